@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Sets the machine up, builds the game in release form and runs it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build/release
+exec build/release/platform/pellums "$@"

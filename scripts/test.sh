@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Sets the machine up; builds the release form with the benchmarks and runs each briefly;
+# then builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+jobs=$(nproc)
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQIM_BENCH=ON
+cmake --build build/release -j "$jobs"
+build/release/platform/pellums
+for b in build/release/bench/bench_*; do
+  [ -x "$b" ] && "$b" --benchmark_min_time=0.01 >/dev/null
+done
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQIM_SANITIZE=ON -DQIM_TESTS=ON
+cmake --build build/test -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build/test --output-on-failure -j "$jobs"

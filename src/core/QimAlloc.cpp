@@ -1,0 +1,32 @@
+#include "QimAlloc.h"
+
+#include <cstdlib>
+
+void* QimNew(int32_t size, int32_t) { return QimMalloc(size); }
+
+void* QimMalloc(int32_t size, int32_t)
+{
+    // The platform refuses the widened negative sizes; refuse them here so that no allocator
+    // (or sanitizer runtime) ever sees a request of 2^64 - 1 bytes.
+    if (size < 0) return nullptr;
+    return std::malloc(static_cast<size_t>(size));
+}
+
+void* QimMallocEx(int32_t size, int32_t, int32_t) { return QimMalloc(size); }
+
+void* QimRealloc(void* block, int32_t size, int32_t)
+{
+    if (size < 0) return nullptr;
+    return std::realloc(block, static_cast<size_t>(size));
+}
+
+void QimFree(void* block)
+{
+    if (block) std::free(block);
+}
+
+XVolatileMem* GetVolatileMem()
+{
+    static XVolatileMem* s_pMem = new XVolatileMem;  // lives for the whole run
+    return s_pMem;
+}

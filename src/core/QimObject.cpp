@@ -1,0 +1,59 @@
+#include "QimObject.h"
+
+#include "QimClass.h"
+
+QIM_DEFINE_GUID(IID_IUnknown, 0x00000000, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
+QIM_DEFINE_GUID(IID_IXTypedObject, 0x5B0E1A01, 0x7C3D, 0x4F21, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x01, 0x00, 0x01);
+
+void (*g_pfnQimReleaseDxFields)(QimObjectBase* pObject) = nullptr;
+
+QimObjectBase::~QimObjectBase()
+{
+    if ((m_uFlags & kQimDxFieldMask) != 0 && g_pfnQimReleaseDxFields) g_pfnQimReleaseDxFields(this);
+}
+
+void QimDestroyHeapObject(QimClass* pClass, QimObjectBase* pObject, void (*destroy)(QimObjectBase*))
+{
+    pClass->OnFinalRelease(pObject);
+    QimClass::UnlinkInstance(pClass, pObject);
+    destroy(pObject);
+}
+
+namespace {
+
+HRESULT Answer(IUnknown* pPart, void** ppOut)
+{
+    pPart->AddRef();
+    *ppOut = pPart;
+    return S_OK;
+}
+
+}  // namespace
+
+HRESULT QimInternalQueryInterface(void* pObject, const QimInterfaceEntry* pMap, const GUID& riid, void** ppOut)
+{
+    if (!ppOut) return E_POINTER;
+    *ppOut = nullptr;
+    if (QimGuidEqual(riid, IID_IUnknown)) {
+        // The identity is the part named by the first entry; a map that starts with a chain
+        // takes the identity of the base class's map.
+        const QimInterfaceEntry& first = pMap[0];
+        if (first.pfnCast) return Answer(first.pfnCast(pObject), ppOut);
+        if (first.pfnResolver == &QimChainResolver) return QimChainResolver(pObject, riid, ppOut, first.pData);
+        return E_NOINTERFACE;
+    }
+    for (const QimInterfaceEntry* e = pMap; e->pfnCast || e->pfnResolver; ++e) {
+        if (e->pIid && !QimGuidEqual(*e->pIid, riid)) continue;
+        if (e->pfnCast) return Answer(e->pfnCast(pObject), ppOut);
+        HRESULT hr = e->pfnResolver(pObject, riid, ppOut, e->pData);
+        if (hr == S_OK) return S_OK;
+        if (hr < 0 && e->pIid) return hr;
+    }
+    return E_NOINTERFACE;
+}
+
+HRESULT QimChainResolver(void* pObject, const GUID& riid, void** ppOut, const void* pData)
+{
+    auto* chain = static_cast<const _QimChainData*>(pData);
+    return QimInternalQueryInterface(chain->pfnToBase(pObject), chain->pfnMap(), riid, ppOut);
+}

@@ -1,0 +1,39 @@
+#include "TestEngine.h"
+
+#include "QimCoreModule.h"
+#include "Qimmo.h"
+
+void StartTestEngine()
+{
+    QueueBaseModuleClasses();
+    QimClass::RegisterQueued();
+}
+
+void StopTestEngine() { QimClass::UnregisterAll(); }
+
+std::map<const QimClass*, uint32_t> EngineTest::LiveCounts()
+{
+    std::map<const QimClass*, uint32_t> counts;
+    for (QimClass* c = QimClass::GetFirstInitialised(); c; c = c->GetNextRegistered()) counts[c] = c->GetLiveCount();
+    for (QimClass* c = QimClass::GetFirstRegistered(); c; c = c->GetNextRegistered()) counts[c] = c->GetLiveCount();
+    return counts;
+}
+
+void EngineTest::SetUp()
+{
+    QueueTestClasses();
+    StartTestEngine();
+    m_startCounts = LiveCounts();
+}
+
+void EngineTest::TearDown()
+{
+    // Services the test made live in the root object until the engine lets them go.
+    if (Qimmo::Exists()) Qimmo::GetInstance()->ReleaseUnusedServices();
+    for (auto [cls, live] : LiveCounts()) {
+        auto it = m_startCounts.find(cls);
+        uint32_t start = it == m_startCounts.end() ? 0 : it->second;
+        EXPECT_EQ(live, start) << "live instances of " << cls->GetName();
+    }
+    StopTestEngine();
+}
