@@ -97,7 +97,7 @@ private:
     std::vector<Entry> m_entries;
 };
 
-class Qimmo : public IQimmo, public IXTypeResolver, public QimObjectBase {
+class Qimmo final : public IQimmo, public IXTypeResolver, public QimObjectBase {
 public:
     // The root object; the first call builds it.
     static Qimmo* GetInstance();
