@@ -32,12 +32,15 @@ void SetNext(QimClass* p, QimClass* pNext) { p->m_pRegistryLink = pNext; }
 // Removes pClass from the list headed by *ppHead; true when it was there.
 bool RemoveFromList(QimClass** ppHead, QimClass* pClass)
 {
-    for (QimClass** pp = ppHead; *pp; pp = reinterpret_cast<QimClass**>(&(*pp)->m_pRegistryLink)) {
-        if (*pp == pClass) {
-            *pp = Next(pClass);
-            SetNext(pClass, nullptr);
-            return true;
-        }
+    QimClass* prev = nullptr;
+    for (QimClass* p = *ppHead; p; prev = p, p = Next(p)) {
+        if (p != pClass) continue;
+        if (prev)
+            SetNext(prev, Next(p));
+        else
+            *ppHead = Next(p);
+        SetNext(p, nullptr);
+        return true;
     }
     return false;
 }
@@ -180,9 +183,14 @@ HRESULT QimClass::Initialise(QimClass* pClass)
 HRESULT QimClass::InitialiseAll()
 {
     Registry& r = GetRegistry();
-    // A class whose init hook fails stays off the registered list (it moved to the initialised
-    // list), so the loop always ends.
-    while (QimClass* p = r.pRegistered) Initialise(p);
+    while (QimClass* p = r.pRegistered) {
+        if (Initialise(p) >= 0 || r.pRegistered != p) continue;
+        // Its parent failed before the class left the registered list: move it on (still
+        // uninitialised; its first creation tries again) so that the loop ends.
+        RemoveFromList(&r.pRegistered, p);
+        SetNext(p, r.pInitialised);
+        r.pInitialised = p;
+    }
     return S_OK;
 }
 

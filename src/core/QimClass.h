@@ -152,7 +152,7 @@ C* QimNewObject()
 template <class C>
 IUnknown* QimIdentity(C* p)
 {
-    return p ? C::GetInterfaceMap()[0].pfnCast(static_cast<void*>(p)) : nullptr;
+    return p ? QimIdentityPart(static_cast<void*>(p), C::GetInterfaceMap()) : nullptr;
 }
 template <class C>
 IUnknown* QimCreateObject()

@@ -35,12 +35,8 @@ HRESULT QimInternalQueryInterface(void* pObject, const QimInterfaceEntry* pMap, 
     if (!ppOut) return E_POINTER;
     *ppOut = nullptr;
     if (QimGuidEqual(riid, IID_IUnknown)) {
-        // The identity is the part named by the first entry; a map that starts with a chain
-        // takes the identity of the base class's map.
-        const QimInterfaceEntry& first = pMap[0];
-        if (first.pfnCast) return Answer(first.pfnCast(pObject), ppOut);
-        if (first.pfnResolver == &QimChainResolver) return QimChainResolver(pObject, riid, ppOut, first.pData);
-        return E_NOINTERFACE;
+        IUnknown* identity = QimIdentityPart(pObject, pMap);
+        return identity ? Answer(identity, ppOut) : E_NOINTERFACE;
     }
     for (const QimInterfaceEntry* e = pMap; e->pfnCast || e->pfnResolver; ++e) {
         if (e->pIid && !QimGuidEqual(*e->pIid, riid)) continue;
@@ -50,6 +46,17 @@ HRESULT QimInternalQueryInterface(void* pObject, const QimInterfaceEntry* pMap, 
         if (hr < 0 && e->pIid) return hr;
     }
     return E_NOINTERFACE;
+}
+
+IUnknown* QimIdentityPart(void* pObject, const QimInterfaceEntry* pMap)
+{
+    // A map that starts with a chain takes the identity of the base class's map.
+    while (!pMap[0].pfnCast && pMap[0].pfnResolver == &QimChainResolver) {
+        auto* chain = static_cast<const _QimChainData*>(pMap[0].pData);
+        pObject = chain->pfnToBase(pObject);
+        pMap = chain->pfnMap();
+    }
+    return pMap[0].pfnCast ? pMap[0].pfnCast(pObject) : nullptr;
 }
 
 HRESULT QimChainResolver(void* pObject, const GUID& riid, void** ppOut, const void* pData)

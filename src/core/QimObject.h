@@ -155,6 +155,9 @@ struct _QimChainData {
 
 HRESULT QimInternalQueryInterface(void* pObject, const QimInterfaceEntry* pMap, const GUID& riid, void** ppOut);
 HRESULT QimChainResolver(void* pObject, const GUID& riid, void** ppOut, const void* pData);
+// The IUnknown identity of an object: the part its first map entry names (following a chain
+// entry into the base class's map); no reference is added.
+IUnknown* QimIdentityPart(void* pObject, const QimInterfaceEntry* pMap);
 
 template <class Derived, class Base>
 struct QimChainRecord {

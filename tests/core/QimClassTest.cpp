@@ -125,6 +125,29 @@ TEST_F(QimClassTest, FailingInitHookIsRetriedAndMakesNoInstances)
     TestFailingInit::s_failInit = true;
 }
 
+TEST_F(QimClassTest, InitialiseAllEndsWhenAParentFails)
+{
+    QimClass* parent = TestFailingInit::GetClassObject();
+    QimClass* child = TestChildOfFailing::GetClassObject();
+    QimClass::QueueRegistration(parent);
+    QimClass::QueueRegistration(child);
+    QimClass::RegisterQueued();
+    TestFailingInit::s_failInit = true;
+    EXPECT_EQ(QimClass::InitialiseAll(), S_OK);
+    EXPECT_EQ(QimClass::GetFirstRegistered(), nullptr);
+    EXPECT_FALSE(child->IsInitialised());
+    EXPECT_EQ(CountOnInitialisedList(child), 1);
+    EXPECT_EQ(CountOnInitialisedList(parent), 1);
+    EXPECT_EQ(QimCreateInstance(CLSID_TestChildOfFailing), nullptr);
+
+    TestFailingInit::s_failInit = false;
+    QimPtr<IUnknown> obj = QimCreateInstance(CLSID_TestChildOfFailing);
+    EXPECT_TRUE(obj) << "the next creation initialises parent and child";
+    EXPECT_TRUE(child->IsInitialised());
+    EXPECT_EQ(CountOnInitialisedList(child), 1);
+    TestFailingInit::s_failInit = true;
+}
+
 TEST_F(QimClassTest, FindByNameLooksAtInitialisedClassesFirst)
 {
     QimClass::QueueRegistration(TestTwoFaces::GetClassObject());

@@ -7,6 +7,7 @@ QIM_DEFINE_GUID(CLSID_TestTwoFaces, 0x22222222, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
 QIM_DEFINE_GUID(CLSID_TestDerived, 0x22222222, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2);
 QIM_DEFINE_GUID(CLSID_TestSingleton, 0x22222222, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3);
 QIM_DEFINE_GUID(CLSID_TestFailingInit, 0x22222222, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4);
+QIM_DEFINE_GUID(CLSID_TestChildOfFailing, 0x22222222, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5);
 
 QIM_BEGIN_INTERFACE_MAP(TestTwoFaces)
 QIM_INTERFACE_ENTRY(IID_ITestA, ITestA)
@@ -34,3 +35,8 @@ QIM_BEGIN_INTERFACE_MAP(TestFailingInit)
 QIM_INTERFACE_ENTRY(IID_ITestA, ITestA)
 QIM_END_INTERFACE_MAP()
 QIM_IMPLEMENT_CLASS(TestFailingInit, TestFailingInit, &CLSID_TestFailingInit, kClassKindPlain, &FailingInit)
+
+QIM_BEGIN_INTERFACE_MAP(TestChildOfFailing)
+QIM_CHAIN_ENTRY(TestFailingInit)
+QIM_END_INTERFACE_MAP()
+QIM_IMPLEMENT_CLASS(TestChildOfFailing, TestFailingInit, &CLSID_TestChildOfFailing, kClassKindPlain, nullptr)

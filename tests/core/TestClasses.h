@@ -9,6 +9,7 @@ QIM_DECLARE_GUID(CLSID_TestTwoFaces);
 QIM_DECLARE_GUID(CLSID_TestDerived);
 QIM_DECLARE_GUID(CLSID_TestSingleton);
 QIM_DECLARE_GUID(CLSID_TestFailingInit);
+QIM_DECLARE_GUID(CLSID_TestChildOfFailing);
 
 struct ITestA : IXTypedObject {
     virtual int A() = 0;
@@ -48,4 +49,9 @@ public:
     int A() override { return 9; }
     static inline bool s_failInit = true;
     static inline int s_initCalls = 0;
+};
+
+// A class whose parent's init hook fails.
+class TestChildOfFailing : public TestFailingInit {
+    QIM_DECLARE_CLASS(TestChildOfFailing)
 };
