@@ -81,7 +81,9 @@ TEST_F(XIPhoneStorageTest, ReadingNamesLieInTheGameFolder)
     };
     for (const auto& c : cases) {
         QimPtr<IXStream> stream = Open(c.name, kStorageRead, c.bytes ? S_OK : E_ACCESSDENIED);
-        if (c.bytes) EXPECT_EQ(stream ? ReadAll(stream) : "", c.bytes) << c.name;
+        if (c.bytes) {
+            EXPECT_EQ(stream ? ReadAll(stream) : "", c.bytes) << c.name;
+        }
     }
     std::string absolute = m_folders.Game() + "/dir/file.txt";
     EXPECT_EQ(ReadAll(Open(absolute.c_str(), kStorageRead)), "file");
@@ -142,7 +144,9 @@ TEST_F(XIPhoneStorageTest, EachFlagCombinationOpensWithItsOwnMode)
         StorageTestFolders::WriteFile(file, "0123456789");
         QimPtr<IXStream> stream = Open(file.c_str(), c.flags, c.open);
         if (stream) {
-            if (c.write) EXPECT_EQ(stream->Write(c.write, 2, nullptr), S_OK) << c.flags;
+            if (c.write) {
+                EXPECT_EQ(stream->Write(c.write, 2, nullptr), S_OK) << c.flags;
+            }
             if (c.readBack) {
                 EXPECT_EQ(stream->Seek(0, kSeekSet, nullptr), S_OK);
                 EXPECT_EQ(ReadAll(stream), c.readBack) << c.flags;

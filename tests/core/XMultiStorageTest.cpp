@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "StorageTestFolders.h"
+#include "Qimmo.h"
 #include "TestEngine.h"
 #include "XFile.h"
 #include "XIPhoneStorage.h"
