@@ -1,0 +1,41 @@
+#include "MessageRing.h"
+
+#include <cassert>
+
+#include "QimAlloc.h"
+
+bool MessageRing::Create(uint32_t capacity)
+{
+    Destroy();
+    capacity &= ~(kAlign - 1);
+    if (capacity < 2 * kAlign || capacity > 0x7FFFFFFFu) return false;
+    m_pBuffer = static_cast<uint8_t*>(QimMalloc(static_cast<int32_t>(capacity)));
+    if (!m_pBuffer) return false;
+    m_uCapacity = capacity;
+    return true;
+}
+
+void MessageRing::Destroy()
+{
+    QimFree(m_pBuffer);
+    m_pBuffer = nullptr;
+    m_uWrite = m_uCapacity = m_uInUse = 0;
+}
+
+void* MessageRing::Alloc(uint32_t bytes)
+{
+    if (!m_pBuffer || bytes > m_uCapacity - kAlign) return nullptr;
+    uint32_t size = RecordSize(bytes);
+    bool wrap = m_uCapacity - m_uWrite < size;
+    uint32_t skipped = wrap ? m_uCapacity - m_uWrite : 0;
+    if (m_uInUse + skipped + size > m_uCapacity) {
+        assert(!"message ring wrapped onto messages still in use");
+        return nullptr;
+    }
+    if (wrap) m_uWrite = 0;
+    uint8_t* record = m_pBuffer + m_uWrite;
+    *reinterpret_cast<uint32_t*>(record) = size;
+    m_uWrite += size;
+    m_uInUse += skipped + size;
+    return record + kAlign;
+}
