@@ -28,14 +28,16 @@ void* MessageRing::Alloc(uint32_t bytes)
     uint32_t size = RecordSize(bytes);
     bool wrap = m_uCapacity - m_uWrite < size;
     uint32_t skipped = wrap ? m_uCapacity - m_uWrite : 0;
-    if (m_uInUse + skipped + size > m_uCapacity) {
+    // Bytes from the first record of this frame to the end of the new one.
+    uint32_t inUse = (m_uInUse ? m_uInUse + skipped : 0) + size;
+    if (inUse > m_uCapacity) {
         assert(!"message ring wrapped onto messages still in use");
         return nullptr;
     }
+    m_uInUse = inUse;
     if (wrap) m_uWrite = 0;
     uint8_t* record = m_pBuffer + m_uWrite;
     *reinterpret_cast<uint32_t*>(record) = size;
     m_uWrite += size;
-    m_uInUse += skipped + size;
     return record + kAlign;
 }

@@ -32,7 +32,7 @@ private:
     uint8_t* m_pBuffer = nullptr;
     uint32_t m_uWrite = 0;
     uint32_t m_uCapacity = 0;
-    uint32_t m_uInUse = 0;  // bytes consumed since the frame mark, skipped tails included
+    uint32_t m_uInUse = 0;  // bytes from the frame's first record on, skipped tails included
 };
 
 // Memory for a message on the task manager's ring (null without a task manager).

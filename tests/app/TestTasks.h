@@ -27,6 +27,7 @@ public:
     uint32_t m_uFlags = kTaskTimed;
     std::function<void(uint32_t)> m_onUpdate;  // runs inside every update call
     uint32_t m_uBirthPhase = 0;                // the update phase during the birth message
+    HRESULT m_hrProbe = S_OK;                  // the answer to a probe message
 
     uint32_t Update(uint32_t t) override { return Call("Update", t); }
     uint32_t TimedUpdate(uint32_t t) override { return Call("Timed", t); }
@@ -39,7 +40,10 @@ public:
             CallLog().push_back(m_name + ".birth");
         }
         if (m->m_uId == kMsgTaskDeath) CallLog().push_back(m_name + ".death");
-        return Base::HandleMessage(m);
+        HRESULT hr = Base::HandleMessage(m);
+        if (m->m_uId != kMsgTaskProbe) return hr;
+        CallLog().push_back(m_name + ".probe");
+        return m_hrProbe;
     }
 
 private:
@@ -76,6 +80,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+public:
     void MakeManager(uint8_t mode, const TaskLimits& limits = TaskLimits());
     // Creates a scripted task by class id and names it.
     template <class T>
