@@ -1,3 +1,10 @@
 #include "EngineLimits.h"
 
-uint32_t ReadEngineLimit(const char*, uint32_t defaultValue) { return defaultValue; }
+#include "XEngineSettings.h"
+
+uint32_t ReadEngineLimit(const char* pName, uint32_t defaultValue)
+{
+    uint32_t value = defaultValue;
+    GetEngineSetting(pName, &value);  // a missing key keeps the default
+    return value;
+}

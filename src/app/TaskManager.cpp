@@ -1,9 +1,10 @@
 #include "TaskManager.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "EngineLimits.h"
+#include "FormatString.h"
+#include "QimDebug.h"
 #include "TaskKinds.h"
 
 QIM_DEFINE_GUID(CLSID_TaskManager, 0x5B0E3A01, 0x7C3D, 0x4F21, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x03, 0x01, 0x00);
@@ -61,6 +62,11 @@ void TimedQueue::PopFront()
 template <class Before>
 void TimedQueue::Insert(const Entry& entry, Before goesBefore)
 {
+    // A task rescheduled after everything queued (the usual case) goes to the end at once.
+    if (Empty() || !goesBefore(entry, m_entries.back())) {
+        m_entries.push_back(entry);
+        return;
+    }
     size_t lo = m_uHead, hi = m_entries.size();
     while (lo < hi) {
         size_t mid = lo + (hi - lo) / 2;
@@ -219,7 +225,9 @@ uint32_t TaskManager::AddTask(BaseTask* pTask, uint32_t parent)
     if (t.auFreeCount[pool] == 0) {
         if (!t.abFullLogged[pool]) {
             t.abFullLogged[pool] = true;
-            std::fprintf(stderr, "TaskManager: pool %u is full; %s not added\n", pool, pTask->GetClass()->GetName());
+            char line[128];
+            WriteDebugOutput(FormatString(line, sizeof line, "TaskManager: pool %u is full; %s not added\n", pool,
+                                          pTask->GetClass()->GetName()));
         }
         return kInvalidTaskHandle;
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "DebugCapture.h"
 #include "MessageRing.h"
+#include "Qimmo.h"
 #include "TestTasks.h"
 #include "XTaskClasses.h"
 
@@ -51,6 +53,16 @@ TEST_F(TaskManagerTest, TaskKindsAreMadeByClassIdAndGoToTheirPools)
     EXPECT_EQ(CreateTask(CLSID_TaskManager), nullptr);  // not a task class
 }
 
+TEST_F(TaskManagerTest, InitialiseReadsTheLimitsFromTheEngineSettings)
+{
+    // The game's settings: 768 tasks, 64 services, 128 logic entities, a ring of 16384 bytes.
+    m_tm = static_cast<TaskManager*>(static_cast<IXTypedObject*>(QimCreateInstance(CLSID_TaskManager)));
+    ASSERT_EQ(m_tm->Initialise(), S_OK);
+    EXPECT_EQ(m_tm->GetRing().GetCapacity(), 16384u);
+    const std::pair<GUID, uint32_t> firsts[] = {{CLSID_TestService, 1}, {CLSID_TestLogic, 65}, {CLSID_TestEntity, 193}};
+    for (auto& [clsid, slot] : firsts) EXPECT_EQ(m_tm->AddTask(CreateTask(clsid), kRootTaskHandle), slot);
+}
+
 TEST_F(TaskManagerTest, FullPoolRefusesTheTaskTakesNoReferenceAndLogsOnce)
 {
     TaskLimits limits;
@@ -62,11 +74,12 @@ TEST_F(TaskManagerTest, FullPoolRefusesTheTaskTakesNoReferenceAndLogsOnce)
     QimPtr<TestService> s2 = Make<TestService>(CLSID_TestService, "s2");
     uint32_t h1 = m_tm->AddTask(s1, kRootTaskHandle);
     ASSERT_EQ(h1, 1u);
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(m_tm->AddTask(s2, kRootTaskHandle), kInvalidTaskHandle);
-    EXPECT_EQ(m_tm->AddTask(s2, kRootTaskHandle), kInvalidTaskHandle);
-    std::string logged = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(logged, "TaskManager: pool 0 is full; TestService not added\n");
+    {
+        DebugCapture log;
+        EXPECT_EQ(m_tm->AddTask(s2, kRootTaskHandle), kInvalidTaskHandle);
+        EXPECT_EQ(m_tm->AddTask(s2, kRootTaskHandle), kInvalidTaskHandle);
+        EXPECT_EQ(log.Pieces(), (std::vector<std::string>{"TaskManager: pool 0 is full; TestService not added\n"}));
+    }
     EXPECT_EQ(s2->AddRef(), 1u);  // only the test's own reference
     s2->Release();
     EXPECT_EQ(s2->GetHandle(), kInvalidTaskHandle);
