@@ -1,6 +1,10 @@
 #include "QimCoreModule.h"
 
 #include "QimClass.h"
+#include "XBufferedStream.h"
+#include "XDxFieldManager.h"
+#include "XMultiStream.h"
+#include "XNullStream.h"
 #include "XTypeConverter.h"
 #include "XUnit.h"
 #include "XValueTypeInfo.h"
@@ -8,7 +12,12 @@
 void QueueBaseModuleClasses()
 {
     QimClass* const classes[] = {
+        XNullStream::GetClassObject(),
+        XMultiStream::GetClassObject(),
+        XBufferedStream::GetClassObject(),
         XTypeConverter::GetClassObject(),
+        StaticNullStream::GetClassObject(),
+        XDxFieldManager::GetClassObject(),
         QimClass::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);

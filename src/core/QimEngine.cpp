@@ -3,9 +3,12 @@
 #include <chrono>
 #include <mutex>
 
+#include "FormatString.h"
 #include "QimClass.h"
+#include "QimDebug.h"
 #include "QimNoDestroy.h"
 #include "Qimmo.h"
+#include "XLog.h"
 #include "XUnit.h"
 
 namespace {
@@ -18,22 +21,35 @@ std::recursive_timed_mutex& EngineLock()
     return *s_lock;
 }
 
-// Undoes a start-up that failed after the classes were registered.
-void TakeDown()
+// Reports a failed start-up step.
+void LogFailure(const char* pStep, const char* pUnit, HRESULT hr)
 {
-    ShutdownUnits(nullptr);
-    QimClass::UnregisterAll();
+    char line[256];
+    FormatString(line, sizeof(line), "QimInitialise: %s%s%s failed (0x%08x)\n", pStep, pUnit ? " " : "",
+                 pUnit ? pUnit : "", static_cast<unsigned>(hr));
+    WriteDebugOutput(line);
 }
 
 }  // namespace
 
 HRESULT QimInitialise(uint32_t)
 {
+    StartLogging();
     HRESULT hr = QimClass::RegisterQueued();
-    if (hr < 0) return hr;
+    if (hr < 0) {
+        LogFailure("class registration", nullptr, hr);
+        StopLogging();
+        return hr;
+    }
     hr = StartUnits();
     if (hr < 0) {
-        TakeDown();
+        // The first unit not started is the one whose hook failed.
+        XUnitInfo* failed = GetFirstUnit();
+        while (failed && failed->bStarted) failed = failed->pNext;
+        LogFailure("start of unit", failed ? failed->pName : nullptr, hr);
+        ShutdownUnits(nullptr);
+        QimClass::UnregisterAll();
+        StopLogging();
         return hr;
     }
     s_bInitialised = true;
@@ -46,6 +62,7 @@ HRESULT QimShutdown()
     if (Qimmo::Exists()) Qimmo::GetInstance()->ReleaseUnusedServices();
     ShutdownUnits(nullptr);
     QimClass::UnregisterAll();
+    StopLogging();
     s_bInitialised = false;
     return S_OK;
 }

@@ -15,8 +15,9 @@ ValueTypeInfo::~ValueTypeInfo()
 {
     if (!m_ppMembers) return;
     for (uint32_t i = 0; i < m_pRecord->uMemberCount; ++i) {
-        m_ppMembers[i]->~ValueTypeFieldInfo();
-        QimFree(m_ppMembers[i]);
+        auto* member = static_cast<const ValueTypeFieldInfo*>(m_ppMembers[i]);
+        member->~ValueTypeFieldInfo();
+        QimFree(const_cast<ValueTypeFieldInfo*>(member));
     }
     QimFree(m_ppMembers);
 }
@@ -25,12 +26,12 @@ const MemberInfo* const* ValueTypeInfo::GetMembers(uint32_t* pCount) const
 {
     uint32_t count = m_pRecord->uMemberCount;
     if (!m_ppMembers) {
-        auto** members = static_cast<ValueTypeFieldInfo**>(QimNew(QimArrayBytes(count, sizeof(void*))));
+        auto** members = static_cast<const MemberInfo**>(QimNew(QimArrayBytes(count, sizeof(void*))));
         if (!members) return nullptr;
         for (uint32_t i = 0; i < count; ++i) {
             void* mem = QimNew(sizeof(ValueTypeFieldInfo));
             if (!mem) {
-                while (i > 0) QimFree(members[--i]);
+                while (i > 0) QimFree(const_cast<MemberInfo*>(members[--i]));
                 QimFree(members);
                 return nullptr;
             }

@@ -63,7 +63,7 @@ private:
     uint8_t Analyse() const;
 
     const XTypeRecord* m_pRecord;
-    mutable ValueTypeFieldInfo** m_ppMembers = nullptr;
+    mutable const MemberInfo** m_ppMembers = nullptr;  // each a ValueTypeFieldInfo
     mutable uint8_t m_uAnalysis = 0;
 };
 
