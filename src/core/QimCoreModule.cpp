@@ -2,6 +2,7 @@
 
 #include "QimClass.h"
 #include "XBufferedStream.h"
+#include "XMultiStorage.h"
 #include "XMultiStream.h"
 #include "XNullStream.h"
 
@@ -10,6 +11,7 @@ void QueueBaseModuleClasses()
     QimClass* const classes[] = {
         XNullStream::GetClassObject(),
         XMultiStream::GetClassObject(),
+        XMultiStorage::GetClassObject(),
         XBufferedStream::GetClassObject(),
         StaticNullStream::GetClassObject(),
         QimClass::GetClassObject(),
