@@ -3,6 +3,7 @@
 #include "QimClass.h"
 #include "XBufferedStream.h"
 #include "XDxFieldManager.h"
+#include "XMultiStorage.h"
 #include "XMultiStream.h"
 #include "XNullStream.h"
 #include "XTypeConverter.h"
@@ -14,6 +15,7 @@ void QueueBaseModuleClasses()
     QimClass* const classes[] = {
         XNullStream::GetClassObject(),
         XMultiStream::GetClassObject(),
+        XMultiStorage::GetClassObject(),
         XBufferedStream::GetClassObject(),
         XTypeConverter::GetClassObject(),
         StaticNullStream::GetClassObject(),
