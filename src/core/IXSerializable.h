@@ -1,9 +1,6 @@
-// Objects that write and read themselves through the object streams.
+// Objects that write themselves to an object output stream and read themselves back.
 #pragma once
-#include "QimObject.h"
-
-struct IXObjectOutputStream;
-struct IXObjectInputStream;
+#include "IXObjectStream.h"
 
 QIM_DECLARE_GUID(IID_IXSerializable);
 
