@@ -20,6 +20,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        StopLogging();  // the engine's start-up began logging; each test starts it itself
         SetClockSource(&FakeClock);
         g_clockMs = 7000;
         GetMilliseconds();  // the clock now counts from second 7
@@ -30,6 +31,7 @@ protected:
         StopLogging();
         SetLogMask(kLogMaskAll);
         SetClockSource(nullptr);
+        StartLogging();  // as the engine had it
         EngineTest::TearDown();
     }
     static std::string Write(XLogGroupId group, XLogStreamKind kind, const char* text)
