@@ -10,6 +10,7 @@
 #include "XFile.h"
 #include "XIPhoneStorage.h"
 #include "XIPhoneStream.h"
+#include "XUnit.h"
 
 namespace {
 
@@ -280,6 +281,21 @@ TEST_F(XIPhoneStorageTest, FilesOpenThroughTheDefaultStorage)
     XStreamBuffer bytes{};
     EXPECT_EQ(file.GetBuffer(&bytes), E_NOTIMPL) << "a file stream has no buffer of its own";
     EXPECT_EQ(file.Close(), S_OK);
+}
+
+TEST_F(XIPhoneStorageTest, TheStorageHookReleasesTheDefaultStorageAtShutDown)
+{
+    GetDefaultStorage();
+    ASSERT_NE(XDefaultIPhoneStorage::GetInstance(), nullptr);
+    const XUnitHook* storageHook = nullptr;
+    for (const XUnitHook* h = g_XBaseUnit.pHooks; h; h = h->pNext)
+        if (std::string(h->pName) == "Storage") storageHook = h;
+    ASSERT_NE(storageHook, nullptr);
+    EXPECT_EQ(storageHook->iPriority, 10);
+    EXPECT_EQ(storageHook->pfnStart, nullptr);
+    ASSERT_NE(storageHook->pfnShutdown, nullptr);
+    EXPECT_EQ(storageHook->pfnShutdown(), S_OK);
+    EXPECT_EQ(XDefaultIPhoneStorage::GetInstance(), nullptr) << "its only reference was the slot's";
 }
 
 }  // namespace
