@@ -141,6 +141,9 @@ public:
     QimClass* FindClassByName(const char* pName) override;
     QimClass* FindClassByGuid(const GUID& clsid) override { return FindClass(clsid); }
 
+    // The service registered under the class id, or null (nothing is created); no reference.
+    IUnknown* FindService(const GUID& clsid);
+
     // Whether the root object exists now (for tests of the engine's life cycle).
     static bool Exists();
 
