@@ -115,6 +115,12 @@ TEST_F(XIPhoneStorageTest, WritingNamesLieInTheWritableFolderNotTheCurrentDirect
     stream = nullptr;
     EXPECT_EQ(StorageTestFolders::ReadFile(m_folders.Writable() + "/save.dat"), "abc");
     EXPECT_NE(access("save.dat", F_OK), 0) << "nothing written to the current directory";
+    // The writable folder is made on the first writing open.
+    SetWritableFolder(m_folders.Writable() + "/new/deeper");
+    stream = Open("first.dat", kStorageWrite);
+    EXPECT_TRUE(stream);
+    stream = nullptr;
+    EXPECT_TRUE(std::filesystem::exists(m_folders.Writable() + "/new/deeper/first.dat"));
     // A writing open never reaches into the game folder.
     std::string inGame = m_folders.Game() + "/x.dat";
     Open(inGame.c_str(), kStorageWrite, E_ACCESSDENIED);
