@@ -30,3 +30,9 @@ void SetDefaultStorage(IXStorage* pStorage)
     g_pDefaultStorage = pStorage;
     if (old) old->Release();
 }
+
+HRESULT ReleaseDefaultStorage()
+{
+    SetDefaultStorage(nullptr);
+    return S_OK;
+}
