@@ -1,0 +1,159 @@
+#include "ImageScale.h"
+
+#include <algorithm>
+
+#include "ImageResample.h"
+
+namespace {
+
+enum ScaleMethod { kScaleNone, kScaleBlocks, kScaleLanczos };
+
+bool IsHalf(const ConstImageLevel& src, const ImageLevel& dst)
+{
+    return src.width > 0 && src.height > 0 && uint64_t{dst.width} * 2 == src.width && uint64_t{dst.height} * 2 == src.height;
+}
+
+bool IsNextMipLevel(const ConstImageLevel& src, const ImageLevel& dst)
+{
+    return src.width > 0 && src.height > 0 && dst.width == MipLevelDimension(src.width, 1) &&
+           dst.height == MipLevelDimension(src.height, 1);
+}
+
+ScaleMethod MethodFor(uint32_t format, const ConstImageLevel& src, const ImageLevel& dst)
+{
+    switch (format) {
+    case kImageFormat_R8G8B8:
+    case kImageFormat_A8R8G8B8:
+    case kImageFormat_X8R8G8B8:
+    case kImageFormat_A8:
+        if (IsHalf(src, dst)) return kScaleBlocks;
+        return src.width > 0 && src.height > 0 ? kScaleLanczos : kScaleNone;
+    case kImageFormat_X1R5G5B5:
+    case kImageFormat_A1R5G5B5:
+    case kImageFormat_R5G6B5:
+    case kImageFormat_A4R4G4B4:
+    case kImageFormat_P8: return IsNextMipLevel(src, dst) ? kScaleBlocks : kScaleNone;
+    default: return kScaleNone;
+    }
+}
+
+uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+// Sum of the field of `bits` bits at `shift` over the four words.
+uint32_t FieldSum(const uint16_t (&v)[4], uint32_t shift, uint32_t bits)
+{
+    uint32_t mask = (1u << bits) - 1, sum = 0;
+    for (uint16_t w : v) sum += (w >> shift) & mask;
+    return sum;
+}
+
+// One destination pixel from the four source pixels of its block.
+void CombineBlock(uint32_t format, TransparencyClass cls, const uint8_t* const (&p)[4], uint8_t* pOut)
+{
+    const uint16_t v[4] = {Word(p[0]), Word(p[1]), Word(p[2]), Word(p[3])};
+    uint32_t word = 0;
+    switch (format) {
+    case kImageFormat_P8: *pOut = p[0][0]; return;
+    case kImageFormat_X1R5G5B5:
+    case kImageFormat_A1R5G5B5:
+        word = FieldSum(v, 0, 5) / 4 | FieldSum(v, 5, 5) / 4 << 5 | FieldSum(v, 10, 5) / 4 << 10;
+        if (FieldSum(v, 15, 1) >= 3) word |= 0x8000;
+        break;
+    case kImageFormat_R5G6B5: word = FieldSum(v, 0, 5) / 4 | FieldSum(v, 5, 6) / 4 << 5 | FieldSum(v, 11, 5) / 4 << 11; break;
+    case kImageFormat_A4R4G4B4:
+        word = FieldSum(v, 0, 4) / 4 | FieldSum(v, 4, 4) / 4 << 4 | FieldSum(v, 8, 4) / 4 << 8 | FieldSum(v, 12, 4) / 4 << 12;
+        break;
+    default: {
+        uint32_t bytes = GetImageFormatInfo(format).bitsPerPixel / 8;
+        for (uint32_t c = 0; c < bytes; ++c) {
+            uint32_t sum = p[0][c] + p[1][c] + p[2][c] + p[3][c];
+            bool alpha = format == kImageFormat_A8 || c == 3;
+            pOut[c] = static_cast<uint8_t>(cls == kTransparencyCutOut && alpha ? (sum >= 512 ? 255 : 0) : sum / 4);
+        }
+        return;
+    }
+    }
+    pOut[0] = static_cast<uint8_t>(word);
+    pOut[1] = static_cast<uint8_t>(word >> 8);
+}
+
+void ScaleBlocks(const ConstImageLevel& src, const ImageLevel& dst, uint32_t format, TransparencyClass cls, uint32_t bpp)
+{
+    for (uint32_t y = 0; y < dst.height; ++y) {
+        const uint8_t* pRow0 = src.pPixels + uint64_t{std::min(2 * y, src.height - 1)} * src.stride;
+        const uint8_t* pRow1 = src.pPixels + uint64_t{std::min(2 * y + 1, src.height - 1)} * src.stride;
+        uint8_t* pOut = dst.pPixels + uint64_t{y} * dst.stride;
+        for (uint32_t x = 0; x < dst.width; ++x) {
+            uint64_t x0 = uint64_t{std::min(2 * x, src.width - 1)} * bpp;
+            uint64_t x1 = uint64_t{std::min(2 * x + 1, src.width - 1)} * bpp;
+            const uint8_t* const block[4] = {pRow0 + x0, pRow0 + x1, pRow1 + x0, pRow1 + x1};
+            CombineBlock(format, cls, block, pOut + uint64_t{x} * bpp);
+        }
+    }
+}
+
+HRESULT ScaleLanczos(const ConstImageLevel& src, const ImageLevel& dst, uint32_t format, TransparencyClass cls, uint32_t bpp)
+{
+    for (uint32_t c = 0; c < bpp; ++c) {
+        ImageChannel to{dst.pPixels + c, dst.size - c, dst.width, dst.height, dst.stride, bpp};
+        ConstImageChannel from{src.pPixels + c, src.size - c, src.width, src.height, src.stride, bpp};
+        HRESULT hr = ResampleChannel(to, from, kFilterLanczos3);
+        if (QIM_FAILED(hr)) return hr;
+    }
+    if (cls != kTransparencyCutOut || (format != kImageFormat_A8R8G8B8 && format != kImageFormat_X8R8G8B8 && format != kImageFormat_A8))
+        return S_OK;
+    uint32_t alpha = format == kImageFormat_A8 ? 0 : 3;
+    for (uint32_t y = 0; y < dst.height; ++y) {
+        uint8_t* pRow = dst.pPixels + uint64_t{y} * dst.stride;
+        for (uint32_t x = 0; x < dst.width; ++x) {
+            uint8_t& a = pRow[uint64_t{x} * bpp + alpha];
+            a = a >= 128 ? 255 : 0;
+        }
+    }
+    return S_OK;
+}
+
+// How the pair of levels is scaled, or why it is not: E_NOTIMPL for a format or size that is
+// not handled, E_INVALIDARG for rows outside a view.
+HRESULT PlanScale(const ConstImageLevel& src, const ImageLevel& dst, uint32_t format, ScaleMethod* pMethod)
+{
+    *pMethod = MethodFor(format, src, dst);
+    if (*pMethod == kScaleNone) return E_NOTIMPL;
+    uint32_t bpp = GetImageFormatInfo(format).bitsPerPixel / 8;
+    if (!ImageLevelCovers(src, uint64_t{src.width} * bpp, src.height) || !ImageLevelCovers(dst, uint64_t{dst.width} * bpp, dst.height))
+        return E_INVALIDARG;
+    return S_OK;
+}
+
+}  // namespace
+
+HRESULT ScaleImageLevel(const ConstImageLevel& src, const ImageLevel& dst, uint32_t format, TransparencyClass cls)
+{
+    ScaleMethod method = kScaleNone;
+    HRESULT hr = PlanScale(src, dst, format, &method);
+    if (QIM_FAILED(hr)) return hr;
+    if (dst.width == 0 || dst.height == 0) return S_OK;
+    uint32_t bpp = GetImageFormatInfo(format).bitsPerPixel / 8;
+    if (method == kScaleLanczos) return ScaleLanczos(src, dst, format, cls, bpp);
+    ScaleBlocks(src, dst, format, cls, bpp);
+    return S_OK;
+}
+
+HRESULT GenerateMipLevels(const ImageChain& chain, TransparencyClass cls)
+{
+    for (uint32_t n = 1; n < chain.mipLevels; ++n) {
+        ImageLevel from, to;
+        ScaleMethod method = kScaleNone;
+        if (!GetImageChainLevel(chain, n - 1, &from) || !GetImageChainLevel(chain, n, &to)) return E_INVALIDARG;
+        HRESULT hr = PlanScale(from, to, chain.format, &method);
+        if (QIM_FAILED(hr)) return hr;
+    }
+    for (uint32_t n = 1; n < chain.mipLevels; ++n) {
+        ImageLevel from, to;
+        GetImageChainLevel(chain, n - 1, &from);
+        GetImageChainLevel(chain, n, &to);
+        HRESULT hr = ScaleImageLevel(from, to, chain.format, cls);
+        if (QIM_FAILED(hr)) return hr;
+    }
+    return S_OK;
+}
