@@ -25,7 +25,7 @@ bool ImageLevelCovers(const ConstImageLevel& level, uint64_t rowBytes, uint64_t 
     if (rows == 0 || rowBytes == 0) return true;
     if (level.pPixels == nullptr) return false;
     uint64_t stride = level.stride;
-    if (rows - 1 > 0xFFFFFFFFu) return false;
+    if (rows - 1 > 0xFFFFFFFFu || (rows > 1 && stride < rowBytes)) return false;
     return (rows - 1) * stride + rowBytes <= level.size;
 }
 

@@ -51,7 +51,8 @@ struct BasicImageLevel {
 using ImageLevel = BasicImageLevel<uint8_t>;
 using ConstImageLevel = BasicImageLevel<const uint8_t>;
 
-// True when `rows` rows of `rowBytes` bytes each, at the level's stride, lie inside the level.
+// True when `rows` rows of `rowBytes` bytes each, at the level's stride, lie inside the level
+// without overlapping.
 bool ImageLevelCovers(const ConstImageLevel& level, uint64_t rowBytes, uint64_t rows);
 
 // A whole mip chain over an image's fields. The stride and offset arrays hold levelEntries

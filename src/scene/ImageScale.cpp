@@ -47,34 +47,38 @@ uint32_t FieldSum(const uint16_t (&v)[4], uint32_t shift, uint32_t bits)
     return sum;
 }
 
+// One 16-bit destination pixel from the four source words of its block.
+uint32_t CombineWords(uint32_t format, const uint16_t (&v)[4])
+{
+    switch (format) {
+    case kImageFormat_X1R5G5B5:
+    case kImageFormat_A1R5G5B5:
+        return FieldSum(v, 0, 5) / 4 | FieldSum(v, 5, 5) / 4 << 5 | FieldSum(v, 10, 5) / 4 << 10 |
+               (FieldSum(v, 15, 1) >= 3 ? 0x8000 : 0);
+    case kImageFormat_R5G6B5: return FieldSum(v, 0, 5) / 4 | FieldSum(v, 5, 6) / 4 << 5 | FieldSum(v, 11, 5) / 4 << 11;
+    default:  // A4R4G4B4
+        return FieldSum(v, 0, 4) / 4 | FieldSum(v, 4, 4) / 4 << 4 | FieldSum(v, 8, 4) / 4 << 8 | FieldSum(v, 12, 4) / 4 << 12;
+    }
+}
+
 // One destination pixel from the four source pixels of its block.
 void CombineBlock(uint32_t format, TransparencyClass cls, const uint8_t* const (&p)[4], uint8_t* pOut)
 {
-    const uint16_t v[4] = {Word(p[0]), Word(p[1]), Word(p[2]), Word(p[3])};
-    uint32_t word = 0;
-    switch (format) {
-    case kImageFormat_P8: *pOut = p[0][0]; return;
-    case kImageFormat_X1R5G5B5:
-    case kImageFormat_A1R5G5B5:
-        word = FieldSum(v, 0, 5) / 4 | FieldSum(v, 5, 5) / 4 << 5 | FieldSum(v, 10, 5) / 4 << 10;
-        if (FieldSum(v, 15, 1) >= 3) word |= 0x8000;
-        break;
-    case kImageFormat_R5G6B5: word = FieldSum(v, 0, 5) / 4 | FieldSum(v, 5, 6) / 4 << 5 | FieldSum(v, 11, 5) / 4 << 11; break;
-    case kImageFormat_A4R4G4B4:
-        word = FieldSum(v, 0, 4) / 4 | FieldSum(v, 4, 4) / 4 << 4 | FieldSum(v, 8, 4) / 4 << 8 | FieldSum(v, 12, 4) / 4 << 12;
-        break;
-    default: {
-        uint32_t bytes = GetImageFormatInfo(format).bitsPerPixel / 8;
+    const uint32_t bytes = GetImageFormatInfo(format).bitsPerPixel / 8;
+    if (format == kImageFormat_P8) {
+        *pOut = p[0][0];
+    } else if (bytes == 2) {
+        const uint16_t v[4] = {Word(p[0]), Word(p[1]), Word(p[2]), Word(p[3])};
+        uint32_t word = CombineWords(format, v);
+        pOut[0] = static_cast<uint8_t>(word);
+        pOut[1] = static_cast<uint8_t>(word >> 8);
+    } else {
         for (uint32_t c = 0; c < bytes; ++c) {
             uint32_t sum = p[0][c] + p[1][c] + p[2][c] + p[3][c];
             bool alpha = format == kImageFormat_A8 || c == 3;
             pOut[c] = static_cast<uint8_t>(cls == kTransparencyCutOut && alpha ? (sum >= 512 ? 255 : 0) : sum / 4);
         }
-        return;
     }
-    }
-    pOut[0] = static_cast<uint8_t>(word);
-    pOut[1] = static_cast<uint8_t>(word >> 8);
 }
 
 void ScaleBlocks(const ConstImageLevel& src, const ImageLevel& dst, uint32_t format, TransparencyClass cls, uint32_t bpp)

@@ -161,6 +161,8 @@ TEST(ImageLayout, LevelCoverage)
     EXPECT_TRUE(ImageLevelCovers(level, 2, 3));   // rows at 0, 4, 8: last byte 9
     EXPECT_FALSE(ImageLevelCovers(level, 3, 3));  // last byte 10
     EXPECT_TRUE(ImageLevelCovers(level, 0, 100));
+    EXPECT_FALSE(ImageLevelCovers(level, 5, 2));  // rows would overlap
+    EXPECT_TRUE(ImageLevelCovers(level, 5, 1));
     level.stride = 0xFFFFFFFFu;
     EXPECT_FALSE(ImageLevelCovers(level, 1, 0xFFFFFFFFull));
     EXPECT_FALSE(ImageLevelCovers(ConstImageLevel{nullptr, 10, 4, 1, 1}, 1, 1));
