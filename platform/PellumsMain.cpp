@@ -4,18 +4,28 @@
 
 #include "QimClass.h"
 #include "QimCoreModule.h"
-#include "Qimmo.h"
+#include "QimEngine.h"
+#include "XEventLog.h"
+#include "XUnit.h"
 
 int main()
 {
     QueueBaseModuleClasses();
-    QimClass::RegisterQueued();
+    RegisterBaseUnit();
+    XEventLog eventLog;  // lives around the engine's whole life
+    HRESULT hr = QimInitialise(0);
+    if (hr < 0) {
+        std::printf("pellums: the engine did not start (0x%08x)\n", static_cast<unsigned>(hr));
+        return 1;
+    }
     QimClass::InitialiseAll();
     unsigned initialised = 0;
     for (QimClass* c = QimClass::GetFirstInitialised(); c; c = c->GetNextRegistered())
         if (c->IsInitialised()) ++initialised;
-    QimClass::UnregisterAll();
-    std::printf("pellums: engine object model started with %u class object(s) initialised, then shut down\n",
-                initialised);
+    unsigned started = 0;
+    for (XUnitInfo* u = GetFirstUnit(); u; u = u->pNext) started += u->bStarted;
+    QimShutdown();
+    std::printf("pellums: engine started with %u unit(s) and %u class object(s) initialised, then shut down\n",
+                started, initialised);
     return 0;
 }

@@ -1,11 +1,55 @@
 #include "QimCoreModule.h"
 
 #include "QimClass.h"
+#include "IXStorage.h"
+#include "XBufferedStream.h"
+#include "XDxFieldManager.h"
+#include "XMultiStorage.h"
+#include "XMultiStream.h"
+#include "XNullStream.h"
+#include "XTypeConverter.h"
+#include "XUnit.h"
+#include "XValueTypeInfo.h"
 
 void QueueBaseModuleClasses()
 {
     QimClass* const classes[] = {
+        XNullStream::GetClassObject(),
+        XMultiStream::GetClassObject(),
+        XMultiStorage::GetClassObject(),
+        XBufferedStream::GetClassObject(),
+        XTypeConverter::GetClassObject(),
+        StaticNullStream::GetClassObject(),
+        XDxFieldManager::GetClassObject(),
         QimClass::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
+}
+
+namespace {
+
+HRESULT ReleaseClassObservers()
+{
+    QimClass::RemoveAllClassObservers();
+    return S_OK;
+}
+
+// name, start, shut-down, priority
+constinit XUnitHook s_baseHooks[] = {
+    {nullptr, "XStringAlloc", nullptr, nullptr, 120, &g_XBaseUnit},
+    {nullptr, "Storage", nullptr, &ReleaseDefaultStorage, 10, &g_XBaseUnit},
+    {nullptr, "ValueType", &XBase::ValueTypeInfo::TakeConverterService, &XBase::ValueTypeInfo::ReleaseConverterService,
+     0, &g_XBaseUnit},
+    {nullptr, "QimClass", nullptr, &ReleaseClassObservers, 0, &g_XBaseUnit},
+    {nullptr, "BaseTypeConverters", &XTypeConverter::RegisterBaseConverters, &XTypeConverter::UnregisterService, 0,
+     &g_XBaseUnit},
+    {nullptr, "Qimmo", nullptr, nullptr, -100, &g_XBaseUnit},
+};
+
+}  // namespace
+
+void RegisterBaseUnit()
+{
+    RegisterUnit(&g_XBaseUnit);
+    for (XUnitHook& hook : s_baseHooks) RegisterUnitHook(&hook);
 }

@@ -123,6 +123,12 @@ IUnknown* Qimmo::GetService(const GUID& clsid)
     return p ? *p : CreateInstance(clsid);
 }
 
+IUnknown* Qimmo::FindService(const GUID& clsid)
+{
+    IUnknown** p = m_services.Find(clsid);
+    return p ? *p : nullptr;
+}
+
 HRESULT Qimmo::RegisterService(const GUID& clsid, IUnknown* pService)
 {
     if (!pService) return E_POINTER;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "QimClass.h"
+#include "XString.h"
 
 QIM_DECLARE_GUID(IID_IQimmo);
 QIM_DECLARE_GUID(IID_IXTypeResolver);
@@ -27,6 +28,13 @@ struct IQimmo : IUnknown {
     virtual QimClass* FindClass(const GUID& clsid) = 0;
     virtual uint32_t GetClassCount() = 0;
     virtual QimClass* GetClassAt(uint32_t index) = 0;
+    // The names share the given string; the getters copy it out.
+    virtual HRESULT SetHostName(const XString& name) = 0;
+    virtual HRESULT GetHostName(XString& name) = 0;
+    virtual HRESULT SetAuxString(const XString& name) = 0;
+    virtual HRESULT GetAuxString(XString& name) = 0;
+    virtual HRESULT SetAppName(const XString& name) = 0;
+    virtual HRESULT GetAppName(XString& name) = 0;
     virtual IUnknown* CreateInstance(const GUID& clsid) = 0;
     virtual HRESULT CreateInstanceAs(const GUID& clsid, const GUID& riid, void** ppOut) = 0;
     virtual IUnknown* GetService(const GUID& clsid) = 0;
@@ -117,6 +125,12 @@ public:
     QimClass* FindClass(const GUID& clsid) override;
     uint32_t GetClassCount() override { return m_classes.Count(); }
     QimClass* GetClassAt(uint32_t index) override;
+    HRESULT SetHostName(const XString& name) override { return SetName(m_hostName, name); }
+    HRESULT GetHostName(XString& name) override { return GetName(m_hostName, name); }
+    HRESULT SetAuxString(const XString& name) override { return SetName(m_auxString, name); }
+    HRESULT GetAuxString(XString& name) override { return GetName(m_auxString, name); }
+    HRESULT SetAppName(const XString& name) override { return SetName(m_appName, name); }
+    HRESULT GetAppName(XString& name) override { return GetName(m_appName, name); }
     IUnknown* CreateInstance(const GUID& clsid) override;
     HRESULT CreateInstanceAs(const GUID& clsid, const GUID& riid, void** ppOut) override;
     IUnknown* GetService(const GUID& clsid) override;
@@ -127,6 +141,9 @@ public:
     QimClass* FindClassByName(const char* pName) override;
     QimClass* FindClassByGuid(const GUID& clsid) override { return FindClass(clsid); }
 
+    // The service registered under the class id, or null (nothing is created); no reference.
+    IUnknown* FindService(const GUID& clsid);
+
     // Whether the root object exists now (for tests of the engine's life cycle).
     static bool Exists();
 
@@ -135,7 +152,20 @@ private:
     ~Qimmo();
     // Adds and drops one reference; the count the service reported before the increment.
     static uint16_t ProbeCount(IUnknown* p);
+    static HRESULT SetName(XString& field, const XString& name)
+    {
+        field = name;
+        return S_OK;
+    }
+    static HRESULT GetName(const XString& field, XString& name)
+    {
+        name = field;
+        return S_OK;
+    }
 
+    XString m_hostName = "localhost";
+    XString m_auxString;
+    XString m_appName;
     QimGuidMap<XBase::TypeInfo*> m_types;
     QimGuidMap<QimClass*> m_classes;
     QimGuidMap<IUnknown*> m_services;

@@ -1,15 +1,18 @@
 #include "TestEngine.h"
 
 #include "QimCoreModule.h"
+#include "QimEngine.h"
 #include "Qimmo.h"
 
 void StartTestEngine()
 {
     QueueBaseModuleClasses();
-    QimClass::RegisterQueued();
+    RegisterBaseUnit();
+    HRESULT hr = QimInitialise(0);
+    EXPECT_EQ(hr, S_OK) << "engine start-up";
 }
 
-void StopTestEngine() { QimClass::UnregisterAll(); }
+void StopTestEngine() { QimShutdown(); }
 
 std::map<const QimClass*, uint32_t> EngineTest::LiveCounts()
 {

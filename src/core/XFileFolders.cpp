@@ -1,0 +1,101 @@
+#include "XFileFolders.h"
+
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "QimNoDestroy.h"
+#include "XStoragePaths.h"
+
+namespace {
+
+std::string CurrentDirectory()
+{
+    char buffer[PATH_MAX];
+    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string("/");
+}
+
+std::string Absolute(std::string_view folder)
+{
+    if (!folder.empty() && folder[0] == '/') return LexicallyNormal(folder);
+    return LexicallyNormal(CurrentDirectory() + "/" + std::string(folder));
+}
+
+std::string DefaultGameFolder()
+{
+    char buffer[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return Absolute("data");
+    std::string exe(buffer, static_cast<size_t>(n));
+    return LexicallyNormal(exe.substr(0, exe.rfind('/')) + "/data");
+}
+
+std::string DefaultWritableFolder()
+{
+    const char* xdg = getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return LexicallyNormal(std::string(xdg) + "/pellums");
+    const char* home = getenv("HOME");
+    if (home && home[0] == '/') return LexicallyNormal(std::string(home) + "/.local/share/pellums");
+    return Absolute("pellums");
+}
+
+std::string& GameFolder()
+{
+    static QimNoDestroy<std::string> s_folder(DefaultGameFolder());
+    return *s_folder;
+}
+
+std::string& WritableFolder()
+{
+    static QimNoDestroy<std::string> s_folder(DefaultWritableFolder());
+    return *s_folder;
+}
+
+bool IsWithin(const std::string& file, const std::string& folder)
+{
+    if (folder == "/") return true;
+    return file.compare(0, folder.size(), folder) == 0 && (file.size() == folder.size() || file[folder.size()] == '/');
+}
+
+}  // namespace
+
+const std::string& GetGameFolder() { return GameFolder(); }
+const std::string& GetWritableFolder() { return WritableFolder(); }
+void SetGameFolder(std::string_view folder) { GameFolder() = Absolute(folder); }
+void SetWritableFolder(std::string_view folder) { WritableFolder() = Absolute(folder); }
+
+std::string LexicallyNormal(std::string_view path)
+{
+    bool absolute = !path.empty() && path[0] == '/';
+    std::vector<std::string_view> segments;
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '/') continue;
+        std::string_view segment = path.substr(start, i - start);
+        start = i + 1;
+        if (segment.empty() || segment == ".") continue;
+        if (segment == ".." && !segments.empty() && segments.back() != "..")
+            segments.pop_back();
+        else if (segment != ".." || !absolute)
+            segments.push_back(segment);
+    }
+    std::string out = absolute ? "/" : "";
+    for (size_t i = 0; i < segments.size(); ++i) {
+        if (i) out += '/';
+        out += segments[i];
+    }
+    return out.empty() ? "." : out;
+}
+
+HRESULT ConfineStoragePath(std::string_view path, bool writing, std::string* pFile)
+{
+    if (path.empty() || HasParentSegment(path)) return E_ACCESSDENIED;
+    const std::string& base = writing ? GetWritableFolder() : GetGameFolder();
+    std::string file = path[0] == '/' ? LexicallyNormal(path) : LexicallyNormal(base + "/" + std::string(path));
+    bool allowed = IsWithin(file, GetWritableFolder()) || (!writing && IsWithin(file, GetGameFolder()));
+    if (!allowed || file == GetGameFolder() || file == GetWritableFolder()) return E_ACCESSDENIED;
+    *pFile = file;
+    return S_OK;
+}

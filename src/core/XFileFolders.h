@@ -1,0 +1,25 @@
+// The two folders the file-system storage serves: the game folder (the game's read-only
+// data) and the writable folder (saves and other files the game writes). Both are settings of
+// the program; nothing is ever opened relative to the process's current directory.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "QimTypes.h"
+
+// Absolute, lexically normal forms of the folders. The defaults: the "data" folder beside the
+// executable, and "pellums" in $XDG_DATA_HOME (or ~/.local/share).
+const std::string& GetGameFolder();
+const std::string& GetWritableFolder();
+// A relative folder is taken relative to the current directory at the time of the call.
+void SetGameFolder(std::string_view folder);
+void SetWritableFolder(std::string_view folder);
+
+// Turns a storage path into the file path to open. A relative path lies in the writable
+// folder for a writing open and in the game folder otherwise. Refused with E_ACCESSDENIED:
+// a ".." segment, and an absolute path outside the folders the open may use (a writing open
+// only the writable folder, a reading open either).
+HRESULT ConfineStoragePath(std::string_view path, bool writing, std::string* pFile);
+
+// "/a//b/./c/" gives "/a/b/c"; ".." segments are resolved against the text before them.
+std::string LexicallyNormal(std::string_view path);

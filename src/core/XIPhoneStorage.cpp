@@ -1,0 +1,87 @@
+#include "XIPhoneStorage.h"
+
+#include "XFileFolders.h"
+#include "XIPhoneStream.h"
+
+QIM_BEGIN_INTERFACE_MAP(XIPhoneStorage)
+QIM_INTERFACE_ENTRY(IID_IXStorage, IXStorage)
+QIM_END_INTERFACE_MAP()
+QIM_IMPLEMENT_ABSTRACT_CLASS(XIPhoneStorage, XIPhoneStorage, nullptr, kClassKindPlain, nullptr)
+
+QIM_BEGIN_INTERFACE_MAP(XDefaultIPhoneStorage)
+QIM_CHAIN_ENTRY(XIPhoneStorage)
+QIM_END_INTERFACE_MAP()
+QIM_IMPLEMENT_ABSTRACT_CLASS(XDefaultIPhoneStorage, XIPhoneStorage, nullptr, kClassKindPlain, nullptr)
+
+XIPhoneStorage* XIPhoneStorage::Create(const char* pRoot)
+{
+    XIPhoneStorage* storage = QimNewObject<XIPhoneStorage>();
+    if (!storage) return nullptr;
+    storage->AddRef();
+    if (!storage->m_root.Assign(pRoot ? pRoot : "")) {
+        storage->Release();
+        return nullptr;
+    }
+    return storage;
+}
+
+HRESULT XIPhoneStorage::CreateStream(const char* pName, uint32_t flags, IXStream** ppOut)
+{
+    if (!ppOut) return E_POINTER;
+    *ppOut = nullptr;
+    if (!pName) return E_POINTER;
+    std::string file;
+    HRESULT hr = ConfineStoragePath(BuildStreamPath(m_root.c_str(), pName, flags), (flags & kStorageWriting) != 0, &file);
+    if (QIM_FAILED(hr)) return hr;
+    QimPtr<XIPhoneStream> stream = QimNewObject<XIPhoneStream>();
+    if (!stream) return E_FAIL;
+    stream->SetOwner(this);
+    hr = stream->Open(file.c_str(), flags, m_pfnOpen, m_pfnClose);
+    if (QIM_FAILED(hr)) return hr;
+    *ppOut = stream.Detach();
+    return S_OK;
+}
+
+HRESULT XIPhoneStorage::OpenStream(const char* pName, uint32_t flags, IXStream** ppOut)
+{
+    return CreateStream(pName, flags & ~kStoragePassThrough, ppOut);
+}
+
+HRESULT XIPhoneStorage::CreateStorage(const char*, uint32_t, IXStorage** ppOut)
+{
+    if (ppOut) *ppOut = nullptr;
+    return S_OK;
+}
+
+HRESULT XIPhoneStorage::OpenStorage(const char* pName, uint32_t mode, IXStorage** ppOut)
+{
+    if (!ppOut) return E_POINTER;
+    *ppOut = nullptr;
+    if (!pName) return E_POINTER;
+    std::string root = BuildStoragePath(m_root.c_str(), pName, mode);
+    if (HasParentSegment(root)) return E_ACCESSDENIED;
+    XIPhoneStorage* storage = Create(root.c_str());
+    if (!storage) return E_FAIL;
+    *ppOut = storage;
+    return S_OK;
+}
+
+HRESULT XIPhoneStorage::EnumElements(IUnknown** ppOut)
+{
+    if (ppOut) *ppOut = nullptr;
+    return S_OK;
+}
+
+HRESULT XIPhoneStorage::SetCallbacks(XStorageCallback pfnOpen, XStorageCallback pfnClose)
+{
+    m_pfnOpen = pfnOpen;
+    m_pfnClose = pfnClose;
+    return S_OK;
+}
+
+XDefaultIPhoneStorage::XDefaultIPhoneStorage() { s_pInstance = this; }
+
+XDefaultIPhoneStorage::~XDefaultIPhoneStorage()
+{
+    if (s_pInstance == this) s_pInstance = nullptr;
+}
