@@ -1,5 +1,7 @@
 #include "ImageConversion.h"
 
+#include <algorithm>
+
 namespace {
 
 uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -41,22 +43,23 @@ HRESULT ConvertPixels(const ConstImageLevel& src, const ImageLevel& dst, Pixel p
     return S_OK;
 }
 
-// Tiled conversions: texel(x, y, pTile, k) writes texel k (row by row) of the tile that holds
-// level pixel (x, y).
+// Tiled conversions: texel(pPixel, x, y, pTile, k) writes level pixel (x, y), whose source
+// bytes are at pPixel, as texel k (row by row) of the tile at pTile.
 template <ImageFormat From, uint32_t TileWidth, uint32_t TileHeight, uint32_t TileBytes, class Texel>
 HRESULT ConvertTiles(const ConstImageLevel& src, const ImageLevel& dst, Texel texel)
 {
-    const uint64_t tilesX = (uint64_t{src.width} + TileWidth - 1) / TileWidth;
-    const uint64_t tilesY = (uint64_t{src.height} + TileHeight - 1) / TileHeight;
-    if (!SameSize(src, dst) || !SourceFits(src, BytesPerPixel(From)) || tilesX * tilesY * TileBytes > dst.size ||
-        (tilesX * tilesY > 0 && !dst.pPixels))
+    const uint32_t w = src.width, h = src.height, stride = src.stride, bpp = BytesPerPixel(From);
+    const uint64_t tilesX = (uint64_t{w} + TileWidth - 1) / TileWidth, tilesY = (uint64_t{h} + TileHeight - 1) / TileHeight;
+    if (!SameSize(src, dst) || !SourceFits(src, bpp) || tilesX * tilesY * TileBytes > dst.size || (tilesX * tilesY > 0 && !dst.pPixels))
         return E_INVALIDARG;
+    const uint8_t* const pPixels = src.pPixels;
     uint8_t* pTile = dst.pPixels;
-    for (uint32_t ty = 0; ty < tilesY; ++ty) {
-        for (uint32_t tx = 0; tx < tilesX; ++tx, pTile += TileBytes) {
-            for (uint32_t k = 0; k < TileWidth * TileHeight; ++k) {
-                uint32_t x = tx * TileWidth + k % TileWidth, y = ty * TileHeight + k / TileWidth;
-                if (x < src.width && y < src.height) texel(x, y, pTile, k);
+    for (uint32_t ty = 0; ty < h; ty += TileHeight) {
+        for (uint32_t tx = 0; tx < w; tx += TileWidth, pTile += TileBytes) {
+            for (uint32_t y = ty; y < std::min(ty + TileHeight, h); ++y) {
+                const uint8_t* pPixel = pPixels + uint64_t{y} * stride + uint64_t{tx} * bpp;
+                for (uint32_t x = tx; x < std::min(tx + TileWidth, w); ++x, pPixel += bpp)
+                    texel(pPixel, x, y, pTile, (y - ty) * TileWidth + (x - tx));
             }
         }
     }
@@ -103,10 +106,8 @@ uint32_t R5G6B5FromWord(uint32_t v) { return (v & 0x1F) << 11 | (v & 0x7E0) | (v
 template <ImageFormat From>
 HRESULT ToRGBA8(const ConstImageLevel& src, const ImageLevel& dst)
 {
-    const uint32_t n = BytesPerPixel(From);
-    return ConvertTiles<From, 4, 4, 64>(src, dst, [&](uint32_t x, uint32_t y, uint8_t* pTile, uint32_t k) {
-        const uint8_t* p = Pixel(src, x, y, n);
-        pTile[2 * k] = n == 4 ? p[3] : 255;
+    return ConvertTiles<From, 4, 4, 64>(src, dst, [](const uint8_t* p, uint32_t, uint32_t, uint8_t* pTile, uint32_t k) {
+        pTile[2 * k] = From == kImageFormat_A8R8G8B8 ? p[3] : 255;
         pTile[2 * k + 1] = p[0];
         pTile[32 + 2 * k] = p[1];
         pTile[32 + 2 * k + 1] = p[2];
@@ -117,9 +118,8 @@ HRESULT ToRGBA8(const ConstImageLevel& src, const ImageLevel& dst)
 template <ImageFormat From, class Encode>
 HRESULT ToWordTiles(const ConstImageLevel& src, const ImageLevel& dst, Encode encode)
 {
-    const uint32_t n = BytesPerPixel(From);
-    return ConvertTiles<From, 4, 4, 32>(src, dst, [&](uint32_t x, uint32_t y, uint8_t* pTile, uint32_t k) {
-        PutWordHighFirst(pTile + 2 * k, encode(Pixel(src, x, y, n)));
+    return ConvertTiles<From, 4, 4, 32>(src, dst, [encode](const uint8_t* p, uint32_t, uint32_t, uint8_t* pTile, uint32_t k) {
+        PutWordHighFirst(pTile + 2 * k, encode(p));
     });
 }
 
@@ -172,7 +172,7 @@ HRESULT A8R8G8B8ToNgcRGBA8(const ConstImageLevel& src, const ImageLevel& dst)
 
 HRESULT A8R8G8B8ToNgcRGB5A3(const ConstImageLevel& src, const ImageLevel& dst)
 {
-    return ToWordTiles<kImageFormat_A8R8G8B8>(src, dst, RGB5A3FromBytes);
+    return ToWordTiles<kImageFormat_A8R8G8B8>(src, dst, [](const uint8_t* p) { return RGB5A3FromBytes(p); });
 }
 
 HRESULT A1R5G5B5ToNgcRGB5A3(const ConstImageLevel& src, const ImageLevel& dst)
@@ -187,18 +187,18 @@ HRESULT R5G6B5ToNgcR5G6B5(const ConstImageLevel& src, const ImageLevel& dst)
 
 HRESULT A8R8G8B8ToNgcR5G6B5(const ConstImageLevel& src, const ImageLevel& dst)
 {
-    return ToWordTiles<kImageFormat_A8R8G8B8>(src, dst, R5G6B5FromBytes);
+    return ToWordTiles<kImageFormat_A8R8G8B8>(src, dst, [](const uint8_t* p) { return R5G6B5FromBytes(p); });
 }
 
 HRESULT R8G8B8ToNgcR5G6B5(const ConstImageLevel& src, const ImageLevel& dst)
 {
-    return ToWordTiles<kImageFormat_R8G8B8>(src, dst, R5G6B5FromBytes);
+    return ToWordTiles<kImageFormat_R8G8B8>(src, dst, [](const uint8_t* p) { return R5G6B5FromBytes(p); });
 }
 
 HRESULT P8ToNgcCI8(const ConstImageLevel& src, const ImageLevel& dst)
 {
     return ConvertTiles<kImageFormat_P8, 8, 4, 32>(
-        src, dst, [&](uint32_t x, uint32_t y, uint8_t* pTile, uint32_t k) { pTile[k] = *Pixel(src, x, y, 1); });
+        src, dst, [](const uint8_t* p, uint32_t, uint32_t, uint8_t* pTile, uint32_t k) { pTile[k] = *p; });
 }
 
 // Offset of two heights: 128 + floor((a - b) / 4).
@@ -227,7 +227,7 @@ void IndirectTexel(const ConstImageLevel& src, uint32_t x, uint32_t y, uint8_t* 
 HRESULT P8ToNgcIndirect(const ConstImageLevel& src, const ImageLevel& dst)
 {
     return ConvertTiles<kImageFormat_P8, 4, 4, 32>(
-        src, dst, [&](uint32_t x, uint32_t y, uint8_t* pTile, uint32_t k) { IndirectTexel(src, x, y, pTile + 2 * k); });
+        src, dst, [level = src](const uint8_t*, uint32_t x, uint32_t y, uint8_t* pTile, uint32_t k) { IndirectTexel(level, x, y, pTile + 2 * k); });
 }
 
 }  // namespace

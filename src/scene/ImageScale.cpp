@@ -61,38 +61,54 @@ uint32_t CombineWords(uint32_t format, const uint16_t (&v)[4])
     }
 }
 
-// One destination pixel from the four source pixels of its block.
-void CombineBlock(uint32_t format, TransparencyClass cls, const uint8_t* const (&p)[4], uint8_t* pOut)
-{
-    const uint32_t bytes = GetImageFormatInfo(format).bitsPerPixel / 8;
-    if (format == kImageFormat_P8) {
-        *pOut = p[0][0];
-    } else if (bytes == 2) {
-        const uint16_t v[4] = {Word(p[0]), Word(p[1]), Word(p[2]), Word(p[3])};
-        uint32_t word = CombineWords(format, v);
-        pOut[0] = static_cast<uint8_t>(word);
-        pOut[1] = static_cast<uint8_t>(word >> 8);
-    } else {
-        for (uint32_t c = 0; c < bytes; ++c) {
-            uint32_t sum = p[0][c] + p[1][c] + p[2][c] + p[3][c];
-            bool alpha = format == kImageFormat_A8 || c == 3;
-            pOut[c] = static_cast<uint8_t>(cls == kTransparencyCutOut && alpha ? (sum >= 512 ? 255 : 0) : sum / 4);
-        }
-    }
-}
+using Block = const uint8_t* const[4];
 
-void ScaleBlocks(const ConstImageLevel& src, const ImageLevel& dst, uint32_t format, TransparencyClass cls, uint32_t bpp)
+// Runs combine(block, pOut) for every destination pixel with the four source pixels of its
+// 2 x 2 block, clamped to the source.
+template <uint32_t Bytes, class Combine>
+void ForEachBlock(const ConstImageLevel& src, const ImageLevel& dst, Combine combine)
 {
     for (uint32_t y = 0; y < dst.height; ++y) {
         const uint8_t* pRow0 = src.pPixels + uint64_t{std::min(2 * y, src.height - 1)} * src.stride;
         const uint8_t* pRow1 = src.pPixels + uint64_t{std::min(2 * y + 1, src.height - 1)} * src.stride;
         uint8_t* pOut = dst.pPixels + uint64_t{y} * dst.stride;
-        for (uint32_t x = 0; x < dst.width; ++x) {
-            uint64_t x0 = uint64_t{std::min(2 * x, src.width - 1)} * bpp;
-            uint64_t x1 = uint64_t{std::min(2 * x + 1, src.width - 1)} * bpp;
+        for (uint32_t x = 0; x < dst.width; ++x, pOut += Bytes) {
+            uint64_t x0 = uint64_t{std::min(2 * x, src.width - 1)} * Bytes;
+            uint64_t x1 = uint64_t{std::min(2 * x + 1, src.width - 1)} * Bytes;
             const uint8_t* const block[4] = {pRow0 + x0, pRow0 + x1, pRow1 + x0, pRow1 + x1};
-            CombineBlock(format, cls, block, pOut + uint64_t{x} * bpp);
+            combine(block, pOut);
         }
+    }
+}
+
+// Byte averages; the byte at `alpha` (when below Bytes) follows the cut-out rule.
+template <uint32_t Bytes>
+void AverageBytes(const ConstImageLevel& src, const ImageLevel& dst, uint32_t alpha)
+{
+    ForEachBlock<Bytes>(src, dst, [alpha](Block& p, uint8_t* pOut) {
+        for (uint32_t c = 0; c < Bytes; ++c) {
+            uint32_t sum = p[0][c] + p[1][c] + p[2][c] + p[3][c];
+            pOut[c] = static_cast<uint8_t>(c == alpha ? (sum >= 512 ? 255 : 0) : sum / 4);
+        }
+    });
+}
+
+void ScaleBlocks(const ConstImageLevel& src, const ImageLevel& dst, uint32_t format, TransparencyClass cls)
+{
+    const bool cutOut = cls == kTransparencyCutOut;
+    switch (format) {
+    case kImageFormat_P8: ForEachBlock<1>(src, dst, [](Block& p, uint8_t* pOut) { *pOut = p[0][0]; }); return;
+    case kImageFormat_A8: AverageBytes<1>(src, dst, cutOut ? 0 : 1); return;
+    case kImageFormat_R8G8B8: AverageBytes<3>(src, dst, 3); return;
+    case kImageFormat_A8R8G8B8:
+    case kImageFormat_X8R8G8B8: AverageBytes<4>(src, dst, cutOut ? 3 : 4); return;
+    default:
+        ForEachBlock<2>(src, dst, [format](Block& p, uint8_t* pOut) {
+            const uint16_t v[4] = {Word(p[0]), Word(p[1]), Word(p[2]), Word(p[3])};
+            uint32_t word = CombineWords(format, v);
+            pOut[0] = static_cast<uint8_t>(word);
+            pOut[1] = static_cast<uint8_t>(word >> 8);
+        });
     }
 }
 
@@ -139,7 +155,7 @@ HRESULT ScaleImageLevel(const ConstImageLevel& src, const ImageLevel& dst, uint3
     if (dst.width == 0 || dst.height == 0) return S_OK;
     uint32_t bpp = GetImageFormatInfo(format).bitsPerPixel / 8;
     if (method == kScaleLanczos) return ScaleLanczos(src, dst, format, cls, bpp);
-    ScaleBlocks(src, dst, format, cls, bpp);
+    ScaleBlocks(src, dst, format, cls);
     return S_OK;
 }
 
