@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "AppModule.h"
 #include "TestTasks.h"
 
 namespace {
@@ -24,6 +25,15 @@ TEST_F(BaseTaskTest, NewTasksHaveNoHandleAndRisingSerials)
     EXPECT_EQ(a->QueryInterface(IID_IXSerializable, &p), S_OK);
     EXPECT_EQ(p, static_cast<IXSerializable*>(a.get()));
     a->Release();
+}
+
+TEST_F(BaseTaskTest, AppUnitCarriesOneHookPerTaskClassObjectType)
+{
+    std::vector<std::string> names;
+    for (XUnitHook* h = g_XAppUnit.pHooks; h; h = h->pNext) names.push_back(h->pName);
+    EXPECT_EQ(names, (std::vector<std::string>{"XServiceClass", "XLogicEntityClass", "XEntityClass"}));
+    EXPECT_EQ(g_XAppUnit.bStarted, 1);
+    EXPECT_TRUE(QimGuidEqual(*g_XAppUnit.pGuid, GUID_XApp));
 }
 
 TEST_F(BaseTaskTest, BaseHandlerKeepsTheHandleAndMarksProbes)

@@ -37,6 +37,7 @@ QIM_IMPLEMENT_ENTITY_CLASS(TestEntity, Entity, &CLSID_TestEntity, nullptr)
 void AppTest::QueueTestClasses()
 {
     QueueAppModuleClasses();
+    RegisterAppUnit();
     for (QimClass* c : {TestService::GetClassObject(), TestLogic::GetClassObject(),
                         TestAnotherLogic::GetClassObject(), TestEntity::GetClassObject()})
         QimClass::QueueRegistration(c);

@@ -15,7 +15,8 @@ QIM_DECLARE_GUID(CLSID_TestLogic);
 QIM_DECLARE_GUID(CLSID_TestAnotherLogic);
 QIM_DECLARE_GUID(CLSID_TestEntity);
 
-// Every call of a scripted task, as "name.Slot@time", "name.birth" or "name.death".
+// Every call of a scripted task, as "name.Slot@time", "name.birth", "name.death" or the
+// other messages it receives.
 std::vector<std::string>& CallLog();
 
 template <class Base>
@@ -27,7 +28,7 @@ public:
     uint32_t m_uFlags = kTaskTimed;
     std::function<void(uint32_t)> m_onUpdate;  // runs inside every update call
     uint32_t m_uBirthPhase = 0;                // the update phase during the birth message
-    HRESULT m_hrProbe = S_OK;                  // the answer to a probe message
+    HRESULT m_hrProbe = S_OK;                  // the answer to any other message
 
     uint32_t Update(uint32_t t) override { return Call("Update", t); }
     uint32_t TimedUpdate(uint32_t t) override { return Call("Timed", t); }
@@ -41,8 +42,10 @@ public:
         }
         if (m->m_uId == kMsgTaskDeath) CallLog().push_back(m_name + ".death");
         HRESULT hr = Base::HandleMessage(m);
-        if (m->m_uId != kMsgTaskProbe) return hr;
-        CallLog().push_back(m_name + ".probe");
+        if (m->m_uId == kMsgTaskBirth || m->m_uId == kMsgTaskDeath) return hr;
+        // "name.probe" for a probe; "name.msgN" for a registered message of index N.
+        CallLog().push_back(m_name + (m->m_uId == kMsgTaskProbe ? std::string(".probe")
+                                                                : ".msg" + std::to_string(m->m_uId & 0x7FFF)));
         return m_hrProbe;
     }
 

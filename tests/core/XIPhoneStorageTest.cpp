@@ -115,6 +115,12 @@ TEST_F(XIPhoneStorageTest, WritingNamesLieInTheWritableFolderNotTheCurrentDirect
     stream = nullptr;
     EXPECT_EQ(StorageTestFolders::ReadFile(m_folders.Writable() + "/save.dat"), "abc");
     EXPECT_NE(access("save.dat", F_OK), 0) << "nothing written to the current directory";
+    // The writable folder is made on the first writing open.
+    SetWritableFolder(m_folders.Writable() + "/new/deeper");
+    stream = Open("first.dat", kStorageWrite);
+    EXPECT_TRUE(stream);
+    stream = nullptr;
+    EXPECT_TRUE(std::filesystem::exists(m_folders.Writable() + "/new/deeper/first.dat"));
     // A writing open never reaches into the game folder.
     std::string inGame = m_folders.Game() + "/x.dat";
     Open(inGame.c_str(), kStorageWrite, E_ACCESSDENIED);
@@ -199,6 +205,20 @@ TEST_F(XIPhoneStorageTest, ReadsWritesAndSeeksKeepThePosition)
     EXPECT_EQ(stream->SetSize(1), S_OK);
     stream = nullptr;
     EXPECT_EQ(StorageTestFolders::ReadFile(m_folders.Writable() + "/rw.dat"), "abXdeY");
+}
+
+TEST_F(XIPhoneStorageTest, AFileOf4GBOrMoreHasNoSize)
+{
+    std::string path = m_folders.Game() + "/huge.bin";
+    StorageTestFolders::WriteFile(path, "");
+    std::error_code error;
+    std::filesystem::resize_file(path, 0x100000000ull, error);  // sparse: no space taken
+    if (error) GTEST_SKIP() << "no sparse files here";
+    QimPtr<IXStream> stream = Open("huge.bin", kStorageRead);
+    ASSERT_TRUE(stream);
+    XStreamStat stat{7, nullptr, 7};
+    EXPECT_EQ(stream->Stat(&stat), E_FAIL);
+    EXPECT_EQ(stat.uSize, 7u) << "nothing reported";
 }
 
 TEST_F(XIPhoneStorageTest, SubStoragesAndTheirRoots)
