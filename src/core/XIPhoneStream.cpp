@@ -2,7 +2,7 @@
 
 #include "QimDebug.h"
 
-// {5B0E1A25-5302-4A10-9C11-250000000A1}
+// {5B0E1A25-5302-4A10-9C11-2500000000A1}
 QIM_DEFINE_GUID(IID_IXCloseableStream, 0x5B0E1A25, 0x5302, 0x4A10, 0x9C, 0x11, 0x25, 0x00, 0x00, 0x00, 0x00, 0xA1);
 
 QIM_BEGIN_INTERFACE_MAP(XIPhoneStream)
@@ -116,7 +116,7 @@ HRESULT XIPhoneStream::Stat(XStreamStat* pStat)
     long here = std::ftell(m_pFile);
     if (here < 0 || std::fseek(m_pFile, 0, SEEK_END) != 0) return E_FAIL;
     long size = std::ftell(m_pFile);
-    if (std::fseek(m_pFile, here, SEEK_SET) != 0 || size < 0) return E_FAIL;
+    if (std::fseek(m_pFile, here, SEEK_SET) != 0 || size < 0 || size > long{0xFFFFFFFF}) return E_FAIL;
     m_direction = kNone;
     *pStat = {static_cast<uint32_t>(size), nullptr, 2};
     return S_OK;
