@@ -5,12 +5,14 @@
 #include "QimClass.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
+#include "XEventLog.h"
 #include "XUnit.h"
 
 int main()
 {
     QueueBaseModuleClasses();
     RegisterBaseUnit();
+    XEventLog eventLog;  // lives around the engine's whole life
     HRESULT hr = QimInitialise(0);
     if (hr < 0) {
         std::printf("pellums: the engine did not start (0x%08x)\n", static_cast<unsigned>(hr));

@@ -2,9 +2,9 @@
 
 #include "XIPhoneStorage.h"
 
-// {5B0E1A25-5302-4A10-9C11-250000000C1}
+// {5B0E1A25-5302-4A10-9C11-2500000000C1}
 QIM_DEFINE_GUID(IID_IXStorage, 0x5B0E1A25, 0x5302, 0x4A10, 0x9C, 0x11, 0x25, 0x00, 0x00, 0x00, 0x00, 0xC1);
-// {5B0E1A25-5302-4A10-9C11-250000000C2}
+// {5B0E1A25-5302-4A10-9C11-2500000000C2}
 QIM_DEFINE_GUID(IID_IXMultiStorage, 0x5B0E1A25, 0x5302, 0x4A10, 0x9C, 0x11, 0x25, 0x00, 0x00, 0x00, 0x00, 0xC2);
 
 namespace {
@@ -29,4 +29,10 @@ void SetDefaultStorage(IXStorage* pStorage)
     IXStorage* old = g_pDefaultStorage;
     g_pDefaultStorage = pStorage;
     if (old) old->Release();
+}
+
+HRESULT ReleaseDefaultStorage()
+{
+    SetDefaultStorage(nullptr);
+    return S_OK;
 }

@@ -56,3 +56,5 @@ protected:
 IXStorage* GetDefaultStorage();
 // Adds a reference to the new storage and releases the previous one; null is allowed.
 void SetDefaultStorage(IXStorage* pStorage);
+// Releases the default storage and clears the slot (the "Storage" hook's shut-down). 0.
+HRESULT ReleaseDefaultStorage();

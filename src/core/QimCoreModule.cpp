@@ -1,6 +1,7 @@
 #include "QimCoreModule.h"
 
 #include "QimClass.h"
+#include "IXStorage.h"
 #include "XBufferedStream.h"
 #include "XDxFieldManager.h"
 #include "XMultiStorage.h"
@@ -36,6 +37,7 @@ HRESULT ReleaseClassObservers()
 // name, start, shut-down, priority
 constinit XUnitHook s_baseHooks[] = {
     {nullptr, "XStringAlloc", nullptr, nullptr, 120, &g_XBaseUnit},
+    {nullptr, "Storage", nullptr, &ReleaseDefaultStorage, 10, &g_XBaseUnit},
     {nullptr, "ValueType", &XBase::ValueTypeInfo::TakeConverterService, &XBase::ValueTypeInfo::ReleaseConverterService,
      0, &g_XBaseUnit},
     {nullptr, "QimClass", nullptr, &ReleaseClassObservers, 0, &g_XBaseUnit},

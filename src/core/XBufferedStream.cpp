@@ -20,7 +20,6 @@ HRESULT XBufferedStream::Fill(uint32_t alignedStart)
         if (!m_pWindow) return E_FAIL;
         m_uWindowLength = 0;
     }
-    if (m_uWindowStart == alignedStart && m_uWindowLength != 0) return S_OK;
     m_uWindowLength = 0;
     m_uWindowStart = alignedStart;
     uint32_t position = 0;
@@ -45,19 +44,22 @@ HRESULT XBufferedStream::Read(void* pBuffer, uint32_t length, uint32_t* pCount)
     if (pCount) *pCount = 0;
     if (length && !out) return E_POINTER;
     while (done < length) {
-        HRESULT hr = Fill(m_uPosition & ~(m_uWindowSize - 1));
+        // The window is loaded again only when it does not hold the byte at the position.
+        uint32_t offset = m_uPosition - m_uWindowStart;
+        bool inside = m_uPosition >= m_uWindowStart && offset < m_uWindowLength;
+        HRESULT hr = inside ? S_OK : Fill(m_uPosition & ~(m_uWindowSize - 1));
+        // Only bytes inside the window are valid (the position may lie past the data).
+        offset = m_uPosition - m_uWindowStart;
+        uint32_t available = offset < m_uWindowLength ? m_uWindowLength - offset : 0;
+        uint32_t take = length - done < available ? length - done : available;
+        if (take) std::memcpy(out + done, m_pWindow + offset, take);
+        m_uPosition += take;
+        done += take;
         if (hr < 0 && hr != kStreamEndOfData) {
             if (pCount) *pCount = done;
             return hr;
         }
-        // Only bytes inside the window are valid (the position may lie past the data).
-        uint32_t offset = m_uPosition - m_uWindowStart;
-        uint32_t available = offset < m_uWindowLength ? m_uWindowLength - offset : 0;
-        uint32_t take = length - done < available ? length - done : available;
         if (take == 0) break;
-        std::memcpy(out + done, m_pWindow + offset, take);
-        m_uPosition += take;
-        done += take;
     }
     return QimStreamTransferResult(done, length, pCount, kStreamEndOfData);
 }

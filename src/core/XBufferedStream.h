@@ -27,7 +27,9 @@ public:
     HRESULT Stat(XStreamStat* pStat) override;
 
 private:
-    // Loads the window that starts at the aligned position.
+    // Loads the window that starts at the aligned position. A window that holds fewer bytes
+    // than its size (the end of the data, or a failed read) is loaded again when a read
+    // passes its end, so a failure is reported on every read that needs the missing bytes.
     HRESULT Fill(uint32_t alignedStart);
 
     QimPtr<IXStream> m_pStream;

@@ -1,7 +1,9 @@
 #include "XFileFolders.h"
 
+#include <errno.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -98,4 +100,16 @@ HRESULT ConfineStoragePath(std::string_view path, bool writing, std::string* pFi
     if (!allowed || file == GetGameFolder() || file == GetWritableFolder()) return E_ACCESSDENIED;
     *pFile = file;
     return S_OK;
+}
+
+HRESULT MakeWritableFolder()
+{
+    const std::string& folder = GetWritableFolder();
+    for (size_t slash = folder.find('/', 1); ; slash = folder.find('/', slash + 1)) {
+        std::string part = folder.substr(0, slash);
+        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return E_FAIL;
+        if (slash == std::string::npos) break;
+    }
+    struct stat info{};
+    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? S_OK : E_FAIL;
 }

@@ -21,5 +21,9 @@ void SetWritableFolder(std::string_view folder);
 // only the writable folder, a reading open either).
 HRESULT ConfineStoragePath(std::string_view path, bool writing, std::string* pFile);
 
+// Creates the writable folder (and the folders above it) when it does not exist yet.
+// E_FAIL when it cannot be made.
+HRESULT MakeWritableFolder();
+
 // "/a//b/./c/" gives "/a/b/c"; ".." segments are resolved against the text before them.
 std::string LexicallyNormal(std::string_view path);

@@ -31,8 +31,10 @@ HRESULT XIPhoneStorage::CreateStream(const char* pName, uint32_t flags, IXStream
     *ppOut = nullptr;
     if (!pName) return E_POINTER;
     std::string file;
-    HRESULT hr = ConfineStoragePath(BuildStreamPath(m_root.c_str(), pName, flags), (flags & kStorageWriting) != 0, &file);
+    bool writing = (flags & kStorageWriting) != 0;
+    HRESULT hr = ConfineStoragePath(BuildStreamPath(m_root.c_str(), pName, flags), writing, &file);
     if (QIM_FAILED(hr)) return hr;
+    if (writing && QIM_FAILED(MakeWritableFolder())) return kStreamOpenFailed;
     QimPtr<XIPhoneStream> stream = QimNewObject<XIPhoneStream>();
     if (!stream) return E_FAIL;
     stream->SetOwner(this);

@@ -15,7 +15,8 @@ public:
     const XString& GetRoot() const { return m_root; }
 
     // Root, then the name (a writing open takes the name alone), separators normalised, then
-    // placed in its folder. The open callback hears of each file opened.
+    // placed in its folder; a writing open makes the writable folder when it is missing. The
+    // open callback hears of each file opened.
     HRESULT CreateStream(const char* pName, uint32_t flags, IXStream** ppOut) override;
     HRESULT OpenStream(const char* pName, uint32_t flags, IXStream** ppOut) override;
     HRESULT CreateStorage(const char* pName, uint32_t mode, IXStorage** ppOut) override;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "XFileFolders.h"
@@ -75,6 +77,21 @@ TEST_F(XFileFoldersTest, PathsLandInTheFolderOfTheirKindOrAreRefused)
             EXPECT_EQ(file, "untouched") << c.path;
         }
     }
+}
+
+TEST_F(XFileFoldersTest, TheWritableFolderIsMadeOnDemand)
+{
+    char pattern[] = "/tmp/qim_folders_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string top = pattern;
+    SetWritableFolder(top + "/a/b/c");
+    EXPECT_EQ(MakeWritableFolder(), S_OK);
+    EXPECT_EQ(MakeWritableFolder(), S_OK) << "already there";
+    EXPECT_TRUE(std::filesystem::is_directory(top + "/a/b/c"));
+    std::ofstream(top + "/file") << "x";
+    SetWritableFolder(top + "/file/sub");
+    EXPECT_EQ(MakeWritableFolder(), E_FAIL) << "a file stands in the way";
+    std::filesystem::remove_all(top);
 }
 
 }  // namespace

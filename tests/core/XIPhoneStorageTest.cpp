@@ -10,6 +10,7 @@
 #include "XFile.h"
 #include "XIPhoneStorage.h"
 #include "XIPhoneStream.h"
+#include "XUnit.h"
 
 namespace {
 
@@ -114,6 +115,12 @@ TEST_F(XIPhoneStorageTest, WritingNamesLieInTheWritableFolderNotTheCurrentDirect
     stream = nullptr;
     EXPECT_EQ(StorageTestFolders::ReadFile(m_folders.Writable() + "/save.dat"), "abc");
     EXPECT_NE(access("save.dat", F_OK), 0) << "nothing written to the current directory";
+    // The writable folder is made on the first writing open.
+    SetWritableFolder(m_folders.Writable() + "/new/deeper");
+    stream = Open("first.dat", kStorageWrite);
+    EXPECT_TRUE(stream);
+    stream = nullptr;
+    EXPECT_TRUE(std::filesystem::exists(m_folders.Writable() + "/new/deeper/first.dat"));
     // A writing open never reaches into the game folder.
     std::string inGame = m_folders.Game() + "/x.dat";
     Open(inGame.c_str(), kStorageWrite, E_ACCESSDENIED);
@@ -280,6 +287,21 @@ TEST_F(XIPhoneStorageTest, FilesOpenThroughTheDefaultStorage)
     XStreamBuffer bytes{};
     EXPECT_EQ(file.GetBuffer(&bytes), E_NOTIMPL) << "a file stream has no buffer of its own";
     EXPECT_EQ(file.Close(), S_OK);
+}
+
+TEST_F(XIPhoneStorageTest, TheStorageHookReleasesTheDefaultStorageAtShutDown)
+{
+    GetDefaultStorage();
+    ASSERT_NE(XDefaultIPhoneStorage::GetInstance(), nullptr);
+    const XUnitHook* storageHook = nullptr;
+    for (const XUnitHook* h = g_XBaseUnit.pHooks; h; h = h->pNext)
+        if (std::string(h->pName) == "Storage") storageHook = h;
+    ASSERT_NE(storageHook, nullptr);
+    EXPECT_EQ(storageHook->iPriority, 10);
+    EXPECT_EQ(storageHook->pfnStart, nullptr);
+    ASSERT_NE(storageHook->pfnShutdown, nullptr);
+    EXPECT_EQ(storageHook->pfnShutdown(), S_OK);
+    EXPECT_EQ(XDefaultIPhoneStorage::GetInstance(), nullptr) << "its only reference was the slot's";
 }
 
 }  // namespace

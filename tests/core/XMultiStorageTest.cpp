@@ -184,6 +184,48 @@ TEST_F(XMultiStorageTest, EmptyChainAndMembers)
     EXPECT_EQ(StorageTestFolders::ReadFile(m_folders.Writable() + "/w.dat"), "w");
 }
 
+std::vector<std::string> g_opened;
+void OnOpen(const char* pPath) { g_opened.push_back(pPath); }
+void OnClose(const char*) {}
+
+TEST_F(XMultiStorageTest, CallbacksReachTheMembers)
+{
+    StorageTestFolders::WriteFile(m_folders.Game() + "/a.txt", "a");
+    StorageTestFolders::WriteFile(m_folders.Game() + "/Bundles/b.txt", "b");
+    g_opened.clear();
+    EXPECT_EQ(m_chain->SetCallbacks(&OnOpen, &OnClose), S_OK);
+    Open("common:/a.txt", kStorageRead);
+    QimPtr<IXStorage> added, inserted;
+    ASSERT_EQ(m_files->OpenStorage("Bundles", kStorageRead, added.Receive()), S_OK);
+    ASSERT_EQ(m_files->OpenStorage("Bundles", kStorageRead, inserted.Receive()), S_OK);
+    ASSERT_EQ(m_chain->InsertStorage(inserted), S_OK);  // is not handed the callbacks
+    Open("b.txt", kStorageRead);
+    ASSERT_EQ(m_chain->RemoveStorage(inserted), S_OK);
+    ASSERT_EQ(m_chain->AddStorage(added), S_OK);  // is handed them
+    Open("b.txt", kStorageRead);
+    const std::string g = m_folders.Game();
+    EXPECT_EQ(g_opened, (std::vector<std::string>{g + "/a.txt", g + "/Bundles/b.txt"}));
+}
+
+TEST_F(XMultiStorageTest, CreateStreamExpandsNoAlias)
+{
+    StorageTestFolders::WriteFile(m_folders.Game() + "/a.txt", "a");
+    StorageTestFolders::WriteFile(m_folders.Game() + "/common:/a.txt", "not expanded");
+    QimPtr<IXStream> stream;
+    ASSERT_EQ(m_chain->CreateStream("common:/a.txt", kStorageRead, stream.Receive()), S_OK);
+    EXPECT_EQ(ReadAll(stream), "not expanded");
+    ASSERT_EQ(m_chain->OpenStream("common:/a.txt", kStorageRead, stream.Receive()), S_OK);
+    EXPECT_EQ(ReadAll(stream), "a");
+    QimPtr<IXStorage> sub;
+    ASSERT_EQ(m_chain->OpenStorage("Bundles", kStorageRead, sub.Receive()), S_OK);
+    EXPECT_STREQ(static_cast<XIPhoneStorage*>(sub.get())->GetRoot().c_str(), "Bundles/");
+    IUnknown* elements = reinterpret_cast<IUnknown*>(uintptr_t{8});
+    EXPECT_EQ(m_chain->EnumElements(&elements), E_NOTIMPL);
+    EXPECT_EQ(elements, nullptr);
+    EXPECT_EQ(m_chain->Commit(), E_NOTIMPL);
+    EXPECT_EQ(m_chain->Reserved(), S_OK);
+}
+
 TEST_F(XMultiStorageTest, WritingOpensTryTheWriteStorageFirst)
 {
     StorageTestFolders::WriteFile(m_folders.Game() + "/Bundles/a.bin", "in bundles");

@@ -1,0 +1,44 @@
+#include "AppModule.h"
+
+#include "MessageRegistrationService.h"
+#include "TaskKinds.h"
+#include "TaskManager.h"
+#include "TimerService.h"
+#include "XMessageRelayService.h"
+
+constinit XUnitInfo g_XAppUnit = {"XApp", nullptr, nullptr, &GUID_XApp, 0, nullptr, 0, 1};
+
+namespace {
+
+// name, start, shut-down, priority
+constinit XUnitHook s_appHooks[] = {
+    {nullptr, "XServiceClass", nullptr, nullptr, 0, &g_XAppUnit},
+    {nullptr, "XLogicEntityClass", nullptr, nullptr, 0, &g_XAppUnit},
+    {nullptr, "XEntityClass", nullptr, nullptr, 0, &g_XAppUnit},
+};
+
+}  // namespace
+
+void QueueAppModuleClasses()
+{
+    QimClass* const classes[] = {
+        TaskManager::GetClassObject(),
+        BaseTask::GetClassObject(),
+        XServiceClass::GetMetaClass(),
+        XLogicEntityClass::GetMetaClass(),
+        XEntityClass::GetMetaClass(),
+        TimerService::GetClassObject(),
+        Service::GetClassObject(),
+        MessageRegistrationService::GetClassObject(),
+        LogicEntity::GetClassObject(),
+        Entity::GetClassObject(),
+        XMessageRelayService::GetClassObject(),
+    };
+    for (QimClass* c : classes) QimClass::QueueRegistration(c);
+}
+
+void RegisterAppUnit()
+{
+    RegisterUnit(&g_XAppUnit);
+    for (XUnitHook& hook : s_appHooks) RegisterUnitHook(&hook);
+}

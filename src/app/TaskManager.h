@@ -1,0 +1,188 @@
+// The task manager owns every engine task by handle. Tasks sit in a fixed table of slots split
+// into three pools (services, logic entities, entities) and form a tree under the root. Each
+// pool has a timed queue and a per-frame list; the manager runs them, delivers messages, kills
+// subtrees and implements pause and time control.
+//
+// Scheduling modes: in mode 1 (the game's) the timed queue calls TimedUpdate and the per-frame
+// list FrameUpdate; in mode 0 both call Update, per-frame times are rounded up to multiples of
+// 33 ms, and equal due times are ordered by class name and task serial.
+#pragma once
+#include <vector>
+
+#include "BaseTask.h"
+#include "MessageRing.h"
+#include "QimPtr.h"
+
+QIM_DECLARE_GUID(CLSID_TaskManager);
+
+constexpr uint32_t kRootTaskHandle = 0xbabe000u;
+constexpr uint32_t kTaskSlotBits = 12;
+constexpr uint32_t kTaskSlotMask = 0xFFFu;
+constexpr uint32_t kMaxTaskSlots = 1u << kTaskSlotBits;
+
+// Flags of SendMessage and of posted messages.
+constexpr uint32_t kSendToChildren = 1;  // SendMessage: also to the direct children
+constexpr uint32_t kPostToClass = 1;     // posted entry: every instance of a class
+constexpr uint32_t kPostWithChildren = 2;  // posted entry: children, or derived classes
+
+// Values of the update phase.
+enum TaskPhase : uint32_t {
+    kPhaseIdle = 1,
+    kPhaseTimed = 2,
+    kPhaseFrame = 4,
+    kPhaseBirthLogic = 8,
+    kPhaseBirthEntity = 16,
+    kPhaseBirthService = 32,
+    kPhaseSendLogic = 64,
+    kPhaseSendEntity = 128,
+    kPhaseSendService = 256,
+};
+
+enum TaskPool : uint32_t { kPoolServices = 0, kPoolLogic = 1, kPoolEntities = 2, kPoolCount = 3 };
+
+struct TaskLimits {
+    uint32_t uMessageBufferSize = 0x8000;
+    uint32_t uMaxTasks = 256;
+    uint32_t uMaxLogicTasks = 128;
+    uint32_t uMaxServiceTasks = 32;
+};
+
+// A timed queue: entries sorted by due time, taken from the front. Taken entries stay in the
+// vector until they make up half of it, so taking is constant time.
+class TimedQueue {
+public:
+    struct Entry {
+        uint32_t uHandle;
+        uint32_t uDue;
+    };
+    bool Empty() const { return m_uHead == m_entries.size(); }
+    const Entry& Front() const { return m_entries[m_uHead]; }
+    void PopFront();
+    // Inserts before the first entry e for which goesBefore(entry, e) holds, searched by halving.
+    template <class Before>
+    void Insert(const Entry& entry, Before goesBefore);
+    size_t Size() const { return m_entries.size() - m_uHead; }
+    const Entry& At(size_t i) const { return m_entries[m_uHead + i]; }
+    std::vector<Entry> TakeAll();
+    void Clear() { TakeAll(); }
+
+private:
+    std::vector<Entry> m_entries;
+    size_t m_uHead = 0;
+};
+
+struct TaskSlot {
+    uint16_t uFirstChild = 0;  // 0 = none
+    uint16_t uFree = 0;
+    uint16_t uNext = 0;  // next sibling while in use, next free slot while free
+    QimPtr<BaseTask> pTask;
+    uint16_t uParent = 0;
+    uint32_t uHandle = 0;
+};
+
+// A message posted for delivery at the start of the next update.
+struct PostedMessage {
+    uintptr_t uMessage;  // the message pointer; bits 0 and 1 are the post flags
+    uintptr_t uTarget;   // a handle, or a class object
+};
+
+class TaskManager : public QimObject<IXTypedObject, QIM::OnHeap> {
+    QIM_DECLARE_CLASS(TaskManager)
+public:
+    TaskManager();
+    ~TaskManager();
+
+    // Reads the limits from the engine settings and builds the ring and the table.
+    virtual HRESULT Initialise();
+    virtual HRESULT Shutdown();
+    virtual HRESULT Update(uint32_t* pTime);
+    virtual HRESULT SetTime(uint32_t time);
+    virtual HRESULT Pause();
+    virtual HRESULT Resume();
+    virtual HRESULT SetPaused(bool paused);
+
+    // Builds the ring and the table with the given limits (clamped to what handles can hold).
+    HRESULT Initialise(const TaskLimits& limits);
+    void SetMode(uint8_t mode) { m_uMode = mode; }
+
+    // The new handle, or kInvalidTaskHandle for an invalid parent, a task that is already in
+    // the manager or a full pool (which takes no reference).
+    uint32_t AddTask(BaseTask* pTask, uint32_t parent);
+    // Kills the task's subtree, children before parents; the root cannot be killed.
+    void KillTask(uint32_t handle);
+    // Kills every descendant; the task itself stays.
+    void KillChildTasks(uint32_t handle);
+    // Kills every task under the root and releases them at once.
+    void KillAllTasks();
+    // E_FAIL for an invalid handle; otherwise the handler's result (see the flag).
+    HRESULT SendMessage(Message* pMessage, uint32_t handle, uint32_t flags);
+    // Queue a message for delivery at the start of the next update: to a task (with its direct
+    // children under kPostWithChildren), or to every live instance of a task class (and of its
+    // derived classes under kPostWithChildren). E_FAIL when the queue is full.
+    HRESULT PostMessage(Message* pMessage, uint32_t handle, uint32_t flags);
+    HRESULT PostClassMessage(Message* pMessage, QimClass* pClass, uint32_t flags);
+
+    bool IsValidHandle(uint32_t handle) const;
+    BaseTask* GetTask(uint32_t handle) const;
+    uint32_t GetParent(uint32_t handle) const;
+    uint32_t GetCurrentTime() const { return m_uCurrentTime; }
+    uint32_t GetTimedTime() const { return m_uTimedTime; }
+    uint32_t GetPhase() const { return m_uPhase; }
+    void SetPhase(uint32_t phase);
+    bool IsPaused() const { return m_bPaused != 0; }
+    uint8_t GetMode() const { return m_uMode; }
+    MessageRing& GetRing() { return m_Ring; }
+
+    static uint32_t PoolOfKind(uint32_t kind);
+
+private:
+    static constexpr uint32_t kPostedQueueBytes = 16384;
+    static constexpr uint32_t kPostedQueueEntries = kPostedQueueBytes / 16;
+
+    struct PoolGroup {
+        TimedQueue timed;
+        std::vector<uint32_t> frame;
+    };
+
+    struct TaskTable {
+        TaskSlot* pSlots = nullptr;
+        uint32_t uTimeBase = 0;
+        uint16_t auFreeHead[kPoolCount] = {};
+        uint16_t auFreeCount[kPoolCount] = {};
+        uint16_t auFirstSlot[kPoolCount] = {};
+        uint16_t uSlotCount = 0;
+        uint8_t bPauseRequest = 0;
+        uint8_t bResumeRequest = 0;
+        bool abFullLogged[kPoolCount] = {};
+        std::vector<PostedMessage> posted[2];  // one fills while the other is delivered
+        uint32_t uFilling = 0;
+        uint32_t uTime = 0;
+        uint32_t uTaskTime = 0;
+        PoolGroup pools[kPoolCount];
+        QimPtrArray<BaseTask> deadTasks;
+    };
+
+    TaskSlot* SlotOf(uint32_t handle) const;
+    void InsertTimed(uint32_t pool, uint32_t handle, uint32_t due);
+    bool TimedGoesBefore(const TimedQueue::Entry& a, const TimedQueue::Entry& b) const;
+    void TimedPass(uint32_t& time);
+    void FramePass(uint32_t pool, uint32_t time);
+    void DeliverPosted();
+    HRESULT BroadcastToClass(Message* pMessage, QimClass* pClass, bool derived);
+    HRESULT PostEntry(uintptr_t message, uintptr_t target);
+    void ReleaseTable();
+
+    TaskTable m_Table;
+    MessageRing m_Ring;
+    uint32_t m_uCurrentTime = 0;
+    uint32_t m_uTimedTime = 0;
+    uint32_t m_uPausedAt = 0;
+    uint8_t m_bPaused = 0;
+    uint8_t m_uMode = 0;
+    uint32_t m_uPhase = kPhaseIdle;
+};
+
+// The task manager that was made last (null when none lives).
+extern TaskManager* g_pTaskManager;
+// The task manager's update phase, for code that has no manager at hand.
+extern uint32_t g_uUpdatePhase;
