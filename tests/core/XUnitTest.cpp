@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +11,9 @@
 #include "Qimmo.h"
 #include "TestEngine.h"
 #include "XTypeConverter.h"
+#include "XPrefixStream.h"
 #include "XUnit.h"
+#include "XUnitContext.h"
 
 namespace {
 
@@ -168,6 +171,40 @@ TEST_F(XUnitTest, UnregisteredHooksNoLongerRun)
     StartUnits();
     ShutdownUnits(&unit);
     EXPECT_EQ(g_events, (std::vector<std::string>{"start kept", "stop kept"}));
+}
+
+TEST_F(XUnitTest, LogContextsPrefixTheUnitNameOnTheirGroupsStreams)
+{
+    auto* base = static_cast<XUnitContext*>(g_XBaseUnit.pContext);
+    ASSERT_NE(base->GetStream(kLogMessage), nullptr) << "the base unit's context runs with the engine";
+    XUnitContext gameContext;
+    XUnitInfo& game = units[0];
+    game.pName = "Pellums";
+    game.pContext = &gameContext;
+    RegisterUnit(&game);
+    ASSERT_EQ(StartUnits(), S_OK);
+    ASSERT_NE(gameContext.GetStream(kLogWarning), nullptr);
+
+    DebugCapture capture;
+    *base->GetStream(kLogMessage) << "engine line\n";
+    *base->GetStream(kLogError) << "engine error\n";
+    *gameContext.GetStream(kLogWarning) << "game warning\n";
+    *gameContext.GetStream(kLogMessage) << "game line\n";
+    using ::testing::ElementsAre;
+    using ::testing::MatchesRegex;
+    std::vector<std::string> lines;
+    std::string all = capture.Text();
+    for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(all.substr(start, end - start));
+    EXPECT_THAT(lines, ElementsAre(MatchesRegex(" *[0-9]+ \\| \\+ XBase      \\| engine line"),
+                                   MatchesRegex(" *[0-9]+ \\| \\* XBase      \\| engine error"),
+                                   MatchesRegex(" *[0-9]+ \\| \\*\\*\\*Warning : Pellums    \\| game warning"),
+                                   MatchesRegex(" *[0-9]+ \\| Pellums    \\| game line")))
+        << all;
+
+    ShutdownUnits(&game);
+    for (uint32_t kind = kLogMessage; kind <= kLogError; ++kind)
+        EXPECT_EQ(gameContext.GetStream(static_cast<XLogStreamKind>(kind)), nullptr);
 }
 
 // What the engine has when a hook of a test unit runs.
