@@ -19,7 +19,8 @@ public:
     HRESULT Read(void*, uint32_t, uint32_t*) override { return E_NOTIMPL; }
     HRESULT Write(const void* pBuffer, uint32_t length, uint32_t* pCount) override
     {
-        if (XEventLogStream* target = GetLogContextStream(m_group, m_kind)) return target->Write(pBuffer, length, pCount);
+        if (XEventLogStream* target = GetLogContextStream(m_group, m_kind))
+            return target->Write(pBuffer, length, pCount);
         if (pCount) *pCount = length;
         return S_OK;
     }
@@ -30,7 +31,10 @@ private:
 };
 
 constinit ContextTarget s_targets[2][4] = {
-    {{kLogGroupGame, kLogMessage}, {kLogGroupGame, kLogDebug}, {kLogGroupGame, kLogWarning}, {kLogGroupGame, kLogError}},
+    {{kLogGroupGame, kLogMessage},
+     {kLogGroupGame, kLogDebug},
+     {kLogGroupGame, kLogWarning},
+     {kLogGroupGame, kLogError}},
     {{kLogGroupEngine, kLogMessage},
      {kLogGroupEngine, kLogDebug},
      {kLogGroupEngine, kLogWarning},

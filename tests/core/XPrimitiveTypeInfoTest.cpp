@@ -122,24 +122,24 @@ std::vector<uint8_t> Bytes(T a, T b)
     return v;
 }
 
-TEST(PrimitiveTypeInfo, NumbersAreWrittenAndReadWithOneArrayCallWithoutTheName)
+TEST(PrimitiveTypeInfo, NumbersAreWrittenAndReadWithOneArrayCallUnderTheFieldName)
 {
     const StreamCase cases[] = {
-        {&g_BooleanTypeInfo, Bytes<bool>(true, false), "WriteBools - [1 0]", "ReadBools - 2"},
-        {&g_Int8TypeInfo, Bytes<int8_t>(-128, 127), "WriteInt8s - [-128 127]", "ReadInt8s - 2"},
-        {&g_Uint8TypeInfo, Bytes<uint8_t>(0, 255), "WriteUint8s - [0 255]", "ReadUint8s - 2"},
-        {&g_Int16TypeInfo, Bytes<int16_t>(-2, 300), "WriteInt16s - [-2 300]", "ReadInt16s - 2"},
-        {&g_Uint16TypeInfo, Bytes<uint16_t>(65535, 1), "WriteUint16s - [65535 1]", "ReadUint16s - 2"},
-        {&g_Int32TypeInfo, Bytes<int32_t>(-7, 1 << 30), "WriteInt32s - [-7 1073741824]", "ReadInt32s - 2"},
-        {&g_Uint32TypeInfo, Bytes<uint32_t>(4000000000u, 5), "WriteUint32s - [4000000000 5]", "ReadUint32s - 2"},
-        {&g_Int64TypeInfo, Bytes<int64_t>(-(1ll << 40), 3), "WriteInt64s - [-1099511627776 3]", "ReadInt64s - 2"},
-        {&g_Uint64TypeInfo, Bytes<uint64_t>(1ull << 63, 9), "WriteUint64s - [9223372036854775808 9]",
-         "ReadUint64s - 2"},
-        {&g_Float32TypeInfo, Bytes<float>(1.5f, -0.25f), "WriteFloat32s - [1.5 -0.25]", "ReadFloat32s - 2"},
-        {&g_Float64TypeInfo, Bytes<double>(0.1, 2e300), "WriteFloat64s - [0.1 2e+300]", "ReadFloat64s - 2"},
-        {&g_EnumTypeInfo, Bytes<uint32_t>(2, 0), "WriteUint32s - [2 0]", "ReadUint32s - 2"},
-        {&g_Bitfield32TypeInfo, Bytes<uint32_t>(0x80000001u, 0), "WriteUint32s - [2147483649 0]", "ReadUint32s - 2"},
-        {&g_Bitfield64TypeInfo, Bytes<uint64_t>(1ull << 35, 1), "WriteUint64s - [34359738368 1]", "ReadUint64s - 2"},
+        {&g_BooleanTypeInfo, Bytes<bool>(true, false), "WriteBools Field [1 0]", "ReadBools Field 2"},
+        {&g_Int8TypeInfo, Bytes<int8_t>(-128, 127), "WriteInt8s Field [-128 127]", "ReadInt8s Field 2"},
+        {&g_Uint8TypeInfo, Bytes<uint8_t>(0, 255), "WriteUint8s Field [0 255]", "ReadUint8s Field 2"},
+        {&g_Int16TypeInfo, Bytes<int16_t>(-2, 300), "WriteInt16s Field [-2 300]", "ReadInt16s Field 2"},
+        {&g_Uint16TypeInfo, Bytes<uint16_t>(65535, 1), "WriteUint16s Field [65535 1]", "ReadUint16s Field 2"},
+        {&g_Int32TypeInfo, Bytes<int32_t>(-7, 1 << 30), "WriteInt32s Field [-7 1073741824]", "ReadInt32s Field 2"},
+        {&g_Uint32TypeInfo, Bytes<uint32_t>(4000000000u, 5), "WriteUint32s Field [4000000000 5]", "ReadUint32s Field 2"},
+        {&g_Int64TypeInfo, Bytes<int64_t>(-(1ll << 40), 3), "WriteInt64s Field [-1099511627776 3]", "ReadInt64s Field 2"},
+        {&g_Uint64TypeInfo, Bytes<uint64_t>(1ull << 63, 9), "WriteUint64s Field [9223372036854775808 9]",
+         "ReadUint64s Field 2"},
+        {&g_Float32TypeInfo, Bytes<float>(1.5f, -0.25f), "WriteFloat32s Field [1.5 -0.25]", "ReadFloat32s Field 2"},
+        {&g_Float64TypeInfo, Bytes<double>(0.1, 2e300), "WriteFloat64s Field [0.1 2e+300]", "ReadFloat64s Field 2"},
+        {&g_EnumTypeInfo, Bytes<uint32_t>(2, 0), "WriteUint32s Field [2 0]", "ReadUint32s Field 2"},
+        {&g_Bitfield32TypeInfo, Bytes<uint32_t>(0x80000001u, 0), "WriteUint32s Field [2147483649 0]", "ReadUint32s Field 2"},
+        {&g_Bitfield64TypeInfo, Bytes<uint64_t>(1ull << 35, 1), "WriteUint64s Field [34359738368 1]", "ReadUint64s Field 2"},
     };
     for (const StreamCase& c : cases) {
         SCOPED_TRACE(c.type->GetName());
@@ -153,17 +153,29 @@ TEST(PrimitiveTypeInfo, NumbersAreWrittenAndReadWithOneArrayCallWithoutTheName)
         for (uint32_t i = 0; i < 2; ++i) {
             const uint8_t* v = c.values.data() + i * size;
             switch (c.type->GetTypeCode()) {
-            case 11: in.Push(*reinterpret_cast<const float*>(v)); break;
-            case 12: in.Push(*reinterpret_cast<const double*>(v)); break;
-            case 3: in.Push(*reinterpret_cast<const int8_t*>(v)); break;
-            case 5: in.Push(*reinterpret_cast<const int16_t*>(v)); break;
-            case 7: in.Push(*reinterpret_cast<const int32_t*>(v)); break;
-            case 9: in.Push(*reinterpret_cast<const int64_t*>(v)); break;
-            default: {
-                uint64_t u = 0;
-                std::memcpy(&u, v, size);
-                in.Push(u);
-            }
+                case 11:
+                    in.Push(*reinterpret_cast<const float*>(v));
+                    break;
+                case 12:
+                    in.Push(*reinterpret_cast<const double*>(v));
+                    break;
+                case 3:
+                    in.Push(*reinterpret_cast<const int8_t*>(v));
+                    break;
+                case 5:
+                    in.Push(*reinterpret_cast<const int16_t*>(v));
+                    break;
+                case 7:
+                    in.Push(*reinterpret_cast<const int32_t*>(v));
+                    break;
+                case 9:
+                    in.Push(*reinterpret_cast<const int64_t*>(v));
+                    break;
+                default: {
+                    uint64_t u = 0;
+                    std::memcpy(&u, v, size);
+                    in.Push(u);
+                }
             }
         }
         std::vector<uint8_t> back(c.values.size(), 0xCD);
@@ -191,8 +203,8 @@ TEST(PrimitiveTypeInfo, VoidStringAndPointerStreams)
     EXPECT_EQ(g_StringTypeInfo.WriteValues(&out, strings, "S", 2, nullptr), S_OK);
     void* pointers[2] = {&out, nullptr};
     EXPECT_EQ(g_PointerTypeInfo.WriteValues(&out, pointers, "P", 2, nullptr), S_OK);
-    EXPECT_EQ(out.Calls(), (std::vector<std::string>{"WriteStrings - [\"a<b\" \"\"]", "WriteUint32 - 0",
-                                                     "WriteUint32 - 0"}));
+    EXPECT_EQ(out.Calls(),
+              (std::vector<std::string>{"WriteStrings S [\"a<b\" \"\"]", "WriteUint32 P 0", "WriteUint32 P 0"}));
 
     RecordingObjectInputStream in;
     in.Push("x", "yz", 77u, 78u);
@@ -202,7 +214,7 @@ TEST(PrimitiveTypeInfo, VoidStringAndPointerStreams)
     EXPECT_EQ(g_PointerTypeInfo.ReadValues(&in, pointers, "P", 2, nullptr), S_OK);
     EXPECT_TRUE(back[0] == "x" && back[1] == "yz");
     EXPECT_EQ(pointers[0], nullptr) << "a pointer read back is null";
-    EXPECT_EQ(in.Calls(), (std::vector<std::string>{"ReadStrings - 2", "ReadUint32 -", "ReadUint32 -"}));
+    EXPECT_EQ(in.Calls(), (std::vector<std::string>{"ReadStrings S 2", "ReadUint32 P", "ReadUint32 P"}));
     EXPECT_EQ(in.Remaining(), 0u);
 }
 
@@ -314,7 +326,8 @@ TEST(PrimitiveTypeInfo, FromTextParsesWholeNumbersInRangeAndRefusesTheRest)
     };
     for (const FromTextCase& c : cases) {
         std::vector<uint8_t> value = Kept(c.type->GetSize());
-        EXPECT_EQ(c.type->FromText(value.data(), c.text, nullptr), c.hr) << c.type->GetName() << " \"" << c.text << "\"";
+        EXPECT_EQ(c.type->FromText(value.data(), c.text, nullptr), c.hr)
+            << c.type->GetName() << " \"" << c.text << "\"";
         EXPECT_EQ(value, c.value) << c.type->GetName() << " \"" << c.text << "\"";
     }
 }

@@ -99,8 +99,21 @@ TEST_F(XUnitTest, HooksRunByPriorityEqualOnesInRegistrationOrderAndStopInExactRe
     ShutdownUnits(&unit);
     EXPECT_FALSE(unit.bStarted);
     const std::vector<std::string> expected = {
-        "context start First", "start 120", "start 10a", "start 10b", "start 0a", "start 0b", "start 0c",
-        "start -100", "stop -100", "stop 0c", "stop 0b", "stop 0a", "stop 10b", "stop 10a", "stop 120",
+        "context start First",
+        "start 120",
+        "start 10a",
+        "start 10b",
+        "start 0a",
+        "start 0b",
+        "start 0c",
+        "start -100",
+        "stop -100",
+        "stop 0c",
+        "stop 0b",
+        "stop 0a",
+        "stop 10b",
+        "stop 10a",
+        "stop 120",
         "context stop First",
     };
     EXPECT_EQ(g_events, expected);
