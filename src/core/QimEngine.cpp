@@ -3,6 +3,7 @@
 #include <chrono>
 #include <mutex>
 
+#include "ComponentRegistry.h"
 #include "FormatString.h"
 #include "QimClass.h"
 #include "QimDebug.h"
@@ -46,6 +47,7 @@ HRESULT QimInitialise(uint32_t)
         StopLogging();
         return hr;
     }
+    ComponentRegistry::RegisterPending();
     hr = StartUnits();
     if (hr < 0) {
         // The first unit not started is the one whose hook failed.
