@@ -3,11 +3,14 @@
 #include "QimCoreModule.h"
 #include "QimEngine.h"
 #include "Qimmo.h"
+#include "XCtrModule.h"
 
 void StartTestEngine()
 {
     QueueBaseModuleClasses();
     RegisterBaseUnit();
+    QueueCtrModuleClasses();
+    RegisterCtrUnit();
     HRESULT hr = QimInitialise(0);
     EXPECT_EQ(hr, S_OK) << "engine start-up";
 }
