@@ -156,7 +156,7 @@ void XOglApiResourceManager::Remove(XOglApiResource* pRecord)
     (pRecord->m_pPrev ? pRecord->m_pPrev->m_pNext : m_pFirst) = pRecord->m_pNext;
     (pRecord->m_pNext ? pRecord->m_pNext->m_pPrev : m_pLast) = pRecord->m_pPrev;
     QimPtr<XOglApiResourceManager> manager = static_cast<QimPtr<XOglApiResourceManager>&&>(pRecord->m_pManager);
-    pRecord->~XOglApiResource();
+    pRecord->XOglApiResource::~XOglApiResource();
     QimFree(pRecord);
     // The manager may end here, when the record held its last reference.
 }
