@@ -6,12 +6,15 @@
 #include "QimCoreModule.h"
 #include "QimEngine.h"
 #include "XEventLog.h"
+#include "XMathModule.h"
 #include "XUnit.h"
 
 int main()
 {
     QueueBaseModuleClasses();
     RegisterBaseUnit();
+    QueueMathModuleClasses();
+    RegisterMathUnit();
     XEventLog eventLog;  // lives around the engine's whole life
     HRESULT hr = QimInitialise(0);
     if (hr < 0) {
