@@ -52,7 +52,7 @@ const StringCase kStringCases[] = {
     {"assign right longer than the source", [] { XString d; XString::AssignRight(d, XString("hello"), 10); return d; }, "hello", 6},
     {"assign right of itself keeps the tail", [] { XString s("hello"); XString::AssignRight(s, s, 3); return s; }, "llo", 6},
     {"truncate a shared string", [] { XString a("hello"); XString b = a; b.Truncate(2); return b; }, "he", 6},
-    {"make lower", [] { XString s("MiXeD 42"); s.MakeLower(); return s; }, "mixed 42", 9},
+    {"make lower, ASCII only", [] { XString s("MiXeD 42 \xC3\x89"); s.MakeLower(); return s; }, "mixed 42 \xC3\x89", 12},
     {"replace aa by a in aaaa", [] { return Replaced("aaaa", "aa", "a", 2); }, "aa", 3},
     {"replace with a longer text", [] { return Replaced("a-b-c", "-", "--", 2); }, "a--b--c", 8},
     {"replace an empty search", [] { return Replaced("abc", "", "x", 0); }, "abc", 4},
