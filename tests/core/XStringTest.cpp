@@ -228,3 +228,32 @@ TEST(XString, FormatCutsLongText)
 }
 
 }  // namespace
+
+namespace {
+
+// Arbitrary bytes, as read from a file: decoding never reads past the NUL, every byte is
+// consumed, and the 16-bit text has at most one unit per byte.
+TEST(XString, ArbitraryBytesDecodeWithinTheText)
+{
+    uint32_t x = 88172645u;
+    for (int round = 0; round < 2000; ++round) {
+        x = x * 1664525u + 1013904223u;
+        size_t length = x % 12;
+        std::vector<char> bytes(length + 1, '\0');  // exact heap block with its NUL
+        for (size_t i = 0; i < length; ++i) {
+            x = x * 1664525u + 1013904223u;
+            bytes[i] = static_cast<char>((x >> 24) | 1);  // no NUL inside
+        }
+        uint16_t* units = Utf8ToUtf16(bytes.data(), nullptr);
+        ASSERT_NE(units, nullptr);
+        size_t count = 0;
+        while (units[count]) ++count;
+        EXPECT_LE(count, length);
+        QimFree(units);
+        XString s(bytes.data());
+        EXPECT_LE(s.GetUtf8Length(), length);
+        EXPECT_EQ(s.GetUtf8ByteOffset(100), length);
+    }
+}
+
+}  // namespace
