@@ -42,8 +42,9 @@ QIM_DECLARE_GUID(GUID_Bitfield64);
 // Record of a primitive type of the base unit: size and alignment equal.
 constexpr XTypeRecord PrimitiveTypeRecord(const char* pName, uint16_t code, uint16_t size, const GUID* pGuid)
 {
-    return XTypeRecord{pName, QimTypeFlags(kTypeCategoryPrimitive, code), size, pGuid, &g_XBaseUnit,
-                       static_cast<uint8_t>(size), 0, 0, nullptr};
+    return XTypeRecord{
+        pName,  QimTypeFlags(kTypeCategoryPrimitive, code), size, pGuid, &g_XBaseUnit, static_cast<uint8_t>(size), 0, 0,
+        nullptr};
 }
 
 class PrimitiveTypeInfo : public TypeInfo {
@@ -60,7 +61,10 @@ private:
 class VoidTypeInfo final : public PrimitiveTypeInfo {
 public:
     using PrimitiveTypeInfo::PrimitiveTypeInfo;
-    HRESULT WriteValues(IXObjectOutputStream*, const void*, const char*, uint32_t, void*) const override { return S_OK; }
+    HRESULT WriteValues(IXObjectOutputStream*, const void*, const char*, uint32_t, void*) const override
+    {
+        return S_OK;
+    }
     HRESULT ReadValues(IXObjectInputStream*, void*, const char*, uint32_t, void*) const override { return S_OK; }
     HRESULT ToText(XString& out, const void* pValue) const override;
     HRESULT FromText(void*, const char*, EnumItems) const override { return S_OK; }
@@ -92,10 +96,10 @@ public:
     XTextStream& WriteText(XTextStream& stream, const void* pValue, EnumItems ppItems) const override;
 };
 
-#define QIM_NUMBER_TYPE_INFO(Name, T)                \
-    class Name final : public NumberTypeInfo<T> {    \
-    public:                                          \
-        using NumberTypeInfo<T>::NumberTypeInfo;     \
+#define QIM_NUMBER_TYPE_INFO(Name, T)             \
+    class Name final : public NumberTypeInfo<T> { \
+    public:                                       \
+        using NumberTypeInfo<T>::NumberTypeInfo;  \
     };
 QIM_NUMBER_TYPE_INFO(Uint8TypeInfo, uint8_t)
 QIM_NUMBER_TYPE_INFO(Int8TypeInfo, int8_t)
