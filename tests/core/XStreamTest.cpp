@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -185,6 +186,42 @@ TEST_F(XStreamTest, EdgeCases)
                 EXPECT_EQ(old, st.out);
                 break;
             }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Random reads and seeks through a buffered stream give exactly what a direct model of the
+// data gives, including past the end and across windows.
+TEST_F(XStreamTest, BufferedReadsMatchTheDataWhereverTheySeek)
+{
+    uint32_t x = 2463534242u;  // xorshift32
+    auto next = [&x] {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        return x;
+    };
+    for (uint32_t size : {0u, 1u, 65535u, 65536u, 65537u, 200000u}) {
+        const std::string data = PatternBytes(0, size);
+        QimPtr<XBufferedStream> b = QimNewObject<XBufferedStream>();
+        b->SetStream(XMemoryStream::CreateCopy(data.data(), size));
+        uint32_t position = 0;
+        std::string out(70000, '\0');
+        for (int step = 0; step < 300; ++step) {
+            if (next() % 3 == 0) {
+                position = next() % (size + 70000);
+                ASSERT_EQ(b->Seek(static_cast<int32_t>(position), 0, nullptr), S_OK);
+            }
+            uint32_t n = next() % 70000, count = 0;
+            ASSERT_EQ(b->Read(out.data(), n, &count), S_OK);
+            uint32_t expected = position < size ? std::min(n, size - position) : 0;
+            ASSERT_EQ(count, expected) << size << " at " << position;
+            ASSERT_EQ(out.substr(0, count), data.substr(position < size ? position : size, count));
+            position += count;
         }
     }
 }
