@@ -2,6 +2,7 @@
 // and shuts the engine down again.
 #include <cstdio>
 
+#include "AppModule.h"
 #include "QimClass.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
@@ -12,6 +13,8 @@ int main()
 {
     QueueBaseModuleClasses();
     RegisterBaseUnit();
+    QueueAppModuleClasses();
+    RegisterAppUnit();
     XEventLog eventLog;  // lives around the engine's whole life
     HRESULT hr = QimInitialise(0);
     if (hr < 0) {
