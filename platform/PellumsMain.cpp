@@ -2,6 +2,7 @@
 // and shuts the engine down again.
 #include <cstdio>
 
+#include "AppModule.h"
 #include "QimClass.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
@@ -13,6 +14,8 @@ int main()
 {
     QueueBaseModuleClasses();
     RegisterBaseUnit();
+    QueueAppModuleClasses();
+    RegisterAppUnit();
     QueueMathModuleClasses();
     RegisterMathUnit();
     XEventLog eventLog;  // lives around the engine's whole life

@@ -18,7 +18,7 @@ MessageRing* g_pMessageRing = nullptr;
 
 constexpr uint32_t kNever = 0xFFFFFFFFu;  // due time of an entry that waits for SetTime
 
-// d + r, held below kNever... unless it passes the end of time, where it waits for SetTime.
+// time + delay; past the end of the clock it becomes kNever, where the entry waits for SetTime.
 uint32_t DueAfter(uint32_t time, uint32_t delay)
 {
     uint64_t due = uint64_t{time} + delay;
@@ -312,7 +312,7 @@ void TaskManager::KillAllTasks()
 
 bool TaskManager::TimedGoesBefore(const TimedQueue::Entry& a, const TimedQueue::Entry& b) const
 {
-    if (a.uDue != b.uDue || m_uMode == 1) return a.uDue < b.uDue;
+    if (a.uDue != b.uDue) return a.uDue < b.uDue;
     BaseTask* ta = GetTask(a.uHandle);
     BaseTask* tb = GetTask(b.uHandle);
     if (!ta || !tb) return ta && !tb;  // invalid handles sort after valid ones
@@ -323,8 +323,12 @@ bool TaskManager::TimedGoesBefore(const TimedQueue::Entry& a, const TimedQueue::
 
 void TaskManager::InsertTimed(uint32_t pool, uint32_t handle, uint32_t due)
 {
-    m_Table.pools[pool].timed.Insert(
-        {handle, due}, [this](const TimedQueue::Entry& a, const TimedQueue::Entry& b) { return TimedGoesBefore(a, b); });
+    TimedQueue& queue = m_Table.pools[pool].timed;
+    if (m_uMode == 1)
+        queue.Insert({handle, due}, [](const TimedQueue::Entry& a, const TimedQueue::Entry& b) { return a.uDue < b.uDue; });
+    else
+        queue.Insert({handle, due},
+                     [this](const TimedQueue::Entry& a, const TimedQueue::Entry& b) { return TimedGoesBefore(a, b); });
 }
 
 HRESULT TaskManager::Update(uint32_t* pTime)

@@ -61,8 +61,6 @@ public:
     // Inserts before the first entry e for which goesBefore(entry, e) holds, searched by halving.
     template <class Before>
     void Insert(const Entry& entry, Before goesBefore);
-    size_t Size() const { return m_entries.size() - m_uHead; }
-    const Entry& At(size_t i) const { return m_entries[m_uHead + i]; }
     std::vector<Entry> TakeAll();
     void Clear() { TakeAll(); }
 
@@ -164,6 +162,7 @@ private:
 
     TaskSlot* SlotOf(uint32_t handle) const;
     void InsertTimed(uint32_t pool, uint32_t handle, uint32_t due);
+    // Order of mode 0: by due time, then valid before invalid, class name, serial.
     bool TimedGoesBefore(const TimedQueue::Entry& a, const TimedQueue::Entry& b) const;
     void TimedPass(uint32_t& time);
     void FramePass(uint32_t pool, uint32_t time);

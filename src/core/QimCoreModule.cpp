@@ -1,5 +1,6 @@
 #include "QimCoreModule.h"
 
+#include "ComponentRegistry.h"
 #include "QimClass.h"
 #include "IXStorage.h"
 #include "XBufferedStream.h"
@@ -39,6 +40,7 @@ HRESULT ReleaseClassObservers()
 // name, start, shut-down, priority
 constinit XUnitHook s_baseHooks[] = {
     {nullptr, "XStringAlloc", nullptr, nullptr, 120, &g_XBaseUnit},
+    {nullptr, "ComponentRegistry", nullptr, &ComponentRegistry::ShutDown, 10, &g_XBaseUnit},
     {nullptr, "Storage", nullptr, &ReleaseDefaultStorage, 10, &g_XBaseUnit},
     {nullptr, "ValueType", &XBase::ValueTypeInfo::TakeConverterService, &XBase::ValueTypeInfo::ReleaseConverterService,
      0, &g_XBaseUnit},

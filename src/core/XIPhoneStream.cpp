@@ -116,7 +116,7 @@ HRESULT XIPhoneStream::Stat(XStreamStat* pStat)
     long here = std::ftell(m_pFile);
     if (here < 0 || std::fseek(m_pFile, 0, SEEK_END) != 0) return E_FAIL;
     long size = std::ftell(m_pFile);
-    if (std::fseek(m_pFile, here, SEEK_SET) != 0 || size < 0) return E_FAIL;
+    if (std::fseek(m_pFile, here, SEEK_SET) != 0 || size < 0 || size > long{0xFFFFFFFF}) return E_FAIL;
     m_direction = kNone;
     *pStat = {static_cast<uint32_t>(size), nullptr, 2};
     return S_OK;

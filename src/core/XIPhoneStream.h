@@ -40,6 +40,7 @@ public:
     HRESULT Write(const void* pBuffer, uint32_t length, uint32_t* pCount) override;
     HRESULT Seek(int32_t offset, uint32_t origin, uint32_t* pOld) override;
     HRESULT SetSize(uint32_t) override { return S_OK; }
+    // E_FAIL for a file of 4 GB or more, whose size a stream cannot hold.
     HRESULT Stat(XStreamStat* pStat) override;
 
 private:

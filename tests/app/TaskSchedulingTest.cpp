@@ -174,6 +174,22 @@ const SchedulingCase kCases[] = {
          a.Update(0);
      },
      {"y.birth", "z.birth", "x.birth", "z.Update@0", "x.Update@0", "y.Update@0"}},
+    {"ModeZeroPauseDuringAnUpdateStopsTheClockAtItsDueTime", 0,
+     [](AppTest& a) {
+         auto* s = a.Make<TestService>(CLSID_TestService, "s");
+         s->m_uFallback = 10;
+         s->m_onUpdate = [&a](uint32_t t) {
+             if (t == 10) a.m_tm->SetPaused(true);
+         };
+         auto* e = a.Make<TestEntity>(CLSID_TestEntity, "e");
+         e->m_uFallback = 0;
+         a.m_tm->AddTask(s, kRootTaskHandle);
+         a.m_tm->AddTask(e, kRootTaskHandle);
+         a.Update(0);
+         a.Update(100);  // the frame pass runs at 10, rounded up to 33
+         a.Update(200);  // paused: per-frame tasks only
+     },
+     {"s.birth", "e.birth", "s.Update@0", "e.Update@0", "s.Update@10", "e.Update@33", "e.Update@231"}},
     {"SetTimeMakesEveryWaitingTaskDue", 1,
      [](AppTest& a) {
          auto* s = a.Make<TestService>(CLSID_TestService, "s");

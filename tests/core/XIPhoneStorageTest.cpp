@@ -207,6 +207,20 @@ TEST_F(XIPhoneStorageTest, ReadsWritesAndSeeksKeepThePosition)
     EXPECT_EQ(StorageTestFolders::ReadFile(m_folders.Writable() + "/rw.dat"), "abXdeY");
 }
 
+TEST_F(XIPhoneStorageTest, AFileOf4GBOrMoreHasNoSize)
+{
+    std::string path = m_folders.Game() + "/huge.bin";
+    StorageTestFolders::WriteFile(path, "");
+    std::error_code error;
+    std::filesystem::resize_file(path, 0x100000000ull, error);  // sparse: no space taken
+    if (error) GTEST_SKIP() << "no sparse files here";
+    QimPtr<IXStream> stream = Open("huge.bin", kStorageRead);
+    ASSERT_TRUE(stream);
+    XStreamStat stat{7, nullptr, 7};
+    EXPECT_EQ(stream->Stat(&stat), E_FAIL);
+    EXPECT_EQ(stat.uSize, 7u) << "nothing reported";
+}
+
 TEST_F(XIPhoneStorageTest, SubStoragesAndTheirRoots)
 {
     StorageTestFolders::WriteFile(m_folders.Game() + "/Bundles/a.bin", "A");
