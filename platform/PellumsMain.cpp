@@ -7,6 +7,7 @@
 #include "QimCoreModule.h"
 #include "QimEngine.h"
 #include "XEventLog.h"
+#include "XMathModule.h"
 #include "XUnit.h"
 
 int main()
@@ -15,6 +16,8 @@ int main()
     RegisterBaseUnit();
     QueueAppModuleClasses();
     RegisterAppUnit();
+    QueueMathModuleClasses();
+    RegisterMathUnit();
     XEventLog eventLog;  // lives around the engine's whole life
     HRESULT hr = QimInitialise(0);
     if (hr < 0) {
