@@ -2,16 +2,22 @@
 // and shuts the engine down again.
 #include <cstdio>
 
+#include "AppModule.h"
 #include "QimClass.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
 #include "XEventLog.h"
+#include "XMathModule.h"
 #include "XUnit.h"
 
 int main()
 {
     QueueBaseModuleClasses();
     RegisterBaseUnit();
+    QueueAppModuleClasses();
+    RegisterAppUnit();
+    QueueMathModuleClasses();
+    RegisterMathUnit();
     XEventLog eventLog;  // lives around the engine's whole life
     HRESULT hr = QimInitialise(0);
     if (hr < 0) {

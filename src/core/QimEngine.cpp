@@ -10,6 +10,7 @@
 #include "QimNoDestroy.h"
 #include "Qimmo.h"
 #include "XLog.h"
+#include "XPrefixStream.h"
 #include "XUnit.h"
 
 namespace {
@@ -22,13 +23,17 @@ std::recursive_timed_mutex& EngineLock()
     return *s_lock;
 }
 
-// Reports a failed start-up step.
+// Reports a failed start-up step on the engine's error log (the debug output while logging
+// is down).
 void LogFailure(const char* pStep, const char* pUnit, HRESULT hr)
 {
     char line[256];
     FormatString(line, sizeof(line), "QimInitialise: %s%s%s failed (0x%08x)\n", pStep, pUnit ? " " : "",
                  pUnit ? pUnit : "", static_cast<unsigned>(hr));
-    WriteDebugOutput(line);
+    if (XEventLogStream* log = GetLogContextStream(kLogGroupEngine, kLogError))
+        *log << line;
+    else
+        WriteDebugOutput(line);
 }
 
 }  // namespace

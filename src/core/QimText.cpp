@@ -70,8 +70,8 @@ bool QimParseNumber(const char* pText, T* pValue)
     return true;
 }
 
-#define QIM_NUMBER_TEXT(T)                                                         \
-    template size_t QimFormatNumber<T>(char (&)[kQimNumberTextSize], T);          \
+#define QIM_NUMBER_TEXT(T)                                              \
+    template size_t QimFormatNumber<T>(char(&)[kQimNumberTextSize], T); \
     template bool QimParseNumber<T>(const char*, T*);
 QIM_NUMBER_TEXT(int8_t)
 QIM_NUMBER_TEXT(uint8_t)

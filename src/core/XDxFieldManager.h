@@ -97,9 +97,9 @@ protected:
     ~XDxSetGetDescriptorImpl() = default;
 };
 
-#define QIM_DX_DESCRIPTOR(Class, Interface, T)                                                \
+#define QIM_DX_DESCRIPTOR(Class, Interface, T)                                           \
     class Class : public QimObject<XDxSetGetDescriptorImpl<Interface, T>, QIM::OnHeap> { \
-        QIM_DECLARE_CLASS(Class)                                                           \
+        QIM_DECLARE_CLASS(Class)                                                         \
     };
 QIM_DX_DESCRIPTOR(XDxBoolDescriptor, IXDxBoolDescriptor, bool)
 QIM_DX_DESCRIPTOR(XDxInt32Descriptor, IXDxInt32Descriptor, int32_t)

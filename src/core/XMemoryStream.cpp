@@ -44,25 +44,31 @@ HRESULT XMemoryStream::SetData(const void* pBlock, uint32_t length)
     return S_OK;
 }
 
-HRESULT XMemoryStream::SetSize(uint32_t size)
+HRESULT XMemoryStream::Reserve(uint32_t size)
 {
     if (size > kMaxSize) return E_FAIL;
-    uint32_t oldSize = static_cast<uint32_t>(m_iSize);
-    if (m_uCapacity < size) {
-        uint32_t capacity = (size + kGrowthStep) & ~(kGrowthStep - 1);
-        uint8_t* block;
-        if (m_bFreshBlock) {
-            block = static_cast<uint8_t*>(QimMalloc(static_cast<int32_t>(capacity)));
-            if (!block) return E_FAIL;
-            QimFree(m_pBlock);
-            oldSize = 0;
-        } else {
-            block = static_cast<uint8_t*>(QimRealloc(m_pBlock, static_cast<int32_t>(capacity)));
-            if (!block) return E_FAIL;
-        }
-        m_pBlock = block;
-        m_uCapacity = capacity;
+    if (m_uCapacity >= size) return S_OK;
+    uint32_t capacity = (size + kGrowthStep) & ~(kGrowthStep - 1);
+    uint8_t* block;
+    if (m_bFreshBlock) {
+        block = static_cast<uint8_t*>(QimMalloc(static_cast<int32_t>(capacity)));
+        if (!block) return E_FAIL;
+        QimFree(m_pBlock);
+        m_iSize = 0;  // the old contents are gone
+    } else {
+        block = static_cast<uint8_t*>(QimRealloc(m_pBlock, static_cast<int32_t>(capacity)));
+        if (!block) return E_FAIL;
     }
+    m_pBlock = block;
+    m_uCapacity = capacity;
+    return S_OK;
+}
+
+HRESULT XMemoryStream::SetSize(uint32_t size)
+{
+    HRESULT hr = Reserve(size);
+    if (hr < 0) return hr;
+    uint32_t oldSize = static_cast<uint32_t>(m_iSize);
     if (size > oldSize) std::memset(m_pBlock + oldSize, 0, size - oldSize);
     m_iSize = static_cast<int32_t>(size);
     return S_OK;
@@ -75,9 +81,14 @@ HRESULT XMemoryStream::Write(const void* pBuffer, uint32_t length, uint32_t* pCo
     if (!pBuffer) return E_POINTER;
     uint64_t end = uint64_t{m_uPosition} + length;
     if (end > kMaxSize) return E_FAIL;
-    if (end > static_cast<uint32_t>(m_iSize)) {
-        HRESULT hr = SetSize(static_cast<uint32_t>(end));
+    uint32_t size = static_cast<uint32_t>(m_iSize);
+    if (end > size) {
+        HRESULT hr = Reserve(static_cast<uint32_t>(end));
         if (hr < 0) return hr;
+        size = static_cast<uint32_t>(m_iSize);
+        // Bytes between the old end and the position (after the size was cut) read as zero.
+        if (m_uPosition > size) std::memset(m_pBlock + size, 0, m_uPosition - size);
+        m_iSize = static_cast<int32_t>(end);
     }
     std::memcpy(m_pBlock + m_uPosition, pBuffer, length);
     m_uPosition = static_cast<uint32_t>(end);

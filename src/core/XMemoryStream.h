@@ -36,6 +36,9 @@ public:
     HRESULT GetBuffer(XStreamBuffer* pBuffer) override;
 
 private:
+    // Makes the capacity hold the size, in 16 KB steps; the size itself is not changed.
+    HRESULT Reserve(uint32_t size);
+
     uint8_t* m_pBlock = nullptr;
     uint32_t m_uCapacity = 0;
     uint32_t m_uPosition = 0;

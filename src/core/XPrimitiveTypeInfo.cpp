@@ -54,27 +54,84 @@ constexpr XTypeRecord s_records[] = {
     PrimitiveTypeRecord("Enum", 22, 4, &GUID_Enum),
 };
 
-// The stream's array operation for each value type; primitives do not pass the name on.
-HRESULT WriteArray(IXObjectOutputStream* s, const uint8_t* v, uint32_t n) { return s->WriteUint8s(v, n, nullptr); }
-HRESULT WriteArray(IXObjectOutputStream* s, const int8_t* v, uint32_t n) { return s->WriteInt8s(v, n, nullptr); }
-HRESULT WriteArray(IXObjectOutputStream* s, const uint16_t* v, uint32_t n) { return s->WriteUint16s(v, n, nullptr); }
-HRESULT WriteArray(IXObjectOutputStream* s, const int16_t* v, uint32_t n) { return s->WriteInt16s(v, n, nullptr); }
-HRESULT WriteArray(IXObjectOutputStream* s, const uint32_t* v, uint32_t n) { return s->WriteUint32s(v, n, nullptr); }
-HRESULT WriteArray(IXObjectOutputStream* s, const int32_t* v, uint32_t n) { return s->WriteInt32s(v, n, nullptr); }
-HRESULT WriteArray(IXObjectOutputStream* s, const uint64_t* v, uint32_t n) { return s->WriteUint64s(v, n, nullptr); }
-HRESULT WriteArray(IXObjectOutputStream* s, const int64_t* v, uint32_t n) { return s->WriteInt64s(v, n, nullptr); }
-HRESULT WriteArray(IXObjectOutputStream* s, const float* v, uint32_t n) { return s->WriteFloat32s(v, n, nullptr); }
-HRESULT WriteArray(IXObjectOutputStream* s, const double* v, uint32_t n) { return s->WriteFloat64s(v, n, nullptr); }
-HRESULT ReadArray(IXObjectInputStream* s, uint8_t* v, uint32_t n) { return s->ReadUint8s(v, n, nullptr); }
-HRESULT ReadArray(IXObjectInputStream* s, int8_t* v, uint32_t n) { return s->ReadInt8s(v, n, nullptr); }
-HRESULT ReadArray(IXObjectInputStream* s, uint16_t* v, uint32_t n) { return s->ReadUint16s(v, n, nullptr); }
-HRESULT ReadArray(IXObjectInputStream* s, int16_t* v, uint32_t n) { return s->ReadInt16s(v, n, nullptr); }
-HRESULT ReadArray(IXObjectInputStream* s, uint32_t* v, uint32_t n) { return s->ReadUint32s(v, n, nullptr); }
-HRESULT ReadArray(IXObjectInputStream* s, int32_t* v, uint32_t n) { return s->ReadInt32s(v, n, nullptr); }
-HRESULT ReadArray(IXObjectInputStream* s, uint64_t* v, uint32_t n) { return s->ReadUint64s(v, n, nullptr); }
-HRESULT ReadArray(IXObjectInputStream* s, int64_t* v, uint32_t n) { return s->ReadInt64s(v, n, nullptr); }
-HRESULT ReadArray(IXObjectInputStream* s, float* v, uint32_t n) { return s->ReadFloat32s(v, n, nullptr); }
-HRESULT ReadArray(IXObjectInputStream* s, double* v, uint32_t n) { return s->ReadFloat64s(v, n, nullptr); }
+// The stream's array operation for each value type.
+HRESULT WriteArray(IXObjectOutputStream* s, const uint8_t* v, uint32_t n, const char* name)
+{
+    return s->WriteUint8s(v, n, name);
+}
+HRESULT WriteArray(IXObjectOutputStream* s, const int8_t* v, uint32_t n, const char* name)
+{
+    return s->WriteInt8s(v, n, name);
+}
+HRESULT WriteArray(IXObjectOutputStream* s, const uint16_t* v, uint32_t n, const char* name)
+{
+    return s->WriteUint16s(v, n, name);
+}
+HRESULT WriteArray(IXObjectOutputStream* s, const int16_t* v, uint32_t n, const char* name)
+{
+    return s->WriteInt16s(v, n, name);
+}
+HRESULT WriteArray(IXObjectOutputStream* s, const uint32_t* v, uint32_t n, const char* name)
+{
+    return s->WriteUint32s(v, n, name);
+}
+HRESULT WriteArray(IXObjectOutputStream* s, const int32_t* v, uint32_t n, const char* name)
+{
+    return s->WriteInt32s(v, n, name);
+}
+HRESULT WriteArray(IXObjectOutputStream* s, const uint64_t* v, uint32_t n, const char* name)
+{
+    return s->WriteUint64s(v, n, name);
+}
+HRESULT WriteArray(IXObjectOutputStream* s, const int64_t* v, uint32_t n, const char* name)
+{
+    return s->WriteInt64s(v, n, name);
+}
+HRESULT WriteArray(IXObjectOutputStream* s, const float* v, uint32_t n, const char* name)
+{
+    return s->WriteFloat32s(v, n, name);
+}
+HRESULT WriteArray(IXObjectOutputStream* s, const double* v, uint32_t n, const char* name)
+{
+    return s->WriteFloat64s(v, n, name);
+}
+HRESULT ReadArray(IXObjectInputStream* s, uint8_t* v, uint32_t n, const char* name)
+{
+    return s->ReadUint8s(v, n, name);
+}
+HRESULT ReadArray(IXObjectInputStream* s, int8_t* v, uint32_t n, const char* name) { return s->ReadInt8s(v, n, name); }
+HRESULT ReadArray(IXObjectInputStream* s, uint16_t* v, uint32_t n, const char* name)
+{
+    return s->ReadUint16s(v, n, name);
+}
+HRESULT ReadArray(IXObjectInputStream* s, int16_t* v, uint32_t n, const char* name)
+{
+    return s->ReadInt16s(v, n, name);
+}
+HRESULT ReadArray(IXObjectInputStream* s, uint32_t* v, uint32_t n, const char* name)
+{
+    return s->ReadUint32s(v, n, name);
+}
+HRESULT ReadArray(IXObjectInputStream* s, int32_t* v, uint32_t n, const char* name)
+{
+    return s->ReadInt32s(v, n, name);
+}
+HRESULT ReadArray(IXObjectInputStream* s, uint64_t* v, uint32_t n, const char* name)
+{
+    return s->ReadUint64s(v, n, name);
+}
+HRESULT ReadArray(IXObjectInputStream* s, int64_t* v, uint32_t n, const char* name)
+{
+    return s->ReadInt64s(v, n, name);
+}
+HRESULT ReadArray(IXObjectInputStream* s, float* v, uint32_t n, const char* name)
+{
+    return s->ReadFloat32s(v, n, name);
+}
+HRESULT ReadArray(IXObjectInputStream* s, double* v, uint32_t n, const char* name)
+{
+    return s->ReadFloat64s(v, n, name);
+}
 
 bool ByteIsTrue(const void* pValue) { return *static_cast<const uint8_t*>(pValue) != 0; }
 
@@ -121,16 +178,16 @@ HRESULT VoidTypeInfo::ToText(XString& out, const void*) const
 
 // Boolean
 
-HRESULT BooleanTypeInfo::WriteValues(IXObjectOutputStream* pStream, const void* pValues, const char*, uint32_t count,
-                                     void*) const
+HRESULT BooleanTypeInfo::WriteValues(IXObjectOutputStream* pStream, const void* pValues, const char* pName,
+                                     uint32_t count, void*) const
 {
-    return pStream->WriteBools(static_cast<const bool*>(pValues), count, nullptr);
+    return pStream->WriteBools(static_cast<const bool*>(pValues), count, pName);
 }
 
-HRESULT BooleanTypeInfo::ReadValues(IXObjectInputStream* pStream, void* pValues, const char*, uint32_t count,
+HRESULT BooleanTypeInfo::ReadValues(IXObjectInputStream* pStream, void* pValues, const char* pName, uint32_t count,
                                     void*) const
 {
-    return pStream->ReadBools(static_cast<bool*>(pValues), count, nullptr);
+    return pStream->ReadBools(static_cast<bool*>(pValues), count, pName);
 }
 
 HRESULT BooleanTypeInfo::ToText(XString& out, const void* pValue) const
@@ -158,17 +215,17 @@ XTextStream& BooleanTypeInfo::WriteText(XTextStream& stream, const void* pValue,
 // Numbers
 
 template <class T>
-HRESULT NumberTypeInfo<T>::WriteValues(IXObjectOutputStream* pStream, const void* pValues, const char*,
+HRESULT NumberTypeInfo<T>::WriteValues(IXObjectOutputStream* pStream, const void* pValues, const char* pName,
                                        uint32_t count, void*) const
 {
-    return WriteArray(pStream, static_cast<const T*>(pValues), count);
+    return WriteArray(pStream, static_cast<const T*>(pValues), count, pName);
 }
 
 template <class T>
-HRESULT NumberTypeInfo<T>::ReadValues(IXObjectInputStream* pStream, void* pValues, const char*, uint32_t count,
+HRESULT NumberTypeInfo<T>::ReadValues(IXObjectInputStream* pStream, void* pValues, const char* pName, uint32_t count,
                                       void*) const
 {
-    return ReadArray(pStream, static_cast<T*>(pValues), count);
+    return ReadArray(pStream, static_cast<T*>(pValues), count, pName);
 }
 
 template <class T>
@@ -209,16 +266,16 @@ template class NumberTypeInfo<double>;
 
 // String
 
-HRESULT StringTypeInfo::WriteValues(IXObjectOutputStream* pStream, const void* pValues, const char*, uint32_t count,
-                                    void*) const
+HRESULT StringTypeInfo::WriteValues(IXObjectOutputStream* pStream, const void* pValues, const char* pName,
+                                    uint32_t count, void*) const
 {
-    return pStream->WriteStrings(static_cast<const XString*>(pValues), count, nullptr);
+    return pStream->WriteStrings(static_cast<const XString*>(pValues), count, pName);
 }
 
-HRESULT StringTypeInfo::ReadValues(IXObjectInputStream* pStream, void* pValues, const char*, uint32_t count,
+HRESULT StringTypeInfo::ReadValues(IXObjectInputStream* pStream, void* pValues, const char* pName, uint32_t count,
                                    void*) const
 {
-    return pStream->ReadStrings(static_cast<XString*>(pValues), count, nullptr);
+    return pStream->ReadStrings(static_cast<XString*>(pValues), count, pName);
 }
 
 HRESULT StringTypeInfo::ToText(XString& out, const void* pValue) const
@@ -240,23 +297,23 @@ XTextStream& StringTypeInfo::WriteText(XTextStream& stream, const void* pValue, 
 
 // Pointer
 
-HRESULT PointerTypeInfo::WriteValues(IXObjectOutputStream* pStream, const void*, const char*, uint32_t count,
+HRESULT PointerTypeInfo::WriteValues(IXObjectOutputStream* pStream, const void*, const char* pName, uint32_t count,
                                      void*) const
 {
     for (uint32_t i = 0; i < count; ++i) {
-        HRESULT hr = pStream->WriteUint32(0, nullptr, false);
+        HRESULT hr = pStream->WriteUint32(0, pName, false);
         if (hr < 0) return hr;
     }
     return S_OK;
 }
 
-HRESULT PointerTypeInfo::ReadValues(IXObjectInputStream* pStream, void* pValues, const char*, uint32_t count,
+HRESULT PointerTypeInfo::ReadValues(IXObjectInputStream* pStream, void* pValues, const char* pName, uint32_t count,
                                     void*) const
 {
     void** values = static_cast<void**>(pValues);
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t stored = 0;
-        HRESULT hr = pStream->ReadUint32(&stored, nullptr);
+        HRESULT hr = pStream->ReadUint32(&stored, pName);
         if (hr < 0) return hr;
         values[i] = nullptr;
     }
@@ -297,16 +354,16 @@ uint32_t EnumTypeInfo::CommonPrefixLength(EnumItems ppItems)
     return length;
 }
 
-HRESULT EnumTypeInfo::WriteValues(IXObjectOutputStream* pStream, const void* pValues, const char*, uint32_t count,
+HRESULT EnumTypeInfo::WriteValues(IXObjectOutputStream* pStream, const void* pValues, const char* pName, uint32_t count,
                                   void*) const
 {
-    return pStream->WriteUint32s(static_cast<const uint32_t*>(pValues), count, nullptr);
+    return pStream->WriteUint32s(static_cast<const uint32_t*>(pValues), count, pName);
 }
 
-HRESULT EnumTypeInfo::ReadValues(IXObjectInputStream* pStream, void* pValues, const char*, uint32_t count,
+HRESULT EnumTypeInfo::ReadValues(IXObjectInputStream* pStream, void* pValues, const char* pName, uint32_t count,
                                  void*) const
 {
-    return pStream->ReadUint32s(static_cast<uint32_t*>(pValues), count, nullptr);
+    return pStream->ReadUint32s(static_cast<uint32_t*>(pValues), count, pName);
 }
 
 HRESULT EnumTypeInfo::FromText(void* pValue, const char* pText, EnumItems ppItems) const
@@ -335,27 +392,27 @@ XTextStream& EnumTypeInfo::WriteText(XTextStream& stream, const void* pValue, En
 
 // Interface
 
-HRESULT InterfaceTypeInfo::WriteValues(IXObjectOutputStream* pStream, const void* pValues, const char*,
+HRESULT InterfaceTypeInfo::WriteValues(IXObjectOutputStream* pStream, const void* pValues, const char* pName,
                                        uint32_t count, void*) const
 {
     IUnknown* const* values = static_cast<IUnknown* const*>(pValues);
     for (uint32_t i = 0; i < count; ++i) {
         IXSerializable* object = nullptr;
         if (values[i]) values[i]->QueryInterface(IID_IXSerializable, reinterpret_cast<void**>(&object));
-        HRESULT hr = pStream->WriteObject(object, nullptr);
+        HRESULT hr = pStream->WriteObject(object, pName);
         if (object) object->Release();
         if (hr < 0) return hr;
     }
     return S_OK;
 }
 
-HRESULT InterfaceTypeInfo::ReadValues(IXObjectInputStream* pStream, void* pValues, const char*, uint32_t count,
+HRESULT InterfaceTypeInfo::ReadValues(IXObjectInputStream* pStream, void* pValues, const char* pName, uint32_t count,
                                       void*) const
 {
     IUnknown** values = static_cast<IUnknown**>(pValues);
     for (uint32_t i = 0; i < count; ++i) {
         IXSerializable* object = nullptr;
-        HRESULT hr = pStream->ReadObject(&object, nullptr);
+        HRESULT hr = pStream->ReadObject(&object, pName);
         if (hr < 0) {
             if (object) object->Release();
             return hr;

@@ -12,7 +12,8 @@
 //   Interface      23    8  one object reference per value ("%08x" of the pointer)
 //   Bitfield32/64 25,26 4/8 Uint32s, Uint64s     decimal
 //
-// Numbers are printed and parsed the same in every locale. A text that is not a number of the
+// Values are written and read under the field name given. Numbers are printed and parsed the
+// same in every locale. A text that is not a number of the
 // type, or lies outside the type's range, is refused with E_FAIL and the value kept.
 #pragma once
 #include "XTypeInfo.h"
@@ -42,8 +43,9 @@ QIM_DECLARE_GUID(GUID_Bitfield64);
 // Record of a primitive type of the base unit: size and alignment equal.
 constexpr XTypeRecord PrimitiveTypeRecord(const char* pName, uint16_t code, uint16_t size, const GUID* pGuid)
 {
-    return XTypeRecord{pName, QimTypeFlags(kTypeCategoryPrimitive, code), size, pGuid, &g_XBaseUnit,
-                       static_cast<uint8_t>(size), 0, 0, nullptr};
+    return XTypeRecord{
+        pName,  QimTypeFlags(kTypeCategoryPrimitive, code), size, pGuid, &g_XBaseUnit, static_cast<uint8_t>(size), 0, 0,
+        nullptr};
 }
 
 class PrimitiveTypeInfo : public TypeInfo {
@@ -60,7 +62,10 @@ private:
 class VoidTypeInfo final : public PrimitiveTypeInfo {
 public:
     using PrimitiveTypeInfo::PrimitiveTypeInfo;
-    HRESULT WriteValues(IXObjectOutputStream*, const void*, const char*, uint32_t, void*) const override { return S_OK; }
+    HRESULT WriteValues(IXObjectOutputStream*, const void*, const char*, uint32_t, void*) const override
+    {
+        return S_OK;
+    }
     HRESULT ReadValues(IXObjectInputStream*, void*, const char*, uint32_t, void*) const override { return S_OK; }
     HRESULT ToText(XString& out, const void* pValue) const override;
     HRESULT FromText(void*, const char*, EnumItems) const override { return S_OK; }
@@ -92,10 +97,10 @@ public:
     XTextStream& WriteText(XTextStream& stream, const void* pValue, EnumItems ppItems) const override;
 };
 
-#define QIM_NUMBER_TYPE_INFO(Name, T)                \
-    class Name final : public NumberTypeInfo<T> {    \
-    public:                                          \
-        using NumberTypeInfo<T>::NumberTypeInfo;     \
+#define QIM_NUMBER_TYPE_INFO(Name, T)             \
+    class Name final : public NumberTypeInfo<T> { \
+    public:                                       \
+        using NumberTypeInfo<T>::NumberTypeInfo;  \
     };
 QIM_NUMBER_TYPE_INFO(Uint8TypeInfo, uint8_t)
 QIM_NUMBER_TYPE_INFO(Int8TypeInfo, int8_t)

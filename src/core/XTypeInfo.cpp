@@ -17,7 +17,10 @@ HRESULT XBase::TypeInfo::WriteValues(IXObjectOutputStream*, const void*, const c
     return E_NOTIMPL;
 }
 
-HRESULT XBase::TypeInfo::ReadValues(IXObjectInputStream*, void*, const char*, uint32_t, void*) const { return E_NOTIMPL; }
+HRESULT XBase::TypeInfo::ReadValues(IXObjectInputStream*, void*, const char*, uint32_t, void*) const
+{
+    return E_NOTIMPL;
+}
 
 HRESULT XBase::TypeInfo::ToText(XString&, const void*) const { return E_NOTIMPL; }
 

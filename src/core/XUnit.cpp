@@ -1,5 +1,7 @@
 #include "XUnit.h"
 
+#include "XUnitContext.h"
+
 #define QIM_UNIT_GUID(name, n) \
     QIM_DEFINE_GUID(name, 0x5B0E1A01, 0x7C3D, 0x4F24, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x01, 0x01, n)
 QIM_UNIT_GUID(GUID_PellumsPSP, 0x01);
@@ -21,9 +23,13 @@ QIM_UNIT_GUID(GUID_XZip, 0x10);
 QIM_UNIT_GUID(GUID_XInput, 0x11);
 #undef QIM_UNIT_GUID
 
-constinit XUnitInfo g_XBaseUnit = {"XBase", nullptr, nullptr, &GUID_XBase, 0, nullptr, 0, 1};
-constinit XUnitInfo g_XCtrUnit = {"XCtr", nullptr, nullptr, &GUID_XCtr, 0, nullptr, 0, 1};
-constinit XUnitInfo g_XMathUnit = {"XMath", nullptr, nullptr, &GUID_XMath, 0, nullptr, 0, 1};
+namespace {
+constinit XUnitContext s_baseContext, s_ctrContext, s_mathContext;
+}
+
+constinit XUnitInfo g_XBaseUnit = {"XBase", nullptr, nullptr, &GUID_XBase, 0, &s_baseContext, 0, 1};
+constinit XUnitInfo g_XCtrUnit = {"XCtr", nullptr, nullptr, &GUID_XCtr, 0, &s_ctrContext, 0, 1};
+constinit XUnitInfo g_XMathUnit = {"XMath", nullptr, nullptr, &GUID_XMath, 0, &s_mathContext, 0, 1};
 
 namespace {
 

@@ -58,8 +58,9 @@ HRESULT StartUnits();
 // unit's shut-down callbacks from its last hook to its first, then its log context's stop.
 void ShutdownUnits(XUnitInfo* pFirst);
 
-// The records of the engine units of this library; each module's registration function
-// registers its unit with RegisterUnit and its hooks with RegisterUnitHook.
+// The records of the engine units of this library, each with its log context; each module's
+// registration function registers its unit with RegisterUnit and its hooks with
+// RegisterUnitHook.
 extern XUnitInfo g_XBaseUnit;
 extern XUnitInfo g_XCtrUnit;
 extern XUnitInfo g_XMathUnit;

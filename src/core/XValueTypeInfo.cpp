@@ -88,7 +88,8 @@ HRESULT ValueTypeInfo::ReadValues(IXObjectInputStream* pStream, void* pValues, c
     if (!(pStream->IsTextFormat() & 1) && (analysis & kOneMemberType) && (analysis & kEvenlySpaced)) {
         uint64_t total = static_cast<uint64_t>(count) * memberCount;
         if (total > 0xFFFFFFFFu) return E_INVALIDARG;
-        return m_pRecord->pMembers[0].pType->ReadValues(pStream, pValues, pName, static_cast<uint32_t>(total), pContext);
+        return m_pRecord->pMembers[0].pType->ReadValues(pStream, pValues, pName, static_cast<uint32_t>(total),
+                                                        pContext);
     }
     auto* value = static_cast<uint8_t*>(pValues);
     for (uint32_t i = 0; i < count; ++i, value += m_pRecord->uSize) {

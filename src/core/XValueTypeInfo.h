@@ -27,8 +27,9 @@ private:
 constexpr XTypeRecord ValueTypeRecord(const char* pName, uint16_t size, const GUID* pGuid, const XUnitInfo* pUnit,
                                       uint8_t alignment, uint8_t memberCount, const XTypeMember* pMembers)
 {
-    return XTypeRecord{pName, QimTypeFlags(kTypeCategoryValue, kTypeCodeValueType), size, pGuid, pUnit, alignment,
-                       memberCount, 0, pMembers};
+    return XTypeRecord{
+        pName,   QimTypeFlags(kTypeCategoryValue, kTypeCodeValueType), size, pGuid, pUnit, alignment, memberCount, 0,
+        pMembers};
 }
 
 class ValueTypeInfo : public TypeInfo {

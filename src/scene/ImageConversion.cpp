@@ -4,14 +4,6 @@
 
 namespace {
 
-uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
-void PutWordLowFirst(uint8_t* p, uint32_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
 void PutWordHighFirst(uint8_t* p, uint32_t v)
 {
     p[0] = static_cast<uint8_t>(v >> 8);
@@ -56,19 +48,19 @@ HRESULT ConvertTiles(const ConstImageLevel& src, const ImageLevel& dst, Texel te
     uint8_t* pTile = dst.pPixels;
     for (uint32_t ty = 0; ty < h; ty += TileHeight) {
         for (uint32_t tx = 0; tx < w; tx += TileWidth, pTile += TileBytes) {
-            for (uint32_t y = ty; y < std::min(ty + TileHeight, h); ++y) {
-                const uint8_t* pPixel = pPixels + uint64_t{y} * stride + uint64_t{tx} * bpp;
-                for (uint32_t x = tx; x < std::min(tx + TileWidth, w); ++x, pPixel += bpp)
-                    texel(pPixel, x, y, pTile, (y - ty) * TileWidth + (x - tx));
+            const uint8_t* pCorner = pPixels + uint64_t{ty} * stride + uint64_t{tx} * bpp;
+            if (tx + TileWidth <= w && ty + TileHeight <= h) {
+                // A whole tile: fixed bounds the compiler can unroll.
+                for (uint32_t r = 0; r < TileHeight; ++r)
+                    for (uint32_t c = 0; c < TileWidth; ++c) texel(pCorner + uint64_t{r} * stride + c * bpp, tx + c, ty + r, pTile, r * TileWidth + c);
+                continue;
             }
+            for (uint32_t r = 0; r < std::min(TileHeight, h - ty); ++r)
+                for (uint32_t c = 0; c < std::min(TileWidth, w - tx); ++c)
+                    texel(pCorner + uint64_t{r} * stride + c * bpp, tx + c, ty + r, pTile, r * TileWidth + c);
         }
     }
     return S_OK;
-}
-
-const uint8_t* Pixel(const ConstImageLevel& src, uint32_t x, uint32_t y, uint32_t bytesPerPixel)
-{
-    return src.pPixels + uint64_t{y} * src.stride + uint64_t{x} * bytesPerPixel;
 }
 
 uint32_t A1R5G5B5FromBytes(const uint8_t* p, bool opaque)
@@ -140,27 +132,27 @@ HRESULT R8G8B8ToA8R8G8B8(const ConstImageLevel& src, const ImageLevel& dst)
 HRESULT A8R8G8B8ToA1R5G5B5(const ConstImageLevel& src, const ImageLevel& dst)
 {
     return ConvertPixels<kImageFormat_A8R8G8B8, kImageFormat_A1R5G5B5>(
-        src, dst, [](const uint8_t* p, uint8_t* q) { PutWordLowFirst(q, A1R5G5B5FromBytes(p, false)); });
+        src, dst, [](const uint8_t* p, uint8_t* q) { WritePixelWord(q, A1R5G5B5FromBytes(p, false)); });
 }
 
 HRESULT A1R5G5B5ToA8R8G8B8(const ConstImageLevel& src, const ImageLevel& dst)
 {
     return ConvertPixels<kImageFormat_A1R5G5B5, kImageFormat_A8R8G8B8>(src, dst, [](const uint8_t* p, uint8_t* q) {
-        BytesFromA1R5G5B5(Word(p), q);
-        q[3] = (Word(p) & 0x8000) ? 255 : 0;
+        BytesFromA1R5G5B5(ReadPixelWord(p), q);
+        q[3] = (ReadPixelWord(p) & 0x8000) ? 255 : 0;
     });
 }
 
 HRESULT R8G8B8ToA1R5G5B5(const ConstImageLevel& src, const ImageLevel& dst)
 {
     return ConvertPixels<kImageFormat_R8G8B8, kImageFormat_A1R5G5B5>(
-        src, dst, [](const uint8_t* p, uint8_t* q) { PutWordLowFirst(q, A1R5G5B5FromBytes(p, true)); });
+        src, dst, [](const uint8_t* p, uint8_t* q) { WritePixelWord(q, A1R5G5B5FromBytes(p, true)); });
 }
 
 HRESULT A1R5G5B5ToR8G8B8(const ConstImageLevel& src, const ImageLevel& dst)
 {
     return ConvertPixels<kImageFormat_A1R5G5B5, kImageFormat_R8G8B8>(
-        src, dst, [](const uint8_t* p, uint8_t* q) { BytesFromA1R5G5B5(Word(p), q); });
+        src, dst, [](const uint8_t* p, uint8_t* q) { BytesFromA1R5G5B5(ReadPixelWord(p), q); });
 }
 
 HRESULT R8G8B8ToNgcRGBA8(const ConstImageLevel& src, const ImageLevel& dst) { return ToRGBA8<kImageFormat_R8G8B8>(src, dst); }
@@ -177,12 +169,12 @@ HRESULT A8R8G8B8ToNgcRGB5A3(const ConstImageLevel& src, const ImageLevel& dst)
 
 HRESULT A1R5G5B5ToNgcRGB5A3(const ConstImageLevel& src, const ImageLevel& dst)
 {
-    return ToWordTiles<kImageFormat_A1R5G5B5>(src, dst, [](const uint8_t* p) { return RGB5A3FromA1R5G5B5(Word(p)); });
+    return ToWordTiles<kImageFormat_A1R5G5B5>(src, dst, [](const uint8_t* p) { return RGB5A3FromA1R5G5B5(ReadPixelWord(p)); });
 }
 
 HRESULT R5G6B5ToNgcR5G6B5(const ConstImageLevel& src, const ImageLevel& dst)
 {
-    return ToWordTiles<kImageFormat_R5G6B5>(src, dst, [](const uint8_t* p) { return R5G6B5FromWord(Word(p)); });
+    return ToWordTiles<kImageFormat_R5G6B5>(src, dst, [](const uint8_t* p) { return R5G6B5FromWord(ReadPixelWord(p)); });
 }
 
 HRESULT A8R8G8B8ToNgcR5G6B5(const ConstImageLevel& src, const ImageLevel& dst)
@@ -209,7 +201,7 @@ uint8_t HeightOffset(int a, int b) { return static_cast<uint8_t>(128 + ((a - b) 
 // bottom row keeps a fixed horizontal offset of 127, and the last texel of 128.
 void IndirectTexel(const ConstImageLevel& src, uint32_t x, uint32_t y, uint8_t* pOut)
 {
-    auto h = [&](uint32_t px, uint32_t py) { return int{*Pixel(src, px, py, 1)}; };
+    auto h = [&](uint32_t px, uint32_t py) { return int{src.pPixels[uint64_t{py} * src.stride + px]}; };
     const uint32_t w = src.width, rows = src.height;
     const bool lastColumn = x == w - 1, lastRow = y == rows - 1;
     if (!lastRow) {

@@ -78,6 +78,14 @@ struct BasicImageChain {
 using ImageChain = BasicImageChain<uint8_t>;
 using ConstImageChain = BasicImageChain<const uint8_t>;
 
+// 16-bit pixels are words stored low byte first.
+inline uint16_t ReadPixelWord(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+inline void WritePixelWord(uint8_t* p, uint32_t v)
+{
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+
 // Width or height of a mip level: each level halves the one before, rounding down, never below 1.
 constexpr uint32_t MipLevelDimension(uint32_t levelZero, uint32_t level)
 {

@@ -37,8 +37,6 @@ ScaleMethod MethodFor(uint32_t format, const ConstImageLevel& src, const ImageLe
     }
 }
 
-uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
 // Sum of the field of `bits` bits at `shift` over the four words.
 uint32_t FieldSum(const uint16_t (&v)[4], uint32_t shift, uint32_t bits)
 {
@@ -104,10 +102,8 @@ void ScaleBlocks(const ConstImageLevel& src, const ImageLevel& dst, uint32_t for
     case kImageFormat_X8R8G8B8: AverageBytes<4>(src, dst, cutOut ? 3 : 4); return;
     default:
         ForEachBlock<2>(src, dst, [format](Block& p, uint8_t* pOut) {
-            const uint16_t v[4] = {Word(p[0]), Word(p[1]), Word(p[2]), Word(p[3])};
-            uint32_t word = CombineWords(format, v);
-            pOut[0] = static_cast<uint8_t>(word);
-            pOut[1] = static_cast<uint8_t>(word >> 8);
+            const uint16_t v[4] = {ReadPixelWord(p[0]), ReadPixelWord(p[1]), ReadPixelWord(p[2]), ReadPixelWord(p[3])};
+            WritePixelWord(pOut, CombineWords(format, v));
         });
     }
 }
