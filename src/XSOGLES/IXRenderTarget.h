@@ -3,6 +3,7 @@
 // to one of them.
 #pragma once
 #include "QimObject.h"
+#include "XMathVectors.h"
 
 QIM_DECLARE_GUID(IID_IXRenderTarget);
 QIM_DECLARE_GUID(IID_IXScreen);
@@ -79,8 +80,8 @@ struct IXRenderContext : IUnknown {
     virtual HRESULT EndFrame() = 0;
     // kClearColour | kClearDepth | kClearStencil
     virtual HRESULT Clear(uint32_t flags) = 0;
-    virtual HRESULT SetClearColour(float red, float green, float blue, float alpha) = 0;
-    virtual HRESULT GetClearColour(float rgba[4]) = 0;
+    virtual HRESULT SetClearColour(const XMath::XColor4f& colour) = 0;
+    virtual HRESULT GetClearColour(XMath::XColor4f* pColour) = 0;
     virtual HRESULT SetClearDepth(float depth) = 0;
     virtual float GetClearDepth() = 0;
     virtual HRESULT SetClearStencil(int32_t stencil) = 0;

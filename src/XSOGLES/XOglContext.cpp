@@ -84,16 +84,18 @@ HRESULT XOglContext::Clear(uint32_t flags)
     return S_OK;
 }
 
-HRESULT XOglContext::SetClearColour(float red, float green, float blue, float alpha)
+HRESULT XOglContext::SetClearColour(const XMath::XColor4f& colour)
 {
-    g_gl.ClearColor(red, green, blue, alpha);
+    g_gl.ClearColor(colour.r, colour.g, colour.b, colour.a);
     return S_OK;
 }
 
-HRESULT XOglContext::GetClearColour(float rgba[4])
+HRESULT XOglContext::GetClearColour(XMath::XColor4f* pColour)
 {
-    if (!rgba) return E_POINTER;
+    if (!pColour) return E_POINTER;
+    float rgba[4] = {};
     g_gl.GetFloatv(xgl::COLOR_CLEAR_VALUE, rgba);
+    *pColour = XMath::XColor4f{rgba[0], rgba[1], rgba[2], rgba[3]};
     return S_OK;
 }
 

@@ -39,8 +39,8 @@ public:
     HRESULT BeginFrame() override { return S_OK; }
     HRESULT EndFrame() override { return S_OK; }
     HRESULT Clear(uint32_t flags) override;
-    HRESULT SetClearColour(float red, float green, float blue, float alpha) override;
-    HRESULT GetClearColour(float rgba[4]) override;
+    HRESULT SetClearColour(const XMath::XColor4f& colour) override;
+    HRESULT GetClearColour(XMath::XColor4f* pColour) override;
     HRESULT SetClearDepth(float depth) override;
     float GetClearDepth() override;
     HRESULT SetClearStencil(int32_t stencil) override;

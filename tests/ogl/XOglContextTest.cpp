@@ -134,7 +134,7 @@ TEST_F(XOglContextTest, ClearFillsTheSurfaceWithTheClearColour)
     ASSERT_EQ(context->SetViewport(0, 0, kWidth, kHeight), S_OK);
     // Colours in steps of 1/255 come back exactly.
     const struct {
-        float rgba[4];
+        XMath::XColor4f rgba;
         std::array<uint8_t, 4> pixel;
     } cases[] = {
         {{0, 0, 0, 0}, {0, 0, 0, 0}},
@@ -143,13 +143,14 @@ TEST_F(XOglContextTest, ClearFillsTheSurfaceWithTheClearColour)
         {{17 / 255.0f, 128 / 255.0f, 254 / 255.0f, 1}, {17, 128, 254, 255}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(context->SetClearColour(c.rgba[0], c.rgba[1], c.rgba[2], c.rgba[3]), S_OK);
+        EXPECT_EQ(context->SetClearColour(c.rgba), S_OK);
         EXPECT_EQ(context->Clear(kClearColour | kClearDepth), S_OK);
         EXPECT_EQ(ReadPixel(0, 0), c.pixel);
         EXPECT_EQ(ReadPixel(kWidth - 1, kHeight - 1), c.pixel);
-        float back[4] = {};
-        EXPECT_EQ(context->GetClearColour(back), S_OK);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(back[i], c.rgba[i]);
+        XMath::XColor4f back{};
+        EXPECT_EQ(context->GetClearColour(&back), S_OK);
+        EXPECT_EQ((std::array<float, 4>{back.r, back.g, back.b, back.a}),
+                  (std::array<float, 4>{c.rgba.r, c.rgba.g, c.rgba.b, c.rgba.a}));
     }
 }
 
@@ -230,14 +231,14 @@ TEST_F(XOglContextRgb565Test, ClearsAnRgb565Surface)
     ASSERT_EQ(context->Initialise(window.get()), S_OK);
     // Full and empty channels are exact in 5-6-5; alpha reads back as 1 without an alpha channel.
     const struct {
-        float rgba[4];
+        XMath::XColor4f rgba;
         std::array<uint8_t, 4> pixel;
     } cases[] = {
         {{1, 0, 1, 0}, {255, 0, 255, 255}},
         {{0, 1, 0, 0.5f}, {0, 255, 0, 255}},
     };
     for (const auto& c : cases) {
-        context->SetClearColour(c.rgba[0], c.rgba[1], c.rgba[2], c.rgba[3]);
+        context->SetClearColour(c.rgba);
         context->Clear(kClearColour);
         EXPECT_EQ(ReadPixel(3, 4), c.pixel);
     }
