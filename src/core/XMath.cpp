@@ -47,17 +47,14 @@ void SinCos(float angle, float& sine, float& cosine)
     int32_t steps = QimFloatToInt<int32_t>((angle + 3.1415927f) * 10430.378f);
     uint32_t h = static_cast<uint32_t>(steps) & 0xFFFF;  // 0x8000 is angle 0
     uint32_t b = h >= 0x8000 ? h - 0x8000 : 0x8000 - h;
-    float s, c;
-    if (b < 0x4000) {
-        float t = static_cast<float>(b) * kStep;
-        s = SinPolynomial(t);
-        c = CosPolynomial(t);
-    } else {
-        float t = static_cast<float>((b + 0xC000) & 0xFFFF) * kStep;  // b - 0x4000
-        s = CosPolynomial(t);
-        c = -SinPolynomial(t);
-    }
-    cosine = c;
+    // Both polynomials are evaluated and the results selected, so that no branch depends on
+    // the angle: from a quarter turn on, t is b - 0x4000 ((b + 0xC000) & 0xFFFF) in radians
+    // and the roles of the polynomials swap.
+    bool beyondQuarter = b >= 0x4000;
+    float t = static_cast<float>(beyondQuarter ? (b + 0xC000) & 0xFFFF : b) * kStep;
+    float p = SinPolynomial(t), q = CosPolynomial(t);
+    float s = beyondQuarter ? q : p;
+    cosine = beyondQuarter ? -p : q;
     sine = h >= 0x8000 ? s : -s;
 }
 
