@@ -3,11 +3,14 @@
 #include "QimCoreModule.h"
 #include "QimEngine.h"
 #include "Qimmo.h"
+#include "XMathModule.h"
 
 void StartTestEngine()
 {
     QueueBaseModuleClasses();
     RegisterBaseUnit();
+    QueueMathModuleClasses();
+    RegisterMathUnit();
     HRESULT hr = QimInitialise(0);
     EXPECT_EQ(hr, S_OK) << "engine start-up";
 }
