@@ -34,7 +34,7 @@ bool DrawHeadlessFrame()
         drawn = pixel[0] == 0 && pixel[1] == 51 && pixel[2] == 102 && pixel[3] == 255;
         context->ReleaseCurrent();
     }
-    const char* renderer = reinterpret_cast<const char*>(g_gl.GetString(0x1F01));  // GL_RENDERER
+    const char* renderer = reinterpret_cast<const char*>(g_gl.GetString(xgl::RENDERER));
     std::printf("pellums: %s a %dx%d frame off-screen through OpenGL ES 1.1 on %s; PVRTC textures %s\n",
                 drawn ? "cleared" : "could not clear", kWidth, kHeight, renderer ? renderer : "(unknown)",
                 XglHasExtension(kXglPvrtcExtension) ? "available" : "absent");

@@ -39,7 +39,6 @@ bool XglHasExtension(const char* pName)
 }
 
 // The values of namespace xgl are GL's own.
-static_assert(xgl::FALSE_ == GL_FALSE);
 static_assert(xgl::TRUE_ == GL_TRUE);
 static_assert(xgl::DEPTH_BUFFER_BIT == GL_DEPTH_BUFFER_BIT);
 static_assert(xgl::STENCIL_BUFFER_BIT == GL_STENCIL_BUFFER_BIT);
@@ -82,12 +81,10 @@ static_assert(xgl::PROJECTION_MATRIX == GL_PROJECTION_MATRIX);
 static_assert(xgl::COLOR_CLEAR_VALUE == GL_COLOR_CLEAR_VALUE);
 static_assert(xgl::DEPTH_CLEAR_VALUE == GL_DEPTH_CLEAR_VALUE);
 static_assert(xgl::STENCIL_CLEAR_VALUE == GL_STENCIL_CLEAR_VALUE);
-static_assert(xgl::DEPTH_WRITEMASK == GL_DEPTH_WRITEMASK);
 static_assert(xgl::DEPTH_FUNC == GL_DEPTH_FUNC);
 static_assert(xgl::ACTIVE_TEXTURE == GL_ACTIVE_TEXTURE);
 static_assert(xgl::CLIENT_ACTIVE_TEXTURE == GL_CLIENT_ACTIVE_TEXTURE);
-static_assert(xgl::CURRENT_COLOR == GL_CURRENT_COLOR);
-static_assert(xgl::TEXTURE_BINDING_2D == GL_TEXTURE_BINDING_2D);
+static_assert(xgl::RENDERER == GL_RENDERER);
 static_assert(xgl::EXTENSIONS == GL_EXTENSIONS);
 static_assert(xgl::RGBA == GL_RGBA);
 static_assert(xgl::UNSIGNED_BYTE == GL_UNSIGNED_BYTE);

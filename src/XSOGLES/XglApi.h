@@ -27,7 +27,6 @@
     X(EnableClientState, void(uint32_t array))                                                         \
     X(Finish, void())                                                                                  \
     X(GenTextures, void(int32_t n, uint32_t* textures))                                                \
-    X(GetBooleanv, void(uint32_t pname, uint8_t* data))                                                \
     X(GetError, uint32_t())                                                                            \
     X(GetFloatv, void(uint32_t pname, float* data))                                                    \
     X(GetIntegerv, void(uint32_t pname, int32_t* data))                                                \
@@ -67,7 +66,6 @@ bool XglExtensionListHas(const char* pList, const char* pName);
 
 // The GL values the engine uses (their GL names without the GL_ prefix).
 namespace xgl {
-constexpr uint8_t FALSE_ = 0;
 constexpr uint8_t TRUE_ = 1;
 
 constexpr uint32_t DEPTH_BUFFER_BIT = 0x0100;
@@ -121,12 +119,10 @@ constexpr uint32_t PROJECTION_MATRIX = 0x0BA7;
 constexpr uint32_t COLOR_CLEAR_VALUE = 0x0C22;
 constexpr uint32_t DEPTH_CLEAR_VALUE = 0x0B73;
 constexpr uint32_t STENCIL_CLEAR_VALUE = 0x0B91;
-constexpr uint32_t DEPTH_WRITEMASK = 0x0B72;
 constexpr uint32_t DEPTH_FUNC = 0x0B74;
 constexpr uint32_t ACTIVE_TEXTURE = 0x84E0;
 constexpr uint32_t CLIENT_ACTIVE_TEXTURE = 0x84E1;
-constexpr uint32_t CURRENT_COLOR = 0x0B00;
-constexpr uint32_t TEXTURE_BINDING_2D = 0x8069;
+constexpr uint32_t RENDERER = 0x1F01;
 constexpr uint32_t EXTENSIONS = 0x1F03;
 
 // Pixels

@@ -45,6 +45,10 @@ TEST_F(XMathTest, InvSqrtTableIsBuiltAtStartAndFreedAtShutdown)
 
     StopTestEngine();
     EXPECT_EQ(XMath::GetInvSqrtTable(), nullptr);
+    // Outside the unit's life InvSqrt builds the table itself: same bits, no empty table.
+    EXPECT_EQ(Bits(XMath::InvSqrt(4.0f)), Bits(0.5f));
+    EXPECT_EQ(XMath::GetInvSqrtTable()[0], expected[0]);
+    XMath::FreeInvSqrtTable();
     StartTestEngine();
     ASSERT_NE(XMath::GetInvSqrtTable(), nullptr);
 }

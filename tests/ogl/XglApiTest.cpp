@@ -31,7 +31,7 @@ using XglApiTest = GlTest;
 
 TEST_F(XglApiTest, MesaOffersNoPvrtc)
 {
-    const char* renderer = reinterpret_cast<const char*>(g_gl.GetString(0x1F01));  // GL_RENDERER
+    const char* renderer = reinterpret_cast<const char*>(g_gl.GetString(xgl::RENDERER));
     ASSERT_NE(renderer, nullptr);
     EXPECT_FALSE(XglHasExtension(kXglPvrtcExtension)) << "renderer " << renderer;
     EXPECT_TRUE(XglHasExtension("GL_OES_framebuffer_object")) << "renderer " << renderer;
