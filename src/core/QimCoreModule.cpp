@@ -4,6 +4,7 @@
 #include "QimClass.h"
 #include "IXStorage.h"
 #include "XBufferedStream.h"
+#include "XCallbackPublisher.h"
 #include "XDxFieldManager.h"
 #include "XMultiStorage.h"
 #include "XMultiStream.h"
@@ -18,6 +19,7 @@ void QueueBaseModuleClasses()
         XNullStream::GetClassObject(),
         XMultiStream::GetClassObject(),
         XMultiStorage::GetClassObject(),
+        XCallbackPublisher::GetClassObject(),
         XBufferedStream::GetClassObject(),
         XTypeConverter::GetClassObject(),
         StaticNullStream::GetClassObject(),

@@ -16,4 +16,5 @@ bool QimIsInitialised();
 // frame, the rebuild of the action dispatch tables). The lock is recursive. 0, or E_FAIL when
 // it is not available within the time-out in milliseconds.
 HRESULT QimLock(uint32_t timeoutMs);
+// Gives back one successful QimLock of the calling thread.
 void QimUnlock();

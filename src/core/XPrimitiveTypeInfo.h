@@ -12,7 +12,8 @@
 //   Interface      23    8  one object reference per value ("%08x" of the pointer)
 //   Bitfield32/64 25,26 4/8 Uint32s, Uint64s     decimal
 //
-// Numbers are printed and parsed the same in every locale. A text that is not a number of the
+// Values are written and read under the field name given. Numbers are printed and parsed the
+// same in every locale. A text that is not a number of the
 // type, or lies outside the type's range, is refused with E_FAIL and the value kept.
 #pragma once
 #include "XTypeInfo.h"

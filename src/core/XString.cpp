@@ -1,6 +1,5 @@
 #include "XString.h"
 
-#include <cctype>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
@@ -250,7 +249,9 @@ bool XString::MakeLower()
     uint32_t length = GetLength();
     if (length == 0) return true;
     if (!IsUnshared() && !Reallocate(length, length)) return false;
-    for (uint32_t i = 0; i < length; ++i) m_p[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(m_p[i])));
+    // ASCII only, whatever the C locale: bytes of UTF-8 characters are left alone.
+    for (uint32_t i = 0; i < length; ++i)
+        if (m_p[i] >= 'A' && m_p[i] <= 'Z') m_p[i] = static_cast<char>(m_p[i] - 'A' + 'a');
     return true;
 }
 

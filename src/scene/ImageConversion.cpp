@@ -48,11 +48,16 @@ HRESULT ConvertTiles(const ConstImageLevel& src, const ImageLevel& dst, Texel te
     uint8_t* pTile = dst.pPixels;
     for (uint32_t ty = 0; ty < h; ty += TileHeight) {
         for (uint32_t tx = 0; tx < w; tx += TileWidth, pTile += TileBytes) {
-            for (uint32_t y = ty; y < std::min(ty + TileHeight, h); ++y) {
-                const uint8_t* pPixel = pPixels + uint64_t{y} * stride + uint64_t{tx} * bpp;
-                for (uint32_t x = tx; x < std::min(tx + TileWidth, w); ++x, pPixel += bpp)
-                    texel(pPixel, x, y, pTile, (y - ty) * TileWidth + (x - tx));
+            const uint8_t* pCorner = pPixels + uint64_t{ty} * stride + uint64_t{tx} * bpp;
+            if (tx + TileWidth <= w && ty + TileHeight <= h) {
+                // A whole tile: fixed bounds the compiler can unroll.
+                for (uint32_t r = 0; r < TileHeight; ++r)
+                    for (uint32_t c = 0; c < TileWidth; ++c) texel(pCorner + uint64_t{r} * stride + c * bpp, tx + c, ty + r, pTile, r * TileWidth + c);
+                continue;
             }
+            for (uint32_t r = 0; r < std::min(TileHeight, h - ty); ++r)
+                for (uint32_t c = 0; c < std::min(TileWidth, w - tx); ++c)
+                    texel(pCorner + uint64_t{r} * stride + c * bpp, tx + c, ty + r, pTile, r * TileWidth + c);
         }
     }
     return S_OK;

@@ -59,6 +59,8 @@ TEST_F(TaskManagerTest, InitialiseReadsTheLimitsFromTheEngineSettings)
     m_tm = static_cast<TaskManager*>(static_cast<IXTypedObject*>(QimCreateInstance(CLSID_TaskManager)));
     ASSERT_EQ(m_tm->Initialise(), S_OK);
     EXPECT_EQ(m_tm->GetRing().GetCapacity(), 16384u);
+    EXPECT_EQ(AllocMessage(16384), nullptr);  // above the ring's capacity
+    EXPECT_NE(AllocMessage(64), nullptr);
     const std::pair<GUID, uint32_t> firsts[] = {{CLSID_TestService, 1}, {CLSID_TestLogic, 65}, {CLSID_TestEntity, 193}};
     for (auto& [clsid, slot] : firsts) EXPECT_EQ(m_tm->AddTask(CreateTask(clsid), kRootTaskHandle), slot);
 }

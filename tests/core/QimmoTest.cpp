@@ -101,6 +101,12 @@ TEST_F(QimmoTest, NamesAreSharedStrings)
 
 TEST_F(QimmoTest, CreationByClassId)
 {
+    for (uint32_t i = 0; i < root->GetClassCount(); ++i) {
+        QimClass* cls = root->GetClassAt(i);
+        if (!cls->GetFactory()) continue;
+        QimPtr<IUnknown> p = QimCreateInstance(*cls->GetClassId());
+        EXPECT_NE(p.get(), nullptr) << cls->GetName();
+    }
     QimPtr<IUnknown> made = QimCreateInstance(CLSID_TestTwoFaces);
     EXPECT_NE(made.get(), nullptr);
     EXPECT_EQ(QimCreateInstance(GUID_TestUnknown), nullptr);

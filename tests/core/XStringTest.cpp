@@ -52,7 +52,7 @@ const StringCase kStringCases[] = {
     {"assign right longer than the source", [] { XString d; XString::AssignRight(d, XString("hello"), 10); return d; }, "hello", 6},
     {"assign right of itself keeps the tail", [] { XString s("hello"); XString::AssignRight(s, s, 3); return s; }, "llo", 6},
     {"truncate a shared string", [] { XString a("hello"); XString b = a; b.Truncate(2); return b; }, "he", 6},
-    {"make lower", [] { XString s("MiXeD 42"); s.MakeLower(); return s; }, "mixed 42", 9},
+    {"make lower, ASCII only", [] { XString s("MiXeD 42 \xC3\x89"); s.MakeLower(); return s; }, "mixed 42 \xC3\x89", 12},
     {"replace aa by a in aaaa", [] { return Replaced("aaaa", "aa", "a", 2); }, "aa", 3},
     {"replace with a longer text", [] { return Replaced("a-b-c", "-", "--", 2); }, "a--b--c", 8},
     {"replace an empty search", [] { return Replaced("abc", "", "x", 0); }, "abc", 4},
@@ -225,6 +225,35 @@ TEST(XString, FormatCutsLongText)
     EXPECT_EQ(s.GetLength(), 1023u);
     EXPECT_TRUE(s.Format("%d", 12));
     EXPECT_EQ(s, "12");
+}
+
+}  // namespace
+
+namespace {
+
+// Arbitrary bytes, as read from a file: decoding never reads past the NUL, every byte is
+// consumed, and the 16-bit text has at most one unit per byte.
+TEST(XString, ArbitraryBytesDecodeWithinTheText)
+{
+    uint32_t x = 88172645u;
+    for (int round = 0; round < 2000; ++round) {
+        x = x * 1664525u + 1013904223u;
+        size_t length = x % 12;
+        std::vector<char> bytes(length + 1, '\0');  // exact heap block with its NUL
+        for (size_t i = 0; i < length; ++i) {
+            x = x * 1664525u + 1013904223u;
+            bytes[i] = static_cast<char>((x >> 24) | 1);  // no NUL inside
+        }
+        uint16_t* units = Utf8ToUtf16(bytes.data(), nullptr);
+        ASSERT_NE(units, nullptr);
+        size_t count = 0;
+        while (units[count]) ++count;
+        EXPECT_LE(count, length);
+        QimFree(units);
+        XString s(bytes.data());
+        EXPECT_LE(s.GetUtf8Length(), length);
+        EXPECT_EQ(s.GetUtf8ByteOffset(100), length);
+    }
 }
 
 }  // namespace

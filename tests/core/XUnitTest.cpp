@@ -220,6 +220,47 @@ TEST_F(XUnitTest, LogContextsPrefixTheUnitNameOnTheirGroupsStreams)
         EXPECT_EQ(gameContext.GetStream(static_cast<XLogStreamKind>(kind)), nullptr);
 }
 
+TEST_F(XUnitTest, TheBaseUnitsHooksStandInTheirOrder)
+{
+    const struct {
+        const char* name;
+        int32_t priority;
+        bool start, shutdown;
+    } expected[] = {
+        {"XStringAlloc", 120, false, false}, {"ComponentRegistry", 10, false, true}, {"Storage", 10, false, true},
+        {"ValueType", 0, true, true},        {"QimClass", 0, false, true},           {"BaseTypeConverters", 0, true, true},
+        {"Qimmo", -100, false, false},
+    };
+    EXPECT_STREQ(g_XBaseUnit.pName, "XBase");
+    EXPECT_EQ(g_XBaseUnit.pGuid, &GUID_XBase);
+    EXPECT_EQ(g_XBaseUnit.bEngineLog, 1);
+    size_t i = 0;
+    for (XUnitHook* h = g_XBaseUnit.pHooks; h; h = h->pNext, ++i) {
+        ASSERT_LT(i, std::size(expected));
+        EXPECT_STREQ(h->pName, expected[i].name);
+        EXPECT_EQ(h->iPriority, expected[i].priority) << h->pName;
+        EXPECT_EQ(h->pfnStart != nullptr, expected[i].start) << h->pName;
+        EXPECT_EQ(h->pfnShutdown != nullptr, expected[i].shutdown) << h->pName;
+        EXPECT_EQ(h->pUnit, &g_XBaseUnit);
+    }
+    EXPECT_EQ(i, std::size(expected));
+}
+
+// Counts the references the class registry holds on it.
+class Observer : public IXQimClassObserver {
+public:
+    HRESULT QueryInterface(const GUID&, void** ppOut) override
+    {
+        *ppOut = nullptr;
+        return E_NOINTERFACE;
+    }
+    uint16_t AddRef() override { return count++; }
+    uint16_t Release() override { return --count; }
+    void OnNewClass(const QimClass*) override {}
+    void OnClassReserved(const QimClass*) override {}
+    uint16_t count = 0;
+};
+
 // What the engine has when a hook of a test unit runs.
 std::vector<std::string> g_seen;
 HRESULT SeeEngine(const char* when)
@@ -260,6 +301,16 @@ TEST(QimEngine, UnitsStartAfterTheClassesRegisterAndStopBeforeTheyUnregister)
     // The converter service is the base unit's: taken before this unit starts, given up after
     // it stops.
     EXPECT_EQ(g_seen, (std::vector<std::string>{"start registered service", "stop registered service"}));
+}
+
+TEST(QimEngine, ShutdownReleasesEveryClassObserver)
+{
+    Observer observer;
+    StartTestEngine();
+    ASSERT_EQ(QimClass::AddClassObserver(&observer), S_OK);
+    EXPECT_EQ(observer.count, 1);
+    StopTestEngine();
+    EXPECT_EQ(observer.count, 0);
 }
 
 TEST(QimEngine, AFailingUnitFailsTheStartAndLeavesTheEngineDown)

@@ -4,11 +4,14 @@
 #include "QimEngine.h"
 #include "Qimmo.h"
 #include "XCtrModule.h"
+#include "XMathModule.h"
 
 void StartTestEngine()
 {
     QueueBaseModuleClasses();
     RegisterBaseUnit();
+    QueueMathModuleClasses();
+    RegisterMathUnit();
     QueueCtrModuleClasses();
     RegisterCtrUnit();
     HRESULT hr = QimInitialise(0);
