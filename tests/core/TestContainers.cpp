@@ -7,6 +7,7 @@ QIM_DEFINE_GUID(CLSID_TestCtrOther, 0x33333333, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3);
 namespace {
 const char* const s_modeItems[] = {"kTestModeStatic", "kTestModeDynamic", "kTestModeFrozen", nullptr};
 constexpr XFieldAttributeParam s_fromVersion2[] = {{"2", "FromVersion"}, {nullptr, nullptr}};
+constexpr XMath::XVector3f s_defaultPosition = {0, 0, -1};
 constexpr XFieldAttribute s_obsoleteFrom2[] = {{"Obsolete", s_fromVersion2}, {nullptr, nullptr}};
 }  // namespace
 
@@ -32,6 +33,7 @@ QIM_FIELD(Int32, Score, m_iScore, -5)
 QIM_FIELD(Float32, Weight, m_fWeight, 1.5f)
 QIM_FIELD(String, Name, m_Name, "nobody")
 QIM_FIELD(Ctr, Link, m_pLink)
+QIM_FIELD(Vector3f, Position, m_Position, &s_defaultPosition)
 QIM_FIELD_EX(Uint32, Handle, m_uHandle, kFieldFlagTransient, nullptr, nullptr)
 QIM_OBSOLETE_FIELD(Int32, OldScore, s_obsoleteFrom2)
 QIM_END_FIELDS()
@@ -44,6 +46,7 @@ QIM_IMPLEMENT_CONTAINER_CLASS_EX(TestCtrBase, XContainer, &CLSID_TestCtrBase, kC
 
 QIM_BEGIN_FIELDS(TestCtrDerived)
 QIM_ENUM_FIELD(Mode, m_mode, &g_SubType_TestMode, kTestModeDynamic)
+QIM_FIELD(Color4ub, Tint, m_Tint)
 QIM_FIELD(Pointer, Cookie, m_pCookie)
 QIM_ARRAY_FIELD(Uint16, Indices, m_Indices)
 QIM_ARRAY_FIELD(Uint8, Data, m_Data)
