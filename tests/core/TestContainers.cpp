@@ -3,10 +3,13 @@
 QIM_DEFINE_GUID(CLSID_TestCtrBase, 0x33333333, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
 QIM_DEFINE_GUID(CLSID_TestCtrDerived, 0x33333333, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2);
 QIM_DEFINE_GUID(CLSID_TestCtrOther, 0x33333333, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3);
+QIM_DEFINE_GUID(CLSID_TestCtrVersioned, 0x33333333, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4);
 
 namespace {
 const char* const s_modeItems[] = {"kTestModeStatic", "kTestModeDynamic", "kTestModeFrozen", nullptr};
 constexpr XFieldAttributeParam s_fromVersion2[] = {{"2", "FromVersion"}, {nullptr, nullptr}};
+constexpr XFieldAttributeParam s_fromVersion3[] = {{"3", "FromVersion"}, {nullptr, nullptr}};
+constexpr XFieldAttribute s_schemaFrom3[] = {{"Schema", s_fromVersion3}, {nullptr, nullptr}};
 constexpr XMath::XVector3f s_defaultPosition = {0, 0, -1};
 constexpr XFieldAttribute s_obsoleteFrom2[] = {{"Obsolete", s_fromVersion2}, {nullptr, nullptr}};
 }  // namespace
@@ -60,8 +63,18 @@ QIM_BEGIN_FIELDS(TestCtrOther)
 QIM_END_FIELDS()
 QIM_IMPLEMENT_CONTAINER_CLASS(TestCtrOther, XContainer, &CLSID_TestCtrOther)
 
+QIM_BEGIN_FIELDS(TestCtrVersioned)
+QIM_FIELD_EX(Int32, Extra, m_iExtra, 0, nullptr, s_schemaFrom3, 11)
+QIM_END_FIELDS()
+QIM_BEGIN_INTERFACE_MAP(TestCtrVersioned)
+QIM_CHAIN_ENTRY(XContainer)
+QIM_END_INTERFACE_MAP()
+QIM_IMPLEMENT_CONTAINER_CLASS_EX(TestCtrVersioned, XContainer, &CLSID_TestCtrVersioned, kClassKindContainer,
+                                 &QimCreateContainer<TestCtrVersioned>, nullptr, 3)
+
 void QueueTestContainerClasses()
 {
+    QimClass::QueueRegistration(TestCtrVersioned::GetClassObject());
     QimClass::QueueRegistration(TestCtrBase::GetClassObject());
     QimClass::QueueRegistration(TestCtrDerived::GetClassObject());
     QimClass::QueueRegistration(TestCtrOther::GetClassObject());

@@ -7,6 +7,7 @@
 QIM_DECLARE_GUID(CLSID_TestCtrBase);
 QIM_DECLARE_GUID(CLSID_TestCtrDerived);
 QIM_DECLARE_GUID(CLSID_TestCtrOther);
+QIM_DECLARE_GUID(CLSID_TestCtrVersioned);
 
 extern const XSubType g_SubType_TestMode;
 
@@ -71,6 +72,17 @@ private:
 // Derives from XContainer beside the others.
 class TestCtrOther : public XContainer {
     QIM_DECLARE_CONTAINER(TestCtrOther)
+};
+
+// Version 3; "Extra" came with it.
+class TestCtrVersioned : public XContainer {
+    QIM_DECLARE_CONTAINER(TestCtrVersioned)
+public:
+    int32_t GetExtra() const { return m_iExtra; }
+    void SetExtra(int32_t v) { m_iExtra = v; }
+
+private:
+    int32_t m_iExtra = 11;
 };
 
 void QueueTestContainerClasses();
