@@ -106,14 +106,16 @@ HRESULT XBinaryObjectOut::Register(IXSerializable* pObject)
     ++FindType(pClass).uInstanceCount;
     m_objectIndex.emplace(pObject, 0);
     m_objects.push_back({pObject, m_typeIndex[pClass]});
-    // Every ancestor is listed too, up to the root class of the chain.
+    HRESULT hr = pObject->Write(this);
+    // Every ancestor is listed too, up to the root class of the chain, after the classes
+    // that the object's fields bring in.
     for (QimClass* pAncestor = pClass->GetParent(); pAncestor && pAncestor != pClass;) {
         FindType(pAncestor);
         QimClass* pNext = pAncestor->GetParent();
         if (pNext == pAncestor) break;
         pAncestor = pNext;
     }
-    return pObject->Write(this);
+    return hr;
 }
 
 void XBinaryObjectOut::Reset()
