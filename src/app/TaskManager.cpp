@@ -219,7 +219,7 @@ uint32_t TaskManager::GetParent(uint32_t handle) const
 uint32_t TaskManager::AddTask(BaseTask* pTask, uint32_t parent)
 {
     TaskSlot* parentSlot = SlotOf(parent);
-    if (!pTask || !parentSlot || IsValidHandle(pTask->GetHandle())) return kInvalidTaskHandle;
+    if (!pTask || !parentSlot || GetTask(pTask->GetHandle()) == pTask) return kInvalidTaskHandle;
     TaskTable& t = m_Table;
     uint32_t pool = PoolOfKind(pTask->GetClass()->GetKind());
     if (t.auFreeCount[pool] == 0) {
