@@ -1,5 +1,6 @@
-// Reading and writing 64 MB through the memory stream and the buffered stream in 4 KB and
-// 64 KB pieces, beside memcpy of the same pieces; and growth: 1 MB written one byte at a time
+// Reading and writing 64 MB through the memory stream and the buffered stream (over the
+// memory stream, and through its window) in 4 KB and 64 KB pieces, beside memcpy of the same
+// pieces; and growth: 1 MB written one byte at a time
 // into a memory stream and single characters appended to an XString, beside std::vector<char>
 // and std::string.
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 
 #include "QimPtr.h"
 #include "XBufferedStream.h"
+#include "XLafStream.h"
 #include "XMemoryStream.h"
 #include "XString.h"
 
@@ -82,6 +84,26 @@ void BM_BufferedStreamRead(benchmark::State& state)
     std::vector<char> out(piece);
     for (auto _ : state) {
         b->Seek(0, kSeekSet, nullptr);
+        for (uint32_t at = 0; at < kTotal; at += piece) {
+            b->Read(out.data(), piece, nullptr);
+            benchmark::DoNotOptimize(out.data());
+        }
+        benchmark::ClobberMemory();
+    }
+    Finish(state);
+}
+
+// The window path (as over a file): the buffered stream over a plain window of the memory
+// stream, which it must copy into its 64 KB window first.
+void BM_BufferedWindowRead(benchmark::State& state)
+{
+    const uint32_t piece = static_cast<uint32_t>(state.range(0));
+    XMemoryStream* m = SourceStream();
+    std::vector<char> out(piece);
+    for (auto _ : state) {
+        m->Seek(0, kSeekSet, nullptr);
+        QimPtr<XBufferedStream> b = QimNewObject<XBufferedStream>();
+        b->SetStream(XLafStream::Create(m, 0, kTotal));
         for (uint32_t at = 0; at < kTotal; at += piece) {
             b->Read(out.data(), piece, nullptr);
             benchmark::DoNotOptimize(out.data());
@@ -181,6 +203,7 @@ void BM_GrowStdString(benchmark::State& state)
 BENCHMARK(BM_MemcpyRead)->Arg(4096)->Arg(65536);
 BENCHMARK(BM_MemoryStreamRead)->Arg(4096)->Arg(65536);
 BENCHMARK(BM_BufferedStreamRead)->Arg(4096)->Arg(65536);
+BENCHMARK(BM_BufferedWindowRead)->Arg(4096)->Arg(65536);
 BENCHMARK(BM_MemcpyWrite)->Arg(4096)->Arg(65536);
 BENCHMARK(BM_MemoryStreamWrite)->Arg(4096)->Arg(65536);
 BENCHMARK(BM_GrowMemoryStream)->Arg(1 << 20)->Arg(4 << 20)->Arg(16 << 20)->Complexity();

@@ -6,6 +6,7 @@
 #include "XBinaryObjectIn.h"
 #include "XBinaryObjectOut.h"
 #include "XBufferedStream.h"
+#include "XCallbackPublisher.h"
 #include "XDxFieldManager.h"
 #include "XMultiStorage.h"
 #include "XMultiStream.h"
@@ -23,6 +24,7 @@ void QueueBaseModuleClasses()
         XNullStream::GetClassObject(),
         XMultiStream::GetClassObject(),
         XMultiStorage::GetClassObject(),
+        XCallbackPublisher::GetClassObject(),
         XBufferedStream::GetClassObject(),
         XBinaryObjectOut::GetClassObject(),
         XBinaryObjectIn::GetClassObject(),

@@ -12,6 +12,33 @@ QIM_IMPLEMENT_CLASS(XBufferedStream, XBufferedStream, &CLSID_XBufferedStream, kC
 
 XBufferedStream::~XBufferedStream() { QimFree(m_pWindow); }
 
+void XBufferedStream::SetStream(IXStream* pStream)
+{
+    m_pStream = pStream;
+    m_uWindowLength = 0;
+    m_pMapped = nullptr;
+    void* p = nullptr;
+    if (pStream && pStream->QueryInterface(IID_IXMemoryMappedStream, &p) == S_OK) {
+        m_pMapped = static_cast<IXMemoryMappedStream*>(p);
+        m_pMapped->Release();  // the stream itself is held through m_pStream
+    }
+}
+
+HRESULT XBufferedStream::ReadMapped(uint8_t* pOut, uint32_t length, uint32_t* pCount)
+{
+    XStreamBuffer buffer = {};
+    XStreamStat stat = {};
+    HRESULT hr = m_pMapped->GetBuffer(&buffer);
+    if (hr >= 0) hr = m_pMapped->Stat(&stat);
+    if (hr < 0) return hr;
+    uint32_t size = stat.uSize < buffer.uCapacity ? stat.uSize : buffer.uCapacity;
+    uint32_t available = m_uPosition < size ? size - m_uPosition : 0;
+    uint32_t take = length < available ? length : available;
+    if (take) std::memcpy(pOut, buffer.pBytes + m_uPosition, take);
+    m_uPosition += take;
+    return QimStreamTransferResult(take, length, pCount, kStreamEndOfData);
+}
+
 HRESULT XBufferedStream::Fill(uint32_t alignedStart)
 {
     if (!m_pStream) return E_FAIL;
@@ -43,6 +70,7 @@ HRESULT XBufferedStream::Read(void* pBuffer, uint32_t length, uint32_t* pCount)
     uint32_t done = 0;
     if (pCount) *pCount = 0;
     if (length && !out) return E_POINTER;
+    if (m_pMapped) return ReadMapped(out, length, pCount);
     while (done < length) {
         // The window is loaded again only when it does not hold the byte at the position.
         uint32_t offset = m_uPosition - m_uWindowStart;

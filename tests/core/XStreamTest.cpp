@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DebugCapture.h"
@@ -31,6 +32,8 @@ std::string PatternBytes(uint32_t from, uint32_t n)
     return s;
 }
 
+// Buffered: over a memory stream (which it reads straight from) and over a plain stream
+// (through its window); each case runs over both.
 enum class Kind { Memory, Buffered, BufferedOverScripted, Laf, Null, StaticNull, Multi };
 
 // One step: r read with a count, R read without one, w write (pattern bytes of the current
@@ -100,7 +103,7 @@ const StreamCase kStreamCases[] = {
       {'t', 0, 0, NI, kUntouched}}},
 };
 
-QimPtr<IXStream> MakeStream(Kind kind, uint32_t dataSize)
+QimPtr<IXStream> MakeStream(Kind kind, uint32_t dataSize, bool windowed)
 {
     std::string data = PatternBytes(0, dataSize);
     switch (kind) {
@@ -109,11 +112,11 @@ QimPtr<IXStream> MakeStream(Kind kind, uint32_t dataSize)
     case Kind::BufferedOverScripted: {
         QimPtr<IXStream> b;
         EXPECT_EQ(Qimmo::GetInstance()->CreateInstanceAs(CLSID_XBufferedStream, IID_IXStream, reinterpret_cast<void**>(b.Receive())), S_OK);
-        if (kind == Kind::Buffered) {
+        if (kind == Kind::Buffered && !windowed) {
             static_cast<XBufferedStream*>(b.get())->SetStream(XMemoryStream::CreateCopy(data.data(), dataSize));
         } else {
             ScriptedStream* s = ScriptedStream::Create(data);
-            s->failReadsFrom = 60;
+            if (kind == Kind::BufferedOverScripted) s->failReadsFrom = 60;
             static_cast<XBufferedStream*>(b.get())->SetStream(s);
         }
         return b;
@@ -132,9 +135,15 @@ QimPtr<IXStream> MakeStream(Kind kind, uint32_t dataSize)
 
 TEST_F(XStreamTest, EdgeCases)
 {
+    std::vector<std::pair<const StreamCase*, bool>> runs;  // each case, and buffered cases windowed too
     for (const StreamCase& c : kStreamCases) {
-        SCOPED_TRACE(c.name);
-        QimPtr<IXStream> s = MakeStream(c.kind, c.dataSize);
+        runs.emplace_back(&c, false);
+        if (c.kind == Kind::Buffered) runs.emplace_back(&c, true);
+    }
+    for (auto [pCase, windowed] : runs) {
+        const StreamCase& c = *pCase;
+        SCOPED_TRACE(testing::Message() << c.name << (windowed ? " (windowed)" : ""));
+        QimPtr<IXStream> s = MakeStream(c.kind, c.dataSize, windowed);
         ASSERT_NE(s.get(), nullptr);
         const bool checksBytes = c.kind == Kind::Memory || c.kind == Kind::Buffered || c.kind == Kind::Laf;
         for (size_t i = 0; i < c.steps.size(); ++i) {
@@ -205,10 +214,15 @@ TEST_F(XStreamTest, BufferedReadsMatchTheDataWhereverTheySeek)
         x ^= x << 5;
         return x;
     };
-    for (uint32_t size : {0u, 1u, 65535u, 65536u, 65537u, 200000u}) {
+    for (uint32_t run = 0; run < 12; ++run) {
+        const uint32_t size = std::vector<uint32_t>{0, 1, 65535, 65536, 65537, 200000}[run / 2];
+        const bool windowed = run % 2 == 1;
         const std::string data = PatternBytes(0, size);
         QimPtr<XBufferedStream> b = QimNewObject<XBufferedStream>();
-        b->SetStream(XMemoryStream::CreateCopy(data.data(), size));
+        if (windowed)
+            b->SetStream(ScriptedStream::Create(data));
+        else
+            b->SetStream(XMemoryStream::CreateCopy(data.data(), size));
         uint32_t position = 0;
         std::string out(70000, '\0');
         for (int step = 0; step < 300; ++step) {

@@ -3,11 +3,17 @@
 #include "QimCoreModule.h"
 #include "QimEngine.h"
 #include "Qimmo.h"
+#include "XCtrModule.h"
+#include "XMathModule.h"
 
 void StartTestEngine()
 {
     QueueBaseModuleClasses();
     RegisterBaseUnit();
+    QueueMathModuleClasses();
+    RegisterMathUnit();
+    QueueCtrModuleClasses();
+    RegisterCtrUnit();
     HRESULT hr = QimInitialise(0);
     EXPECT_EQ(hr, S_OK) << "engine start-up";
 }

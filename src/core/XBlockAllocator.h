@@ -1,0 +1,48 @@
+// Memory handed out by bumping a pointer through a chain of large blocks and taken back all
+// at once: a traversal builds its per-frame lists from one and resets it once instead of
+// freeing many small pieces.
+//
+// Every result starts on a 16-byte boundary, so that any value type may be placed in it. A
+// request is served by the newest block whose room after the aligned position is strictly
+// greater than the request; otherwise a block of max(default size, request) bytes is put in
+// front of the chain. A request that exactly fills a block's room therefore takes a new block.
+#pragma once
+#include <cstdint>
+
+// The block size an allocator takes at construction.
+constexpr uint64_t kBlockAllocatorDefaultSize = 8192;
+
+class XBlockAllocator {
+public:
+    static constexpr uint64_t kAlignment = 16;
+
+    // Creates the first block of the default size.
+    XBlockAllocator();
+    XBlockAllocator(const XBlockAllocator&) = delete;
+    XBlockAllocator& operator=(const XBlockAllocator&) = delete;
+    ~XBlockAllocator() { FreeAll(); }
+
+    // n bytes, or null when no memory is left or n exceeds what one block can hold
+    // (2^31 - 1 - 15 bytes).
+    void* Alloc(uint64_t n);
+    // Every block's position goes back to its begin; the memory stays allocated and every
+    // earlier result becomes invalid.
+    void Reset();
+    // Frees every block and its record.
+    void FreeAll();
+    // Puts a new block of size usable bytes in front of the chain and returns its begin; null
+    // for a negative size or when memory is exhausted.
+    void* AddBlock(int32_t size);
+
+private:
+    struct Block {
+        Block* pNext;
+        uint8_t* pBegin;    // aligned start of the usable bytes
+        uint8_t* pEnd;
+        uint8_t* pCurrent;  // next free byte
+        void* pMemory;      // what QimNew gave
+    };
+
+    uint64_t m_uDefaultSize;
+    Block* m_pHead = nullptr;  // the newest block first
+};

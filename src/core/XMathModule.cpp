@@ -1,0 +1,19 @@
+#include "XMathModule.h"
+
+#include "XMath.h"
+#include "XUnit.h"
+
+namespace {
+
+constinit XUnitHook s_invSqrtHook = {nullptr, "InvSqrt", &XMath::BuildInvSqrtTable, &XMath::FreeInvSqrtTable, 32,
+                                     &g_XMathUnit};
+
+}  // namespace
+
+void QueueMathModuleClasses() {}
+
+void RegisterMathUnit()
+{
+    RegisterUnit(&g_XMathUnit);
+    RegisterUnitHook(&s_invSqrtHook);
+}
