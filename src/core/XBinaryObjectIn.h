@@ -98,7 +98,7 @@ public:
     virtual HRESULT ReadExtension() { return E_NOTIMPL; }
 
     // The bytes the stream still holds; no read goes beyond them.
-    uint64_t GetBytesLeft() { return m_uBytesLeft; }
+    uint64_t GetBytesLeft() override { return m_uBytesLeft; }
 
     uint32_t GetState() const { return m_uState; }
     // The first failure of the current or last read; 0 when there was none.
