@@ -7,6 +7,7 @@
 #include "QimClass.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
+#include "XCtrModule.h"
 #include "XEventLog.h"
 #include "XMathModule.h"
 #include "XSOglModule.h"
@@ -20,6 +21,8 @@ int main()
     RegisterAppUnit();
     QueueMathModuleClasses();
     RegisterMathUnit();
+    QueueCtrModuleClasses();
+    RegisterCtrUnit();
     QueueOglModuleClasses();
     RegisterOglUnit();
     XEventLog eventLog;  // lives around the engine's whole life
