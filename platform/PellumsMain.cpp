@@ -1,13 +1,16 @@
-// The game's executable. It starts the engine as far as the engine is built, says what ran,
-// and shuts the engine down again.
+// The game's executable. It starts the engine as far as the engine is built, draws one frame
+// off-screen, says what ran, and shuts the engine down again.
 #include <cstdio>
 
 #include "AppModule.h"
+#include "HeadlessFrame.h"
 #include "QimClass.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
+#include "XCtrModule.h"
 #include "XEventLog.h"
 #include "XMathModule.h"
+#include "XSOglModule.h"
 #include "XUnit.h"
 
 int main()
@@ -18,6 +21,10 @@ int main()
     RegisterAppUnit();
     QueueMathModuleClasses();
     RegisterMathUnit();
+    QueueCtrModuleClasses();
+    RegisterCtrUnit();
+    QueueOglModuleClasses();
+    RegisterOglUnit();
     XEventLog eventLog;  // lives around the engine's whole life
     HRESULT hr = QimInitialise(0);
     if (hr < 0) {
@@ -30,8 +37,9 @@ int main()
         if (c->IsInitialised()) ++initialised;
     unsigned started = 0;
     for (XUnitInfo* u = GetFirstUnit(); u; u = u->pNext) started += u->bStarted;
+    bool drawn = DrawHeadlessFrame();
     QimShutdown();
     std::printf("pellums: engine started with %u unit(s) and %u class object(s) initialised, then shut down\n",
                 started, initialised);
-    return 0;
+    return drawn ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "EngineLimits.h"
+#include "QimNoDestroy.h"
 #include "TaskManager.h"
 
 QIM_DEFINE_GUID(CLSID_MessageRegistrationService, 0x5B0E3A01, 0x7C3D, 0x4F21, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x03,
@@ -24,38 +25,44 @@ struct InterestState {
     uint32_t uDelivering = 0;
 };
 
-InterestState g_state;
-
-bool Create()
+// Never destroyed at exit: interests may be returned after the service is gone.
+InterestState& State()
 {
-    InterestState& s = g_state;
+    static QimNoDestroy<InterestState> s_state;
+    return *s_state;
+}
+
+// Without memory for the interests the service forwards nothing.
+void Create()
+{
+    InterestState& s = State();
     uint32_t messages = ReadEngineLimit("MRS.MaxMessages", 500);
     uint32_t interests = ReadEngineLimit("MRS.MaxInterests", 4096);
     if (messages > 0x8000) messages = 0x8000;  // indices are 15 bits
     s.pInterests = static_cast<MessageInterest*>(QimNew(QimArrayBytes(interests, sizeof(MessageInterest))));
-    if (!s.pInterests) return false;
+    if (!s.pInterests) return;
     s.uMaxMessages = messages;
     s.uMaxInterests = interests;
     for (auto& table : s.tables) table.assign(messages, {});
     s.free.reserve(interests);
     for (uint32_t i = 0; i < interests; ++i) s.free.push_back(new (&s.pInterests[i]) MessageInterest());
-    return true;
 }
 
 void DestroyIfUnused()
 {
-    InterestState& s = g_state;
+    InterestState& s = State();
     if (s.pInstance || !s.pInterests || s.free.size() != s.uMaxInterests) return;
     for (auto& table : s.tables) std::vector<InterestList>().swap(table);
     InterestList().swap(s.free);
     InterestList().swap(s.waiting);
     QimFree(s.pInterests);
     s.pInterests = nullptr;
+    s.uMaxMessages = s.uMaxInterests = 0;
 }
 
 void ReturnWaiting()
 {
-    InterestState& s = g_state;
+    InterestState& s = State();
     s.free.insert(s.free.end(), s.waiting.begin(), s.waiting.end());
     s.waiting.clear();
 }
@@ -78,7 +85,7 @@ uint16_t MessageInterest::Release()
 
 void MessageInterest::Recycle()
 {
-    InterestState& s = g_state;
+    InterestState& s = State();
     // The tables are searched in the order 2, 3, 0, 1 for this very record.
     uint32_t index = uMessageId & 0x7FFFu;
     if (index < s.uMaxMessages) {
@@ -106,25 +113,25 @@ QIM_IMPLEMENT_SERVICE_CLASS(MessageRegistrationService, Service, &CLSID_MessageR
 MessageRegistrationService::MessageRegistrationService()
 {
     // Interests still held from an earlier instance keep their tables.
-    if (!g_state.pInterests) Create();
-    g_state.pInstance = this;
+    if (!State().pInterests) Create();
+    State().pInstance = this;
 }
 
 MessageRegistrationService::~MessageRegistrationService()
 {
-    if (g_state.pInstance != this) return;
+    if (State().pInstance != this) return;
     ReturnWaiting();
-    g_state.pInstance = nullptr;
+    State().pInstance = nullptr;
     DestroyIfUnused();
 }
 
-MessageRegistrationService* MessageRegistrationService::GetInstance() { return g_state.pInstance; }
+MessageRegistrationService* MessageRegistrationService::GetInstance() { return State().pInstance; }
 
-uint32_t MessageRegistrationService::GetFreeInterestCount() { return static_cast<uint32_t>(g_state.free.size()); }
+uint32_t MessageRegistrationService::GetFreeInterestCount() { return static_cast<uint32_t>(State().free.size()); }
 
 MessageInterest* MessageRegistrationService::RegisterInterest(uint32_t table, uint16_t messageId, uint32_t target)
 {
-    InterestState& s = g_state;
+    InterestState& s = State();
     uint32_t index = messageId & 0x7FFFu;
     if (!s.pInstance || table >= kInterestTableCount || index >= s.uMaxMessages || s.free.empty()) return nullptr;
     MessageInterest* interest = s.free.back();
@@ -139,7 +146,7 @@ MessageInterest* MessageRegistrationService::RegisterInterest(uint32_t table, ui
 HRESULT MessageRegistrationService::HandleMessage(Message* pMessage)
 {
     if (pMessage->m_uId == kMsgTaskBirth) return Service::HandleMessage(pMessage) < 0 ? E_FAIL : S_OK;
-    InterestState& s = g_state;
+    InterestState& s = State();
     uint32_t index = pMessage->m_uId & 0x7FFFu;
     // Ids beyond the tables are not anyone's interest.
     if ((pMessage->m_uId & kMsgRegisteredBit) && index < s.uMaxMessages &&
@@ -159,7 +166,7 @@ HRESULT MessageRegistrationService::HandleMessage(Message* pMessage)
 
 HRESULT SendToMessageRegistration(Message* pMessage)
 {
-    MessageRegistrationService* service = g_state.pInstance;
+    MessageRegistrationService* service = State().pInstance;
     if (!service || !g_pTaskManager) return E_FAIL;
     return g_pTaskManager->SendMessage(pMessage, service->GetHandle(), 0);
 }

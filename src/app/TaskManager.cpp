@@ -219,7 +219,7 @@ uint32_t TaskManager::GetParent(uint32_t handle) const
 uint32_t TaskManager::AddTask(BaseTask* pTask, uint32_t parent)
 {
     TaskSlot* parentSlot = SlotOf(parent);
-    if (!pTask || !parentSlot || IsValidHandle(pTask->GetHandle())) return kInvalidTaskHandle;
+    if (!pTask || !parentSlot || GetTask(pTask->GetHandle()) == pTask) return kInvalidTaskHandle;
     TaskTable& t = m_Table;
     uint32_t pool = PoolOfKind(pTask->GetClass()->GetKind());
     if (t.auFreeCount[pool] == 0) {
@@ -366,13 +366,17 @@ void TaskManager::TimedPass(uint32_t& time)
     if (m_bPaused) return;
     SetPhase(kPhaseTimed);
     while (!m_bPaused) {
-        uint32_t best = kPoolCount;
+        // The earliest front entry; on equal due times the lower pool. Entries due at kNever
+        // wait for SetTime.
+        uint32_t best = kPoolCount, bestDue = kNever;
         for (uint32_t p = 0; p < kPoolCount; ++p) {
             const TimedQueue& q = t.pools[p].timed;
-            if (q.Empty() || q.Front().uDue > time || q.Front().uDue == kNever) continue;
-            if (best == kPoolCount || q.Front().uDue < t.pools[best].timed.Front().uDue) best = p;
+            if (!q.Empty() && q.Front().uDue < bestDue) {
+                best = p;
+                bestDue = q.Front().uDue;
+            }
         }
-        if (best == kPoolCount) break;
+        if (best == kPoolCount || bestDue > time) break;
         TimedQueue& queue = t.pools[best].timed;
         TimedQueue::Entry entry = queue.Front();
         queue.PopFront();

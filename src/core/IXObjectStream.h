@@ -127,6 +127,9 @@ struct IXObjectInputStream : IUnknown {
     virtual uint32_t IsTextFormat() = 0;
     // The class's schema version as stored with the data.
     virtual uint32_t GetVersion(const XBase::TypeInfo* pClass) = 0;
+    // An upper bound on the bytes the data has left. Every stored element takes at least one
+    // byte, so array readers refuse larger counts before they allocate anything.
+    virtual uint64_t GetBytesLeft() = 0;
 
 protected:
     ~IXObjectInputStream() = default;

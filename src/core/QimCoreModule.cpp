@@ -3,6 +3,8 @@
 #include "ComponentRegistry.h"
 #include "QimClass.h"
 #include "IXStorage.h"
+#include "XBinaryObjectIn.h"
+#include "XBinaryObjectOut.h"
 #include "XBufferedStream.h"
 #include "XCallbackPublisher.h"
 #include "XDxFieldManager.h"
@@ -11,16 +13,21 @@
 #include "XNullStream.h"
 #include "XTypeConverter.h"
 #include "XUnit.h"
+#include "XValidatingObjectStreams.h"
 #include "XValueTypeInfo.h"
 
 void QueueBaseModuleClasses()
 {
     QimClass* const classes[] = {
+        XValidatingObjectOutputStream::GetClassObject(),
+        XValidatingObjectInputStream::GetClassObject(),
         XNullStream::GetClassObject(),
         XMultiStream::GetClassObject(),
         XMultiStorage::GetClassObject(),
         XCallbackPublisher::GetClassObject(),
         XBufferedStream::GetClassObject(),
+        XBinaryObjectOut::GetClassObject(),
+        XBinaryObjectIn::GetClassObject(),
         XTypeConverter::GetClassObject(),
         StaticNullStream::GetClassObject(),
         XDxFieldManager::GetClassObject(),

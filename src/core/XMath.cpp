@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "QimAlloc.h"
 #include "QimFloatToInt.h"
 #include "XMathVectors.h"
 
@@ -12,7 +11,10 @@ namespace XMath {
 
 namespace {
 
-uint8_t* s_pInvSqrtTable = nullptr;
+// The table lives in static storage: the "InvSqrt" hook builds it at start-up, and a call
+// before start-up (or after shut-down) builds it on the spot instead of reading nothing.
+uint8_t s_invSqrtTable[128];
+bool s_bInvSqrtTableBuilt = false;
 
 // s = t (1 + t^2 (-0.16605 + 0.00761 t^2)) and c = 1 + t^2 (-0.4967 + 0.03705 t^2).
 float SinPolynomial(float t)
@@ -33,7 +35,8 @@ float InvSqrtNormal(float x)
     uint32_t bits = std::bit_cast<uint32_t>(x);
     uint32_t exponent = ((380u - ((bits >> 23) & 0xFF)) << 22) & 0x7F800000u;
     uint32_t index = (bits >> 17) & 0x7F;
-    float y = std::bit_cast<float>(exponent | (static_cast<uint32_t>(s_pInvSqrtTable[index]) << 15));
+    if (!s_bInvSqrtTableBuilt) BuildInvSqrtTable();
+    float y = std::bit_cast<float>(exponent | (static_cast<uint32_t>(s_invSqrtTable[index]) << 15));
     y = y * (3.0f - y * y * x) * 0.5f;
     y = y * (3.0f - y * y * x) * 0.5f;
     return y;
@@ -47,17 +50,14 @@ void SinCos(float angle, float& sine, float& cosine)
     int32_t steps = QimFloatToInt<int32_t>((angle + 3.1415927f) * 10430.378f);
     uint32_t h = static_cast<uint32_t>(steps) & 0xFFFF;  // 0x8000 is angle 0
     uint32_t b = h >= 0x8000 ? h - 0x8000 : 0x8000 - h;
-    float s, c;
-    if (b < 0x4000) {
-        float t = static_cast<float>(b) * kStep;
-        s = SinPolynomial(t);
-        c = CosPolynomial(t);
-    } else {
-        float t = static_cast<float>((b + 0xC000) & 0xFFFF) * kStep;  // b - 0x4000
-        s = CosPolynomial(t);
-        c = -SinPolynomial(t);
-    }
-    cosine = c;
+    // Both polynomials are evaluated and the results selected, so that no branch depends on
+    // the angle: from a quarter turn on, t is b - 0x4000 ((b + 0xC000) & 0xFFFF) in radians
+    // and the roles of the polynomials swap.
+    bool beyondQuarter = b >= 0x4000;
+    float t = static_cast<float>(beyondQuarter ? (b + 0xC000) & 0xFFFF : b) * kStep;
+    float p = SinPolynomial(t), q = CosPolynomial(t);
+    float s = beyondQuarter ? q : p;
+    cosine = beyondQuarter ? -p : q;
     sine = h >= 0x8000 ? s : -s;
 }
 
@@ -80,26 +80,24 @@ float FastAcos(float x)
 
 HRESULT BuildInvSqrtTable()
 {
-    if (!s_pInvSqrtTable) s_pInvSqrtTable = static_cast<uint8_t*>(QimNew(128));
-    if (!s_pInvSqrtTable) return E_FAIL;
     for (uint32_t i = 0; i < 128; ++i) {
         // Values over [0.5, 2): the top bit of i is the lowest exponent bit.
         float v = std::bit_cast<float>((i << 17) | 0x3F000000u);
         float r = 1.0f / std::sqrt(v);
-        s_pInvSqrtTable[i] = static_cast<uint8_t>((std::bit_cast<uint32_t>(r) + 0x2000) >> 15);
+        s_invSqrtTable[i] = static_cast<uint8_t>((std::bit_cast<uint32_t>(r) + 0x2000) >> 15);
     }
-    s_pInvSqrtTable[64] = 0xFF;
+    s_invSqrtTable[64] = 0xFF;
+    s_bInvSqrtTableBuilt = true;
     return S_OK;
 }
 
 HRESULT FreeInvSqrtTable()
 {
-    QimFree(s_pInvSqrtTable);
-    s_pInvSqrtTable = nullptr;
+    s_bInvSqrtTableBuilt = false;
     return S_OK;
 }
 
-const uint8_t* GetInvSqrtTable() { return s_pInvSqrtTable; }
+const uint8_t* GetInvSqrtTable() { return s_bInvSqrtTableBuilt ? s_invSqrtTable : nullptr; }
 
 void XVector3f::Normalize()
 {

@@ -29,11 +29,11 @@ float InvSqrt(float x);
 // NaN above 1.
 float FastAcos(float x);
 
-// The "InvSqrt" hook of the math unit: builds the table (E_FAIL when memory is exhausted)
-// and frees it.
+// The "InvSqrt" hook of the math unit: builds the table and lets it go. InvSqrt called
+// outside the unit's life builds the table itself, so it never reads an empty table.
 HRESULT BuildInvSqrtTable();
 HRESULT FreeInvSqrtTable();
-// The table while it exists, else null.
+// The table while it is built, else null.
 const uint8_t* GetInvSqrtTable();
 
 }  // namespace XMath

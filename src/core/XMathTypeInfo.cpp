@@ -60,14 +60,14 @@ static_assert(offsetof(XFrustum, Parallel) == 24 && offsetof(XRay, Infinite) == 
 }  // namespace
 
 // index (the last GUID byte), type, members, alignment
-#define QIM_MATH_TYPE(index, Name, members, alignment)                                                                  \
-    QIM_DEFINE_GUID(GUID_##Name, 0x5B0E1A41, 0x2F6B, 0x4C83, 0xB1, 0x07, 0x6E, 0x11, 0x4D, 0x29, 0x00, index);          \
-    namespace {                                                                                                        \
-    constexpr auto s_members##Name = members;                                                                          \
+#define QIM_MATH_TYPE(index, Name, members, alignment)                                                                \
+    QIM_DEFINE_GUID(GUID_##Name, 0x5B0E1A41, 0x2F6B, 0x4C83, 0xB1, 0x07, 0x6E, 0x11, 0x4D, 0x29, 0x00, index);        \
+    namespace {                                                                                                       \
+    constexpr auto s_members##Name = members;                                                                         \
     constexpr XTypeRecord s_record##Name = XBase::ValueTypeRecord(#Name, sizeof(X##Name), &GUID_##Name, &g_XMathUnit, \
-                                                                  alignment, s_members##Name.size(),                 \
+                                                                  alignment, s_members##Name.size(),                  \
                                                                   s_members##Name.data());                            \
-    }                                                                                                                  \
+    }                                                                                                                 \
     constinit XBase::ValueTypeInfo X##Name##TypeInfo{&s_record##Name};
 // A type of n members of one primitive element type, which fill it.
 #define QIM_MATH_UNIFORM_TYPE(index, Name, names, element, n, alignment) \

@@ -105,7 +105,8 @@ void XRandom::SaveState(uint8_t (&snapshot)[kSnapshotSize]) const
 {
     PutU32(snapshot, m_bFixedOutput);
     PutU32(snapshot + 4, m_uCount);
-    PutU32(snapshot + 8, static_cast<uint16_t>(m_iBank) | (static_cast<uint32_t>(static_cast<uint16_t>(m_iRept)) << 16));
+    auto bank = static_cast<uint16_t>(m_iBank), rept = static_cast<uint16_t>(m_iRept);
+    PutU32(snapshot + 8, bank | (static_cast<uint32_t>(rept) << 16));
     for (int i = 0; i < 4; ++i) PutU32(snapshot + 12 + 4 * i, m_auWords[i]);
 }
 

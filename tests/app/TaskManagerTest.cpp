@@ -59,6 +59,8 @@ TEST_F(TaskManagerTest, InitialiseReadsTheLimitsFromTheEngineSettings)
     m_tm = static_cast<TaskManager*>(static_cast<IXTypedObject*>(QimCreateInstance(CLSID_TaskManager)));
     ASSERT_EQ(m_tm->Initialise(), S_OK);
     EXPECT_EQ(m_tm->GetRing().GetCapacity(), 16384u);
+    EXPECT_EQ(AllocMessage(16384), nullptr);  // above the ring's capacity
+    EXPECT_NE(AllocMessage(64), nullptr);
     const std::pair<GUID, uint32_t> firsts[] = {{CLSID_TestService, 1}, {CLSID_TestLogic, 65}, {CLSID_TestEntity, 193}};
     for (auto& [clsid, slot] : firsts) EXPECT_EQ(m_tm->AddTask(CreateTask(clsid), kRootTaskHandle), slot);
 }
@@ -200,8 +202,9 @@ TEST_F(TaskManagerTest, PostedMessagesArriveAtTheNextUpdate)
     auto* a = Make<TestLogic>(CLSID_TestLogic, "a", 0);
     auto* b = Make<TestAnotherLogic>(CLSID_TestAnotherLogic, "b", 0);
     auto* c = Make<TestLogic>(CLSID_TestLogic, "c", 0);
-    for (BaseTask* t : {static_cast<BaseTask*>(a), static_cast<BaseTask*>(b), static_cast<BaseTask*>(c)})
-        m_tm->AddTask(t, kRootTaskHandle);
+    m_tm->AddTask(a, kRootTaskHandle);
+    m_tm->AddTask(b, kRootTaskHandle);
+    uint32_t hc = m_tm->AddTask(c, kRootTaskHandle);
     CallLog().clear();
     TaskBirthMessage toClass(5), toDerived(6), toTask(7);
     EXPECT_EQ(m_tm->PostClassMessage(&toClass, TestLogic::GetClassObject(), 0), S_OK);
@@ -216,6 +219,15 @@ TEST_F(TaskManagerTest, PostedMessagesArriveAtTheNextUpdate)
     EXPECT_EQ(m_tm->PostClassMessage(&toClass, TaskManager::GetClassObject(), 0), S_OK);
     Update(1);  // not a task class: nothing delivered
     EXPECT_EQ(CallLog().size(), 6u);
+    // A task and its direct children.
+    m_tm->AddTask(Make<TestLogic>(CLSID_TestLogic, "kid", 0), hc);
+    uint32_t kid = m_tm->AddTask(Make<TestLogic>(CLSID_TestLogic, "kid2", 0), hc);
+    m_tm->AddTask(Make<TestLogic>(CLSID_TestLogic, "grandkid", 0), kid);
+    CallLog().clear();
+    TaskProbeMessage probe;
+    EXPECT_EQ(m_tm->PostMessage(&probe, hc, kPostWithChildren), S_OK);
+    Update(2);
+    EXPECT_EQ(CallLog(), (std::vector<std::string>{"c.probe", "kid2.probe", "kid.probe"}));
 }
 
 TEST_F(TaskManagerTest, PostedQueueHasAFixedCapacity)

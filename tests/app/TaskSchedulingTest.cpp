@@ -190,6 +190,18 @@ const SchedulingCase kCases[] = {
          a.Update(200);  // paused: per-frame tasks only
      },
      {"s.birth", "e.birth", "s.Update@0", "e.Update@0", "s.Update@10", "e.Update@33", "e.Update@231"}},
+    {"DelayPastTheEndOfTheClockNeverComesDue", 1,
+     [](AppTest& a) {
+         auto* s = a.Make<TestService>(CLSID_TestService, "s");
+         s->m_results = {10, 0xFFFFFFFEu};  // 10 + 0xFFFFFFFE would wrap round to 8
+         a.m_tm->AddTask(s, kRootTaskHandle);
+         a.Update(0);
+         a.Update(10);
+         a.Update(0xFFFFFFFFu);
+         a.m_tm->SetTime(20);  // leaves it waiting
+         a.Update(30);
+     },
+     {"s.birth", "s.Timed@0", "s.Timed@10"}},
     {"SetTimeMakesEveryWaitingTaskDue", 1,
      [](AppTest& a) {
          auto* s = a.Make<TestService>(CLSID_TestService, "s");

@@ -8,6 +8,7 @@
 #include "TestEngine.h"
 #include "XMath.h"
 #include "XMathVectors.h"
+#include "XUnit.h"
 
 namespace {
 
@@ -34,12 +35,20 @@ TEST_F(XMathTest, InvSqrtTableIsBuiltAtStartAndFreedAtShutdown)
         0xA2, 0xA0, 0x9E, 0x9B, 0x99, 0x97, 0x95, 0x93, 0x91, 0x8F, 0x8E, 0x8C, 0x8A, 0x88, 0x86, 0x85,
         0x83, 0x81, 0x7F, 0x7E, 0x7C, 0x7A, 0x79, 0x77, 0x76, 0x74, 0x73, 0x71, 0x70, 0x6E, 0x6D, 0x6B,
     };
+    ASSERT_NE(g_XMathUnit.pHooks, nullptr);
+    EXPECT_STREQ(g_XMathUnit.pHooks->pName, "InvSqrt");
+    EXPECT_EQ(g_XMathUnit.pHooks->iPriority, 32);
+    EXPECT_TRUE(g_XMathUnit.bStarted);
     const uint8_t* table = XMath::GetInvSqrtTable();
     ASSERT_NE(table, nullptr);
     for (int i = 0; i < 128; ++i) EXPECT_EQ(table[i], expected[i]) << "entry " << i;
 
     StopTestEngine();
     EXPECT_EQ(XMath::GetInvSqrtTable(), nullptr);
+    // Outside the unit's life InvSqrt builds the table itself: same bits, no empty table.
+    EXPECT_EQ(Bits(XMath::InvSqrt(4.0f)), Bits(0.5f));
+    EXPECT_EQ(XMath::GetInvSqrtTable()[0], expected[0]);
+    XMath::FreeInvSqrtTable();
     StartTestEngine();
     ASSERT_NE(XMath::GetInvSqrtTable(), nullptr);
 }

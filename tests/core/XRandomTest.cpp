@@ -108,8 +108,18 @@ TEST(XRandomTest, NextFloatMasksTheLowBitAndStaysBelowOne)
         std::memcpy(&got, &f, 4);
         EXPECT_EQ(got, b);
     }
-    // A raw value with all 24 low bits set: the top value 16777214 / 16777215.
-    EXPECT_EQ(static_cast<float>(0xFFFFFFFFu & 0xFFFFFEu) / 16777215.0f, 0.99999994f);
+    // A state whose next draw hands out word 0 (Bank 1, Rept 10): a word with all 24 low
+    // bits set gives the top value 16777214 / 16777215, one with none of them 0.
+    const std::pair<uint32_t, float> words[] = {
+        {0x12FFFFFF, 0.99999994f}, {0xAB000001, 0.0f}, {0x00000003, 2.0f / 16777215.0f}};
+    for (auto [word, expected] : words) {
+        uint8_t snapshot[XRandom::kSnapshotSize] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 10, 0};
+        for (int i = 0; i < 4; ++i) snapshot[12 + i] = static_cast<uint8_t>(word >> (8 * i));
+        XRandom crafted;
+        ASSERT_EQ(crafted.RestoreState(snapshot), S_OK);
+        EXPECT_EQ(crafted.NextFloat(), expected) << std::hex << word;
+        EXPECT_EQ(crafted.GetBank(), 0);
+    }
     for (int i = 0; i < 10000; ++i) ASSERT_LT(r.NextFloat(), 1.0f);
 }
 

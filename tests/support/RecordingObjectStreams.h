@@ -161,6 +161,9 @@ public:
     HRESULT SetTypeResolver(IXTypeResolver* pResolver) override;
     uint32_t IsTextFormat() override { return m_uTextFormat; }
     uint32_t GetVersion(const XBase::TypeInfo* pClass) override;
+    // Unbounded unless the test sets a bound; not recorded.
+    uint64_t GetBytesLeft() override { return m_uBytesLeft; }
+    void SetBytesLeft(uint64_t n) { m_uBytesLeft = n; }
 
 private:
     template <class T>
@@ -189,6 +192,7 @@ private:
     std::vector<Value> m_script;
     size_t m_uNext = 0;
     uint32_t m_uTextFormat = 0;
+    uint64_t m_uBytesLeft = UINT64_MAX;
     std::map<const XBase::TypeInfo*, uint32_t> m_versions;
     IXObjectInputHook* m_pHook = nullptr;
     std::vector<PostLoad> m_postLoads;

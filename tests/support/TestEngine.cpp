@@ -3,6 +3,7 @@
 #include "QimCoreModule.h"
 #include "QimEngine.h"
 #include "Qimmo.h"
+#include "XCtrModule.h"
 #include "XMathModule.h"
 
 void StartTestEngine()
@@ -11,6 +12,8 @@ void StartTestEngine()
     RegisterBaseUnit();
     QueueMathModuleClasses();
     RegisterMathUnit();
+    QueueCtrModuleClasses();
+    RegisterCtrUnit();
     HRESULT hr = QimInitialise(0);
     EXPECT_EQ(hr, S_OK) << "engine start-up";
 }

@@ -1,0 +1,90 @@
+#include "XglApi.h"
+
+#include <GLES/gl.h>
+#include <GLES/glext.h>
+
+#include <cstring>
+
+namespace {
+
+#define XGL_ENTRY(name, type) &gl##name,
+constexpr XglApi kLibraryApi = {XGL_FUNCTIONS(XGL_ENTRY)};
+#undef XGL_ENTRY
+
+}  // namespace
+
+constinit XglApi g_gl = kLibraryApi;
+
+const XglApi& XglLibraryApi() { return kLibraryApi; }
+
+void XglLoadLibraryApi() { g_gl = XglLibraryApi(); }
+
+bool XglExtensionListHas(const char* pList, const char* pName)
+{
+    if (!pList || !pName || !*pName) return false;
+    size_t length = std::strlen(pName);
+    for (const char* p = pList; *p;) {
+        while (*p == ' ') ++p;
+        const char* end = p;
+        while (*end && *end != ' ') ++end;
+        if (static_cast<size_t>(end - p) == length && std::memcmp(p, pName, length) == 0) return true;
+        p = end;
+    }
+    return false;
+}
+
+bool XglHasExtension(const char* pName)
+{
+    return XglExtensionListHas(reinterpret_cast<const char*>(g_gl.GetString(xgl::EXTENSIONS)), pName);
+}
+
+// The values of namespace xgl are GL's own.
+static_assert(xgl::TRUE_ == GL_TRUE);
+static_assert(xgl::DEPTH_BUFFER_BIT == GL_DEPTH_BUFFER_BIT);
+static_assert(xgl::STENCIL_BUFFER_BIT == GL_STENCIL_BUFFER_BIT);
+static_assert(xgl::COLOR_BUFFER_BIT == GL_COLOR_BUFFER_BIT);
+static_assert(xgl::LEQUAL == GL_LEQUAL);
+static_assert(xgl::ALPHA_TEST == GL_ALPHA_TEST);
+static_assert(xgl::BLEND == GL_BLEND);
+static_assert(xgl::COLOR_LOGIC_OP == GL_COLOR_LOGIC_OP);
+static_assert(xgl::CLIP_PLANE0 == GL_CLIP_PLANE0);
+static_assert(xgl::COLOR_MATERIAL == GL_COLOR_MATERIAL);
+static_assert(xgl::CULL_FACE == GL_CULL_FACE);
+static_assert(xgl::DEPTH_TEST == GL_DEPTH_TEST);
+static_assert(xgl::DITHER == GL_DITHER);
+static_assert(xgl::FOG == GL_FOG);
+static_assert(xgl::LIGHT0 == GL_LIGHT0);
+static_assert(xgl::LIGHTING == GL_LIGHTING);
+static_assert(xgl::LINE_SMOOTH == GL_LINE_SMOOTH);
+static_assert(xgl::MULTISAMPLE == GL_MULTISAMPLE);
+static_assert(xgl::NORMALIZE == GL_NORMALIZE);
+static_assert(xgl::POINT_SMOOTH == GL_POINT_SMOOTH);
+static_assert(xgl::POINT_SPRITE_OES == GL_POINT_SPRITE_OES);
+static_assert(xgl::POLYGON_OFFSET_FILL == GL_POLYGON_OFFSET_FILL);
+static_assert(xgl::RESCALE_NORMAL == GL_RESCALE_NORMAL);
+static_assert(xgl::SAMPLE_ALPHA_TO_COVERAGE == GL_SAMPLE_ALPHA_TO_COVERAGE);
+static_assert(xgl::SAMPLE_ALPHA_TO_ONE == GL_SAMPLE_ALPHA_TO_ONE);
+static_assert(xgl::SCISSOR_TEST == GL_SCISSOR_TEST);
+static_assert(xgl::STENCIL_TEST == GL_STENCIL_TEST);
+static_assert(xgl::TEXTURE_2D == GL_TEXTURE_2D);
+static_assert(xgl::VERTEX_ARRAY == GL_VERTEX_ARRAY);
+static_assert(xgl::NORMAL_ARRAY == GL_NORMAL_ARRAY);
+static_assert(xgl::COLOR_ARRAY == GL_COLOR_ARRAY);
+static_assert(xgl::TEXTURE_COORD_ARRAY == GL_TEXTURE_COORD_ARRAY);
+static_assert(xgl::TEXTURE0 == GL_TEXTURE0);
+static_assert(xgl::MODELVIEW == GL_MODELVIEW);
+static_assert(xgl::PROJECTION == GL_PROJECTION);
+static_assert(xgl::TEXTURE == GL_TEXTURE);
+static_assert(xgl::VIEWPORT == GL_VIEWPORT);
+static_assert(xgl::MODELVIEW_MATRIX == GL_MODELVIEW_MATRIX);
+static_assert(xgl::PROJECTION_MATRIX == GL_PROJECTION_MATRIX);
+static_assert(xgl::COLOR_CLEAR_VALUE == GL_COLOR_CLEAR_VALUE);
+static_assert(xgl::DEPTH_CLEAR_VALUE == GL_DEPTH_CLEAR_VALUE);
+static_assert(xgl::STENCIL_CLEAR_VALUE == GL_STENCIL_CLEAR_VALUE);
+static_assert(xgl::DEPTH_FUNC == GL_DEPTH_FUNC);
+static_assert(xgl::ACTIVE_TEXTURE == GL_ACTIVE_TEXTURE);
+static_assert(xgl::CLIENT_ACTIVE_TEXTURE == GL_CLIENT_ACTIVE_TEXTURE);
+static_assert(xgl::RENDERER == GL_RENDERER);
+static_assert(xgl::EXTENSIONS == GL_EXTENSIONS);
+static_assert(xgl::RGBA == GL_RGBA);
+static_assert(xgl::UNSIGNED_BYTE == GL_UNSIGNED_BYTE);

@@ -1,0 +1,171 @@
+#include "XglES.h"
+
+#include "XglApi.h"
+
+XglESState* g_pGLState = nullptr;
+
+namespace {
+
+constexpr uint32_t kCapabilities[kXglCapabilityCount] = {
+    xgl::ALPHA_TEST,          xgl::BLEND,          xgl::COLOR_LOGIC_OP,
+    xgl::CLIP_PLANE0,         xgl::CLIP_PLANE0 + 1, xgl::CLIP_PLANE0 + 2,
+    xgl::CLIP_PLANE0 + 3,     xgl::COLOR_MATERIAL, xgl::CULL_FACE,
+    xgl::DEPTH_TEST,          xgl::DITHER,         xgl::FOG,
+    xgl::LIGHT0,              xgl::LIGHT0 + 1,     xgl::LIGHT0 + 2,
+    xgl::LIGHT0 + 3,          xgl::LIGHTING,       xgl::LINE_SMOOTH,
+    xgl::MULTISAMPLE,         xgl::NORMALIZE,      xgl::POINT_SMOOTH,
+    xgl::POINT_SPRITE_OES,    xgl::POLYGON_OFFSET_FILL, xgl::RESCALE_NORMAL,
+    xgl::SAMPLE_ALPHA_TO_COVERAGE, xgl::SAMPLE_ALPHA_TO_ONE, xgl::SCISSOR_TEST,
+    xgl::STENCIL_TEST,        xgl::TEXTURE_2D,
+};
+
+constexpr uint32_t kActiveShift = 0;
+constexpr uint32_t kClientActiveShift = 4;
+constexpr uint32_t kAvailableShift = 8;
+constexpr uint32_t kInUseShift = 12;
+
+uint32_t ClientArrayEnum(uint32_t slot) { return xgl::VERTEX_ARRAY + slot; }
+
+void SendClientState(uint32_t array, bool enable)
+{
+    if (enable)
+        g_gl.EnableClientState(array);
+    else
+        g_gl.DisableClientState(array);
+}
+
+}  // namespace
+
+namespace XglES {
+
+uint32_t GetGLenum(uint32_t index) { return index < kXglCapabilityCount ? kCapabilities[index] : 0; }
+
+void ResetState(XglESState* pState)
+{
+    pState->current = XglESBlock{};
+    pState->wanted = XglESBlock{};
+    for (float& c : pState->colour) c = 1.0f;
+    pState->unitWord &= 0x0F00u;
+}
+
+void ReadCapabilities()
+{
+    if (g_pGLState) g_pGLState->SetUnitField(kAvailableShift, 1);
+}
+
+void Enable(uint32_t index)
+{
+    if (index < kXglCapabilityCount) g_gl.Enable(kCapabilities[index]);
+}
+
+void Disable(uint32_t index)
+{
+    if (index < kXglCapabilityCount) g_gl.Disable(kCapabilities[index]);
+}
+
+void ActiveTexture(uint32_t n)
+{
+    if (!g_pGLState || n >= kXglMaxTextureUnits || n == g_pGLState->ActiveUnit()) return;
+    g_pGLState->SetUnitField(kActiveShift, n);
+    g_gl.ActiveTexture(xgl::TEXTURE0 + n);
+}
+
+void ClientActiveTexture(uint32_t n)
+{
+    if (!g_pGLState || n >= kXglMaxTextureUnits || n == g_pGLState->ClientActiveUnit()) return;
+    g_pGLState->SetUnitField(kClientActiveShift, n);
+    g_gl.ClientActiveTexture(xgl::TEXTURE0 + n);
+}
+
+void EnableTexture(uint32_t target)
+{
+    if (!g_pGLState || target != xgl::TEXTURE_2D) return;
+    uint8_t& unit = g_pGLState->wanted.units[g_pGLState->ActiveUnit()];
+    unit = static_cast<uint8_t>((unit & ~kXglUnitEnableMask) | kXglUnitTexture2D);
+}
+
+void DisableTexture()
+{
+    if (!g_pGLState) return;
+    g_pGLState->wanted.units[g_pGLState->ActiveUnit()] &= static_cast<uint8_t>(~kXglUnitEnableMask);
+}
+
+void EnableTexCoordArray()
+{
+    if (g_pGLState) g_pGLState->wanted.units[g_pGLState->ClientActiveUnit()] |= kXglUnitTexCoordArray;
+}
+
+void DisableTexCoordArray()
+{
+    if (g_pGLState) g_pGLState->wanted.units[g_pGLState->ClientActiveUnit()] &= static_cast<uint8_t>(~kXglUnitTexCoordArray);
+}
+
+void DisableAllTexCoordArrays()
+{
+    if (!g_pGLState) return;
+    XglESState& s = *g_pGLState;
+    for (uint32_t i = 0; i < s.UnitsAvailable(); ++i) {
+        if (!(s.current.units[i] & kXglUnitTexCoordArray)) continue;
+        s.current.units[i] &= static_cast<uint8_t>(~kXglUnitTexCoordArray);
+        s.wanted.units[i] &= static_cast<uint8_t>(~kXglUnitTexCoordArray);
+        ClientActiveTexture(i);
+        g_gl.DisableClientState(xgl::TEXTURE_COORD_ARRAY);
+    }
+    ClientActiveTexture(0);
+}
+
+void SetTextureUnitsInUse(uint32_t n)
+{
+    if (g_pGLState) g_pGLState->SetUnitField(kInUseShift, n < kXglMaxTextureUnits ? n : kXglMaxTextureUnits);
+}
+
+void FlushTextureUnit(uint32_t n)
+{
+    if (!g_pGLState || n >= kXglMaxTextureUnits) return;
+    uint8_t& current = g_pGLState->current.units[n];
+    uint8_t wanted = g_pGLState->wanted.units[n];
+    if (((current ^ wanted) & kXglUnitEnableMask) == 0) return;
+    if (wanted & kXglUnitTexture2D) {
+        if (!(current & kXglUnitTexture2D)) g_gl.Enable(xgl::TEXTURE_2D);
+    } else if (current & kXglUnitTexture2D) {
+        g_gl.Disable(xgl::TEXTURE_2D);
+    }
+    current = static_cast<uint8_t>((current & ~kXglUnitEnableMask) | (wanted & kXglUnitEnableMask));
+}
+
+void Flush()
+{
+    if (!g_pGLState) return;
+    XglESState& s = *g_pGLState;
+    const uint32_t available = s.UnitsAvailable(), inUse = s.UnitsInUse();
+    for (uint32_t i = 0; i < available; ++i) {
+        ActiveTexture(i);
+        if (i >= inUse) s.wanted.units[i] &= static_cast<uint8_t>(~kXglUnitEnableMask);
+        FlushTextureUnit(i);
+    }
+    ActiveTexture(0);
+    g_gl.Color4f(s.colour[0], s.colour[1], s.colour[2], s.colour[3]);
+    for (uint32_t slot = 0; slot < kXglClientArrayCount; ++slot) {
+        if (s.wanted.clientArrays[slot] == s.current.clientArrays[slot]) continue;
+        s.current.clientArrays[slot] = s.wanted.clientArrays[slot];
+        SendClientState(ClientArrayEnum(slot), s.current.clientArrays[slot] != 0);
+    }
+    for (uint32_t i = 0; i < available; ++i) {
+        ClientActiveTexture(i);
+        if (i >= inUse) s.wanted.units[i] &= static_cast<uint8_t>(~kXglUnitTexCoordArray);
+        uint8_t wantedBit = s.wanted.units[i] & kXglUnitTexCoordArray;
+        if ((s.current.units[i] & kXglUnitTexCoordArray) == wantedBit) continue;
+        s.current.units[i] = static_cast<uint8_t>((s.current.units[i] & ~kXglUnitTexCoordArray) | wantedBit);
+        SendClientState(xgl::TEXTURE_COORD_ARRAY, wantedBit != 0);
+    }
+    ClientActiveTexture(0);
+}
+
+void ResetTextureMatrix()
+{
+    g_gl.MatrixMode(xgl::TEXTURE);
+    g_gl.LoadIdentity();
+    g_gl.MatrixMode(xgl::MODELVIEW);
+}
+
+}  // namespace XglES

@@ -1,0 +1,119 @@
+// The GL state cache. The draw action's handlers do not switch client arrays, texture enables
+// or texture units themselves: they write what the next draw needs into the wanted block of
+// the current context's record, and XglES::Flush, called right before every draw call, sends
+// only what differs from the current block (what GL has). Other capabilities are switched
+// directly with XglES::Enable and XglES::Disable.
+#pragma once
+#include <cstdint>
+
+// Slots of the client-array flags: slot i stands for GL enum 0x8074 + i.
+enum XglClientArray : uint8_t {
+    kXglVertexArray = 0,
+    kXglNormalArray = 1,
+    kXglColorArray = 2,
+    kXglIndexArray = 3,
+    kXglTexCoordArray = 4,
+    kXglClientArrayCount = 5,
+};
+
+// Capability indices of XglES::Enable and XglES::Disable (XglES::GetGLenum maps them).
+enum XglCapability : uint8_t {
+    kXglAlphaTest = 0,
+    kXglBlend = 1,
+    kXglColorLogicOp = 2,
+    kXglClipPlane0 = 3,  // 3-6: clip planes 0-3
+    kXglColorMaterial = 7,
+    kXglCullFace = 8,
+    kXglDepthTest = 9,
+    kXglDither = 10,
+    kXglFog = 11,
+    kXglLight0 = 12,  // 12-15: lights 0-3
+    kXglLighting = 16,
+    kXglLineSmooth = 17,
+    kXglMultisample = 18,
+    kXglNormalize = 19,
+    kXglPointSmooth = 20,
+    kXglPointSprite = 21,
+    kXglPolygonOffsetFill = 22,
+    kXglRescaleNormal = 23,
+    kXglSampleAlphaToCoverage = 24,
+    kXglSampleAlphaToOne = 25,
+    kXglScissorTest = 26,
+    kXglStencilTest = 27,
+    kXglTexture2D = 28,
+    kXglCapabilityCount = 29,
+};
+
+constexpr uint32_t kXglMaxTextureUnits = 8;
+
+// Bits of a texture unit's byte.
+constexpr uint8_t kXglUnitTexture2D = 0x02;    // GL_TEXTURE_2D enabled (low nibble)
+constexpr uint8_t kXglUnitEnableMask = 0x0F;   // the unit's texture enables
+constexpr uint8_t kXglUnitTexCoordArray = 0x10;  // texture-coordinate array enabled
+
+// What GL has, or what the next draw needs.
+struct XglESBlock {
+    uint8_t clientArrays[kXglClientArrayCount];  // 0 or 1; texture-coordinate arrays go through the units
+    uint8_t units[kXglMaxTextureUnits];
+};
+
+// One render context's record.
+struct XglESState {
+    XglESBlock current;
+    XglESBlock wanted;
+    float colour[4];  // sent with glColor4f at every flush
+    // Bits 0-3 active unit, 4-7 client-active unit, 8-11 units available, 12-15 units in use
+    // by the next draw.
+    uint16_t unitWord;
+
+    uint32_t ActiveUnit() const { return unitWord & 0xFu; }
+    uint32_t ClientActiveUnit() const { return (unitWord >> 4) & 0xFu; }
+    uint32_t UnitsAvailable() const { return (unitWord >> 8) & 0xFu; }
+    uint32_t UnitsInUse() const { return (unitWord >> 12) & 0xFu; }
+    void SetUnitField(uint32_t shift, uint32_t n)
+    {
+        unitWord = static_cast<uint16_t>((unitWord & ~(0xFu << shift)) | ((n & 0xFu) << shift));
+    }
+};
+
+// The record of the render context made current; null when none is. Every XglES operation
+// that needs a record does nothing without one.
+extern XglESState* g_pGLState;
+
+namespace XglES {
+
+// The GL enable enum of a capability index; 0 for an index outside the table.
+uint32_t GetGLenum(uint32_t index);
+
+// Presets a record: no client arrays, no texture units enabled in either block, colour
+// (1, 1, 1, 1), active, client-active and in-use units 0; the available count stays.
+void ResetState(XglESState* pState);
+// Called once when the renderer starts: one texture unit is available from then on.
+void ReadCapabilities();
+
+// glEnable / glDisable of the capability, always sent (an unknown index sends nothing).
+void Enable(uint32_t index);
+void Disable(uint32_t index);
+
+// Switch the server or client active unit when n differs from it (units from 8 on do not exist).
+void ActiveTexture(uint32_t n);
+void ClientActiveTexture(uint32_t n);
+
+// The active unit's wanted texture enable: only GL_TEXTURE_2D is taken, other targets are ignored.
+void EnableTexture(uint32_t target);
+void DisableTexture();
+// The client-active unit's wanted texture-coordinate array.
+void EnableTexCoordArray();
+void DisableTexCoordArray();
+// Turns every enabled texture-coordinate array off at once.
+void DisableAllTexCoordArrays();
+
+// The number of units the next draw uses (at most 8).
+void SetTextureUnitsInUse(uint32_t n);
+// Sends unit n's texture enable when it changed; the caller has made unit n active.
+void FlushTextureUnit(uint32_t n);
+// Sends all wanted state; called right before every draw call.
+void Flush();
+void ResetTextureMatrix();
+
+}  // namespace XglES

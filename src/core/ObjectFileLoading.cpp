@@ -1,0 +1,66 @@
+#include "ObjectFileLoading.h"
+
+#include "XBinaryObjectIn.h"
+#include "XBufferedStream.h"
+#include "XEngineSettings.h"
+#include "XFile.h"
+#include "XMemoryStream.h"
+#include "XStoragePaths.h"
+
+namespace {
+
+// Reads one graph from the stream with a new reader, through a buffered stream when asked.
+HRESULT ReadGraph(IXStream* pSource, bool buffered, IXSerializable** ppObject)
+{
+    QimPtr<IXObjectInputStream> pReader = CreateBinaryObjectIn();
+    if (!pReader) return E_FAIL;
+    QimPtr<IXStream> pInput = pSource;
+    if (buffered) {
+        QimPtr<IUnknown> pUnknown = QimCreateInstance(CLSID_XBufferedStream);
+        QimPtr<IXStream> pBuffered;
+        if (!pUnknown || QIM_FAILED(pUnknown->QueryInterface(IID_IXStream, reinterpret_cast<void**>(pBuffered.Receive()))))
+            return E_FAIL;
+        static_cast<XBufferedStream*>(pBuffered.get())->SetStream(pSource);
+        pInput = pBuffered;
+    }
+    HRESULT hr = pReader->SetStream(pInput);
+    if (QIM_FAILED(hr)) return hr;
+    hr = pReader->ReadObject(ppObject, nullptr);
+    pReader->SetStream(nullptr);
+    return hr;
+}
+
+}  // namespace
+
+IXObjectInputStream* CreateBinaryObjectIn()
+{
+    IUnknown* pUnknown = QimCreateInstance(CLSID_XBinaryObjectIn);
+    // The identity of a reader is its input-stream part.
+    return static_cast<IXObjectInputStream*>(pUnknown);
+}
+
+HRESULT LoadObjectFromFile(const char* pPath, IXSerializable** ppObject)
+{
+    uint32_t buffering = 0xFFFFFFFFu;  // a missing setting means buffered reading
+    GetEngineSetting("QIM.FileBuffering", &buffering);
+    return LoadObjectFromFileBuffered(pPath, buffering, ppObject);
+}
+
+HRESULT LoadObjectFromFileBuffered(const char* pPath, uint32_t buffering, IXSerializable** ppObject)
+{
+    if (!ppObject) return E_POINTER;
+    *ppObject = nullptr;
+    XFile file;
+    HRESULT hr = file.Open(pPath, kStorageRead);
+    if (QIM_FAILED(hr)) return hr;
+    return ReadGraph(&file, buffering != 0, ppObject);
+}
+
+HRESULT LoadObjectFromMemory(const void* pData, uint32_t length, IXSerializable** ppObject)
+{
+    if (!ppObject) return E_POINTER;
+    *ppObject = nullptr;
+    QimPtr<XMemoryStream> pCopy = XMemoryStream::CreateCopy(pData, length);
+    if (!pCopy) return E_FAIL;
+    return ReadGraph(pCopy, true, ppObject);
+}

@@ -1,0 +1,220 @@
+// Arrays of container fields: one allocation holding a header (count, capacity, write counter,
+// flags) and the elements. Arrays are shared freely and copied on the first write while
+// shared. Four kinds differ in their elements: plain bytes (numbers, math values, raw
+// pointers), counted container references, counted interface references and XString values.
+// Each kind has a manager with two shared empty arrays (the second for bulk data); these are
+// static, never counted and never freed, so no number of holders and no shut-down can end them.
+//
+// Every operation that needs memory returns null (and changes nothing) when it cannot have it.
+#pragma once
+#include <type_traits>
+
+#include "QimObject.h"
+#include "XString.h"
+
+class QimClass;
+class QimArrayManager;
+class XContainer;
+namespace XBase {
+class TypeInfo;
+}
+
+// Array flags.
+constexpr uint16_t kArrayFlagBulkData = 0x0002;  // derived from a bulk-data empty array
+constexpr uint16_t kArrayFlagStatic = 0x8000;    // a shared empty array: not counted
+
+// Flags of QimArray::MakeWritable and XMFDescriptor::GetWritableArray.
+constexpr uint32_t kArrayDiscard = 0x1;       // the old contents need not be kept
+constexpr uint32_t kArrayRelative = 0x2;      // GetWritableArray: the count is added to the current one
+constexpr uint32_t kArrayAtLeast = 0x4;       // GetWritableArray: never shrinks
+constexpr uint32_t kArrayEmptyOnZero = 0x8;   // count 0 installs the kind's shared empty array
+
+class QimArray : public QimObject<IUnknown, QIM::OnHeap> {
+public:
+    HRESULT QueryInterface(const GUID&, void** ppOut) override;
+    uint16_t AddRef() override;
+    uint16_t Release() override;
+    virtual ~QimArray() = default;
+
+    // A new array of this kind holding count elements, with no reference; null without memory.
+    virtual QimArray* Reallocate(uint32_t count, uint32_t elementSize, bool keep);
+    // The array to use from now on; releases this array when it returns another one.
+    virtual QimArray* Resize(uint32_t count, uint32_t elementSize, bool keep);
+    // Changes the count in place (the capacity must hold it); returns this array.
+    virtual QimArray* SetCount(uint32_t count);
+    virtual QimArrayManager* GetManager();
+
+    uint32_t GetCount() const { return m_uCount; }
+    uint64_t GetCapacity() const { return m_uCapacity; }
+    uint16_t GetWriteCounter() const { return m_uWriteCounter; }
+    uint16_t GetArrayFlags() const { return m_uArrayFlags; }
+    bool IsStatic() const { return (m_uArrayFlags & kArrayFlagStatic) != 0; }
+    bool IsShared() const { return IsStatic() || m_uRefCount > 1; }
+    uint16_t GetRefCount() const { return m_uRefCount; }
+    // The elements follow the header in the same allocation.
+    void* GetData();
+    const void* GetData() const;
+
+    // Counts one more grant of write access; returns element 0.
+    void* BeginWrite()
+    {
+        if (!IsStatic()) ++m_uWriteCounter;
+        return GetData();
+    }
+    // Gives the member sole ownership of an array with room for count elements and returns
+    // element 0; null (member unchanged) when the bytes overflow or memory is exhausted.
+    static void* MakeWritable(QimArray** ppMember, uint32_t count, uint32_t elementSize, uint32_t flags);
+    // The array a new holder may keep: this one with a reference added, or a copy when its count
+    // could not take another holder. Null without memory.
+    QimArray* Share(uint32_t elementSize);
+
+    // Container and interface arrays, addressed by the member. Null objects are refused.
+    static HRESULT AppendObject(QimArray** ppMember, IUnknown* pObject);
+    static HRESULT InsertObjects(QimArray** ppMember, IUnknown* const* ppObjects, uint32_t position, uint32_t n);
+    static HRESULT SetObject(QimArray** ppMember, IUnknown* pObject, uint32_t position);
+    static HRESULT RemoveObjects(QimArray** ppMember, uint32_t position, uint32_t n);
+    // The same, addressed by the container and the byte offset of its array member.
+    static HRESULT AppendObject(XContainer* pObject, uint16_t offset, IUnknown* pElement);
+    static HRESULT InsertObjects(XContainer* pObject, uint16_t offset, IUnknown* const* ppElements, uint32_t position,
+                                 uint32_t n);
+    static HRESULT SetObject(XContainer* pObject, uint16_t offset, IUnknown* pElement, uint32_t position);
+    static HRESULT RemoveObjects(XContainer* pObject, uint16_t offset, uint32_t position, uint32_t n);
+    // Container arrays: whether an element's class is the class or derives from it; the first one.
+    static uint32_t ContainsObjectOfClass(const QimArray* pArray, const QimClass* pClass);
+    static XContainer* FindObjectOfClass(const QimArray* pArray, const QimClass* pClass);
+
+    QimArray() = default;  // arrays are made by their kind's manager
+
+protected:
+    friend class QimArrayManager;
+    // Makes the static empty arrays: capacity 0, count 0, never counted.
+    void MakeStatic(uint16_t flags)
+    {
+        m_uArrayFlags = static_cast<uint16_t>(kArrayFlagStatic | flags);
+        m_uRefCount = 0xFFFF;
+    }
+    // A fresh array of this kind with room for the bytes, flags copied; null without memory.
+    QimArray* AllocateLike(uint64_t capacityBytes);
+
+    uint64_t m_uCapacity = 0;
+    uint32_t m_uCount = 0;
+    uint16_t m_uWriteCounter = 0;
+    uint16_t m_uArrayFlags = 0;
+};
+
+// The header's size, rounded so that elements of every type are aligned.
+constexpr size_t kQimArrayHeaderSize = (sizeof(QimArray) + 15) & ~size_t{15};
+inline void* QimArray::GetData() { return reinterpret_cast<uint8_t*>(this) + kQimArrayHeaderSize; }
+inline const void* QimArray::GetData() const { return reinterpret_cast<const uint8_t*>(this) + kQimArrayHeaderSize; }
+
+// Elements are IUnknown pointers holding one reference each (the container kind's elements are
+// containers, whose IUnknown part starts the object).
+class QimObjectArray : public QimArray {
+public:
+    ~QimObjectArray() override;
+    QimArray* Reallocate(uint32_t count, uint32_t elementSize, bool keep) override;
+    QimArray* Resize(uint32_t count, uint32_t elementSize, bool keep) override;
+    QimArray* SetCount(uint32_t count) override;
+    IUnknown** GetElements() { return static_cast<IUnknown**>(GetData()); }
+};
+
+class QimContainerArray final : public QimObjectArray {
+public:
+    QimArrayManager* GetManager() override;
+};
+
+class QimInterfaceArray final : public QimObjectArray {
+public:
+    QimArrayManager* GetManager() override;
+};
+
+// Every slot up to the capacity holds a constructed XString.
+class QimStringArray final : public QimArray {
+public:
+    ~QimStringArray() override;
+    QimArray* Reallocate(uint32_t count, uint32_t elementSize, bool keep) override;
+    QimArray* Resize(uint32_t count, uint32_t elementSize, bool keep) override;
+    QimArray* SetCount(uint32_t count) override;
+    QimArrayManager* GetManager() override;
+    XString* GetElements() { return static_cast<XString*>(GetData()); }
+};
+
+enum class QimArrayKind { kPlain, kContainer, kInterface, kString };
+
+// One static manager per kind.
+class QimArrayManager {
+public:
+    explicit QimArrayManager(QimArrayKind kind);
+    QimArrayManager(const QimArrayManager&) = delete;
+    QimArrayManager& operator=(const QimArrayManager&) = delete;
+
+    // An array of the kind with the capacity in bytes, count 0, no reference, the elements not
+    // initialised; null when the size does not fit or memory is exhausted.
+    QimArray* Allocate(uint64_t capacityBytes, uint16_t flags);
+    QimArray* GetEmpty() { return m_pEmpty; }
+    QimArray* GetBulkEmpty() { return m_pBulkEmpty; }
+
+    static QimArrayManager& Get(QimArrayKind kind);
+    // The kind whose arrays hold elements of the type.
+    static QimArrayKind KindOf(const XBase::TypeInfo* pElementType);
+
+private:
+    QimArrayKind m_kind;
+    QimArray* m_pEmpty;
+    QimArray* m_pBulkEmpty;
+};
+
+// The kind of the arrays holding C++ elements of type T.
+template <class T>
+constexpr QimArrayKind QimArrayKindOf()
+{
+    using P = std::remove_pointer_t<T>;
+    if constexpr (std::is_same_v<T, XString>)
+        return QimArrayKind::kString;
+    else if constexpr (std::is_pointer_v<T> && std::is_class_v<P> && std::is_base_of_v<XContainer, P>)
+        return QimArrayKind::kContainer;
+    else if constexpr (std::is_pointer_v<T> && std::is_class_v<P> && std::is_base_of_v<IUnknown, P>)
+        return QimArrayKind::kInterface;
+    else
+        return QimArrayKind::kPlain;
+}
+
+struct QimBulkDataTag {};
+constexpr QimBulkDataTag kBulkData{};
+
+// The member through which a container holds an array field: one pointer to the array, which
+// starts as the shared empty array of its kind. Readers index it directly; writers ask for
+// write access, which copies a shared array first.
+template <class T>
+class XMFArray {
+public:
+    static constexpr QimArrayKind kKind = QimArrayKindOf<T>();
+
+    XMFArray() : m_pArray(QimArrayManager::Get(kKind).GetEmpty()) {}
+    explicit XMFArray(QimBulkDataTag) : m_pArray(QimArrayManager::Get(kKind).GetBulkEmpty()) {}
+    XMFArray(const XMFArray&) = delete;
+    XMFArray& operator=(const XMFArray&) = delete;
+    ~XMFArray() { m_pArray->Release(); }
+
+    uint32_t GetCount() const { return m_pArray->GetCount(); }
+    const T* GetData() const { return static_cast<const T*>(m_pArray->GetData()); }
+    const T& operator[](uint32_t i) const { return GetData()[i]; }
+    const T* begin() const { return GetData(); }
+    const T* end() const { return GetData() + GetCount(); }
+    QimArray* GetArray() const { return m_pArray; }
+
+    // Plain and string arrays: room for count elements (see QimArray::MakeWritable).
+    T* MakeWritable(uint32_t count, uint32_t flags = 0)
+    {
+        static_assert(kKind == QimArrayKind::kPlain || kKind == QimArrayKind::kString,
+                      "object arrays change through the object operations");
+        return static_cast<T*>(QimArray::MakeWritable(&m_pArray, count, sizeof(T), flags));
+    }
+    // Container and interface arrays.
+    HRESULT Append(T p) { return QimArray::AppendObject(&m_pArray, p); }
+    HRESULT Set(uint32_t position, T p) { return QimArray::SetObject(&m_pArray, p, position); }
+    HRESULT Remove(uint32_t position, uint32_t n) { return QimArray::RemoveObjects(&m_pArray, position, n); }
+
+private:
+    QimArray* m_pArray;
+};

@@ -1,0 +1,480 @@
+#include "XBinaryObjectIn.h"
+
+#include <algorithm>
+#include <cstring>
+
+QIM_DEFINE_GUID(CLSID_XBinaryObjectIn, 0x5B0E1B17, 0x4F11, 0x4A20, 0x9C, 0x01, 0x6E, 0x2D, 0x11, 0xA0, 0x00, 0x01);
+
+QIM_BEGIN_INTERFACE_MAP(XBinaryObjectIn)
+QIM_INTERFACE_ENTRY(IID_IXObjectInputStream, IXObjectInputStream)
+QIM_END_INTERFACE_MAP()
+QIM_IMPLEMENT_CLASS(XBinaryObjectIn, XBinaryObjectIn, &CLSID_XBinaryObjectIn, kClassKindPlain, nullptr)
+
+namespace {
+
+constexpr uint32_t kChunkTagSize = 4;
+// Skips move the stream in steps that a signed 32-bit seek offset holds.
+constexpr uint32_t kMaxSeekStep = 0x40000000u;
+
+}  // namespace
+
+XBinaryObjectIn::~XBinaryObjectIn()
+{
+    ReleaseObjects(true);
+    FreeStrings();
+}
+
+HRESULT XBinaryObjectIn::SetStream(IXStream* pStream)
+{
+    if (m_uState != kStateIdle) return E_FAIL;
+    m_pStream = pStream;
+    return pStream ? StartRead() : S_OK;
+}
+
+HRESULT XBinaryObjectIn::StartRead()
+{
+    m_hrError = S_OK;
+    m_uBytesLeft = 0;
+    if (!m_pStream) return E_FAIL;
+    XStreamStat stat = {};
+    HRESULT hr = m_pStream->Stat(&stat);
+    if (QIM_FAILED(hr)) return hr;
+    uint32_t position = 0;
+    hr = m_pStream->Seek(0, kSeekCurrent, &position);
+    if (QIM_FAILED(hr)) return hr;
+    m_uBytesLeft = stat.uSize > position ? stat.uSize - position : 0;
+    return S_OK;
+}
+
+HRESULT XBinaryObjectIn::Fail(HRESULT hr)
+{
+    if (QIM_SUCCEEDED(m_hrError)) m_hrError = QIM_FAILED(hr) ? hr : E_FAIL;
+    return m_hrError;
+}
+
+HRESULT XBinaryObjectIn::ReadRaw(void* pBuffer, uint32_t n)
+{
+    if (m_uState == kStateReleasing) {
+        std::memset(pBuffer, 0, n);
+        return S_OK;
+    }
+    if (QIM_FAILED(m_hrError)) return m_hrError;
+    if (!m_pStream) return Fail(E_FAIL);
+    if (n > m_uBytesLeft) return Fail(kStreamEndOfData);
+    if (n == 0) return S_OK;
+    HRESULT hr = m_pStream->Read(pBuffer, n, nullptr);
+    if (QIM_FAILED(hr)) return Fail(hr);
+    m_uBytesLeft -= n;
+    return hr;
+}
+
+HRESULT XBinaryObjectIn::Skip(uint32_t n)
+{
+    if (m_uState == kStateReleasing) return S_OK;
+    if (QIM_FAILED(m_hrError)) return m_hrError;
+    if (!m_pStream) return Fail(E_FAIL);
+    if (n > m_uBytesLeft) return Fail(kStreamEndOfData);
+    while (n > 0) {
+        uint32_t step = std::min(n, kMaxSeekStep);
+        HRESULT hr = m_pStream->Seek(static_cast<int32_t>(step), kSeekCurrent, nullptr);
+        if (QIM_FAILED(hr)) return Fail(hr);
+        m_uBytesLeft -= step;
+        n -= step;
+    }
+    return S_OK;
+}
+
+HRESULT XBinaryObjectIn::ReadVarUint(uint32_t* pValue)
+{
+    uint32_t value = 0;
+    for (uint32_t i = 0; i < XBinaryFormat::kMaxVarUintBytes; ++i) {
+        uint8_t b = 0;
+        HRESULT hr = ReadRaw(&b, 1);
+        if (QIM_FAILED(hr)) return hr;
+        // The fifth byte holds the top 4 bits and ends the value.
+        if (i == XBinaryFormat::kMaxVarUintBytes - 1 && (b & 0xF0)) return Fail(E_FAIL);
+        value |= static_cast<uint32_t>(b & 0x7F) << (7 * i);
+        if (!(b & 0x80)) {
+            *pValue = value;
+            return S_OK;
+        }
+    }
+    return Fail(E_FAIL);
+}
+
+HRESULT XBinaryObjectIn::ReadObject(IXSerializable** ppObject, const char*)
+{
+    switch (m_uState) {
+    case kStateIdle: return ReadGraph(ppObject);
+    case kStateReadingObjects: return ReadReference(ppObject);
+    case kStateReleasing:
+        if (ppObject && *ppObject) {
+            IXSerializable* pOld = *ppObject;
+            *ppObject = nullptr;
+            pOld->Release();
+        }
+        return S_OK;
+    default: return E_FAIL;
+    }
+}
+
+HRESULT XBinaryObjectIn::ReadReference(IXSerializable** ppObject)
+{
+    uint32_t index = 0;
+    HRESULT hr = ReadVarUint(&index);
+    if (QIM_FAILED(hr)) return hr;
+    if (index >= m_uNextIndex) return Fail(E_FAIL);
+    if (!ppObject) return S_OK;
+    IXSerializable* pNew = m_ppObjects[index];
+    if (pNew) pNew->AddRef();
+    IXSerializable* pOld = *ppObject;
+    *ppObject = pNew;
+    if (pOld) pOld->Release();
+    return S_OK;
+}
+
+HRESULT XBinaryObjectIn::ReadObjects(IXSerializable** ppObjects, uint32_t count, const char* pName)
+{
+    for (uint32_t i = 0; i < count; ++i) {
+        HRESULT hr = ReadObject(ppObjects ? &ppObjects[i] : nullptr, pName);
+        if (QIM_FAILED(hr)) return hr;
+    }
+    return S_OK;
+}
+
+HRESULT XBinaryObjectIn::ReadInterface(void** ppOut, const GUID& riid)
+{
+    IXSerializable* pObject = nullptr;
+    HRESULT hr = ReadObject(&pObject, nullptr);
+    if (QIM_FAILED(hr)) return hr;
+    void* pNew = nullptr;
+    if (pObject) {
+        hr = pObject->QueryInterface(riid, &pNew);
+        pObject->Release();
+        if (QIM_FAILED(hr)) return Fail(hr);  // a reference to an object of the wrong kind
+    }
+    if (!ppOut) {
+        if (pNew) static_cast<IUnknown*>(pNew)->Release();
+        return S_OK;
+    }
+    IUnknown* pOld = static_cast<IUnknown*>(*ppOut);
+    *ppOut = pNew;
+    if (pOld) pOld->Release();
+    return S_OK;
+}
+
+HRESULT XBinaryObjectIn::AddPostLoadCallback(void* pContext, QimPostLoadCallback pfnCallback, int32_t priority)
+{
+    if (m_uState == kStateReleasing) return S_OK;
+    return m_postLoad.PushBack({pContext, pfnCallback, priority}) ? S_OK : Fail(E_FAIL);
+}
+
+HRESULT XBinaryObjectIn::ReadBool(bool* pValue, const char*)
+{
+    uint8_t b = 0;
+    HRESULT hr = ReadRaw(&b, 1);
+    if (QIM_SUCCEEDED(hr)) *pValue = b != 0;
+    return hr;
+}
+
+HRESULT XBinaryObjectIn::ReadBools(bool* pValues, uint32_t count, const char*)
+{
+    if (!pValues) return Skip(count);
+    uint8_t bytes[256];
+    for (uint32_t done = 0; done < count;) {
+        uint32_t n = std::min<uint32_t>(count - done, sizeof bytes);
+        HRESULT hr = ReadRaw(bytes, n);
+        if (QIM_FAILED(hr)) return hr;
+        for (uint32_t i = 0; i < n; ++i) pValues[done + i] = bytes[i] != 0;
+        done += n;
+    }
+    return S_OK;
+}
+
+HRESULT XBinaryObjectIn::ReadString(XString& value, const char*)
+{
+    if (m_uState == kStateReleasing) {
+        value = XString();
+        return S_OK;
+    }
+    uint32_t index = 0;
+    HRESULT hr = ReadVarUint(&index);
+    if (QIM_FAILED(hr)) return hr;
+    if (index >= m_uStringCount) return Fail(E_FAIL);
+    value = m_pStrings[index];
+    return S_OK;
+}
+
+HRESULT XBinaryObjectIn::ReadStrings(XString* pValues, uint32_t count, const char* pName)
+{
+    XString discarded;
+    for (uint32_t i = 0; i < count; ++i) {
+        HRESULT hr = ReadString(pValues ? pValues[i] : discarded, pName);
+        if (QIM_FAILED(hr)) return hr;
+    }
+    return S_OK;
+}
+
+HRESULT XBinaryObjectIn::ReadBytes(void* pDestination, uint32_t n, const char*)
+{
+    return pDestination ? ReadRaw(pDestination, n) : Skip(n);
+}
+
+HRESULT XBinaryObjectIn::ReadTag(const void* pExpected, uint32_t n)
+{
+    if (m_uState == kStateReleasing) return S_OK;
+    const uint8_t* pBytes = static_cast<const uint8_t*>(pExpected);
+    uint8_t buffer[64];
+    for (uint32_t done = 0; done < n;) {
+        uint32_t piece = std::min<uint32_t>(n - done, sizeof buffer);
+        HRESULT hr = ReadRaw(buffer, piece);
+        if (QIM_FAILED(hr)) return hr;
+        if (std::memcmp(buffer, pBytes + done, piece) != 0) return Fail(E_FAIL);
+        done += piece;
+    }
+    return S_OK;
+}
+
+HRESULT XBinaryObjectIn::ReadCount(uint32_t* pCount, const char*)
+{
+    *pCount = 0;
+    if (m_uState == kStateReleasing) return S_OK;
+    uint32_t count = 0;
+    HRESULT hr = ReadVarUint(&count);
+    if (QIM_FAILED(hr)) return hr;
+    // Every element takes at least one byte.
+    if (count > m_uBytesLeft) return Fail(kStreamEndOfData);
+    *pCount = count;
+    return S_OK;
+}
+
+HRESULT XBinaryObjectIn::SetInputHook(IXObjectInputHook* pHook)
+{
+    m_pHook = pHook;
+    return S_OK;
+}
+
+HRESULT XBinaryObjectIn::SetTypeResolver(IXTypeResolver* pResolver)
+{
+    m_pTypeResolver = pResolver;
+    return S_OK;
+}
+
+uint32_t XBinaryObjectIn::GetVersion(const XBase::TypeInfo* pClass)
+{
+    if (!pClass) return 0;
+    if (const GUID* pId = pClass->GetGuid())
+        for (const XBinaryFormat::TypeRecord& record : m_typeRecords)
+            if (QimGuidEqual(record.classId, *pId)) return record.uVersion;
+    return pClass->GetVersion();
+}
+
+HRESULT XBinaryObjectIn::ReadHeader()
+{
+    std::memset(&m_header, 0, sizeof m_header);
+    HRESULT hr = ReadRaw(&m_header, sizeof m_header);
+    if (QIM_FAILED(hr)) return hr;
+    if (std::memcmp(m_header.acMagic, XBinaryFormat::kMagic, sizeof m_header.acMagic) != 0 ||
+        m_header.uVersion > XBinaryFormat::kVersion)
+        return Fail(E_FAIL);
+    return S_OK;
+}
+
+HRESULT XBinaryObjectIn::ReadTypeTable()
+{
+    int32_t bytes = QimArrayBytes(m_header.uTypeCount, sizeof(XBinaryFormat::TypeRecord));
+    if (bytes < 0 || static_cast<uint32_t>(bytes) > m_uBytesLeft) return Fail(kStreamEndOfData);
+    m_typeRecords.Clear();
+    if (!m_typeRecords.Resize(m_header.uTypeCount, XBinaryFormat::TypeRecord{})) return Fail(E_FAIL);
+    HRESULT hr = ReadRaw(m_typeRecords.begin(), static_cast<uint32_t>(bytes));
+    if (QIM_FAILED(hr)) return hr;
+    for (const XBinaryFormat::TypeRecord& record : m_typeRecords)
+        if (std::memcmp(record.acTag, XBinaryFormat::kTypeTag, kChunkTagSize) != 0) return Fail(E_FAIL);
+    return S_OK;
+}
+
+HRESULT XBinaryObjectIn::SkipGuidTable()
+{
+    if (m_header.uVersion < XBinaryFormat::kFirstVersionWithGuidChunk) return S_OK;
+    XBinaryFormat::GuidChunkHeader chunk = {};
+    HRESULT hr = ReadRaw(&chunk, sizeof chunk);
+    if (QIM_FAILED(hr)) return hr;
+    if (std::memcmp(chunk.acTag, XBinaryFormat::kGuidTag, kChunkTagSize) != 0) return Fail(E_FAIL);
+    int32_t bytes = QimArrayBytes(chunk.uCount, sizeof(GUID));
+    if (bytes < 0) return Fail(kStreamEndOfData);
+    return Skip(static_cast<uint32_t>(bytes));
+}
+
+HRESULT XBinaryObjectIn::SkipSchemaTable()
+{
+    XBinaryFormat::SchemaChunkHeader chunk = {};
+    HRESULT hr = ReadRaw(&chunk, sizeof chunk);
+    if (QIM_FAILED(hr)) return hr;
+    if (std::memcmp(chunk.acTag, XBinaryFormat::kSchemaTag, kChunkTagSize) != 0) return Fail(E_FAIL);
+    return Skip(chunk.uByteSize);
+}
+
+HRESULT XBinaryObjectIn::ReadStringTable()
+{
+    XBinaryFormat::StringChunkHeader chunk = {};
+    HRESULT hr = ReadRaw(&chunk, sizeof chunk);
+    if (QIM_FAILED(hr)) return hr;
+    if (std::memcmp(chunk.acTag, XBinaryFormat::kStringTag, kChunkTagSize) != 0) return Fail(E_FAIL);
+    int32_t offsetBytes = QimArrayBytes(chunk.uCount, sizeof(uint32_t));
+    if (offsetBytes < 0 || static_cast<uint64_t>(offsetBytes) + chunk.uDataSize > m_uBytesLeft)
+        return Fail(kStreamEndOfData);
+    XDynArray<uint32_t> offsets;
+    XDynArray<char> data;
+    if (!offsets.Resize(chunk.uCount, 0) || !data.Resize(chunk.uDataSize, 0)) return Fail(E_FAIL);
+    hr = ReadRaw(offsets.begin(), static_cast<uint32_t>(offsetBytes));
+    if (QIM_SUCCEEDED(hr)) hr = ReadRaw(data.begin(), chunk.uDataSize);
+    if (QIM_FAILED(hr)) return hr;
+    return BuildStringTable(data.begin(), chunk.uDataSize, offsets.begin(), chunk.uCount);
+}
+
+HRESULT XBinaryObjectIn::BuildStringTable(const char* pData, uint32_t dataSize, const uint32_t* pOffsets,
+                                          uint32_t count)
+{
+    FreeStrings();
+    if (count == 0 || dataSize == 0 || pData[dataSize - 1] != 0) return Fail(E_FAIL);
+    // Texts may neither overlap nor be shared by two indexes, so that the strings together
+    // hold no more bytes than the data block.
+    XDynArray<uint32_t> sorted;
+    if (!sorted.Resize(count, 0)) return Fail(E_FAIL);
+    std::memcpy(sorted.begin(), pOffsets, count * sizeof(uint32_t));
+    std::sort(sorted.begin(), sorted.end());
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t offset = sorted[i];
+        if (offset >= dataSize || (i > 0 && offset == sorted[i - 1]) || (offset > 0 && pData[offset - 1] != 0))
+            return Fail(E_FAIL);
+    }
+    if (pData[pOffsets[0]] != 0) return Fail(E_FAIL);
+
+    int32_t bytes = QimArrayBytes(count, sizeof(XString));
+    m_pStrings = static_cast<XString*>(bytes < 0 ? nullptr : QimNew(bytes));
+    if (!m_pStrings) return Fail(E_FAIL);
+    for (uint32_t i = 0; i < count; ++i) new (&m_pStrings[i]) XString();
+    m_uStringCount = count;
+    for (uint32_t i = 0; i < count; ++i)
+        if (!m_pStrings[i].Assign(pData + pOffsets[i])) return Fail(E_FAIL);
+    return S_OK;
+}
+
+void XBinaryObjectIn::FreeStrings()
+{
+    for (uint32_t i = 0; i < m_uStringCount; ++i) m_pStrings[i].~XString();
+    QimFree(m_pStrings);
+    m_pStrings = nullptr;
+    m_uStringCount = 0;
+}
+
+HRESULT XBinaryObjectIn::CheckTables()
+{
+    uint64_t total = 0;
+    for (const XBinaryFormat::TypeRecord& record : m_typeRecords) total += record.uInstanceCount;
+    uint32_t count = m_header.uObjectCount;
+    if (total != count) return Fail(E_FAIL);
+    if (count == 0) return m_header.uRootIndex == 0 ? S_OK : Fail(E_FAIL);
+    if (m_header.uRootIndex == 0 || m_header.uRootIndex > count) return Fail(E_FAIL);
+    if (static_cast<uint64_t>(count) * kMinObjectBytes > m_uBytesLeft) return Fail(kStreamEndOfData);
+    return S_OK;
+}
+
+HRESULT XBinaryObjectIn::CreateObjects()
+{
+    uint32_t count = m_header.uObjectCount;
+    int32_t bytes = QimArrayBytes(static_cast<uint64_t>(count) + 1, sizeof(IXSerializable*));
+    m_ppObjects = static_cast<IXSerializable**>(bytes < 0 ? nullptr : QimNew(bytes));
+    if (!m_ppObjects) return Fail(E_FAIL);
+    m_ppObjects[0] = nullptr;
+    m_uNextIndex = 1;
+    Qimmo* pRoot = Qimmo::GetInstance();
+    for (const XBinaryFormat::TypeRecord& record : m_typeRecords) {
+        if (record.uInstanceCount == 0) continue;
+        // Only containers make up object files: a stream, a service or a reader named in a
+        // file is refused before anything of it is made.
+        QimClass* pClass = pRoot->FindClass(record.classId);
+        if (!pClass || pClass->GetKind() != kClassKindContainer) return Fail(E_FAIL);
+        for (uint32_t i = 0; i < record.uInstanceCount; ++i) {
+            IUnknown* pNew = pClass->CreateInstance();
+            if (!pNew) return Fail(E_FAIL);
+            IXSerializable* pObject = nullptr;
+            if (QIM_FAILED(pNew->QueryInterface(IID_IXSerializable, reinterpret_cast<void**>(&pObject)))) {
+                pNew->AddRef();
+                pNew->Release();
+                return Fail(E_FAIL);
+            }
+            m_ppObjects[m_uNextIndex++] = pObject;  // the reference QueryInterface added
+            if (pObject->GetClass() != pClass) return Fail(E_FAIL);
+        }
+    }
+    return S_OK;
+}
+
+HRESULT XBinaryObjectIn::ReadGraph(IXSerializable** ppRoot)
+{
+    if (!ppRoot) return E_POINTER;
+    *ppRoot = nullptr;
+    HRESULT hr = StartRead();
+    if (QIM_FAILED(hr)) return hr;
+    m_uState = kStateReadingObjects;
+    hr = ReadHeader();
+    if (QIM_SUCCEEDED(hr)) hr = ReadTypeTable();
+    if (QIM_SUCCEEDED(hr)) hr = SkipGuidTable();
+    if (QIM_SUCCEEDED(hr)) hr = SkipSchemaTable();
+    if (QIM_SUCCEEDED(hr)) hr = ReadStringTable();
+    if (QIM_SUCCEEDED(hr)) ReadExtension();
+    if (QIM_SUCCEEDED(hr)) hr = CheckTables();
+    if (QIM_SUCCEEDED(hr) && m_header.uObjectCount > 0) {
+        hr = CreateObjects();
+        if (QIM_SUCCEEDED(hr)) {
+            *ppRoot = m_ppObjects[m_header.uRootIndex];
+            (*ppRoot)->AddRef();
+        }
+        for (uint32_t k = 1; QIM_SUCCEEDED(hr) && k < m_uNextIndex; ++k) {
+            IXSerializable* pObject = m_ppObjects[k];
+            hr = pObject->Read(this);
+            if (QIM_FAILED(m_hrError)) hr = m_hrError;
+            if (QIM_SUCCEEDED(hr) && m_pHook) m_pHook->HandleObjectReadEvent(k, pObject);
+        }
+    }
+    if (QIM_SUCCEEDED(hr)) {
+        m_uState = kStateRunningCallbacks;
+        RunPostLoadCallbacks();
+    } else {
+        Fail(hr);
+        m_postLoad.Clear();
+        if (IXSerializable* pRootObject = *ppRoot) {
+            *ppRoot = nullptr;
+            pRootObject->Release();
+        }
+    }
+    ReleaseObjects(QIM_FAILED(hr));
+    m_uState = kStateIdle;
+    return QIM_FAILED(hr) ? hr : S_OK;
+}
+
+void XBinaryObjectIn::RunPostLoadCallbacks()
+{
+    std::stable_sort(m_postLoad.begin(), m_postLoad.end(),
+                     [](const PostLoadEntry& a, const PostLoadEntry& b) { return a.priority > b.priority; });
+    uint32_t count = m_postLoad.GetCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        PostLoadEntry entry = m_postLoad[i];
+        entry.pfnCallback(entry.pContext, this);
+    }
+    m_postLoad.Clear();
+}
+
+void XBinaryObjectIn::ReleaseObjects(bool failed)
+{
+    if (!m_ppObjects) return;
+    if (failed) {
+        m_uState = kStateReleasing;
+        for (uint32_t k = 1; k < m_uNextIndex; ++k) m_ppObjects[k]->Read(this);
+    }
+    for (uint32_t k = 1; k < m_uNextIndex; ++k) m_ppObjects[k]->Release();
+    QimFree(m_ppObjects);
+    m_ppObjects = nullptr;
+    m_uNextIndex = 0;
+}

@@ -1,0 +1,161 @@
+// Reads one binary object file from a stream and rebuilds its object graph. Every object of
+// the file is created by class id before any of them reads its fields, so that references,
+// forward ones too, resolve at once; then each object reads itself through this stream's
+// operations, and the callbacks the objects queued run by priority.
+//
+// The file is outside input. Every count, index and offset is checked against the tables and
+// against the bytes the stream still holds before anything is allocated or read, and the
+// first failure is sticky: once a read has failed, every later read fails with the same code
+// and changes nothing, and the load as a whole fails. The reader holds a reference to every
+// object it created until the load ends; a failed load releases them all (cycles included)
+// and leaves the caller's pointer null.
+#pragma once
+#include "IXSerializable.h"
+#include "IXStream.h"
+#include "QimClass.h"
+#include "Qimmo.h"
+#include "XBinaryObjectFormat.h"
+#include "XDynArray.h"
+#include "XString.h"
+
+QIM_DECLARE_GUID(CLSID_XBinaryObjectIn);
+
+class XBinaryObjectIn : public QimObject<IXObjectInputStream, QIM::OnHeap> {
+    QIM_DECLARE_CLASS(XBinaryObjectIn)
+public:
+    enum State : uint32_t {
+        kStateIdle = 0,
+        kStateReadingObjects = 1,
+        kStateRunningCallbacks = 2,
+        // After a failure: each object reads itself once more and every read succeeds with
+        // zeros, empty strings, zero counts and null references, so that the object lets go
+        // of the other objects of the file (cycles included) before they are released.
+        kStateReleasing = 3,
+    };
+    // Every object of a file is a container and writes at least its tag and three flag bytes.
+    static constexpr uint32_t kMinObjectBytes = 7;
+
+    XBinaryObjectIn() = default;
+    virtual ~XBinaryObjectIn();
+
+    HRESULT SetStream(IXStream* pStream) override;
+    HRESULT BeginValue(const char*) override { return S_OK; }
+    HRESULT EndValue(const char*) override { return S_OK; }
+    // Idle: reads the whole graph; the root (with the caller's reference) goes to *ppObject,
+    // which is null after any failure. While objects read: one reference.
+    HRESULT ReadObject(IXSerializable** ppObject, const char* pName) override;
+    HRESULT ReadObjects(IXSerializable** ppObjects, uint32_t count, const char* pName) override;
+    // *ppOut holds an interface pointer (counted) or null; it is replaced by the object read,
+    // asked for the interface, and the old one is released.
+    HRESULT ReadInterface(void** ppOut, const GUID& riid) override;
+    HRESULT AddPostLoadCallback(void* pContext, QimPostLoadCallback pfnCallback, int32_t priority) override;
+    HRESULT ReadBool(bool* pValue, const char* pName) override;
+    HRESULT ReadBools(bool* pValues, uint32_t count, const char* pName) override;
+    HRESULT ReadInt8s(int8_t* pValues, uint32_t count, const char*) override { return ReadArray(pValues, count); }
+    HRESULT ReadUint8s(uint8_t* pValues, uint32_t count, const char*) override { return ReadArray(pValues, count); }
+    HRESULT ReadInt16s(int16_t* pValues, uint32_t count, const char*) override { return ReadArray(pValues, count); }
+    HRESULT ReadUint16s(uint16_t* pValues, uint32_t count, const char*) override { return ReadArray(pValues, count); }
+    HRESULT ReadInt32s(int32_t* pValues, uint32_t count, const char*) override { return ReadArray(pValues, count); }
+    HRESULT ReadUint32s(uint32_t* pValues, uint32_t count, const char*) override { return ReadArray(pValues, count); }
+    HRESULT ReadInt64s(int64_t* pValues, uint32_t count, const char*) override { return ReadArray(pValues, count); }
+    HRESULT ReadUint64s(uint64_t* pValues, uint32_t count, const char*) override { return ReadArray(pValues, count); }
+    HRESULT ReadFloat32s(float* pValues, uint32_t count, const char*) override { return ReadArray(pValues, count); }
+    HRESULT ReadFloat64s(double* pValues, uint32_t count, const char*) override { return ReadArray(pValues, count); }
+    HRESULT ReadStrings(XString* pValues, uint32_t count, const char* pName) override;
+    HRESULT ReadGuids(GUID* pValues, uint32_t count, const char*) override { return ReadArray(pValues, count); }
+    HRESULT ReadEnums(uint32_t* pValues, uint32_t count, EnumItems, const char*) override
+    {
+        return ReadArray(pValues, count);
+    }
+    HRESULT ReadInt8(int8_t* pValue, const char*) override { return ReadRaw(pValue, sizeof *pValue); }
+    HRESULT ReadUint8(uint8_t* pValue, const char*) override { return ReadRaw(pValue, sizeof *pValue); }
+    HRESULT ReadInt16(int16_t* pValue, const char*) override { return ReadRaw(pValue, sizeof *pValue); }
+    HRESULT ReadUint16(uint16_t* pValue, const char*) override { return ReadRaw(pValue, sizeof *pValue); }
+    HRESULT ReadInt32(int32_t* pValue, const char*) override { return ReadRaw(pValue, sizeof *pValue); }
+    HRESULT ReadUint32(uint32_t* pValue, const char*) override { return ReadRaw(pValue, sizeof *pValue); }
+    HRESULT ReadInt64(int64_t* pValue, const char*) override { return ReadRaw(pValue, sizeof *pValue); }
+    HRESULT ReadUint64(uint64_t* pValue, const char*) override { return ReadRaw(pValue, sizeof *pValue); }
+    HRESULT ReadFloat32(float* pValue, const char*) override { return ReadRaw(pValue, sizeof *pValue); }
+    HRESULT ReadFloat64(double* pValue, const char*) override { return ReadRaw(pValue, sizeof *pValue); }
+    HRESULT ReadString(XString& value, const char* pName) override;
+    HRESULT ReadGuid(GUID* pValue, const char*) override { return ReadRaw(pValue, sizeof *pValue); }
+    HRESULT ReadEnum(uint32_t* pValue, EnumItems, const char*) override { return ReadRaw(pValue, sizeof *pValue); }
+    HRESULT ReadBytes(void* pDestination, uint32_t n, const char*) override;
+    HRESULT ReadTag(const void* pExpected, uint32_t n) override;
+    // A count above the bytes left in the file cannot be followed by its elements: it fails.
+    HRESULT ReadCount(uint32_t* pCount, const char* pName) override;
+    HRESULT SetInputHook(IXObjectInputHook* pHook) override;
+    HRESULT SetTypeResolver(IXTypeResolver* pResolver) override;
+    uint32_t IsTextFormat() override { return 0; }
+    uint32_t GetVersion(const XBase::TypeInfo* pClass) override;
+
+    // The steps of a top-level read, in order; each fails on malformed data.
+    virtual HRESULT ReadHeader();
+    virtual HRESULT ReadTypeTable();
+    virtual HRESULT SkipGuidTable();
+    virtual HRESULT SkipSchemaTable();
+    virtual HRESULT ReadStringTable();
+    virtual HRESULT ReadExtension() { return E_NOTIMPL; }
+
+    // The bytes the stream still holds; no read goes beyond them.
+    uint64_t GetBytesLeft() override { return m_uBytesLeft; }
+
+    uint32_t GetState() const { return m_uState; }
+    // The first failure of the current or last read; 0 when there was none.
+    HRESULT GetError() const { return m_hrError; }
+
+protected:
+    // The sticky failure: the first one is kept and returned from then on.
+    HRESULT Fail(HRESULT hr);
+    // Reads exactly n bytes, refusing more than the stream still holds.
+    HRESULT ReadRaw(void* pBuffer, uint32_t n);
+    HRESULT Skip(uint32_t n);
+    // Reads an unsigned LEB128 value of at most five bytes into *pValue.
+    HRESULT ReadVarUint(uint32_t* pValue);
+
+    // For the compact form's reader: the tables it decodes.
+    XBinaryFormat::Header m_header = {};
+    XDynArray<XBinaryFormat::TypeRecord> m_typeRecords;
+    // Makes the string table from a data block and the offset of each string index. Every
+    // offset must start a text (at 0 or after a zero byte), no two may be equal, string 0
+    // must be empty and the block must end with a zero byte.
+    HRESULT BuildStringTable(const char* pData, uint32_t dataSize, const uint32_t* pOffsets, uint32_t count);
+
+private:
+    struct PostLoadEntry {
+        void* pContext;
+        QimPostLoadCallback pfnCallback;
+        int32_t priority;
+    };
+
+    template <class T>
+    HRESULT ReadArray(T* pValues, uint32_t count)
+    {
+        int32_t bytes = QimArrayBytes(count, sizeof(T));
+        if (bytes < 0) return Fail(E_FAIL);
+        return pValues ? ReadRaw(pValues, static_cast<uint32_t>(bytes)) : Skip(static_cast<uint32_t>(bytes));
+    }
+
+    HRESULT ReadGraph(IXSerializable** ppRoot);
+    HRESULT CheckTables();
+    HRESULT CreateObjects();
+    HRESULT ReadReference(IXSerializable** ppObject);
+    void RunPostLoadCallbacks();
+    // Lets every object of the file go; after a failure they first drop their references.
+    void ReleaseObjects(bool failed);
+    HRESULT StartRead();
+    void FreeStrings();
+
+    QimPtr<IXStream> m_pStream;
+    uint32_t m_uState = kStateIdle;
+    // Objects 0 (null) to N of the file being read, each with one reference held here.
+    IXSerializable** m_ppObjects = nullptr;
+    uint32_t m_uNextIndex = 0;
+    IXObjectInputHook* m_pHook = nullptr;
+    QimPtr<IXTypeResolver> m_pTypeResolver;
+    XDynArray<PostLoadEntry> m_postLoad;
+    HRESULT m_hrError = S_OK;
+    uint32_t m_uBytesLeft = 0;
+    XString* m_pStrings = nullptr;
+    uint32_t m_uStringCount = 0;
+};

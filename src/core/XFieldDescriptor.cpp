@@ -1,0 +1,219 @@
+#include "XFieldDescriptor.h"
+
+#include <cstring>
+
+#include "XContainer.h"
+
+namespace {
+
+// The attribute's "FromVersion" value as atoi reads it (leading blanks, a sign, digits),
+// saturating instead of overflowing, cut to its low 8 bits; -1 when the attribute has none.
+int32_t FromVersion(const XFieldAttribute* pAttribute)
+{
+    const XFieldAttributeParam* param = ::FindAttribute(pAttribute, "FromVersion");
+    if (!param) return -1;
+    const char* p = param->pValue;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    int64_t value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        if (value < 0x80000000LL) value = value * 10 + (*p - '0');
+    if (negative) value = -value;
+    if (value > 0x7FFFFFFFLL) value = 0x7FFFFFFFLL;
+    if (value < -0x80000000LL) value = -0x80000000LL;
+    return static_cast<uint8_t>(static_cast<int32_t>(value));
+}
+
+}  // namespace
+
+HRESULT XFieldDescriptor::WriteField(IXObjectOutputStream* pStream, XContainer* pObject) const
+{
+    if (GetFlags() & (kFieldFlagTransient | kFieldFlagObsolete)) return S_FALSE;
+    return Write(pStream, pObject);
+}
+
+HRESULT XFieldDescriptor::ReadField(IXObjectInputStream* pStream, XContainer* pObject) const
+{
+    if (GetFlags() & kFieldFlagTransient) return S_FALSE;
+    XContainerClass* declaring = pObject->GetContainerClass()->FindDeclaringClass(m_uIndex);
+    uint32_t fileVersion = pStream->GetVersion(declaring ? declaring : pObject->GetContainerClass());
+    if (GetFlags() & kFieldFlagObsolete) {
+        int32_t from = FromVersion(FindAttribute("Obsolete"));
+        if (from < 0 || fileVersion >= static_cast<uint32_t>(from)) return S_FALSE;
+        return Read(pStream, nullptr);  // the file still carries the field: consume it
+    }
+    int32_t from = FromVersion(FindAttribute("Schema"));
+    if (from >= 0 && fileVersion < static_cast<uint32_t>(from)) return S_FALSE;  // the file predates it
+    return Read(pStream, pObject);
+}
+
+uint32_t XFieldDescriptor::GetMemberCount() const
+{
+    return GetType()->IsValueType() ? GetType()->GetMemberCount() : 1;
+}
+
+const XFieldAttribute* XFieldDescriptor::FindAttribute(const char* pName) const
+{
+    for (const XFieldAttribute* a = m_pInfo->pAttributes; a && a->pName; ++a)
+        if (std::strcmp(a->pName, pName) == 0) return a;
+    return nullptr;
+}
+
+void XEnumFieldText(XTextStream& stream, uint32_t value, EnumItems ppItems)
+{
+    if (value < XBase::EnumTypeInfo::CountItems(ppItems))
+        stream << (ppItems[value] + XBase::EnumTypeInfo::CommonPrefixLength(ppItems));
+    else
+        stream.Printf("Invalid (%d)", static_cast<int32_t>(value));
+}
+
+template <class T, auto* pTypeInfo, XFloatRule Rule>
+XFieldDescriptor* XSFTypedDescriptor<T, pTypeInfo, Rule>::Create(XContainerClass* pClass, const XFieldInfo* pInfo)
+{
+    void* memory = QimNew(sizeof(XSFTypedDescriptor));
+    if (!memory) return nullptr;
+    auto* d = new (memory) XSFTypedDescriptor(pInfo);
+    if (pClass->AddDescriptor(d) < 0) {
+        d->~XSFTypedDescriptor();
+        QimFree(d);
+        return nullptr;
+    }
+    return d;
+}
+
+template class XSFTypedDescriptor<bool, &XBase::g_BooleanTypeInfo, XFloatRule::kBool>;
+template class XSFTypedDescriptor<uint8_t, &XBase::g_Uint8TypeInfo, XFloatRule::kInteger>;
+template class XSFTypedDescriptor<int8_t, &XBase::g_Int8TypeInfo, XFloatRule::kInteger>;
+template class XSFTypedDescriptor<uint16_t, &XBase::g_Uint16TypeInfo, XFloatRule::kInteger>;
+template class XSFTypedDescriptor<uint32_t, &XBase::g_Uint32TypeInfo, XFloatRule::kInteger>;
+template class XSFTypedDescriptor<int32_t, &XBase::g_Int32TypeInfo, XFloatRule::kInteger>;
+template class XSFTypedDescriptor<uint64_t, &XBase::g_Uint64TypeInfo, XFloatRule::kUnsigned>;
+template class XSFTypedDescriptor<float, &XBase::g_Float32TypeInfo, XFloatRule::kFloat>;
+template class XSFTypedDescriptor<uint32_t, &XBase::g_EnumTypeInfo, XFloatRule::kUnsigned>;
+template class XSFTypedDescriptor<uint64_t, &XBase::g_Bitfield64TypeInfo, XFloatRule::kNone>;
+template class XSFTypedDescriptor<void*, &XBase::g_PointerTypeInfo, XFloatRule::kNone>;
+template class XSFTypedDescriptor<IXSerializable*, &XCtr::g_ContainerTypeInfo, XFloatRule::kNone>;
+template class XSFTypedDescriptor<XString, &XBase::g_StringTypeInfo, XFloatRule::kNone>;
+
+// Arrays
+
+XFieldDescriptor* XMFDescriptor::Create(XContainerClass* pClass, const XFieldInfo* pInfo)
+{
+    void* memory = QimNew(sizeof(XMFDescriptor));
+    if (!memory) return nullptr;
+    auto* d = new (memory) XMFDescriptor(pInfo);
+    if (pClass->AddDescriptor(d) < 0) {
+        d->~XMFDescriptor();
+        QimFree(d);
+        return nullptr;
+    }
+    return d;
+}
+
+void XMFDescriptor::CopyValue(XContainer* pDestination, XContainer* pSource, const XFieldDescriptor* pSourceField) const
+{
+    if (IsObsolete()) return;
+    QimArray* source = *reinterpret_cast<QimArray**>(reinterpret_cast<uint8_t*>(pSource) + pSourceField->GetOffset());
+    QimArray* shared = source->Share(GetElementSize());
+    if (!shared) return;  // no memory for the copy: the destination keeps its array
+    QimArray** slot = Slot(pDestination);
+    QimArray* old = *slot;
+    *slot = shared;
+    old->Release();
+}
+
+uint32_t XMFDescriptor::ValuesEqual(XContainer* pA, XContainer* pB) const
+{
+    if (IsObsolete()) return 1;
+    const QimArray* a = *Slot(pA);
+    const QimArray* b = *Slot(pB);
+    if (a->GetCount() != b->GetCount()) return 0;
+    return std::memcmp(a->GetData(), b->GetData(), static_cast<size_t>(a->GetCount()) * GetElementSize()) == 0;
+}
+
+void XMFDescriptor::ToText(XTextStream& stream, XContainer* pObject) const
+{
+    stream << GetType()->GetName();
+    if (!pObject || IsObsolete()) {
+        stream << "[0] { }";
+        return;
+    }
+    const QimArray* a = *Slot(pObject);
+    stream << "[" << a->GetCount() << "] { ";
+    const auto* element = static_cast<const uint8_t*>(a->GetData());
+    for (uint32_t i = 0; i < a->GetCount(); ++i, element += GetElementSize()) {
+        if (i > 0) stream << ", ";
+        if (GetType()->IsPrimitive()) {
+            static_cast<const XBase::PrimitiveTypeInfo*>(GetType())->WriteText(stream, element, GetItems());
+        } else {
+            XString text;
+            GetType()->ToText(text, element);
+            stream << text;
+        }
+    }
+    stream << " }";
+}
+
+HRESULT XMFDescriptor::Write(IXObjectOutputStream* pStream, XContainer* pObject) const
+{
+    const QimArray* a = *Slot(pObject);
+    HRESULT hr = pStream->WriteCount(a->GetCount(), GetName());
+    if (hr < 0) return hr;
+    if (GetElementSize() == 1) return pStream->WriteBytes(a->GetData(), a->GetCount(), GetName());
+    return GetType()->WriteValues(pStream, a->GetData(), GetName(), a->GetCount(), ItemsContext());
+}
+
+HRESULT XMFDescriptor::Read(IXObjectInputStream* pStream, XContainer* pObject) const
+{
+    uint32_t n = 0;
+    HRESULT hr = pStream->ReadCount(&n, GetName());
+    if (hr < 0) return hr;
+    if (n == 0) return S_OK;
+    // Every stored element takes at least one byte.
+    if (n > pStream->GetBytesLeft() || QimArrayBytes(n, GetElementSize()) < 0) return E_FAIL;
+    QimArray* own = pObject ? *Slot(pObject) : nullptr;
+    QimArray* target = own;
+    if (own && !own->IsShared() && own->GetCount() == n) {
+        own->BeginWrite();
+    } else {
+        QimArray* like = own ? own : QimArrayManager::Get(QimArrayManager::KindOf(GetType())).GetEmpty();
+        target = like->Reallocate(n, GetElementSize(), false);
+        if (!target) return E_FAIL;
+        target->AddRef();
+    }
+    void* elements = target->GetData();
+    if (GetElementSize() == 1)
+        hr = pStream->ReadBytes(elements, n, GetName());
+    else
+        hr = GetType()->ReadValues(pStream, elements, GetName(), n, ItemsContext());
+    if (target == own) return hr;
+    if (hr >= 0 && pObject) {
+        *Slot(pObject) = target;
+        own->Release();
+    } else {
+        target->Release();
+    }
+    return hr;
+}
+
+const void* XMFDescriptor::GetArray(XContainer* pObject, uint32_t* pCount) const
+{
+    const QimArray* a = *Slot(pObject);
+    if (pCount) *pCount = a->GetCount();
+    return a->GetData();
+}
+
+void* XMFDescriptor::GetWritableArray(XContainer* pObject, uint32_t count, uint32_t flags, uint32_t* pPreviousCount) const
+{
+    QimArray* a = *Slot(pObject);
+    uint32_t current = a->GetCount();
+    if (pPreviousCount) *pPreviousCount = current;
+    if (flags & kArrayRelative) {
+        if (count > 0xFFFFFFFFu - current) return nullptr;
+        count += current;
+    }
+    if ((flags & kArrayAtLeast) && count < current) count = current;
+    if (!a->IsShared() && current == count) return a->BeginWrite();
+    return QimArray::MakeWritable(Slot(pObject), count, GetElementSize(), flags);
+}

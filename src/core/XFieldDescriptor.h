@@ -1,0 +1,334 @@
+// Field descriptors: the run-time objects through which generic code copies, compares,
+// animates, prints, writes and reads one field of any container class. A class owns one per
+// declared field, built from its record by the record's factory.
+//
+// Single values (XSF...Descriptor) address the member at the record's offset for writing,
+// reading and comparing, and go through the class's accessors for copying, animation and
+// text input. Arrays (XMFDescriptor) hold their elements in a shared QimArray.
+#pragma once
+#include <type_traits>
+#include <utility>
+
+#include "QimArray.h"
+#include "QimFloatToInt.h"
+#include "XContainerTypeInfo.h"
+#include "XFieldInfo.h"
+#include "XPrimitiveTypeInfo.h"
+#include "XTextStream.h"
+
+class XFieldDescriptor {
+public:
+    explicit XFieldDescriptor(const XFieldInfo* pInfo) : m_pInfo(pInfo) {}
+    XFieldDescriptor(const XFieldDescriptor&) = delete;
+    XFieldDescriptor& operator=(const XFieldDescriptor&) = delete;
+    virtual ~XFieldDescriptor() = default;
+
+    // Sets the destination's field to the source's value as the source descriptor reads it.
+    virtual void CopyValue(XContainer* pDestination, XContainer* pSource, const XFieldDescriptor* pSourceField) const = 0;
+    // 1 when both objects hold the same value, else 0.
+    virtual uint32_t ValuesEqual(XContainer* pA, XContainer* pB) const = 0;
+    // Animation: the components whose mask bit is set take the values (see the kinds).
+    virtual void SetFromFloats(XContainer*, uint32_t, float*) const {}
+    // Appends the value (the object may be null) to the text stream.
+    virtual void ToText(XTextStream& stream, XContainer* pObject) const = 0;
+    virtual HRESULT Write(IXObjectOutputStream* pStream, XContainer* pObject) const = 0;
+    // With a null object the value is consumed and dropped. A failure leaves the member as it
+    // was.
+    virtual HRESULT Read(IXObjectInputStream* pStream, XContainer* pObject) const = 0;
+
+    // Write and Read under the field-flag and schema-version rules; 1 when nothing was done.
+    HRESULT WriteField(IXObjectOutputStream* pStream, XContainer* pObject) const;
+    HRESULT ReadField(IXObjectInputStream* pStream, XContainer* pObject) const;
+    // The member count of a value type, else 1.
+    uint32_t GetMemberCount() const;
+    // The attribute group with the name, or null.
+    const XFieldAttribute* FindAttribute(const char* pName) const;
+
+    const XFieldInfo* GetInfo() const { return m_pInfo; }
+    const char* GetName() const { return m_pInfo->pName; }
+    uint8_t GetFlags() const { return m_pInfo->uFlags; }
+    uint16_t GetOffset() const { return m_pInfo->uOffset; }
+    const XBase::TypeInfo* GetType() const { return m_pInfo->pType; }
+    EnumItems GetItems() const { return m_pInfo->pSubType ? m_pInfo->pSubType->ppItems : nullptr; }
+    // The field's position in the flattened field list of its class hierarchy.
+    uint8_t GetIndex() const { return m_uIndex; }
+    void SetIndex(uint8_t index) { m_uIndex = index; }
+
+protected:
+    // The item list as the type infos' context argument.
+    void* ItemsContext() const { return const_cast<void*>(static_cast<const void*>(GetItems())); }
+    void* Member(XContainer* pObject) const { return reinterpret_cast<uint8_t*>(pObject) + m_pInfo->uOffset; }
+    bool IsObsolete() const { return (m_pInfo->uFlags & kFieldFlagObsolete) != 0; }
+
+    const XFieldInfo* m_pInfo;
+    uint8_t m_uIndex = 0;
+};
+
+// How a single-value kind takes animation values.
+enum class XFloatRule { kNone, kBool, kInteger, kUnsigned, kFloat, kComponents, kBytes };
+
+class XSFDescriptor : public XFieldDescriptor {
+public:
+    using XFieldDescriptor::XFieldDescriptor;
+    void* GetAddress(XContainer* pObject) const { return Member(pObject); }
+    const void* GetAddress(const XContainer* pObject) const
+    {
+        return reinterpret_cast<const uint8_t*>(pObject) + m_pInfo->uOffset;
+    }
+    // Parses the text and stores the value with the setter; a refused text changes nothing.
+    virtual HRESULT SetFromText(const char* pText, XContainer* pObject) const = 0;
+    // The field's default, in the storage of its type.
+    virtual const void* GetDefault() const = 0;
+};
+
+// One single-value kind: storage type T, its type info and its animation rule.
+template <class T, auto* pTypeInfo, XFloatRule Rule>
+class XSFTypedDescriptor final : public XSFDescriptor {
+public:
+    using Value = T;
+    static constexpr bool kString = std::is_same_v<T, XString>;
+    using TypeInfoClass = std::remove_cv_t<std::remove_pointer_t<decltype(pTypeInfo)>>;
+    static constexpr bool kEnum = std::is_same_v<TypeInfoClass, XBase::EnumTypeInfo>;
+    static constexpr bool kContainer = std::is_same_v<TypeInfoClass, XCtr::ContainerTypeInfo>;
+    static constexpr bool kPointer = std::is_same_v<TypeInfoClass, XBase::PointerTypeInfo>;
+    static constexpr bool kMath = !std::is_scalar_v<T> && !kString;
+
+    static constexpr const XBase::TypeInfo* GetValueType() { return pTypeInfo; }
+    template <class C, auto Get>
+    static constexpr XFieldGetter Getter() { return &QimFieldGet<T, C, Get>; }
+    template <class C, auto Set>
+    static constexpr XFieldSetter Setter() { return &QimFieldSet<T, C, Set>; }
+
+    // Record defaults: a scalar value, a text for strings, a pointer to a static value for math.
+    static constexpr XFieldDefault MakeDefault() { return {0, nullptr}; }
+    template <class D>
+    static constexpr XFieldDefault MakeDefault(D value)
+    {
+        if constexpr (kString || kMath)
+            return {0, value};
+        else if constexpr (std::is_same_v<T, float>)
+            return {std::bit_cast<uint32_t>(static_cast<float>(value)), nullptr};
+        else
+            return {static_cast<uint64_t>(value), nullptr};
+    }
+
+    static XFieldDescriptor* Create(XContainerClass* pClass, const XFieldInfo* pInfo);
+
+    explicit XSFTypedDescriptor(const XFieldInfo* pInfo) : XSFDescriptor(pInfo), m_default(DefaultFrom(pInfo->sDefault)) {}
+
+    void CopyValue(XContainer* pDestination, XContainer* pSource, const XFieldDescriptor* pSourceField) const override
+    {
+        auto* source = static_cast<const XSFTypedDescriptor*>(pSourceField);
+        if (!m_pInfo->pfnSet || !source->m_pInfo->pfnGet) return;  // obsolete fields have no storage
+        T value{};
+        source->m_pInfo->pfnGet(pSource, &value);
+        m_pInfo->pfnSet(pDestination, &value);
+    }
+
+    uint32_t ValuesEqual(XContainer* pA, XContainer* pB) const override
+    {
+        if (IsObsolete()) return 1;
+        if constexpr (kString) {
+            XString a, b;
+            m_pInfo->pfnGet(pA, &a);
+            m_pInfo->pfnGet(pB, &b);
+            return std::strcmp(a.c_str(), b.c_str()) == 0;
+        } else {
+            return std::memcmp(Member(pA), Member(pB), sizeof(T)) == 0;
+        }
+    }
+
+    void SetFromFloats(XContainer* pObject, uint32_t mask, float* pValues) const override;
+    void ToText(XTextStream& stream, XContainer* pObject) const override;
+
+    HRESULT Write(IXObjectOutputStream* pStream, XContainer* pObject) const override
+    {
+        if constexpr (kPointer) {
+            return pStream->WriteUint32(0, GetName(), false);  // pointers are never stored
+        } else if constexpr (kContainer) {
+            T value = nullptr;
+            m_pInfo->pfnGet(pObject, &value);
+            return pStream->WriteObject(value, GetName());
+        } else {
+            return pTypeInfo->WriteValues(pStream, Member(pObject), GetName(), 1, ItemsContext());
+        }
+    }
+
+    // Reads into a temporary, which replaces the member only when the read succeeded.
+    HRESULT Read(IXObjectInputStream* pStream, XContainer* pObject) const override
+    {
+        T value{};
+        HRESULT hr = pTypeInfo->ReadValues(pStream, &value, GetName(), 1, ItemsContext());
+        if constexpr (kContainer) {
+            if (hr >= 0 && pObject) std::swap(value, *static_cast<T*>(Member(pObject)));
+            if (value) value->Release();
+        } else {
+            if (hr >= 0 && pObject) *static_cast<T*>(Member(pObject)) = value;
+        }
+        return hr;
+    }
+
+    HRESULT SetFromText(const char* pText, XContainer* pObject) const override
+    {
+        if constexpr (kMath) {
+            return S_OK;
+        } else if constexpr (kString) {
+            XString value(pText);
+            m_pInfo->pfnSet(pObject, &value);
+            return S_OK;
+        } else {
+            T value{};
+            HRESULT hr = pTypeInfo->FromText(&value, pText, GetItems());
+            if (hr >= 0) m_pInfo->pfnSet(pObject, &value);
+            return hr;
+        }
+    }
+
+    const void* GetDefault() const override { return &m_default; }
+
+private:
+    static T DefaultFrom(const XFieldDefault& d)
+    {
+        if constexpr (kString)
+            return d.pValue ? XString(static_cast<const char*>(d.pValue)) : XString();
+        else if constexpr (kMath)
+            return d.pValue ? *static_cast<const T*>(d.pValue) : T{};
+        else if constexpr (std::is_same_v<T, float>)
+            return std::bit_cast<float>(static_cast<uint32_t>(d.uBits));
+        else if constexpr (std::is_pointer_v<T>)
+            return nullptr;
+        else
+            return static_cast<T>(d.uBits);
+    }
+
+    T m_default;
+};
+
+using XSFBoolDescriptor = XSFTypedDescriptor<bool, &XBase::g_BooleanTypeInfo, XFloatRule::kBool>;
+using XSFUint8Descriptor = XSFTypedDescriptor<uint8_t, &XBase::g_Uint8TypeInfo, XFloatRule::kInteger>;
+using XSFInt8Descriptor = XSFTypedDescriptor<int8_t, &XBase::g_Int8TypeInfo, XFloatRule::kInteger>;
+using XSFUint16Descriptor = XSFTypedDescriptor<uint16_t, &XBase::g_Uint16TypeInfo, XFloatRule::kInteger>;
+using XSFUint32Descriptor = XSFTypedDescriptor<uint32_t, &XBase::g_Uint32TypeInfo, XFloatRule::kInteger>;
+using XSFInt32Descriptor = XSFTypedDescriptor<int32_t, &XBase::g_Int32TypeInfo, XFloatRule::kInteger>;
+using XSFUint64Descriptor = XSFTypedDescriptor<uint64_t, &XBase::g_Uint64TypeInfo, XFloatRule::kUnsigned>;
+using XSFFloat32Descriptor = XSFTypedDescriptor<float, &XBase::g_Float32TypeInfo, XFloatRule::kFloat>;
+using XSFEnumDescriptor = XSFTypedDescriptor<uint32_t, &XBase::g_EnumTypeInfo, XFloatRule::kUnsigned>;
+using XSFBitfield64Descriptor = XSFTypedDescriptor<uint64_t, &XBase::g_Bitfield64TypeInfo, XFloatRule::kNone>;
+using XSFPointerDescriptor = XSFTypedDescriptor<void*, &XBase::g_PointerTypeInfo, XFloatRule::kNone>;
+using XSFCtrDescriptor = XSFTypedDescriptor<IXSerializable*, &XCtr::g_ContainerTypeInfo, XFloatRule::kNone>;
+using XSFStringDescriptor = XSFTypedDescriptor<XString, &XBase::g_StringTypeInfo, XFloatRule::kNone>;
+
+// Array fields: the member is an XMFArray of the record's element type.
+class XMFDescriptor final : public XFieldDescriptor {
+public:
+    using XFieldDescriptor::XFieldDescriptor;
+    static XFieldDescriptor* Create(XContainerClass* pClass, const XFieldInfo* pInfo);
+
+    // Shares the source's array (copy on the first write of either side).
+    void CopyValue(XContainer* pDestination, XContainer* pSource, const XFieldDescriptor* pSourceField) const override;
+    // Same count and the same element bytes: references and strings compare by identity.
+    uint32_t ValuesEqual(XContainer* pA, XContainer* pB) const override;
+    // "Type[n] { e0, e1 }".
+    void ToText(XTextStream& stream, XContainer* pObject) const override;
+    // The count, then the elements (raw bytes for one-byte elements).
+    HRESULT Write(IXObjectOutputStream* pStream, XContainer* pObject) const override;
+    // A count of 0 leaves the field as it is. A count the data cannot hold (more elements than
+    // bytes left) or whose bytes overflow fails before anything is allocated; the elements are
+    // read into the field's own array when it is unshared and of that count, else into a new
+    // array that replaces it only when the read succeeds.
+    HRESULT Read(IXObjectInputStream* pStream, XContainer* pObject) const override;
+
+    const void* GetArray(XContainer* pObject, uint32_t* pCount) const;
+    // Write access for count elements after the flags (kArrayRelative, kArrayAtLeast, and
+    // those of QimArray::MakeWritable); the previous count when asked. Null without memory.
+    void* GetWritableArray(XContainer* pObject, uint32_t count, uint32_t flags, uint32_t* pPreviousCount) const;
+    uint32_t GetElementSize() const { return GetType()->GetSize(); }
+
+private:
+    QimArray** Slot(XContainer* pObject) const { return static_cast<QimArray**>(Member(pObject)); }
+};
+
+// The array kinds by element type: each names the element's type info for the field macros.
+template <auto* pTypeInfo>
+struct XMFTypedDescriptor {
+    static constexpr const XBase::TypeInfo* GetElementType() { return pTypeInfo; }
+};
+using XMFUint8Descriptor = XMFTypedDescriptor<&XBase::g_Uint8TypeInfo>;
+using XMFUint16Descriptor = XMFTypedDescriptor<&XBase::g_Uint16TypeInfo>;
+using XMFInt16Descriptor = XMFTypedDescriptor<&XBase::g_Int16TypeInfo>;
+using XMFUint32Descriptor = XMFTypedDescriptor<&XBase::g_Uint32TypeInfo>;
+using XMFInt32Descriptor = XMFTypedDescriptor<&XBase::g_Int32TypeInfo>;
+using XMFFloat32Descriptor = XMFTypedDescriptor<&XBase::g_Float32TypeInfo>;
+using XMFPointerDescriptor = XMFTypedDescriptor<&XBase::g_PointerTypeInfo>;
+using XMFCtrDescriptor = XMFTypedDescriptor<&XCtr::g_ContainerTypeInfo>;
+using XMFStringDescriptor = XMFTypedDescriptor<&XBase::g_StringTypeInfo>;
+using XMFInterfaceDescriptor = XMFTypedDescriptor<&XBase::g_InterfaceTypeInfo>;
+
+// The enum text: the item without the prefix all items share, or "Invalid (%d)".
+void XEnumFieldText(XTextStream& stream, uint32_t value, EnumItems ppItems);
+
+template <class T, auto* pTypeInfo, XFloatRule Rule>
+void XSFTypedDescriptor<T, pTypeInfo, Rule>::SetFromFloats(XContainer* pObject, uint32_t mask, float* pValues) const
+{
+    if (!m_pInfo->pfnSet) return;
+    T value{};
+    if constexpr (Rule == XFloatRule::kNone) {
+        return;
+    } else if constexpr (Rule == XFloatRule::kBool) {
+        value = pValues[0] >= 0.5f;
+    } else if constexpr (Rule == XFloatRule::kInteger) {
+        value = static_cast<T>(QimFloatToInt<int32_t>(pValues[0]));
+    } else if constexpr (Rule == XFloatRule::kUnsigned) {
+        value = QimFloatToInt<T>(pValues[0]);
+    } else if constexpr (Rule == XFloatRule::kFloat) {
+        value = pValues[0];
+    } else if constexpr (Rule == XFloatRule::kComponents) {
+        constexpr uint32_t n = sizeof(T) / sizeof(float);
+        static_assert(sizeof(T) == n * sizeof(float), "a component kind holds floats only");
+        constexpr uint32_t all = (1u << n) - 1;
+        if ((mask & all) != all) {
+            T current{};
+            m_pInfo->pfnGet(pObject, &current);
+            const float* c = reinterpret_cast<const float*>(&current);
+            for (uint32_t i = 0; i < n; ++i)
+                if (!(mask & (1u << i))) pValues[i] = c[i];
+        }
+        std::memcpy(static_cast<void*>(&value), pValues, sizeof(T));
+    } else if constexpr (Rule == XFloatRule::kBytes) {
+        static_assert(sizeof(T) == 4, "the byte rule serves four-byte colours");
+        uint8_t bytes[4];
+        if ((mask & 0xF) != 0xF) {
+            m_pInfo->pfnGet(pObject, &value);
+            std::memcpy(bytes, &value, 4);
+        }
+        for (uint32_t i = 0; i < 4; ++i)
+            if (mask & (1u << i)) bytes[i] = static_cast<uint8_t>(QimFloatToInt<int32_t>(pValues[i]));
+        std::memcpy(static_cast<void*>(&value), bytes, 4);
+    }
+    m_pInfo->pfnSet(pObject, &value);
+}
+
+template <class T, auto* pTypeInfo, XFloatRule Rule>
+void XSFTypedDescriptor<T, pTypeInfo, Rule>::ToText(XTextStream& stream, XContainer* pObject) const
+{
+    if constexpr (kEnum) {
+        uint32_t value = m_default;
+        if (pObject && m_pInfo->pfnGet) m_pInfo->pfnGet(pObject, &value);
+        if (!m_pInfo->pSubType)
+            stream << value;
+        else
+            XEnumFieldText(stream, value, GetItems());
+        return;
+    }
+    if (!pObject || IsObsolete()) {
+        stream << "N/A (temporarily disabled)";
+        return;
+    }
+    if constexpr (kMath) {
+        XString text;
+        pTypeInfo->ToText(text, Member(pObject));
+        stream << text;
+    } else {
+        pTypeInfo->WriteText(stream, Member(pObject), GetItems());
+    }
+}
