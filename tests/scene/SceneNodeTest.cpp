@@ -96,3 +96,26 @@ TEST_F(SceneNodes, LoadingGivesModesAndNeverAFunctionAddress)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneNodes, AGroupWritesItsOwnFieldsFirst)
+{
+    QimPtr<XGroup> group(QimNewContainer<XGroup>());
+    RecordingObjectOutputStream out;
+    ASSERT_EQ(group->Write(&out), S_OK);
+    // The field name of every call outside a value's members.
+    std::vector<std::string> names;
+    int depth = 0;
+    for (const std::string& line : out.Calls()) {
+        size_t space = line.find(' ');
+        std::string op = line.substr(0, space);
+        if (op == "EndValue") --depth;
+        if (depth == 0 && op != "EndValue") names.push_back(line.substr(space + 1, line.find(' ', space + 1) - space - 1));
+        if (op == "BeginValue") ++depth;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Tag", "InternalFlags", "UserFlags", "DxFieldCount", "Core", "Children",
+                                               "Bounds", "BoundMode", "Name"}));
+}
+
+}  // namespace
