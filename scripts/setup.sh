@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-dev pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  zlib1g-dev libexpat1-dev python3 locales
+  zlib1g-dev libexpat1-dev python3 zip locales
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
 missing=()

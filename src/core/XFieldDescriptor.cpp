@@ -82,19 +82,9 @@ XFieldDescriptor* XSFTypedDescriptor<T, pTypeInfo, Rule>::Create(XContainerClass
     return d;
 }
 
-template class XSFTypedDescriptor<bool, &XBase::g_BooleanTypeInfo, XFloatRule::kBool>;
-template class XSFTypedDescriptor<uint8_t, &XBase::g_Uint8TypeInfo, XFloatRule::kInteger>;
-template class XSFTypedDescriptor<int8_t, &XBase::g_Int8TypeInfo, XFloatRule::kInteger>;
-template class XSFTypedDescriptor<uint16_t, &XBase::g_Uint16TypeInfo, XFloatRule::kInteger>;
-template class XSFTypedDescriptor<uint32_t, &XBase::g_Uint32TypeInfo, XFloatRule::kInteger>;
-template class XSFTypedDescriptor<int32_t, &XBase::g_Int32TypeInfo, XFloatRule::kInteger>;
-template class XSFTypedDescriptor<uint64_t, &XBase::g_Uint64TypeInfo, XFloatRule::kUnsigned>;
-template class XSFTypedDescriptor<float, &XBase::g_Float32TypeInfo, XFloatRule::kFloat>;
-template class XSFTypedDescriptor<uint32_t, &XBase::g_EnumTypeInfo, XFloatRule::kUnsigned>;
-template class XSFTypedDescriptor<uint64_t, &XBase::g_Bitfield64TypeInfo, XFloatRule::kNone>;
-template class XSFTypedDescriptor<void*, &XBase::g_PointerTypeInfo, XFloatRule::kNone>;
-template class XSFTypedDescriptor<IXSerializable*, &XCtr::g_ContainerTypeInfo, XFloatRule::kNone>;
-template class XSFTypedDescriptor<XString, &XBase::g_StringTypeInfo, XFloatRule::kNone>;
+#define QIM_SF_KIND_INSTANCE(Name, T, info, rule) template class XSFTypedDescriptor<T, &info, XFloatRule::rule>;
+QIM_SINGLE_FIELD_KINDS(QIM_SF_KIND_INSTANCE)
+#undef QIM_SF_KIND_INSTANCE
 
 // Arrays
 

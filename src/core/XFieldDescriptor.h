@@ -13,6 +13,10 @@
 #include "QimFloatToInt.h"
 #include "XContainerTypeInfo.h"
 #include "XFieldInfo.h"
+#include "XMathBounds.h"
+#include "XMathMatrix.h"
+#include "XMathTypeInfo.h"
+#include "XMathVectors.h"
 #include "XPrimitiveTypeInfo.h"
 #include "XTextStream.h"
 
@@ -204,19 +208,37 @@ private:
     T m_default;
 };
 
-using XSFBoolDescriptor = XSFTypedDescriptor<bool, &XBase::g_BooleanTypeInfo, XFloatRule::kBool>;
-using XSFUint8Descriptor = XSFTypedDescriptor<uint8_t, &XBase::g_Uint8TypeInfo, XFloatRule::kInteger>;
-using XSFInt8Descriptor = XSFTypedDescriptor<int8_t, &XBase::g_Int8TypeInfo, XFloatRule::kInteger>;
-using XSFUint16Descriptor = XSFTypedDescriptor<uint16_t, &XBase::g_Uint16TypeInfo, XFloatRule::kInteger>;
-using XSFUint32Descriptor = XSFTypedDescriptor<uint32_t, &XBase::g_Uint32TypeInfo, XFloatRule::kInteger>;
-using XSFInt32Descriptor = XSFTypedDescriptor<int32_t, &XBase::g_Int32TypeInfo, XFloatRule::kInteger>;
-using XSFUint64Descriptor = XSFTypedDescriptor<uint64_t, &XBase::g_Uint64TypeInfo, XFloatRule::kUnsigned>;
-using XSFFloat32Descriptor = XSFTypedDescriptor<float, &XBase::g_Float32TypeInfo, XFloatRule::kFloat>;
-using XSFEnumDescriptor = XSFTypedDescriptor<uint32_t, &XBase::g_EnumTypeInfo, XFloatRule::kUnsigned>;
-using XSFBitfield64Descriptor = XSFTypedDescriptor<uint64_t, &XBase::g_Bitfield64TypeInfo, XFloatRule::kNone>;
-using XSFPointerDescriptor = XSFTypedDescriptor<void*, &XBase::g_PointerTypeInfo, XFloatRule::kNone>;
-using XSFCtrDescriptor = XSFTypedDescriptor<IXSerializable*, &XCtr::g_ContainerTypeInfo, XFloatRule::kNone>;
-using XSFStringDescriptor = XSFTypedDescriptor<XString, &XBase::g_StringTypeInfo, XFloatRule::kNone>;
+// The single-value kinds: name, storage, type info, animation rule.
+#define QIM_SINGLE_FIELD_KINDS(X)                                                   \
+    X(Bool, bool, XBase::g_BooleanTypeInfo, kBool)                                  \
+    X(Uint8, uint8_t, XBase::g_Uint8TypeInfo, kInteger)                             \
+    X(Int8, int8_t, XBase::g_Int8TypeInfo, kInteger)                                \
+    X(Uint16, uint16_t, XBase::g_Uint16TypeInfo, kInteger)                          \
+    X(Uint32, uint32_t, XBase::g_Uint32TypeInfo, kInteger)                          \
+    X(Int32, int32_t, XBase::g_Int32TypeInfo, kInteger)                             \
+    X(Uint64, uint64_t, XBase::g_Uint64TypeInfo, kUnsigned)                         \
+    X(Float32, float, XBase::g_Float32TypeInfo, kFloat)                             \
+    X(Enum, uint32_t, XBase::g_EnumTypeInfo, kUnsigned)                             \
+    X(Bitfield64, uint64_t, XBase::g_Bitfield64TypeInfo, kNone)                     \
+    X(Pointer, void*, XBase::g_PointerTypeInfo, kNone)                              \
+    X(Ctr, IXSerializable*, XCtr::g_ContainerTypeInfo, kNone)                       \
+    X(String, XString, XBase::g_StringTypeInfo, kNone)                              \
+    X(Vector2f, XMath::XVector2f, XMath::XVector2fTypeInfo, kComponents)            \
+    X(Vector3f, XMath::XVector3f, XMath::XVector3fTypeInfo, kComponents)            \
+    X(Vector4f, XMath::XVector4f, XMath::XVector4fTypeInfo, kComponents)            \
+    X(Coord3f, XMath::XCoord3f, XMath::XCoord3fTypeInfo, kComponents)               \
+    X(Coord4f, XMath::XCoord4f, XMath::XCoord4fTypeInfo, kComponents)               \
+    X(Color4f, XMath::XColor4f, XMath::XColor4fTypeInfo, kComponents)               \
+    X(Color4ub, XMath::XColor4ub, XMath::XColor4ubTypeInfo, kBytes)                 \
+    X(Matrix3f, XMath::XMatrix3f, XMath::XMatrix3fTypeInfo, kComponents)            \
+    X(Matrix43f, XMath::XMatrix43f, XMath::XMatrix43fTypeInfo, kComponents)         \
+    X(Matrix4f, XMath::XMatrix4f, XMath::XMatrix4fTypeInfo, kComponents)            \
+    X(BoundSphere, XMath::XBoundSphere, XMath::XBoundSphereTypeInfo, kComponents)   \
+    X(BoundBox, XMath::XBoundBox, XMath::XBoundBoxTypeInfo, kComponents)            \
+    X(Quat, XMath::XQuat, XMath::XQuatTypeInfo, kComponents)
+#define QIM_SF_KIND_ALIAS(Name, T, info, rule) using XSF##Name##Descriptor = XSFTypedDescriptor<T, &info, XFloatRule::rule>;
+QIM_SINGLE_FIELD_KINDS(QIM_SF_KIND_ALIAS)
+#undef QIM_SF_KIND_ALIAS
 
 // Array fields: the member is an XMFArray of the record's element type.
 class XMFDescriptor final : public XFieldDescriptor {
@@ -253,16 +275,20 @@ template <auto* pTypeInfo>
 struct XMFTypedDescriptor {
     static constexpr const XBase::TypeInfo* GetElementType() { return pTypeInfo; }
 };
-using XMFUint8Descriptor = XMFTypedDescriptor<&XBase::g_Uint8TypeInfo>;
-using XMFUint16Descriptor = XMFTypedDescriptor<&XBase::g_Uint16TypeInfo>;
-using XMFInt16Descriptor = XMFTypedDescriptor<&XBase::g_Int16TypeInfo>;
-using XMFUint32Descriptor = XMFTypedDescriptor<&XBase::g_Uint32TypeInfo>;
-using XMFInt32Descriptor = XMFTypedDescriptor<&XBase::g_Int32TypeInfo>;
-using XMFFloat32Descriptor = XMFTypedDescriptor<&XBase::g_Float32TypeInfo>;
-using XMFPointerDescriptor = XMFTypedDescriptor<&XBase::g_PointerTypeInfo>;
-using XMFCtrDescriptor = XMFTypedDescriptor<&XCtr::g_ContainerTypeInfo>;
-using XMFStringDescriptor = XMFTypedDescriptor<&XBase::g_StringTypeInfo>;
-using XMFInterfaceDescriptor = XMFTypedDescriptor<&XBase::g_InterfaceTypeInfo>;
+// The array kinds by element: name and element type info.
+#define QIM_ARRAY_FIELD_KINDS(X)                                                                                     \
+    X(Color4444, XMath::XColor4444TypeInfo) X(Color4ub, XMath::XColor4ubTypeInfo) X(Color4f, XMath::XColor4fTypeInfo) \
+    X(Normal4f, XMath::XNormal4fTypeInfo) X(Normal3f, XMath::XNormal3fTypeInfo) X(Normal3s, XMath::XNormal3sTypeInfo) \
+    X(Normal4b, XMath::XNormal4bTypeInfo) X(Normal3b, XMath::XNormal3bTypeInfo) X(Coord4f, XMath::XCoord4fTypeInfo)   \
+    X(Coord3f, XMath::XCoord3fTypeInfo) X(Coord2f, XMath::XCoord2fTypeInfo) X(Coord4s, XMath::XCoord4sTypeInfo)       \
+    X(Coord3s, XMath::XCoord3sTypeInfo) X(Coord2s, XMath::XCoord2sTypeInfo) X(Vector3f, XMath::XVector3fTypeInfo)     \
+    X(Vector2f, XMath::XVector2fTypeInfo) X(Matrix4f, XMath::XMatrix4fTypeInfo) X(Uint8, XBase::g_Uint8TypeInfo)      \
+    X(Uint16, XBase::g_Uint16TypeInfo) X(Int16, XBase::g_Int16TypeInfo) X(Uint32, XBase::g_Uint32TypeInfo)            \
+    X(Int32, XBase::g_Int32TypeInfo) X(Float32, XBase::g_Float32TypeInfo) X(Pointer, XBase::g_PointerTypeInfo)        \
+    X(Ctr, XCtr::g_ContainerTypeInfo) X(String, XBase::g_StringTypeInfo) X(Interface, XBase::g_InterfaceTypeInfo)
+#define QIM_MF_KIND_ALIAS(Name, info) using XMF##Name##Descriptor = XMFTypedDescriptor<&info>;
+QIM_ARRAY_FIELD_KINDS(QIM_MF_KIND_ALIAS)
+#undef QIM_MF_KIND_ALIAS
 
 // The enum text: the item without the prefix all items share, or "Invalid (%d)".
 void XEnumFieldText(XTextStream& stream, uint32_t value, EnumItems ppItems);

@@ -1,12 +1,13 @@
 // Two data classes that use every field shape: a base with scalars, a string, a container
-// reference, a transient field and an obsolete one; a derived class with an enum, a pointer and
-// one array of each kind.
+// reference, a vector, a transient field and an obsolete one; a derived class with an enum, a
+// colour, a pointer and one array of each kind.
 #pragma once
 #include "XContainer.h"
 
 QIM_DECLARE_GUID(CLSID_TestCtrBase);
 QIM_DECLARE_GUID(CLSID_TestCtrDerived);
 QIM_DECLARE_GUID(CLSID_TestCtrOther);
+QIM_DECLARE_GUID(CLSID_TestCtrVersioned);
 
 extern const XSubType g_SubType_TestMode;
 
@@ -30,6 +31,8 @@ public:
     void SetName(const XString& v) { m_Name = v; }
     TestCtrBase* GetLink() const { return m_pLink; }
     void SetLink(TestCtrBase* p);  // keeps its own reference
+    const XMath::XVector3f& GetPosition() const { return m_Position; }
+    void SetPosition(const XMath::XVector3f& v) { m_Position = v; }
     uint32_t GetHandle() const { return m_uHandle; }
     void SetHandle(uint32_t v) { m_uHandle = v; }
 
@@ -40,6 +43,7 @@ private:
     float m_fWeight = 1.5f;
     XString m_Name;
     TestCtrBase* m_pLink = nullptr;
+    XMath::XVector3f m_Position = {0, 0, -1};
     uint32_t m_uHandle = 0;  // transient
 };
 
@@ -48,6 +52,8 @@ class TestCtrDerived : public TestCtrBase {
 public:
     TestMode GetMode() const { return m_mode; }
     void SetMode(TestMode v) { m_mode = v; }
+    XMath::XColor4ub GetTint() const { return m_Tint; }
+    void SetTint(XMath::XColor4ub v) { m_Tint = v; }
     void* GetCookie() const { return m_pCookie; }
     void SetCookie(void* p) { m_pCookie = p; }
 
@@ -59,12 +65,24 @@ public:
 
 private:
     TestMode m_mode = kTestModeDynamic;
+    XMath::XColor4ub m_Tint = {255, 255, 255, 255};
     void* m_pCookie = nullptr;
 };
 
 // Derives from XContainer beside the others.
 class TestCtrOther : public XContainer {
     QIM_DECLARE_CONTAINER(TestCtrOther)
+};
+
+// Version 3; "Extra" came with it.
+class TestCtrVersioned : public XContainer {
+    QIM_DECLARE_CONTAINER(TestCtrVersioned)
+public:
+    int32_t GetExtra() const { return m_iExtra; }
+    void SetExtra(int32_t v) { m_iExtra = v; }
+
+private:
+    int32_t m_iExtra = 11;
 };
 
 void QueueTestContainerClasses();

@@ -54,6 +54,8 @@ struct Filled {
         d->SetWeight(0.25f);
         d->SetName("Pellum");
         d->SetLink(child);
+        d->SetPosition({1.5f, -2, 3});
+        d->SetTint({1, 2, 3, 4});
         d->SetHandle(99);
         d->SetMode(kTestModeFrozen);
         d->SetCookie(d);
@@ -75,6 +77,12 @@ const Lines kFilledWrite = {
     "WriteUint8 DxFieldCount 0 default",
     // the derived class's fields first, in declaration order
     "WriteUint32s Mode [2]",
+    "BeginValue Tint",
+    "WriteUint8s r [1]",
+    "WriteUint8s g [2]",
+    "WriteUint8s b [3]",
+    "WriteUint8s a [4]",
+    "EndValue",
     "WriteUint32 Cookie 0",
     "WriteCount Indices 3",
     "WriteUint16s Indices [1 2 3]",
@@ -93,6 +101,11 @@ const Lines kFilledWrite = {
     "WriteFloat32s Weight [0.25]",
     "WriteStrings Name [\"Pellum\"]",
     "WriteObject Link #1",
+    "BeginValue Position",
+    "WriteFloat32s x [1.5]",
+    "WriteFloat32s y [-2]",
+    "WriteFloat32s z [3]",
+    "EndValue",
 };
 
 TEST_F(ContainerTest, WritesTagFlagsThenFieldsMostDerivedFirst)
@@ -116,12 +129,12 @@ TEST_F(ContainerTest, ContainerWithoutFieldsWritesTagAndThreeBytes)
 void PushFilled(RecordingObjectInputStream& in, IXSerializable* child, IXSerializable* part)
 {
     in.Push("CTNR", uint64_t{0}, uint64_t{0}, uint64_t{0});
-    in.Push(uint64_t{2}, uint64_t{0x1234});                      // Mode, Cookie
+    in.Push(uint64_t{2}, uint64_t{1}, uint64_t{2}, uint64_t{3}, uint64_t{4}, uint64_t{0x1234});  // Mode, Tint, Cookie
     in.Push(uint64_t{3}, uint64_t{1}, uint64_t{2}, uint64_t{3});  // Indices
     in.Push(uint64_t{2}, std::string("\x0a\xff", 2));            // Data
     in.Push(uint64_t{1}, child, uint64_t{1}, part);               // Children, Parts
     in.Push(uint64_t{2}, "a", "b");                               // Names
-    in.Push(uint64_t{0}, uint64_t{200}, int64_t{-70000}, 0.25, "Pellum", child);
+    in.Push(uint64_t{0}, uint64_t{200}, int64_t{-70000}, 0.25, "Pellum", child, 1.5, -2.0, 3.0);
 }
 
 TEST_F(ContainerTest, ReadsBackWhatItWroteEqualFieldByField)
@@ -190,7 +203,7 @@ TEST_F(ContainerTest, AFailingFieldFailsTheReadAndKeepsItsOldValue)
     // A stream error in the middle of a field.
     RecordingObjectInputStream failing;
     failing.Push("CTNR", uint64_t{0}, uint64_t{0}, uint64_t{0}, uint64_t{1}, uint64_t{3});
-    failing.FailCall(7, static_cast<HRESULT>(0x90000003u));  // ReadUint8s Level
+    failing.FailCall(7, static_cast<HRESULT>(0x90000003u));  // ReadUint8s Level (after ReadTag, three bytes, two GetVersion, ReadBools)
     EXPECT_EQ(o->Read(&failing), static_cast<HRESULT>(0x90000003u));
     EXPECT_EQ(o->GetLevel(), 7);
 }
@@ -244,17 +257,19 @@ TEST_F(ContainerTest, FieldIndicesContinueAcrossTheHierarchy)
     XContainerClass* derived = ClassOf(TestCtrDerived::GetClassObject());
     XContainerClass* base = ClassOf(TestCtrBase::GetClassObject());
     QimClass::Initialise(derived);
-    EXPECT_EQ(base->GetFieldCount(), 8u);
-    EXPECT_EQ(derived->GetFieldCount(), 7u);
-    ASSERT_EQ(derived->GetAllFieldCount(), 15u);
+    EXPECT_EQ(base->GetFieldCount(), 9u);
+    EXPECT_EQ(derived->GetFieldCount(), 8u);
+    ASSERT_EQ(derived->GetAllFieldCount(), 17u);
     EXPECT_STREQ(derived->GetField(0)->GetName(), "Visible");
-    EXPECT_STREQ(derived->GetField(8)->GetName(), "Mode");
-    EXPECT_EQ(derived->GetField(8)->GetIndex(), 8u);
-    EXPECT_EQ(derived->GetField(15), nullptr);
+    EXPECT_STREQ(derived->GetField(9)->GetName(), "Mode");
+    EXPECT_EQ(derived->GetField(9)->GetIndex(), 9u);
+    EXPECT_EQ(derived->GetField(17), nullptr);
     EXPECT_EQ(derived->FindDeclaringClass(3), base);
-    EXPECT_EQ(derived->FindDeclaringClass(14), derived);
-    EXPECT_EQ(derived->FindDeclaringClass(15), nullptr);
-    EXPECT_EQ(derived->GetMemberCount(), 7u);
+    EXPECT_EQ(derived->FindDeclaringClass(16), derived);
+    EXPECT_EQ(derived->FindDeclaringClass(17), nullptr);
+    EXPECT_EQ(derived->GetMemberCount(), 8u);
+    EXPECT_EQ(derived->GetField(5)->GetMemberCount(), 1u);
+    EXPECT_EQ(derived->GetField(6)->GetMemberCount(), 3u) << "Position";
     EXPECT_EQ(derived->GetClass(), XContainerClass::GetMetaClass());
     EXPECT_STREQ(XContainerClass::GetMetaClass()->GetName(), "XContainerClass");
 }
@@ -372,6 +387,40 @@ TEST_F(ContainerTest, The1025thContainerClassFailsItsRegistration)
     many.classes[0].reset();
     EXPECT_EQ(QimClass::Initialise(last), S_OK);
     EXPECT_EQ(last->GetIndex(), used);
+}
+
+}  // namespace
+
+namespace {
+
+const XContainerIndexPin kStartPins[] = {{&CLSID_TestCtrOther, 5}, {&CLSID_TestCtrBase, 0}, {nullptr, 0}};
+ComponentRegistration s_startPins{nullptr, 0, 0, nullptr, "TestStartPins", &XContainerClass::AddIndexPins, kStartPins};
+
+// Pins registered with the component registry before start-up take effect as classes register.
+class PinnedStartTest : public EngineTest {
+protected:
+    void QueueTestClasses() override
+    {
+        QueueTestContainerClasses();
+        ComponentRegistry::Register(&s_startPins);
+    }
+    void TearDown() override
+    {
+        EngineTest::TearDown();
+        ComponentRegistry::Unregister(&s_startPins);
+    }
+};
+
+TEST_F(PinnedStartTest, PinsFiledAtStartUpPlaceTheirClassesWhenTheyRegister)
+{
+    QimPtr<TestCtrOther> other = QimNewContainer<TestCtrOther>();
+    EXPECT_EQ(other->GetClassIndex(), 5u);
+    EXPECT_EQ(static_cast<XContainerClass*>(XContainer::GetClassObject())->GetIndex(), 0u);
+    QimPtr<TestCtrBase> base = QimNewContainer<TestCtrBase>();
+    EXPECT_EQ(base->GetClassIndex(), 0u) << "the pinned class takes index 0";
+    EXPECT_EQ(static_cast<XContainerClass*>(XContainer::GetClassObject())->GetIndex(), 1u)
+        << "XContainer moves to the lowest free index";
+    EXPECT_EQ(XContainerClass::GetTableLength(), 6u);
 }
 
 }  // namespace

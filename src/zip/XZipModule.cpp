@@ -1,0 +1,19 @@
+#include "XZipModule.h"
+
+#include "XUnit.h"
+#include "XUnitContext.h"
+#include "XZipArchive.h"
+#include "XZipManager.h"
+
+namespace {
+constinit XUnitContext s_zipContext;
+constinit XUnitInfo s_zipUnit = {"XZip", nullptr, nullptr, &GUID_XZip, 0, &s_zipContext, 0, 1};
+}  // namespace
+
+void QueueZipModuleClasses()
+{
+    QimClass::QueueRegistration(XZipManager::GetClassObject());
+    QimClass::QueueRegistration(XZipArchive::GetClassObject());
+}
+
+void RegisterZipUnit() { RegisterUnit(&s_zipUnit); }
