@@ -198,6 +198,3 @@ HRESULT XImage::ConvertFormat(ImageFormat target, XImage* pDestination)
     if (QIM_SUCCEEDED(hr) && clone) hr = XContainer::CopyFrom(this, clone);
     return hr;
 }
-
-QIM_DEFINE_GUID(CLSID_XImage, 0x963FBF22, 0x3230, 0x4C89, 0xA4, 0x40, 0x95, 0x66, 0xFE, 0xC7, 0xDA, 0xA4);
-QIM_IMPLEMENT_CONTAINER_CLASS(XImage, XContainer, &CLSID_XImage)

@@ -7,11 +7,9 @@
 #pragma once
 #include "ImageFormat.h"
 #include "ImageLayout.h"
-#include "XContainer.h"
+#include "SceneClassIds.h"
 #include "XPalette.h"
 #include "XString.h"
-
-QIM_DECLARE_GUID(CLSID_XImage);
 
 extern const XSubType g_SubType_ImageFormatEnum;
 

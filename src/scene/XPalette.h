@@ -3,9 +3,8 @@
 #pragma once
 #include "ImageFormat.h"
 #include "ImageTransparency.h"
+#include "SceneClassIds.h"
 #include "XContainer.h"
-
-QIM_DECLARE_GUID(CLSID_XPalette);
 
 extern const XSubType g_SubType_PaletteFormatEnum;
 

@@ -1,25 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ImageTestViews.h"
 #include "QimPtr.h"
-#include "TestEngine.h"
+#include "SceneTest.h"
 #include "XImage.h"
 
 namespace {
 
 using Words = std::vector<uint32_t>;
 
-class ImageTest : public EngineTest {
+class ImageTest : public SceneTest {
 protected:
-    void QueueTestClasses() override
-    {
-        QimClass::QueueRegistration(XImage::GetClassObject());
-        QimClass::QueueRegistration(XPalette::GetClassObject());
-    }
-
     // A laid-out image whose data are the given bytes (their count must be the layout's).
     static QimPtr<XImage> MakeImage(ImageFormat format, uint16_t width, uint16_t height, uint16_t levels,
                                     const Bytes& pixels)
@@ -67,54 +62,6 @@ struct ImageState {
     }
     bool operator==(const ImageState&) const = default;
 };
-
-TEST_F(ImageTest, FieldTablesInOrderWithTheirFlags)
-{
-    struct Field {
-        const char* name;
-        uint8_t flags;
-    };
-    const std::vector<std::pair<QimClass*, std::vector<Field>>> classes = {
-        {XImage::GetClassObject(),
-         {{"Name", 0x08}, {"Width", 0x08}, {"Height", 0x08}, {"MipLevels", 0x08}, {"Flags", 0x08},
-          {"Strides", 0x09}, {"Offsets", 0x09}, {"Format", 0x08}, {"Data", 0x49}, {"Palette", 0x08}}},
-        {XPalette::GetClassObject(),
-         {{"ApiHandle", 0x0C}, {"IndexSize", 0x08}, {"Flags", 0x08}, {"Format", 0x08}, {"Data", 0x49}}},
-    };
-    for (const auto& [c, fields] : classes) {
-        auto* cls = static_cast<XContainerClass*>(c);
-        if (!c->IsInitialised()) {
-            ASSERT_EQ(QimClass::Initialise(c), S_OK);
-        }
-        ASSERT_EQ(cls->GetFieldCount(), fields.size()) << c->GetName();
-        for (uint32_t i = 0; i < fields.size(); ++i) {
-            EXPECT_STREQ(cls->GetOwnField(i)->GetName(), fields[i].name) << c->GetName() << " " << i;
-            EXPECT_EQ(cls->GetOwnField(i)->GetFlags(), fields[i].flags) << c->GetName() << " " << fields[i].name;
-        }
-    }
-}
-
-TEST_F(ImageTest, DefaultsAndClassIds)
-{
-    QimPtr<XImage> image = QimNewContainer<XImage>();
-    EXPECT_EQ(image->GetMipLevels(), 1);
-    EXPECT_EQ(image->GetFormat(), kImageFormat_R8G8B8);
-    EXPECT_EQ(image->GetData().GetCount(), 0u);
-    EXPECT_TRUE(image->GetData().GetArray()->GetArrayFlags() & kArrayFlagBulkData);
-    EXPECT_FALSE(image->GetStrides().GetArray()->GetArrayFlags() & kArrayFlagBulkData);
-    EXPECT_EQ(image->GetPalette(), nullptr);
-    QimPtr<XPalette> palette = QimNewContainer<XPalette>();
-    EXPECT_EQ(palette->GetFormat(), kPaletteFormat_R8G8B8A8);
-    EXPECT_TRUE(palette->GetData().GetArray()->GetArrayFlags() & kArrayFlagBulkData);
-
-    const GUID kImageId = {0x963FBF22, 0x3230, 0x4C89, {0xA4, 0x40, 0x95, 0x66, 0xFE, 0xC7, 0xDA, 0xA4}};
-    const GUID kPaletteId = {0xEBFCFD09, 0x03F8, 0x4C35, {0xBB, 0x90, 0xC3, 0xF8, 0x49, 0x46, 0xA9, 0x47}};
-    EXPECT_EQ(std::memcmp(&CLSID_XImage, &kImageId, sizeof(GUID)), 0);
-    EXPECT_EQ(std::memcmp(&CLSID_XPalette, &kPaletteId, sizeof(GUID)), 0);
-    uint32_t index = 0;
-    EXPECT_EQ(XContainerClass::FindIndexByGuid(kImageId, &index), S_OK);
-    EXPECT_EQ(XContainerClass::FindIndexByGuid(kPaletteId, &index), S_OK);
-}
 
 // References held on an object besides the caller's.
 uint16_t RefCount(XPalette* p)
