@@ -54,6 +54,10 @@ public:
     uint16_t GetOffset() const { return m_pInfo->uOffset; }
     const XBase::TypeInfo* GetType() const { return m_pInfo->pType; }
     EnumItems GetItems() const { return m_pInfo->pSubType ? m_pInfo->pSubType->ppItems : nullptr; }
+    // Single container references: whether the object (or null) may be held, that is, whether
+    // its class or an ancestor has the name that the field's sub-type requires. (Arrays are
+    // not checked: a node's children may hold containers that are not nodes.)
+    bool AcceptsObject(IXSerializable* pObject) const;
     // The field's position in the flattened field list of its class hierarchy.
     uint8_t GetIndex() const { return m_uIndex; }
     void SetIndex(uint8_t index) { m_uIndex = index; }
@@ -164,6 +168,8 @@ public:
         T value{};
         HRESULT hr = pTypeInfo->ReadValues(pStream, &value, GetName(), 1, ItemsContext());
         if constexpr (kContainer) {
+            // A file may name any object here; one of another class is refused.
+            if (hr >= 0 && !AcceptsObject(value)) hr = E_FAIL;
             if (hr >= 0 && pObject) std::swap(value, *static_cast<T*>(Member(pObject)));
             if (value) value->Release();
         } else {
