@@ -60,6 +60,17 @@ const XFieldAttribute* XFieldDescriptor::FindAttribute(const char* pName) const
     return nullptr;
 }
 
+bool XFieldDescriptor::Accepts(IXSerializable* pObject) const
+{
+    QimClass* required = m_pInfo->pfnRequiredClass ? m_pInfo->pfnRequiredClass() : nullptr;
+    if (!required) return true;
+    for (QimClass* c = pObject->GetClass(); c; c = c->GetParent()) {
+        if (c == required) return true;
+        if (c->GetParent() == c) break;
+    }
+    return false;
+}
+
 void XEnumFieldText(XTextStream& stream, uint32_t value, EnumItems ppItems)
 {
     if (value < XBase::EnumTypeInfo::CountItems(ppItems))
@@ -147,20 +158,12 @@ void XMFDescriptor::ToText(XTextStream& stream, XContainer* pObject) const
 
 HRESULT XMFDescriptor::Write(IXObjectOutputStream* pStream, XContainer* pObject) const
 {
+    if (IsObsolete()) return S_FALSE;
     const QimArray* a = *Slot(pObject);
     HRESULT hr = pStream->WriteCount(a->GetCount(), GetName());
     if (hr < 0) return hr;
     if (GetElementSize() == 1) return pStream->WriteBytes(a->GetData(), a->GetCount(), GetName());
     return GetType()->WriteValues(pStream, a->GetData(), GetName(), a->GetCount(), ItemsContext());
-}
-
-bool XFieldDescriptor::AcceptsObject(IXSerializable* pObject) const
-{
-    const char* pRequired = m_pInfo->pSubType ? m_pInfo->pSubType->pName : nullptr;
-    if (!pObject || !pRequired) return true;
-    for (QimClass* c = pObject->GetClass(); c; c = c->GetParent() == c ? nullptr : c->GetParent())
-        if (std::strcmp(c->GetName(), pRequired) == 0) return true;
-    return false;
 }
 
 HRESULT XMFDescriptor::Read(IXObjectInputStream* pStream, XContainer* pObject) const
@@ -195,6 +198,16 @@ HRESULT XMFDescriptor::Read(IXObjectInputStream* pStream, XContainer* pObject) c
         hr = pStream->ReadBytes(elements, n, GetName());
     else
         hr = GetType()->ReadValues(pStream, elements, GetName(), n, ItemsContext());
+    if (hr >= 0 && GetType() == &XCtr::g_ContainerTypeInfo) {
+        // Objects of another class than the member's never stay in the field.
+        auto** objects = static_cast<IXSerializable**>(elements);
+        for (uint32_t i = 0; i < n; ++i) {
+            if (!objects[i] || Accepts(objects[i])) continue;
+            objects[i]->Release();
+            objects[i] = nullptr;
+            hr = E_FAIL;
+        }
+    }
     if (target == own) return hr;
     if (hr >= 0 && pObject) {
         *Slot(pObject) = target;

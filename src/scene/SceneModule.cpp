@@ -6,6 +6,7 @@
 #include "XActionClass.h"
 #include "XActionDispatchTable.h"
 #include "XCore.h"
+#include "XImage.h"
 #include "XSceneFunc.h"
 #include "XShape.h"
 #include "XUnitContext.h"

@@ -10,13 +10,7 @@
 
 QIM_DEFINE_GUID(CLSID_TestCtrHolder, 0x7E57B1A0, 0x0C7A, 0x4B02, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01);
 
-namespace {
-
-const XSubType g_SubType_TestCtrBase = {"TestCtrBase", nullptr, nullptr};
-
-}  // namespace
-
-// References that must be TestCtrBase objects (or derived ones).
+// References that must be TestCtrBase objects (or derived ones), by their members' types.
 class TestCtrHolder : public XContainer {
     QIM_DECLARE_CONTAINER(TestCtrHolder)
 public:
@@ -24,22 +18,22 @@ public:
     {
         if (m_pBase) m_pBase->Release();
     }
-    XContainer* GetBase() const { return m_pBase; }
-    void SetBase(XContainer* p)
+    TestCtrBase* GetBase() const { return m_pBase; }
+    void SetBase(TestCtrBase* p)
     {
         if (p) p->AddRef();
-        XContainer* old = m_pBase;
+        TestCtrBase* old = m_pBase;
         m_pBase = p;
         if (old) old->Release();
     }
 
-    XContainer* m_pBase = nullptr;
-    XMFArray<XContainer*> m_Bases;
+    TestCtrBase* m_pBase = nullptr;
+    XMFArray<TestCtrBase*> m_Bases;
 };
 
 QIM_BEGIN_FIELDS(TestCtrHolder)
-QIM_FIELD_EX(Ctr, Base, m_pBase, 0, &g_SubType_TestCtrBase, nullptr)
-QIM_ARRAY_FIELD_EX(Ctr, Bases, m_Bases, 0, &g_SubType_TestCtrBase, nullptr)
+QIM_FIELD(Ctr, Base, m_pBase)
+QIM_ARRAY_FIELD(Ctr, Bases, m_Bases)
 QIM_END_FIELDS()
 QIM_IMPLEMENT_CONTAINER_CLASS(TestCtrHolder, XContainer, &CLSID_TestCtrHolder)
 
@@ -149,34 +143,33 @@ TEST_F(BinaryObjectContainerTest, FailedLoadReleasesCyclesThroughFieldsAndArrays
     }
 }
 
-TEST_F(BinaryObjectContainerTest, ReferenceOfAnotherClassIsRefused)
+TEST_F(BinaryObjectContainerTest, ReferencesOfAnotherClassAreRefused)
 {
-    for (bool other : {false, true}) {
-        SCOPED_TRACE(other ? "another class" : "a derived class");
+    struct Case {
+        const char* name;
+        bool inArray;
+        bool other;
+    };
+    for (const Case c : {Case{"field, derived class", false, false}, Case{"field, other class", false, true},
+                         Case{"array, derived class", true, false}, Case{"array, other class", true, true}}) {
+        SCOPED_TRACE(c.name);
+        // The file is made by hand from one naming a derived object, with the other class's id.
         QimPtr<TestCtrHolder> holder = QimNewContainer<TestCtrHolder>();
-        QimPtr<XContainer> target;
-        if (other)
-            target = QimNewContainer<TestCtrOther>();
+        QimPtr<TestCtrDerived> target = QimNewContainer<TestCtrDerived>();
+        if (c.inArray)
+            holder->m_Bases.Append(target);
         else
-            target = QimNewContainer<TestCtrDerived>();  // derives from the required class
-        holder->SetBase(target);
+            holder->SetBase(target);
         std::string file = Write(holder);
-        QimPtr<IXSerializable> read = Read(file, other ? E_FAIL : S_OK);
-        EXPECT_EQ(static_cast<bool>(read), !other);
-        EXPECT_EQ(TestCtrOther::GetClassObject()->GetLiveCount(), other ? 1u : 0u);  // the one made here
+        if (c.other) {
+            size_t at = file.find(std::string(reinterpret_cast<const char*>(&CLSID_TestCtrDerived), 16));
+            ASSERT_NE(at, std::string::npos);
+            file.replace(at, 16, reinterpret_cast<const char*>(&CLSID_TestCtrOther), 16);
+        }
+        QimPtr<IXSerializable> read = Read(file, c.other ? E_FAIL : S_OK);
+        EXPECT_EQ(static_cast<bool>(read), !c.other);
+        EXPECT_EQ(TestCtrOther::GetClassObject()->GetLiveCount(), 0u);
     }
-}
-
-// Arrays take containers of any class (a node's children may hold containers that are not
-// nodes).
-TEST_F(BinaryObjectContainerTest, ArraysTakeContainersOfAnyClass)
-{
-    QimPtr<TestCtrHolder> holder = QimNewContainer<TestCtrHolder>();
-    QimPtr<TestCtrOther> other = QimNewContainer<TestCtrOther>();
-    holder->m_Bases.Append(other);
-    QimPtr<IXSerializable> read = Read(Write(holder));
-    ASSERT_TRUE(read);
-    EXPECT_EQ(static_cast<TestCtrHolder*>(read.get())->m_Bases.GetCount(), 1u);
 }
 
 }  // namespace

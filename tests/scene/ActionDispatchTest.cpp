@@ -5,6 +5,7 @@
 
 #include "DispatchTestClasses.h"
 #include "SceneTest.h"
+#include "ComponentRegistry.h"
 #include "XActionDispatchTable.h"
 #include "XCore.h"
 #include "XSceneFunc.h"
@@ -148,6 +149,21 @@ TEST_F(ActionDispatch, ANodeClassInitialisedLaterIsCovered)
     ASSERT_FALSE(TestLateNode::GetClassObject()->IsInitialised());
     ASSERT_EQ(QimClass::Initialise(TestLateNode::GetClassObject()), S_OK);
     EXPECT_EQ(HandlerOf(action.get(), TestLateNode::GetClassObject()), "NodeA");
+}
+
+TEST_F(ActionDispatch, IndicesMovedByAPinAreFollowed)
+{
+    InitialiseNodeClasses();
+    QimPtr<IXAction> action = MakeAction(TestActionA::GetClassObject());
+    static constinit XContainerIndexPin pins[] = {{&CLSID_XGroup, 40}, {nullptr, 0}};
+    static constinit ComponentRegistration pinRegistration = {
+        nullptr, 7, 0, nullptr, "TestPins", &XContainerClass::AddIndexPins, pins};
+    ComponentRegistry::Register(&pinRegistration);
+    ComponentRegistry::RegisterPending();
+    EXPECT_EQ(XGroup::GetClassObject()->GetFlags() & kClassIndexMask, 40u);
+    EXPECT_EQ(HandlerOf(action.get(), XGroup::GetClassObject()), "GroupA");
+    EXPECT_EQ(HandlerOf(action.get(), TestSubSubGroup::GetClassObject()), "GroupA");
+    ComponentRegistry::Unregister(&pinRegistration);
 }
 
 TEST_F(ActionDispatch, RebuildsAreHeldBackWhileEveryClassIsInitialised)

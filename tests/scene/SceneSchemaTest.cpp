@@ -16,12 +16,29 @@ namespace {
 constexpr const char* kGoldenSchema = R"(XCore : XContainer {342A9484-87C8-4D47-B5A2-76A71267E169}
 XGroup : XInteriorNode {DED0CDAE-4DB7-42E2-84A7-8BC056730BA7}
   4 Core ref XCore 0x08 null
+XImage : XContainer {963FBF22-3230-4C89-A440-9566FEC7DAA4}
+  0 Name String 0x08 ""
+  1 Width Uint16 0x08 0
+  2 Height Uint16 0x08 0
+  3 MipLevels Uint16 0x08 1
+  4 Flags Uint16 0x08 0
+  5 Strides array of Uint32 0x09 shared empty
+  6 Offsets array of Uint32 0x09 shared empty
+  7 Format enum ImageFormat 0x08 0 (kImageFormat_R8G8B8)
+  8 Data array of Uint8 0x49 shared empty bulk
+  9 Palette ref XPalette 0x08 null
 XInteriorNode : XNode {8BE307A9-B705-4753-9D80-55F01B2122F8}
   3 Children array of ref XNode 0x09 shared empty
 XNode : XContainer {BF1E8B2B-025D-4EB2-B937-05575E5771D3}
   0 Bounds BoundSphere 0x08 (0, 0, 0, -1)
   1 BoundMode enum UpdateMode 0x08 1 (kUpdateModeDynamic)
   2 Name String 0x08 ""
+XPalette : XContainer {EBFCFD09-03F8-4C35-BB90-C3F84946A947}
+  0 ApiHandle Uint32 0x0c 0
+  1 IndexSize Uint8 0x08 0
+  2 Flags Uint8 0x08 0
+  3 Format enum PaletteFormat 0x08 1 (kPaletteFormat_R8G8B8A8)
+  4 Data array of Uint8 0x49 shared empty bulk
 XParameterChunk : XContainer {8C883ED9-6A31-4D63-A1AA-173636EC85AA}
 XSceneFunc : XContainer {0372D972-C224-4712-A382-88055AFA06E4}
   0 Function Pointer 0x08 null
