@@ -74,13 +74,13 @@ void BM_ActionApply(benchmark::State& state)
 BENCHMARK(BM_ActionApply);
 
 // Reference: the same walk written out for the three classes of the graph.
-void Walk(XNode* node)
+void Walk(XContainer* node)
 {
     if (node->GetClass() == XShape::GetClassObject()) {
         ++g_shapes;
         return;
     }
-    for (XNode* child : static_cast<XInteriorNode*>(node)->GetChildren()) Walk(child);
+    for (XContainer* child : static_cast<XInteriorNode*>(node)->GetChildren()) Walk(child);
 }
 
 void BM_ReferenceWalk(benchmark::State& state)

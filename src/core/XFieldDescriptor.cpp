@@ -170,7 +170,16 @@ HRESULT XMFDescriptor::Read(IXObjectInputStream* pStream, XContainer* pObject) c
     uint32_t n = 0;
     HRESULT hr = pStream->ReadCount(&n, GetName());
     if (hr < 0) return hr;
-    if (n == 0) return S_OK;
+    if (n == 0) {
+        // An empty stored array empties the field.
+        if (pObject && (*Slot(pObject))->GetCount() > 0) {
+            QimArray* empty = QimArrayManager::Get(QimArrayManager::KindOf(GetType())).GetEmpty();
+            empty->AddRef();
+            std::swap(*Slot(pObject), empty);
+            empty->Release();
+        }
+        return S_OK;
+    }
     // Every stored element takes at least one byte.
     if (n > pStream->GetBytesLeft() || QimArrayBytes(n, GetElementSize()) < 0) return E_FAIL;
     QimArray* own = pObject ? *Slot(pObject) : nullptr;

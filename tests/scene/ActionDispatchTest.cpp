@@ -128,7 +128,8 @@ TEST_F(ActionDispatch, InstanceOverridesAndTheirRemoval)
     std::vector<QimClass*> nodes = NodeClasses();
     for (size_t i = 0; i < nodes.size(); ++i) {
         EXPECT_EQ(HandlerOf(overridden.get(), nodes[i]), expected[i]) << nodes[i]->GetName();
-        EXPECT_EQ(HandlerOf(other.get(), nodes[i]), kCases[2].handlers[i]) << "the other action " << nodes[i]->GetName();
+        EXPECT_EQ(HandlerOf(other.get(), nodes[i]), kCases[2].handlers[i])
+            << "the other action " << nodes[i]->GetName();
     }
     EXPECT_EQ(table->RemoveHandler(XGroup::GetClassObject(), &InteriorB), E_FAIL) << "no such override";
     EXPECT_EQ(table->AddHandler(nullptr, &Override, 0), E_INVALIDARG);

@@ -117,7 +117,8 @@ std::string ArrayText(const XFieldDescriptor* f, XContainer* object)
 
 std::string ClassText(XContainerClass* c)
 {
-    std::string text = std::string(c->GetName()) + " : " + c->GetParent()->GetName() + " " + GuidText(*c->GetClassId()) + "\n";
+    std::string text =
+        std::string(c->GetName()) + " : " + c->GetParent()->GetName() + " " + GuidText(*c->GetClassId()) + "\n";
     QimPtr<IUnknown> made(c->CreateInstance());
     auto* object = static_cast<XContainer*>(static_cast<IXSerializable*>(made.get()));
     for (uint32_t i = 0; i < c->GetFieldCount(); ++i) {

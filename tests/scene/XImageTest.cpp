@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ImageConversion.h"
 #include "ImageTestViews.h"
 #include "QimPtr.h"
 #include "SceneTest.h"
@@ -415,6 +416,52 @@ TEST_F(ImageTest, ConvertingAnImageWhoseFieldsDisagreeFailsWithoutChange)
     ImageState before(image);
     EXPECT_EQ(image->ConvertFormat(kImageFormat_A8R8G8B8), E_INVALIDARG);
     EXPECT_EQ(ImageState(image), before);
+}
+
+TEST_F(ImageTest, AnyFieldsKeepEveryOperationInsideTheData)
+{
+    // Laid out for one geometry and format, then given another without a layout update, as a
+    // file may hold them; the sanitizer watches every operation, and a failed in-place
+    // conversion changes nothing.
+    uint64_t state = 0x5EED;
+    auto next = [&state](uint32_t bound) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<uint32_t>((state >> 33) % bound);
+    };
+    auto randomFormat = [&] { return static_cast<ImageFormat>(next(kImageFormat_Count + 2)); };
+    for (int i = 0; i < 400; ++i) {
+        // Mostly a pair of the conversion table.
+        const ImageConversion& pair = kImageConversions[next(kImageConversionCount)];
+        bool paired = next(4) != 0;
+        QimPtr<XImage> image = QimNewContainer<XImage>();
+        image->SetFormat(paired ? pair.source : randomFormat());
+        image->SetWidth(static_cast<uint16_t>(next(24)));
+        image->SetHeight(static_cast<uint16_t>(next(24)));
+        image->SetMipLevels(static_cast<uint16_t>(next(6)));
+        image->UpdateLayout();
+        uint8_t* p = image->MakeDataWritable();
+        for (uint32_t b = 0; p && b < image->GetData().GetCount(); ++b) p[b] = static_cast<uint8_t>(next(256));
+        if (next(3) == 0) {
+            if (!paired) image->SetFormat(randomFormat());
+            image->SetWidth(static_cast<uint16_t>(next(40)));
+            image->SetHeight(static_cast<uint16_t>(next(40)));
+            image->SetMipLevels(static_cast<uint16_t>(next(8)));
+        }
+        QimPtr<XPalette> palette = MakePalette(Bytes(next(24), 7));
+        if (next(2)) image->SetPalette(palette);
+
+        image->ClassifyAlpha();
+        ImageState before(image);
+        Bytes data = DataOf(image);
+        QimPtr<XImage> target = QimNewContainer<XImage>();
+        ImageFormat to = paired ? pair.target : randomFormat();
+        if (QIM_FAILED(image->ConvertFormat(to, next(2) ? target.get() : nullptr))) {
+            EXPECT_EQ(ImageState(image), before);
+            EXPECT_EQ(DataOf(image), data);
+        }
+        image->ApplyColorKey(static_cast<float>(next(2)), static_cast<float>(next(2)), static_cast<float>(next(2)));
+        image->Resize(static_cast<uint16_t>(next(20)), static_cast<uint16_t>(next(20)));
+    }
 }
 
 }  // namespace
