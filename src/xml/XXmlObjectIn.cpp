@@ -291,8 +291,8 @@ void XXmlObjectIn::EndElement(const char* pName)
             SetError();
             break;
         }
-        m_uState = kStateInObjects;
-        EndObject();
+        EndObject();  // the object reads itself while the state is still "in object"
+        if (m_uState != kStateError) m_uState = kStateInObjects;
         break;
     case kStateInField:
         m_uState = kStateInObject;
