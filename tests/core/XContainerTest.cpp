@@ -390,3 +390,76 @@ TEST_F(ContainerTest, The1025thContainerClassFailsItsRegistration)
 }
 
 }  // namespace
+
+namespace {
+
+const XContainerIndexPin kStartPins[] = {{&CLSID_TestCtrOther, 5}, {&CLSID_TestCtrBase, 0}, {nullptr, 0}};
+ComponentRegistration s_startPins{nullptr, 0, 0, nullptr, "TestStartPins", &XContainerClass::AddIndexPins, kStartPins};
+
+// Pins registered with the component registry before start-up take effect as classes register.
+class PinnedStartTest : public EngineTest {
+protected:
+    void QueueTestClasses() override
+    {
+        QueueTestContainerClasses();
+        ComponentRegistry::Register(&s_startPins);
+    }
+    void TearDown() override
+    {
+        EngineTest::TearDown();
+        ComponentRegistry::Unregister(&s_startPins);
+    }
+};
+
+TEST_F(PinnedStartTest, PinsFiledAtStartUpPlaceTheirClassesWhenTheyRegister)
+{
+    QimPtr<TestCtrOther> other = QimNewContainer<TestCtrOther>();
+    EXPECT_EQ(other->GetClassIndex(), 5u);
+    EXPECT_EQ(static_cast<XContainerClass*>(XContainer::GetClassObject())->GetIndex(), 0u);
+    QimPtr<TestCtrBase> base = QimNewContainer<TestCtrBase>();
+    EXPECT_EQ(base->GetClassIndex(), 0u) << "the pinned class takes index 0";
+    EXPECT_EQ(static_cast<XContainerClass*>(XContainer::GetClassObject())->GetIndex(), 1u)
+        << "XContainer moves to the lowest free index";
+    EXPECT_EQ(XContainerClass::GetTableLength(), 6u);
+}
+
+}  // namespace
+
+namespace {
+
+class ReferenceTest : public EngineTest {
+protected:
+    void QueueTestClasses() override { QueueTestContainerClasses(); }
+};
+
+TEST_F(ReferenceTest, AReferenceToAnotherClassThanTheMembersFailsTheRead)
+{
+    QimPtr<TestCtrDerived> d = QimNewContainer<TestCtrDerived>();
+    QimPtr<TestCtrBase> link = QimNewContainer<TestCtrBase>();
+    QimPtr<TestCtrOther> stranger = QimNewContainer<TestCtrOther>();
+    d->SetLink(link);
+    auto* cls = d->GetContainerClass();
+    const XFieldDescriptor* linkField = cls->GetField(5);
+    const XFieldDescriptor* children = cls->GetField(14);
+    ASSERT_STREQ(linkField->GetName(), "Link");
+    ASSERT_STREQ(children->GetName(), "Children");
+
+    RecordingObjectInputStream in;
+    in.Push(static_cast<IXSerializable*>(stranger.get()));
+    EXPECT_EQ(linkField->Read(&in, d), E_FAIL);
+    EXPECT_EQ(d->GetLink(), link.get());
+
+    RecordingObjectInputStream derived;  // a subclass of the member's class is fine
+    QimPtr<TestCtrDerived> sub = QimNewContainer<TestCtrDerived>();
+    derived.Push(static_cast<IXSerializable*>(sub.get()));
+    EXPECT_EQ(linkField->Read(&derived, d), S_OK);
+    EXPECT_EQ(d->GetLink(), sub.get());
+
+    RecordingObjectInputStream array;
+    array.Push(uint64_t{2}, static_cast<IXSerializable*>(link.get()), static_cast<IXSerializable*>(stranger.get()));
+    EXPECT_EQ(children->Read(&array, d), E_FAIL);
+    EXPECT_EQ(d->m_Children.GetCount(), 0u);
+    EXPECT_EQ(stranger->m_uRefCount, 1u) << "the refused object is released";
+}
+
+}  // namespace
