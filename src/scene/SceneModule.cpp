@@ -6,9 +6,11 @@
 #include "XActionClass.h"
 #include "XActionDispatchTable.h"
 #include "XCore.h"
+#include "XGeoSet.h"
 #include "XImage.h"
 #include "XSceneFunc.h"
 #include "XShape.h"
+#include "XSpriteSet.h"
 #include "XUnitContext.h"
 
 

@@ -158,6 +158,9 @@ public:
     static HRESULT DefaultGroupHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT DefaultCoreHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT DefaultShapeHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultGeoSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultIndexedGeoSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultMultiTexCoordSetHandler(XActionBase* pAction, XContainer* pNode);
     // The component registration of "XAction_Methods".
     static ComponentRegistration* GetMethodsRegistration();
 

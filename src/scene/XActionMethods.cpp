@@ -3,6 +3,7 @@
 #include "ComponentRegistry.h"
 #include "XAction.h"
 #include "XCore.h"
+#include "XGeoSet.h"
 #include "XSceneFunc.h"
 #include "XShape.h"
 
@@ -14,6 +15,9 @@ constinit const XActionHandlerRow s_methods[] = {
     {&CLSID_XGroup, &XAction::DefaultGroupHandler, kActionModeInherit, 0},
     {&CLSID_XCore, &XAction::DefaultCoreHandler, kActionModeInherit, 0},
     {&CLSID_XShape, &XAction::DefaultShapeHandler, kActionModeInherit, 0},
+    {&CLSID_XGeoSet, &XAction::DefaultGeoSetHandler, kActionModeInherit, 0},
+    {&CLSID_XIndexedGeoSet, &XAction::DefaultIndexedGeoSetHandler, kActionModeInherit, 0},
+    {&CLSID_XMultiTexCoordSet, &XAction::DefaultMultiTexCoordSetHandler, kActionModeInherit, 0},
     {nullptr, nullptr, 0, 0},
 };
 
@@ -62,4 +66,40 @@ HRESULT XAction::DefaultShapeHandler(XActionBase* pAction, XContainer* pNode)
     auto* shape = static_cast<XShape*>(pNode);
     pAction->Traverse(shape->GetShader());
     return pAction->Traverse(shape->GetGeometry());
+}
+
+// The vertex-data sets in the order CoordSet, ColorSet, NormalSet, TexCoordSet, WeightSet;
+// their results are not used. 0.
+HRESULT XAction::DefaultGeoSetHandler(XActionBase* pAction, XContainer* pNode)
+{
+    auto* geoSet = static_cast<XGeoSet*>(pNode);
+    pAction->Traverse(geoSet->GetCoordSet());
+    pAction->Traverse(geoSet->GetColorSet());
+    pAction->Traverse(geoSet->GetNormalSet());
+    pAction->Traverse(geoSet->GetTexCoordSet());
+    pAction->Traverse(geoSet->GetWeightSet());
+    return S_OK;
+}
+
+// Nothing without an index array; else the index array (whose failure is returned), then the
+// sets as a geo set.
+HRESULT XAction::DefaultIndexedGeoSetHandler(XActionBase* pAction, XContainer* pNode)
+{
+    XContainer* indexSet = static_cast<XIndexedGeoSet*>(pNode)->GetIndexSet();
+    if (!indexSet) return S_OK;
+    HRESULT hr = pAction->Traverse(indexSet);
+    if (hr < 0) return hr;
+    return DefaultGeoSetHandler(pAction, pNode);
+}
+
+// Each texture-coordinate set in order, a failure included; their results are not used. 0.
+// The list is held for the walk, so a handler may change the field.
+HRESULT XAction::DefaultMultiTexCoordSetHandler(XActionBase* pAction, XContainer* pNode)
+{
+    QimArray* array = static_cast<XMultiTexCoordSet*>(pNode)->GetTexCoordSets().GetArray();
+    array->AddRef();
+    auto* sets = static_cast<XTexCoordSet* const*>(array->GetData());
+    for (uint32_t i = 0, n = array->GetCount(); i < n; ++i) pAction->Traverse(sets[i]);
+    array->Release();
+    return S_OK;
 }
