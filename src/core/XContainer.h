@@ -93,11 +93,14 @@ IUnknown* QimCreateContainer()
 #define QIM_IMPLEMENT_CONTAINER_CLASS_EX(Class, Parent, pClassId, kind, pfnFactory, pUnit, version)              \
     QIM_IMPLEMENT_CLASS_EX(XContainerClass, Class, Parent, pClassId, kind, &QimContainerInit<Class>, pfnFactory, \
                            pUnit, version)
+// The interface map of a class that adds no interface to its parent's.
+#define QIM_CONTAINER_MAP(Class, Parent) \
+    QIM_BEGIN_INTERFACE_MAP(Class)        \
+    QIM_CHAIN_ENTRY(Parent)               \
+    QIM_END_INTERFACE_MAP()
 // An ordinary data class: interface map of its parent, kind 2, a factory, version 0.
 #define QIM_IMPLEMENT_CONTAINER_CLASS(Class, Parent, pClassId) \
-    QIM_BEGIN_INTERFACE_MAP(Class)                              \
-    QIM_CHAIN_ENTRY(Parent)                                     \
-    QIM_END_INTERFACE_MAP()                                     \
+    QIM_CONTAINER_MAP(Class, Parent)                            \
     QIM_IMPLEMENT_CONTAINER_CLASS_EX(Class, Parent, pClassId, kClassKindContainer, &QimCreateContainer<Class>, nullptr, 0)
 
 // The field table of a class, in declaration order.

@@ -390,3 +390,37 @@ TEST_F(ContainerTest, The1025thContainerClassFailsItsRegistration)
 }
 
 }  // namespace
+
+namespace {
+
+const XContainerIndexPin kStartPins[] = {{&CLSID_TestCtrOther, 5}, {&CLSID_TestCtrBase, 0}, {nullptr, 0}};
+ComponentRegistration s_startPins{nullptr, 0, 0, nullptr, "TestStartPins", &XContainerClass::AddIndexPins, kStartPins};
+
+// Pins registered with the component registry before start-up take effect as classes register.
+class PinnedStartTest : public EngineTest {
+protected:
+    void QueueTestClasses() override
+    {
+        QueueTestContainerClasses();
+        ComponentRegistry::Register(&s_startPins);
+    }
+    void TearDown() override
+    {
+        EngineTest::TearDown();
+        ComponentRegistry::Unregister(&s_startPins);
+    }
+};
+
+TEST_F(PinnedStartTest, PinsFiledAtStartUpPlaceTheirClassesWhenTheyRegister)
+{
+    QimPtr<TestCtrOther> other = QimNewContainer<TestCtrOther>();
+    EXPECT_EQ(other->GetClassIndex(), 5u);
+    EXPECT_EQ(static_cast<XContainerClass*>(XContainer::GetClassObject())->GetIndex(), 0u);
+    QimPtr<TestCtrBase> base = QimNewContainer<TestCtrBase>();
+    EXPECT_EQ(base->GetClassIndex(), 0u) << "the pinned class takes index 0";
+    EXPECT_EQ(static_cast<XContainerClass*>(XContainer::GetClassObject())->GetIndex(), 1u)
+        << "XContainer moves to the lowest free index";
+    EXPECT_EQ(XContainerClass::GetTableLength(), 6u);
+}
+
+}  // namespace
