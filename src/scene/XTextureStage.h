@@ -1,11 +1,8 @@
-// Texture stages: how one texture is sampled while a shader's geometry is drawn. A texture map
-// carries its image; a screen copy's image receives a copy of the rendered screen; a
+// Texture stages: how one texture is sampled while a shader's geometry is drawn; a
 // multi-texture stage is a list of stages. A stage that is not enabled draws untextured.
 #pragma once
 #include "XContainer.h"
 #include "XTextureGen.h"
-
-class XImage;
 
 enum AddressMode : uint32_t {
     kAddressModeInvalid,
@@ -21,11 +18,9 @@ enum FilterMode : uint32_t {
     kFilterModeAnisotropic,
     kFilterMode_Count,
 };
-enum OglBlend : uint32_t { kOglBlendReplace, kOglBlendModulate, kOglBlendDecal, kOglBlendBlend, kOglBlendAdd };
 
 extern const XSubType g_SubType_AddressMode;
 extern const XSubType g_SubType_FilterMode;
-extern const XSubType g_SubType_OglBlend;
 
 class XTextureStage : public XContainer {
     QIM_DECLARE_CONTAINER(XTextureStage)
@@ -68,45 +63,6 @@ private:
     FilterMode m_minFilter = kFilterModeLinear;
     FilterMode m_mipFilter = kFilterModeNone;
     XTextureGen* m_pTextureGen = nullptr;
-};
-
-class XTextureMap : public XTextureStage {
-    QIM_DECLARE_CONTAINER(XTextureMap)
-public:
-    XTextureMap() = default;
-    ~XTextureMap();
-    XImage* GetTexture() const { return m_pTexture; }
-    void SetTexture(XImage* p);  // counted
-
-private:
-    XImage* m_pTexture = nullptr;
-};
-
-// A texture map with the OpenGL texture-environment mode; BlendColor is the constant colour
-// of kOglBlendBlend.
-class XOglTextureMap : public XTextureMap {
-    QIM_DECLARE_CONTAINER(XOglTextureMap)
-public:
-    OglBlend GetBlend() const { return m_blend; }
-    void SetBlend(OglBlend v) { m_blend = v; }
-    const XMath::XColor4f* GetBlendColor() const { return &m_blendColor; }
-    void SetBlendColor(const XMath::XColor4f* p) { m_blendColor = *p; }
-
-private:
-    OglBlend m_blend = kOglBlendModulate;
-    XMath::XColor4f m_blendColor = {0, 0, 0, 1};
-};
-
-class XScreenCopy : public XTextureStage {
-    QIM_DECLARE_CONTAINER(XScreenCopy)
-public:
-    XScreenCopy() = default;
-    ~XScreenCopy();
-    XImage* GetImage() const { return m_pImage; }
-    void SetImage(XImage* p);  // counted
-
-private:
-    XImage* m_pImage = nullptr;
 };
 
 class XMultiTextureStage : public XContainer {
