@@ -197,6 +197,7 @@ constexpr QimBulkDataTag kBulkData{};
 template <class T>
 class XMFArray {
 public:
+    using Element = T;
     static constexpr QimArrayKind kKind = QimArrayKindOf<T>();
 
     XMFArray() : m_pArray(QimArrayManager::Get(kKind).GetEmpty()) {}

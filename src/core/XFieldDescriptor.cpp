@@ -60,6 +60,17 @@ const XFieldAttribute* XFieldDescriptor::FindAttribute(const char* pName) const
     return nullptr;
 }
 
+bool XFieldDescriptor::Accepts(IXSerializable* pObject) const
+{
+    QimClass* required = m_pInfo->pfnRequiredClass ? m_pInfo->pfnRequiredClass() : nullptr;
+    if (!required) return true;
+    for (QimClass* c = pObject->GetClass(); c; c = c->GetParent()) {
+        if (c == required) return true;
+        if (c->GetParent() == c) break;
+    }
+    return false;
+}
+
 void XEnumFieldText(XTextStream& stream, uint32_t value, EnumItems ppItems)
 {
     if (value < XBase::EnumTypeInfo::CountItems(ppItems))
@@ -147,6 +158,7 @@ void XMFDescriptor::ToText(XTextStream& stream, XContainer* pObject) const
 
 HRESULT XMFDescriptor::Write(IXObjectOutputStream* pStream, XContainer* pObject) const
 {
+    if (IsObsolete()) return S_FALSE;
     const QimArray* a = *Slot(pObject);
     HRESULT hr = pStream->WriteCount(a->GetCount(), GetName());
     if (hr < 0) return hr;
@@ -159,7 +171,16 @@ HRESULT XMFDescriptor::Read(IXObjectInputStream* pStream, XContainer* pObject) c
     uint32_t n = 0;
     HRESULT hr = pStream->ReadCount(&n, GetName());
     if (hr < 0) return hr;
-    if (n == 0) return S_OK;
+    if (n == 0) {
+        // An empty stored array empties the field.
+        if (pObject && (*Slot(pObject))->GetCount() > 0) {
+            QimArray* empty = QimArrayManager::Get(QimArrayManager::KindOf(GetType())).GetEmpty();
+            empty->AddRef();
+            std::swap(*Slot(pObject), empty);
+            empty->Release();
+        }
+        return S_OK;
+    }
     // Every stored element takes at least one byte.
     if (n > pStream->GetBytesLeft() || QimArrayBytes(n, GetElementSize()) < 0) return E_FAIL;
     QimArray* own = pObject ? *Slot(pObject) : nullptr;
@@ -177,6 +198,16 @@ HRESULT XMFDescriptor::Read(IXObjectInputStream* pStream, XContainer* pObject) c
         hr = pStream->ReadBytes(elements, n, GetName());
     else
         hr = GetType()->ReadValues(pStream, elements, GetName(), n, ItemsContext());
+    if (hr >= 0 && GetType() == &XCtr::g_ContainerTypeInfo) {
+        // Objects of another class than the member's never stay in the field.
+        auto** objects = static_cast<IXSerializable**>(elements);
+        for (uint32_t i = 0; i < n; ++i) {
+            if (!objects[i] || Accepts(objects[i])) continue;
+            objects[i]->Release();
+            objects[i] = nullptr;
+            hr = E_FAIL;
+        }
+    }
     if (target == own) return hr;
     if (hr >= 0 && pObject) {
         *Slot(pObject) = target;

@@ -10,6 +10,7 @@
 
 class XContainer;
 class XContainerClass;
+class QimClass;
 class XFieldDescriptor;
 struct XFieldInfo;
 
@@ -38,6 +39,7 @@ struct XFieldDefault {
 using XFieldGetter = void (*)(XContainer* pObject, void* pValue);
 using XFieldSetter = void (*)(XContainer* pObject, const void* pValue);
 using XFieldFactory = XFieldDescriptor* (*)(XContainerClass* pClass, const XFieldInfo* pInfo);
+using XRequiredClassFn = QimClass* (*)();
 
 // One record per field; a table ends with a record whose name is null.
 struct XFieldInfo {
@@ -52,6 +54,9 @@ struct XFieldInfo {
     XFieldGetter pfnGet;                 // single values; null for arrays and obsolete fields
     XFieldSetter pfnSet;
     XFieldDefault sDefault;
+    // Container references and container arrays: the class every object read into the field
+    // must be or derive from (the class of the member's C++ type); null for any other field.
+    XRequiredClassFn pfnRequiredClass;
 };
 
 // Accessor thunks: the class's GetName/SetName member functions behind the erased signatures.

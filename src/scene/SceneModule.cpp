@@ -6,11 +6,13 @@
 #include "XActionClass.h"
 #include "XActionDispatchTable.h"
 #include "XCore.h"
+#include "XImage.h"
 #include "XSceneFunc.h"
 #include "XShader.h"
 #include "XShape.h"
 #include "XStateManager.h"
 #include "XStringTable.h"
+#include "XTextureMap.h"
 #include "XUnitContext.h"
 
 

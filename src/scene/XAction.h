@@ -165,6 +165,7 @@ public:
     static HRESULT DefaultMultiTexFontPageHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT DefaultMultiTextureStageHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT DefaultTextureStageHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultTextureMapHandler(XActionBase* pAction, XContainer* pNode);
     // The component registration of "XAction_Methods".
     static ComponentRegistration* GetMethodsRegistration();
 

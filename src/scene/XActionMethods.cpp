@@ -5,6 +5,7 @@
 #include "XCore.h"
 #include "XSceneFunc.h"
 #include "XShader.h"
+#include "XTextureMap.h"
 #include "XShape.h"
 
 namespace {
@@ -21,6 +22,7 @@ constinit const XActionHandlerRow s_methods[] = {
     {&CLSID_XMultiTexFont, &XAction::DefaultMultiTexFontHandler, kActionModeInherit, 0},
     {&CLSID_XMultiTexFontPage, &XAction::DefaultMultiTexFontPageHandler, kActionModeInherit, 0},
     {&CLSID_XMultiTextureStage, &XAction::DefaultMultiTextureStageHandler, kActionModeInherit, 0},
+    {&CLSID_XTextureMap, &XAction::DefaultTextureMapHandler, kActionModeInherit, 0},
     {&CLSID_XTextureStage, &XAction::DefaultTextureStageHandler, kActionModeInherit, 0},
     {nullptr, nullptr, 0, 0},
 };
@@ -130,4 +132,10 @@ HRESULT XAction::DefaultMultiTextureStageHandler(XActionBase* pAction, XContaine
 HRESULT XAction::DefaultTextureStageHandler(XActionBase* pAction, XContainer* pNode)
 {
     return pAction->Traverse(static_cast<XTextureStage*>(pNode)->GetTextureGen());
+}
+
+// The map's image, when it has one (the stage's generator is not visited).
+HRESULT XAction::DefaultTextureMapHandler(XActionBase* pAction, XContainer* pNode)
+{
+    return pAction->Traverse(static_cast<XTextureMap*>(pNode)->GetTexture());
 }

@@ -424,3 +424,42 @@ TEST_F(PinnedStartTest, PinsFiledAtStartUpPlaceTheirClassesWhenTheyRegister)
 }
 
 }  // namespace
+
+namespace {
+
+class ReferenceTest : public EngineTest {
+protected:
+    void QueueTestClasses() override { QueueTestContainerClasses(); }
+};
+
+TEST_F(ReferenceTest, AReferenceToAnotherClassThanTheMembersFailsTheRead)
+{
+    QimPtr<TestCtrDerived> d = QimNewContainer<TestCtrDerived>();
+    QimPtr<TestCtrBase> link = QimNewContainer<TestCtrBase>();
+    QimPtr<TestCtrOther> stranger = QimNewContainer<TestCtrOther>();
+    d->SetLink(link);
+    auto* cls = d->GetContainerClass();
+    const XFieldDescriptor* linkField = cls->GetField(5);
+    const XFieldDescriptor* children = cls->GetField(14);
+    ASSERT_STREQ(linkField->GetName(), "Link");
+    ASSERT_STREQ(children->GetName(), "Children");
+
+    RecordingObjectInputStream in;
+    in.Push(static_cast<IXSerializable*>(stranger.get()));
+    EXPECT_EQ(linkField->Read(&in, d), E_FAIL);
+    EXPECT_EQ(d->GetLink(), link.get());
+
+    RecordingObjectInputStream derived;  // a subclass of the member's class is fine
+    QimPtr<TestCtrDerived> sub = QimNewContainer<TestCtrDerived>();
+    derived.Push(static_cast<IXSerializable*>(sub.get()));
+    EXPECT_EQ(linkField->Read(&derived, d), S_OK);
+    EXPECT_EQ(d->GetLink(), sub.get());
+
+    RecordingObjectInputStream array;
+    array.Push(uint64_t{2}, static_cast<IXSerializable*>(link.get()), static_cast<IXSerializable*>(stranger.get()));
+    EXPECT_EQ(children->Read(&array, d), E_FAIL);
+    EXPECT_EQ(d->m_Children.GetCount(), 0u);
+    EXPECT_EQ(stranger->m_uRefCount, 1u) << "the refused object is released";
+}
+
+}  // namespace

@@ -38,6 +38,17 @@ XGroup : XInteriorNode {DED0CDAE-4DB7-42E2-84A7-8BC056730BA7}
   4 Core ref XCore 0x08 null
 XIgnoreVertexAlpha : XAttribute {F4340E48-56AC-43A3-A82B-64E3FAD9FEC7}
   0 Enable Bool 0x08 false
+XImage : XContainer {963FBF22-3230-4C89-A440-9566FEC7DAA4}
+  0 Name String 0x08 ""
+  1 Width Uint16 0x08 0
+  2 Height Uint16 0x08 0
+  3 MipLevels Uint16 0x08 1
+  4 Flags Uint16 0x08 0
+  5 Strides array of Uint32 0x09 shared empty
+  6 Offsets array of Uint32 0x09 shared empty
+  7 Format enum ImageFormat 0x08 0 (kImageFormat_R8G8B8)
+  8 Data array of Uint8 0x49 shared empty bulk
+  9 Palette ref XPalette 0x08 null
 XInteriorNode : XNode {8BE307A9-B705-4753-9D80-55F01B2122F8}
   3 Children array of ref XNode 0x09 shared empty
 XLightingEnable : XAttribute {82FBBB09-FE60-4810-BA94-5B5DDAC5D958}
@@ -85,6 +96,15 @@ XNode : XContainer {BF1E8B2B-025D-4EB2-B937-05575E5771D3}
   0 Bounds BoundSphere 0x08 (0, 0, 0, -1)
   1 BoundMode enum UpdateMode 0x08 1 (kUpdateModeDynamic)
   2 Name String 0x08 ""
+XOglTextureMap : XTextureMap {BB248D9C-0051-4E53-B0C1-60355A2D215F}
+  14 Blend enum OglBlend 0x08 1 (kOglBlendModulate)
+  15 BlendColor Color4f 0x08 (0, 0, 0, 1)
+XPalette : XContainer {EBFCFD09-03F8-4C35-BB90-C3F84946A947}
+  0 ApiHandle Uint32 0x0c 0
+  1 IndexSize Uint8 0x08 0
+  2 Flags Uint8 0x08 0
+  3 Format enum PaletteFormat 0x08 1 (kPaletteFormat_R8G8B8A8)
+  4 Data array of Uint8 0x49 shared empty bulk
 XParameterChunk : XContainer {8C883ED9-6A31-4D63-A1AA-173636EC85AA}
 XPerPixelAlphaBlend : XAttribute {DDB62A70-A40E-4B31-BF35-A1F993C0CD64}
   0 Enable Bool 0x08 false
@@ -102,6 +122,8 @@ XScissorMode : XAttribute {E41E5F86-4847-471C-B75E-BDA5282826C2}
   2 Bottom Uint32 0x08 0
   3 Width Uint32 0x08 0
   4 Height Uint32 0x08 0
+XScreenCopy : XTextureStage {8D86D960-1AE0-4F3A-99DA-40DFC4166758}
+  13 Image ref XImage 0x08 null
 XShadeMode : XAttribute {1A23E6FF-8022-4660-9403-667A8C1CA368}
   0 ShadeMode enum ShadeMode 0x08 2 (kShadeModeSmooth)
 XShader : XContainer {58A4C3A0-8C4D-4E94-AE28-975CC0D246E0}
@@ -132,6 +154,8 @@ XTexFont : XSimpleShader {1AFF34EE-AE4F-45B3-A669-E60BFEFEB727}
   4 CharCoords array of Coord2f 0x09 shared empty
   5 CharSizes array of Vector2f 0x09 shared empty
 XTextureGen : XContainer {8A314940-920F-42EA-A576-9AEFD6D624D3}
+XTextureMap : XTextureStage {EDE002E0-1BD1-4B80-8A2E-C2A042C58B1A}
+  13 Texture ref XImage 0x08 null
 XTextureMatrix : XTextureGen {9DE53889-C3F3-4D9A-8ACC-CE6D6CAAB8F0}
   0 Matrix Matrix4f 0x08 (1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1)
 XTexturePlacement2D : XTextureMatrix {DFBF2335-CCE5-465D-8D60-87A06CB24575}
@@ -226,7 +250,8 @@ std::string ArrayText(const XFieldDescriptor* f, XContainer* object)
 
 std::string ClassText(XContainerClass* c)
 {
-    std::string text = std::string(c->GetName()) + " : " + c->GetParent()->GetName() + " " + GuidText(*c->GetClassId()) + "\n";
+    std::string text =
+        std::string(c->GetName()) + " : " + c->GetParent()->GetName() + " " + GuidText(*c->GetClassId()) + "\n";
     QimPtr<IUnknown> made(c->CreateInstance());
     auto* object = static_cast<XContainer*>(static_cast<IXSerializable*>(made.get()));
     for (uint32_t i = 0; i < c->GetFieldCount(); ++i) {
