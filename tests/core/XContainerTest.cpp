@@ -76,7 +76,7 @@ const Lines kFilledWrite = {
     "WriteUint8 UserFlags 0 default",
     "WriteUint8 DxFieldCount 0 default",
     // the derived class's fields first, in declaration order
-    "WriteUint32s Mode [2]",
+    "WriteEnums Mode [2]",
     "BeginValue Tint",
     "WriteUint8s r [1]",
     "WriteUint8s g [2]",
@@ -267,6 +267,8 @@ TEST_F(ContainerTest, FieldIndicesContinueAcrossTheHierarchy)
     EXPECT_EQ(derived->FindDeclaringClass(3), base);
     EXPECT_EQ(derived->FindDeclaringClass(16), derived);
     EXPECT_EQ(derived->FindDeclaringClass(17), nullptr);
+    for (uint32_t i = 0; i < derived->GetAllFieldCount(); ++i)
+        EXPECT_EQ(derived->GetField(i)->GetDeclaringClass(), derived->FindDeclaringClass(i)) << i;
     EXPECT_EQ(derived->GetMemberCount(), 8u);
     EXPECT_EQ(derived->GetField(5)->GetMemberCount(), 1u);
     EXPECT_EQ(derived->GetField(6)->GetMemberCount(), 3u) << "Position";
