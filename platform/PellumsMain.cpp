@@ -7,8 +7,10 @@
 #include "QimClass.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
+#include "SceneModule.h"
 #include "XCtrModule.h"
 #include "XEventLog.h"
+#include "XAction.h"
 #include "XMathModule.h"
 #include "XSOglModule.h"
 #include "XUnit.h"
@@ -23,6 +25,8 @@ int main()
     RegisterMathUnit();
     QueueCtrModuleClasses();
     RegisterCtrUnit();
+    QueueSceneModuleClasses();
+    RegisterSceneUnit();
     QueueOglModuleClasses();
     RegisterOglUnit();
     XEventLog eventLog;  // lives around the engine's whole life
@@ -31,7 +35,10 @@ int main()
         std::printf("pellums: the engine did not start (0x%08x)\n", static_cast<unsigned>(hr));
         return 1;
     }
+    // The action dispatch tables are built once, after every class has its index.
+    XAction::SetDispatchRefreshEnabled(0);
     QimClass::InitialiseAll();
+    XAction::SetDispatchRefreshEnabled(1);
     unsigned initialised = 0;
     for (QimClass* c = QimClass::GetFirstInitialised(); c; c = c->GetNextRegistered())
         if (c->IsInitialised()) ++initialised;

@@ -1,0 +1,176 @@
+// Actions: every traversal of a node graph is an action object that dispatches each node to
+// the handler registered for its class, found by the node's container-class index in the
+// action's compiled handler array. Handlers decide how to go on (into children, a group's
+// core, a shape's shader and geometry), so the traversal order is data: the default traversal
+// of every node class is XAction's own handler table "XAction_Methods", and each action class
+// registers a table (component category 5, keyed by its class id) that overrides only the
+// node classes it cares about.
+#pragma once
+#include "XContainer.h"
+
+class XActionBase;
+class XGroup;
+struct IXActionDispatchTable;
+
+// A handler: (the action's base, the node) -> result; negative is a failure.
+using XActionHandler = HRESULT (*)(XActionBase* pAction, XContainer* pNode);
+
+// One row of a handler table; a table ends with a row whose class id is null.
+struct XActionHandlerRow {
+    const GUID* pNodeClassId;
+    XActionHandler pfnHandler;
+    uint32_t uMode;        // kActionModeInherit ... kActionModeThisClass
+    uint8_t uRequirement;  // only rows with 0 are applied
+};
+
+// Registration modes of the rows.
+constexpr uint32_t kActionModeInherit = 1;           // for the class and its subclasses
+constexpr uint32_t kActionModeSticky = 2;            // as 1, kept against non-sticky rows of derived actions
+constexpr uint32_t kActionModeStickyThisClass = 3;   // as 4, sticky
+constexpr uint32_t kActionModeThisClass = 4;         // for the class only
+
+// A traversal deeper than this (only a cyclic graph gets there) fails with
+// E_ACTION_TOO_DEEP, and so does every dispatch after it in the same Apply.
+constexpr uint32_t kActionMaxDepth = 1000;
+constexpr HRESULT E_ACTION_TOO_DEEP = static_cast<HRESULT>(0x90000010u);
+
+QIM_DECLARE_GUID(IID_IXAction);
+QIM_DECLARE_GUID(CLSID_XAction);
+
+struct IXAction : IXTypedObject {
+    // Runs the action on the node and everything its handlers reach: the handler's result,
+    // or the failure of BeginApply.
+    virtual HRESULT Apply(XContainer* pNode) = 0;
+    virtual HRESULT BeginApply(XContainer* pNode) = 0;
+    virtual HRESULT EndApply(XContainer* pNode) = 0;  // its result is ignored
+    // Sets (on non-zero) or clears one of the 32 traversal flags; 0.
+    virtual HRESULT SetFlag(uint32_t bit, uint32_t on) = 0;
+    virtual uint32_t GetFlag(uint32_t bit) = 0;
+    // The action's own dispatch table, without a reference.
+    virtual IXActionDispatchTable* GetDispatchTable() = 0;
+
+protected:
+    ~IXAction() = default;
+};
+
+class XActionDispatchTable;
+
+// The policy part of every action object, right behind its interface.
+class XActionBase : public QIM::OnHeap {
+public:
+    XActionBase();
+    ~XActionBase();
+
+    // Dispatches the node (a null node is skipped with 0) to the handler of its class.
+    HRESULT Traverse(XContainer* pNode)
+    {
+        return pNode ? Dispatch(pNode->GetClassIndex() & kClassIndexMask, pNode) : S_OK;
+    }
+    // Dispatches the node to the handler of a given node class (the parent class's, say).
+    HRESULT TraverseAs(const QimClass* pNodeClass, XContainer* pNode)
+    {
+        return pNode ? Dispatch(pNodeClass->GetFlags() & kClassIndexMask, pNode) : S_OK;
+    }
+
+    // The group whose core is being processed; null when none.
+    XGroup* GetCurrentGroup() const { return m_pCurrentGroup; }
+    void SetCurrentGroup(XGroup* pGroup) { m_pCurrentGroup = pGroup; }
+    uint32_t GetTraversalFlags() const { return m_uTraversalFlags; }
+    QimClass* GetActionClass() const { return m_pClass; }
+    XActionDispatchTable* GetInstanceTable() const { return m_pTable; }
+    // Takes the instance table's compiled array as the action's handler array (the rebuild
+    // calls it for every live action of the class); false when it cannot be compiled.
+    bool RefreshHandlers(QimClass* pActionClass);
+
+protected:
+    // Apply, the same for every action class.
+    HRESULT RunApply(IXAction* pAction, XContainer* pNode);
+    HRESULT SetTraversalFlag(uint32_t bit, uint32_t on);
+    uint32_t GetTraversalFlag(uint32_t bit) const;
+    // The instance table, which compiles from the action class's table.
+    IXActionDispatchTable* GetTableInterface(QimClass* pActionClass);
+
+private:
+    HRESULT Dispatch(uint32_t index, XContainer* pNode);
+
+    QimClass* m_pClass = nullptr;
+    XGroup* m_pCurrentGroup = nullptr;
+    const XActionHandler* m_pHandlers = nullptr;
+    uint32_t m_uHandlerCount = 0;
+    XActionDispatchTable* m_pTable = nullptr;  // counted
+    uint32_t m_uTraversalFlags = 1;
+    uint32_t m_uDepth = 0;
+    bool m_bTooDeep = false;
+};
+
+inline HRESULT XActionBase::Dispatch(uint32_t index, XContainer* pNode)
+{
+    if (m_bTooDeep) return E_ACTION_TOO_DEEP;
+    if (index >= m_uHandlerCount) return S_OK;  // a class the array does not cover yet: the null handler
+    if (m_uDepth >= kActionMaxDepth) {
+        m_bTooDeep = true;
+        return E_ACTION_TOO_DEEP;
+    }
+    ++m_uDepth;
+    HRESULT hr = m_pHandlers[index](this, pNode);
+    --m_uDepth;
+    return hr;
+}
+
+// Dispatches each element of a list of nodes in order, stopping at and returning the first
+// failure; 0 otherwise. The list is held for the walk, so a handler may change the field.
+template <class T>
+HRESULT XActionTraverseAll(XActionBase* pAction, const XMFArray<T*>& list)
+{
+    QimArray* array = list.GetArray();
+    array->AddRef();
+    auto* elements = static_cast<T* const*>(array->GetData());
+    HRESULT hr = S_OK;
+    for (uint32_t i = 0, n = array->GetCount(); i < n && hr >= 0; ++i) hr = pAction->Traverse(elements[i]);
+    array->Release();
+    return hr < 0 ? hr : S_OK;
+}
+
+// The base of every action: the operations of IXAction over the action's interface.
+template <class I>
+class QimActionImpl : public QimObject<I, XActionBase> {
+public:
+    HRESULT Apply(XContainer* pNode) override { return this->RunApply(this, pNode); }
+    HRESULT BeginApply(XContainer*) override { return S_OK; }
+    HRESULT EndApply(XContainer*) override { return S_OK; }
+    HRESULT SetFlag(uint32_t bit, uint32_t on) override { return this->SetTraversalFlag(bit, on); }
+    uint32_t GetFlag(uint32_t bit) override { return this->GetTraversalFlag(bit); }
+    IXActionDispatchTable* GetDispatchTable() override { return this->GetTableInterface(this->GetClass()); }
+};
+
+// The plain action: the default traversal and nothing else. Per-instance handlers added to its
+// dispatch table make it the tool for an ad-hoc traversal.
+class XAction : public QimActionImpl<IXAction> {
+    QIM_DECLARE_CLASS(XAction)
+public:
+    XAction() = default;
+
+    static HRESULT NullHandler(XActionBase* pAction, XContainer* pNode);
+
+    // The default handlers of "XAction_Methods".
+    static HRESULT DefaultSceneFuncHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultInteriorNodeHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultGroupHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultCoreHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultShapeHandler(XActionBase* pAction, XContainer* pNode);
+    // The component registration of "XAction_Methods".
+    static ComponentRegistration* GetMethodsRegistration();
+
+    // Marks every dispatch table stale and, unless rebuilding is held back, rebuilds the
+    // tables of the whole action class tree. Heard when container classes are added or their
+    // indices move.
+    static void RefreshDispatchTables();
+    // Bit 0 clear holds rebuilding back; set ends the hold and rebuilds once. 0.
+    static HRESULT SetDispatchRefreshEnabled(uint32_t enable);
+    static bool IsDispatchRefreshEnabled();
+    static void OnNewNodeClass(unsigned int index);
+    // The start and shut-down of the "XAction" hook: connect the action framework to the
+    // container classes; release the class tables and disconnect again.
+    static HRESULT StartDispatch();
+    static HRESULT StopDispatch();
+};

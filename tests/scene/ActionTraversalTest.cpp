@@ -1,0 +1,186 @@
+// A plain XAction with recording handlers walks graphs of groups, interior nodes, cores,
+// shapes and scene functions.
+#include <string>
+#include <vector>
+
+#include "RecordingObjectStreams.h"
+#include "SceneTest.h"
+#include "XActionDispatchTable.h"
+#include "XCore.h"
+#include "XSceneFunc.h"
+#include "XShape.h"
+
+namespace {
+
+std::vector<std::string> g_visits;
+std::string g_failName;
+constexpr HRESULT kFailure = static_cast<HRESULT>(0x80041234u);
+
+// Records the node's name; fails on the name asked for.
+HRESULT RecordNode(XActionBase*, XContainer* node)
+{
+    std::string name = static_cast<XNode*>(node)->GetName().c_str();
+    g_visits.push_back(name);
+    return name == g_failName ? kFailure : S_OK;
+}
+
+void RecordSceneFunc(XActionBase* action, XSceneFunc* f)
+{
+    g_visits.push_back("func " + std::to_string(f->GetFlags()) + (action ? "" : " without action"));
+}
+
+template <class C>
+QimPtr<C> Make(const char* name = "")
+{
+    QimPtr<C> node(QimNewContainer<C>());
+    if constexpr (std::is_base_of_v<XNode, C>) node->SetName(XString(name));
+    return node;
+}
+
+// Fills a list of children the way a file does, null elements included.
+void LoadChildren(XInteriorNode* node, std::vector<IXSerializable*> children)
+{
+    RecordingObjectInputStream in;
+    in.Push(static_cast<uint32_t>(children.size()));
+    for (IXSerializable* c : children) in.Push(c);
+    const XFieldDescriptor* field = static_cast<XContainerClass*>(XInteriorNode::GetClassObject())->GetField(3);
+    ASSERT_STREQ(field->GetName(), "Children");
+    ASSERT_EQ(field->Read(&in, node), S_OK);
+    ASSERT_EQ(node->GetChildren().GetCount(), children.size());
+}
+
+class ActionTraversal : public SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        g_visits.clear();
+        g_failName.clear();
+        m_action = QimPtr<XAction>(QimNewObject<XAction>());
+        ASSERT_TRUE(m_action);
+        // Shapes record themselves.
+        ASSERT_EQ(m_action->GetDispatchTable()->AddHandler(XShape::GetClassObject(), &RecordNode, 0), S_OK);
+    }
+    void TearDown() override
+    {
+        m_action = nullptr;
+        SceneTest::TearDown();
+    }
+    QimPtr<XAction> m_action;
+};
+
+TEST_F(ActionTraversal, VisitsInOrderAndSkipsNullChildren)
+{
+    QimPtr<XInteriorNode> root = Make<XInteriorNode>();
+    QimPtr<XGroup> group = Make<XGroup>();
+    QimPtr<XInteriorNode> inner = Make<XInteriorNode>();
+    QimPtr<XShape> s1 = Make<XShape>("s1"), s2 = Make<XShape>("s2"), s3 = Make<XShape>("s3"), s4 = Make<XShape>("s4");
+    inner->GetChildren().Append(s3.get());
+    group->GetChildren().Append(s2.get());
+    group->GetChildren().Append(inner.get());
+    LoadChildren(root.get(), {s1.get(), nullptr, group.get(), nullptr, s4.get()});
+    EXPECT_EQ(m_action->Apply(root.get()), S_OK);
+    EXPECT_EQ(g_visits, (std::vector<std::string>{"s1", "s2", "s3", "s4"}));
+}
+
+TEST_F(ActionTraversal, StopsAtAndReturnsTheFirstFailure)
+{
+    QimPtr<XInteriorNode> root = Make<XInteriorNode>();
+    QimPtr<XGroup> group = Make<XGroup>();
+    QimPtr<XShape> s1 = Make<XShape>("s1"), s2 = Make<XShape>("s2"), s3 = Make<XShape>("s3"), s4 = Make<XShape>("s4");
+    group->GetChildren().Append(s2.get());
+    group->GetChildren().Append(s3.get());
+    root->GetChildren().Append(s1.get());
+    root->GetChildren().Append(group.get());
+    root->GetChildren().Append(s4.get());
+    g_failName = "s2";
+    EXPECT_EQ(m_action->Apply(root.get()), kFailure);
+    EXPECT_EQ(g_visits, (std::vector<std::string>{"s1", "s2"}));
+}
+
+TEST_F(ActionTraversal, AGroupWithACoreVisitsItsChildrenThroughTheCore)
+{
+    QimPtr<XGroup> group = Make<XGroup>();
+    QimPtr<XCore> core = Make<XCore>();
+    QimPtr<XShape> a = Make<XShape>("a"), b = Make<XShape>("b");
+    group->SetCore(core.get());
+    group->GetChildren().Append(a.get());
+    group->GetChildren().Append(b.get());
+    g_failName = "b";
+    EXPECT_EQ(m_action->Apply(group.get()), kFailure);
+    EXPECT_EQ(g_visits, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(m_action->GetCurrentGroup(), group.get()) << "the current group is not restored";
+    // A core reached without a group visits nothing.
+    g_visits.clear();
+    EXPECT_EQ(m_action->Apply(core.get()), S_OK);
+    EXPECT_TRUE(g_visits.empty());
+}
+
+TEST_F(ActionTraversal, ASceneFunctionIsCalledWithTheActionAndItself)
+{
+    QimPtr<XInteriorNode> root = Make<XInteriorNode>();
+    QimPtr<XSceneFunc> func = Make<XSceneFunc>();
+    QimPtr<XSceneFunc> empty = Make<XSceneFunc>();
+    func->SetFunction(reinterpret_cast<void*>(&RecordSceneFunc));
+    func->SetFlags(7);
+    IXSerializable* children[] = {empty.get(), func.get()};
+    LoadChildren(root.get(), {children[0], children[1]});
+    EXPECT_EQ(m_action->Apply(root.get()), S_OK);
+    EXPECT_EQ(g_visits, (std::vector<std::string>{"func 7"}));
+}
+
+TEST_F(ActionTraversal, AShapeVisitsItsShaderThenItsGeometry)
+{
+    QimPtr<XAction> action(QimNewObject<XAction>());
+    // Interior nodes (and groups) stand in for the shader and the geometry and record themselves.
+    ASSERT_EQ(action->GetDispatchTable()->AddHandler(XInteriorNode::GetClassObject(), &RecordNode, 0), S_OK);
+    QimPtr<XShape> shape = Make<XShape>("shape");
+    QimPtr<XInteriorNode> shader = Make<XInteriorNode>("shader");
+    QimPtr<XGroup> geometry = Make<XGroup>("geometry");
+    shape->SetShader(shader.get());
+    g_failName = "shader";
+    EXPECT_EQ(action->Apply(shape.get()), S_OK) << "no geometry; the shader's failure is not used";
+    shape->SetGeometry(geometry.get());
+    g_failName = "geometry";
+    EXPECT_EQ(action->Apply(shape.get()), kFailure);
+    EXPECT_EQ(g_visits, (std::vector<std::string>{"shader", "shader", "geometry"}));
+}
+
+TEST_F(ActionTraversal, ACyclicGraphFailsAtTheDepthCap)
+{
+    // Cycles through an interior node, through a group's core, and a doubly cyclic list.
+    QimPtr<XInteriorNode> loop = Make<XInteriorNode>();
+    QimPtr<XGroup> cored = Make<XGroup>();
+    QimPtr<XCore> core = Make<XCore>();
+    QimPtr<XInteriorNode> twice = Make<XInteriorNode>();
+    QimPtr<XShape> after = Make<XShape>("after");
+    cored->SetCore(core.get());
+    LoadChildren(loop.get(), {loop.get(), after.get()});
+    LoadChildren(cored.get(), {cored.get()});
+    LoadChildren(twice.get(), {twice.get(), twice.get()});
+    for (XContainer* node : {static_cast<XContainer*>(loop.get()), static_cast<XContainer*>(cored.get()),
+                             static_cast<XContainer*>(twice.get())}) {
+        EXPECT_EQ(m_action->Apply(node), E_ACTION_TOO_DEEP);
+        EXPECT_TRUE(g_visits.empty());
+    }
+    // The action is usable again.
+    EXPECT_EQ(m_action->Apply(after.get()), S_OK);
+    EXPECT_EQ(g_visits, (std::vector<std::string>{"after"}));
+    // The cycles are broken so that the nodes can go.
+    for (XInteriorNode* node : {static_cast<XInteriorNode*>(loop.get()), static_cast<XInteriorNode*>(cored.get()),
+                                twice.get()})
+        ASSERT_EQ(node->GetChildren().Remove(0, node->GetChildren().GetCount()), S_OK);
+}
+
+TEST_F(ActionTraversal, TraversalFlagsAndBeginApply)
+{
+    EXPECT_EQ(m_action->GetFlag(0), 1u) << "bit 0 is set at construction";
+    EXPECT_EQ(m_action->SetFlag(5, 1), S_OK);
+    EXPECT_EQ(m_action->SetFlag(0, 0), S_OK);
+    EXPECT_EQ(m_action->GetTraversalFlags(), 0x20u);
+    EXPECT_EQ(m_action->SetFlag(32, 1), E_INVALIDARG);
+    EXPECT_EQ(m_action->GetFlag(32), 0u);
+    EXPECT_EQ(m_action->Apply(nullptr), S_OK);
+}
+
+}  // namespace

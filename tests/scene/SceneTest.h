@@ -1,0 +1,25 @@
+// The fixture of scene tests: the engine with the scene unit's classes, the unit and its
+// handler table, and the test's own classes.
+#pragma once
+#include "SceneModule.h"
+#include "TestEngine.h"
+#include "XActionClass.h"
+
+class SceneTest : public EngineTest {
+protected:
+    void QueueTestClasses() override
+    {
+        QueueSceneModuleClasses();
+        RegisterSceneUnit();
+        QueueSceneTestClasses();
+    }
+    virtual void QueueSceneTestClasses() {}
+
+    // The action classes' tables live until the engine stops; they are given back first so
+    // that the live-instance counts come out even.
+    void TearDown() override
+    {
+        XActionClass::ReleaseClassTables();
+        EngineTest::TearDown();
+    }
+};
