@@ -7,6 +7,7 @@
 #include "XActionDispatchTable.h"
 #include "XCore.h"
 #include "XBinSelector.h"
+#include "XCamera.h"
 #include "XContainerSelector.h"
 #include "XDisplayList.h"
 #include "XEffectShapes.h"
@@ -18,7 +19,9 @@
 #include "XSceneFunc.h"
 #include "XShape.h"
 #include "XSkin.h"
+#include "XScene.h"
 #include "XTransform.h"
+#include "XUpdateAction.h"
 #include "XUnitContext.h"
 
 
@@ -50,6 +53,9 @@ void QueueSceneModuleClasses()
         XActionDispatchTable::GetClassObject(),
         XAction::GetClassObject(),
         QIM_SCENE_CONTAINER_CLASSES(QIM_SCENE_CLASS_OBJECT)
+        XUpdateAction::GetClassObject(),
+        XScene::GetClassObject(),
+        XCamera::GetClassObject(),
     };
 #undef QIM_SCENE_CLASS_OBJECT
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
@@ -66,4 +72,5 @@ void RegisterSceneUnit()
     RegisterUnit(&g_XSUnit);
     RegisterUnitHook(&s_actionHook);
     ComponentRegistry::Register(XAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XUpdateAction::GetMethodsRegistration());
 }
