@@ -76,7 +76,7 @@ const Lines kFilledWrite = {
     "WriteUint8 UserFlags 0 default",
     "WriteUint8 DxFieldCount 0 default",
     // the derived class's fields first, in declaration order
-    "WriteUint32s Mode [2]",
+    "WriteEnums Mode [2]",
     "BeginValue Tint",
     "WriteUint8s r [1]",
     "WriteUint8s g [2]",
