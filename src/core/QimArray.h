@@ -61,6 +61,15 @@ public:
         if (!IsStatic()) ++m_uWriteCounter;
         return GetData();
     }
+    // Plain arrays held once with room for count elements: the count changes in place and
+    // element 0 is returned; null when MakeWritable must decide.
+    void* SetPlainCountInPlace(uint32_t count, uint32_t elementSize, uint32_t flags)
+    {
+        if (IsShared() || (count == 0 && (flags & kArrayEmptyOnZero)) || uint64_t{count} * elementSize > m_uCapacity)
+            return nullptr;
+        m_uCount = count;
+        return BeginWrite();
+    }
     // Gives the member sole ownership of an array with room for count elements and returns
     // element 0; null (member unchanged) when the bytes overflow or memory is exhausted.
     static void* MakeWritable(QimArray** ppMember, uint32_t count, uint32_t elementSize, uint32_t flags);
@@ -188,6 +197,7 @@ constexpr QimBulkDataTag kBulkData{};
 template <class T>
 class XMFArray {
 public:
+    using Element = T;
     static constexpr QimArrayKind kKind = QimArrayKindOf<T>();
 
     XMFArray() : m_pArray(QimArrayManager::Get(kKind).GetEmpty()) {}
@@ -208,6 +218,8 @@ public:
     {
         static_assert(kKind == QimArrayKind::kPlain || kKind == QimArrayKind::kString,
                       "object arrays change through the object operations");
+        if constexpr (kKind == QimArrayKind::kPlain)
+            if (void* p = m_pArray->SetPlainCountInPlace(count, sizeof(T), flags)) return static_cast<T*>(p);
         return static_cast<T*>(QimArray::MakeWritable(&m_pArray, count, sizeof(T), flags));
     }
     // Container and interface arrays.

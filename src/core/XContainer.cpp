@@ -10,7 +10,7 @@ QIM_INTERFACE_ENTRY(IID_IXSerializable, IXSerializable)
 QIM_INTERFACE_ENTRY(IID_IXTypedObject, IXSerializable)
 QIM_END_INTERFACE_MAP()
 QIM_IMPLEMENT_CONTAINER_CLASS_EX(XContainer, XContainer, &CLSID_XContainer, kClassKindContainer,
-                                 &QimCreateContainer<XContainer>, &g_XCtrUnit, 0)
+                                 &XContainer::Create, &g_XCtrUnit, 0)
 
 namespace {
 
@@ -48,6 +48,8 @@ HRESULT XContainer::Read(IXObjectInputStream* pStream)
             if ((hr = c->GetOwnField(i)->ReadField(pStream, this)) < 0) return hr;
     return S_OK;
 }
+
+IUnknown* XContainer::Create() { return QimCreateContainer<XContainer>(); }
 
 XContainer* XContainer::Clone(XContainer* pObject)
 {

@@ -58,6 +58,8 @@ public:
         m_uFlags = (m_uFlags & ~kContainerInternalFlagsMask) | (flags & kContainerInternalFlagsMask);
     }
 
+    // The factory of XContainer itself.
+    static IUnknown* Create();
     // A new object of the same class holding copies of all fields (count 0), or null.
     static XContainer* Clone(XContainer* pObject);
     // Copies every field but the obsolete ones, and the internal flags. The source must be of
@@ -93,11 +95,14 @@ IUnknown* QimCreateContainer()
 #define QIM_IMPLEMENT_CONTAINER_CLASS_EX(Class, Parent, pClassId, kind, pfnFactory, pUnit, version)              \
     QIM_IMPLEMENT_CLASS_EX(XContainerClass, Class, Parent, pClassId, kind, &QimContainerInit<Class>, pfnFactory, \
                            pUnit, version)
+// The interface map of a class that adds no interface to its parent's.
+#define QIM_CONTAINER_MAP(Class, Parent) \
+    QIM_BEGIN_INTERFACE_MAP(Class)        \
+    QIM_CHAIN_ENTRY(Parent)               \
+    QIM_END_INTERFACE_MAP()
 // An ordinary data class: interface map of its parent, kind 2, a factory, version 0.
 #define QIM_IMPLEMENT_CONTAINER_CLASS(Class, Parent, pClassId) \
-    QIM_BEGIN_INTERFACE_MAP(Class)                              \
-    QIM_CHAIN_ENTRY(Parent)                                     \
-    QIM_END_INTERFACE_MAP()                                     \
+    QIM_CONTAINER_MAP(Class, Parent)                            \
     QIM_IMPLEMENT_CONTAINER_CLASS_EX(Class, Parent, pClassId, kClassKindContainer, &QimCreateContainer<Class>, nullptr, 0)
 
 // The field table of a class, in declaration order.
@@ -130,14 +135,15 @@ IUnknown* QimCreateContainer()
                &XSF##Kind##Descriptor::Create,                                                                       \
                XSF##Kind##Descriptor::Getter<QimFieldClass, &QimFieldClass::Get##Name>(),                            \
                XSF##Kind##Descriptor::Setter<QimFieldClass, &QimFieldClass::Set##Name>(),                            \
-               XSF##Kind##Descriptor::MakeDefault(__VA_ARGS__)},
+               XSF##Kind##Descriptor::MakeDefault(__VA_ARGS__),                                                      \
+               QimRequiredClass<decltype(QimFieldClass::member)>()},
 #define QIM_FIELD(Kind, Name, member, ...) QIM_FIELD_EX(Kind, Name, member, 0, nullptr, nullptr, __VA_ARGS__)
 #define QIM_ENUM_FIELD(Name, member, pSubType, ...) QIM_FIELD_EX(Enum, Name, member, 0, pSubType, nullptr, __VA_ARGS__)
 // A field that files of older schema versions carry and the class no longer has.
 #define QIM_OBSOLETE_FIELD(Kind, Name, pAttributes)                                                                \
     XFieldInfo{#Name, 0, static_cast<uint8_t>(kFieldFlagRecord | kFieldFlagObsolete), 0,                           \
                XSF##Kind##Descriptor::GetValueType(), nullptr, pAttributes, &XSF##Kind##Descriptor::Create, nullptr, \
-               nullptr, XFieldDefault{}},
+               nullptr, XFieldDefault{}, nullptr},
 // An array field: the member is an XMFArray of the kind's elements.
 #define QIM_ARRAY_FIELD_EX(Kind, Name, member, flags, pSubType, pAttributes)                                    \
     XFieldInfo{#Name,                                                                                           \
@@ -147,11 +153,23 @@ IUnknown* QimCreateContainer()
                XMF##Kind##Descriptor::GetElementType(),                                                         \
                pSubType,                                                                                        \
                pAttributes,                                                                                     \
-               &XMFDescriptor::Create,                                                                          \
+               &XMF##Kind##Descriptor::Create,                                                                  \
                nullptr,                                                                                         \
                nullptr,                                                                                         \
-               XFieldDefault{}},
+               XFieldDefault{},                                                                                 \
+               QimRequiredClass<typename decltype(QimFieldClass::member)::Element>()},
 #define QIM_ARRAY_FIELD(Kind, Name, member) QIM_ARRAY_FIELD_EX(Kind, Name, member, 0, nullptr, nullptr)
+
+// The class of a member that points to a container (the field's required class), else null.
+template <class Member>
+constexpr XRequiredClassFn QimRequiredClass()
+{
+    using P = std::remove_pointer_t<Member>;
+    if constexpr (std::is_pointer_v<Member> && std::is_class_v<P> && std::is_base_of_v<XContainer, P>)
+        return &P::GetClassObject;
+    else
+        return nullptr;
+}
 
 template <class M>
 struct QimIsFieldArray : std::false_type {};

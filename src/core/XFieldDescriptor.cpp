@@ -36,8 +36,7 @@ HRESULT XFieldDescriptor::WriteField(IXObjectOutputStream* pStream, XContainer* 
 HRESULT XFieldDescriptor::ReadField(IXObjectInputStream* pStream, XContainer* pObject) const
 {
     if (GetFlags() & kFieldFlagTransient) return S_FALSE;
-    XContainerClass* declaring = pObject->GetContainerClass()->FindDeclaringClass(m_uIndex);
-    uint32_t fileVersion = pStream->GetVersion(declaring ? declaring : pObject->GetContainerClass());
+    uint32_t fileVersion = pStream->GetVersion(m_pDeclaringClass ? m_pDeclaringClass : pObject->GetContainerClass());
     if (GetFlags() & kFieldFlagObsolete) {
         int32_t from = FromVersion(FindAttribute("Obsolete"));
         if (from < 0 || fileVersion >= static_cast<uint32_t>(from)) return S_FALSE;
@@ -58,6 +57,17 @@ const XFieldAttribute* XFieldDescriptor::FindAttribute(const char* pName) const
     for (const XFieldAttribute* a = m_pInfo->pAttributes; a && a->pName; ++a)
         if (std::strcmp(a->pName, pName) == 0) return a;
     return nullptr;
+}
+
+bool XFieldDescriptor::Accepts(IXSerializable* pObject) const
+{
+    QimClass* required = m_pInfo->pfnRequiredClass ? m_pInfo->pfnRequiredClass() : nullptr;
+    if (!required) return true;
+    for (QimClass* c = pObject->GetClass(); c; c = c->GetParent()) {
+        if (c == required) return true;
+        if (c->GetParent() == c) break;
+    }
+    return false;
 }
 
 void XEnumFieldText(XTextStream& stream, uint32_t value, EnumItems ppItems)
@@ -147,6 +157,7 @@ void XMFDescriptor::ToText(XTextStream& stream, XContainer* pObject) const
 
 HRESULT XMFDescriptor::Write(IXObjectOutputStream* pStream, XContainer* pObject) const
 {
+    if (IsObsolete()) return S_FALSE;
     const QimArray* a = *Slot(pObject);
     HRESULT hr = pStream->WriteCount(a->GetCount(), GetName());
     if (hr < 0) return hr;
@@ -159,7 +170,16 @@ HRESULT XMFDescriptor::Read(IXObjectInputStream* pStream, XContainer* pObject) c
     uint32_t n = 0;
     HRESULT hr = pStream->ReadCount(&n, GetName());
     if (hr < 0) return hr;
-    if (n == 0) return S_OK;
+    if (n == 0) {
+        // An empty stored array empties the field.
+        if (pObject && (*Slot(pObject))->GetCount() > 0) {
+            QimArray* empty = QimArrayManager::Get(QimArrayManager::KindOf(GetType())).GetEmpty();
+            empty->AddRef();
+            std::swap(*Slot(pObject), empty);
+            empty->Release();
+        }
+        return S_OK;
+    }
     // Every stored element takes at least one byte.
     if (n > pStream->GetBytesLeft() || QimArrayBytes(n, GetElementSize()) < 0) return E_FAIL;
     QimArray* own = pObject ? *Slot(pObject) : nullptr;
@@ -177,6 +197,16 @@ HRESULT XMFDescriptor::Read(IXObjectInputStream* pStream, XContainer* pObject) c
         hr = pStream->ReadBytes(elements, n, GetName());
     else
         hr = GetType()->ReadValues(pStream, elements, GetName(), n, ItemsContext());
+    if (hr >= 0 && GetType() == &XCtr::g_ContainerTypeInfo) {
+        // Objects of another class than the member's never stay in the field.
+        auto** objects = static_cast<IXSerializable**>(elements);
+        for (uint32_t i = 0; i < n; ++i) {
+            if (!objects[i] || Accepts(objects[i])) continue;
+            objects[i]->Release();
+            objects[i] = nullptr;
+            hr = E_FAIL;
+        }
+    }
     if (target == own) return hr;
     if (hr >= 0 && pObject) {
         *Slot(pObject) = target;

@@ -54,9 +54,14 @@ public:
     uint16_t GetOffset() const { return m_pInfo->uOffset; }
     const XBase::TypeInfo* GetType() const { return m_pInfo->pType; }
     EnumItems GetItems() const { return m_pInfo->pSubType ? m_pInfo->pSubType->ppItems : nullptr; }
+    // Whether an object read into the field has the class its member requires.
+    bool Accepts(IXSerializable* pObject) const;
     // The field's position in the flattened field list of its class hierarchy.
     uint8_t GetIndex() const { return m_uIndex; }
     void SetIndex(uint8_t index) { m_uIndex = index; }
+    // The class that declares the field (whose schema version its data follows).
+    XContainerClass* GetDeclaringClass() const { return m_pDeclaringClass; }
+    void SetDeclaringClass(XContainerClass* pClass) { m_pDeclaringClass = pClass; }
 
 protected:
     // The item list as the type infos' context argument.
@@ -65,6 +70,7 @@ protected:
     bool IsObsolete() const { return (m_pInfo->uFlags & kFieldFlagObsolete) != 0; }
 
     const XFieldInfo* m_pInfo;
+    XContainerClass* m_pDeclaringClass = nullptr;
     uint8_t m_uIndex = 0;
 };
 
@@ -147,6 +153,7 @@ public:
 
     HRESULT Write(IXObjectOutputStream* pStream, XContainer* pObject) const override
     {
+        if (IsObsolete()) return S_FALSE;
         if constexpr (kPointer) {
             return pStream->WriteUint32(0, GetName(), false);  // pointers are never stored
         } else if constexpr (kContainer) {
@@ -158,12 +165,14 @@ public:
         }
     }
 
-    // Reads into a temporary, which replaces the member only when the read succeeded.
+    // Reads into a temporary, which replaces the member only when the read succeeded. A
+    // reference to an object of another class than the member's fails the read.
     HRESULT Read(IXObjectInputStream* pStream, XContainer* pObject) const override
     {
         T value{};
         HRESULT hr = pTypeInfo->ReadValues(pStream, &value, GetName(), 1, ItemsContext());
         if constexpr (kContainer) {
+            if (hr >= 0 && value && !Accepts(value)) hr = E_FAIL;
             if (hr >= 0 && pObject) std::swap(value, *static_cast<T*>(Member(pObject)));
             if (value) value->Release();
         } else {
@@ -175,6 +184,8 @@ public:
     HRESULT SetFromText(const char* pText, XContainer* pObject) const override
     {
         if constexpr (kMath) {
+            return S_OK;
+        } else if (!m_pInfo->pfnSet) {
             return S_OK;
         } else if constexpr (kString) {
             XString value(pText);
@@ -274,6 +285,10 @@ private:
 template <auto* pTypeInfo>
 struct XMFTypedDescriptor {
     static constexpr const XBase::TypeInfo* GetElementType() { return pTypeInfo; }
+    static XFieldDescriptor* Create(XContainerClass* pClass, const XFieldInfo* pInfo)
+    {
+        return XMFDescriptor::Create(pClass, pInfo);
+    }
 };
 // The array kinds by element: name and element type info.
 #define QIM_ARRAY_FIELD_KINDS(X)                                                                                     \

@@ -355,15 +355,16 @@ uint32_t EnumTypeInfo::CommonPrefixLength(EnumItems ppItems)
 }
 
 HRESULT EnumTypeInfo::WriteValues(IXObjectOutputStream* pStream, const void* pValues, const char* pName, uint32_t count,
-                                  void*) const
+                                  void* pContext) const
 {
-    return pStream->WriteUint32s(static_cast<const uint32_t*>(pValues), count, pName);
+    // The item names go with the values: the XML form writes names, the binary form indices.
+    return pStream->WriteEnums(static_cast<const uint32_t*>(pValues), count, static_cast<EnumItems>(pContext), pName);
 }
 
 HRESULT EnumTypeInfo::ReadValues(IXObjectInputStream* pStream, void* pValues, const char* pName, uint32_t count,
-                                 void*) const
+                                 void* pContext) const
 {
-    return pStream->ReadUint32s(static_cast<uint32_t*>(pValues), count, pName);
+    return pStream->ReadEnums(static_cast<uint32_t*>(pValues), count, static_cast<EnumItems>(pContext), pName);
 }
 
 HRESULT EnumTypeInfo::FromText(void* pValue, const char* pText, EnumItems ppItems) const

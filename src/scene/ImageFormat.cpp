@@ -41,7 +41,7 @@ constexpr ImageFormatInfo s_aFormats[kImageFormat_Count + 1] = {
 
 }  // namespace
 
-const char* const kImageFormatItems[kImageFormat_Count + 1] = {
+const char* const kImageFormatItems[kImageFormat_Count + 2] = {
     "kImageFormat_R8G8B8",
     "kImageFormat_A8R8G8B8",
     "kImageFormat_X8R8G8B8",
@@ -74,11 +74,12 @@ const char* const kImageFormatItems[kImageFormat_Count + 1] = {
     "kImageFormat_PVRCT_V1_RGB_2bpp",
     "kImageFormat_A4R4G4B4",
     "kImageFormat_Count",
+    nullptr,
 };
 
-const char* const kPaletteFormatItems[kPaletteFormat_Count + 1] = {
+const char* const kPaletteFormatItems[kPaletteFormat_Count + 2] = {
     "kPaletteFormat_R8G8B8X8", "kPaletteFormat_R8G8B8A8", "kPaletteFormat_R5G5B5",
-    "kPaletteFormat_R5G6B5",   "kPaletteFormat_NgcRGB5A3", "kPaletteFormat_Count",
+    "kPaletteFormat_R5G6B5",   "kPaletteFormat_NgcRGB5A3", "kPaletteFormat_Count", nullptr,
 };
 
 const ImageFormatInfo& GetImageFormatInfo(uint32_t format)

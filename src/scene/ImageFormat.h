@@ -48,10 +48,10 @@ enum PaletteFormat : uint32_t {
     kPaletteFormat_Count = 5,
 };
 
-// Item names as object files and tools write them, indexed by the enumerations' values;
-// the last item is the count.
-extern const char* const kImageFormatItems[kImageFormat_Count + 1];
-extern const char* const kPaletteFormatItems[kPaletteFormat_Count + 1];
+// Item names as object files and tools write them, indexed by the enumerations' values; the
+// last item is the count, and a null ends each list.
+extern const char* const kImageFormatItems[kImageFormat_Count + 2];
+extern const char* const kPaletteFormatItems[kPaletteFormat_Count + 2];
 
 // How the mip levels of a format are laid out (w, h: a level's size in pixels, b: bits per pixel;
 // ceil4 and ceil8 round up to a multiple of 4 or 8):

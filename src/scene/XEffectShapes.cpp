@@ -31,4 +31,4 @@ QIM_END_FIELDS()
 
 XRenderCopy::~XRenderCopy() { XAssignCounted(m_pImage, nullptr); }
 
-void XRenderCopy::SetImage(XContainer* pImage) { XAssignCounted(m_pImage, pImage); }
+void XRenderCopy::SetImage(XImage* pImage) { XAssignCounted(m_pImage, pImage); }

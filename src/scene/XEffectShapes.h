@@ -1,6 +1,7 @@
 // The effect shapes: full-screen passes whose drawing is the renderer's. XRenderSetTarget,
 // XFocusBlurShape and XBloomShape carry no data of their own.
 #pragma once
+#include "XImage.h"
 #include "XShape.h"
 
 class XRenderCopy : public XShape {
@@ -9,12 +10,12 @@ public:
     XRenderCopy() = default;
     ~XRenderCopy();
 
-    // The image the frame is copied into (an XImage); counted.
-    XContainer* GetImage() const { return m_pImage; }
-    void SetImage(XContainer* pImage);
+    // The image the frame is copied into; counted.
+    XImage* GetImage() const { return m_pImage; }
+    void SetImage(XImage* pImage);
 
 private:
-    XContainer* m_pImage = nullptr;
+    XImage* m_pImage = nullptr;
 };
 
 class XRenderSetTarget : public XShape {

@@ -41,12 +41,13 @@ class XInteriorNode : public XNode {
 public:
     XInteriorNode() = default;
 
-    // The children in traversal order; elements may be null.
-    const XMFArray<XNode*>& GetChildren() const { return m_Children; }
-    XMFArray<XNode*>& GetChildren() { return m_Children; }
+    // The children in traversal order; elements may be null. They are containers: nodes, and
+    // the scene functions and external references that a traversal meets among them.
+    const XMFArray<XContainer*>& GetChildren() const { return m_Children; }
+    XMFArray<XContainer*>& GetChildren() { return m_Children; }
 
 private:
-    XMFArray<XNode*> m_Children;
+    XMFArray<XContainer*> m_Children;
 };
 
 class XGroup : public XInteriorNode {

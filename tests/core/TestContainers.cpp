@@ -40,12 +40,6 @@ QIM_FIELD(Vector3f, Position, m_Position, &s_defaultPosition)
 QIM_FIELD_EX(Uint32, Handle, m_uHandle, kFieldFlagTransient, nullptr, nullptr)
 QIM_OBSOLETE_FIELD(Int32, OldScore, s_obsoleteFrom2)
 QIM_END_FIELDS()
-QIM_BEGIN_INTERFACE_MAP(TestCtrBase)
-QIM_CHAIN_ENTRY(XContainer)
-QIM_END_INTERFACE_MAP()
-// Version 2: "OldScore" became obsolete with it.
-QIM_IMPLEMENT_CONTAINER_CLASS_EX(TestCtrBase, XContainer, &CLSID_TestCtrBase, kClassKindContainer,
-                                 &QimCreateContainer<TestCtrBase>, nullptr, 2)
 
 QIM_BEGIN_FIELDS(TestCtrDerived)
 QIM_ENUM_FIELD(Mode, m_mode, &g_SubType_TestMode, kTestModeDynamic)
@@ -57,25 +51,31 @@ QIM_ARRAY_FIELD(Ctr, Children, m_Children)
 QIM_ARRAY_FIELD(Interface, Parts, m_Parts)
 QIM_ARRAY_FIELD(String, Names, m_Names)
 QIM_END_FIELDS()
-QIM_IMPLEMENT_CONTAINER_CLASS(TestCtrDerived, TestCtrBase, &CLSID_TestCtrDerived)
 
 QIM_BEGIN_FIELDS(TestCtrOther)
 QIM_END_FIELDS()
-QIM_IMPLEMENT_CONTAINER_CLASS(TestCtrOther, XContainer, &CLSID_TestCtrOther)
 
 QIM_BEGIN_FIELDS(TestCtrVersioned)
 QIM_FIELD_EX(Int32, Extra, m_iExtra, 0, nullptr, s_schemaFrom3, 11)
 QIM_END_FIELDS()
-QIM_BEGIN_INTERFACE_MAP(TestCtrVersioned)
-QIM_CHAIN_ENTRY(XContainer)
-QIM_END_INTERFACE_MAP()
-QIM_IMPLEMENT_CONTAINER_CLASS_EX(TestCtrVersioned, XContainer, &CLSID_TestCtrVersioned, kClassKindContainer,
-                                 &QimCreateContainer<TestCtrVersioned>, nullptr, 3)
+
+// The classes as a module lists them: class, parent, schema version, one row each ("OldScore"
+// became obsolete with TestCtrBase's version 2, "Extra" came with TestCtrVersioned's 3).
+#define TEST_CONTAINER_CLASSES(X)     \
+    X(TestCtrVersioned, XContainer, 3) \
+    X(TestCtrBase, XContainer, 2)      \
+    X(TestCtrDerived, TestCtrBase, 0)  \
+    X(TestCtrOther, XContainer, 0)
+
+#define TEST_IMPLEMENT_CLASS(Class, Parent, version) \
+    QIM_CONTAINER_MAP(Class, Parent)                  \
+    QIM_IMPLEMENT_CONTAINER_CLASS_EX(Class, Parent, &CLSID_##Class, kClassKindContainer, &QimCreateContainer<Class>, \
+                                     nullptr, version)
+TEST_CONTAINER_CLASSES(TEST_IMPLEMENT_CLASS)
 
 void QueueTestContainerClasses()
 {
-    QimClass::QueueRegistration(TestCtrVersioned::GetClassObject());
-    QimClass::QueueRegistration(TestCtrBase::GetClassObject());
-    QimClass::QueueRegistration(TestCtrDerived::GetClassObject());
-    QimClass::QueueRegistration(TestCtrOther::GetClassObject());
+#define TEST_QUEUE_CLASS(Class, Parent, version) QimClass::QueueRegistration(Class::GetClassObject());
+    TEST_CONTAINER_CLASSES(TEST_QUEUE_CLASS)
+#undef TEST_QUEUE_CLASS
 }

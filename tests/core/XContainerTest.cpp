@@ -76,7 +76,7 @@ const Lines kFilledWrite = {
     "WriteUint8 UserFlags 0 default",
     "WriteUint8 DxFieldCount 0 default",
     // the derived class's fields first, in declaration order
-    "WriteUint32s Mode [2]",
+    "WriteEnums Mode [2]",
     "BeginValue Tint",
     "WriteUint8s r [1]",
     "WriteUint8s g [2]",
@@ -267,6 +267,8 @@ TEST_F(ContainerTest, FieldIndicesContinueAcrossTheHierarchy)
     EXPECT_EQ(derived->FindDeclaringClass(3), base);
     EXPECT_EQ(derived->FindDeclaringClass(16), derived);
     EXPECT_EQ(derived->FindDeclaringClass(17), nullptr);
+    for (uint32_t i = 0; i < derived->GetAllFieldCount(); ++i)
+        EXPECT_EQ(derived->GetField(i)->GetDeclaringClass(), derived->FindDeclaringClass(i)) << i;
     EXPECT_EQ(derived->GetMemberCount(), 8u);
     EXPECT_EQ(derived->GetField(5)->GetMemberCount(), 1u);
     EXPECT_EQ(derived->GetField(6)->GetMemberCount(), 3u) << "Position";
@@ -353,6 +355,18 @@ TEST_F(ContainerTest, APinMovesTheClassHoldingItsIndexAndFiresOnce)
     EXPECT_GE(s_refreshes, 1);
 }
 
+TEST_F(ContainerTest, AContainerClassOutsideTheContainerHierarchyFailsToRegister)
+{
+    auto record = QimClassTypeRecord("TestCtrStray", sizeof(XContainer), nullptr, nullptr, 0);
+    XContainerClass stray(&record, QimClass::GetClassObject(), nullptr, kClassKindContainer,
+                          &QimContainerInit<XContainer>);
+    QimErrorReportCallback previous = SetErrorReportCallback([](const char*, HRESULT) {});
+    EXPECT_EQ(QimClass::Initialise(&stray), E_FAIL);
+    SetErrorReportCallback(previous);
+    EXPECT_EQ(stray.GetAllFieldCount(), 0u);
+    for (uint32_t i = 0; i < XContainerClass::GetTableLength(); ++i) EXPECT_NE(XContainerClass::GetClassAt(i), &stray);
+}
+
 // Class objects made at run time, each with no fields.
 struct ManyClasses {
     std::vector<XTypeRecord> records;
@@ -387,6 +401,79 @@ TEST_F(ContainerTest, The1025thContainerClassFailsItsRegistration)
     many.classes[0].reset();
     EXPECT_EQ(QimClass::Initialise(last), S_OK);
     EXPECT_EQ(last->GetIndex(), used);
+}
+
+}  // namespace
+
+namespace {
+
+const XContainerIndexPin kStartPins[] = {{&CLSID_TestCtrOther, 5}, {&CLSID_TestCtrBase, 0}, {nullptr, 0}};
+ComponentRegistration s_startPins{nullptr, 0, 0, nullptr, "TestStartPins", &XContainerClass::AddIndexPins, kStartPins};
+
+// Pins registered with the component registry before start-up take effect as classes register.
+class PinnedStartTest : public EngineTest {
+protected:
+    void QueueTestClasses() override
+    {
+        QueueTestContainerClasses();
+        ComponentRegistry::Register(&s_startPins);
+    }
+    void TearDown() override
+    {
+        EngineTest::TearDown();
+        ComponentRegistry::Unregister(&s_startPins);
+    }
+};
+
+TEST_F(PinnedStartTest, PinsFiledAtStartUpPlaceTheirClassesWhenTheyRegister)
+{
+    QimPtr<TestCtrOther> other = QimNewContainer<TestCtrOther>();
+    EXPECT_EQ(other->GetClassIndex(), 5u);
+    EXPECT_EQ(static_cast<XContainerClass*>(XContainer::GetClassObject())->GetIndex(), 0u);
+    QimPtr<TestCtrBase> base = QimNewContainer<TestCtrBase>();
+    EXPECT_EQ(base->GetClassIndex(), 0u) << "the pinned class takes index 0";
+    EXPECT_EQ(static_cast<XContainerClass*>(XContainer::GetClassObject())->GetIndex(), 1u)
+        << "XContainer moves to the lowest free index";
+    EXPECT_EQ(XContainerClass::GetTableLength(), 6u);
+}
+
+}  // namespace
+
+namespace {
+
+class ReferenceTest : public EngineTest {
+protected:
+    void QueueTestClasses() override { QueueTestContainerClasses(); }
+};
+
+TEST_F(ReferenceTest, AReferenceToAnotherClassThanTheMembersFailsTheRead)
+{
+    QimPtr<TestCtrDerived> d = QimNewContainer<TestCtrDerived>();
+    QimPtr<TestCtrBase> link = QimNewContainer<TestCtrBase>();
+    QimPtr<TestCtrOther> stranger = QimNewContainer<TestCtrOther>();
+    d->SetLink(link);
+    auto* cls = d->GetContainerClass();
+    const XFieldDescriptor* linkField = cls->GetField(5);
+    const XFieldDescriptor* children = cls->GetField(14);
+    ASSERT_STREQ(linkField->GetName(), "Link");
+    ASSERT_STREQ(children->GetName(), "Children");
+
+    RecordingObjectInputStream in;
+    in.Push(static_cast<IXSerializable*>(stranger.get()));
+    EXPECT_EQ(linkField->Read(&in, d), E_FAIL);
+    EXPECT_EQ(d->GetLink(), link.get());
+
+    RecordingObjectInputStream derived;  // a subclass of the member's class is fine
+    QimPtr<TestCtrDerived> sub = QimNewContainer<TestCtrDerived>();
+    derived.Push(static_cast<IXSerializable*>(sub.get()));
+    EXPECT_EQ(linkField->Read(&derived, d), S_OK);
+    EXPECT_EQ(d->GetLink(), sub.get());
+
+    RecordingObjectInputStream array;
+    array.Push(uint64_t{2}, static_cast<IXSerializable*>(link.get()), static_cast<IXSerializable*>(stranger.get()));
+    EXPECT_EQ(children->Read(&array, d), E_FAIL);
+    EXPECT_EQ(d->m_Children.GetCount(), 0u);
+    EXPECT_EQ(stranger->m_uRefCount, 1u) << "the refused object is released";
 }
 
 }  // namespace

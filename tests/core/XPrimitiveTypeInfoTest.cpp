@@ -137,7 +137,7 @@ TEST(PrimitiveTypeInfo, NumbersAreWrittenAndReadWithOneArrayCallUnderTheFieldNam
          "ReadUint64s Field 2"},
         {&g_Float32TypeInfo, Bytes<float>(1.5f, -0.25f), "WriteFloat32s Field [1.5 -0.25]", "ReadFloat32s Field 2"},
         {&g_Float64TypeInfo, Bytes<double>(0.1, 2e300), "WriteFloat64s Field [0.1 2e+300]", "ReadFloat64s Field 2"},
-        {&g_EnumTypeInfo, Bytes<uint32_t>(2, 0), "WriteUint32s Field [2 0]", "ReadUint32s Field 2"},
+        {&g_EnumTypeInfo, Bytes<uint32_t>(2, 0), "WriteEnums Field [2 0]", "ReadEnums Field 2"},
         {&g_Bitfield32TypeInfo, Bytes<uint32_t>(0x80000001u, 0), "WriteUint32s Field [2147483649 0]", "ReadUint32s Field 2"},
         {&g_Bitfield64TypeInfo, Bytes<uint64_t>(1ull << 35, 1), "WriteUint64s Field [34359738368 1]", "ReadUint64s Field 2"},
     };

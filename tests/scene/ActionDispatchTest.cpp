@@ -5,6 +5,7 @@
 
 #include "DispatchTestClasses.h"
 #include "SceneTest.h"
+#include "ComponentRegistry.h"
 #include "XActionDispatchTable.h"
 #include "XCore.h"
 #include "XSceneFunc.h"
@@ -127,7 +128,8 @@ TEST_F(ActionDispatch, InstanceOverridesAndTheirRemoval)
     std::vector<QimClass*> nodes = NodeClasses();
     for (size_t i = 0; i < nodes.size(); ++i) {
         EXPECT_EQ(HandlerOf(overridden.get(), nodes[i]), expected[i]) << nodes[i]->GetName();
-        EXPECT_EQ(HandlerOf(other.get(), nodes[i]), kCases[2].handlers[i]) << "the other action " << nodes[i]->GetName();
+        EXPECT_EQ(HandlerOf(other.get(), nodes[i]), kCases[2].handlers[i])
+            << "the other action " << nodes[i]->GetName();
     }
     EXPECT_EQ(table->RemoveHandler(XGroup::GetClassObject(), &InteriorB), E_FAIL) << "no such override";
     EXPECT_EQ(table->AddHandler(nullptr, &Override, 0), E_INVALIDARG);
@@ -148,6 +150,21 @@ TEST_F(ActionDispatch, ANodeClassInitialisedLaterIsCovered)
     ASSERT_FALSE(TestLateNode::GetClassObject()->IsInitialised());
     ASSERT_EQ(QimClass::Initialise(TestLateNode::GetClassObject()), S_OK);
     EXPECT_EQ(HandlerOf(action.get(), TestLateNode::GetClassObject()), "NodeA");
+}
+
+TEST_F(ActionDispatch, IndicesMovedByAPinAreFollowed)
+{
+    InitialiseNodeClasses();
+    QimPtr<IXAction> action = MakeAction(TestActionA::GetClassObject());
+    static constinit XContainerIndexPin pins[] = {{&CLSID_XGroup, 40}, {nullptr, 0}};
+    static constinit ComponentRegistration pinRegistration = {
+        nullptr, 7, 0, nullptr, "TestPins", &XContainerClass::AddIndexPins, pins};
+    ComponentRegistry::Register(&pinRegistration);
+    ComponentRegistry::RegisterPending();
+    EXPECT_EQ(XGroup::GetClassObject()->GetFlags() & kClassIndexMask, 40u);
+    EXPECT_EQ(HandlerOf(action.get(), XGroup::GetClassObject()), "GroupA");
+    EXPECT_EQ(HandlerOf(action.get(), TestSubSubGroup::GetClassObject()), "GroupA");
+    ComponentRegistry::Unregister(&pinRegistration);
 }
 
 TEST_F(ActionDispatch, RebuildsAreHeldBackWhileEveryClassIsInitialised)

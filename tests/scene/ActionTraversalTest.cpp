@@ -118,14 +118,12 @@ TEST_F(ActionTraversal, AGroupWithACoreVisitsItsChildrenThroughTheCore)
 
 TEST_F(ActionTraversal, ASceneFunctionIsCalledWithTheActionAndItself)
 {
-    QimPtr<XInteriorNode> root = Make<XInteriorNode>();
     QimPtr<XSceneFunc> func = Make<XSceneFunc>();
     QimPtr<XSceneFunc> empty = Make<XSceneFunc>();
     func->SetFunction(reinterpret_cast<void*>(&RecordSceneFunc));
     func->SetFlags(7);
-    IXSerializable* children[] = {empty.get(), func.get()};
-    LoadChildren(root.get(), {children[0], children[1]});
-    EXPECT_EQ(m_action->Apply(root.get()), S_OK);
+    EXPECT_EQ(m_action->Apply(empty.get()), S_OK) << "without a function nothing is called";
+    EXPECT_EQ(m_action->Apply(func.get()), S_OK);
     EXPECT_EQ(g_visits, (std::vector<std::string>{"func 7"}));
 }
 

@@ -74,9 +74,12 @@ constinit const XActionHandlerRow s_rowsC[] = {
 };
 
 constinit ComponentRegistration s_registrations[] = {
-    {nullptr, ComponentRegistry::kCategoryActionMethods, 0, &CLSID_TestActionA, "TestActionA_Methods", nullptr, s_rowsA},
-    {nullptr, ComponentRegistry::kCategoryActionMethods, 0, &CLSID_TestActionB, "TestActionB_Methods", nullptr, s_rowsB},
-    {nullptr, ComponentRegistry::kCategoryActionMethods, 0, &CLSID_TestActionC, "TestActionC_Methods", nullptr, s_rowsC},
+    {nullptr, ComponentRegistry::kCategoryActionMethods, 0, &CLSID_TestActionA, "TestActionA_Methods", nullptr,
+     s_rowsA},
+    {nullptr, ComponentRegistry::kCategoryActionMethods, 0, &CLSID_TestActionB, "TestActionB_Methods", nullptr,
+     s_rowsB},
+    {nullptr, ComponentRegistry::kCategoryActionMethods, 0, &CLSID_TestActionC, "TestActionC_Methods", nullptr,
+     s_rowsC},
 };
 
 }  // namespace

@@ -93,6 +93,13 @@ TEST_F(SceneNodes, LoadingGivesModesAndNeverAFunctionAddress)
     ASSERT_EQ(func->Read(&funcIn), S_OK);
     EXPECT_EQ(func->GetFunction(), nullptr);
     EXPECT_EQ(func->GetFlags(), 9u);
+    // Nor from text (an XML file).
+    func->SetFunction(reinterpret_cast<void*>(&Count));
+    auto* field =
+        static_cast<const XSFDescriptor*>(static_cast<XContainerClass*>(XSceneFunc::GetClassObject())->GetField(0));
+    ASSERT_STREQ(field->GetName(), "Function");
+    field->SetFromText("0x4005d0", func.get());
+    EXPECT_EQ(func->GetFunction(), nullptr);
 }
 
 }  // namespace

@@ -13,12 +13,20 @@
 namespace {
 
 // Class name, parent, class id; then per own field: index, name, type, flags, default.
-constexpr const char* kGoldenSchema = R"(XBinModifier : XGroup {A20F93BB-5235-4C2A-9A12-790E3273E429}
+constexpr const char* kGoldenSchema = R"(XAlphaTest : XAttribute {75287369-18AD-4F7B-A462-578E6409DCDD}
+  0 Enable Bool 0x08 false
+  1 CompareFunction enum CompareFunction 0x08 7 (kCompareFunctionAlways)
+  2 RefValue Float32 0x08 0
+XAttribute : XContainer {8CB8D55A-66B7-4FC6-8635-E74C3CEC029B}
+XBinModifier : XGroup {A20F93BB-5235-4C2A-9A12-790E3273E429}
   5 OpaqueModifier Int8 0x08 0
   6 TransparentModifier Int8 0x08 0
 XBinSelector : XGroup {CFA6EE5E-E961-4788-8940-7E91FF0D2DE8}
   5 OpaqueBin Uint8 0x08 1
   6 TransparentBin Uint8 0x08 2
+XBlendModeGL : XAttribute {EF995274-86AA-4002-975C-DE2B248ABFE7}
+  0 SourceFactor enum BlendFactor 0x08 1 (kBlendFactorOne)
+  1 DestFactor enum BlendFactor 0x08 0 (kBlendFactorZero)
 XBloomShape : XShape {BACAC1F1-C4B0-4693-8B48-8669B17E941E}
 XBlurEffect : XShape {88FC3190-AE63-48C8-A1ED-C0E63AA68515}
   8 BlendColour Color4ub 0x08 (255, 255, 255, 96)
@@ -34,6 +42,13 @@ XContainerSelector : XContainer {E83A5F07-772B-447E-AC0D-20BAF1BC37E9}
   0 CurrentChoice Uint32 0x08 0
   1 Choices array of ref XContainer 0x09 shared empty
 XCore : XContainer {342A9484-87C8-4D47-B5A2-76A71267E169}
+XCullFace : XAttribute {37466FD7-03E7-45DD-A426-5741C759724A}
+  0 CullMode enum CullMode 0x08 2 (kCullModeBack)
+XDepthTest : XAttribute {60FE094A-07FC-4715-9A3C-3C625A2BBB3A}
+  0 CompareFunction enum CompareFunction 0x08 3 (kCompareFunctionLessEqual)
+  1 Enable Bool 0x08 true
+  2 NearZ Float32 0x08 0
+  3 FarZ Float32 0x08 1
 XDetail : XCore {0B8C5F1A-C564-4A21-9047-C3ACEA85E8DA}
   0 Detail Float32 0x08 0
   1 DetailMode enum DetailMode 0x08 0 (kDetailModeDynamic)
@@ -42,6 +57,8 @@ XDetailSwitch : XDetail {E74CF061-0C6B-4EC7-9C44-0A566991F509}
   3 Range array of Float32 0x09 shared empty
 XDisplayList : XContainer {C94CD0CD-6F5E-4286-B265-52FF67D08761}
   0 Children array of Pointer 0x09 shared empty
+XDrawMask : XAttribute {CACB6632-BBE6-480D-B329-DFAE521D0A57}
+  0 Mask Uint32 0x08 0
 XExportAttribute : XContainer {53071716-8836-4260-A0D5-9512391A9BC8}
   0 AttributeName String 0x08 ""
   1 QimObjectName String 0x08 ""
@@ -57,9 +74,25 @@ XExportAttributeString : XExportAttribute {1F2B108D-0DC0-4DA5-9BD1-79C8ECE3F4CA}
 XExternalReference : XContainer {04EBD711-E056-4879-8B37-43EF122A0188}
   0 ResourceName String 0x08 ""
   1 ResolvedTarget ref XContainer 0x08 null
+XFillMode : XAttribute {8534B6B6-BF3C-4302-AEB3-8D7A49F0A0C6}
+  0 FillMode enum FillMode 0x08 3 (kFillModeSolid)
 XFocusBlurShape : XShape {230FAB90-4D27-49D3-928A-4CCF1C8706D8}
+XGenericTextureGen : XTextureMatrix {127D47DA-456A-45E4-82D4-368E571C23E3}
 XGroup : XInteriorNode {DED0CDAE-4DB7-42E2-84A7-8BC056730BA7}
   4 Core ref XCore 0x08 null
+XIgnoreVertexAlpha : XAttribute {F4340E48-56AC-43A3-A82B-64E3FAD9FEC7}
+  0 Enable Bool 0x08 false
+XImage : XContainer {963FBF22-3230-4C89-A440-9566FEC7DAA4}
+  0 Name String 0x08 ""
+  1 Width Uint16 0x08 0
+  2 Height Uint16 0x08 0
+  3 MipLevels Uint16 0x08 1
+  4 Flags Uint16 0x08 0
+  5 Strides array of Uint32 0x09 shared empty
+  6 Offsets array of Uint32 0x09 shared empty
+  7 Format enum ImageFormat 0x08 0 (kImageFormat_R8G8B8)
+  8 Data array of Uint8 0x49 shared empty bulk
+  9 Palette ref XPalette 0x08 null
 XIndexArray : XContainer {F09CB05B-951B-4F95-BD34-6ADFD1413ED5}
   0 IndexAPIHandle Uint32 0x0c 0
 XIndexSet : XIndexArray {A85164E3-1895-4F36-8582-B3AF1D5703DE}
@@ -71,6 +104,27 @@ XInteriorNode : XNode {8BE307A9-B705-4753-9D80-55F01B2122F8}
 XJointTransform : XTransform {8E0A4D3E-3FC0-40DD-82F9-A8AB3621CF11}
   6 RotateAxis Vector3f 0x08 (0, 0, 0)
   7 JointOrientation Vector3f 0x08 (0, 0, 0)
+XLightingEnable : XAttribute {82FBBB09-FE60-4810-BA94-5B5DDAC5D958}
+  0 Enable Bool 0x08 false
+  1 TwoSided Bool 0x08 false
+  2 LocalViewer Bool 0x08 false
+  3 Normalize enum NormalizeMode 0x08 0 (kNormalizeNever)
+  4 AmbientColor Color4f 0x08 (0, 0, 0, 1)
+XLineStipple : XAttribute {66284828-7ABD-4628-968A-2AF9FB521532}
+  0 RepeatFactor Uint16 0x08 1
+  1 Pattern Uint16 0x08 65535
+XLineWidth : XAttribute {C0EEACB9-6D3A-40C4-8969-7714203C2FF8}
+  0 LineWidth Float32 0x08 1
+XMaterial : XAttribute {38CC48EC-6CAF-41FD-B74E-ED5C9E610BAE}
+  0 Diffuse Color4f 0x08 (0.2, 0.2, 0.2, 1)
+  1 Ambient Color4f 0x08 (0.8, 0.8, 0.8, 1)
+  2 Specular Color4f 0x08 (0, 0, 0, 0)
+  3 Emissive Color4f 0x08 (0, 0, 0, 0)
+  4 DiffuseSource enum MaterialColorSource 0x08 0 (kMaterialColorSourceMaterial)
+  5 AmbientSource enum MaterialColorSource 0x08 0 (kMaterialColorSourceMaterial)
+  6 SpecularSource enum MaterialColorSource 0x08 0 (kMaterialColorSourceMaterial)
+  7 EmissiveSource enum MaterialColorSource 0x08 0 (kMaterialColorSourceMaterial)
+  8 Power Float32 0x08 0
 XMatrix : XCore {E0138372-8443-4EDD-A17B-5E8E97CAD02F}
   0 Matrix Matrix43f 0x08 (1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0)
   1 Flags Uint32 0x08 0
@@ -82,16 +136,52 @@ XMultiIndexSet : XIndexArray {50846BC8-6EFB-4352-8C1F-0F11EF1B2159}
   2 NormalIndices ref XIndexArray 0x08 null
   3 ColorIndices ref XIndexArray 0x08 null
   4 TexCoordIndices ref XIndexArray 0x08 null
+XMultiShader : XShader {29081EF5-4287-43BA-8F57-8756FC2CF6F4}
+  2 Shaders array of ref XSimpleShader 0x09 shared empty
+XMultiTexFont : XShader {933DD818-FFC9-4034-BA1C-CFAC496E0281}
+  2 Attributes array of ref XAttribute 0x09 shared empty
+  3 FontPages array of ref XMultiTexFontPage 0x09 shared empty
+  4 AsciiMap array of Uint16 0x09 shared empty
+  5 CharacterMap array of Uint16 0x09 shared empty
+XMultiTexFontPage : XShader {10003B16-5AA5-40E1-8959-F9BF067DD4BC}
+  2 Texture ref XTextureStage 0x08 null
+  3 CharacterMap array of Uint16 0x09 shared empty
+  4 CharCoords array of Coord2f 0x09 shared empty
+  5 CharSizes array of Vector2f 0x09 shared empty
+  6 CharKernLeft array of Uint8 0x09 shared empty
+  7 CharKernRight array of Uint8 0x09 shared empty
+XMultiTexShader : XShader {2ACCB1D3-7864-4B28-84F8-458F441BE900}
+  2 Attributes array of ref XAttribute 0x09 shared empty
+  3 Layer1 ref XTextureStage 0x08 null
+  4 Layer2 ref XTextureStage 0x08 null
+XMultiTextureStage : XContainer {E98B5BF7-1A83-4081-B0F8-F3373D27A1BD}
+  0 TextureStages array of ref XTextureStage 0x09 shared empty
 XNode : XContainer {BF1E8B2B-025D-4EB2-B937-05575E5771D3}
   0 Bounds BoundSphere 0x08 (0, 0, 0, -1)
   1 BoundMode enum UpdateMode 0x08 1 (kUpdateModeDynamic)
   2 Name String 0x08 ""
+XOglTextureMap : XTextureMap {BB248D9C-0051-4E53-B0C1-60355A2D215F}
+  14 Blend enum OglBlend 0x08 1 (kOglBlendModulate)
+  15 BlendColor Color4f 0x08 (0, 0, 0, 1)
+XPalette : XContainer {EBFCFD09-03F8-4C35-BB90-C3F84946A947}
+  0 ApiHandle Uint32 0x0c 0
+  1 IndexSize Uint8 0x08 0
+  2 Flags Uint8 0x08 0
+  3 Format enum PaletteFormat 0x08 1 (kPaletteFormat_R8G8B8A8)
+  4 Data array of Uint8 0x49 shared empty bulk
 XParameterChunk : XContainer {8C883ED9-6A31-4D63-A1AA-173636EC85AA}
+XPerPixelAlphaBlend : XAttribute {DDB62A70-A40E-4B31-BF35-A1F993C0CD64}
+  0 Enable Bool 0x08 false
 XPivotTransform : XTransform {14E1FA63-2EFE-4B4A-88FE-1998BB2C1F93}
   6 RotatePivot Coord3f 0x08 (0, 0, 0)
   7 ScalePivot Coord3f 0x08 (0, 0, 0)
 XPlatformSelector : XInteriorNode {55E0F9E0-3F27-4A16-A3EA-71BD13F7F223}
   4 Platform enum PlatformEnum 0x08 31 (kPlatformAll)
+XPointSize : XAttribute {83A13BCA-544B-485F-B603-413EDAA67F84}
+  0 PointSize Float32 0x08 1
+XPolygonOffset : XAttribute {1A3DF60C-E9C2-440F-97AD-D735C06ADAE8}
+  0 ZOffset Float32 0x08 0
+  1 ZSlopeScale Float32 0x08 0
 XProjectionMatrixEntry : XMatrixEntry {6068C361-D582-4352-A15F-B5810E7CEDE6}
 XProxy : XNode {88FD57E2-33D7-4745-91F6-88D14B1A62AC}
 XQimInfoNode : XContainer {5C5013E4-6DED-44AA-A5A6-DE6DD17F28ED}
@@ -109,12 +199,28 @@ XSceneCamera : XNode {C2DA7F88-00E5-414A-9916-2DA3DD818334}
 XSceneFunc : XContainer {0372D972-C224-4712-A382-88055AFA06E4}
   0 Function Pointer 0x08 null
   1 Flags Uint32 0x08 0
+XScissorMode : XAttribute {E41E5F86-4847-471C-B75E-BDA5282826C2}
+  0 Enable Bool 0x08 false
+  1 Left Uint32 0x08 0
+  2 Bottom Uint32 0x08 0
+  3 Width Uint32 0x08 0
+  4 Height Uint32 0x08 0
+XScreenCopy : XTextureStage {8D86D960-1AE0-4F3A-99DA-40DFC4166758}
+  13 Image ref XImage 0x08 null
+XShadeMode : XAttribute {1A23E6FF-8022-4660-9403-667A8C1CA368}
+  0 ShadeMode enum ShadeMode 0x08 2 (kShadeModeSmooth)
+XShader : XContainer {58A4C3A0-8C4D-4E94-AE28-975CC0D246E0}
+  0 Flags Uint32 0x08 0
+  1 Name String 0x08 ""
 XShape : XNode {F39F012E-DE00-451B-9B10-CB09402F24B4}
   3 Flags Uint32 0x08 0
   4 Shader ref XShader 0x08 null
   5 Geometry ref XGeometry 0x08 null
   6 SortKey Uint32 0x08 0
   7 Parameters array of ref XParameterChunk 0x09 shared empty
+XSimpleShader : XShader {21BE2651-4990-41C0-A528-E1562E8F1FD0}
+  2 TextureStages array of ref XTextureStage 0x09 shared empty
+  3 Attributes array of ref XAttribute 0x09 shared empty
 XSkeleton : XNode {C3426EC1-B5FD-415A-9AA9-3E134C6252E8}
   3 JointTransforms array of Matrix4f 0x09 shared empty
   4 ParentTransforms array of Uint8 0x09 shared empty
@@ -125,8 +231,50 @@ XSkin : XInteriorNode {D49E1D61-18CD-42B6-A7C6-169FC591D741}
   4 Skeleton ref XNode 0x08 null
 XSkinShape : XShape {B4970CCD-1782-4600-949D-56E976B36700}
   8 Bones array of ref XBone 0x09 shared empty
+XStencilTest : XAttribute {C2C235D9-D561-4FA9-9C7E-096F56EA46F6}
+  0 Enable Bool 0x08 false
+  1 CompareFunction enum CompareFunction 0x08 7 (kCompareFunctionAlways)
+  2 FailOp enum StencilOp 0x08 0 (kStencilOpKeep)
+  3 DepthPassOp enum StencilOp 0x08 0 (kStencilOpKeep)
+  4 DepthFailOp enum StencilOp 0x08 0 (kStencilOpKeep)
+  5 RefValue Uint8 0x08 0
+  6 TestMask Uint8 0x08 255
+XStringTable : XContainer {34CCA310-52F1-445A-9A88-86CCC2843140}
+  0 StringData array of Uint16 0x09 shared empty
+  1 StringOffset array of Uint32 0x09 shared empty
+  2 StringLength array of Uint16 0x09 shared empty
 XSwitch : XCore {F633AA70-A97A-4410-944C-115B32B716F9}
   0 ChildMask Bitfield64 0x08 0
+XTexFont : XSimpleShader {1AFF34EE-AE4F-45B3-A669-E60BFEFEB727}
+  4 CharCoords array of Coord2f 0x09 shared empty
+  5 CharSizes array of Vector2f 0x09 shared empty
+XTextureGen : XContainer {8A314940-920F-42EA-A576-9AEFD6D624D3}
+XTextureMap : XTextureStage {EDE002E0-1BD1-4B80-8A2E-C2A042C58B1A}
+  13 Texture ref XImage 0x08 null
+XTextureMatrix : XTextureGen {9DE53889-C3F3-4D9A-8ACC-CE6D6CAAB8F0}
+  0 Matrix Matrix4f 0x08 (1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1)
+XTexturePlacement2D : XTextureMatrix {DFBF2335-CCE5-465D-8D60-87A06CB24575}
+  1 Offset Vector2f 0x08 (0, 0)
+  2 RepeatUV Vector2f 0x08 (1, 1)
+  3 RotateUV Float32 0x08 0
+XTexturePlacement2DParameters : XParameterChunk {97B5C6D6-F1EB-44D4-B6C0-67A82ACD6ACB}
+  0 Offset Vector2f 0x08 (0, 0)
+  1 RepeatUV Vector2f 0x08 (1, 1)
+  2 RotateUV Float32 0x08 0
+XTextureStage : XContainer {73798F07-9792-4DDE-AD87-76D1AEA37684}
+  0 ApiHandle Uint32 0x0c 0
+  1 MaxAnisotropy Float32 0x08 1
+  2 FourCC Uint32 0x28 obsolete
+  3 Enable Bool 0x08 false
+  4 TexCoordIndex Uint8 0x08 0
+  5 MaxMipMapLevel Uint8 0x28 obsolete
+  6 AddressModeS enum AddressMode 0x08 1 (kAddressModeRepeat)
+  7 AddressModeT enum AddressMode 0x08 1 (kAddressModeRepeat)
+  8 MagFilter enum FilterMode 0x08 2 (kFilterModeLinear)
+  9 MinFilter enum FilterMode 0x08 2 (kFilterModeLinear)
+  10 MipFilter enum FilterMode 0x08 0 (kFilterModeNone)
+  11 Matrix Matrix4f 0x28 obsolete
+  12 TextureGen ref XTextureGen 0x08 null
 XTransform : XMatrix {161A836D-727F-4C75-8092-E503896C50C7}
   2 Translate Vector3f 0x08 (0, 0, 0)
   3 Rotate Vector3f 0x08 (0, 0, 0)
@@ -137,6 +285,8 @@ XTraversalMask : XCore {EA9F249B-8089-4BA2-B6CB-ED21690AD114}
 XUnfilteredDisplayList : XContainer {EB2F666A-413D-4A57-BB3E-419DBC1DFCD6}
   0 DisplayListStream array of Uint32 0x09 shared empty
 XViewPlaneAlignTransform : XTransform {8B8AE9C6-7E0B-48DB-8771-7263C8102E37}
+XZBufferWriteEnable : XAttribute {B27CAC2C-EAFF-405A-9F27-C2B7527DE113}
+  0 Enable Bool 0x08 true
 )";
 
 std::string GuidText(const GUID& g)
@@ -205,7 +355,8 @@ std::string ArrayText(const XFieldDescriptor* f, XContainer* object)
 
 std::string ClassText(XContainerClass* c)
 {
-    std::string text = std::string(c->GetName()) + " : " + c->GetParent()->GetName() + " " + GuidText(*c->GetClassId()) + "\n";
+    std::string text =
+        std::string(c->GetName()) + " : " + c->GetParent()->GetName() + " " + GuidText(*c->GetClassId()) + "\n";
     QimPtr<IUnknown> made(c->CreateInstance());
     auto* object = static_cast<XContainer*>(static_cast<IXSerializable*>(made.get()));
     for (uint32_t i = 0; i < c->GetFieldCount(); ++i) {
@@ -213,6 +364,10 @@ std::string ClassText(XContainerClass* c)
         char head[16];
         std::snprintf(head, sizeof head, " 0x%02x ", f->GetFlags());
         text += "  " + std::to_string(f->GetIndex()) + " " + f->GetName() + " " + TypeText(f) + head;
+        if (f->GetFlags() & kFieldFlagObsolete) {
+            text += "obsolete\n";
+            continue;
+        }
         if (f->GetFlags() & kFieldFlagArray) {
             text += ArrayText(f, object) + "\n";
             continue;

@@ -1,0 +1,600 @@
+#include "XXmlObjectIn.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "Base64.h"
+#include "XBufferedStream.h"
+#include "XFile.h"
+#include "XString.h"
+#include "XPrimitiveTypeInfo.h"
+#include "XmlNumberText.h"
+
+QIM_DEFINE_GUID(CLSID_XXmlObjectIn, 0x5B0E1A08, 0x2E61, 0x4B7A, 0x9C, 0x31, 0x7A, 0x10, 0x5D, 0x22, 0x02, 0x03);
+
+QIM_BEGIN_INTERFACE_MAP(XXmlObjectIn)
+QIM_INTERFACE_ENTRY(IID_IXObjectInputStream, IXObjectInputStream)
+QIM_END_INTERFACE_MAP()
+QIM_IMPLEMENT_CLASS(XXmlObjectIn, XXmlObjectIn, &CLSID_XXmlObjectIn, kClassKindPlain, nullptr)
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+const char* FindAttribute(const char** ppAttributes, const char* pName)
+{
+    for (const char** a = ppAttributes; a && a[0]; a += 2)
+        if (std::strcmp(a[0], pName) == 0) return a[1];
+    return nullptr;
+}
+
+}  // namespace
+
+XXmlObjectIn::XXmlObjectIn()
+{
+    if (Qimmo::Exists())
+        Qimmo::GetInstance()->QueryInterface(IID_IXTypeResolver, reinterpret_cast<void**>(m_pTypeResolver.Receive()));
+}
+
+XXmlObjectIn::~XXmlObjectIn()
+{
+    if (m_parser) XML_ParserFree(m_parser);
+    ReleaseObjects(false);
+}
+
+HRESULT XXmlObjectIn::SetStream(IXStream* pStream)
+{
+    m_pStream = pStream;
+    m_bMissingValue = 0;
+    return S_OK;
+}
+
+HRESULT XXmlObjectIn::SetInputHook(IXObjectInputHook* pHook)
+{
+    m_pHook = pHook;
+    return S_OK;
+}
+
+HRESULT XXmlObjectIn::SetTypeResolver(IXTypeResolver* pResolver)
+{
+    m_pTypeResolver = pResolver;
+    return S_OK;
+}
+
+uint32_t XXmlObjectIn::GetVersion(const XBase::TypeInfo* pClass) { return pClass ? pClass->GetVersion() : 0; }
+
+HRESULT XXmlObjectIn::AddPostLoadCallback(void* pContext, QimPostLoadCallback pfnCallback, int32_t priority)
+{
+    if (!pfnCallback) return E_POINTER;
+    return m_postLoad.PushBack(PostLoadEntry{pContext, pfnCallback, priority}) ? S_OK : E_FAIL;
+}
+
+// The document
+
+HRESULT XXmlObjectIn::ReadObject(IXSerializable** ppObject, const char* pName)
+{
+    if (!ppObject) return E_POINTER;
+    if (m_uState == kStateIdle) return ReadDocument(ppObject);
+    if (m_uState == kStateError) return S_OK;
+    if (m_uState != kStateInObject || m_bFirstPass) {
+        SetError();
+        return S_OK;
+    }
+    IXSerializable* target = nullptr;
+    if (!m_bReleasing) {
+        FieldRecord* field = FirstField(pName);
+        if (!field) {
+            if (m_pHook) m_pHook->HandleMissingFieldEvent(m_pCurrentObject, pName);
+            return S_OK;
+        }
+        ConsumeField(field);
+        auto href = std::find_if(field->attributes.begin(), field->attributes.end(),
+                                 [](const Attribute& a) { return a.name == "href"; });
+        if (href == field->attributes.end()) return E_FAIL;
+        auto it = m_ids.find(href->value);
+        if (it == m_ids.end()) return E_FAIL;  // names no object of the document
+        target = m_objects[it->second];
+    }
+    if (target) target->AddRef();
+    if (*ppObject) (*ppObject)->Release();
+    *ppObject = target;
+    return S_OK;
+}
+
+HRESULT XXmlObjectIn::ReadObjects(IXSerializable** ppObjects, uint32_t count, const char* pName)
+{
+    return ReadEach(ppObjects, count, [&](IXSerializable** pp) { return ReadObject(pp, pName); });
+}
+
+HRESULT XXmlObjectIn::ReadDocument(IXSerializable** ppObject)
+{
+    if (!m_pStream) return E_FAIL;
+    m_objects.assign(1, nullptr);
+    m_ids = {{"obj-0", 0}, {"Null", 0}};
+    HRESULT hr = Parse();
+    if (QIM_SUCCEEDED(hr)) {
+        RunPostLoadCallbacks();
+        if (m_objects.size() > 1) {
+            m_objects[1]->AddRef();
+            if (*ppObject) (*ppObject)->Release();
+            *ppObject = m_objects[1];
+        }
+    }
+    m_postLoad.Clear();
+    ReleaseObjects(QIM_FAILED(hr));
+    return hr;
+}
+
+HRESULT XXmlObjectIn::StartParser()
+{
+    if (m_parser) XML_ParserFree(m_parser);
+    m_parser = XML_ParserCreate(nullptr);
+    if (!m_parser) return E_FAIL;
+    XML_SetUserData(m_parser, this);
+    XML_SetElementHandler(m_parser, &OnStartElement, &OnEndElement);
+    XML_SetCharacterDataHandler(m_parser, &OnCharacters);
+    XML_SetCdataSectionHandler(m_parser, &OnCdataStart, &OnCdataEnd);
+    XML_SetStartDoctypeDeclHandler(m_parser, &OnDoctype);
+    m_uState = kStateExpectingRoot;
+    m_bInCdata = 0;
+    return S_OK;
+}
+
+HRESULT XXmlObjectIn::Parse()
+{
+    m_hrStop = StartParser();
+    m_bFirstPass = 1;
+    m_uDocumentBytes = 0;
+    while (QIM_SUCCEEDED(m_hrStop)) {
+        void* buffer = XML_GetBuffer(m_parser, kParseBufferSize);
+        if (!buffer) {
+            m_hrStop = E_FAIL;
+            break;
+        }
+        uint32_t got = 0;
+        HRESULT hr = m_pStream->Read(buffer, kParseBufferSize, &got);
+        if (QIM_FAILED(hr) && hr != kStreamEndOfData) {
+            m_hrStop = hr;
+            break;
+        }
+        bool end = hr == kStreamEndOfData || got == 0;
+        if (m_bFirstPass) m_uDocumentBytes += got;
+        if (XML_ParseBuffer(m_parser, static_cast<int>(got), end) != XML_STATUS_OK || m_uState == kStateError) {
+            if (QIM_SUCCEEDED(m_hrStop)) m_hrStop = E_FAIL;
+            break;
+        }
+        if (!end) continue;
+        if (m_uState != kStateDone) m_hrStop = E_FAIL;  // the document ended inside itself
+        if (QIM_FAILED(m_hrStop) || !m_bFirstPass) break;
+        // Second pass: the objects exist, now they read their fields.
+        m_bFirstPass = 0;
+        hr = m_pStream->Seek(0, kSeekSet, nullptr);
+        m_hrStop = QIM_FAILED(hr) ? hr : StartParser();
+    }
+    if (m_parser) XML_ParserFree(m_parser);
+    m_parser = nullptr;
+    if (QIM_FAILED(m_hrStop)) m_uState = kStateError;
+    return m_hrStop;
+}
+
+void XXmlObjectIn::SetError()
+{
+    m_uState = kStateError;
+    if (m_parser) XML_StopParser(m_parser, XML_FALSE);
+}
+
+void XXmlObjectIn::RunPostLoadCallbacks()
+{
+    std::stable_sort(m_postLoad.begin(), m_postLoad.end(),
+                     [](const PostLoadEntry& a, const PostLoadEntry& b) { return a.priority > b.priority; });
+    for (uint32_t i = 0; i < m_postLoad.GetCount(); ++i) m_postLoad[i].pfnCallback(m_postLoad[i].pContext, this);
+}
+
+void XXmlObjectIn::ReleaseObjects(bool failed)
+{
+    m_fields.clear();
+    m_fieldsByName.clear();
+    m_attributes.clear();
+    m_pValueElement = nullptr;
+    m_pCurrentObject = nullptr;
+    if (failed) {
+        // Each object reads itself once more with every reference null, so that the objects
+        // let go of each other (cycles included) before they are released.
+        m_bReleasing = 1;
+        m_pHook = nullptr;
+        uint32_t state = m_uState;
+        m_uState = kStateInObject;
+        m_bFirstPass = 0;
+        for (size_t k = 1; k < m_objects.size(); ++k) m_objects[k]->Read(this);
+        m_uState = state;
+        m_bReleasing = 0;
+    }
+    for (size_t k = 1; k < m_objects.size(); ++k) m_objects[k]->Release();
+    m_objects.clear();
+}
+
+// Parser events
+
+void XXmlObjectIn::OnStartElement(void* pUser, const char* pName, const char** ppAttributes)
+{
+    static_cast<XXmlObjectIn*>(pUser)->StartElement(pName, ppAttributes);
+}
+
+void XXmlObjectIn::OnEndElement(void* pUser, const char* pName) { static_cast<XXmlObjectIn*>(pUser)->EndElement(pName); }
+
+void XXmlObjectIn::OnDoctype(void* pUser, const char*, const char*, const char*, int)
+{
+    static_cast<XXmlObjectIn*>(pUser)->SetError();  // the format has no document type
+}
+
+void XXmlObjectIn::StartElement(const char* pName, const char** ppAttributes)
+{
+    auto is = [&](const char* p) { return std::strcmp(pName, p) == 0; };
+    switch (m_uState) {
+    case kStateExpectingRoot:
+        if (is("qimArchive")) m_uState = kStateInRoot;
+        else SetError();
+        break;
+    case kStateInRoot:
+        if (is("qimArchiveHeader")) m_uState = kStateInHeader;
+        else if (is("qimObjects")) m_uState = kStateInObjects;
+        else SetError();
+        break;
+    case kStateInHeader:
+        if (is("unit")) m_uState = kStateInUnit;
+        else SetError();
+        break;
+    case kStateInUnit:
+        if (!is("class")) SetError();
+        break;
+    case kStateInObjects:
+        StartObject(pName, ppAttributes);
+        break;
+    case kStateInObject:
+        if (!m_bFirstPass) {
+            FieldRecord field{pName, {}, {}, false, false, false};
+            for (const char** a = ppAttributes; a[0]; a += 2) field.attributes.push_back(Attribute{a[0], a[1], false});
+            m_fieldsByName[field.name].push_back(static_cast<uint32_t>(m_fields.size()));
+            m_fields.push_back(std::move(field));
+        }
+        m_uState = kStateInField;
+        break;
+    case kStateInField:
+        SetError();  // fields hold text only
+        break;
+    default:
+        break;
+    }
+}
+
+void XXmlObjectIn::EndElement(const char* pName)
+{
+    auto is = [&](const char* p) { return std::strcmp(pName, p) == 0; };
+    switch (m_uState) {
+    case kStateExpectingRoot:
+    case kStateInRoot:
+        if (is("qimArchive")) m_uState = kStateDone;
+        break;
+    case kStateInHeader:
+        if (is("qimArchiveHeader")) m_uState = kStateInRoot;
+        break;
+    case kStateInUnit:
+        if (is("unit")) m_uState = kStateInHeader;
+        break;
+    case kStateInObjects:
+        if (is("qimObjects")) m_uState = kStateInRoot;
+        break;
+    case kStateInObject:
+        if (m_className != pName) {
+            SetError();
+            break;
+        }
+        EndObject();  // the object reads itself while the state is still "in object"
+        if (m_uState != kStateError) m_uState = kStateInObjects;
+        break;
+    case kStateInField:
+        m_uState = kStateInObject;
+        break;
+    default:
+        break;
+    }
+}
+
+void XXmlObjectIn::StartObject(const char* pName, const char** ppAttributes)
+{
+    m_fields.clear();
+    m_fieldsByName.clear();
+    m_attributes.clear();
+    for (const char** a = ppAttributes; a[0]; a += 2) m_attributes.push_back(Attribute{a[0], a[1], false});
+    m_className = pName;
+    m_uState = kStateInObject;
+    m_pCurrentObject = nullptr;
+    if (m_bFirstPass) {
+        QimClass* cls = m_pTypeResolver ? m_pTypeResolver->FindClassByName(pName) : nullptr;
+        IUnknown* instance = cls ? cls->CreateInstance() : nullptr;
+        if (!instance) return SetError();
+        instance->AddRef();
+        instance->QueryInterface(IID_IXSerializable, reinterpret_cast<void**>(m_pCurrentObject.Receive()));
+        instance->Release();
+        if (!m_pCurrentObject) SetError();
+        return;
+    }
+    const char* id = FindAttribute(ppAttributes, "id");
+    auto it = m_ids.find(id ? id : "");
+    if (it != m_ids.end() && it->second < m_objects.size()) m_pCurrentObject = m_objects[it->second];
+}
+
+void XXmlObjectIn::EndObject()
+{
+    QimPtr<IXSerializable> object = std::move(m_pCurrentObject);
+    m_pCurrentObject = nullptr;
+    if (m_bFirstPass) {
+        auto id = std::find_if(m_attributes.begin(), m_attributes.end(), [](const Attribute& a) { return a.name == "id"; });
+        // Each identifier names one object; "Null" and "obj-0" are the null reference.
+        if (!m_ids.emplace(id == m_attributes.end() ? std::string() : id->value, m_objects.size()).second)
+            return SetError();
+        m_objects.push_back(object.Detach());
+        return;
+    }
+    if (!object) return;
+    m_pCurrentObject = object;
+    HRESULT hr = object->Read(this);
+    m_pCurrentObject = nullptr;
+    m_pValueElement = nullptr;
+    m_bMissingValue = 0;
+    if (QIM_FAILED(hr)) return SetError();
+    if (!m_pHook) return;
+    for (const FieldRecord& f : m_fields)
+        if (!f.consumed) m_pHook->HandleUnknownFieldEvent(object, f.name.c_str());
+    for (const Attribute& a : m_attributes)
+        if (!a.consumed) m_pHook->HandleUnknownFieldEvent(object, a.name.c_str());
+    uint32_t index = 0;
+    while (index < m_objects.size() && m_objects[index] != object.get()) ++index;
+    m_pHook->HandleObjectReadEvent(index, object);
+}
+
+void XXmlObjectIn::OnCharacters(void* pUser, const char* pText, int length)
+{
+    auto* self = static_cast<XXmlObjectIn*>(pUser);
+    if (self->m_bFirstPass || self->m_uState != kStateInField || self->m_fields.empty()) return;
+    FieldRecord& field = self->m_fields.back();
+    if (field.decoded) return;
+    if (!self->m_bInCdata) {
+        field.text.append(pText, static_cast<size_t>(length));
+        return;
+    }
+    // A byte block's lines: the line breaks (and any indentation) are not part of the text.
+    for (int i = 0; i < length; ++i)
+        if (!IsSpace(pText[i])) field.text += pText[i];
+}
+
+void XXmlObjectIn::OnCdataStart(void* pUser)
+{
+    auto* self = static_cast<XXmlObjectIn*>(pUser);
+    self->m_bInCdata = 1;
+    if (self->m_bFirstPass || self->m_uState != kStateInField || self->m_fields.empty()) return;
+    FieldRecord& field = self->m_fields.back();
+    if (std::all_of(field.text.begin(), field.text.end(), IsSpace)) field.text.clear();
+    field.block = true;
+}
+
+void XXmlObjectIn::OnCdataEnd(void* pUser)
+{
+    auto* self = static_cast<XXmlObjectIn*>(pUser);
+    self->m_bInCdata = 0;
+    if (self->m_bFirstPass || self->m_uState != kStateInField || self->m_fields.empty()) return;
+    FieldRecord& field = self->m_fields.back();
+    if (field.decoded) return self->SetError();  // one block per field
+    XDynArray<uint8_t> bytes;
+    const auto* text = reinterpret_cast<const uint8_t*>(field.text.data());
+    if (QIM_FAILED(Base64DecodeBlock(text, static_cast<uint32_t>(field.text.size()), &bytes))) return self->SetError();
+    field.text.assign(bytes.begin(), bytes.end());
+    field.decoded = true;
+}
+
+// Field lookup
+
+XXmlObjectIn::FieldRecord* XXmlObjectIn::FirstField(const char* pName)
+{
+    if (!pName) return nullptr;
+    auto it = m_fieldsByName.find(pName);
+    if (it == m_fieldsByName.end() || it->second.empty()) return nullptr;
+    return &m_fields[it->second.front()];
+}
+
+void XXmlObjectIn::ConsumeField(FieldRecord* pField)
+{
+    pField->consumed = true;
+    std::deque<uint32_t>& order = m_fieldsByName[pField->name];
+    auto index = static_cast<uint32_t>(pField - m_fields.data());
+    auto it = std::find(order.begin(), order.end(), index);
+    if (it != order.end()) order.erase(it);
+}
+
+const std::string* XXmlObjectIn::FindValue(const char* pName)
+{
+    if (m_bReleasing || !pName) return nullptr;
+    auto take = [&](std::vector<Attribute>& list) -> const std::string* {
+        for (Attribute& a : list) {
+            if (!a.consumed && a.name == pName) {
+                a.consumed = true;
+                return &a.value;
+            }
+        }
+        return nullptr;
+    };
+    if (m_pValueElement) return take(m_pValueElement->attributes);
+    if (m_bMissingValue) return nullptr;  // the value's element is missing, and was reported
+    if (const std::string* value = take(m_attributes)) return value;
+    if (FieldRecord* field = FirstField(pName)) {
+        ConsumeField(field);
+        return &field->text;
+    }
+    if (m_pHook) m_pHook->HandleMissingFieldEvent(m_pCurrentObject, pName);
+    return nullptr;
+}
+
+HRESULT XXmlObjectIn::BeginValue(const char* pName)
+{
+    if (m_bReleasing) return S_OK;
+    m_pValueElement = FirstField(pName);
+    if (!m_pValueElement) {
+        m_bMissingValue = 1;
+        if (m_pHook) m_pHook->HandleMissingFieldEvent(m_pCurrentObject, pName);
+    }
+    return S_OK;
+}
+
+HRESULT XXmlObjectIn::EndValue(const char*)
+{
+    if (m_pValueElement) ConsumeField(m_pValueElement);
+    m_pValueElement = nullptr;
+    m_bMissingValue = 0;
+    return S_OK;
+}
+
+// Values
+
+template <class T>
+HRESULT XXmlObjectIn::ReadNumber(T* pValue, const char* pName)
+{
+    if (!pValue) return E_POINTER;
+    const std::string* text = FindValue(pName);
+    if (!text) return S_OK;
+    return XmlParseNumber(*text, pValue) ? S_OK : E_FAIL;
+}
+
+template <class T, class F>
+HRESULT XXmlObjectIn::ReadEach(T* pValues, uint32_t count, F read)
+{
+    if (!pValues && count) return E_POINTER;
+    for (uint32_t i = 0; i < count; ++i) {
+        HRESULT hr = read(&pValues[i]);
+        if (QIM_FAILED(hr)) return hr;
+    }
+    return S_OK;
+}
+
+#define QIM_XML_READ_ARRAY(Name, T)                                                           \
+    HRESULT XXmlObjectIn::Read##Name##s(T* pValues, uint32_t count, const char* pName)          \
+    {                                                                                         \
+        return ReadEach(pValues, count, [&](T* p) { return Read##Name(p, pName); });          \
+    }
+QIM_XML_READ_ARRAY(Bool, bool)
+QIM_XML_READ_ARRAY(Int8, int8_t)
+QIM_XML_READ_ARRAY(Uint8, uint8_t)
+QIM_XML_READ_ARRAY(Int16, int16_t)
+QIM_XML_READ_ARRAY(Uint16, uint16_t)
+QIM_XML_READ_ARRAY(Int32, int32_t)
+QIM_XML_READ_ARRAY(Uint32, uint32_t)
+QIM_XML_READ_ARRAY(Int64, int64_t)
+QIM_XML_READ_ARRAY(Uint64, uint64_t)
+QIM_XML_READ_ARRAY(Float32, float)
+QIM_XML_READ_ARRAY(Float64, double)
+QIM_XML_READ_ARRAY(Guid, GUID)
+#undef QIM_XML_READ_ARRAY
+
+HRESULT XXmlObjectIn::ReadStrings(XString* pValues, uint32_t count, const char* pName)
+{
+    return ReadEach(pValues, count, [&](XString* p) { return ReadString(*p, pName); });
+}
+
+HRESULT XXmlObjectIn::ReadEnums(uint32_t* pValues, uint32_t count, EnumItems ppItems, const char* pName)
+{
+    return ReadEach(pValues, count, [&](uint32_t* p) { return ReadEnum(p, ppItems, pName); });
+}
+
+HRESULT XXmlObjectIn::ReadBool(bool* pValue, const char* pName)
+{
+    if (!pValue) return E_POINTER;
+    const std::string* text = FindValue(pName);
+    if (!text) return S_OK;
+    if (*text != "true" && *text != "false") return E_FAIL;
+    *pValue = *text == "true";
+    return S_OK;
+}
+
+HRESULT XXmlObjectIn::ReadString(XString& value, const char* pName)
+{
+    const std::string* text = FindValue(pName);
+    if (!text) return S_OK;
+    if (text->size() > 0x7FFFFFFF) return E_FAIL;
+    return value.AssignBytes(text->data(), static_cast<int>(text->size())) ? S_OK : E_FAIL;
+}
+
+HRESULT XXmlObjectIn::ReadGuid(GUID* pValue, const char* pName)
+{
+    if (!pValue) return E_POINTER;
+    const std::string* text = FindValue(pName);
+    if (!text) return S_OK;
+    return XmlParseGuid(*text, pValue) ? S_OK : E_FAIL;
+}
+
+HRESULT XXmlObjectIn::ReadEnum(uint32_t* pValue, EnumItems ppItems, const char* pName)
+{
+    if (!pValue) return E_POINTER;
+    const std::string* text = FindValue(pName);
+    if (!text) return S_OK;
+    if (!ppItems || !ppItems[0]) return XmlParseNumber(*text, pValue) ? S_OK : E_FAIL;
+    uint32_t count = XBase::EnumTypeInfo::CountItems(ppItems);
+    uint32_t prefix = XBase::EnumTypeInfo::CommonPrefixLength(ppItems);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (*text == ppItems[i] || *text == ppItems[i] + prefix) {
+            *pValue = i;
+            return S_OK;
+        }
+    }
+    return E_FAIL;
+}
+
+HRESULT XXmlObjectIn::ReadBytes(void* pDestination, uint32_t n, const char* pName)
+{
+    if (m_bReleasing) return S_OK;
+    if (!pDestination && n) return E_POINTER;
+    FieldRecord* field = FirstField(pName);
+    if (!field) {
+        if (m_pHook) m_pHook->HandleMissingFieldEvent(m_pCurrentObject, pName);
+        return S_OK;
+    }
+    ConsumeField(field);
+    if (field->text.size() < n) return E_FAIL;
+    if (n) std::memcpy(pDestination, field->text.data(), n);
+    return S_OK;
+}
+
+HRESULT XXmlObjectIn::ReadCount(uint32_t* pCount, const char* pName)
+{
+    if (!pCount) return E_POINTER;
+    *pCount = 0;
+    if (m_bReleasing) return S_OK;
+    FieldRecord* field = FirstField(pName);
+    if (!field) return S_OK;
+    if (field->block) {
+        *pCount = static_cast<uint32_t>(field->text.size());
+        return S_OK;
+    }
+    *pCount = static_cast<uint32_t>(m_fieldsByName[field->name].size());
+    return S_OK;
+}
+
+// Loading
+
+HRESULT LoadObjectFromXmlFile(const char* pPath, IXSerializable** ppObject)
+{
+    if (!ppObject) return E_POINTER;
+    XFile file;
+    HRESULT hr = file.Open(pPath, kStorageRead);
+    if (QIM_FAILED(hr)) return hr;
+    {
+        QimPtr<XBufferedStream> buffered = QimNewObject<XBufferedStream>();
+        QimPtr<XXmlObjectIn> reader = QimNewObject<XXmlObjectIn>();
+        if (!buffered || !reader) return E_FAIL;
+        buffered->SetStream(&file);
+        reader->SetStream(buffered);
+        hr = reader->ReadObject(ppObject, nullptr);
+    }
+    file.Close();
+    return hr;
+}

@@ -1,0 +1,183 @@
+// Reads an XML object file through expat, in two passes over the stream. The first checks the
+// document's structure and creates one object per object element (by class name through the
+// type resolver), mapping each identifier to its object; the second gives every object the
+// field elements of its element, and the object reads itself from them by name: a value is
+// consumed by the first read that asks for it, repeated elements of one name fill an array in
+// document order, references name the identifier of their object ("Null" and "obj-0" are the
+// null reference). Fields the document lacks leave their values and are reported to the input
+// hook, as are fields and attributes nobody read. When every object has read itself the
+// queued post-load callbacks run, by priority.
+//
+// The document is outside input: a document type declaration (and with it any entity
+// definition) is refused; a text that does not parse as its field's type fails the read, as
+// does a duplicate identifier, an unknown class, an element out of place or a syntax error.
+// A failed load releases every object it made (cycles included) and leaves the caller's
+// pointer as it was. A reader serves one document.
+#pragma once
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "IXSerializable.h"
+#include "IXStream.h"
+#include "QimClass.h"
+#include "Qimmo.h"
+#include "XDynArray.h"
+
+QIM_DECLARE_GUID(CLSID_XXmlObjectIn);
+
+typedef struct XML_ParserStruct* XML_Parser;
+
+class XXmlObjectIn : public QimObject<IXObjectInputStream, QIM::OnHeap> {
+    QIM_DECLARE_CLASS(XXmlObjectIn)
+public:
+    enum State : uint32_t {
+        kStateIdle = 0,
+        kStateExpectingRoot = 3,
+        kStateInRoot = 4,
+        kStateInHeader = 5,
+        kStateInUnit = 6,
+        kStateInObjects = 7,
+        kStateInObject = 8,
+        kStateInField = 9,
+        kStateDone = 10,
+        kStateError = 11,
+    };
+    static constexpr uint32_t kParseBufferSize = 16384;
+
+    XXmlObjectIn();
+    ~XXmlObjectIn();
+
+    HRESULT SetStream(IXStream* pStream) override;
+    HRESULT BeginValue(const char* pName) override;
+    HRESULT EndValue(const char* pName) override;
+    // Idle: reads the document; the first object element's object goes to *ppObject (counted,
+    // the previous value released). 0, the stream's failure, or E_FAIL for a bad document.
+    // While an object reads itself: the reference named pName.
+    HRESULT ReadObject(IXSerializable** ppObject, const char* pName) override;
+    HRESULT ReadObjects(IXSerializable** ppObjects, uint32_t count, const char* pName) override;
+    HRESULT ReadInterface(void**, const GUID&) override { return E_NOTIMPL; }
+    HRESULT AddPostLoadCallback(void* pContext, QimPostLoadCallback pfnCallback, int32_t priority) override;
+    HRESULT ReadBool(bool* pValue, const char* pName) override;
+    HRESULT ReadBools(bool* pValues, uint32_t count, const char* pName) override;
+    HRESULT ReadInt8s(int8_t* pValues, uint32_t count, const char* pName) override;
+    HRESULT ReadUint8s(uint8_t* pValues, uint32_t count, const char* pName) override;
+    HRESULT ReadInt16s(int16_t* pValues, uint32_t count, const char* pName) override;
+    HRESULT ReadUint16s(uint16_t* pValues, uint32_t count, const char* pName) override;
+    HRESULT ReadInt32s(int32_t* pValues, uint32_t count, const char* pName) override;
+    HRESULT ReadUint32s(uint32_t* pValues, uint32_t count, const char* pName) override;
+    HRESULT ReadInt64s(int64_t* pValues, uint32_t count, const char* pName) override;
+    HRESULT ReadUint64s(uint64_t* pValues, uint32_t count, const char* pName) override;
+    HRESULT ReadFloat32s(float* pValues, uint32_t count, const char* pName) override;
+    HRESULT ReadFloat64s(double* pValues, uint32_t count, const char* pName) override;
+    HRESULT ReadStrings(XString* pValues, uint32_t count, const char* pName) override;
+    HRESULT ReadGuids(GUID* pValues, uint32_t count, const char* pName) override;
+    HRESULT ReadEnums(uint32_t* pValues, uint32_t count, EnumItems ppItems, const char* pName) override;
+    HRESULT ReadInt8(int8_t* pValue, const char* pName) override { return ReadNumber(pValue, pName); }
+    HRESULT ReadUint8(uint8_t* pValue, const char* pName) override { return ReadNumber(pValue, pName); }
+    HRESULT ReadInt16(int16_t* pValue, const char* pName) override { return ReadNumber(pValue, pName); }
+    HRESULT ReadUint16(uint16_t* pValue, const char* pName) override { return ReadNumber(pValue, pName); }
+    HRESULT ReadInt32(int32_t* pValue, const char* pName) override { return ReadNumber(pValue, pName); }
+    HRESULT ReadUint32(uint32_t* pValue, const char* pName) override { return ReadNumber(pValue, pName); }
+    HRESULT ReadInt64(int64_t* pValue, const char* pName) override { return ReadNumber(pValue, pName); }
+    HRESULT ReadUint64(uint64_t* pValue, const char* pName) override { return ReadNumber(pValue, pName); }
+    HRESULT ReadFloat32(float* pValue, const char* pName) override { return ReadNumber(pValue, pName); }
+    HRESULT ReadFloat64(double* pValue, const char* pName) override { return ReadNumber(pValue, pName); }
+    HRESULT ReadString(XString& value, const char* pName) override;
+    // E_FAIL (value unchanged) unless the text is exactly "{8-4-4-4-12}" in hexadecimal.
+    HRESULT ReadGuid(GUID* pValue, const char* pName) override;
+    // The item whose full name, or name without the common prefix, is the text (without item
+    // names, the index). E_FAIL for any other text.
+    HRESULT ReadEnum(uint32_t* pValue, EnumItems ppItems, const char* pName) override;
+    // Copies the n bytes of the field's byte block (or of its plain text); E_FAIL when it
+    // holds fewer.
+    HRESULT ReadBytes(void* pDestination, uint32_t n, const char* pName) override;
+    HRESULT ReadTag(const void*, uint32_t) override { return S_OK; }
+    // The number of field elements with the name; for a byte block its byte count.
+    HRESULT ReadCount(uint32_t* pCount, const char* pName) override;
+    HRESULT SetInputHook(IXObjectInputHook* pHook) override;
+    HRESULT SetTypeResolver(IXTypeResolver* pResolver) override;
+    uint32_t IsTextFormat() override { return 1; }
+    // The class's current version (the format stores none).
+    uint32_t GetVersion(const XBase::TypeInfo* pClass) override;
+    // The document's length: every element takes more than one byte of it.
+    uint64_t GetBytesLeft() override { return m_uDocumentBytes; }
+
+    uint32_t GetState() const { return m_uState; }
+
+private:
+    struct Attribute {
+        std::string name;
+        std::string value;
+        bool consumed;
+    };
+    struct FieldRecord {
+        std::string name;
+        std::string text;
+        std::vector<Attribute> attributes;
+        bool block;      // its text is a byte block (CDATA)
+        bool decoded;    // the block's bytes replaced its text
+        bool consumed;
+    };
+    struct PostLoadEntry {
+        void* pContext;
+        QimPostLoadCallback pfnCallback;
+        int32_t priority;
+    };
+
+    static void OnStartElement(void* pUser, const char* pName, const char** ppAttributes);
+    static void OnEndElement(void* pUser, const char* pName);
+    static void OnCharacters(void* pUser, const char* pText, int length);
+    static void OnCdataStart(void* pUser);
+    static void OnCdataEnd(void* pUser);
+    static void OnDoctype(void* pUser, const char*, const char*, const char*, int);
+    void StartElement(const char* pName, const char** ppAttributes);
+    void EndElement(const char* pName);
+    void StartObject(const char* pName, const char** ppAttributes);
+    void EndObject();
+    void SetError();
+
+    HRESULT ReadDocument(IXSerializable** ppObject);
+    HRESULT Parse();
+    HRESULT StartParser();
+    void ReleaseObjects(bool failed);
+    void RunPostLoadCallbacks();
+
+    // The text of the value named pName (consumed), or null when it is missing.
+    const std::string* FindValue(const char* pName);
+    // The first unconsumed field record with the name, or null.
+    FieldRecord* FirstField(const char* pName);
+    void ConsumeField(FieldRecord* pField);
+    template <class T>
+    HRESULT ReadNumber(T* pValue, const char* pName);
+    template <class T, class F>
+    HRESULT ReadEach(T* pValues, uint32_t count, F read);
+
+    QimPtr<IXStream> m_pStream;
+    QimPtr<IXTypeResolver> m_pTypeResolver;
+    IXObjectInputHook* m_pHook = nullptr;
+    XDynArray<PostLoadEntry> m_postLoad;
+    uint8_t m_bMissingValue = 0;
+    QimPtr<IXSerializable> m_pCurrentObject;
+    std::string m_className;
+    std::vector<FieldRecord> m_fields;
+    std::unordered_map<std::string, std::deque<uint32_t>> m_fieldsByName;  // unconsumed, in order
+    std::vector<Attribute> m_attributes;
+    FieldRecord* m_pValueElement = nullptr;
+    std::unordered_map<std::string, uint32_t> m_ids;
+    std::vector<IXSerializable*> m_objects;  // element 0 null; each other one counted
+    uint32_t m_uState = kStateIdle;
+    uint8_t m_bFirstPass = 0;
+    uint8_t m_bInCdata = 0;
+    uint8_t m_bReleasing = 0;  // after a failure: every read gives nothing, references null
+    HRESULT m_hrStop = S_OK;  // what stopped the parse early
+    uint64_t m_uDocumentBytes = 0;
+    XML_Parser m_parser = nullptr;
+};
+
+// Opens the path through the default storage (read), reads the XML object file through a
+// read buffer and gives its first object to *ppObject (counted). The file layer's failure, or
+// the reader's result.
+HRESULT LoadObjectFromXmlFile(const char* pPath, IXSerializable** ppObject);

@@ -1,0 +1,175 @@
+// Container graphs through the binary object writer and reader: every field shape, cycles
+// through references and arrays, and references that the field's sub-type refuses.
+#include <gtest/gtest.h>
+
+#include "ObjectFileLoading.h"
+#include "TestContainers.h"
+#include "TestEngine.h"
+#include "XBinaryObjectOut.h"
+#include "XMemoryStream.h"
+
+QIM_DEFINE_GUID(CLSID_TestCtrHolder, 0x7E57B1A0, 0x0C7A, 0x4B02, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01);
+
+// References that must be TestCtrBase objects (or derived ones), by their members' types.
+class TestCtrHolder : public XContainer {
+    QIM_DECLARE_CONTAINER(TestCtrHolder)
+public:
+    ~TestCtrHolder()
+    {
+        if (m_pBase) m_pBase->Release();
+    }
+    TestCtrBase* GetBase() const { return m_pBase; }
+    void SetBase(TestCtrBase* p)
+    {
+        if (p) p->AddRef();
+        TestCtrBase* old = m_pBase;
+        m_pBase = p;
+        if (old) old->Release();
+    }
+
+    TestCtrBase* m_pBase = nullptr;
+    XMFArray<TestCtrBase*> m_Bases;
+};
+
+QIM_BEGIN_FIELDS(TestCtrHolder)
+QIM_FIELD(Ctr, Base, m_pBase)
+QIM_ARRAY_FIELD(Ctr, Bases, m_Bases)
+QIM_END_FIELDS()
+QIM_IMPLEMENT_CONTAINER_CLASS(TestCtrHolder, XContainer, &CLSID_TestCtrHolder)
+
+namespace {
+
+class BinaryObjectContainerTest : public EngineTest {
+protected:
+    void QueueTestClasses() override
+    {
+        QueueTestContainerClasses();
+        QimClass::QueueRegistration(TestCtrHolder::GetClassObject());
+    }
+
+    static std::string Write(IXSerializable* pRoot)
+    {
+        QimPtr<XMemoryStream> stream = XMemoryStream::Create();
+        QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
+        writer->SetStream(stream);
+        EXPECT_EQ(writer->WriteObject(pRoot, nullptr), S_OK);
+        XStreamBuffer buffer = {};
+        XStreamStat stat = {};
+        stream->GetBuffer(&buffer);
+        stream->Stat(&stat);
+        return std::string(reinterpret_cast<char*>(buffer.pBytes), stat.uSize);
+    }
+
+    static QimPtr<IXSerializable> Read(const std::string& file, HRESULT expected = S_OK)
+    {
+        QimPtr<IXSerializable> root;
+        EXPECT_EQ(LoadObjectFromMemory(file.data(), static_cast<uint32_t>(file.size()), root.Receive()), expected);
+        return root;
+    }
+
+    // A derived object holding two children: the first links back to it, the second (derived
+    // too) holds it among its own children.
+    static QimPtr<TestCtrDerived> CyclicGraph()
+    {
+        QimPtr<TestCtrDerived> root = QimNewContainer<TestCtrDerived>();
+        QimPtr<TestCtrBase> a = QimNewContainer<TestCtrBase>();
+        QimPtr<TestCtrDerived> b = QimNewContainer<TestCtrDerived>();
+        root->SetName("root");
+        root->SetMode(kTestModeFrozen);
+        root->SetScore(42);
+        a->SetName("a");
+        a->SetLevel(3);
+        a->SetLink(root);
+        b->SetName("b");
+        b->SetWeight(-2.5f);
+        b->m_Children.Append(root);
+        root->m_Children.Append(a);
+        root->m_Children.Append(b);
+        uint16_t* indices = root->m_Indices.MakeWritable(3);
+        indices[0] = 1, indices[1] = 2, indices[2] = 65535;
+        return root;
+    }
+    static void BreakCycle(TestCtrDerived* pRoot)
+    {
+        if (pRoot->m_Children.GetCount() < 2) return;
+        pRoot->m_Children[0]->SetLink(nullptr);
+        static_cast<TestCtrDerived*>(pRoot->m_Children[1])->m_Children.Remove(0, 1);
+    }
+};
+
+TEST_F(BinaryObjectContainerTest, CyclicGraphReadsBackEqual)
+{
+    QimPtr<TestCtrDerived> graph = CyclicGraph();
+    std::string file = Write(graph);
+    BreakCycle(graph);
+    QimPtr<IXSerializable> read = Read(file);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->GetClass(), TestCtrDerived::GetClassObject());
+    auto* root = static_cast<TestCtrDerived*>(read.get());
+    EXPECT_EQ(root->GetName(), "root");
+    EXPECT_EQ(root->GetMode(), kTestModeFrozen);
+    EXPECT_EQ(root->GetScore(), 42);
+    ASSERT_EQ(root->m_Indices.GetCount(), 3u);
+    EXPECT_EQ(root->m_Indices[2], 65535);
+    ASSERT_EQ(root->m_Children.GetCount(), 2u);
+    TestCtrBase* a = root->m_Children[0];
+    TestCtrBase* b = root->m_Children[1];
+    EXPECT_EQ(a->GetName(), "a");
+    EXPECT_EQ(a->GetLevel(), 3);
+    EXPECT_EQ(a->GetLink(), root);
+    EXPECT_EQ(b->GetName(), "b");
+    EXPECT_EQ(b->GetWeight(), -2.5f);
+    EXPECT_EQ(b->GetLink(), nullptr);
+    ASSERT_EQ(b->GetClass(), TestCtrDerived::GetClassObject());
+    ASSERT_EQ(static_cast<TestCtrDerived*>(b)->m_Children.GetCount(), 1u);
+    EXPECT_EQ(static_cast<TestCtrDerived*>(b)->m_Children[0], root);
+    EXPECT_EQ(Write(read), file);  // and writes the same bytes again
+    BreakCycle(root);
+}
+
+TEST_F(BinaryObjectContainerTest, FailedLoadReleasesCyclesThroughFieldsAndArrays)
+{
+    QimPtr<TestCtrDerived> graph = CyclicGraph();
+    std::string file = Write(graph);
+    BreakCycle(graph);
+    graph = nullptr;
+    // Every cut of the last object's data fails; the cycles through a's link and through b's
+    // children are let go.
+    for (size_t n = file.size() - 1; n + 12 > file.size(); --n) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(Read(file.substr(0, n), kStreamEndOfData));
+        EXPECT_EQ(TestCtrBase::GetClassObject()->GetLiveCount(), 0u);
+        EXPECT_EQ(TestCtrDerived::GetClassObject()->GetLiveCount(), 0u);
+    }
+}
+
+TEST_F(BinaryObjectContainerTest, ReferencesOfAnotherClassAreRefused)
+{
+    struct Case {
+        const char* name;
+        bool inArray;
+        bool other;
+    };
+    for (const Case c : {Case{"field, derived class", false, false}, Case{"field, other class", false, true},
+                         Case{"array, derived class", true, false}, Case{"array, other class", true, true}}) {
+        SCOPED_TRACE(c.name);
+        // The file is made by hand from one naming a derived object, with the other class's id.
+        QimPtr<TestCtrHolder> holder = QimNewContainer<TestCtrHolder>();
+        QimPtr<TestCtrDerived> target = QimNewContainer<TestCtrDerived>();
+        if (c.inArray)
+            holder->m_Bases.Append(target);
+        else
+            holder->SetBase(target);
+        std::string file = Write(holder);
+        if (c.other) {
+            size_t at = file.find(std::string(reinterpret_cast<const char*>(&CLSID_TestCtrDerived), 16));
+            ASSERT_NE(at, std::string::npos);
+            file.replace(at, 16, reinterpret_cast<const char*>(&CLSID_TestCtrOther), 16);
+        }
+        QimPtr<IXSerializable> read = Read(file, c.other ? E_FAIL : S_OK);
+        EXPECT_EQ(static_cast<bool>(read), !c.other);
+        EXPECT_EQ(TestCtrOther::GetClassObject()->GetLiveCount(), 0u);
+    }
+}
+
+}  // namespace

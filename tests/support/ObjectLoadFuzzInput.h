@@ -1,0 +1,11 @@
+// One input of the object-file fuzzer, shared by the libFuzzer target and the test that
+// replays its corpus: the bytes are loaded from memory; a load that succeeds is written back
+// and read again, and the two files must be equal; every object made must be gone at the end.
+// Any broken expectation aborts.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// The classes a fuzzed file may name: the library shapes, whose references cannot form cycles.
+void QueueObjectLoadFuzzClasses();
+void RunObjectLoadFuzzInput(const uint8_t* pData, size_t size);
