@@ -111,7 +111,9 @@ HRESULT XContainerClass::BuildFields(const XFieldInfo* pTable)
 
 HRESULT XContainerClass::AddDescriptor(XFieldDescriptor* pDescriptor)
 {
-    return m_ownFields.PushBack(pDescriptor) ? S_OK : E_FAIL;
+    if (!m_ownFields.PushBack(pDescriptor)) return E_FAIL;
+    pDescriptor->SetDeclaringClass(this);
+    return S_OK;
 }
 
 HRESULT XContainerClass::Register()
@@ -120,6 +122,10 @@ HRESULT XContainerClass::Register()
     if (!s.bHelperConnected) {
         QimClass::GetInitialisedSignal().connect(&s.helper, &EventHelper::OnNewClass);
         s.bHelperConnected = true;
+    }
+    if (!IsContainerClass(this)) {
+        ReportFailure("XContainerClass: %s does not derive from XContainer\n", GetName());
+        return E_FAIL;
     }
     HRESULT hr = BuildFieldList();
     if (hr < 0) return hr;
@@ -153,7 +159,10 @@ HRESULT XContainerClass::BuildFieldList()
     XContainerClass* chain[64];
     uint32_t depth = 0;
     for (XContainerClass* c = this;; c = c->GetContainerParent()) {
-        if (depth == 64) return E_FAIL;
+        if (depth == 64) {
+            ReportFailure("XContainerClass: %s has more than 64 ancestors\n", GetName());
+            return E_FAIL;
+        }
         chain[depth++] = c;
         if (c->IsRoot()) break;
     }
@@ -200,10 +209,9 @@ void XContainerClass::ApplyIndexPins()
     for (uint32_t i = 0; i < n; ++i) {
         if (!table[i] || moved[i] >= 0) continue;
         uint32_t p = 0;
-        while (taken[p]) ++p;  // n classes never fill m >= n positions
+        while (taken[p]) ++p;  // fewer than n positions below n are taken
         moved[i] = static_cast<int32_t>(p);
         taken[p] = 1;
-        if (p + 1 > m) m = p + 1;
     }
     for (uint32_t i = 0; i < n; ++i)
         if (table[i] && moved[i] != static_cast<int32_t>(i)) changed = true;
@@ -270,8 +278,9 @@ void XContainerClass::AddIndexPins(ComponentRegistration* pRegistration)
     IndexState& s = State();
     for (ComponentRegistration* r : s.pins)
         if (r == pRegistration) return;
+    const char* name = pRegistration->pszName ? pRegistration->pszName : "?";
     for (auto* pin = static_cast<const XContainerIndexPin*>(pRegistration->pData); pin && pin->pClassId; ++pin)
-        if (pin->uIndex >= kMaxContainerClasses) ReportFailure("XContainerClass: a pin of %s lies beyond index 1023\n", pRegistration->pszName ? pRegistration->pszName : "?");
+        if (pin->uIndex >= kMaxContainerClasses) ReportFailure("XContainerClass: a pin of %s lies beyond index 1023\n", name);
     if (!s.pins.PushBack(pRegistration)) return;
     ApplyIndexPins();
     RefreshDispatchTables();

@@ -36,8 +36,7 @@ HRESULT XFieldDescriptor::WriteField(IXObjectOutputStream* pStream, XContainer* 
 HRESULT XFieldDescriptor::ReadField(IXObjectInputStream* pStream, XContainer* pObject) const
 {
     if (GetFlags() & kFieldFlagTransient) return S_FALSE;
-    XContainerClass* declaring = pObject->GetContainerClass()->FindDeclaringClass(m_uIndex);
-    uint32_t fileVersion = pStream->GetVersion(declaring ? declaring : pObject->GetContainerClass());
+    uint32_t fileVersion = pStream->GetVersion(m_pDeclaringClass ? m_pDeclaringClass : pObject->GetContainerClass());
     if (GetFlags() & kFieldFlagObsolete) {
         int32_t from = FromVersion(FindAttribute("Obsolete"));
         if (from < 0 || fileVersion >= static_cast<uint32_t>(from)) return S_FALSE;

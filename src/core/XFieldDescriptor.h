@@ -59,6 +59,9 @@ public:
     // The field's position in the flattened field list of its class hierarchy.
     uint8_t GetIndex() const { return m_uIndex; }
     void SetIndex(uint8_t index) { m_uIndex = index; }
+    // The class that declares the field (whose schema version its data follows).
+    XContainerClass* GetDeclaringClass() const { return m_pDeclaringClass; }
+    void SetDeclaringClass(XContainerClass* pClass) { m_pDeclaringClass = pClass; }
 
 protected:
     // The item list as the type infos' context argument.
@@ -67,6 +70,7 @@ protected:
     bool IsObsolete() const { return (m_pInfo->uFlags & kFieldFlagObsolete) != 0; }
 
     const XFieldInfo* m_pInfo;
+    XContainerClass* m_pDeclaringClass = nullptr;
     uint8_t m_uIndex = 0;
 };
 

@@ -8,7 +8,11 @@
 #include "XCore.h"
 #include "XImage.h"
 #include "XSceneFunc.h"
+#include "XShader.h"
 #include "XShape.h"
+#include "XStateManager.h"
+#include "XStringTable.h"
+#include "XTextureMap.h"
 #include "XUnitContext.h"
 
 
@@ -23,13 +27,45 @@ constinit XUnitInfo g_XSUnit = {"XS", nullptr, nullptr, &GUID_XS, 0, &s_sceneCon
 QIM_SCENE_CONTAINER_CLASSES(QIM_SCENE_DEFINE_CLSID)
 #undef QIM_SCENE_DEFINE_CLSID
 
+namespace {
+
+// How a row's class object is made: render-state attribute classes have kind 3, take their
+// state slot at construction and are refused when no slot is left; the texture stage's schema
+// is at version 1, since which its FourCC, MaxMipMapLevel and Matrix are obsolete.
+template <class C>
+constexpr bool kIsAttributeClass = std::is_base_of_v<XAttribute, C>;
+template <class C>
+constexpr uint32_t kSchemaVersion = 0;
+template <>
+constexpr uint32_t kSchemaVersion<XTextureStage> = 1;
+
+template <class C>
+constexpr QimFactory SceneFactory()
+{
+    if constexpr (kIsAttributeClass<C>)
+        return &QimCreateAttribute<C>;
+    else
+        return &QimCreateContainer<C>;
+}
+template <class C>
+constexpr QimInitHook SceneInit()
+{
+    if constexpr (kIsAttributeClass<C>)
+        return &QimAttributeInit<C>;
+    else
+        return &QimContainerInit<C>;
+}
+
+}  // namespace
+
 #define QIM_SCENE_IMPLEMENT_CLASS(Class, Parent, ...)                                                        \
     static_assert(std::is_base_of_v<Parent, Class>, #Class " derives from " #Parent);                      \
     QIM_BEGIN_INTERFACE_MAP(Class)                                                                           \
     QIM_CHAIN_ENTRY(Parent)                                                                                  \
     QIM_END_INTERFACE_MAP()                                                                                  \
-    QIM_IMPLEMENT_CONTAINER_CLASS_EX(Class, Parent, &CLSID_##Class, kClassKindContainer, &QimCreateContainer<Class>, \
-                                     &g_XSUnit, 0)
+    QIM_IMPLEMENT_CLASS_EX(XContainerClass, Class, Parent, &CLSID_##Class,                                   \
+                           kIsAttributeClass<Class> ? kClassKindAttribute : kClassKindContainer,            \
+                           SceneInit<Class>(), SceneFactory<Class>(), &g_XSUnit, kSchemaVersion<Class>)
 QIM_SCENE_CONTAINER_CLASSES(QIM_SCENE_IMPLEMENT_CLASS)
 #undef QIM_SCENE_IMPLEMENT_CLASS
 
@@ -39,6 +75,7 @@ void QueueSceneModuleClasses()
     QimClass* const classes[] = {
         XActionDispatchTable::GetClassObject(),
         XAction::GetClassObject(),
+        XStateManager::GetClassObject(),
         QIM_SCENE_CONTAINER_CLASSES(QIM_SCENE_CLASS_OBJECT)
     };
 #undef QIM_SCENE_CLASS_OBJECT
@@ -48,6 +85,8 @@ void QueueSceneModuleClasses()
 namespace {
 
 constinit XUnitHook s_actionHook = {nullptr, "XAction", &XAction::StartDispatch, &XAction::StopDispatch, 10, &g_XSUnit};
+constinit XUnitHook s_stateManagerHook = {nullptr, "StateManager", &XStateManagerSingleton::Start,
+                                          &XStateManagerSingleton::Stop, 0, &g_XSUnit};
 
 }  // namespace
 
@@ -55,5 +94,6 @@ void RegisterSceneUnit()
 {
     RegisterUnit(&g_XSUnit);
     RegisterUnitHook(&s_actionHook);
+    RegisterUnitHook(&s_stateManagerHook);
     ComponentRegistry::Register(XAction::GetMethodsRegistration());
 }

@@ -158,6 +158,14 @@ public:
     static HRESULT DefaultGroupHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT DefaultCoreHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT DefaultShapeHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultSimpleShaderHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultMultiShaderHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultMultiTexShaderHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultMultiTexFontHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultMultiTexFontPageHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultMultiTextureStageHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultTextureStageHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultTextureMapHandler(XActionBase* pAction, XContainer* pNode);
     // The component registration of "XAction_Methods".
     static ComponentRegistration* GetMethodsRegistration();
 

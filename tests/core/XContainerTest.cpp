@@ -267,6 +267,8 @@ TEST_F(ContainerTest, FieldIndicesContinueAcrossTheHierarchy)
     EXPECT_EQ(derived->FindDeclaringClass(3), base);
     EXPECT_EQ(derived->FindDeclaringClass(16), derived);
     EXPECT_EQ(derived->FindDeclaringClass(17), nullptr);
+    for (uint32_t i = 0; i < derived->GetAllFieldCount(); ++i)
+        EXPECT_EQ(derived->GetField(i)->GetDeclaringClass(), derived->FindDeclaringClass(i)) << i;
     EXPECT_EQ(derived->GetMemberCount(), 8u);
     EXPECT_EQ(derived->GetField(5)->GetMemberCount(), 1u);
     EXPECT_EQ(derived->GetField(6)->GetMemberCount(), 3u) << "Position";
@@ -351,6 +353,18 @@ TEST_F(ContainerTest, APinMovesTheClassHoldingItsIndexAndFiresOnce)
     EXPECT_EQ(XContainerClass::GetClassAt(3), TestCtrBase::GetClassObject());
     EXPECT_EQ(counter.reassigned, 1);
     EXPECT_GE(s_refreshes, 1);
+}
+
+TEST_F(ContainerTest, AContainerClassOutsideTheContainerHierarchyFailsToRegister)
+{
+    auto record = QimClassTypeRecord("TestCtrStray", sizeof(XContainer), nullptr, nullptr, 0);
+    XContainerClass stray(&record, QimClass::GetClassObject(), nullptr, kClassKindContainer,
+                          &QimContainerInit<XContainer>);
+    QimErrorReportCallback previous = SetErrorReportCallback([](const char*, HRESULT) {});
+    EXPECT_EQ(QimClass::Initialise(&stray), E_FAIL);
+    SetErrorReportCallback(previous);
+    EXPECT_EQ(stray.GetAllFieldCount(), 0u);
+    for (uint32_t i = 0; i < XContainerClass::GetTableLength(); ++i) EXPECT_NE(XContainerClass::GetClassAt(i), &stray);
 }
 
 // Class objects made at run time, each with no fields.

@@ -13,9 +13,31 @@
 namespace {
 
 // Class name, parent, class id; then per own field: index, name, type, flags, default.
-constexpr const char* kGoldenSchema = R"(XCore : XContainer {342A9484-87C8-4D47-B5A2-76A71267E169}
+constexpr const char* kGoldenSchema = R"(XAlphaTest : XAttribute {75287369-18AD-4F7B-A462-578E6409DCDD}
+  0 Enable Bool 0x08 false
+  1 CompareFunction enum CompareFunction 0x08 7 (kCompareFunctionAlways)
+  2 RefValue Float32 0x08 0
+XAttribute : XContainer {8CB8D55A-66B7-4FC6-8635-E74C3CEC029B}
+XBlendModeGL : XAttribute {EF995274-86AA-4002-975C-DE2B248ABFE7}
+  0 SourceFactor enum BlendFactor 0x08 1 (kBlendFactorOne)
+  1 DestFactor enum BlendFactor 0x08 0 (kBlendFactorZero)
+XCore : XContainer {342A9484-87C8-4D47-B5A2-76A71267E169}
+XCullFace : XAttribute {37466FD7-03E7-45DD-A426-5741C759724A}
+  0 CullMode enum CullMode 0x08 2 (kCullModeBack)
+XDepthTest : XAttribute {60FE094A-07FC-4715-9A3C-3C625A2BBB3A}
+  0 CompareFunction enum CompareFunction 0x08 3 (kCompareFunctionLessEqual)
+  1 Enable Bool 0x08 true
+  2 NearZ Float32 0x08 0
+  3 FarZ Float32 0x08 1
+XDrawMask : XAttribute {CACB6632-BBE6-480D-B329-DFAE521D0A57}
+  0 Mask Uint32 0x08 0
+XFillMode : XAttribute {8534B6B6-BF3C-4302-AEB3-8D7A49F0A0C6}
+  0 FillMode enum FillMode 0x08 3 (kFillModeSolid)
+XGenericTextureGen : XTextureMatrix {127D47DA-456A-45E4-82D4-368E571C23E3}
 XGroup : XInteriorNode {DED0CDAE-4DB7-42E2-84A7-8BC056730BA7}
   4 Core ref XCore 0x08 null
+XIgnoreVertexAlpha : XAttribute {F4340E48-56AC-43A3-A82B-64E3FAD9FEC7}
+  0 Enable Bool 0x08 false
 XImage : XContainer {963FBF22-3230-4C89-A440-9566FEC7DAA4}
   0 Name String 0x08 ""
   1 Width Uint16 0x08 0
@@ -29,10 +51,54 @@ XImage : XContainer {963FBF22-3230-4C89-A440-9566FEC7DAA4}
   9 Palette ref XPalette 0x08 null
 XInteriorNode : XNode {8BE307A9-B705-4753-9D80-55F01B2122F8}
   3 Children array of ref XNode 0x09 shared empty
+XLightingEnable : XAttribute {82FBBB09-FE60-4810-BA94-5B5DDAC5D958}
+  0 Enable Bool 0x08 false
+  1 TwoSided Bool 0x08 false
+  2 LocalViewer Bool 0x08 false
+  3 Normalize enum NormalizeMode 0x08 0 (kNormalizeNever)
+  4 AmbientColor Color4f 0x08 (0, 0, 0, 1)
+XLineStipple : XAttribute {66284828-7ABD-4628-968A-2AF9FB521532}
+  0 RepeatFactor Uint16 0x08 1
+  1 Pattern Uint16 0x08 65535
+XLineWidth : XAttribute {C0EEACB9-6D3A-40C4-8969-7714203C2FF8}
+  0 LineWidth Float32 0x08 1
+XMaterial : XAttribute {38CC48EC-6CAF-41FD-B74E-ED5C9E610BAE}
+  0 Diffuse Color4f 0x08 (0.2, 0.2, 0.2, 1)
+  1 Ambient Color4f 0x08 (0.8, 0.8, 0.8, 1)
+  2 Specular Color4f 0x08 (0, 0, 0, 0)
+  3 Emissive Color4f 0x08 (0, 0, 0, 0)
+  4 DiffuseSource enum MaterialColorSource 0x08 0 (kMaterialColorSourceMaterial)
+  5 AmbientSource enum MaterialColorSource 0x08 0 (kMaterialColorSourceMaterial)
+  6 SpecularSource enum MaterialColorSource 0x08 0 (kMaterialColorSourceMaterial)
+  7 EmissiveSource enum MaterialColorSource 0x08 0 (kMaterialColorSourceMaterial)
+  8 Power Float32 0x08 0
+XMultiShader : XShader {29081EF5-4287-43BA-8F57-8756FC2CF6F4}
+  2 Shaders array of ref XSimpleShader 0x09 shared empty
+XMultiTexFont : XShader {933DD818-FFC9-4034-BA1C-CFAC496E0281}
+  2 Attributes array of ref XAttribute 0x09 shared empty
+  3 FontPages array of ref XMultiTexFontPage 0x09 shared empty
+  4 AsciiMap array of Uint16 0x09 shared empty
+  5 CharacterMap array of Uint16 0x09 shared empty
+XMultiTexFontPage : XShader {10003B16-5AA5-40E1-8959-F9BF067DD4BC}
+  2 Texture ref XTextureStage 0x08 null
+  3 CharacterMap array of Uint16 0x09 shared empty
+  4 CharCoords array of Coord2f 0x09 shared empty
+  5 CharSizes array of Vector2f 0x09 shared empty
+  6 CharKernLeft array of Uint8 0x09 shared empty
+  7 CharKernRight array of Uint8 0x09 shared empty
+XMultiTexShader : XShader {2ACCB1D3-7864-4B28-84F8-458F441BE900}
+  2 Attributes array of ref XAttribute 0x09 shared empty
+  3 Layer1 ref XTextureStage 0x08 null
+  4 Layer2 ref XTextureStage 0x08 null
+XMultiTextureStage : XContainer {E98B5BF7-1A83-4081-B0F8-F3373D27A1BD}
+  0 TextureStages array of ref XTextureStage 0x09 shared empty
 XNode : XContainer {BF1E8B2B-025D-4EB2-B937-05575E5771D3}
   0 Bounds BoundSphere 0x08 (0, 0, 0, -1)
   1 BoundMode enum UpdateMode 0x08 1 (kUpdateModeDynamic)
   2 Name String 0x08 ""
+XOglTextureMap : XTextureMap {BB248D9C-0051-4E53-B0C1-60355A2D215F}
+  14 Blend enum OglBlend 0x08 1 (kOglBlendModulate)
+  15 BlendColor Color4f 0x08 (0, 0, 0, 1)
 XPalette : XContainer {EBFCFD09-03F8-4C35-BB90-C3F84946A947}
   0 ApiHandle Uint32 0x0c 0
   1 IndexSize Uint8 0x08 0
@@ -40,15 +106,82 @@ XPalette : XContainer {EBFCFD09-03F8-4C35-BB90-C3F84946A947}
   3 Format enum PaletteFormat 0x08 1 (kPaletteFormat_R8G8B8A8)
   4 Data array of Uint8 0x49 shared empty bulk
 XParameterChunk : XContainer {8C883ED9-6A31-4D63-A1AA-173636EC85AA}
+XPerPixelAlphaBlend : XAttribute {DDB62A70-A40E-4B31-BF35-A1F993C0CD64}
+  0 Enable Bool 0x08 false
+XPointSize : XAttribute {83A13BCA-544B-485F-B603-413EDAA67F84}
+  0 PointSize Float32 0x08 1
+XPolygonOffset : XAttribute {1A3DF60C-E9C2-440F-97AD-D735C06ADAE8}
+  0 ZOffset Float32 0x08 0
+  1 ZSlopeScale Float32 0x08 0
 XSceneFunc : XContainer {0372D972-C224-4712-A382-88055AFA06E4}
   0 Function Pointer 0x08 null
   1 Flags Uint32 0x08 0
+XScissorMode : XAttribute {E41E5F86-4847-471C-B75E-BDA5282826C2}
+  0 Enable Bool 0x08 false
+  1 Left Uint32 0x08 0
+  2 Bottom Uint32 0x08 0
+  3 Width Uint32 0x08 0
+  4 Height Uint32 0x08 0
+XScreenCopy : XTextureStage {8D86D960-1AE0-4F3A-99DA-40DFC4166758}
+  13 Image ref XImage 0x08 null
+XShadeMode : XAttribute {1A23E6FF-8022-4660-9403-667A8C1CA368}
+  0 ShadeMode enum ShadeMode 0x08 2 (kShadeModeSmooth)
+XShader : XContainer {58A4C3A0-8C4D-4E94-AE28-975CC0D246E0}
+  0 Flags Uint32 0x08 0
+  1 Name String 0x08 ""
 XShape : XNode {F39F012E-DE00-451B-9B10-CB09402F24B4}
   3 Flags Uint32 0x08 0
   4 Shader ref XShader 0x08 null
   5 Geometry ref XGeometry 0x08 null
   6 SortKey Uint32 0x08 0
   7 Parameters array of ref XParameterChunk 0x09 shared empty
+XSimpleShader : XShader {21BE2651-4990-41C0-A528-E1562E8F1FD0}
+  2 TextureStages array of ref XTextureStage 0x09 shared empty
+  3 Attributes array of ref XAttribute 0x09 shared empty
+XStencilTest : XAttribute {C2C235D9-D561-4FA9-9C7E-096F56EA46F6}
+  0 Enable Bool 0x08 false
+  1 CompareFunction enum CompareFunction 0x08 7 (kCompareFunctionAlways)
+  2 FailOp enum StencilOp 0x08 0 (kStencilOpKeep)
+  3 DepthPassOp enum StencilOp 0x08 0 (kStencilOpKeep)
+  4 DepthFailOp enum StencilOp 0x08 0 (kStencilOpKeep)
+  5 RefValue Uint8 0x08 0
+  6 TestMask Uint8 0x08 255
+XStringTable : XContainer {34CCA310-52F1-445A-9A88-86CCC2843140}
+  0 StringData array of Uint16 0x09 shared empty
+  1 StringOffset array of Uint32 0x09 shared empty
+  2 StringLength array of Uint16 0x09 shared empty
+XTexFont : XSimpleShader {1AFF34EE-AE4F-45B3-A669-E60BFEFEB727}
+  4 CharCoords array of Coord2f 0x09 shared empty
+  5 CharSizes array of Vector2f 0x09 shared empty
+XTextureGen : XContainer {8A314940-920F-42EA-A576-9AEFD6D624D3}
+XTextureMap : XTextureStage {EDE002E0-1BD1-4B80-8A2E-C2A042C58B1A}
+  13 Texture ref XImage 0x08 null
+XTextureMatrix : XTextureGen {9DE53889-C3F3-4D9A-8ACC-CE6D6CAAB8F0}
+  0 Matrix Matrix4f 0x08 (1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1)
+XTexturePlacement2D : XTextureMatrix {DFBF2335-CCE5-465D-8D60-87A06CB24575}
+  1 Offset Vector2f 0x08 (0, 0)
+  2 RepeatUV Vector2f 0x08 (1, 1)
+  3 RotateUV Float32 0x08 0
+XTexturePlacement2DParameters : XParameterChunk {97B5C6D6-F1EB-44D4-B6C0-67A82ACD6ACB}
+  0 Offset Vector2f 0x08 (0, 0)
+  1 RepeatUV Vector2f 0x08 (1, 1)
+  2 RotateUV Float32 0x08 0
+XTextureStage : XContainer {73798F07-9792-4DDE-AD87-76D1AEA37684}
+  0 ApiHandle Uint32 0x0c 0
+  1 MaxAnisotropy Float32 0x08 1
+  2 FourCC Uint32 0x28 obsolete
+  3 Enable Bool 0x08 false
+  4 TexCoordIndex Uint8 0x08 0
+  5 MaxMipMapLevel Uint8 0x28 obsolete
+  6 AddressModeS enum AddressMode 0x08 1 (kAddressModeRepeat)
+  7 AddressModeT enum AddressMode 0x08 1 (kAddressModeRepeat)
+  8 MagFilter enum FilterMode 0x08 2 (kFilterModeLinear)
+  9 MinFilter enum FilterMode 0x08 2 (kFilterModeLinear)
+  10 MipFilter enum FilterMode 0x08 0 (kFilterModeNone)
+  11 Matrix Matrix4f 0x28 obsolete
+  12 TextureGen ref XTextureGen 0x08 null
+XZBufferWriteEnable : XAttribute {B27CAC2C-EAFF-405A-9F27-C2B7527DE113}
+  0 Enable Bool 0x08 true
 )";
 
 std::string GuidText(const GUID& g)
@@ -126,6 +259,10 @@ std::string ClassText(XContainerClass* c)
         char head[16];
         std::snprintf(head, sizeof head, " 0x%02x ", f->GetFlags());
         text += "  " + std::to_string(f->GetIndex()) + " " + f->GetName() + " " + TypeText(f) + head;
+        if (f->GetFlags() & kFieldFlagObsolete) {
+            text += "obsolete\n";
+            continue;
+        }
         if (f->GetFlags() & kFieldFlagArray) {
             text += ArrayText(f, object) + "\n";
             continue;
