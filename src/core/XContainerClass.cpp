@@ -123,6 +123,10 @@ HRESULT XContainerClass::Register()
         QimClass::GetInitialisedSignal().connect(&s.helper, &EventHelper::OnNewClass);
         s.bHelperConnected = true;
     }
+    if (!IsContainerClass(this)) {
+        ReportFailure("XContainerClass: %s does not derive from XContainer\n", GetName());
+        return E_FAIL;
+    }
     HRESULT hr = BuildFieldList();
     if (hr < 0) return hr;
     return AssignIndex();

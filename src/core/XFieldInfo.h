@@ -76,7 +76,11 @@ struct QimSetterParam<R (C::*)(P) noexcept> {
 template <class T, class C, auto Get>
 void QimFieldGet(XContainer* pObject, void* pValue)
 {
-    *static_cast<T*>(pValue) = static_cast<T>((static_cast<C*>(pObject)->*Get)());
+    auto&& v = (static_cast<C*>(pObject)->*Get)();
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(v)>, const T*>)
+        *static_cast<T*>(pValue) = *v;  // math values are read through a pointer to the stored one
+    else
+        *static_cast<T*>(pValue) = static_cast<T>(v);
 }
 
 template <class T, class C, auto Set>
@@ -87,6 +91,8 @@ void QimFieldSet(XContainer* pObject, const void* pValue)
     C* object = static_cast<C*>(pObject);
     if constexpr (std::is_same_v<P, T>)
         (object->*Set)(v);
+    else if constexpr (std::is_same_v<P, const T*>)
+        (object->*Set)(&v);  // math values are given by a pointer
     else if constexpr (std::is_pointer_v<P> && std::is_pointer_v<T> && !std::is_void_v<std::remove_pointer_t<T>>)
         (object->*Set)(static_cast<P>(static_cast<XContainer*>(v)));  // a reference to the field's class
     else

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "XIndexArray.h"
+
 namespace {
 
 bool IsStripKind(XPrimitiveKind kind)
@@ -133,8 +135,16 @@ XDrawRanges GeoSetDrawRanges(const XGeoSet& geoSet)
                            lengths ? lengths->GetCount() : 0, GeoSetVertexCount(geoSet));
 }
 
-XDrawRanges GeoSetDrawRanges(const XGeoSet& geoSet, const uint16_t* pIndices, uint32_t indexCount)
+XDrawRanges IndexedGeoSetDrawRanges(const XIndexedGeoSet& geoSet)
 {
+    XIndexArray* indexArray = geoSet.GetIndexSet();
+    const uint16_t* pIndices = nullptr;
+    uint32_t indexCount = 0;
+    if (indexArray && indexArray->GetClass() == XIndexSet::GetClassObject()) {
+        const XMFArray<uint16_t>& indices = static_cast<XIndexSet*>(indexArray)->GetIndex();
+        pIndices = indices.GetData();
+        indexCount = indices.GetCount();
+    }
     XPrimitiveLayout layout = geoSet.GetPrimitiveLayout();
     const XMFArray<uint16_t>* lengths = layout.pLengths;
     return IndexedDrawRanges(layout.kind, geoSet.GetPrimitiveCount(), lengths ? lengths->GetData() : nullptr,

@@ -44,10 +44,12 @@ XDrawRanges ArrayDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, const 
 XDrawRanges IndexedDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, const uint16_t* pLengths,
                               uint32_t lengthCount, const uint16_t* pIndices, uint32_t indexCount,
                               uint32_t vertexCount);
-// The ranges of a geo set drawn from its arrays (an indexed geo set's indices are its index
-// array's, passed in). Nothing for a class without a primitive layout.
+// The ranges of a geo set drawn from its arrays; nothing for a class without a primitive
+// layout.
 XDrawRanges GeoSetDrawRanges(const XGeoSet& geoSet);
-XDrawRanges GeoSetDrawRanges(const XGeoSet& geoSet, const uint16_t* pIndices, uint32_t indexCount);
+// The ranges of an indexed geo set drawn through its index array, whose 16-bit indices
+// (XIndexSet) are the only ones drawn: with any other index array, or none, nothing is drawn.
+XDrawRanges IndexedGeoSetDrawRanges(const XIndexedGeoSet& geoSet);
 
 // The sprites to draw, from sprite 0: as many as FrameNumber, Position and Enable all hold,
 // and each of Rotation, Size and Color that is not empty (an empty one means the sprites have

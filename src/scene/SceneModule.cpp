@@ -5,13 +5,31 @@
 #include "ComponentRegistry.h"
 #include "XActionClass.h"
 #include "XActionDispatchTable.h"
+#include "XBinSelector.h"
+#include "XCamera.h"
+#include "XContainerSelector.h"
 #include "XCore.h"
+#include "XDisplayList.h"
+#include "XEffectShapes.h"
+#include "XExportAttribute.h"
 #include "XGeoSet.h"
+#include "XGroupCores.h"
 #include "XImage.h"
+#include "XIndexArray.h"
+#include "XMatrixEntry.h"
+#include "XScene.h"
+#include "XSceneCamera.h"
 #include "XSceneFunc.h"
+#include "XShader.h"
 #include "XShape.h"
+#include "XSkin.h"
 #include "XSpriteSet.h"
+#include "XStateManager.h"
+#include "XStringTable.h"
+#include "XTextureMap.h"
+#include "XTransform.h"
 #include "XUnitContext.h"
+#include "XUpdateAction.h"
 
 
 namespace {
@@ -25,13 +43,45 @@ constinit XUnitInfo g_XSUnit = {"XS", nullptr, nullptr, &GUID_XS, 0, &s_sceneCon
 QIM_SCENE_CONTAINER_CLASSES(QIM_SCENE_DEFINE_CLSID)
 #undef QIM_SCENE_DEFINE_CLSID
 
+namespace {
+
+// How a row's class object is made: render-state attribute classes have kind 3, take their
+// state slot at construction and are refused when no slot is left; the texture stage's schema
+// is at version 1, since which its FourCC, MaxMipMapLevel and Matrix are obsolete.
+template <class C>
+constexpr bool kIsAttributeClass = std::is_base_of_v<XAttribute, C>;
+template <class C>
+constexpr uint32_t kSchemaVersion = 0;
+template <>
+constexpr uint32_t kSchemaVersion<XTextureStage> = 1;
+
+template <class C>
+constexpr QimFactory SceneFactory()
+{
+    if constexpr (kIsAttributeClass<C>)
+        return &QimCreateAttribute<C>;
+    else
+        return &QimCreateContainer<C>;
+}
+template <class C>
+constexpr QimInitHook SceneInit()
+{
+    if constexpr (kIsAttributeClass<C>)
+        return &QimAttributeInit<C>;
+    else
+        return &QimContainerInit<C>;
+}
+
+}  // namespace
+
 #define QIM_SCENE_IMPLEMENT_CLASS(Class, Parent, ...)                                                        \
     static_assert(std::is_base_of_v<Parent, Class>, #Class " derives from " #Parent);                      \
     QIM_BEGIN_INTERFACE_MAP(Class)                                                                           \
     QIM_CHAIN_ENTRY(Parent)                                                                                  \
     QIM_END_INTERFACE_MAP()                                                                                  \
-    QIM_IMPLEMENT_CONTAINER_CLASS_EX(Class, Parent, &CLSID_##Class, kClassKindContainer, &QimCreateContainer<Class>, \
-                                     &g_XSUnit, 0)
+    QIM_IMPLEMENT_CLASS_EX(XContainerClass, Class, Parent, &CLSID_##Class,                                   \
+                           kIsAttributeClass<Class> ? kClassKindAttribute : kClassKindContainer,            \
+                           SceneInit<Class>(), SceneFactory<Class>(), &g_XSUnit, kSchemaVersion<Class>)
 QIM_SCENE_CONTAINER_CLASSES(QIM_SCENE_IMPLEMENT_CLASS)
 #undef QIM_SCENE_IMPLEMENT_CLASS
 
@@ -41,7 +91,11 @@ void QueueSceneModuleClasses()
     QimClass* const classes[] = {
         XActionDispatchTable::GetClassObject(),
         XAction::GetClassObject(),
+        XStateManager::GetClassObject(),
         QIM_SCENE_CONTAINER_CLASSES(QIM_SCENE_CLASS_OBJECT)
+        XUpdateAction::GetClassObject(),
+        XScene::GetClassObject(),
+        XCamera::GetClassObject(),
     };
 #undef QIM_SCENE_CLASS_OBJECT
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
@@ -50,6 +104,8 @@ void QueueSceneModuleClasses()
 namespace {
 
 constinit XUnitHook s_actionHook = {nullptr, "XAction", &XAction::StartDispatch, &XAction::StopDispatch, 10, &g_XSUnit};
+constinit XUnitHook s_stateManagerHook = {nullptr, "StateManager", &XStateManagerSingleton::Start,
+                                          &XStateManagerSingleton::Stop, 0, &g_XSUnit};
 
 }  // namespace
 
@@ -57,5 +113,7 @@ void RegisterSceneUnit()
 {
     RegisterUnit(&g_XSUnit);
     RegisterUnitHook(&s_actionHook);
+    RegisterUnitHook(&s_stateManagerHook);
     ComponentRegistry::Register(XAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XUpdateAction::GetMethodsRegistration());
 }

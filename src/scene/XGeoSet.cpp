@@ -1,6 +1,7 @@
 #include "XGeoSet.h"
 
 #include "CountedAssign.h"
+#include "XIndexArray.h"
 
 namespace {
 
@@ -130,4 +131,4 @@ void XGeoSet::SetTexCoordSet(XTexCoordSet* pSet) { AssignCounted(m_pTexCoordSet,
 void XGeoSet::SetWeightSet(XWeightSet* pSet) { AssignCounted(m_pWeightSet, pSet); }
 
 XIndexedGeoSet::~XIndexedGeoSet() { SetIndexSet(nullptr); }
-void XIndexedGeoSet::SetIndexSet(XContainer* pIndexSet) { AssignCounted(m_pIndexSet, pIndexSet); }
+void XIndexedGeoSet::SetIndexSet(XIndexArray* pIndexSet) { AssignCounted(m_pIndexSet, pIndexSet); }

@@ -7,6 +7,8 @@
 #include "XGeometry.h"
 #include "XVertexDataSet.h"
 
+class XIndexArray;
+
 // Bits 1-2 of a geo set's Flags: its transparency class. The other bits are stored and copied.
 constexpr uint32_t kGeoSetTransparencyShift = 1;
 constexpr uint32_t kGeoSetTransparencyMask = 0x3;
@@ -169,12 +171,12 @@ public:
     XIndexedGeoSet() = default;
     ~XIndexedGeoSet();
 
-    // The index array (an XIndexArray); counted assignment.
-    XContainer* GetIndexSet() const { return m_pIndexSet; }
-    void SetIndexSet(XContainer* pIndexSet);
+    XIndexArray* GetIndexSet() const { return m_pIndexSet; }
+    // Counted assignment.
+    void SetIndexSet(XIndexArray* pIndexSet);
 
 private:
-    XContainer* m_pIndexSet = nullptr;
+    XIndexArray* m_pIndexSet = nullptr;
 };
 
 class XIndexedPointSet : public XIndexedGeoSet {

@@ -1,6 +1,7 @@
 #include "XGeometry.h"
 
 #include "CountedAssign.h"
+#include "XShader.h"
 
 namespace {
 
@@ -29,5 +30,5 @@ QIM_ARRAY_FIELD(Uint16, FontSize, m_FontSize)
 QIM_ARRAY_FIELD(Coord2f, Position, m_Position)
 QIM_END_FIELDS()
 
-XScreenText::~XScreenText() { AssignCounted(m_pFont, static_cast<XContainer*>(nullptr)); }
-void XScreenText::SetFont(XContainer* pFont) { AssignCounted(m_pFont, pFont); }
+XScreenText::~XScreenText() { AssignCounted(m_pFont, static_cast<XTexFont*>(nullptr)); }
+void XScreenText::SetFont(XTexFont* pFont) { AssignCounted(m_pFont, pFont); }

@@ -8,6 +8,8 @@
 #include "XMathBounds.h"
 #include "XNode.h"
 
+class XTexFont;
+
 constexpr float kLargestFloat = 3.4028235e38f;
 constexpr XMath::XBoundBox kEmptyBoundBox = {kLargestFloat,  kLargestFloat,  kLargestFloat,
                                              -kLargestFloat, -kLargestFloat, -kLargestFloat};
@@ -67,9 +69,9 @@ public:
     XScreenText() = default;
     ~XScreenText();
 
-    // The font (an XTexFont); counted assignment.
-    XContainer* GetFont() const { return m_pFont; }
-    void SetFont(XContainer* pFont);
+    XTexFont* GetFont() const { return m_pFont; }
+    // Counted assignment.
+    void SetFont(XTexFont* pFont);
     XMFArray<XString>& GetText() { return m_Text; }
     XMFArray<XMath::XColor4f>& GetColor() { return m_Color; }
     XMFArray<uint16_t>& GetFontSize() { return m_FontSize; }
@@ -81,5 +83,5 @@ private:
     XMFArray<uint16_t> m_FontSize;
     XMFArray<XMath::XColor4f> m_Color;
     XMFArray<XString> m_Text;
-    XContainer* m_pFont = nullptr;
+    XTexFont* m_pFont = nullptr;
 };

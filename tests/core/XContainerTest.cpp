@@ -355,6 +355,18 @@ TEST_F(ContainerTest, APinMovesTheClassHoldingItsIndexAndFiresOnce)
     EXPECT_GE(s_refreshes, 1);
 }
 
+TEST_F(ContainerTest, AContainerClassOutsideTheContainerHierarchyFailsToRegister)
+{
+    auto record = QimClassTypeRecord("TestCtrStray", sizeof(XContainer), nullptr, nullptr, 0);
+    XContainerClass stray(&record, QimClass::GetClassObject(), nullptr, kClassKindContainer,
+                          &QimContainerInit<XContainer>);
+    QimErrorReportCallback previous = SetErrorReportCallback([](const char*, HRESULT) {});
+    EXPECT_EQ(QimClass::Initialise(&stray), E_FAIL);
+    SetErrorReportCallback(previous);
+    EXPECT_EQ(stray.GetAllFieldCount(), 0u);
+    for (uint32_t i = 0; i < XContainerClass::GetTableLength(); ++i) EXPECT_NE(XContainerClass::GetClassAt(i), &stray);
+}
+
 // Class objects made at run time, each with no fields.
 struct ManyClasses {
     std::vector<XTypeRecord> records;

@@ -4,6 +4,7 @@
 #include "SceneModule.h"
 #include "TestEngine.h"
 #include "XActionClass.h"
+#include "XStateManager.h"
 
 class SceneTest : public EngineTest {
 protected:
@@ -15,11 +16,12 @@ protected:
     }
     virtual void QueueSceneTestClasses() {}
 
-    // The action classes' tables live until the engine stops; they are given back first so
-    // that the live-instance counts come out even.
+    // The action classes' tables and the state manager's prototype defaults live until the
+    // engine stops; they are given back first so that the live-instance counts come out even.
     void TearDown() override
     {
         XActionClass::ReleaseClassTables();
+        XStateManagerSingleton::Stop();
         EngineTest::TearDown();
     }
 };

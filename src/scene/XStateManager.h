@@ -1,0 +1,105 @@
+// The render-state manager: while a draw action walks a display list, every piece of render
+// state is sent only when it changes, and every piece a shape does not set falls back to its
+// default. Each attribute class (kind 3) has a state slot, 1, 2, ... in the order the classes
+// are initialised; the module keeps a prototype default attribute per slot and a default
+// texture stage. Each draw action has one XStateManager, which remembers per slot the attribute
+// it last sent and per texture unit the stage it last sent; sending is a dispatch of the
+// attribute or stage to the draw action's handler for its class.
+#pragma once
+#include "SceneClassIds.h"
+#include "XAction.h"
+#include "XAttribute.h"
+#include "XDynArray.h"
+#include "XTextureStage.h"
+#include "sigslot.h"
+
+QIM_DECLARE_GUID(CLSID_XStateManager);
+
+// The slots of one list are gathered in a 32-bit mask, so the slot count (the highest slot
+// + 1) stays below 32; an attribute class that would need slot 31 is refused.
+constexpr uint32_t kStateSlotCountLimit = 32;
+
+class XStateManager : public QimObject<IUnknown, QIM::OnHeap> {
+    QIM_DECLARE_CLASS(XStateManager)
+public:
+    XStateManager();  // links itself at the head of the module's list
+    ~XStateManager();
+
+    // Serves the draw action: per-slot arrays sized to the slot count with the module's
+    // defaults and nothing sent, then one texture unit.
+    void Attach(XActionBase* pActionBase, IXAction* pAction);
+    // n units, each with the module's default stage and nothing sent. E_FAIL without memory.
+    HRESULT SetTextureUnitCount(uint32_t n);
+    uint32_t GetTextureUnitCount() const { return m_lastStages.GetCount(); }
+
+    // Sends each attribute of the list that changed or is not the last one sent for its slot
+    // (attributes flagged kAttributeIgnoredFlag count as absent), then the default of every
+    // slot the list does not mention, when it is not the last one sent or it changed. 0.
+    HRESULT ApplyAttributes(XAttribute* const* ppList, uint32_t count);
+    // Sends the unit's default stage unless it was the last one sent there: the handler's
+    // result, else 0. E_INVALIDARG for a unit past the unit count.
+    HRESULT ApplyState(uint32_t unit);
+    // The same with the given stage.
+    HRESULT ApplyTextureStage(uint32_t unit, XTextureStage* pStage);
+    // Forgets what was sent on the unit, so that the next ApplyState sends again. 0, or
+    // E_INVALIDARG for a unit past the unit count.
+    HRESULT InvalidateState(uint32_t unit);
+    // Forgets what was sent for the slot of the attribute class. 0, or E_INVALIDARG for a class
+    // without a slot.
+    HRESULT InvalidateSlotOfClass(QimClass* pAttributeClass);
+    // The module's defaults, then each given attribute (not counted) becomes the default of its
+    // slot. 0.
+    HRESULT SetDefaultAttributes(XAttribute* const* ppList, uint32_t count);
+    XAttribute* const* GetDefaultAttributes(uint32_t* pCount) const;
+
+    // Module level: the state slot of a container class (0 for none or an unknown index), and
+    // the slot count.
+    static uint8_t GetStateSlot(uint32_t classIndex);
+    static uint32_t GetSlotCount();
+
+private:
+    friend class XStateManagerSingleton;
+    HRESULT Send(XContainer* pState) { return m_pActionBase ? m_pActionBase->Traverse(pState) : S_OK; }
+    bool GrowSlots(uint32_t count);
+
+    XActionBase* m_pActionBase = nullptr;  // not counted
+    IXAction* m_pAction = nullptr;         // not counted
+    QimClass* m_pActionClass = nullptr;
+    XStateManager* m_pNext = nullptr;
+    XDynArray<XAttribute*> m_defaults;      // per slot, not counted
+    XDynArray<XTextureStage*> m_defaultStages;  // per unit
+    XDynArray<XAttribute*> m_lastApplied;   // per slot, null = none
+    XDynArray<XTextureStage*> m_lastStages;  // per unit
+};
+
+// The module-wide part: told of every initialised class, it gives attribute classes their
+// slots and prototype defaults and makes the default texture stage. One object in static
+// storage, made by the scene unit's "StateManager" start-up hook and taken down by its
+// shut-down.
+class XStateManagerSingleton : public QimObject<IXQimClassObserver, QIM::OnHeapNoDestroy>,
+                               public sigslot::has_slots<> {
+    QIM_DECLARE_CLASS(XStateManagerSingleton)
+public:
+    XStateManagerSingleton();
+    ~XStateManagerSingleton();
+
+    void OnNewClass(const QimClass* pClass) override;
+    void OnClassReserved(const QimClass* pClass) override;
+    // After container-class indices moved: the slot map from the defaults.
+    void RebuildSlotMap();
+    // A newly initialised container class with its index.
+    void AssignSlot(unsigned int index);
+
+    XAttribute* GetDefault(uint32_t slot) const { return slot < m_defaults.GetCount() ? m_defaults[slot] : nullptr; }
+    XTextureStage* GetDefaultStage() const { return m_pDefaultStage; }
+    // Whether the class holds a slot already.
+    bool HasSlot(const QimClass* pClass) const;
+
+    static XStateManagerSingleton* Get();  // null outside the unit's life
+    static HRESULT Start();
+    static HRESULT Stop();
+
+private:
+    XDynArray<XAttribute*> m_defaults;  // per slot, counted
+    XTextureStage* m_pDefaultStage = nullptr;  // counted
+};
