@@ -23,7 +23,7 @@ constinit ComponentRegistration s_methodsRegistration = {
     nullptr, ComponentRegistry::kCategoryActionMethods, 0, &CLSID_XDrawAction, "XDrawAction_Methods", nullptr,
     s_methods};
 
-uint8_t SlotOf(const XAttribute* pAttribute) { return XStateManager::GetStateSlot(pAttribute->GetClassIndex() & kClassIndexMask); }
+uint16_t SlotOf(const XAttribute* pAttribute) { return pAttribute->GetStateSlot(); }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ bool XDrawActionBase::AttachStateManager(IXAction* pAction)
 HRESULT XDrawActionBase::AddDefault(XAttribute* pAttribute)
 {
     if (!pAttribute) return E_INVALIDARG;
-    const uint8_t slot = SlotOf(pAttribute);
+    const uint16_t slot = SlotOf(pAttribute);
     uint32_t i = 0;
     while (i < m_defaults.GetCount() && SlotOf(m_defaults[i]) != slot) ++i;
     if (i < m_defaults.GetCount())
@@ -95,13 +95,14 @@ HRESULT XDrawActionBase::ProjectionEntryHandler(XActionBase* pAction, XContainer
     return S_OK;
 }
 
-// The shader's handler, then the geometry's: the geometry's result, else the shader's.
+// The shader's handler, then the geometry's: the geometry's result, else the shader's. A
+// failing shader is returned without drawing the geometry in a state it did not set.
 HRESULT XDrawActionBase::ShapeHandler(XActionBase* pAction, XContainer* pNode)
 {
     auto* shape = static_cast<XShape*>(pNode);
     HRESULT hr = S_OK;
     if (shape->GetShader()) hr = pAction->Traverse(shape->GetShader());
-    if (shape->GetGeometry()) hr = pAction->Traverse(shape->GetGeometry());
+    if (hr >= 0 && shape->GetGeometry()) hr = pAction->Traverse(shape->GetGeometry());
     return hr;
 }
 
