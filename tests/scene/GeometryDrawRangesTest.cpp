@@ -119,6 +119,32 @@ TEST(GeometryDrawRanges, SpriteCountFitsEveryArray)
     }
 }
 
+// Any counts, lengths and indices: every run lies inside the data and uses good indices only.
+TEST(GeometryDrawRanges, AnyCountsStayInsideTheData)
+{
+    uint64_t state = 0x2545F4914F6CDD1Dull;
+    auto next = [&](uint32_t bound) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<uint32_t>((state >> 33) % bound);
+    };
+    for (int round = 0; round < 4000; ++round) {
+        auto kind = static_cast<K>(next(8));
+        std::vector<uint16_t> lengths(next(6)), indices(next(40));
+        for (uint16_t& l : lengths) l = static_cast<uint16_t>(next(2) ? next(8) : next(65536));
+        uint32_t vertices = next(30);
+        for (uint16_t& i : indices) i = static_cast<uint16_t>(next(vertices + 3));
+        uint32_t primitives = next(2) ? next(10) : next(0xFFFFFFFFu);
+        XDrawRanges a = ArrayDrawRanges(kind, primitives, lengths.data(), static_cast<uint32_t>(lengths.size()), vertices);
+        for (const XDrawRange& r : a.ranges) EXPECT_LE(uint64_t{r.uFirst} + r.uCount, vertices);
+        XDrawRanges x = IndexedDrawRanges(kind, primitives, lengths.data(), static_cast<uint32_t>(lengths.size()),
+                                          indices.data(), static_cast<uint32_t>(indices.size()), vertices);
+        for (const XDrawRange& r : x.ranges) {
+            ASSERT_LE(uint64_t{r.uFirst} + r.uCount, indices.size());
+            for (uint32_t i = r.uFirst; i < r.uFirst + r.uCount; ++i) EXPECT_LT(indices[i], vertices);
+        }
+    }
+}
+
 class GeometryDrawRangesOfObjects : public SceneTest {};
 
 template <class T, class V>
