@@ -6,7 +6,7 @@
 
 #include "QimPtr.h"
 #include "Qimmo.h"
-#include "TestEngine.h"
+#include "SceneTest.h"
 
 using XMath::XMatrix4f;
 using XMath::XVector3f;
@@ -21,12 +21,11 @@ void ExpectMatrixNear(const XMatrix4f& actual, const float (&expected)[4][4], fl
 
 constexpr float kIdentity[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 
-class XCameraTest : public EngineTest {
+class XCameraTest : public SceneTest {
 protected:
-    void QueueTestClasses() override { QimClass::QueueRegistration(XCamera::GetClassObject()); }
     void SetUp() override
     {
-        EngineTest::SetUp();
+        SceneTest::SetUp();
         IUnknown* object = QimCreateInstance(CLSID_XCamera);
         ASSERT_NE(object, nullptr);
         void* p = nullptr;
@@ -36,7 +35,7 @@ protected:
     void TearDown() override
     {
         camera = nullptr;
-        EngineTest::TearDown();
+        SceneTest::TearDown();
     }
 
     void LookAt(const XVector3f& eye, const XVector3f& target, const XVector3f& up)
@@ -112,6 +111,11 @@ TEST_F(XCameraTest, ProjectionFromTheParameters)
     ASSERT_EQ(camera->SetProjectionParameters(&perspective), S_OK);
     const float p[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -301.0f / 299.0f, -1}, {0, 0, -600.0f / 299.0f, 0}};
     ExpectMatrixNear(*camera->GetProjectionMatrix(), p, 1e-6f);
+
+    const XMath::XMatrix43f* inverse = camera->GetInverseProjectionMatrix();
+    EXPECT_NEAR(inverse->m[0][0], 1.0f, 1e-6f);
+    EXPECT_NEAR(inverse->m[2][2], -299.0f / 301.0f, 1e-6f);
+    EXPECT_NEAR(inverse->m[3][2], -600.0f / 301.0f, 1e-5f);
 
     const XProjectionParameters offCentre = {-1, 3, -2, 0, 2, 10, 0};
     ASSERT_EQ(camera->SetProjectionParameters(&offCentre), S_OK);
