@@ -5,15 +5,29 @@
 #include "ComponentRegistry.h"
 #include "XActionClass.h"
 #include "XActionDispatchTable.h"
+#include "XBinSelector.h"
+#include "XCamera.h"
+#include "XContainerSelector.h"
 #include "XCore.h"
+#include "XDisplayList.h"
+#include "XEffectShapes.h"
+#include "XExportAttribute.h"
+#include "XGroupCores.h"
 #include "XImage.h"
+#include "XIndexArray.h"
+#include "XMatrixEntry.h"
+#include "XScene.h"
+#include "XSceneCamera.h"
 #include "XSceneFunc.h"
 #include "XShader.h"
 #include "XShape.h"
+#include "XSkin.h"
 #include "XStateManager.h"
 #include "XStringTable.h"
 #include "XTextureMap.h"
+#include "XTransform.h"
 #include "XUnitContext.h"
+#include "XUpdateAction.h"
 
 
 namespace {
@@ -77,6 +91,9 @@ void QueueSceneModuleClasses()
         XAction::GetClassObject(),
         XStateManager::GetClassObject(),
         QIM_SCENE_CONTAINER_CLASSES(QIM_SCENE_CLASS_OBJECT)
+        XUpdateAction::GetClassObject(),
+        XScene::GetClassObject(),
+        XCamera::GetClassObject(),
     };
 #undef QIM_SCENE_CLASS_OBJECT
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
@@ -96,4 +113,5 @@ void RegisterSceneUnit()
     RegisterUnitHook(&s_actionHook);
     RegisterUnitHook(&s_stateManagerHook);
     ComponentRegistry::Register(XAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XUpdateAction::GetMethodsRegistration());
 }
