@@ -12,8 +12,10 @@
 #include "XCore.h"
 #include "XCullSortAction.h"
 #include "XDisplayList.h"
+#include "XDrawAction.h"
 #include "XEffectShapes.h"
 #include "XExportAttribute.h"
+#include "XGatherSceneAction.h"
 #include "XGroupCores.h"
 #include "XImage.h"
 #include "XIndexArray.h"
@@ -98,6 +100,8 @@ void QueueSceneModuleClasses()
         XBoundAction::GetClassObject(),
         XScene::GetClassObject(),
         XCamera::GetClassObject(),
+        XDrawAction::GetClassObject(),
+        XGatherSceneAction::GetClassObject(),
     };
 #undef QIM_SCENE_CLASS_OBJECT
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
@@ -120,4 +124,6 @@ void RegisterSceneUnit()
     ComponentRegistry::Register(XUpdateAction::GetMethodsRegistration());
     ComponentRegistry::Register(XCullSortAction::GetMethodsRegistration());
     ComponentRegistry::Register(XBoundAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XDrawActionBase::GetMethodsRegistration());
+    ComponentRegistry::Register(XGatherSceneAction::GetMethodsRegistration());
 }
