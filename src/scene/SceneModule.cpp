@@ -10,8 +10,10 @@
 #include "XContainerSelector.h"
 #include "XCore.h"
 #include "XDisplayList.h"
+#include "XDrawAction.h"
 #include "XEffectShapes.h"
 #include "XExportAttribute.h"
+#include "XGatherSceneAction.h"
 #include "XGroupCores.h"
 #include "XImage.h"
 #include "XIndexArray.h"
@@ -94,6 +96,8 @@ void QueueSceneModuleClasses()
         XUpdateAction::GetClassObject(),
         XScene::GetClassObject(),
         XCamera::GetClassObject(),
+        XDrawAction::GetClassObject(),
+        XGatherSceneAction::GetClassObject(),
     };
 #undef QIM_SCENE_CLASS_OBJECT
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
@@ -114,4 +118,6 @@ void RegisterSceneUnit()
     RegisterUnitHook(&s_stateManagerHook);
     ComponentRegistry::Register(XAction::GetMethodsRegistration());
     ComponentRegistry::Register(XUpdateAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XDrawActionBase::GetMethodsRegistration());
+    ComponentRegistry::Register(XGatherSceneAction::GetMethodsRegistration());
 }
