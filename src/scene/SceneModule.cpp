@@ -6,6 +6,7 @@
 #include "XActionClass.h"
 #include "XActionDispatchTable.h"
 #include "XCore.h"
+#include "XDrawAction.h"
 #include "XImage.h"
 #include "XSceneFunc.h"
 #include "XShader.h"
@@ -75,6 +76,7 @@ void QueueSceneModuleClasses()
     QimClass* const classes[] = {
         XActionDispatchTable::GetClassObject(),
         XAction::GetClassObject(),
+        XDrawAction::GetClassObject(),
         XStateManager::GetClassObject(),
         QIM_SCENE_CONTAINER_CLASSES(QIM_SCENE_CLASS_OBJECT)
     };
@@ -96,4 +98,5 @@ void RegisterSceneUnit()
     RegisterUnitHook(&s_actionHook);
     RegisterUnitHook(&s_stateManagerHook);
     ComponentRegistry::Register(XAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XDrawActionBase::GetMethodsRegistration());
 }

@@ -131,9 +131,10 @@ HRESULT XActionTraverseAll(XActionBase* pAction, const XMFArray<T*>& list)
     return hr < 0 ? hr : S_OK;
 }
 
-// The base of every action: the operations of IXAction over the action's interface.
-template <class I>
-class QimActionImpl : public QimObject<I, XActionBase> {
+// The base of every action: the operations of IXAction over the action's interface, with
+// XActionBase or a policy derived from it that carries a family's common state.
+template <class I, class Base = XActionBase>
+class QimActionImpl : public QimObject<I, Base> {
 public:
     HRESULT Apply(XContainer* pNode) override { return this->RunApply(this, pNode); }
     HRESULT BeginApply(XContainer*) override { return S_OK; }
