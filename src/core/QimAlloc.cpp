@@ -2,12 +2,19 @@
 
 #include <cstdlib>
 
+namespace {
+uint64_t s_uAllocations = 0;  // main thread only, like everything that allocates here
+}  // namespace
+
+uint64_t QimAllocationCount() { return s_uAllocations; }
+
 void* QimNew(int32_t size, int32_t) { return QimMalloc(size); }
 
 void* QimMalloc(int32_t size, int32_t)
 {
     // The platform refuses the widened negative sizes; refuse them here so that no allocator
     // (or sanitizer runtime) ever sees a request of 2^64 - 1 bytes.
+    ++s_uAllocations;
     if (size < 0) return nullptr;
     return std::malloc(static_cast<size_t>(size));
 }
@@ -16,6 +23,7 @@ void* QimMallocEx(int32_t size, int32_t, int32_t) { return QimMalloc(size); }
 
 void* QimRealloc(void* block, int32_t size, int32_t)
 {
+    ++s_uAllocations;
     if (size < 0) return nullptr;
     return std::realloc(block, static_cast<size_t>(size));
 }

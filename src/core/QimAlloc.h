@@ -11,6 +11,9 @@ void* QimMalloc(int32_t size, int32_t unused = 0);
 void* QimMallocEx(int32_t size, int32_t unused1 = 0, int32_t unused2 = 0);
 void* QimRealloc(void* block, int32_t size, int32_t unused = 0);
 void QimFree(void* block);
+// How many allocations (QimNew, QimMalloc, QimMallocEx, QimRealloc) were asked for since the
+// start: a loop that should allocate nothing after warm-up is checked by it.
+uint64_t QimAllocationCount();
 
 // Byte count of n elements of the given size, or -1 when it does not fit a signed 32-bit size.
 inline int32_t QimArrayBytes(uint64_t count, uint64_t elementSize)

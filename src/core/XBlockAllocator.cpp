@@ -19,17 +19,26 @@ XBlockAllocator::XBlockAllocator() : m_uDefaultSize(kBlockAllocatorDefaultSize)
     AddBlock(static_cast<int32_t>(m_uDefaultSize));
 }
 
+uint8_t* XBlockAllocator::Take(Block* pBlock, uint64_t n)
+{
+    auto room = static_cast<uint64_t>(pBlock->pEnd - pBlock->pCurrent);
+    uint64_t padding = Padding(pBlock->pCurrent);
+    if (padding >= room || room - padding <= n) return nullptr;
+    uint8_t* start = pBlock->pCurrent + padding;
+    pBlock->pCurrent = start + n;
+    return start;
+}
+
 void* XBlockAllocator::Alloc(uint64_t n)
 {
-    for (Block* block = m_pHead; block; block = block->pNext) {
-        auto room = static_cast<uint64_t>(block->pEnd - block->pCurrent);
-        uint64_t padding = Padding(block->pCurrent);
-        if (padding < room && room - padding > n) {
-            uint8_t* start = block->pCurrent + padding;
-            block->pCurrent = start + n;
-            return start;
+    for (; m_pCursor; m_pCursor = m_pCursor->pNext) {
+        if (m_pCursor->uResets != m_uResets) {
+            m_pCursor->pCurrent = m_pCursor->pBegin;
+            m_pCursor->uResets = m_uResets;
         }
+        if (uint8_t* start = Take(m_pCursor, n)) return start;
     }
+    // No block from the cursor on has room: a new block in front serves, and the cursor is on it.
     uint64_t size = std::max(m_uDefaultSize, n);
     if (size > static_cast<uint64_t>(INT32_MAX) - (kAlignment - 1)) return nullptr;
     auto* start = static_cast<uint8_t*>(AddBlock(static_cast<int32_t>(size)));
@@ -40,7 +49,8 @@ void* XBlockAllocator::Alloc(uint64_t n)
 
 void XBlockAllocator::Reset()
 {
-    for (Block* block = m_pHead; block; block = block->pNext) block->pCurrent = block->pBegin;
+    ++m_uResets;
+    m_pCursor = m_pHead;
 }
 
 void XBlockAllocator::FreeAll()
@@ -50,6 +60,7 @@ void XBlockAllocator::FreeAll()
         QimFree(block->pMemory);
         QimFree(block);
     }
+    m_pCursor = nullptr;
 }
 
 void* XBlockAllocator::AddBlock(int32_t size)
@@ -64,7 +75,8 @@ void* XBlockAllocator::AddBlock(int32_t size)
         return nullptr;
     }
     uint8_t* begin = static_cast<uint8_t*>(memory) + Padding(static_cast<uint8_t*>(memory));
-    *block = Block{m_pHead, begin, begin + size, begin, memory};
+    *block = Block{m_pHead, begin, begin + size, begin, memory, m_uResets};
     m_pHead = block;
+    m_pCursor = block;
     return begin;
 }

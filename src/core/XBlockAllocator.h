@@ -3,9 +3,15 @@
 // freeing many small pieces.
 //
 // Every result starts on a 16-byte boundary, so that any value type may be placed in it. A
-// request is served by the newest block whose room after the aligned position is strictly
-// greater than the request; otherwise a block of max(default size, request) bytes is put in
-// front of the chain. A request that exactly fills a block's room therefore takes a new block.
+// cursor names the block that serves; a request goes to it when its room after the aligned
+// position is strictly greater than the request, else the cursor moves on to older blocks, and
+// when none is left a block of max(default size, request) bytes is put in front of the chain
+// and serves. A request that exactly fills a block's room therefore takes another block.
+//
+// Reset costs the same however many blocks there are: it raises a reset count and puts the
+// cursor back on the newest block; a block the cursor reaches with an older count is rewound
+// then. A frame that needs no more than the last one thus walks its blocks once and allocates
+// nothing.
 #pragma once
 #include <cstdint>
 
@@ -25,8 +31,8 @@ public:
     // n bytes, or null when no memory is left or n exceeds what one block can hold
     // (2^31 - 1 - 15 bytes).
     void* Alloc(uint64_t n);
-    // Every block's position goes back to its begin; the memory stays allocated and every
-    // earlier result becomes invalid.
+    // Every block's position goes back to its begin (each when the cursor next reaches it);
+    // the memory stays allocated and every earlier result becomes invalid.
     void Reset();
     // Frees every block and its record.
     void FreeAll();
@@ -41,8 +47,14 @@ private:
         uint8_t* pEnd;
         uint8_t* pCurrent;  // next free byte
         void* pMemory;      // what QimNew gave
+        uint64_t uResets;   // the reset count pCurrent belongs to
     };
 
+    // The piece of n bytes from the block, or null when its room is not greater than n.
+    static uint8_t* Take(Block* pBlock, uint64_t n);
+
     uint64_t m_uDefaultSize;
-    Block* m_pHead = nullptr;  // the newest block first
+    Block* m_pHead = nullptr;    // the newest block first
+    Block* m_pCursor = nullptr;  // the block that serves; older ones may still have room
+    uint64_t m_uResets = 0;
 };

@@ -5,16 +5,30 @@
 #include "ComponentRegistry.h"
 #include "XActionClass.h"
 #include "XActionDispatchTable.h"
+#include "XBinSelector.h"
+#include "XCamera.h"
+#include "XContainerSelector.h"
 #include "XCore.h"
+#include "XDisplayList.h"
 #include "XDrawAction.h"
+#include "XEffectShapes.h"
+#include "XExportAttribute.h"
+#include "XGroupCores.h"
 #include "XImage.h"
+#include "XIndexArray.h"
+#include "XMatrixEntry.h"
+#include "XScene.h"
+#include "XSceneCamera.h"
 #include "XSceneFunc.h"
 #include "XShader.h"
 #include "XShape.h"
+#include "XSkin.h"
 #include "XStateManager.h"
 #include "XStringTable.h"
 #include "XTextureMap.h"
+#include "XTransform.h"
 #include "XUnitContext.h"
+#include "XUpdateAction.h"
 
 
 namespace {
@@ -79,6 +93,9 @@ void QueueSceneModuleClasses()
         XDrawAction::GetClassObject(),
         XStateManager::GetClassObject(),
         QIM_SCENE_CONTAINER_CLASSES(QIM_SCENE_CLASS_OBJECT)
+        XUpdateAction::GetClassObject(),
+        XScene::GetClassObject(),
+        XCamera::GetClassObject(),
     };
 #undef QIM_SCENE_CLASS_OBJECT
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
@@ -98,5 +115,6 @@ void RegisterSceneUnit()
     RegisterUnitHook(&s_actionHook);
     RegisterUnitHook(&s_stateManagerHook);
     ComponentRegistry::Register(XAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XUpdateAction::GetMethodsRegistration());
     ComponentRegistry::Register(XDrawActionBase::GetMethodsRegistration());
 }

@@ -159,6 +159,23 @@ public:
     static HRESULT DefaultGroupHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT DefaultCoreHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT DefaultShapeHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultSwitchHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultChildSelectorHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultTraversalMaskHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultDetailHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultSkinHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultDisplayListHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultExternalReferenceHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultBinSelectorHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultBinModifierHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultPlatformSelectorHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultContainerSelectorHandler(XActionBase* pAction, XContainer* pNode);
+    // Sticky: a stale transform's Matrix is rebuilt (and its changed bit cleared) before the
+    // action's XMatrix handler runs.
+    static HRESULT DefaultTransformHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultPivotTransformHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultJointTransformHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultViewPlaneAlignTransformHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT DefaultSimpleShaderHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT DefaultMultiShaderHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT DefaultMultiTexShaderHandler(XActionBase* pAction, XContainer* pNode);

@@ -2,11 +2,17 @@
 // inherits from. Rows for the node classes of the scene unit are kept here, one per class.
 #include "ComponentRegistry.h"
 #include "XAction.h"
+#include "XBinSelector.h"
+#include "XContainerSelector.h"
 #include "XCore.h"
+#include "XDisplayList.h"
+#include "XGroupCores.h"
 #include "XSceneFunc.h"
 #include "XShader.h"
-#include "XTextureMap.h"
 #include "XShape.h"
+#include "XSkin.h"
+#include "XTextureMap.h"
+#include "XTransform.h"
 
 namespace {
 
@@ -16,6 +22,21 @@ constinit const XActionHandlerRow s_methods[] = {
     {&CLSID_XGroup, &XAction::DefaultGroupHandler, kActionModeInherit, 0},
     {&CLSID_XCore, &XAction::DefaultCoreHandler, kActionModeInherit, 0},
     {&CLSID_XShape, &XAction::DefaultShapeHandler, kActionModeInherit, 0},
+    {&CLSID_XSwitch, &XAction::DefaultSwitchHandler, kActionModeInherit, 0},
+    {&CLSID_XChildSelector, &XAction::DefaultChildSelectorHandler, kActionModeInherit, 0},
+    {&CLSID_XDetail, &XAction::DefaultDetailHandler, kActionModeInherit, 0},
+    {&CLSID_XTraversalMask, &XAction::DefaultTraversalMaskHandler, kActionModeInherit, 0},
+    {&CLSID_XSkin, &XAction::DefaultSkinHandler, kActionModeInherit, 0},
+    {&CLSID_XDisplayList, &XAction::DefaultDisplayListHandler, kActionModeInherit, 0},
+    {&CLSID_XExternalReference, &XAction::DefaultExternalReferenceHandler, kActionModeInherit, 0},
+    {&CLSID_XBinSelector, &XAction::DefaultBinSelectorHandler, kActionModeInherit, 0},
+    {&CLSID_XBinModifier, &XAction::DefaultBinModifierHandler, kActionModeInherit, 0},
+    {&CLSID_XPlatformSelector, &XAction::DefaultPlatformSelectorHandler, kActionModeInherit, 0},
+    {&CLSID_XContainerSelector, &XAction::DefaultContainerSelectorHandler, kActionModeInherit, 0},
+    {&CLSID_XTransform, &XAction::DefaultTransformHandler, kActionModeSticky, 0},
+    {&CLSID_XPivotTransform, &XAction::DefaultPivotTransformHandler, kActionModeSticky, 0},
+    {&CLSID_XJointTransform, &XAction::DefaultJointTransformHandler, kActionModeSticky, 0},
+    {&CLSID_XViewPlaneAlignTransform, &XAction::DefaultViewPlaneAlignTransformHandler, kActionModeSticky, 0},
     {&CLSID_XSimpleShader, &XAction::DefaultSimpleShaderHandler, kActionModeInherit, 0},
     {&CLSID_XMultiShader, &XAction::DefaultMultiShaderHandler, kActionModeInherit, 0},
     {&CLSID_XMultiTexShader, &XAction::DefaultMultiTexShaderHandler, kActionModeInherit, 0},
@@ -72,6 +93,138 @@ HRESULT XAction::DefaultShapeHandler(XActionBase* pAction, XContainer* pNode)
     auto* shape = static_cast<XShape*>(pNode);
     pAction->Traverse(shape->GetShader());
     return pAction->Traverse(shape->GetGeometry());
+}
+
+namespace {
+
+// Dispatches element i of a list when it is below the count, holding the list for the visit
+// so that a handler may change the field; 0 otherwise.
+template <class T>
+HRESULT TraverseElement(XActionBase* pAction, const XMFArray<T*>& list, uint32_t i)
+{
+    QimArray* array = list.GetArray();
+    if (i >= array->GetCount()) return S_OK;
+    array->AddRef();
+    HRESULT hr = pAction->Traverse(static_cast<T* const*>(array->GetData())[i]);
+    array->Release();
+    return hr;
+}
+
+// The child of the current group at the index, if any.
+HRESULT TraverseGroupChild(XActionBase* pAction, uint32_t i)
+{
+    XGroup* group = pAction->GetCurrentGroup();
+    return group ? TraverseElement(pAction, group->GetChildren(), i) : S_OK;
+}
+
+}  // namespace
+
+// Every child of the current group; the switch's mask is not consulted.
+HRESULT XAction::DefaultSwitchHandler(XActionBase* pAction, XContainer* pNode)
+{
+    return DefaultCoreHandler(pAction, pNode);
+}
+
+// Only the selected child, and none when the selection is not below the child count.
+HRESULT XAction::DefaultChildSelectorHandler(XActionBase* pAction, XContainer* pNode)
+{
+    return TraverseGroupChild(pAction, static_cast<XChildSelector*>(pNode)->GetSelectedChild());
+}
+
+// The children only when the action's traversal flags and the mask share a bit.
+HRESULT XAction::DefaultTraversalMaskHandler(XActionBase* pAction, XContainer* pNode)
+{
+    if (!(pAction->GetTraversalFlags() & static_cast<XTraversalMask*>(pNode)->GetMask())) return S_OK;
+    return DefaultSwitchHandler(pAction, pNode);
+}
+
+// One child: Detail rounded down, clamped to the children (NaN picks the first).
+HRESULT XAction::DefaultDetailHandler(XActionBase* pAction, XContainer* pNode)
+{
+    XGroup* group = pAction->GetCurrentGroup();
+    if (!group || group->GetChildren().GetCount() == 0) return S_OK;
+    const uint32_t last = group->GetChildren().GetCount() - 1;
+    const float detail = static_cast<XDetail*>(pNode)->GetDetail();
+    uint32_t child = 0;
+    if (detail >= static_cast<float>(last))
+        child = last;
+    else if (detail >= 1.0f)
+        child = static_cast<uint32_t>(detail);
+    return TraverseGroupChild(pAction, child);
+}
+
+// The skeleton first (its failure is returned), then the skin as an interior node.
+HRESULT XAction::DefaultSkinHandler(XActionBase* pAction, XContainer* pNode)
+{
+    HRESULT hr = pAction->Traverse(static_cast<XSkin*>(pNode)->GetSkeleton());
+    if (hr < 0) return hr;
+    return pAction->TraverseAs(XInteriorNode::GetClassObject(), pNode);
+}
+
+// Each listed container in order, stopping at the first failure. The list holds no
+// references: its owner keeps the objects alive while it is walked.
+HRESULT XAction::DefaultDisplayListHandler(XActionBase* pAction, XContainer* pNode)
+{
+    const XMFArray<void*>& children = static_cast<XDisplayList*>(pNode)->GetChildren();
+    QimArray* array = children.GetArray();
+    array->AddRef();
+    auto* elements = static_cast<void* const*>(array->GetData());
+    HRESULT hr = S_OK;
+    for (uint32_t i = 0, n = array->GetCount(); i < n && hr >= 0; ++i)
+        hr = pAction->Traverse(static_cast<XContainer*>(elements[i]));
+    array->Release();
+    return hr < 0 ? hr : S_OK;
+}
+
+HRESULT XAction::DefaultExternalReferenceHandler(XActionBase* pAction, XContainer* pNode)
+{
+    return pAction->Traverse(static_cast<XExternalReference*>(pNode)->GetResolvedTarget());
+}
+
+HRESULT XAction::DefaultBinSelectorHandler(XActionBase* pAction, XContainer* pNode)
+{
+    return pAction->TraverseAs(XGroup::GetClassObject(), pNode);
+}
+
+HRESULT XAction::DefaultBinModifierHandler(XActionBase* pAction, XContainer* pNode)
+{
+    return pAction->TraverseAs(XGroup::GetClassObject(), pNode);
+}
+
+// The children only when the platform set holds the iPhone.
+HRESULT XAction::DefaultPlatformSelectorHandler(XActionBase* pAction, XContainer* pNode)
+{
+    if (!(static_cast<XPlatformSelector*>(pNode)->GetPlatform() & kPlatformIPhone)) return S_OK;
+    return pAction->TraverseAs(XInteriorNode::GetClassObject(), pNode);
+}
+
+HRESULT XAction::DefaultContainerSelectorHandler(XActionBase* pAction, XContainer* pNode)
+{
+    auto* selector = static_cast<XContainerSelector*>(pNode);
+    return TraverseElement(pAction, selector->GetChoices(), selector->GetCurrentChoice());
+}
+
+HRESULT XAction::DefaultTransformHandler(XActionBase* pAction, XContainer* pNode)
+{
+    static_cast<XTransform*>(pNode)->UpdateIfDirty();
+    return pAction->TraverseAs(XMatrix::GetClassObject(), pNode);
+}
+
+HRESULT XAction::DefaultPivotTransformHandler(XActionBase* pAction, XContainer* pNode)
+{
+    static_cast<XPivotTransform*>(pNode)->UpdateIfDirty();
+    return pAction->TraverseAs(XMatrix::GetClassObject(), pNode);
+}
+
+HRESULT XAction::DefaultJointTransformHandler(XActionBase* pAction, XContainer* pNode)
+{
+    static_cast<XJointTransform*>(pNode)->UpdateIfDirty();
+    return pAction->TraverseAs(XMatrix::GetClassObject(), pNode);
+}
+
+HRESULT XAction::DefaultViewPlaneAlignTransformHandler(XActionBase* pAction, XContainer* pNode)
+{
+    return DefaultTransformHandler(pAction, pNode);
 }
 
 // Each attribute in order, stopping at the first failure; then the first texture stage, when

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "QimClass.h"
+#include "SceneClassIds.h"
+#include "XScene.h"
+#include "XSceneCamera.h"
 
 QIM_DEFINE_GUID(IID_IXCamera, 0x7C3A5E10, 0x2B61, 0x4F0D, 0x9E, 0x47, 0x15, 0xA2, 0x6C, 0x30, 0x00, 0x01);
 QIM_DEFINE_GUID(CLSID_XCamera, 0x7C3A5E10, 0x2B61, 0x4F0D, 0x9E, 0x47, 0x15, 0xA2, 0x6C, 0x30, 0x01, 0x01);
@@ -10,7 +13,8 @@ QIM_DEFINE_GUID(CLSID_XCamera, 0x7C3A5E10, 0x2B61, 0x4F0D, 0x9E, 0x47, 0x15, 0xA
 QIM_BEGIN_INTERFACE_MAP(XCamera)
 QIM_INTERFACE_ENTRY(IID_IXCamera, IXCamera)
 QIM_END_INTERFACE_MAP()
-QIM_IMPLEMENT_CLASS(XCamera, XCamera, &CLSID_XCamera, kClassKindPlain, nullptr)
+QIM_IMPLEMENT_CLASS_EX(QimClass, XCamera, XCamera, &CLSID_XCamera, kClassKindPlain, nullptr, &QimCreateObject<XCamera>,
+                       &g_XSUnit, 0)
 
 using XMath::XMatrix43f;
 using XMath::XMatrix4f;
@@ -164,6 +168,34 @@ HRESULT XCamera::SetUpVector(const XVector3f* pUp)
 {
     if (!pUp) return E_POINTER;
     MoveViewPoint(m_up, pUp);
+    return S_OK;
+}
+
+// Aperture in inches, focal length in millimetres: the extents at unit distance are
+// +-aperture x 25.4 / (2 x focal length).
+HRESULT XCamera::SetFromSceneCamera(XSceneCamera* pCamera, XContainer* pRoot, IXScene* pScene)
+{
+    if (!pCamera || !pScene) return E_INVALIDARG;
+    const float scale = 0.5f * 25.4f / pCamera->GetFocalLength();
+    const XMath::XVector2f& aperture = pCamera->GetAperture();
+    const XProjectionParameters parameters = {-aperture.x * scale, aperture.x * scale, -aperture.y * scale,
+                                              aperture.y * scale,  pCamera->GetNearClip(), pCamera->GetFarClip(),
+                                              0};
+    HRESULT hr = SetProjectionParameters(&parameters);
+    if (hr < 0) return hr;
+
+    const XMatrix43f* world = nullptr;
+    hr = pScene->GetCameraMatrix(pCamera, pRoot, &world);
+    if (hr < 0) return hr;
+    XMatrix4f extended;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 3; ++j) extended.m[i][j] = world->m[i][j];
+        extended.m[i][3] = i == 3 ? 1.0f : 0.0f;
+    }
+    hr = XMatrix4f::InvertAffine(m_view, extended);
+    if (hr < 0) return hr;
+    m_bViewDirty = false;
+    m_bInverseViewDirty = true;
     return S_OK;
 }
 

@@ -6,6 +6,10 @@
 #include "QimObject.h"
 #include "XMathMatrix.h"
 
+class XContainer;
+class XSceneCamera;
+struct IXScene;
+
 QIM_DECLARE_GUID(IID_IXCamera);
 QIM_DECLARE_GUID(CLSID_XCamera);
 
@@ -39,6 +43,11 @@ struct IXCamera : IUnknown {
     virtual const XMath::XVector3f* GetEyePosition() = 0;
     virtual const XMath::XVector3f* GetTargetPosition() = 0;
     virtual const XMath::XVector3f* GetUpVector() = 0;
+    // Projection from the node's lens, view from the inverse of its world matrix in the scene
+    // (gathered under the root). The scene's failure when it does not know the node (the
+    // projection is then updated, the view is not); E_INVALIDARG, nothing changed, for a null
+    // node or scene or a lens without a frustum (zero focal length or aperture, equal clips).
+    virtual HRESULT SetFromSceneCamera(XSceneCamera* pCamera, XContainer* pRoot, IXScene* pScene) = 0;
     // View space to world space through both inverses.
     virtual HRESULT UnprojectPoint(const XMath::XVector3f* pIn, XMath::XVector3f* pOut) = 0;
     // World space through the view and the projection (both without their fourth column),
@@ -69,6 +78,7 @@ public:
     const XMath::XVector3f* GetEyePosition() override { return &m_eye; }
     const XMath::XVector3f* GetTargetPosition() override { return &m_target; }
     const XMath::XVector3f* GetUpVector() override { return &m_up; }
+    HRESULT SetFromSceneCamera(XSceneCamera* pCamera, XContainer* pRoot, IXScene* pScene) override;
     HRESULT UnprojectPoint(const XMath::XVector3f* pIn, XMath::XVector3f* pOut) override;
     HRESULT ProjectPoint(const XMath::XVector3f* pIn, XMath::XVector3f* pOut) override;
 

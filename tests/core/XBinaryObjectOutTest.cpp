@@ -12,6 +12,19 @@
 
 using namespace filebytes;
 
+QIM_DEFINE_GUID(CLSID_TestClassNameLongerThanThirtyOneChars, 0x7E57B1A0, 0x0C7A, 0x4B03, 0x80, 0x00, 0x00, 0x00,
+                0x00, 0x00, 0x00, 0x01);
+
+// A class whose name does not fit a type record.
+class TestClassNameLongerThanThirtyOneChars : public TestContainer {
+    QIM_DECLARE_CLASS(TestClassNameLongerThanThirtyOneChars)
+};
+QIM_BEGIN_INTERFACE_MAP(TestClassNameLongerThanThirtyOneChars)
+QIM_CHAIN_ENTRY(TestContainer)
+QIM_END_INTERFACE_MAP()
+QIM_IMPLEMENT_CLASS(TestClassNameLongerThanThirtyOneChars, TestContainer, &CLSID_TestClassNameLongerThanThirtyOneChars,
+                    kClassKindContainer, nullptr)
+
 namespace {
 
 template <class C>
@@ -107,6 +120,14 @@ protected:
 TEST_F(BinaryObjectOutTest, WorkedExampleGraphGivesTheHandAssembledFile)
 {
     EXPECT_EQ(Write(WorkedExampleGraph()), WorkedExampleFile());
+}
+
+TEST_F(BinaryObjectOutTest, LongClassNamesAreCutTo31Characters)
+{
+    QimPtr<TestClassNameLongerThanThirtyOneChars> object = Make<TestClassNameLongerThanThirtyOneChars>();
+    std::string file = Write(object);
+    ASSERT_GT(file.size(), 128u);
+    EXPECT_EQ(file.substr(64 + 32, 32), std::string("TestClassNameLongerThanThirtyOn") + '\0');
 }
 
 TEST_F(BinaryObjectOutTest, NullRootWritesAFileWithoutObjects)

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
 
+#include "QimAlloc.h"
 #include "XBlockAllocator.h"
 
 namespace {
@@ -90,6 +92,46 @@ TEST(XBlockAllocatorTest, AddBlockPutsAnEmptyBlockInFront)
     EXPECT_EQ(a.Alloc(100), block);
     EXPECT_EQ(a.Alloc(100), block + 112);
     EXPECT_NE(a.Alloc(100), block + 224) << "32 bytes left are not enough";
+}
+
+TEST(XBlockAllocatorTest, ASecondIdenticalRoundReusesEveryBlockWithoutAllocating)
+{
+    XBlockAllocator a;
+    // 40 rounds of 1000-byte pieces: 8 per 8192-byte block (8 x 1008 = 8064 < 8192, a ninth
+    // has 128 bytes of room), so 5 blocks.
+    std::vector<uint8_t*> first;
+    for (int i = 0; i < 40; ++i) first.push_back(static_cast<uint8_t*>(a.Alloc(1000)));
+    for (uint8_t* p : first) std::memset(p, 0x33, 1000);
+    for (int round = 0; round < 3; ++round) {
+        a.Reset();
+        uint64_t before = QimAllocationCount();
+        std::vector<uint8_t*> again;
+        for (int i = 0; i < 40; ++i) again.push_back(static_cast<uint8_t*>(a.Alloc(1000)));
+        EXPECT_EQ(QimAllocationCount(), before) << "round " << round;
+        // The newest block serves first, then the older ones in turn: the same 40 pieces, the
+        // blocks taken in the reverse order.
+        std::vector<uint8_t*> sortedFirst = first, sortedAgain = again;
+        std::sort(sortedFirst.begin(), sortedFirst.end());
+        std::sort(sortedAgain.begin(), sortedAgain.end());
+        EXPECT_EQ(sortedAgain, sortedFirst);
+        EXPECT_EQ(again[0], first[32]) << "the fifth block, the newest, first";
+        EXPECT_EQ(again[8], first[24]);
+        EXPECT_EQ(again[32], first[0]) << "the oldest block last";
+    }
+}
+
+TEST(XBlockAllocatorTest, ABlockIsRewoundOnlyOnceAfterAReset)
+{
+    XBlockAllocator a;
+    auto* older = static_cast<uint8_t*>(a.Alloc(100));
+    a.AddBlock(256);
+    a.Reset();
+    auto* front = static_cast<uint8_t*>(a.Alloc(200));  // the newest block
+    auto* back = static_cast<uint8_t*>(a.Alloc(200));   // no room there: the older one, rewound
+    EXPECT_EQ(back, older);
+    auto* next = static_cast<uint8_t*>(a.Alloc(100));
+    EXPECT_EQ(next, older + 208) << "moving on keeps what this round took";
+    EXPECT_NE(front, nullptr);
 }
 
 }  // namespace

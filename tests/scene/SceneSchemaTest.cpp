@@ -18,9 +18,29 @@ constexpr const char* kGoldenSchema = R"(XAlphaTest : XAttribute {75287369-18AD-
   1 CompareFunction enum CompareFunction 0x08 7 (kCompareFunctionAlways)
   2 RefValue Float32 0x08 0
 XAttribute : XContainer {8CB8D55A-66B7-4FC6-8635-E74C3CEC029B}
+XBinModifier : XGroup {A20F93BB-5235-4C2A-9A12-790E3273E429}
+  5 OpaqueModifier Int8 0x08 0
+  6 TransparentModifier Int8 0x08 0
+XBinSelector : XGroup {CFA6EE5E-E961-4788-8940-7E91FF0D2DE8}
+  5 OpaqueBin Uint8 0x08 1
+  6 TransparentBin Uint8 0x08 2
 XBlendModeGL : XAttribute {EF995274-86AA-4002-975C-DE2B248ABFE7}
   0 SourceFactor enum BlendFactor 0x08 1 (kBlendFactorOne)
   1 DestFactor enum BlendFactor 0x08 0 (kBlendFactorZero)
+XBloomShape : XShape {BACAC1F1-C4B0-4693-8B48-8669B17E941E}
+XBlurEffect : XShape {88FC3190-AE63-48C8-A1ED-C0E63AA68515}
+  8 BlendColour Color4ub 0x08 (255, 255, 255, 96)
+  9 BlurSeparation Uint32 0x08 1
+  10 FeedbackColour Color4ub 0x08 (255, 255, 255, 255)
+XBone : XInteriorNode {B616220E-A01E-442C-970C-FFDDEE629D03}
+  4 PoseMatrix Matrix4f 0x08 (1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1)
+  5 Transform Matrix4f 0x08 (1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1)
+  6 Affine Bool 0x08 false
+XChildSelector : XCore {F5653D86-F2F2-4B77-84E9-68DB10402DF2}
+  0 SelectedChild Uint32 0x08 0
+XContainerSelector : XContainer {E83A5F07-772B-447E-AC0D-20BAF1BC37E9}
+  0 CurrentChoice Uint32 0x08 0
+  1 Choices array of ref XContainer 0x09 shared empty
 XCore : XContainer {342A9484-87C8-4D47-B5A2-76A71267E169}
 XCullFace : XAttribute {37466FD7-03E7-45DD-A426-5741C759724A}
   0 CullMode enum CullMode 0x08 2 (kCullModeBack)
@@ -29,10 +49,34 @@ XDepthTest : XAttribute {60FE094A-07FC-4715-9A3C-3C625A2BBB3A}
   1 Enable Bool 0x08 true
   2 NearZ Float32 0x08 0
   3 FarZ Float32 0x08 1
+XDetail : XCore {0B8C5F1A-C564-4A21-9047-C3ACEA85E8DA}
+  0 Detail Float32 0x08 0
+  1 DetailMode enum DetailMode 0x08 0 (kDetailModeDynamic)
+XDetailSwitch : XDetail {E74CF061-0C6B-4EC7-9C44-0A566991F509}
+  2 Center Coord3f 0x08 (0, 0, 0)
+  3 Range array of Float32 0x09 shared empty
+XDisplayList : XContainer {C94CD0CD-6F5E-4286-B265-52FF67D08761}
+  0 Children array of Pointer 0x09 shared empty
 XDrawMask : XAttribute {CACB6632-BBE6-480D-B329-DFAE521D0A57}
   0 Mask Uint32 0x08 0
+XExportAttribute : XContainer {53071716-8836-4260-A0D5-9512391A9BC8}
+  0 AttributeName String 0x08 ""
+  1 QimObjectName String 0x08 ""
+  2 AttributeType enum ExportAttributeType 0x08 0 (kExportAttributeNone)
+XExportAttributeBool : XExportAttribute {915239E4-E549-4090-9F8F-B7F1BC4D698A}
+  3 BoolAttribute Bool 0x08 false
+XExportAttributeFloat : XExportAttribute {476F0030-6DD8-4E2A-B1C0-C23CAAC523D2}
+  3 FloatAttribute Float32 0x08 0
+XExportAttributeInt : XExportAttribute {D69A7DED-5A43-4834-9326-6E5A65A84693}
+  3 IntAttribute Int32 0x08 0
+XExportAttributeString : XExportAttribute {1F2B108D-0DC0-4DA5-9BD1-79C8ECE3F4CA}
+  3 StringAttribute String 0x08 ""
+XExternalReference : XContainer {04EBD711-E056-4879-8B37-43EF122A0188}
+  0 ResourceName String 0x08 ""
+  1 ResolvedTarget ref XContainer 0x08 null
 XFillMode : XAttribute {8534B6B6-BF3C-4302-AEB3-8D7A49F0A0C6}
   0 FillMode enum FillMode 0x08 3 (kFillModeSolid)
+XFocusBlurShape : XShape {230FAB90-4D27-49D3-928A-4CCF1C8706D8}
 XGenericTextureGen : XTextureMatrix {127D47DA-456A-45E4-82D4-368E571C23E3}
 XGroup : XInteriorNode {DED0CDAE-4DB7-42E2-84A7-8BC056730BA7}
   4 Core ref XCore 0x08 null
@@ -49,8 +93,17 @@ XImage : XContainer {963FBF22-3230-4C89-A440-9566FEC7DAA4}
   7 Format enum ImageFormat 0x08 0 (kImageFormat_R8G8B8)
   8 Data array of Uint8 0x49 shared empty bulk
   9 Palette ref XPalette 0x08 null
+XIndexArray : XContainer {F09CB05B-951B-4F95-BD34-6ADFD1413ED5}
+  0 IndexAPIHandle Uint32 0x0c 0
+XIndexSet : XIndexArray {A85164E3-1895-4F36-8582-B3AF1D5703DE}
+  1 Index array of Uint16 0x49 shared empty bulk
+XIndexSet8 : XIndexArray {F3DDD570-6198-4855-BB1D-0AC8D6CA4837}
+  1 Index array of Uint8 0x49 shared empty bulk
 XInteriorNode : XNode {8BE307A9-B705-4753-9D80-55F01B2122F8}
   3 Children array of ref XNode 0x09 shared empty
+XJointTransform : XTransform {8E0A4D3E-3FC0-40DD-82F9-A8AB3621CF11}
+  6 RotateAxis Vector3f 0x08 (0, 0, 0)
+  7 JointOrientation Vector3f 0x08 (0, 0, 0)
 XLightingEnable : XAttribute {82FBBB09-FE60-4810-BA94-5B5DDAC5D958}
   0 Enable Bool 0x08 false
   1 TwoSided Bool 0x08 false
@@ -72,6 +125,17 @@ XMaterial : XAttribute {38CC48EC-6CAF-41FD-B74E-ED5C9E610BAE}
   6 SpecularSource enum MaterialColorSource 0x08 0 (kMaterialColorSourceMaterial)
   7 EmissiveSource enum MaterialColorSource 0x08 0 (kMaterialColorSourceMaterial)
   8 Power Float32 0x08 0
+XMatrix : XCore {E0138372-8443-4EDD-A17B-5E8E97CAD02F}
+  0 Matrix Matrix43f 0x08 (1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0)
+  1 Flags Uint32 0x08 0
+XMatrixEntry : XContainer {484C27E2-4BB4-4AA2-BA23-C49D0649C472}
+  0 FrustumIntersectionMask Uint16 0x08 0
+  1 Matrix Matrix4f 0x08 (1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1)
+XMultiIndexSet : XIndexArray {50846BC8-6EFB-4352-8C1F-0F11EF1B2159}
+  1 PositionIndices ref XIndexArray 0x08 null
+  2 NormalIndices ref XIndexArray 0x08 null
+  3 ColorIndices ref XIndexArray 0x08 null
+  4 TexCoordIndices ref XIndexArray 0x08 null
 XMultiShader : XShader {29081EF5-4287-43BA-8F57-8756FC2CF6F4}
   2 Shaders array of ref XSimpleShader 0x09 shared empty
 XMultiTexFont : XShader {933DD818-FFC9-4034-BA1C-CFAC496E0281}
@@ -108,11 +172,30 @@ XPalette : XContainer {EBFCFD09-03F8-4C35-BB90-C3F84946A947}
 XParameterChunk : XContainer {8C883ED9-6A31-4D63-A1AA-173636EC85AA}
 XPerPixelAlphaBlend : XAttribute {DDB62A70-A40E-4B31-BF35-A1F993C0CD64}
   0 Enable Bool 0x08 false
+XPivotTransform : XTransform {14E1FA63-2EFE-4B4A-88FE-1998BB2C1F93}
+  6 RotatePivot Coord3f 0x08 (0, 0, 0)
+  7 ScalePivot Coord3f 0x08 (0, 0, 0)
+XPlatformSelector : XInteriorNode {55E0F9E0-3F27-4A16-A3EA-71BD13F7F223}
+  4 Platform enum PlatformEnum 0x08 31 (kPlatformAll)
 XPointSize : XAttribute {83A13BCA-544B-485F-B603-413EDAA67F84}
   0 PointSize Float32 0x08 1
 XPolygonOffset : XAttribute {1A3DF60C-E9C2-440F-97AD-D735C06ADAE8}
   0 ZOffset Float32 0x08 0
   1 ZSlopeScale Float32 0x08 0
+XProjectionMatrixEntry : XMatrixEntry {6068C361-D582-4352-A15F-B5810E7CEDE6}
+XProxy : XNode {88FD57E2-33D7-4745-91F6-88D14B1A62AC}
+XQimInfoNode : XContainer {5C5013E4-6DED-44AA-A5A6-DE6DD17F28ED}
+  0 Attributes array of ref XExportAttribute 0x09 shared empty
+XQuatTransform : XMatrix {554E3FE5-B4EA-410F-B86B-564F7C1F2861}
+  2 Quat Quat 0x08 (0, 0, 1, 0)
+XRenderCopy : XShape {545196AE-71EE-4729-82DE-34DFBC9D4C62}
+  8 Image ref XImage 0x08 null
+XRenderSetTarget : XShape {651F9A2C-9551-4CA8-B342-D3C0D5446726}
+XSceneCamera : XNode {C2DA7F88-00E5-414A-9916-2DA3DD818334}
+  3 FocalLength Float32 0x08 0
+  4 NearClip Float32 0x08 0
+  5 FarClip Float32 0x08 0
+  6 Aperture Vector2f 0x08 (0, 0)
 XSceneFunc : XContainer {0372D972-C224-4712-A382-88055AFA06E4}
   0 Function Pointer 0x08 null
   1 Flags Uint32 0x08 0
@@ -138,6 +221,16 @@ XShape : XNode {F39F012E-DE00-451B-9B10-CB09402F24B4}
 XSimpleShader : XShader {21BE2651-4990-41C0-A528-E1562E8F1FD0}
   2 TextureStages array of ref XTextureStage 0x09 shared empty
   3 Attributes array of ref XAttribute 0x09 shared empty
+XSkeleton : XNode {C3426EC1-B5FD-415A-9AA9-3E134C6252E8}
+  3 JointTransforms array of Matrix4f 0x09 shared empty
+  4 ParentTransforms array of Uint8 0x09 shared empty
+  5 JointNames array of String 0x09 shared empty
+  6 PoseMatrices array of Matrix4f 0x09 shared empty
+  7 Transforms array of Matrix4f 0x09 shared empty
+XSkin : XInteriorNode {D49E1D61-18CD-42B6-A7C6-169FC591D741}
+  4 Skeleton ref XNode 0x08 null
+XSkinShape : XShape {B4970CCD-1782-4600-949D-56E976B36700}
+  8 Bones array of ref XBone 0x09 shared empty
 XStencilTest : XAttribute {C2C235D9-D561-4FA9-9C7E-096F56EA46F6}
   0 Enable Bool 0x08 false
   1 CompareFunction enum CompareFunction 0x08 7 (kCompareFunctionAlways)
@@ -150,6 +243,8 @@ XStringTable : XContainer {34CCA310-52F1-445A-9A88-86CCC2843140}
   0 StringData array of Uint16 0x09 shared empty
   1 StringOffset array of Uint32 0x09 shared empty
   2 StringLength array of Uint16 0x09 shared empty
+XSwitch : XCore {F633AA70-A97A-4410-944C-115B32B716F9}
+  0 ChildMask Bitfield64 0x08 0
 XTexFont : XSimpleShader {1AFF34EE-AE4F-45B3-A669-E60BFEFEB727}
   4 CharCoords array of Coord2f 0x09 shared empty
   5 CharSizes array of Vector2f 0x09 shared empty
@@ -180,6 +275,16 @@ XTextureStage : XContainer {73798F07-9792-4DDE-AD87-76D1AEA37684}
   10 MipFilter enum FilterMode 0x08 0 (kFilterModeNone)
   11 Matrix Matrix4f 0x28 obsolete
   12 TextureGen ref XTextureGen 0x08 null
+XTransform : XMatrix {161A836D-727F-4C75-8092-E503896C50C7}
+  2 Translate Vector3f 0x08 (0, 0, 0)
+  3 Rotate Vector3f 0x08 (0, 0, 0)
+  4 Scale Vector3f 0x08 (1, 1, 1)
+  5 RotateOrder enum RotateOrder 0x08 0 (kRotateOrderXYZ)
+XTraversalMask : XCore {EA9F249B-8089-4BA2-B6CB-ED21690AD114}
+  0 Mask Uint32 0x08 2147483647
+XUnfilteredDisplayList : XContainer {EB2F666A-413D-4A57-BB3E-419DBC1DFCD6}
+  0 DisplayListStream array of Uint32 0x09 shared empty
+XViewPlaneAlignTransform : XTransform {8B8AE9C6-7E0B-48DB-8771-7263C8102E37}
 XZBufferWriteEnable : XAttribute {B27CAC2C-EAFF-405A-9F27-C2B7527DE113}
   0 Enable Bool 0x08 true
 )";

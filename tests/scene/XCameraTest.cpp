@@ -6,7 +6,7 @@
 
 #include "QimPtr.h"
 #include "Qimmo.h"
-#include "TestEngine.h"
+#include "SceneTest.h"
 
 using XMath::XMatrix4f;
 using XMath::XVector3f;
@@ -21,12 +21,11 @@ void ExpectMatrixNear(const XMatrix4f& actual, const float (&expected)[4][4], fl
 
 constexpr float kIdentity[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 
-class XCameraTest : public EngineTest {
+class XCameraTest : public SceneTest {
 protected:
-    void QueueTestClasses() override { QimClass::QueueRegistration(XCamera::GetClassObject()); }
     void SetUp() override
     {
-        EngineTest::SetUp();
+        SceneTest::SetUp();
         IUnknown* object = QimCreateInstance(CLSID_XCamera);
         ASSERT_NE(object, nullptr);
         void* p = nullptr;
@@ -36,7 +35,7 @@ protected:
     void TearDown() override
     {
         camera = nullptr;
-        EngineTest::TearDown();
+        SceneTest::TearDown();
     }
 
     void LookAt(const XVector3f& eye, const XVector3f& target, const XVector3f& up)

@@ -1,0 +1,23 @@
+#include "XMatrixEntry.h"
+
+namespace {
+
+constexpr XMath::XMatrix4f kIdentity4 = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+
+}  // namespace
+
+QIM_BEGIN_FIELDS(XMatrixEntry)
+QIM_FIELD(Uint16, FrustumIntersectionMask, m_uFrustumIntersectionMask)
+QIM_FIELD(Matrix4f, Matrix, m_Matrix, &kIdentity4)
+QIM_END_FIELDS()
+
+QIM_BEGIN_FIELDS(XProjectionMatrixEntry)
+QIM_END_FIELDS()
+
+HRESULT XMatrixEntry::PackIndices(uint32_t matrixIndex, uint32_t projectionIndex, uint32_t* pWord)
+{
+    if (!pWord) return E_POINTER;
+    if (matrixIndex > 0xFFFF) return E_INVALIDARG;
+    *pWord = matrixIndex | (projectionIndex & 0x3F) << 16;
+    return S_OK;
+}
