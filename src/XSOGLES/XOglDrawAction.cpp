@@ -132,7 +132,7 @@ HRESULT XOglDrawAction::EndApply(XContainer*)
     return S_OK;
 }
 
-HRESULT XOglDrawAction::SetScratchSize(uint32_t bytes)
+HRESULT XOglDrawAction::SetBufferSize(uint32_t bytes)
 {
     if (!(m_uScratchUse & 2)) m_uScratchSize = bytes > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : bytes;
     return S_OK;
@@ -207,9 +207,9 @@ HRESULT XOglDrawAction::ShapeHandler(XActionBase* pAction, XContainer* pNode)
 {
     XOglDrawAction* self = Self(pAction);
     auto* shape = static_cast<XShape*>(pNode);
-    if (self->IsModelViewReloadPending()) {
-        g_gl.LoadMatrixf(self->GetViewMatrixData());
-        self->SetModelViewReloadPending(false);
+    if (self->IsViewMatrixChanged()) {
+        g_gl.LoadMatrixf(&self->GetView().m[0][0]);
+        self->ClearViewMatrixChanged();
     }
     HRESULT hr = S_OK;
     if (XContainer* shader = shape->GetShader()) hr = pAction->Traverse(shader);

@@ -13,8 +13,6 @@ QIM_DECLARE_GUID(IID_IXOglDrawAction);
 QIM_DECLARE_GUID(CLSID_XOglDrawAction);
 
 struct IXOglDrawAction : IXDrawAction {
-    // The size of the per-frame scratch buffer; it takes effect at the first Begin only.
-    virtual HRESULT SetScratchSize(uint32_t bytes) = 0;
     // Primitives drawn since Begin.
     virtual int32_t GetPrimitiveCount() = 0;
     virtual int32_t GetSecondCount() = 0;  // reset at Begin, never increased
@@ -60,7 +58,8 @@ public:
     HRESULT Apply(XContainer* pNode) override;
     HRESULT BeginApply(XContainer* pNode) override;
     HRESULT EndApply(XContainer* pNode) override;
-    HRESULT SetScratchSize(uint32_t bytes) override;
+    // The size of the per-frame scratch buffer; it takes effect at the first Begin only.
+    HRESULT SetBufferSize(uint32_t bytes) override;
     int32_t GetPrimitiveCount() override { return m_iPrimitiveCount; }
     int32_t GetSecondCount() override { return m_iSecondCount; }
     uint8_t GetFillOverride() override { return m_uFillOverride; }

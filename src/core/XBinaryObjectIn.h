@@ -34,6 +34,9 @@ public:
     };
     // Every object of a file is a container and writes at least its tag and three flag bytes.
     static constexpr uint32_t kMinObjectBytes = 7;
+    // Small reads are served from a cache of this size; after a top-level read the stream
+    // stands just past the file's last byte.
+    static constexpr uint32_t kCacheSize = 8192;
 
     XBinaryObjectIn() = default;
     virtual ~XBinaryObjectIn();
@@ -145,6 +148,9 @@ private:
     void ReleaseObjects(bool failed);
     HRESULT StartRead();
     void FreeStrings();
+    HRESULT FillCache();
+    // Moves the stream back over the bytes read ahead into the cache.
+    void ReturnCachedBytes();
 
     QimPtr<IXStream> m_pStream;
     uint32_t m_uState = kStateIdle;
@@ -158,4 +164,7 @@ private:
     uint32_t m_uBytesLeft = 0;
     XString* m_pStrings = nullptr;
     uint32_t m_uStringCount = 0;
+    uint32_t m_uCachePos = 0;
+    uint32_t m_uCacheEnd = 0;
+    uint8_t m_abCache[kCacheSize];
 };

@@ -13,6 +13,7 @@
 #include "XDrawAction.h"
 #include "XEffectShapes.h"
 #include "XExportAttribute.h"
+#include "XGatherSceneAction.h"
 #include "XGroupCores.h"
 #include "XImage.h"
 #include "XIndexArray.h"
@@ -90,12 +91,13 @@ void QueueSceneModuleClasses()
     QimClass* const classes[] = {
         XActionDispatchTable::GetClassObject(),
         XAction::GetClassObject(),
-        XDrawAction::GetClassObject(),
         XStateManager::GetClassObject(),
         QIM_SCENE_CONTAINER_CLASSES(QIM_SCENE_CLASS_OBJECT)
         XUpdateAction::GetClassObject(),
         XScene::GetClassObject(),
         XCamera::GetClassObject(),
+        XDrawAction::GetClassObject(),
+        XGatherSceneAction::GetClassObject(),
     };
 #undef QIM_SCENE_CLASS_OBJECT
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
@@ -117,4 +119,5 @@ void RegisterSceneUnit()
     ComponentRegistry::Register(XAction::GetMethodsRegistration());
     ComponentRegistry::Register(XUpdateAction::GetMethodsRegistration());
     ComponentRegistry::Register(XDrawActionBase::GetMethodsRegistration());
+    ComponentRegistry::Register(XGatherSceneAction::GetMethodsRegistration());
 }

@@ -227,14 +227,15 @@ HRESULT XAction::DefaultViewPlaneAlignTransformHandler(XActionBase* pAction, XCo
     return DefaultTransformHandler(pAction, pNode);
 }
 
-// Each attribute in order, stopping at the first failure; then the first texture stage, when
-// there is one, whose result is returned.
+// Each attribute in order, then the first texture stage when there is one; the first failure
+// ends it.
 HRESULT XAction::DefaultSimpleShaderHandler(XActionBase* pAction, XContainer* pNode)
 {
     auto* shader = static_cast<XSimpleShader*>(pNode);
     HRESULT hr = XActionTraverseAll(pAction, shader->m_Attributes);
     if (hr < 0) return hr;
-    return shader->m_TextureStages.GetCount() ? pAction->Traverse(shader->m_TextureStages[0]) : S_OK;
+    if (shader->m_TextureStages.GetCount()) hr = pAction->Traverse(shader->m_TextureStages[0]);
+    return hr < 0 ? hr : S_OK;
 }
 
 // The first simple shader only; its failure, else 0.

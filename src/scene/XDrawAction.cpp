@@ -1,20 +1,21 @@
 #include "XDrawAction.h"
 
-#include <cstring>
-
 #include "ComponentRegistry.h"
 #include "XActionClass.h"
+#include "XMatrixEntry.h"
 #include "XShader.h"
+#include "XShape.h"
 
 QIM_DEFINE_GUID(IID_IXDrawAction, 0x5B0E2A09, 0x31C7, 0x4E52, 0x8D, 0x1A, 0x60, 0x2F, 0x9B, 0x01, 0x00, 0x20);
 QIM_DEFINE_GUID(CLSID_XDrawAction, 0x5B0E2A09, 0x31C7, 0x4E52, 0x8D, 0x1A, 0x60, 0x2F, 0x9B, 0x01, 0x01, 0x20);
 
 namespace {
 
-constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
 constinit const XActionHandlerRow s_methods[] = {
-    {&CLSID_XTexFont, &XDrawActionBase::TexFontHandler, kActionModeInherit, 0},
+    {&CLSID_XMatrixEntry, &XDrawActionBase::MatrixEntryHandler, kActionModeInherit, 0},
+    {&CLSID_XProjectionMatrixEntry, &XDrawActionBase::ProjectionEntryHandler, kActionModeInherit, 0},
+    {&CLSID_XShape, &XDrawActionBase::ShapeHandler, kActionModeInherit, 0},
+    {&CLSID_XTexFont, &XDrawActionBase::FontHandler, kActionModeInherit, 0},
     {nullptr, nullptr, 0, 0},
 };
 
@@ -22,75 +23,93 @@ constinit ComponentRegistration s_methodsRegistration = {
     nullptr, ComponentRegistry::kCategoryActionMethods, 0, &CLSID_XDrawAction, "XDrawAction_Methods", nullptr,
     s_methods};
 
+uint16_t SlotOf(const XAttribute* pAttribute) { return pAttribute->GetStateSlot(); }
+
 }  // namespace
 
-XDrawActionBase::XDrawActionBase()
+bool XDrawActionBase::AttachStateManager(IXAction* pAction)
 {
-    std::memcpy(m_viewMatrix, kIdentity, sizeof m_viewMatrix);
     m_pStateManager = QimNewObject<XStateManager>();
+    if (!m_pStateManager) return false;
+    m_pStateManager->Attach(this, pAction);
+    uint32_t count = 0;
+    XAttribute* const* defaults = GetDefaults(&count);
+    m_pStateManager->SetDefaultAttributes(defaults, count);
+    return true;
 }
 
-XDrawActionBase::~XDrawActionBase()
-{
-    SetShader(nullptr);
-    for (XAttribute* attribute : m_overrides) attribute->Release();
-    m_overrides.Free();
-}
-
-void XDrawActionBase::AttachStateManager(IXAction* pAction)
-{
-    if (m_pStateManager) m_pStateManager->Attach(this, pAction);
-}
-
-void XDrawActionBase::SetViewMatrixData(const float matrix[16])
-{
-    std::memcpy(m_viewMatrix, matrix, sizeof m_viewMatrix);
-    m_bReloadModelView = true;
-}
-
-void XDrawActionBase::SetShader(XContainer* pShader)
-{
-    if (pShader) pShader->AddRef();
-    if (m_pCurrentShader) m_pCurrentShader->Release();
-    m_pCurrentShader = pShader;
-}
-
-HRESULT XDrawActionBase::AddOverride(XAttribute* pAttribute)
+HRESULT XDrawActionBase::AddDefault(XAttribute* pAttribute)
 {
     if (!pAttribute) return E_INVALIDARG;
-    pAttribute->AddRef();
-    for (XAttribute*& slot : m_overrides) {
-        if (slot->GetClass() != pAttribute->GetClass()) continue;
-        slot->Release();
-        slot = pAttribute;
+    const uint16_t slot = SlotOf(pAttribute);
+    uint32_t i = 0;
+    while (i < m_defaults.GetCount() && SlotOf(m_defaults[i]) != slot) ++i;
+    if (i < m_defaults.GetCount())
+        m_defaults.At(i) = pAttribute;
+    else if (!m_defaults.Append(pAttribute))
+        return E_FAIL;
+    if (m_pStateManager) {
+        uint32_t count = 0;
+        XAttribute* const* defaults = GetDefaults(&count);
+        m_pStateManager->SetDefaultAttributes(defaults, count);
+    }
+    return S_OK;
+}
+
+HRESULT XDrawActionBase::RemoveDefault(QimClass* pAttributeClass)
+{
+    if (!pAttributeClass) return E_FAIL;
+    const uint32_t index = pAttributeClass->GetFlags() & kClassIndexMask;
+    for (uint32_t i = 0; i < m_defaults.GetCount(); ++i) {
+        if ((m_defaults[i]->GetClassIndex() & kClassIndexMask) != index) continue;
+        m_defaults.Erase(i, i + 1);
         return S_OK;
     }
-    if (m_overrides.PushBack(pAttribute)) return S_OK;
-    pAttribute->Release();
     return E_FAIL;
 }
 
-HRESULT XDrawActionBase::RemoveOverride(XAttribute* pAttribute)
+// QimPtr<T> holds exactly one pointer, so the array's block reads as a list of pointers.
+XAttribute* const* XDrawActionBase::GetDefaults(uint32_t* pCount)
 {
-    for (uint32_t i = 0; i < m_overrides.GetCount(); ++i) {
-        if (m_overrides[i] != pAttribute) continue;
-        m_overrides.Erase(i);
-        pAttribute->Release();
-        return S_OK;
-    }
-    return E_FAIL;
+    static_assert(sizeof(QimPtr<XAttribute>) == sizeof(XAttribute*));
+    if (pCount) *pCount = m_defaults.GetCount();
+    return reinterpret_cast<XAttribute* const*>(m_defaults.begin());
 }
 
-XAttribute* const* XDrawActionBase::GetOverrides(uint32_t* pCount) const
+XAttribute* const* XDrawActionBase::GetManagerDefaults(uint32_t* pCount) const
 {
-    if (pCount) *pCount = m_overrides.GetCount();
-    return m_overrides.begin();
+    if (m_pStateManager) return m_pStateManager->GetDefaultAttributes(pCount);
+    if (pCount) *pCount = 0;
+    return nullptr;
 }
 
-// The font becomes the current shader, then is handled as a simple shader.
-HRESULT XDrawActionBase::TexFontHandler(XActionBase* pAction, XContainer* pNode)
+HRESULT XDrawActionBase::MatrixEntryHandler(XActionBase* pAction, XContainer* pNode)
 {
-    static_cast<XDrawActionBase*>(pAction)->SetShader(pNode);
+    static_cast<XDrawActionBase*>(pAction)->SetView(static_cast<XMatrixEntry*>(pNode)->GetMatrix());
+    return S_OK;
+}
+
+HRESULT XDrawActionBase::ProjectionEntryHandler(XActionBase* pAction, XContainer* pNode)
+{
+    static_cast<XDrawActionBase*>(pAction)->LoadProjection(static_cast<XMatrixEntry*>(pNode)->GetMatrix());
+    return S_OK;
+}
+
+// The shader's handler, then the geometry's: the geometry's result, else the shader's. A
+// failing shader is returned without drawing the geometry in a state it did not set.
+HRESULT XDrawActionBase::ShapeHandler(XActionBase* pAction, XContainer* pNode)
+{
+    auto* shape = static_cast<XShape*>(pNode);
+    HRESULT hr = S_OK;
+    if (shape->GetShader()) hr = pAction->Traverse(shape->GetShader());
+    if (hr >= 0 && shape->GetGeometry()) hr = pAction->Traverse(shape->GetGeometry());
+    return hr;
+}
+
+// The font becomes the current font, then is drawn as a plain shader.
+HRESULT XDrawActionBase::FontHandler(XActionBase* pAction, XContainer* pNode)
+{
+    static_cast<XDrawActionBase*>(pAction)->SetFont(static_cast<XTexFont*>(pNode));
     return pAction->TraverseAs(XSimpleShader::GetClassObject(), pNode);
 }
 
@@ -101,5 +120,4 @@ QIM_INTERFACE_ENTRY(IID_IXDrawAction, IXDrawAction)
 QIM_INTERFACE_ENTRY(IID_IXAction, IXDrawAction)
 QIM_INTERFACE_ENTRY(IID_IXTypedObject, IXDrawAction)
 QIM_END_INTERFACE_MAP()
-QIM_IMPLEMENT_CLASS_EX(XActionClass, XDrawAction, XAction, &CLSID_XDrawAction, kClassKindAction,
-                       &XActionClass::OnInitialise, nullptr, &g_XSUnit, 0)
+QIM_IMPLEMENT_ACTION_CLASS(XDrawAction, XAction, &CLSID_XDrawAction)

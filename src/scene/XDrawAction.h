@@ -1,77 +1,99 @@
-// Draw actions: the actions that put a scene graph on screen. Every back end's draw action
-// shares this state: the view (model-view) matrix with the flag that makes the next shape
-// reload it, the current shader, the override attributes, the render-state manager, the render
-// context and the time. XDrawAction is the class of the family; its handler table adds the
-// texture font, which becomes the current shader before it is handled as a simple shader.
+// The base of every draw traversal: what a draw needs whatever the graphics API (the render
+// context, the current view matrix, the current font, the traversal time, the render-state
+// manager and the action's own default attributes). Its handler table turns the display list
+// of the cull-and-sort pass into matrix loads and shape draws; drawing shaders, textures,
+// geometry and attributes is left to a back end's action derived from it, which also creates
+// the state manager and provides Apply. XDrawAction itself cannot be applied.
 #pragma once
 #include "QimPtr.h"
 #include "XAction.h"
 #include "XAttribute.h"
-#include "XDynArray.h"
+#include "XMathMatrix.h"
 #include "XStateManager.h"
+
+class XTexFont;
 
 QIM_DECLARE_GUID(IID_IXDrawAction);
 QIM_DECLARE_GUID(CLSID_XDrawAction);
 
 struct IXDrawAction : IXAction {
-    // Keeps the object's render-context interface, releasing the previous one; E_INVALIDARG
-    // when the object is null or lacks it.
+    // Keeps the context's back-end interface, releasing the previous one; E_INVALIDARG when
+    // the stored context is then null (a null argument, or an object without that interface).
     virtual HRESULT SetRenderContext(IUnknown* pContext) = 0;
-    virtual IUnknown* GetRenderContext() = 0;  // no reference
-    // The model-view matrix (16 floats, row-major rows of a row-vector transform); setting it
-    // makes the next shape load it.
-    virtual const float* GetViewMatrix() = 0;
-    virtual HRESULT SetViewMatrix(const float matrix[16]) = 0;
-    virtual HRESULT SetCurrentShader(XContainer* pShader) = 0;
-    virtual XContainer* GetCurrentShader() = 0;  // no reference
-    // Adds an attribute that overrides the shaders' (replacing one of the same class).
-    virtual HRESULT AddOverrideAttribute(XAttribute* pAttribute) = 0;
-    // E_FAIL when the attribute is not among the overrides.
-    virtual HRESULT RemoveOverrideAttribute(XAttribute* pAttribute) = 0;
-    virtual XAttribute* const* GetOverrideAttributes(uint32_t* pCount) = 0;
+    virtual IUnknown* GetRenderContext() = 0;  // no reference added
+    // The size of a per-traversal buffer; E_NOTIMPL unless the back end keeps one.
+    virtual HRESULT SetBufferSize(uint32_t bytes) = 0;
+    virtual const XMath::XMatrix4f* GetViewMatrix() = 0;
+    // Copies the matrix and marks it changed (the back end clears the mark when it loads it).
+    virtual HRESULT SetViewMatrix(const XMath::XMatrix4f* pMatrix) = 0;
+    virtual HRESULT SetCurrentFont(XTexFont* pFont) = 0;  // not counted
+    virtual XTexFont* GetCurrentFont() = 0;
+    // At most one default attribute per state slot: one of a slot already held is replaced.
+    // The state manager's defaults are rebuilt from the list. E_INVALIDARG for null.
+    virtual HRESULT SetDefaultAttribute(XAttribute* pAttribute) = 0;
+    // Removes the first entry of that attribute class; E_FAIL when there is none. The state
+    // manager keeps its defaults until the next SetDefaultAttribute.
+    virtual HRESULT RemoveDefaultAttribute(QimClass* pAttributeClass) = 0;
+    virtual XAttribute* const* GetDefaultAttributeList(uint32_t* pCount) = 0;
+    // The state manager's defaults per slot (none without a state manager).
+    virtual XAttribute* const* GetStateDefaults(uint32_t* pCount) = 0;
     virtual HRESULT SetTime(float seconds) = 0;
     virtual float GetTime() = 0;
-    virtual XStateManager* GetStateManager() = 0;  // no reference
+    virtual XStateManager* GetStateManager() = 0;  // no reference added
 
 protected:
     ~IXDrawAction() = default;
 };
 
-// The shared state, as the policy part of every draw action.
+// The state every draw action shares, as the policy part of the action object.
 class XDrawActionBase : public XActionBase {
 public:
-    XDrawActionBase();
-    ~XDrawActionBase();
+    XDrawActionBase() { m_viewMatrix.SetIdentity(); }
 
-    const float* GetViewMatrixData() const { return m_viewMatrix; }
-    void SetViewMatrixData(const float matrix[16]);
-    bool IsModelViewReloadPending() const { return m_bReloadModelView; }
-    void SetModelViewReloadPending(bool pending) { m_bReloadModelView = pending; }
-    XContainer* GetShader() const { return m_pCurrentShader; }
-    void SetShader(XContainer* pShader);
-    XStateManager* GetManager() const { return m_pStateManager; }
+    const XMath::XMatrix4f& GetView() const { return m_viewMatrix; }
+    void SetView(const XMath::XMatrix4f& matrix)
+    {
+        m_viewMatrix = matrix;
+        m_bViewMatrixChanged = 1;
+    }
+    bool IsViewMatrixChanged() const { return m_bViewMatrixChanged != 0; }
+    void ClearViewMatrixChanged() { m_bViewMatrixChanged = 0; }
+    XTexFont* GetFont() const { return m_pCurrentFont; }
+    void SetFont(XTexFont* pFont) { m_pCurrentFont = pFont; }
     float GetFrameTime() const { return m_fTime; }
     void SetFrameTime(float seconds) { m_fTime = seconds; }
+    XStateManager* GetManager() const { return m_pStateManager; }
 
-    HRESULT AddOverride(XAttribute* pAttribute);
-    HRESULT RemoveOverride(XAttribute* pAttribute);
-    XAttribute* const* GetOverrides(uint32_t* pCount) const;
+    HRESULT AddDefault(XAttribute* pAttribute);
+    HRESULT RemoveDefault(QimClass* pAttributeClass);
+    XAttribute* const* GetDefaults(uint32_t* pCount);
+    XAttribute* const* GetManagerDefaults(uint32_t* pCount) const;
+
+    // Passes a projection to the render context: E_NOTIMPL without a context that takes one.
+    HRESULT LoadProjection(const XMath::XMatrix4f& matrix) { return m_pfnLoadProjection(this, matrix); }
 
     // The handlers of "XDrawAction_Methods".
-    static HRESULT TexFontHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT MatrixEntryHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT ProjectionEntryHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT ShapeHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT FontHandler(XActionBase* pAction, XContainer* pNode);
     static ComponentRegistration* GetMethodsRegistration();
 
 protected:
-    // Binds the state manager to the action; the constructor of the concrete action calls it.
-    void AttachStateManager(IXAction* pAction);
+    // Creates the state manager and attaches it to the action (the back end's constructor
+    // calls it); false without memory.
+    bool AttachStateManager(IXAction* pAction);
+
+    using LoadProjectionFn = HRESULT (*)(XDrawActionBase* pAction, const XMath::XMatrix4f& matrix);
+    LoadProjectionFn m_pfnLoadProjection = nullptr;
 
 private:
-    float m_viewMatrix[16];
-    bool m_bReloadModelView = true;
-    XContainer* m_pCurrentShader = nullptr;  // counted
-    XDynArray<XAttribute*> m_overrides;       // counted
-    QimPtr<XStateManager> m_pStateManager;
     float m_fTime = 0.0f;
+    XMath::XMatrix4f m_viewMatrix;
+    uint8_t m_bViewMatrixChanged = 1;
+    XTexFont* m_pCurrentFont = nullptr;  // not counted
+    QimPtr<XStateManager> m_pStateManager;
+    QimPtrArray<XAttribute> m_defaults;
 };
 
 // The operations of IXDrawAction over a back end's interface I and its render-context
@@ -79,30 +101,35 @@ private:
 template <class I, class IContext, const GUID* piidContext>
 class IXDrawActionImpl : public QimActionImpl<I, XDrawActionBase> {
 public:
+    IXDrawActionImpl() { this->m_pfnLoadProjection = &LoadProjectionInto; }
+
     HRESULT SetRenderContext(IUnknown* pContext) override
     {
         IContext* context = nullptr;
-        if (!pContext || pContext->QueryInterface(*piidContext, reinterpret_cast<void**>(&context)) < 0 || !context)
-            return E_INVALIDARG;
-        m_pContext.Attach(context);
-        return S_OK;
+        if (pContext && pContext->QueryInterface(*piidContext, reinterpret_cast<void**>(&context)) < 0) context = nullptr;
+        if (context != m_pContext.get()) m_pContext.Attach(context);
+        else if (context) context->Release();
+        return m_pContext ? S_OK : E_INVALIDARG;
     }
     IUnknown* GetRenderContext() override { return m_pContext.get(); }
-    const float* GetViewMatrix() override { return this->GetViewMatrixData(); }
-    HRESULT SetViewMatrix(const float matrix[16]) override
+    HRESULT SetBufferSize(uint32_t) override { return E_NOTIMPL; }
+    const XMath::XMatrix4f* GetViewMatrix() override { return &this->GetView(); }
+    HRESULT SetViewMatrix(const XMath::XMatrix4f* pMatrix) override
     {
-        this->SetViewMatrixData(matrix);
+        if (!pMatrix) return E_POINTER;
+        this->SetView(*pMatrix);
         return S_OK;
     }
-    HRESULT SetCurrentShader(XContainer* pShader) override
+    HRESULT SetCurrentFont(XTexFont* pFont) override
     {
-        this->SetShader(pShader);
+        this->SetFont(pFont);
         return S_OK;
     }
-    XContainer* GetCurrentShader() override { return this->GetShader(); }
-    HRESULT AddOverrideAttribute(XAttribute* pAttribute) override { return this->AddOverride(pAttribute); }
-    HRESULT RemoveOverrideAttribute(XAttribute* pAttribute) override { return this->RemoveOverride(pAttribute); }
-    XAttribute* const* GetOverrideAttributes(uint32_t* pCount) override { return this->GetOverrides(pCount); }
+    XTexFont* GetCurrentFont() override { return this->GetFont(); }
+    HRESULT SetDefaultAttribute(XAttribute* pAttribute) override { return this->AddDefault(pAttribute); }
+    HRESULT RemoveDefaultAttribute(QimClass* pClass) override { return this->RemoveDefault(pClass); }
+    XAttribute* const* GetDefaultAttributeList(uint32_t* pCount) override { return this->GetDefaults(pCount); }
+    XAttribute* const* GetStateDefaults(uint32_t* pCount) override { return this->GetManagerDefaults(pCount); }
     HRESULT SetTime(float seconds) override
     {
         this->SetFrameTime(seconds);
@@ -114,10 +141,24 @@ public:
     IContext* GetContext() const { return m_pContext.get(); }
 
 private:
+    static HRESULT LoadProjectionInto(XDrawActionBase* pAction, const XMath::XMatrix4f& matrix)
+    {
+        IContext* context = static_cast<IXDrawActionImpl*>(pAction)->GetContext();
+        if constexpr (requires { context->SetProjection(&matrix.m[0][0]); })
+            return context ? context->SetProjection(&matrix.m[0][0]) : E_NOTIMPL;
+        else
+            return E_NOTIMPL;
+    }
+
     QimPtr<IContext> m_pContext;
 };
 
-// The class of the draw-action family (no factory: only back ends' actions are made).
+// The class of the draw-action family. Applying it answers E_NOTIMPL: only a back end's
+// action draws.
 class XDrawAction : public IXDrawActionImpl<IXDrawAction, IUnknown, &IID_IUnknown> {
     QIM_DECLARE_CLASS(XDrawAction)
+public:
+    HRESULT Apply(XContainer*) override { return E_NOTIMPL; }
+    HRESULT BeginApply(XContainer*) override { return E_NOTIMPL; }
+    HRESULT EndApply(XContainer*) override { return E_NOTIMPL; }
 };

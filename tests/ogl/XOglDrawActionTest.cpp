@@ -308,8 +308,10 @@ TEST_F(DrawActionTest, ScissorCases)
 TEST_F(DrawActionTest, ShapeIsDrawnAtItsTransformedPosition)
 {
     AddShape({-0.25f, -0.25f, 0.25f, 0.25f, 0, {1, 0, 0, 1}}, {});
-    const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5f, 0, 0, 1};
-    m_action->SetViewMatrix(view);
+    XMath::XMatrix4f view;
+    view.SetIdentity();
+    view.m[3][0] = 0.5f;
+    m_action->SetViewMatrix(&view);
     ASSERT_EQ(m_action->Apply(m_root.get()), S_OK);
     ExpectNear(ReadPixel(3, 3), {51, 51, 51, 255}, "left of it");
     ExpectNear(ReadPixel(5, 3), {255, 0, 0, 255}, "moved");
@@ -368,9 +370,11 @@ TEST_F(DrawActionTest, AttributeCalls)
 
 TEST_F(DrawActionTest, SetRenderContextRefusesMissingContexts)
 {
-    EXPECT_EQ(m_action->SetRenderContext(nullptr), static_cast<HRESULT>(0x80070057u));
-    EXPECT_EQ(m_action->SetRenderContext(m_root.get()), static_cast<HRESULT>(0x80070057u));
     EXPECT_EQ(m_action->GetRenderContext(), static_cast<IUnknown*>(static_cast<IXOglRenderContext*>(m_context.get())));
+    EXPECT_EQ(m_action->SetRenderContext(nullptr), static_cast<HRESULT>(0x80070057u));
+    EXPECT_EQ(m_action->GetRenderContext(), nullptr);  // the previous context is let go
+    EXPECT_EQ(m_action->SetRenderContext(m_context.get()), S_OK);
+    EXPECT_EQ(m_action->SetRenderContext(m_root.get()), static_cast<HRESULT>(0x80070057u));
 }
 
 namespace {
@@ -412,10 +416,10 @@ TEST_F(DrawActionTest, SetCullDisabledSwitchesCullingAtOnce)
 
 TEST_F(DrawActionTest, ScratchSizeTakesEffectAtTheFirstFrameOnly)
 {
-    m_action->SetScratchSize(4096);
+    m_action->SetBufferSize(4096);
     m_action->Apply(m_root.get());
     ASSERT_NE(Action()->GetScratchBuffer(), nullptr);
-    m_action->SetScratchSize(64);
+    m_action->SetBufferSize(64);
     EXPECT_EQ(Action()->GetScratchSize(), 4096u);
 }
 
