@@ -134,7 +134,8 @@ template <class Entry>
 Entry* XCullSortAction::NextEntry(Pool<Entry>& pool, uint32_t blockSize)
 {
     if (pool.uUsed == pool.entries.GetCount()) {
-        if (!pool.entries.Grow(blockSize)) return nullptr;
+        bool room = pool.entries.GetCapacity() - pool.entries.GetCount() >= blockSize;
+        if (!room && !pool.entries.Grow(blockSize)) return nullptr;
         for (uint32_t i = 0; i < blockSize; ++i) {
             Entry* entry = QimNewContainer<Entry>();
             if (!entry) break;
