@@ -11,6 +11,7 @@
 #include "RenderStateAttributes.h"
 #include "XAttributeShareList.h"
 #include "XImage.h"
+#include "XOglDrawAction.h"
 
 QIM_DEFINE_GUID(IID_IXRenderManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x00, 0x01);
 QIM_DEFINE_GUID(IID_IXIPhoneRenderManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x00, 0x02);
@@ -26,8 +27,8 @@ namespace {
 IXRenderManager* g_pRenderManager = nullptr;
 
 constexpr uint32_t kLockTimeoutMs = 5000;
-// The draw action has no draw action class of its own in the GL back end yet: none by default.
-constexpr XRenderDeviceClasses kGlDeviceClasses = {&CLSID_XOglScreen, &CLSID_XOglWindow, &CLSID_XOglContext, nullptr};
+constexpr XRenderDeviceClasses kGlDeviceClasses = {&CLSID_XOglScreen, &CLSID_XOglWindow, &CLSID_XOglContext,
+                                                   &CLSID_XOglDrawAction};
 // Unnamed screenshots try at most this many numbers per call (a storage that claims to hold
 // every name must not hang the caller).
 constexpr int32_t kScreenShotTries = 10000;
@@ -241,12 +242,18 @@ HRESULT XRenderManagerImpl<Impl>::RenderFrame(int32_t elapsedMs)
 
         const uint32_t t1 = GetMillisecondsUnsigned();
         if (list) m_pDrawAction->Apply(list);
+        int32_t triangles = 0;
+        void* p = nullptr;
+        if (m_pDrawAction->QueryInterface(IID_IXOglDrawAction, &p) >= 0 && p) {
+            triangles = static_cast<IXOglDrawAction*>(p)->GetPrimitiveCount();
+            static_cast<IXOglDrawAction*>(p)->Release();
+        }
         m_uDrawSeconds = MillisecondsToSeconds(GetMillisecondsUnsigned() - t1);
 
         if (m_uOptions & kRenderShowDebugText)
             FormatString(m_debugText, sizeof m_debugText, "cull: %5d draw: %5d wait: %5d  tri#: %5d\n",
                          static_cast<int>(m_uCullSeconds), static_cast<int>(m_uDrawSeconds),
-                         static_cast<int>(m_uWaitSeconds), 0);
+                         static_cast<int>(m_uWaitSeconds), static_cast<int>(triangles));
         else
             m_debugText[0] = '\0';
         m_pContext->EndFrame();
