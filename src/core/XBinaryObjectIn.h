@@ -104,8 +104,6 @@ public:
     uint64_t GetBytesLeft() override { return m_uBytesLeft; }
 
     uint32_t GetState() const { return m_uState; }
-    // The first failure of the current or last read; 0 when there was none.
-    HRESULT GetError() const { return m_hrError; }
 
 protected:
     // The sticky failure: the first one is kept and returned from then on.

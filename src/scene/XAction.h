@@ -159,6 +159,9 @@ public:
     static HRESULT DefaultGroupHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT DefaultCoreHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT DefaultShapeHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultGeoSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultIndexedGeoSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultMultiTexCoordSetHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT DefaultSwitchHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT DefaultChildSelectorHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT DefaultTraversalMaskHandler(XActionBase* pAction, XContainer* pNode);
