@@ -6,12 +6,17 @@
 #include "XActionClass.h"
 #include "XActionDispatchTable.h"
 #include "XBinSelector.h"
+#include "XBoundAction.h"
 #include "XCamera.h"
 #include "XContainerSelector.h"
 #include "XCore.h"
+#include "XCullSortAction.h"
 #include "XDisplayList.h"
+#include "XDrawAction.h"
 #include "XEffectShapes.h"
 #include "XExportAttribute.h"
+#include "XGatherSceneAction.h"
+#include "XGeoSet.h"
 #include "XGroupCores.h"
 #include "XImage.h"
 #include "XIndexArray.h"
@@ -22,6 +27,7 @@
 #include "XShader.h"
 #include "XShape.h"
 #include "XSkin.h"
+#include "XSpriteSet.h"
 #include "XStateManager.h"
 #include "XStringTable.h"
 #include "XTextureMap.h"
@@ -92,8 +98,12 @@ void QueueSceneModuleClasses()
         XStateManager::GetClassObject(),
         QIM_SCENE_CONTAINER_CLASSES(QIM_SCENE_CLASS_OBJECT)
         XUpdateAction::GetClassObject(),
+        XCullSortAction::GetClassObject(),
+        XBoundAction::GetClassObject(),
         XScene::GetClassObject(),
         XCamera::GetClassObject(),
+        XDrawAction::GetClassObject(),
+        XGatherSceneAction::GetClassObject(),
     };
 #undef QIM_SCENE_CLASS_OBJECT
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
@@ -114,4 +124,8 @@ void RegisterSceneUnit()
     RegisterUnitHook(&s_stateManagerHook);
     ComponentRegistry::Register(XAction::GetMethodsRegistration());
     ComponentRegistry::Register(XUpdateAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XCullSortAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XBoundAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XDrawActionBase::GetMethodsRegistration());
+    ComponentRegistry::Register(XGatherSceneAction::GetMethodsRegistration());
 }

@@ -131,9 +131,10 @@ HRESULT XActionTraverseAll(XActionBase* pAction, const XMFArray<T*>& list)
     return hr < 0 ? hr : S_OK;
 }
 
-// The base of every action: the operations of IXAction over the action's interface.
-template <class I>
-class QimActionImpl : public QimObject<I, XActionBase> {
+// The base of every action: the operations of IXAction over the action's interface, with
+// XActionBase or a policy derived from it that carries a family's common state.
+template <class I, class Base = XActionBase>
+class QimActionImpl : public QimObject<I, Base> {
 public:
     HRESULT Apply(XContainer* pNode) override { return this->RunApply(this, pNode); }
     HRESULT BeginApply(XContainer*) override { return S_OK; }
@@ -158,6 +159,9 @@ public:
     static HRESULT DefaultGroupHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT DefaultCoreHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT DefaultShapeHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultGeoSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultIndexedGeoSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DefaultMultiTexCoordSetHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT DefaultSwitchHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT DefaultChildSelectorHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT DefaultTraversalMaskHandler(XActionBase* pAction, XContainer* pNode);

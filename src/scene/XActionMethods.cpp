@@ -6,7 +6,9 @@
 #include "XContainerSelector.h"
 #include "XCore.h"
 #include "XDisplayList.h"
+#include "XGeoSet.h"
 #include "XGroupCores.h"
+#include "XIndexArray.h"
 #include "XSceneFunc.h"
 #include "XShader.h"
 #include "XShape.h"
@@ -22,6 +24,9 @@ constinit const XActionHandlerRow s_methods[] = {
     {&CLSID_XGroup, &XAction::DefaultGroupHandler, kActionModeInherit, 0},
     {&CLSID_XCore, &XAction::DefaultCoreHandler, kActionModeInherit, 0},
     {&CLSID_XShape, &XAction::DefaultShapeHandler, kActionModeInherit, 0},
+    {&CLSID_XGeoSet, &XAction::DefaultGeoSetHandler, kActionModeInherit, 0},
+    {&CLSID_XIndexedGeoSet, &XAction::DefaultIndexedGeoSetHandler, kActionModeInherit, 0},
+    {&CLSID_XMultiTexCoordSet, &XAction::DefaultMultiTexCoordSetHandler, kActionModeInherit, 0},
     {&CLSID_XSwitch, &XAction::DefaultSwitchHandler, kActionModeInherit, 0},
     {&CLSID_XChildSelector, &XAction::DefaultChildSelectorHandler, kActionModeInherit, 0},
     {&CLSID_XDetail, &XAction::DefaultDetailHandler, kActionModeInherit, 0},
@@ -227,14 +232,15 @@ HRESULT XAction::DefaultViewPlaneAlignTransformHandler(XActionBase* pAction, XCo
     return DefaultTransformHandler(pAction, pNode);
 }
 
-// Each attribute in order, stopping at the first failure; then the first texture stage, when
-// there is one, whose result is returned.
+// Each attribute in order, then the first texture stage when there is one; the first failure
+// ends it.
 HRESULT XAction::DefaultSimpleShaderHandler(XActionBase* pAction, XContainer* pNode)
 {
     auto* shader = static_cast<XSimpleShader*>(pNode);
     HRESULT hr = XActionTraverseAll(pAction, shader->m_Attributes);
     if (hr < 0) return hr;
-    return shader->m_TextureStages.GetCount() ? pAction->Traverse(shader->m_TextureStages[0]) : S_OK;
+    if (shader->m_TextureStages.GetCount()) hr = pAction->Traverse(shader->m_TextureStages[0]);
+    return hr < 0 ? hr : S_OK;
 }
 
 // The first simple shader only; its failure, else 0.
@@ -291,4 +297,39 @@ HRESULT XAction::DefaultTextureStageHandler(XActionBase* pAction, XContainer* pN
 HRESULT XAction::DefaultTextureMapHandler(XActionBase* pAction, XContainer* pNode)
 {
     return pAction->Traverse(static_cast<XTextureMap*>(pNode)->GetTexture());
+}
+// The vertex-data sets in the order CoordSet, ColorSet, NormalSet, TexCoordSet, WeightSet;
+// their results are not used. 0.
+HRESULT XAction::DefaultGeoSetHandler(XActionBase* pAction, XContainer* pNode)
+{
+    auto* geoSet = static_cast<XGeoSet*>(pNode);
+    pAction->Traverse(geoSet->GetCoordSet());
+    pAction->Traverse(geoSet->GetColorSet());
+    pAction->Traverse(geoSet->GetNormalSet());
+    pAction->Traverse(geoSet->GetTexCoordSet());
+    pAction->Traverse(geoSet->GetWeightSet());
+    return S_OK;
+}
+
+// Nothing without an index array; else the index array (whose failure is returned), then the
+// sets as a geo set.
+HRESULT XAction::DefaultIndexedGeoSetHandler(XActionBase* pAction, XContainer* pNode)
+{
+    XIndexArray* indexSet = static_cast<XIndexedGeoSet*>(pNode)->GetIndexSet();
+    if (!indexSet) return S_OK;
+    HRESULT hr = pAction->Traverse(indexSet);
+    if (hr < 0) return hr;
+    return DefaultGeoSetHandler(pAction, pNode);
+}
+
+// Each texture-coordinate set in order, a failure included; their results are not used. 0.
+// The list is held for the walk, so a handler may change the field.
+HRESULT XAction::DefaultMultiTexCoordSetHandler(XActionBase* pAction, XContainer* pNode)
+{
+    QimArray* array = static_cast<XMultiTexCoordSet*>(pNode)->GetTexCoordSets().GetArray();
+    array->AddRef();
+    auto* sets = static_cast<XTexCoordSet* const*>(array->GetData());
+    for (uint32_t i = 0, n = array->GetCount(); i < n; ++i) pAction->Traverse(sets[i]);
+    array->Release();
+    return S_OK;
 }

@@ -1,5 +1,7 @@
 #include "XGroupCores.h"
 
+#include "XAction.h"
+
 namespace {
 
 constexpr const char* kDetailModeItems[] = {"kDetailModeDynamic", "kDetailModeStatic", nullptr};
@@ -29,3 +31,18 @@ QIM_BEGIN_FIELDS(XDetailSwitch)
 QIM_FIELD(Coord3f, Center, m_Center)
 QIM_ARRAY_FIELD(Float32, Range, m_Range)
 QIM_END_FIELDS()
+
+HRESULT XDetailSwitch::ChooseByDistance(XActionBase* pAction, XDetailSwitch* pSwitch, const XMath::XMatrix4f& view)
+{
+    if (pSwitch->GetDetailMode() == kDetailModeDynamic) {
+        const XMath::XCoord3f& c = pSwitch->m_Center;
+        float depth = -(c.x * view.m[0][2] + c.y * view.m[1][2] + c.z * view.m[2][2] + view.m[3][2]);
+        if (!(depth > 0.0f)) depth = 0.0f;  // behind the viewer, or no number at all
+        const XMFArray<float>& range = pSwitch->m_Range;
+        uint32_t level = 0;
+        while (level < range.GetCount() && !(range[level] >= depth)) ++level;
+        if (level == range.GetCount()) return S_OK;
+        pSwitch->SetDetail(static_cast<float>(level));
+    }
+    return pAction->TraverseAs(XDetail::GetClassObject(), pSwitch);
+}

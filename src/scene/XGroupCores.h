@@ -2,7 +2,9 @@
 // a traversal visits. A core is shared data; one core may serve several groups.
 #pragma once
 #include "XCore.h"
-#include "XMathVectors.h"
+#include "XMathMatrix.h"
+
+class XActionBase;
 
 // Bit i stands for child i. The default traversal visits every child whatever it holds.
 class XSwitch : public XCore {
@@ -76,6 +78,12 @@ public:
     void SetCenter(const XMath::XCoord3f& center) { m_Center = center; }
     const XMFArray<float>& GetRange() const { return m_Range; }
     XMFArray<float>& GetRange() { return m_Range; }
+
+    // The level choice of the culling pass, with the view matrix in force. In dynamic mode
+    // the depth of Center in front of the viewer (at least 0) picks the level, which becomes
+    // Detail; a depth beyond the last limit handles nothing and returns 0. Static mode keeps
+    // Detail. Then the action's XDetail handler picks the child.
+    static HRESULT ChooseByDistance(XActionBase* pAction, XDetailSwitch* pSwitch, const XMath::XMatrix4f& view);
 
 private:
     XMath::XCoord3f m_Center = {0.0f, 0.0f, 0.0f};

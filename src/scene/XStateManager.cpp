@@ -97,7 +97,6 @@ void XStateManager::Attach(XActionBase* pActionBase, IXAction* pAction)
 {
     m_pActionBase = pActionBase;
     m_pAction = pAction;
-    m_pActionClass = pAction ? pAction->GetClass() : nullptr;
     m_defaults.Clear();
     m_lastApplied.Clear();
     GrowSlots(Module().uSlotCount);

@@ -31,6 +31,8 @@ public:
     // n units, each with the module's default stage and nothing sent. E_FAIL without memory.
     HRESULT SetTextureUnitCount(uint32_t n);
     uint32_t GetTextureUnitCount() const { return m_lastStages.GetCount(); }
+    // The draw action served (not counted).
+    IXAction* GetDrawAction() const { return m_pAction; }
 
     // Sends each attribute of the list that changed or is not the last one sent for its slot
     // (attributes flagged kAttributeIgnoredFlag count as absent), then the default of every
@@ -64,7 +66,6 @@ private:
 
     XActionBase* m_pActionBase = nullptr;  // not counted
     IXAction* m_pAction = nullptr;         // not counted
-    QimClass* m_pActionClass = nullptr;
     XStateManager* m_pNext = nullptr;
     XDynArray<XAttribute*> m_defaults;      // per slot, not counted
     XDynArray<XTextureStage*> m_defaultStages;  // per unit

@@ -134,6 +134,20 @@ TEST_F(Attributes, EverySetterSetsTheChangedBit)
     }
 }
 
+TEST_F(Attributes, AClonedAttributeEqualsItsOriginal)
+{
+    auto material = Make<XMaterial>();
+    const XColor4f red = {1, 0, 0, 1};
+    material->SetSpecular(&red);
+    material->SetPower(8.0f);
+    QimPtr<XContainer> copy(XContainer::Clone(material.get()));
+    ASSERT_TRUE(copy);
+    auto* clone = static_cast<XMaterial*>(copy.get());
+    EXPECT_TRUE(SameColor(clone->GetSpecular(), red)) << "colours are copied through their pointer accessors";
+    EXPECT_TRUE(clone->IsEqual(material.get()));
+    EXPECT_EQ(clone->GetStateSlot(), material->GetStateSlot());
+}
+
 TEST_F(Attributes, AnEnumerationSetterStoresAnyValue)
 {
     auto cull = Make<XCullFace>();

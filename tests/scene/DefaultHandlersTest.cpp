@@ -102,6 +102,39 @@ TEST_F(DefaultHandlers, DetailPicksTheFloorClampedToTheChildren)
     EXPECT_EQ(Walk(detail.get(), 0), Visits{});
 }
 
+// A culling action's handler for detail switches, with the camera 10 units up the z axis.
+HRESULT ChooseAtTen(XActionBase* action, XContainer* node)
+{
+    const XMath::XMatrix4f view = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, -10, 1}}};
+    return XDetailSwitch::ChooseByDistance(action, static_cast<XDetailSwitch*>(node), view);
+}
+
+TEST_F(DefaultHandlers, DetailSwitchPicksTheFirstRangeNotBelowTheDepth)
+{
+    ASSERT_EQ(m_action->GetDispatchTable()->AddHandler(XDetailSwitch::GetClassObject(), &ChooseAtTen, 0), S_OK);
+    QimPtr<XDetailSwitch> lod(QimNewContainer<XDetailSwitch>());
+    float* range = lod->GetRange().MakeWritable(3);
+    ASSERT_NE(range, nullptr);
+    range[0] = 5;
+    range[1] = 12;
+    range[2] = 30;
+    const struct {
+        float centerZ;
+        Visits expected;
+        float detail;
+    } cases[] = {{5, {"a"}, 0}, {0, {"b"}, 1}, {-2, {"b"}, 1}, {-19.5f, {"c"}, 2}, {-20, {"c"}, 2},
+                 {-25, {}, 2}, {50, {"a"}, 0}, {NAN, {"a"}, 0}};
+    for (const auto& c : cases) {
+        lod->SetCenter({0, 0, c.centerZ});
+        EXPECT_EQ(Walk(lod.get()), c.expected) << "centre z " << c.centerZ;
+        EXPECT_EQ(lod->GetDetail(), c.detail) << "centre z " << c.centerZ;
+    }
+    lod->SetDetailMode(kDetailModeStatic);
+    lod->SetDetail(1.0f);
+    lod->SetCenter({0, 0, -25});
+    EXPECT_EQ(Walk(lod.get()), Visits{"b"});
+}
+
 TEST_F(DefaultHandlers, SwitchVisitsEveryChildWhateverItsMask)
 {
     QimPtr<XSwitch> core(QimNewContainer<XSwitch>());

@@ -1,7 +1,7 @@
 // A draw action for the tests: its handlers for attributes and texture stages log what the
-// render-state manager hands them (class name and a name the test gave the object), and it
-// owns a state manager attached to itself. RecordingLeafAction logs only attributes, images
-// and texture generators, so that shaders and stages are walked by the default handlers.
+// render-state manager hands them (class name and a name the test gave the object).
+// RecordingLeafAction logs only attributes, images and texture generators, so that shaders
+// and stages are walked by the default handlers.
 #pragma once
 #include <map>
 #include <string>
@@ -26,8 +26,7 @@ public:
     RecordingLeafAction() = default;
 };
 
-// What the handlers saw, one entry per send: "<class> <name>", the name from Names() or
-// "?"; the default attributes are named "default <class>" when the log is asked for them.
+// What the handlers saw, one entry per send: "<class> <name>", the name from Names() or "?".
 std::vector<std::string>& SentLog();
 std::map<const void*, std::string>& Names();
 

@@ -112,6 +112,11 @@ TEST_F(XCameraTest, ProjectionFromTheParameters)
     const float p[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -301.0f / 299.0f, -1}, {0, 0, -600.0f / 299.0f, 0}};
     ExpectMatrixNear(*camera->GetProjectionMatrix(), p, 1e-6f);
 
+    const XMath::XMatrix43f* inverse = camera->GetInverseProjectionMatrix();
+    EXPECT_NEAR(inverse->m[0][0], 1.0f, 1e-6f);
+    EXPECT_NEAR(inverse->m[2][2], -299.0f / 301.0f, 1e-6f);
+    EXPECT_NEAR(inverse->m[3][2], -600.0f / 301.0f, 1e-5f);
+
     const XProjectionParameters offCentre = {-1, 3, -2, 0, 2, 10, 0};
     ASSERT_EQ(camera->SetProjectionParameters(&offCentre), S_OK);
     const float q[4][4] = {{0.5f, 0, 0, 0}, {0, 1, 0, 0}, {0.5f, -1, -1.5f, -1}, {0, 0, -5, 0}};

@@ -1,0 +1,222 @@
+#include "GeometryDrawRanges.h"
+
+#include <algorithm>
+
+#include "XIndexArray.h"
+
+namespace {
+
+bool IsStripKind(XPrimitiveKind kind)
+{
+    return kind == XPrimitiveKind::kLineStrips || kind == XPrimitiveKind::kTriangleStrips ||
+           kind == XPrimitiveKind::kTriangleFans;
+}
+
+// Vertices per primitive of a list kind; the fewest a strip or fan needs for one primitive.
+uint32_t VerticesPerPrimitive(XPrimitiveKind kind)
+{
+    switch (kind) {
+    case XPrimitiveKind::kPoints: return 1;
+    case XPrimitiveKind::kLines:
+    case XPrimitiveKind::kLineStrips: return 2;
+    case XPrimitiveKind::kTriangles:
+    case XPrimitiveKind::kTriangleStrips:
+    case XPrimitiveKind::kTriangleFans: return 3;
+    case XPrimitiveKind::kQuads: return 4;
+    case XPrimitiveKind::kNone: break;
+    }
+    return 0;
+}
+
+// Adds the run, joining it to the last one when they touch.
+void AddRange(XDrawRanges& out, uint32_t first, uint32_t count)
+{
+    if (!out.ranges.empty() && out.ranges.back().uFirst + out.ranges.back().uCount == first)
+        out.ranges.back().uCount += count;
+    else
+        out.ranges.push_back({first, count});
+}
+
+// The runs the counts ask for, each cut to `available` elements, before any index is looked
+// at. Strips start where the last one ends, as asked, whether or not it was cut.
+struct Run {
+    uint32_t uFirst;
+    uint32_t uCount;
+};
+std::vector<Run> RequestedRuns(XDrawRanges& out, XPrimitiveKind kind, uint32_t primitiveCount,
+                               const uint16_t* pLengths, uint32_t lengthCount, uint32_t available)
+{
+    std::vector<Run> runs;
+    uint32_t per = VerticesPerPrimitive(kind);
+    if (!per) return runs;
+    if (!IsStripKind(kind)) {
+        uint32_t fit = available / per;
+        if (primitiveCount > fit) out.bClamped = true;
+        uint32_t primitives = std::min(primitiveCount, fit);
+        for (uint32_t i = 0; i < primitives; ++i) runs.push_back({i * per, per});
+        return runs;
+    }
+    uint32_t strips = primitiveCount;
+    if (strips > lengthCount) {
+        out.bClamped = true;
+        strips = lengthCount;
+    }
+    uint64_t start = 0;
+    for (uint32_t i = 0; i < strips; ++i) {
+        uint64_t end = start + pLengths[i];
+        if (end > available) {
+            out.bClamped = true;
+            if (start < available && available - start >= per)
+                runs.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(available - start)});
+            break;
+        }
+        if (pLengths[i] >= per) runs.push_back({static_cast<uint32_t>(start), pLengths[i]});
+        start = end;
+    }
+    return runs;
+}
+
+}  // namespace
+
+uint32_t GeoSetVertexCount(const XGeoSet& geoSet)
+{
+    if (!geoSet.GetCoordSet()) return 0;
+    uint32_t count = geoSet.GetCoordSet()->GetVertexCount();
+    const XVertexDataSet* others[] = {geoSet.GetNormalSet(), geoSet.GetColorSet(), geoSet.GetTexCoordSet(),
+                                      geoSet.GetWeightSet()};
+    for (const XVertexDataSet* set : others)
+        if (set) count = std::min(count, set->GetVertexCount());
+    return count == kAnyVertexCount ? 0 : count;
+}
+
+XDrawRanges ArrayDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, const uint16_t* pLengths,
+                            uint32_t lengthCount, uint32_t vertexCount)
+{
+    XDrawRanges out;
+    out.uVertexCount = vertexCount;
+    for (const Run& run : RequestedRuns(out, kind, primitiveCount, pLengths, lengthCount, vertexCount)) {
+        if (IsStripKind(kind))
+            out.ranges.push_back({run.uFirst, run.uCount});
+        else
+            AddRange(out, run.uFirst, run.uCount);
+    }
+    return out;
+}
+
+XDrawRanges IndexedDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, const uint16_t* pLengths,
+                              uint32_t lengthCount, const uint16_t* pIndices, uint32_t indexCount,
+                              uint32_t vertexCount)
+{
+    XDrawRanges out;
+    out.uVertexCount = vertexCount;
+    uint32_t per = VerticesPerPrimitive(kind);
+    for (const Run& run : RequestedRuns(out, kind, primitiveCount, pLengths, lengthCount, indexCount)) {
+        uint32_t good = run.uCount;
+        for (uint32_t i = 0; i < run.uCount; ++i) {
+            if (pIndices[run.uFirst + i] < vertexCount) continue;
+            ++out.uBadIndexCount;
+            good = std::min(good, i);
+        }
+        if (good < run.uCount) out.bClamped = true;
+        if (!IsStripKind(kind)) {
+            if (good == run.uCount) AddRange(out, run.uFirst, run.uCount);
+        } else if (good >= per) {
+            out.ranges.push_back({run.uFirst, good});
+        }
+    }
+    return out;
+}
+
+XDrawRanges GeoSetDrawRanges(const XGeoSet& geoSet)
+{
+    XPrimitiveLayout layout = geoSet.GetPrimitiveLayout();
+    const XMFArray<uint16_t>* lengths = layout.pLengths;
+    return ArrayDrawRanges(layout.kind, geoSet.GetPrimitiveCount(), lengths ? lengths->GetData() : nullptr,
+                           lengths ? lengths->GetCount() : 0, GeoSetVertexCount(geoSet));
+}
+
+XDrawRanges IndexedGeoSetDrawRanges(const XIndexedGeoSet& geoSet)
+{
+    XIndexArray* indexArray = geoSet.GetIndexSet();
+    const uint16_t* pIndices = nullptr;
+    uint32_t indexCount = 0;
+    if (indexArray && indexArray->GetClass() == XIndexSet::GetClassObject()) {
+        const XMFArray<uint16_t>& indices = static_cast<XIndexSet*>(indexArray)->GetIndex();
+        pIndices = indices.GetData();
+        indexCount = indices.GetCount();
+    }
+    XPrimitiveLayout layout = geoSet.GetPrimitiveLayout();
+    const XMFArray<uint16_t>* lengths = layout.pLengths;
+    return IndexedDrawRanges(layout.kind, geoSet.GetPrimitiveCount(), lengths ? lengths->GetData() : nullptr,
+                             lengths ? lengths->GetCount() : 0, pIndices, indexCount, GeoSetVertexCount(geoSet));
+}
+
+XSpriteDrawRange SpriteDrawRange(uint32_t frames, uint32_t positions, uint32_t enables, uint32_t rotations,
+                                 uint32_t sizes, uint32_t colors)
+{
+    XSpriteDrawRange out;
+    uint32_t count = std::min({frames, positions, enables});
+    for (uint32_t optional : {rotations, sizes, colors})
+        if (optional) count = std::min(count, optional);
+    out.uSpriteCount = count;
+    out.bRotation = rotations != 0;
+    out.bSize = sizes != 0;
+    out.bColor = colors != 0;
+    out.bClamped = count < frames;
+    return out;
+}
+
+XSpriteDrawRange SpriteDrawRange(XSpriteSet& sprites)
+{
+    return SpriteDrawRange(sprites.GetFrameNumber().GetCount(), sprites.GetPosition().GetCount(),
+                           sprites.GetEnable().GetCount(), sprites.GetRotation().GetCount(),
+                           sprites.GetSize().GetCount(), sprites.GetColor().GetCount());
+}
+
+XSpriteDrawRange SpriteDrawRange(XMultiPageSpriteSet& sprites)
+{
+    return SpriteDrawRange(sprites.GetFrameNumber().GetCount(), sprites.GetPosition().GetCount(),
+                           sprites.GetEnable().GetCount(), sprites.GetRotation().GetCount(),
+                           sprites.GetSize().GetCount(), sprites.GetColor().GetCount());
+}
+
+namespace {
+
+// The leading entries below the limit, and the count of all entries that are not.
+template <class T>
+XSkinRange LeadingBelow(const T* pValues, uint32_t count, uint32_t limit, uint32_t group)
+{
+    XSkinRange out;
+    uint32_t firstBad = count;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (pValues[i] < limit) continue;
+        ++out.uBadBoneIndexCount;
+        firstBad = std::min(firstBad, i);
+    }
+    out.uVertexCount = firstBad / group;
+    return out;
+}
+
+}  // namespace
+
+XSkinRange SkinWeightRange(const XWeightSet& weights, uint32_t vertexCount, uint32_t boneCount)
+{
+    XSkinRange out;
+    uint32_t perVertex = weights.GetWeightCount();
+    uint32_t vertices = std::min(vertexCount, weights.GetVertexCount());
+    if (!perVertex || !vertices) return out;
+    if (const XMFArray<uint8_t>* bones = weights.GetBoneIndices())
+        return LeadingBelow(bones->GetData(), vertices * perVertex, boneCount, perVertex);
+    // Weight j of every vertex belongs to bone j.
+    if (perVertex <= boneCount) {
+        out.uVertexCount = vertices;
+    } else {
+        out.uBadBoneIndexCount = (perVertex - boneCount) * vertices;
+    }
+    return out;
+}
+
+XSkinRange BoneIndexRange(const XMFArray<uint16_t>& boneIndices, uint32_t boneCount)
+{
+    return LeadingBelow(boneIndices.GetData(), boneIndices.GetCount(), boneCount, 1);
+}

@@ -1,0 +1,80 @@
+// What the rendering back end may draw of a geometry without reading past any of its arrays.
+// Geo sets and sprite sets store the counts they are given, and a file may give counts, strip
+// lengths and indices that do not fit the data: these routines clamp every count to the data
+// and leave out every primitive that would use an index or bone index out of range, reporting
+// what they left out.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "XGeoSet.h"
+#include "XSpriteSet.h"
+
+// A run of consecutive vertices (drawing from arrays) or indices (drawing through an index
+// array) that one draw call may use.
+struct XDrawRange {
+    uint32_t uFirst;
+    uint32_t uCount;
+    bool operator==(const XDrawRange&) const = default;
+};
+
+struct XDrawRanges {
+    // The vertices every present vertex-data set holds (0 without coordinates).
+    uint32_t uVertexCount = 0;
+    // The runs to draw, in order. List kinds give whole primitives; strips and fans keep their
+    // own runs, each long enough for one primitive.
+    std::vector<XDrawRange> ranges;
+    // Index values at or above uVertexCount within the indices the primitives ask for.
+    uint32_t uBadIndexCount = 0;
+    // True when anything the counts ask for is not drawn: primitives or strips past the end of
+    // the data, strips without a length, primitives with a bad index.
+    bool bClamped = false;
+};
+
+// The vertices a geo set's present vertex-data sets all hold: the smallest of their counts,
+// 0 without a CoordSet.
+uint32_t GeoSetVertexCount(const XGeoSet& geoSet);
+
+// Drawing vertices straight from the arrays: PrimitiveCount primitives of the kind (strips of
+// pLengths[i] vertices for the strip and fan kinds, each starting where the last one ends).
+XDrawRanges ArrayDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, const uint16_t* pLengths,
+                            uint32_t lengthCount, uint32_t vertexCount);
+// Drawing through an index array, counting indices instead of vertices. A list primitive with
+// an index out of range is left out; a strip or fan ends before its first such index.
+XDrawRanges IndexedDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, const uint16_t* pLengths,
+                              uint32_t lengthCount, const uint16_t* pIndices, uint32_t indexCount,
+                              uint32_t vertexCount);
+// The ranges of a geo set drawn from its arrays; nothing for a class without a primitive
+// layout.
+XDrawRanges GeoSetDrawRanges(const XGeoSet& geoSet);
+// The ranges of an indexed geo set drawn through its index array, whose 16-bit indices
+// (XIndexSet) are the only ones drawn: with any other index array, or none, nothing is drawn.
+XDrawRanges IndexedGeoSetDrawRanges(const XIndexedGeoSet& geoSet);
+
+// The sprites to draw, from sprite 0: as many as FrameNumber, Position and Enable all hold,
+// and each of Rotation, Size and Color that is not empty (an empty one means the sprites have
+// no such value of their own).
+struct XSpriteDrawRange {
+    uint32_t uSpriteCount = 0;
+    bool bRotation = false;
+    bool bSize = false;
+    bool bColor = false;
+    // True when the sprite count (FrameNumber's length) is more than the other arrays hold.
+    bool bClamped = false;
+};
+XSpriteDrawRange SpriteDrawRange(uint32_t frames, uint32_t positions, uint32_t enables, uint32_t rotations,
+                                 uint32_t sizes, uint32_t colors);
+XSpriteDrawRange SpriteDrawRange(XSpriteSet& sprites);
+XSpriteDrawRange SpriteDrawRange(XMultiPageSpriteSet& sprites);
+
+// The vertices, from vertex 0, that skinning may weight: those whose weights (and bone indices)
+// are all present and whose bones are below the skin's bone count. A vertex with a bone out of
+// range ends the range; every such bone index within the asked vertices is counted.
+struct XSkinRange {
+    uint32_t uVertexCount = 0;
+    uint32_t uBadBoneIndexCount = 0;
+};
+XSkinRange SkinWeightRange(const XWeightSet& weights, uint32_t vertexCount, uint32_t boneCount);
+// The leading bone indices below the bone count (of a skinned triangle set), and how many of
+// them all are not.
+XSkinRange BoneIndexRange(const XMFArray<uint16_t>& boneIndices, uint32_t boneCount);
