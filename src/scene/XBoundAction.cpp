@@ -1,9 +1,11 @@
 #include "XBoundAction.h"
 
 #include "ComponentRegistry.h"
+#include "XGeoSet.h"
 #include "XShape.h"
 #include "XSkin.h"
 #include "XTransform.h"
+#include "XVertexDataSet.h"
 
 QIM_DEFINE_GUID(IID_IXBoundAction, 0x5B0E2A17, 0x3E02, 0x4B7A, 0x91, 0x5C, 0x2D, 0x64, 0xA8, 0x1F, 0x00, 0x01);
 QIM_DEFINE_GUID(CLSID_XBoundAction, 0x5B0E2A17, 0x3E02, 0x4B7A, 0x91, 0x5C, 0x2D, 0x64, 0xA8, 0x1F, 0x01, 0x01);
@@ -22,6 +24,12 @@ constexpr XMath::XBoundSphere kEmptySphere = {0.0f, 0.0f, 0.0f, -1.0f};
 constinit const XActionHandlerRow s_methods[] = {
     {&CLSID_XShape, &XBoundAction::ShapeHandler, kActionModeInherit, 0},
     {&CLSID_XInteriorNode, &XBoundAction::InteriorNodeHandler, kActionModeInherit, 0},
+    {&CLSID_XGeoSet, &XBoundAction::GeoSetHandler, kActionModeInherit, 0},
+    {&CLSID_XInterleavedGeoSet, &XBoundAction::InterleavedGeoSetHandler, kActionModeInherit, 0},
+    {&CLSID_XCoord3sSet_4fScale, &XBoundAction::Coord3sScaledHandler, kActionModeInherit, 0},
+    {&CLSID_XCoord3sSet_1uScale, &XBoundAction::Coord3sShiftedHandler, kActionModeInherit, 0},
+    {&CLSID_XCoord3fSet, &XBoundAction::Coord3fHandler, kActionModeInherit, 0},
+    {&CLSID_XCoord4fSet, &XBoundAction::Coord4fHandler, kActionModeInherit, 0},
     {&CLSID_XGroup, &XBoundAction::GroupHandler, kActionModeInherit, 0},
     {&CLSID_XCore, &XBoundAction::CoreHandler, kActionModeInherit, 0},
     {&CLSID_XMatrix, &XBoundAction::MatrixHandler, kActionModeInherit, 0},
@@ -177,4 +185,59 @@ HRESULT XBoundAction::SkinHandler(XActionBase* pAction, XContainer* pNode)
     self->m_bForce = force;
     self->m_uFreezeFlags = freeze;
     return S_OK;
+}
+
+// A geo set without coordinates takes the current box, which its shape has just emptied.
+HRESULT XBoundAction::GeoSetHandler(XActionBase* pAction, XContainer* pNode)
+{
+    XBoundAction* self = From(pAction);
+    auto* geoSet = static_cast<XGeoSet*>(pNode);
+    if (geoSet->GetBoundMode() == kUpdateModeStatic) return self->SetBoundBox(&geoSet->GetBoundBox());
+    self->Traverse(geoSet->GetCoordSet());
+    geoSet->SetBoundBox(self->m_box);
+    if (self->m_uFreezeFlags & kFreezeGeometries) geoSet->SetBoundMode(kUpdateModeStatic);
+    return S_OK;
+}
+
+// Interleaved data is not looked into: a fixed large box, static; the current bound stays.
+HRESULT XBoundAction::InterleavedGeoSetHandler(XActionBase*, XContainer* pNode)
+{
+    auto* geoSet = static_cast<XGeometry*>(pNode);
+    geoSet->SetBoundMode(kUpdateModeStatic);
+    geoSet->SetBoundBox({-10000.0f, -10000.0f, -10000.0f, 10000.0f, 10000.0f, 10000.0f});
+    return S_OK;
+}
+
+HRESULT XBoundAction::Coord3fHandler(XActionBase* pAction, XContainer* pNode)
+{
+    const auto& coords = static_cast<XCoord3fSet*>(pNode)->GetElements();
+    XMath::XBoundBox box;
+    XMath::BoundBoxFromCoord3f(box, coords.GetData(), coords.GetCount());
+    return From(pAction)->SetBoundBox(&box);
+}
+
+HRESULT XBoundAction::Coord4fHandler(XActionBase* pAction, XContainer* pNode)
+{
+    const auto& coords = static_cast<XCoord4fSet*>(pNode)->GetElements();
+    XMath::XBoundBox box;
+    XMath::BoundBoxFromCoord4f(box, coords.GetData(), coords.GetCount());
+    return From(pAction)->SetBoundBox(&box);
+}
+
+HRESULT XBoundAction::Coord3sScaledHandler(XActionBase* pAction, XContainer* pNode)
+{
+    auto* set = static_cast<XCoord3sSet_4fScale*>(pNode);
+    const XMath::XVector3f scale = {set->GetScale().x, set->GetScale().y, set->GetScale().z};
+    XMath::XBoundBox box;
+    XMath::BoundBoxFromCoord3sScaled(box, set->GetElements().GetData(), set->GetElements().GetCount(), scale);
+    return From(pAction)->SetBoundBox(&box);
+}
+
+HRESULT XBoundAction::Coord3sShiftedHandler(XActionBase* pAction, XContainer* pNode)
+{
+    auto* set = static_cast<XCoord3sSet_1uScale*>(pNode);
+    XMath::XBoundBox box;
+    XMath::BoundBoxFromCoord3sShifted(box, set->GetElements().GetData(), set->GetElements().GetCount(),
+                                      set->GetFractionalBits());
+    return From(pAction)->SetBoundBox(&box);
 }

@@ -61,6 +61,12 @@ public:
     static HRESULT CoreHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT MatrixHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT SkinHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT GeoSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT InterleavedGeoSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT Coord3fHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT Coord4fHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT Coord3sScaledHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT Coord3sShiftedHandler(XActionBase* pAction, XContainer* pNode);
     // The component registration of "XBoundAction_Methods".
     static ComponentRegistration* GetMethodsRegistration();
 

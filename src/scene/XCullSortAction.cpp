@@ -5,6 +5,7 @@
 #include "ComponentRegistry.h"
 #include "XBinSelector.h"
 #include "XDisplayList.h"
+#include "XGeometry.h"
 #include "XEventLog.h"
 #include "XGroupCores.h"
 #include "XLog.h"
@@ -40,6 +41,7 @@ constinit const XActionHandlerRow s_methods[] = {
     {&CLSID_XSwitch, &XAction::DefaultSwitchHandler, kActionModeInherit, 0},
     {&CLSID_XDetail, &XAction::DefaultDetailHandler, kActionModeInherit, 0},
     {&CLSID_XNode, &XAction::NullHandler, kActionModeInherit, 0},
+    {&CLSID_XGeometry, &XAction::NullHandler, kActionModeInherit, 0},
     {&CLSID_XPlatformSelector, &XAction::DefaultPlatformSelectorHandler, kActionModeInherit, 0},
     {&CLSID_XDetailSwitch, &XCullSortAction::DetailSwitchHandler, kActionModeInherit, 0},
     {&CLSID_XMatrix, &XCullSortAction::MatrixHandler, kActionModeInherit, 0},

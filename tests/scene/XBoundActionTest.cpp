@@ -6,9 +6,11 @@
 #include "SceneTest.h"
 #include "XActionDispatchTable.h"
 #include "XBoundAction.h"
+#include "XGeoSet.h"
 #include "XSceneFunc.h"
 #include "XShape.h"
 #include "XTransform.h"
+#include "XVertexDataSet.h"
 
 using XMath::XBoundSphere;
 
@@ -185,6 +187,59 @@ TEST_F(BoundAction, TheSettersKeepSphereAndBoxInStep)
     action->TransformBound(action->GetBoundSphere(), &shift);
     ExpectSphere(*action->GetBoundSphere(), 1, 2, 3, 3);
     EXPECT_FLOAT_EQ(action->GetBoundBox()->max_z, 4) << "the box is left as it was";
+}
+
+// Each kind of coordinates holding the corners (0, 0, 0) and (2, 4, 4): the geo set's box,
+// and the shape's sphere (1, 2, 2) r 3 (half of sqrt(4 + 16 + 16) = 6). Frozen: both static.
+TEST_F(BoundAction, GeoSetsAreBoundedFromTheirCoordinates)
+{
+    auto* c3f = Make<XCoord3fSet>();
+    XMath::XCoord3f* p3f = c3f->GetElements().MakeWritable(2);
+    p3f[0] = {0, 0, 0};
+    p3f[1] = {2, 4, 4};
+    auto* c4f = Make<XCoord4fSet>();
+    XMath::XCoord4f* p4f = c4f->GetElements().MakeWritable(2);
+    p4f[0] = {0, 0, 0, 1};
+    p4f[1] = {2, 4, 4, 7};
+    auto* scaled = Make<XCoord3sSet_4fScale>();  // component x scale / 32768
+    scaled->SetScale({4, 8, 8, 0});
+    XMath::XCoord3s* ps = scaled->GetElements().MakeWritable(2);
+    ps[0] = {0, 0, 0};
+    ps[1] = {16384, 16384, 16384};
+    auto* shifted = Make<XCoord3sSet_1uScale>();  // component / 2^2
+    shifted->SetFractionalBits(2);
+    XMath::XCoord3s* pt = shifted->GetElements().MakeWritable(2);
+    pt[0] = {0, 0, 0};
+    pt[1] = {8, 16, 16};
+    ASSERT_EQ(action->SetFreezeFlags(11), S_OK);
+    for (XCoordSet* coords : std::initializer_list<XCoordSet*>{c3f, c4f, scaled, shifted}) {
+        SCOPED_TRACE(coords->GetClass()->GetName());
+        auto* geoSet = Make<XTriangleSet>();
+        geoSet->SetCoordSet(coords);
+        XShape* shape = Make<XShape>();
+        shape->SetGeometry(geoSet);
+        ASSERT_EQ(action->Apply(shape), S_OK);
+        ExpectSphere(shape->GetBounds(), 1, 2, 2, 3);
+        const XMath::XBoundBox& box = geoSet->GetBoundBox();
+        EXPECT_FLOAT_EQ(box.min_x, 0);
+        EXPECT_FLOAT_EQ(box.max_x, 2);
+        EXPECT_FLOAT_EQ(box.max_y, 4);
+        EXPECT_FLOAT_EQ(box.max_z, 4);
+        EXPECT_EQ(geoSet->GetBoundMode(), kUpdateModeStatic);
+        EXPECT_EQ(shape->GetBoundMode(), kUpdateModeStatic);
+    }
+}
+
+TEST_F(BoundAction, InterleavedGeoSetsGetAFixedBoxAndLeaveTheShapeEmpty)
+{
+    auto* geoSet = Make<XInterleavedGeoSet>();
+    XShape* shape = Make<XShape>();
+    shape->SetGeometry(geoSet);
+    ASSERT_EQ(action->Apply(shape), S_OK);
+    EXPECT_EQ(shape->GetBounds().Radius, -1.0f);
+    EXPECT_EQ(geoSet->GetBoundMode(), kUpdateModeStatic);
+    EXPECT_EQ(geoSet->GetBoundBox().min_y, -10000.0f);
+    EXPECT_EQ(geoSet->GetBoundBox().max_z, 10000.0f);
 }
 
 }  // namespace
