@@ -3,6 +3,8 @@
 // Every draw takes its runs from the geometry's draw ranges, so counts, strip lengths and
 // indices that do not fit the arrays are never drawn; skinning weights only the vertices whose
 // bones the skin has.
+#include <algorithm>
+
 #include "GeometryDrawRanges.h"
 #include "XIndexArray.h"
 #include "XMath.h"
@@ -53,6 +55,30 @@ int32_t Primitives(XPrimitiveKind kind, uint32_t count, bool indexed)
     }
 }
 
+// The vertices GL may read: those of the coordinates and of every other set whose array is
+// switched on (a set without elements is switched off and does not limit the count).
+uint32_t DrawnVertexCount(const XGeoSet& geoSet)
+{
+    const XVertexDataSet* sets[] = {geoSet.GetNormalSet(), geoSet.GetColorSet(), geoSet.GetTexCoordSet(),
+                                    geoSet.GetWeightSet()};
+    uint32_t count = geoSet.GetCoordSet() ? geoSet.GetCoordSet()->GetVertexCount() : 0;
+    for (const XVertexDataSet* set : sets)
+        if (set && set->GetVertexCount() != 0) count = std::min(count, set->GetVertexCount());
+    return count;
+}
+
+// The runs a geo set's primitives may draw with that many vertices.
+XDrawRanges DrawRanges(const XGeoSet& geoSet, const uint16_t* pIndices, uint32_t indexCount)
+{
+    const XPrimitiveLayout layout = geoSet.GetPrimitiveLayout();
+    const uint16_t* lengths = layout.pLengths ? layout.pLengths->GetData() : nullptr;
+    const uint32_t lengthCount = layout.pLengths ? layout.pLengths->GetCount() : 0;
+    const uint32_t vertices = DrawnVertexCount(geoSet);
+    if (!pIndices) return ArrayDrawRanges(layout.kind, geoSet.GetPrimitiveCount(), lengths, lengthCount, vertices);
+    return IndexedDrawRanges(layout.kind, geoSet.GetPrimitiveCount(), lengths, lengthCount, pIndices, indexCount,
+                             vertices);
+}
+
 }  // namespace
 
 // Geo sets
@@ -93,7 +119,7 @@ HRESULT XOglDrawAction::ArrayPrimitiveHandler(XActionBase* pAction, XContainer* 
     const XPrimitiveKind kind = geoSet->GetPrimitiveLayout().kind;
     const uint32_t mode = GlMode(kind);
     if (mode == ~0u) return S_OK;
-    for (const XDrawRange& range : GeoSetDrawRanges(*geoSet).ranges) {
+    for (const XDrawRange& range : DrawRanges(*geoSet, nullptr, 0).ranges) {
         XglES::Flush();
         g_gl.DrawArrays(mode, static_cast<int32_t>(range.uFirst), static_cast<int32_t>(range.uCount));
         Self(pAction)->AddPrimitives(Primitives(kind, range.uCount, false));
@@ -113,8 +139,10 @@ HRESULT XOglDrawAction::IndexedPrimitiveHandler(XActionBase* pAction, XContainer
     if (kind == XPrimitiveKind::kTriangles) Self(pAction)->CountColourKeyDraw();
     XIndexArray* indexArray = geoSet->GetIndexSet();
     if (mode == ~0u || !indexArray || indexArray->GetClass() != XIndexSet::GetClassObject()) return S_OK;
-    const uint16_t* indices = static_cast<XIndexSet*>(indexArray)->GetIndex().GetData();
-    for (const XDrawRange& range : IndexedGeoSetDrawRanges(*geoSet).ranges) {
+    const XMFArray<uint16_t>& index = static_cast<XIndexSet*>(indexArray)->GetIndex();
+    const uint16_t* indices = index.GetData();
+    if (!index.GetCount()) return S_OK;
+    for (const XDrawRange& range : DrawRanges(*geoSet, indices, index.GetCount()).ranges) {
         XglES::Flush();
         g_gl.DrawElements(mode, static_cast<int32_t>(range.uCount), xgl::UNSIGNED_SHORT, indices + range.uFirst);
         Self(pAction)->AddPrimitives(Primitives(kind, range.uCount, true));
