@@ -578,6 +578,7 @@ HRESULT XXmlObjectIn::ReadCount(uint32_t* pCount, const char* pName)
     if (!field) return S_OK;
     if (field->block) {
         *pCount = static_cast<uint32_t>(field->text.size());
+        if (*pCount == 0) ConsumeField(field);  // an empty block is read by its count alone
         return S_OK;
     }
     *pCount = static_cast<uint32_t>(m_fieldsByName[field->name].GetCount());

@@ -11,8 +11,10 @@
 #include "XCamera.h"
 #include "XCullSortAction.h"
 #include "XDisplayList.h"
+#include "XGroupCores.h"
 #include "XMatrixEntry.h"
 #include "XShape.h"
+#include "XSkin.h"
 #include "XTransform.h"
 
 using XMath::XMatrix43f;
@@ -385,6 +387,84 @@ TEST_F(CullSort, AWarmFrameAllocatesNothing)
     before = QimAllocationCount();
     EXPECT_GT(frame(), size);
     EXPECT_EQ(QimAllocationCount(), before) << "the grown pools are reused";
+}
+
+// Ranges 5 and 10 for the two levels: Center 7 in front of the camera picks level 1; 20 in
+// front is past every range and nothing below is visited.
+TEST_F(CullSort, ADetailSwitchPicksItsLevelFromTheViewDepth)
+{
+    XShape *near = Shape(0), *far = Shape(0);
+    auto* levels = Make<XGroup>();
+    auto* detail = Make<XDetailSwitch>();
+    float* range = detail->GetRange().MakeWritable(2);
+    range[0] = 5;
+    range[1] = 10;
+    levels->SetCore(detail);
+    Add(levels, {near, far});
+    XGroup* placed = MatrixGroup(-7);
+    Add(placed, {levels});
+    action->Reset();
+    action->SetCamera(Camera(Translation4(0)));
+    ASSERT_EQ(action->Apply(placed), S_OK);
+    EXPECT_EQ(detail->GetDetail(), 1.0f);
+    std::vector<void*> list = Elements();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[2], far);
+
+    static_cast<XMatrix*>(placed->GetCore())->SetMatrix(Translation43(-20));
+    action->Reset();
+    ASSERT_EQ(action->Apply(placed), S_OK);
+    EXPECT_TRUE(Elements().empty());
+    EXPECT_EQ(detail->GetDetail(), 1.0f) << "left as it was";
+}
+
+// The view-plane transform keeps its translation and replaces the rotation by its scale.
+TEST_F(CullSort, AViewPlaneAlignedTransformDropsTheRotation)
+{
+    auto* group = Make<XGroup>();
+    auto* align = Make<XViewPlaneAlignTransform>();
+    align->SetTranslate({1, 2, 3});
+    align->SetRotate({0.5f, 1.0f, 0.25f});
+    align->SetScale({2, 3, 4});
+    group->SetCore(align);
+    Add(group, {Shape(0)});
+    action->Reset();
+    action->SetCamera(Camera(Translation4(-10)));
+    ASSERT_EQ(action->Apply(group), S_OK);
+    std::vector<void*> list = Elements();
+    ASSERT_EQ(list.size(), 3u);
+    const XMatrix4f want = {{{2, 0, 0, 0}, {0, 3, 0, 0}, {0, 0, 4, 0}, {1, 2, -7, 1}}};
+    const XMatrix4f& got = static_cast<XMatrixEntry*>(list[1])->GetMatrix();
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(got.m[r][c], want.m[r][c], 1e-5f) << r << c;
+}
+
+// A skin's skeleton bones get their world matrix (pose x matrix in force) unless a group
+// above asked for no skeleton updates (flag bit 29).
+TEST_F(CullSort, SkeletonsAreUpdatedUnlessAGroupStopsThem)
+{
+    auto* bone = Make<XBone>();
+    bone->SetPoseMatrix(Translation4(-2));
+    auto* skin = Make<XSkin>();
+    skin->SetSkeleton(bone);
+    XShape* skinned = Shape(0);
+    Add(skin, {skinned});
+    XGroup* placed = MatrixGroup(-10);
+    Add(placed, {skin});
+    action->Reset();
+    action->SetCamera(Camera(Translation4(0)));
+    ASSERT_EQ(action->Apply(placed), S_OK);
+    XMatrix4f want = Translation4(-12);
+    EXPECT_EQ(std::memcmp(&bone->GetTransform(), &want, sizeof want), 0);
+    EXPECT_EQ(Elements().size(), 3u);
+
+    bone->SetTransform(Translation4(0));
+    placed->m_uFlags |= 0x20000000;
+    action->Reset();
+    ASSERT_EQ(action->Apply(placed), S_OK);
+    want = Translation4(0);
+    EXPECT_EQ(std::memcmp(&bone->GetTransform(), &want, sizeof want), 0);
+    EXPECT_EQ(Elements().size(), 3u) << "the skin's shapes are still drawn";
 }
 
 TEST_F(CullSort, UnfilteredModeGivesNoList)
