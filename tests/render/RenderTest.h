@@ -71,9 +71,9 @@ class RenderTestBase : public Base {
 protected:
     void QueueTestClasses() override
     {
-        Base::QueueTestClasses();
         QueueSceneModuleClasses();
         RegisterSceneUnit();
+        Base::QueueTestClasses();
         QueueRenderModuleClasses();
         RegisterRenderUnit();
         QueueRecordingDeviceClasses();
