@@ -15,6 +15,9 @@ namespace {
 constinit const XActionHandlerRow s_methods[] = {
     {&CLSID_XCore, &XAction::DefaultCoreHandler, kActionModeInherit, 0},
     {&CLSID_XShape, &XOglCompileAction::ShapeHandler, kActionModeInherit, 0},
+    {&CLSID_XSkinShape, &XAction::NullHandler, kActionModeInherit, 0},
+    {&CLSID_XGeometry, &XOglCompileAction::GeometryHandler, kActionModeInherit, 0},
+    {&CLSID_XSpriteSet, &XAction::NullHandler, kActionModeInherit, 0},
     {nullptr, nullptr, 0, 0},
 };
 

@@ -5,7 +5,10 @@
 // its slot) and the GL state cache, and walk shapes: model-view reload, shader, geometry.
 #pragma once
 #include "XDrawAction.h"
+#include "XGeoSet.h"
 #include "XOglContext.h"
+
+class XBone;
 
 struct IXOglApiResourceManager;
 
@@ -101,9 +104,28 @@ public:
     static HRESULT PolygonOffsetHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT ScissorModeHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT BlendModeHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT SkinShapeHandler(XActionBase* pAction, XContainer* pNode);
+    // Geometry.
+    static HRESULT GeoSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT ArrayPrimitiveHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT IndexedPrimitiveHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT WeightSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT Coord3sSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT Coord3fSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT Coord4fSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT Normal3fSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT Color4fSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT Color4ubSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT ConstColorSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT TexCoord2sSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT TexCoord2fSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT TexCoord3fSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT MultiTexCoordSetHandler(XActionBase* pAction, XContainer* pNode);
     static ComponentRegistration* GetMethodsRegistration();
 
 private:
+    void TexCoordPointer(int32_t size, uint32_t type, const void* pData);
+    const float* Skin(const float* pIn, uint32_t count, bool points, XDynArray<XMath::XVector3f>& buffer);
     void FreeColourKeys(bool unusedOnly);
 
     QimPtr<IXOglApiResourceManager> m_pResourceManager;
@@ -122,4 +144,10 @@ private:
     int32_t m_iColourKeyCountPrevious = 0;
     int32_t m_iColourKeyCount = 0;
     uint8_t m_uShowBounds = 0;
+    // Skinning: the weight set of the geo set being drawn, the bones of the skin shape being
+    // drawn, and the blended positions and normals (grown to the largest vertex count seen).
+    XWeightSet* m_pWeightSet = nullptr;
+    const XMFArray<XBone*>* m_pBones = nullptr;
+    XDynArray<XMath::XVector3f> m_positions;
+    XDynArray<XMath::XVector3f> m_normals;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <map>
 
 #include "GlCallRecorder.h"
@@ -9,11 +11,15 @@
 #include "SceneModule.h"
 #include "XActionClass.h"
 #include "XActionDispatchTable.h"
+#include "XCore.h"
+#include "XGeoSet.h"
+#include "XIndexArray.h"
 #include "XOglCompileAction.h"
 #include "XOglDrawAction.h"
 #include "XSceneFunc.h"
 #include "XShader.h"
 #include "XShape.h"
+#include "XSkin.h"
 #include "XStateManager.h"
 #include "XglApi.h"
 
@@ -467,4 +473,253 @@ TEST_F(DrawActionTest, CompileActionWalksShapesAndHonoursTheGeometryFlag)
     compile->SetDrawAction(m_action.get());
     EXPECT_EQ(compile->GetDrawAction(), m_action.get());
     compile->SetDrawAction(nullptr);
+}
+
+// Geometry
+
+namespace {
+
+template <class T>
+void Fill(XMFArray<T>& array, std::initializer_list<T> values)
+{
+    T* out = array.MakeWritable(static_cast<uint32_t>(values.size()));
+    for (const T& v : values) *out++ = v;
+}
+
+XCoord3fSet* Coords(uint32_t n)
+{
+    XCoord3fSet* coords = QimNewContainer<XCoord3fSet>();
+    XMath::XCoord3f* out = coords->GetElements().MakeWritable(n);
+    for (uint32_t i = 0; i < n; ++i) out[i] = {0.1f * static_cast<float>(i), 0, 0};
+    return coords;
+}
+
+template <class G>
+G* GeoSet(uint32_t primitives, uint32_t vertices)
+{
+    G* geoSet = QimNewContainer<G>();
+    geoSet->SetPrimitiveCount(primitives);
+    geoSet->SetCoordSet(Coords(vertices));
+    return geoSet;
+}
+
+XIndexSet* Indices(uint32_t n)
+{
+    XIndexSet* indices = QimNewContainer<XIndexSet>();
+    uint16_t* out = indices->GetIndex().MakeWritable(n);
+    for (uint32_t i = 0; i < n; ++i) out[i] = static_cast<uint16_t>(i);
+    return indices;
+}
+
+// The draw calls of a recording, without the state the flushes send.
+std::vector<std::string> Draws(std::vector<std::string> calls)
+{
+    std::vector<std::string> draws;
+    for (std::string& call : calls)
+        if (call.rfind("Draw", 0) == 0) draws.push_back(call);
+    return draws;
+}
+
+}  // namespace
+
+TEST_F(DrawActionTest, PrimitiveCallsAndCounts)
+{
+    struct Case {
+        const char* name;
+        XGeoSet* geoSet;
+        std::vector<std::string> draws;
+        int32_t primitives;
+    };
+    auto* strip = GeoSet<XTriangleStripSet>(2, 8);
+    Fill<uint16_t>(strip->GetStripLength(), {5, 3});
+    auto* indexedStrip = GeoSet<XIndexedTriangleStripSet>(2, 8);
+    Fill<uint16_t>(indexedStrip->GetStripLength(), {5, 3});
+    indexedStrip->SetIndexSet(Indices(8));
+    auto* fan = GeoSet<XTriangleFanSet>(1, 6);
+    Fill<uint16_t>(fan->GetFanLength(), {6});
+    auto* lineStrip = GeoSet<XIndexedLineStripSet>(1, 4);
+    Fill<uint16_t>(lineStrip->GetStripLength(), {4});
+    lineStrip->SetIndexSet(Indices(4));
+    auto* triangles = GeoSet<XIndexedTriangleSet>(2, 6);
+    triangles->SetIndexSet(Indices(6));
+    auto* badIndex = GeoSet<XIndexedTriangleSet>(2, 5);  // index 5 of the second triangle is past the vertices
+    badIndex->SetIndexSet(Indices(6));
+    auto* wideIndex = GeoSet<XIndexedTriangleSet>(1, 3);  // 8-bit indices are not drawn
+    wideIndex->SetIndexSet(QimNewContainer<XIndexSet8>());
+    const Case cases[] = {
+        {"triangles", GeoSet<XTriangleSet>(10, 30), {"DrawArrays(0x4, 0, 30)"}, 10},
+        {"short of vertices", GeoSet<XTriangleSet>(10, 7), {"DrawArrays(0x4, 0, 6)"}, 2},
+        {"strips", strip, {"DrawArrays(0x5, 0, 5)", "DrawArrays(0x5, 5, 3)"}, 8},
+        {"indexed strips", indexedStrip, {"DrawElements(0x5, 5, 0x1403, *)", "DrawElements(0x5, 3, 0x1403, *)"}, 4},
+        {"fan", fan, {"DrawArrays(0x6, 0, 6)"}, 6},
+        {"points", GeoSet<XPointSet>(3, 3), {"DrawArrays(0x0, 0, 3)"}, 3},
+        {"lines", GeoSet<XLineSet>(2, 4), {"DrawArrays(0x1, 0, 4)"}, 2},
+        {"indexed line strip", lineStrip, {"DrawElements(0x3, 4, 0x1403, *)"}, 4},
+        {"indexed triangles", triangles, {"DrawElements(0x4, 6, 0x1403, *)"}, 2},
+        {"bad index", badIndex, {"DrawElements(0x4, 3, 0x1403, *)"}, 1},
+        {"8-bit indices", wideIndex, {}, 0},
+    };
+    for (const Case& c : cases) {
+        QimPtr<XGeoSet> held = c.geoSet;
+        GlCallRecorder recorder;
+        ASSERT_EQ(m_action->Apply(c.geoSet), S_OK) << c.name;
+        EXPECT_EQ(Draws(recorder.Take()), c.draws) << c.name;
+        EXPECT_EQ(m_action->GetPrimitiveCount(), c.primitives) << c.name;
+    }
+}
+
+namespace {
+
+std::vector<const void*> s_elementPointers;
+void CaptureDrawElements(uint32_t, int32_t, uint32_t, const void* indices) { s_elementPointers.push_back(indices); }
+
+const void* s_vertexPointer = nullptr;
+void CaptureVertexPointer(int32_t, uint32_t, int32_t, const void* pointer) { s_vertexPointer = pointer; }
+
+}  // namespace
+
+TEST_F(DrawActionTest, IndexedStripsAdvanceTwoBytesPerIndex)
+{
+    QimPtr<XIndexedTriangleStripSet> strip = GeoSet<XIndexedTriangleStripSet>(2, 8);
+    Fill<uint16_t>(strip->GetStripLength(), {5, 3});
+    strip->SetIndexSet(Indices(8));
+    s_elementPointers.clear();
+    g_gl.DrawElements = &CaptureDrawElements;
+    m_action->Apply(strip.get());
+    XglLoadLibraryApi();
+    ASSERT_EQ(s_elementPointers.size(), 2u);
+    EXPECT_EQ(static_cast<const uint8_t*>(s_elementPointers[1]) - static_cast<const uint8_t*>(s_elementPointers[0]), 10);
+}
+
+TEST_F(DrawActionTest, EmptySetsTurnTheirArraysOff)
+{
+    QimPtr<XTriangleSet> coloured = GeoSet<XTriangleSet>(1, 3);
+    XColor4ubSet* colours = QimNewContainer<XColor4ubSet>();
+    colours->GetElements().MakeWritable(3);
+    coloured->SetColorSet(colours);
+    QimPtr<XTriangleSet> empty = GeoSet<XTriangleSet>(1, 3);
+    empty->SetColorSet(QimNewContainer<XColor4fSet>());
+    m_action->Apply(coloured.get());
+    EXPECT_EQ(g_pGLState->current.clientArrays[kXglColorArray], 1);
+    GlCallRecorder recorder;
+    m_action->Apply(empty.get());
+    const std::vector<std::string> calls = recorder.Take();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "DisableClientState(0x8076)"), calls.end()) << ::testing::PrintToString(calls);
+    EXPECT_EQ(std::find(calls.begin(), calls.end(), "ColorPointer(4, 0x1406, 0, *)"), calls.end());
+    QimPtr<XTriangleSet> noCoords = GeoSet<XTriangleSet>(1, 0);
+    recorder.Take();
+    m_action->Apply(noCoords.get());
+    EXPECT_EQ(Draws(recorder.Take()), std::vector<std::string>{});  // nothing to draw: no vertices
+}
+
+namespace {
+
+XMath::XMatrix4f Translation(float x, float y, float z)
+{
+    XMath::XMatrix4f m;
+    m.SetIdentity();
+    m.m[3][0] = x;
+    m.m[3][1] = y;
+    m.m[3][2] = z;
+    return m;
+}
+
+}  // namespace
+
+// Bones: 0 moves by (1, 0, 0); 1 is all NaN, so any use of it shows; 2 doubles. Vertex 0,
+// weights (0.5, 0, 0.5) on bones (0, 1, 2): 0.5 (2, 2, 3) + 0.5 (2, 4, 6) = (2, 3, 4.5).
+// Vertex 1 names bone 7, which the skin does not have: it keeps its own position (4, 5, 6).
+TEST_F(DrawActionTest, PaletteSkinningBlendsTheBonesAndSkipsBadIndices)
+{
+    QimPtr<XSkinShape> skin = QimNewContainer<XSkinShape>();
+    XMath::XMatrix4f matrices[3] = {Translation(1, 0, 0), {}, {}};
+    for (auto& row : matrices[1].m)
+        for (float& v : row) v = std::numeric_limits<float>::quiet_NaN();
+    matrices[2].SetIdentity();
+    for (int i = 0; i < 3; ++i) matrices[2].m[i][i] = 2;
+    for (const XMath::XMatrix4f& m : matrices) {
+        XBone* bone = QimNewContainer<XBone>();
+        bone->SetTransform(m);
+        skin->GetBones().Append(bone);
+    }
+    XTriangleSet* geoSet = QimNewContainer<XTriangleSet>();
+    geoSet->SetPrimitiveCount(1);
+    XCoord3fSet* coords = QimNewContainer<XCoord3fSet>();
+    Fill<XMath::XCoord3f>(coords->GetElements(), {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    geoSet->SetCoordSet(coords);
+    XPaletteWeightSet* weights = QimNewContainer<XPaletteWeightSet>();
+    weights->SetWeightCount(3);
+    Fill<float>(weights->GetWeights(), {0.5f, 0, 0.5f, 1, 0, 0, 1, 0, 0});
+    Fill<uint8_t>(weights->GetIndices(), {0, 1, 2, 7, 0, 0, 0, 0, 0});
+    geoSet->SetWeightSet(weights);
+    skin->SetGeometry(geoSet);
+
+    GlCallRecorder recorder;
+    g_gl.VertexPointer = &CaptureVertexPointer;
+    ASSERT_EQ(m_action->Apply(skin.get()), S_OK);
+    XglLoadLibraryApi();
+    const std::vector<std::string> calls = recorder.Take();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "LoadIdentity()"), calls.end());
+    ASSERT_NE(s_vertexPointer, coords->GetElements().GetData());
+    const auto* p = static_cast<const float*>(s_vertexPointer);
+    const float expected[9] = {2, 3, 4.5f, 4, 5, 6, 7, 8, 9};
+    for (int i = 0; i < 9; ++i) EXPECT_FLOAT_EQ(p[i], expected[i]) << i;
+}
+
+TEST_F(DrawActionTest, SkinnedShapeLeavesTheModelViewForTheNextShapeToReload)
+{
+    QimPtr<XSkinShape> skin = QimNewContainer<XSkinShape>();
+    XBone* bone = QimNewContainer<XBone>();
+    bone->SetTransform(Translation(0, 0, 0));
+    skin->GetBones().Append(bone);
+    XTriangleSet* geoSet = GeoSet<XTriangleSet>(1, 3);
+    XWeightSet* weights = QimNewContainer<XWeightSet>();
+    weights->SetWeightCount(1);
+    Fill<float>(weights->GetWeights(), {1, 1, 1});
+    geoSet->SetWeightSet(weights);
+    XNormal3fSet* normals = QimNewContainer<XNormal3fSet>();
+    Fill<XMath::XNormal3f>(normals->GetElements(), {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}});
+    geoSet->SetNormalSet(normals);
+    skin->SetGeometry(geoSet);
+    m_root->GetChildren().Append(skin.get());
+    AddShape(kFull, {});
+    GlCallRecorder recorder;
+    m_action->Apply(m_root.get());
+    std::vector<std::string> matrixCalls;
+    for (const std::string& call : recorder.Take())
+        if (call.rfind("Load", 0) == 0 || call.rfind("NormalPointer", 0) == 0) matrixCalls.push_back(call);
+    // plain weights draw without normals
+    EXPECT_EQ(matrixCalls, (std::vector<std::string>{"LoadMatrixf(*)", "LoadIdentity()", "LoadMatrixf(*)"}));
+}
+
+namespace {
+
+bool s_laterVisited = false;
+void MarkVisited(XActionBase*, XSceneFunc*) { s_laterVisited = true; }
+
+}  // namespace
+
+TEST_F(DrawActionTest, CompileActionRefusesPlainGeometry)
+{
+    QimPtr<IXOglCompileAction> compile;
+    QimCreateInstance(CLSID_XOglCompileAction)
+        ->QueryInterface(IID_IXOglCompileAction, reinterpret_cast<void**>(compile.Receive()));
+    ASSERT_TRUE(compile);
+    QimPtr<XGroup> group = QimNewContainer<XGroup>();
+    group->SetCore(QimNewContainer<XCore>());
+    XShape* shape = QimNewContainer<XShape>();
+    shape->SetGeometry(GeoSet<XIndexedTriangleSet>(1, 3));
+    group->GetChildren().Append(shape);
+    XSceneFunc* later = QimNewContainer<XSceneFunc>();
+    later->SetFunction(reinterpret_cast<void*>(&MarkVisited));
+    group->GetChildren().Append(later);
+    s_laterVisited = false;
+    EXPECT_EQ(compile->Apply(group.get()), static_cast<HRESULT>(0x80004005u));
+    EXPECT_FALSE(s_laterVisited);
+    QimPtr<XSkinShape> skin = QimNewContainer<XSkinShape>();
+    skin->SetGeometry(GeoSet<XTriangleSet>(1, 3));
+    EXPECT_EQ(compile->Apply(skin.get()), S_OK);
+    compile->SetGeometryFlag(0);
+    EXPECT_EQ(compile->Apply(group.get()), S_OK);
+    EXPECT_TRUE(s_laterVisited);
 }
