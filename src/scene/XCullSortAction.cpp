@@ -32,7 +32,6 @@ constexpr uint32_t kProjectionBlock = 32;
 constexpr uint32_t kMaxBins = 256;
 constexpr uint32_t kHiddenFlag = 0x4000000;        // the group's subtree is not visited
 constexpr uint32_t kNoSkeletonFlag = 0x20000000;   // no skeleton updates below the group
-constexpr uint32_t kSecondSubtreeFlag = 0x40000000;
 constexpr uint16_t kAllPlanesMask = 63;
 
 constinit const XActionHandlerRow s_methods[] = {
@@ -158,7 +157,7 @@ HRESULT XCullSortAction::Apply(XContainer* pNode)
 HRESULT XCullSortAction::BeginApply(XContainer*)
 {
     m_uSuspended = 0;
-    m_bSkeleton = m_bSecond = 1;
+    m_bSkeleton = 1;
     m_pEntry = nullptr;
     m_pMatrix = m_pCamera->GetViewMatrix();
     m_uPendingPlanes = m_uCulling ? 0xFFFFFFFFu : 0;
@@ -418,9 +417,8 @@ HRESULT XCullSortAction::HandleGroup(XGroup* pGroup)
     if (pGroup->m_uFlags & kHiddenFlag) return S_OK;
     if (m_uPendingPlanes && TestBounds(&pGroup->GetBounds()) == 0) return S_OK;
     uint32_t planes = m_uPendingPlanes;
-    uint8_t skeleton = m_bSkeleton, second = m_bSecond;
+    uint8_t skeleton = m_bSkeleton;
     if (pGroup->m_uFlags & kNoSkeletonFlag) m_bSkeleton = 0;
-    if (pGroup->m_uFlags & kSecondSubtreeFlag) m_bSecond = 0;
     HRESULT hr;
     if (XCore* core = pGroup->GetCore()) {
         SetCurrentGroup(pGroup);
@@ -430,7 +428,6 @@ HRESULT XCullSortAction::HandleGroup(XGroup* pGroup)
     }
     m_uPendingPlanes = planes;
     m_bSkeleton = skeleton;
-    m_bSecond = second;
     return hr;
 }
 

@@ -172,8 +172,7 @@ private:
     const XMath::XMatrix4f* m_pMatrix = nullptr;
     XMatrixEntry* m_pEntry = nullptr;
     uint8_t m_uCulling = 1;
-    uint8_t m_bSkeleton = 1;
-    uint8_t m_bSecond = 1;
+    uint8_t m_bSkeleton = 1;  // cleared below groups with flag bit 29
     uint32_t m_uUnfiltered = 0;
     QimPtr<IXCamera> m_pCamera;
     QimPtr<XContainer> m_pDisplayList;

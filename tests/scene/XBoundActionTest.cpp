@@ -9,6 +9,7 @@
 #include "XGeoSet.h"
 #include "XSceneFunc.h"
 #include "XShape.h"
+#include "XSkin.h"
 #include "XTransform.h"
 #include "XVertexDataSet.h"
 
@@ -171,6 +172,24 @@ TEST_F(BoundAction, AFailingChildLeavesTheParentUnwrittenAndIsReturned)
     EXPECT_EQ(action->Apply(root), kChildFailure);
     ExpectSphere(parent->GetBounds(), 3, 3, 3, 3);
     EXPECT_EQ(root->GetBounds().Radius, -1.0f);
+}
+
+// The skin's bound is the union of its children; its dynamic skeleton is bounded once from
+// the origin sphere (0, 0, 0) r 0, forced and frozen: with a bone holding a unit sphere at
+// x = 4 that is (2.5, 0, 0) r 2.5 (from x = 0 to x = 5).
+TEST_F(BoundAction, ASkinBoundsItsSkeletonOnceFromTheOrigin)
+{
+    auto* bone = Make<XBone>();
+    Add(bone, {StaticShape(4, 0, 0, 1)});
+    auto* skin = Make<XSkin>();
+    skin->SetSkeleton(bone);
+    Add(skin, {StaticShape(-3, 0, 0, 1)});
+    ASSERT_EQ(action->Apply(skin), S_OK);
+    ExpectSphere(skin->GetBounds(), -3, 0, 0, 1);
+    ExpectSphere(*action->GetBoundSphere(), -3, 0, 0, 1);
+    ExpectSphere(bone->GetBounds(), 2.5f, 0, 0, 2.5f);
+    EXPECT_EQ(bone->GetBoundMode(), kUpdateModeStatic);
+    EXPECT_EQ(action->GetFreezeFlags(), 0u) << "the flags are restored";
 }
 
 TEST_F(BoundAction, TheSettersKeepSphereAndBoxInStep)
