@@ -156,6 +156,7 @@ HRESULT XCullSortAction::Apply(XContainer* pNode)
 
 HRESULT XCullSortAction::BeginApply(XContainer*)
 {
+    if (!m_pCamera) return E_POINTER;  // Apply skips such a layer before it gets here
     m_uSuspended = 0;
     m_bSkeleton = 1;
     m_pEntry = nullptr;

@@ -87,6 +87,7 @@ public:
 
     // A layer without a camera is skipped: nothing is visited, 0.
     HRESULT Apply(XContainer* pNode) override;
+    // E_POINTER without a camera.
     HRESULT BeginApply(XContainer* pNode) override;
     HRESULT EndApply(XContainer* pNode) override;
 
