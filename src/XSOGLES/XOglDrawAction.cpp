@@ -229,7 +229,8 @@ void XOglDrawAction::FreeColourKeys(bool unusedOnly)
 // Traversal
 
 // Loads the view matrix when it changed, then the shader and the geometry; the geometry's
-// result, or the shader's without geometry.
+// result, or the shader's without geometry. A failing shader is returned without drawing the
+// geometry in a state it did not set.
 HRESULT XOglDrawAction::ShapeHandler(XActionBase* pAction, XContainer* pNode)
 {
     XOglDrawAction* self = Self(pAction);
@@ -240,7 +241,7 @@ HRESULT XOglDrawAction::ShapeHandler(XActionBase* pAction, XContainer* pNode)
     }
     HRESULT hr = S_OK;
     if (XContainer* shader = shape->GetShader()) hr = pAction->Traverse(shader);
-    if (XContainer* geometry = shape->GetGeometry()) hr = pAction->Traverse(geometry);
+    if (hr >= 0 && shape->GetGeometry()) hr = pAction->Traverse(shape->GetGeometry());
     if (PostShapeCallback callback = self->m_pfnPostShape) {
         self->m_pfnPostShape = nullptr;
         callback(self, shape->GetShader());

@@ -325,6 +325,38 @@ TEST_F(DrawActionTest, ShapeIsDrawnAtItsTransformedPosition)
     ExpectNear(ReadPixel(7, 4), {51, 51, 51, 255}, "right of it");
 }
 
+// A triangle set through the geometry handlers: (-0.5, -0.5), (0.5, -0.5), (-0.5, 0.5) covers
+// pixels 2-5 of its lower-left half; the view matrix moves it up by half the view (2 pixels).
+TEST_F(DrawActionTest, TriangleSetIsDrawnAtItsTransformedPosition)
+{
+    XTriangleSet* triangle = QimNewContainer<XTriangleSet>();
+    triangle->SetPrimitiveCount(1);
+    XCoord3fSet* coords = QimNewContainer<XCoord3fSet>();
+    XMath::XCoord3f* p = coords->GetElements().MakeWritable(3);
+    p[0] = {-0.5f, -0.5f, 0};
+    p[1] = {0.5f, -0.5f, 0};
+    p[2] = {-0.5f, 0.5f, 0};
+    triangle->SetCoordSet(coords);
+    XConstColorSet* colour = QimNewContainer<XConstColorSet>();
+    colour->SetColor({0, 1, 0, 1});
+    triangle->SetColorSet(colour);
+    XShape* shape = AddShape(kFull, {});
+    shape->SetGeometry(triangle);
+    XMath::XMatrix4f view;
+    view.SetIdentity();
+    view.m[3][1] = 0.5f;
+    m_action->SetViewMatrix(&view);
+    ASSERT_EQ(m_action->Apply(m_root.get()), S_OK);
+    struct Pixel {
+        int x, y;
+        bool inside;
+    };
+    const Pixel pixels[] = {{2, 4, true}, {2, 2, false}, {4, 4, true}, {5, 7, false}, {2, 6, true}, {6, 4, false}};
+    for (const Pixel& q : pixels)
+        ExpectNear(ReadPixel(q.x, q.y), q.inside ? Rgba{0, 255, 0, 255} : Rgba{51, 51, 51, 255}, "triangle");
+    EXPECT_EQ(m_action->GetPrimitiveCount(), 1);
+}
+
 TEST_F(DrawActionTest, ModelViewIsLoadedOnlyAfterItChanged)
 {
     AddShape(kFull, {});
