@@ -49,7 +49,8 @@ bool ChooseConfig(EglColourFormat format, EGLConfig* pConfig, int bits[5])
     const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,  EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT,
                                  EGL_RED_SIZE,     want[0],          EGL_GREEN_SIZE,      want[1],
                                  EGL_BLUE_SIZE,    want[2],          EGL_ALPHA_SIZE,      want[3],
-                                 EGL_DEPTH_SIZE,   16,               EGL_NONE};
+                                 EGL_DEPTH_SIZE,   16,               EGL_STENCIL_SIZE,    8,
+                                 EGL_NONE};
     EGLConfig configs[64];
     EGLint count = 0;
     if (!eglChooseConfig(s_display, attributes, configs, 64, &count)) return false;

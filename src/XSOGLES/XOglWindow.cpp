@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "XglApi.h"
+
 QIM_DEFINE_GUID(IID_IXOglWindow, 0x8C1742E6, 0xDF08, 0x4377, 0xB8, 0x6D, 0x20, 0xAF, 0xC3, 0xCD, 0xE5, 0x6F);
 QIM_DEFINE_GUID(CLSID_XOglWindow, 0x7033D05F, 0x177C, 0x4691, 0xA0, 0xB3, 0x57, 0x8A, 0x7C, 0x44, 0x48, 0xB9);
 
@@ -63,4 +65,13 @@ HRESULT XOglWindow::SetPosition(int32_t x, int32_t y)
     m_iX = static_cast<int16_t>(x);
     m_iY = static_cast<int16_t>(y);
     return E_FAIL;
+}
+
+HRESULT XOglWindow::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* pRgba)
+{
+    if (!pRgba || x < 0 || y < 0 || width <= 0 || height <= 0 || x > m_uWidth - width || y > m_uHeight - height)
+        return E_INVALIDARG;
+    g_gl.GetError();  // only clears the error flag
+    g_gl.ReadPixels(x, y, width, height, xgl::RGBA, xgl::UNSIGNED_BYTE, pRgba);
+    return g_gl.GetError() == 0 ? S_OK : E_FAIL;
 }

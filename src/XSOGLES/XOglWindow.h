@@ -9,6 +9,10 @@ QIM_DECLARE_GUID(CLSID_XOglWindow);
 
 struct IXOglWindow : IXWindowSurface {
     virtual QimClass* GetClass() = 0;
+    // Copies a rectangle of the last frame as rows of R, G, B, A bytes, bottom row first, into
+    // width x 4 bytes per row. E_INVALIDARG (nothing written) for a rectangle that is empty or
+    // does not lie inside the window; E_FAIL when GL reports an error.
+    virtual HRESULT ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* pRgba) = 0;
 
 protected:
     ~IXOglWindow() = default;
@@ -24,6 +28,7 @@ public:
     HRESULT GetPosition(int32_t* pX, int32_t* pY) override;
     HRESULT SetPosition(int32_t x, int32_t y) override;
     HRESULT Present() override { return S_OK; }
+    HRESULT ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* pRgba) override;
 
 private:
     QimPtr<IUnknown> m_pNative;

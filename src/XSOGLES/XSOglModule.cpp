@@ -1,7 +1,10 @@
 #include "XSOglModule.h"
 
+#include "ComponentRegistry.h"
 #include "XOglApiResourceManager.h"
+#include "XOglCompileAction.h"
 #include "XOglContext.h"
+#include "XOglDrawAction.h"
 #include "XOglRenderSurface.h"
 #include "XOglScreen.h"
 #include "XOglWindow.h"
@@ -16,8 +19,15 @@ void QueueOglModuleClasses()
         XOglRenderSurface::GetClassObject(),
         XOglContext::GetClassObject(),
         XOglApiResourceManager::GetClassObject(),
+        XOglDrawAction::GetClassObject(),
+        XOglCompileAction::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
 }
 
-void RegisterOglUnit() { RegisterUnit(&g_XSOglUnit); }
+void RegisterOglUnit()
+{
+    RegisterUnit(&g_XSOglUnit);
+    ComponentRegistry::Register(XOglDrawAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XOglCompileAction::GetMethodsRegistration());
+}

@@ -12,33 +12,49 @@
 
 // name, type: one entry per GL function the engine calls, in alphabetical order.
 #define XGL_FUNCTIONS(X)                                                                               \
-    X(ActiveTexture, void(uint32_t texture))                                                           \
-    X(Clear, void(uint32_t mask))                                                                      \
-    X(ClearColor, void(float red, float green, float blue, float alpha))                               \
-    X(ClearDepthf, void(float depth))                                                                  \
-    X(ClearStencil, void(int32_t s))                                                                   \
-    X(ClientActiveTexture, void(uint32_t texture))                                                     \
-    X(Color4f, void(float red, float green, float blue, float alpha))                                  \
-    X(DepthFunc, void(uint32_t func))                                                                  \
-    X(DepthMask, void(uint8_t flag))                                                                   \
-    X(Disable, void(uint32_t cap))                                                                     \
-    X(DisableClientState, void(uint32_t array))                                                        \
-    X(Enable, void(uint32_t cap))                                                                      \
-    X(EnableClientState, void(uint32_t array))                                                         \
-    X(Finish, void())                                                                                  \
-    X(GenTextures, void(int32_t n, uint32_t* textures))                                                \
-    X(GetError, uint32_t())                                                                            \
-    X(GetFloatv, void(uint32_t pname, float* data))                                                    \
-    X(GetIntegerv, void(uint32_t pname, int32_t* data))                                                \
-    X(GetString, const uint8_t*(uint32_t name))                                                        \
-    X(IsEnabled, uint8_t(uint32_t cap))                                                                \
-    X(LoadIdentity, void())                                                                            \
-    X(LoadMatrixf, void(const float* m))                                                               \
-    X(MatrixMode, void(uint32_t mode))                                                                 \
-    X(MultMatrixf, void(const float* m))                                                               \
-    X(ReadPixels, void(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t format, uint32_t type, \
-                       void* pixels))                                                                  \
-    X(Rotatef, void(float angle, float x, float y, float z))                                           \
+    X(ActiveTexture, void(uint32_t texture))                                                                               \
+    X(AlphaFunc, void(uint32_t func, float ref))                                                                           \
+    X(BlendFunc, void(uint32_t sfactor, uint32_t dfactor))                                                                 \
+    X(Clear, void(uint32_t mask))                                                                                          \
+    X(ClearColor, void(float red, float green, float blue, float alpha))                                                   \
+    X(ClearDepthf, void(float depth))                                                                                      \
+    X(ClearStencil, void(int32_t s))                                                                                       \
+    X(ClientActiveTexture, void(uint32_t texture))                                                                         \
+    X(Color4f, void(float red, float green, float blue, float alpha))                                                      \
+    X(ColorPointer, void(int32_t size, uint32_t type, int32_t stride, const void* pointer))                                \
+    X(DepthFunc, void(uint32_t func))                                                                                      \
+    X(DepthMask, void(uint8_t flag))                                                                                       \
+    X(Disable, void(uint32_t cap))                                                                                         \
+    X(DisableClientState, void(uint32_t array))                                                                            \
+    X(DrawArrays, void(uint32_t mode, int32_t first, int32_t count))                                                       \
+    X(DrawElements, void(uint32_t mode, int32_t count, uint32_t type, const void* indices))                                \
+    X(Enable, void(uint32_t cap))                                                                                          \
+    X(EnableClientState, void(uint32_t array))                                                                             \
+    X(Finish, void())                                                                                                      \
+    X(GenTextures, void(int32_t n, uint32_t* textures))                                                                    \
+    X(GetError, uint32_t())                                                                                                \
+    X(GetFloatv, void(uint32_t pname, float* data))                                                                        \
+    X(GetIntegerv, void(uint32_t pname, int32_t* data))                                                                    \
+    X(GetString, const uint8_t*(uint32_t name))                                                                            \
+    X(IsEnabled, uint8_t(uint32_t cap))                                                                                    \
+    X(LineWidth, void(float width))                                                                                        \
+    X(LoadIdentity, void())                                                                                                \
+    X(LoadMatrixf, void(const float* m))                                                                                   \
+    X(Materialf, void(uint32_t face, uint32_t pname, float param))                                                         \
+    X(Materialfv, void(uint32_t face, uint32_t pname, const float* params))                                                \
+    X(MatrixMode, void(uint32_t mode))                                                                                     \
+    X(MultMatrixf, void(const float* m))                                                                                   \
+    X(NormalPointer, void(uint32_t type, int32_t stride, const void* pointer))                                             \
+    X(PointSize, void(float size))                                                                                         \
+    X(PolygonOffset, void(float factor, float units))                                                                      \
+    X(ReadPixels, void(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t format, uint32_t type, void* pixels)) \
+    X(Rotatef, void(float angle, float x, float y, float z))                                                               \
+    X(Scissor, void(int32_t x, int32_t y, int32_t width, int32_t height))                                                  \
+    X(ShadeModel, void(uint32_t mode))                                                                                     \
+    X(StencilFunc, void(uint32_t func, int32_t ref, uint32_t mask))                                                        \
+    X(StencilOp, void(uint32_t fail, uint32_t zfail, uint32_t zpass))                                                      \
+    X(TexCoordPointer, void(int32_t size, uint32_t type, int32_t stride, const void* pointer))                             \
+    X(VertexPointer, void(int32_t size, uint32_t type, int32_t stride, const void* pointer))                               \
     X(Viewport, void(int32_t x, int32_t y, int32_t width, int32_t height))
 
 struct XglApi {
@@ -73,6 +89,51 @@ constexpr uint32_t STENCIL_BUFFER_BIT = 0x0400;
 constexpr uint32_t COLOR_BUFFER_BIT = 0x4000;
 
 constexpr uint32_t LEQUAL = 0x0203;
+// Comparison functions
+constexpr uint32_t NEVER = 0x0200;
+constexpr uint32_t LESS = 0x0201;
+constexpr uint32_t EQUAL = 0x0202;
+constexpr uint32_t GREATER = 0x0204;
+constexpr uint32_t NOTEQUAL = 0x0205;
+constexpr uint32_t GEQUAL = 0x0206;
+constexpr uint32_t ALWAYS = 0x0207;
+// Stencil operations
+constexpr uint32_t ZERO = 0x0000;
+constexpr uint32_t KEEP = 0x1E00;
+constexpr uint32_t REPLACE = 0x1E01;
+constexpr uint32_t INCR = 0x1E02;
+constexpr uint32_t DECR = 0x1E03;
+constexpr uint32_t INVERT = 0x150A;
+// Blend factors
+constexpr uint32_t ONE = 0x0001;
+constexpr uint32_t SRC_COLOR = 0x0300;
+constexpr uint32_t ONE_MINUS_SRC_COLOR = 0x0301;
+constexpr uint32_t SRC_ALPHA = 0x0302;
+constexpr uint32_t ONE_MINUS_SRC_ALPHA = 0x0303;
+constexpr uint32_t DST_ALPHA = 0x0304;
+constexpr uint32_t ONE_MINUS_DST_ALPHA = 0x0305;
+constexpr uint32_t DST_COLOR = 0x0306;
+constexpr uint32_t ONE_MINUS_DST_COLOR = 0x0307;
+constexpr uint32_t SRC_ALPHA_SATURATE = 0x0308;
+// Shading and materials
+constexpr uint32_t FLAT = 0x1D00;
+constexpr uint32_t SMOOTH = 0x1D01;
+constexpr uint32_t FRONT_AND_BACK = 0x0408;
+constexpr uint32_t AMBIENT = 0x1200;
+constexpr uint32_t DIFFUSE = 0x1201;
+constexpr uint32_t SPECULAR = 0x1202;
+constexpr uint32_t EMISSION = 0x1600;
+constexpr uint32_t SHININESS = 0x1601;
+// Primitives and data types
+constexpr uint32_t POINTS = 0x0000;
+constexpr uint32_t LINES = 0x0001;
+constexpr uint32_t LINE_STRIP = 0x0003;
+constexpr uint32_t TRIANGLES = 0x0004;
+constexpr uint32_t TRIANGLE_STRIP = 0x0005;
+constexpr uint32_t TRIANGLE_FAN = 0x0006;
+constexpr uint32_t SHORT = 0x1402;
+constexpr uint32_t UNSIGNED_SHORT = 0x1403;
+constexpr uint32_t FLOAT = 0x1406;
 
 // Capabilities
 constexpr uint32_t ALPHA_TEST = 0x0BC0;

@@ -35,6 +35,7 @@ HRESULT XBinaryObjectIn::StartRead()
 {
     m_hrError = S_OK;
     m_uBytesLeft = 0;
+    m_uCachePos = m_uCacheEnd = 0;
     if (!m_pStream) return E_FAIL;
     XStreamStat stat = {};
     HRESULT hr = m_pStream->Stat(&stat);
@@ -55,17 +56,51 @@ HRESULT XBinaryObjectIn::Fail(HRESULT hr)
 HRESULT XBinaryObjectIn::ReadRaw(void* pBuffer, uint32_t n)
 {
     if (m_uState == kStateReleasing) {
-        std::memset(pBuffer, 0, n);
+        if (n) std::memset(pBuffer, 0, n);
         return S_OK;
     }
     if (QIM_FAILED(m_hrError)) return m_hrError;
     if (!m_pStream) return Fail(E_FAIL);
     if (n > m_uBytesLeft) return Fail(kStreamEndOfData);
-    if (n == 0) return S_OK;
-    HRESULT hr = m_pStream->Read(pBuffer, n, nullptr);
+    uint8_t* pOut = static_cast<uint8_t*>(pBuffer);
+    while (n > 0) {
+        if (m_uCachePos == m_uCacheEnd) {
+            // Large reads go straight to the stream, small ones through the cache.
+            if (n >= kCacheSize) {
+                HRESULT hr = m_pStream->Read(pOut, n, nullptr);
+                if (QIM_FAILED(hr)) return Fail(hr);
+                m_uBytesLeft -= n;
+                return S_OK;
+            }
+            HRESULT hr = FillCache();
+            if (QIM_FAILED(hr)) return hr;
+        }
+        uint32_t piece = std::min(n, m_uCacheEnd - m_uCachePos);
+        std::memcpy(pOut, m_abCache + m_uCachePos, piece);
+        m_uCachePos += piece;
+        m_uBytesLeft -= piece;
+        pOut += piece;
+        n -= piece;
+    }
+    return S_OK;
+}
+
+HRESULT XBinaryObjectIn::FillCache()
+{
+    // The cache is empty: the stream holds exactly the bytes left.
+    uint32_t fill = std::min(kCacheSize, m_uBytesLeft);
+    HRESULT hr = m_pStream->Read(m_abCache, fill, nullptr);
     if (QIM_FAILED(hr)) return Fail(hr);
-    m_uBytesLeft -= n;
-    return hr;
+    m_uCachePos = 0;
+    m_uCacheEnd = fill;
+    return S_OK;
+}
+
+void XBinaryObjectIn::ReturnCachedBytes()
+{
+    uint32_t cached = m_uCacheEnd - m_uCachePos;
+    if (cached && m_pStream) m_pStream->Seek(-static_cast<int32_t>(cached), kSeekCurrent, nullptr);
+    m_uCachePos = m_uCacheEnd = 0;
 }
 
 HRESULT XBinaryObjectIn::Skip(uint32_t n)
@@ -74,6 +109,10 @@ HRESULT XBinaryObjectIn::Skip(uint32_t n)
     if (QIM_FAILED(m_hrError)) return m_hrError;
     if (!m_pStream) return Fail(E_FAIL);
     if (n > m_uBytesLeft) return Fail(kStreamEndOfData);
+    uint32_t cached = std::min(n, m_uCacheEnd - m_uCachePos);
+    m_uCachePos += cached;
+    m_uBytesLeft -= cached;
+    n -= cached;
     while (n > 0) {
         uint32_t step = std::min(n, kMaxSeekStep);
         HRESULT hr = m_pStream->Seek(static_cast<int32_t>(step), kSeekCurrent, nullptr);
@@ -450,6 +489,7 @@ HRESULT XBinaryObjectIn::ReadGraph(IXSerializable** ppRoot)
         }
     }
     ReleaseObjects(QIM_FAILED(hr));
+    ReturnCachedBytes();
     m_uState = kStateIdle;
     return QIM_FAILED(hr) ? hr : S_OK;
 }

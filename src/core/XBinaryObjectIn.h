@@ -34,6 +34,9 @@ public:
     };
     // Every object of a file is a container and writes at least its tag and three flag bytes.
     static constexpr uint32_t kMinObjectBytes = 7;
+    // Small reads are served from a cache of this size; after a top-level read the stream
+    // stands just past the file's last byte.
+    static constexpr uint32_t kCacheSize = 8192;
 
     XBinaryObjectIn() = default;
     virtual ~XBinaryObjectIn();
@@ -101,8 +104,6 @@ public:
     uint64_t GetBytesLeft() override { return m_uBytesLeft; }
 
     uint32_t GetState() const { return m_uState; }
-    // The first failure of the current or last read; 0 when there was none.
-    HRESULT GetError() const { return m_hrError; }
 
 protected:
     // The sticky failure: the first one is kept and returned from then on.
@@ -145,6 +146,9 @@ private:
     void ReleaseObjects(bool failed);
     HRESULT StartRead();
     void FreeStrings();
+    HRESULT FillCache();
+    // Moves the stream back over the bytes read ahead into the cache.
+    void ReturnCachedBytes();
 
     QimPtr<IXStream> m_pStream;
     uint32_t m_uState = kStateIdle;
@@ -158,4 +162,7 @@ private:
     uint32_t m_uBytesLeft = 0;
     XString* m_pStrings = nullptr;
     uint32_t m_uStringCount = 0;
+    uint32_t m_uCachePos = 0;
+    uint32_t m_uCacheEnd = 0;
+    uint8_t m_abCache[kCacheSize];
 };

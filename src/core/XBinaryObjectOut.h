@@ -75,8 +75,6 @@ public:
     virtual HRESULT WriteStringTable();
     virtual HRESULT WriteExtension() { return E_NOTIMPL; }
 
-    uint32_t GetState() const { return m_uState; }
-
 protected:
     struct TypeEntry {
         QimClass* pClass;

@@ -93,8 +93,7 @@ HRESULT XValidatingObjectOutputStream::WriteTypeTable()
         if (i == n) break;
         for (; skipped > kMaxByte; skipped -= kMaxByte) groups.insert(groups.end(), {uint8_t(kMaxByte), 0});
         size_t start = i;
-        for (; i < n && m_counts[i] != 0 && i - start < kMaxByte; ++i) {
-        }
+        while (i < n && m_counts[i] != 0 && i - start < kMaxByte) ++i;
         groups.push_back(static_cast<uint8_t>(skipped));
         groups.push_back(static_cast<uint8_t>(i - start));
         groups.insert(groups.end(), m_counts.begin() + start, m_counts.begin() + i);

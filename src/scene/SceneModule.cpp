@@ -6,9 +6,11 @@
 #include "XActionClass.h"
 #include "XActionDispatchTable.h"
 #include "XBinSelector.h"
+#include "XBoundAction.h"
 #include "XCamera.h"
 #include "XContainerSelector.h"
 #include "XCore.h"
+#include "XCullSortAction.h"
 #include "XDisplayList.h"
 #include "XDrawAction.h"
 #include "XEffectShapes.h"
@@ -96,6 +98,8 @@ void QueueSceneModuleClasses()
         XStateManager::GetClassObject(),
         QIM_SCENE_CONTAINER_CLASSES(QIM_SCENE_CLASS_OBJECT)
         XUpdateAction::GetClassObject(),
+        XCullSortAction::GetClassObject(),
+        XBoundAction::GetClassObject(),
         XScene::GetClassObject(),
         XCamera::GetClassObject(),
         XDrawAction::GetClassObject(),
@@ -120,6 +124,8 @@ void RegisterSceneUnit()
     RegisterUnitHook(&s_stateManagerHook);
     ComponentRegistry::Register(XAction::GetMethodsRegistration());
     ComponentRegistry::Register(XUpdateAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XCullSortAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XBoundAction::GetMethodsRegistration());
     ComponentRegistry::Register(XDrawActionBase::GetMethodsRegistration());
     ComponentRegistry::Register(XGatherSceneAction::GetMethodsRegistration());
 }

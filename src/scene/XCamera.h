@@ -51,7 +51,7 @@ struct IXCamera : IUnknown {
     // View space to world space through both inverses.
     virtual HRESULT UnprojectPoint(const XMath::XVector3f* pIn, XMath::XVector3f* pOut) = 0;
     // World space through the view and the projection (both without their fourth column),
-    // divided by the projected z.
+    // divided by the projected z (infinite x and y where that z is 0).
     virtual HRESULT ProjectPoint(const XMath::XVector3f* pIn, XMath::XVector3f* pOut) = 0;
     virtual QimClass* GetClass() = 0;
 

@@ -256,7 +256,7 @@ void XXmlObjectIn::StartElement(const char* pName, const char** ppAttributes)
         if (!m_bFirstPass) {
             FieldRecord field{pName, {}, {}, false, false, false};
             for (const char** a = ppAttributes; a[0]; a += 2) field.attributes.push_back(Attribute{a[0], a[1], false});
-            m_fieldsByName[field.name].push_back(static_cast<uint32_t>(m_fields.size()));
+            m_fieldsByName[field.name].items.push_back(static_cast<uint32_t>(m_fields.size()));
             m_fields.push_back(std::move(field));
         }
         m_uState = kStateInField;
@@ -323,7 +323,10 @@ void XXmlObjectIn::StartObject(const char* pName, const char** ppAttributes)
     }
     const char* id = FindAttribute(ppAttributes, "id");
     auto it = m_ids.find(id ? id : "");
-    if (it != m_ids.end() && it->second < m_objects.size()) m_pCurrentObject = m_objects[it->second];
+    if (it != m_ids.end() && it->second < m_objects.size()) {
+        m_pCurrentObject = m_objects[it->second];
+        m_uCurrentIndex = it->second;
+    }
 }
 
 void XXmlObjectIn::EndObject()
@@ -350,9 +353,7 @@ void XXmlObjectIn::EndObject()
         if (!f.consumed) m_pHook->HandleUnknownFieldEvent(object, f.name.c_str());
     for (const Attribute& a : m_attributes)
         if (!a.consumed) m_pHook->HandleUnknownFieldEvent(object, a.name.c_str());
-    uint32_t index = 0;
-    while (index < m_objects.size() && m_objects[index] != object.get()) ++index;
-    m_pHook->HandleObjectReadEvent(index, object);
+    m_pHook->HandleObjectReadEvent(m_uCurrentIndex, object);
 }
 
 void XXmlObjectIn::OnCharacters(void* pUser, const char* pText, int length)
@@ -400,17 +401,21 @@ XXmlObjectIn::FieldRecord* XXmlObjectIn::FirstField(const char* pName)
 {
     if (!pName) return nullptr;
     auto it = m_fieldsByName.find(pName);
-    if (it == m_fieldsByName.end() || it->second.empty()) return nullptr;
-    return &m_fields[it->second.front()];
+    if (it == m_fieldsByName.end() || it->second.GetCount() == 0) return nullptr;
+    return &m_fields[it->second.items[it->second.head]];
 }
 
 void XXmlObjectIn::ConsumeField(FieldRecord* pField)
 {
     pField->consumed = true;
-    std::deque<uint32_t>& order = m_fieldsByName[pField->name];
+    NameQueue& order = m_fieldsByName[pField->name];
     auto index = static_cast<uint32_t>(pField - m_fields.data());
-    auto it = std::find(order.begin(), order.end(), index);
-    if (it != order.end()) order.erase(it);
+    if (order.GetCount() && order.items[order.head] == index) {
+        ++order.head;
+        return;
+    }
+    auto it = std::find(order.items.begin() + static_cast<std::ptrdiff_t>(order.head), order.items.end(), index);
+    if (it != order.items.end()) order.items.erase(it);
 }
 
 const std::string* XXmlObjectIn::FindValue(const char* pName)
@@ -573,9 +578,10 @@ HRESULT XXmlObjectIn::ReadCount(uint32_t* pCount, const char* pName)
     if (!field) return S_OK;
     if (field->block) {
         *pCount = static_cast<uint32_t>(field->text.size());
+        if (*pCount == 0) ConsumeField(field);  // an empty block is read by its count alone
         return S_OK;
     }
-    *pCount = static_cast<uint32_t>(m_fieldsByName[field->name].size());
+    *pCount = static_cast<uint32_t>(m_fieldsByName[field->name].GetCount());
     return S_OK;
 }
 

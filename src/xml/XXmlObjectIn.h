@@ -14,7 +14,6 @@
 // A failed load releases every object it made (cycles included) and leaves the caller's
 // pointer as it was. A reader serves one document.
 #pragma once
-#include <deque>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -161,9 +160,16 @@ private:
     XDynArray<PostLoadEntry> m_postLoad;
     uint8_t m_bMissingValue = 0;
     QimPtr<IXSerializable> m_pCurrentObject;
+    uint32_t m_uCurrentIndex = 0;  // its index in the object array
     std::string m_className;
     std::vector<FieldRecord> m_fields;
-    std::unordered_map<std::string, std::deque<uint32_t>> m_fieldsByName;  // unconsumed, in order
+    // The unconsumed records of one name, in document order: items from head on.
+    struct NameQueue {
+        std::vector<uint32_t> items;
+        size_t head = 0;
+        size_t GetCount() const { return items.size() - head; }
+    };
+    std::unordered_map<std::string, NameQueue> m_fieldsByName;
     std::vector<Attribute> m_attributes;
     FieldRecord* m_pValueElement = nullptr;
     std::unordered_map<std::string, uint32_t> m_ids;

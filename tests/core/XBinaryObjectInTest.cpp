@@ -253,6 +253,19 @@ TEST_F(BinaryObjectInTest, InputHookHearsEveryObjectInOrder)
     EXPECT_EQ(hook.seen, (std::vector<uint32_t>{1, 2}));
 }
 
+TEST_F(BinaryObjectInTest, StreamStandsAfterTheFileWhenTheReadEnds)
+{
+    std::string file = WorkedExampleFile() + "tail";
+    QimPtr<XMemoryStream> stream = XMemoryStream::CreateCopy(file.data(), static_cast<uint32_t>(file.size()));
+    QimPtr<IXObjectInputStream> reader = CreateBinaryObjectIn();
+    ASSERT_EQ(reader->SetStream(stream), S_OK);
+    QimPtr<IXSerializable> root;
+    ASSERT_EQ(reader->ReadObject(root.Receive(), nullptr), S_OK);
+    uint32_t position = 0;
+    ASSERT_EQ(stream->Seek(0, kSeekCurrent, &position), S_OK);
+    EXPECT_EQ(position, 348u);
+}
+
 TEST_F(BinaryObjectInTest, SetStreamIsRefusedWhileReading)
 {
     HRESULT hr = S_OK;

@@ -113,6 +113,17 @@ TEST_F(StateManager, SlotsAreNumberedFromOneInInitialisationOrder)
     EXPECT_EQ(XAttributeShareList::GetShared().GetCount(), 18u);
 }
 
+TEST_F(StateManager, AReservedClassLosesItsMapEntryUntilTheMapIsRebuilt)
+{
+    const uint32_t index = static_cast<XContainerClass*>(XCullFace::GetClassObject())->GetIndex();
+    XStateManagerSingleton::Get()->OnClassReserved(XCullFace::GetClassObject());
+    EXPECT_EQ(XStateManager::GetStateSlot(index), 0u);
+    XStateManagerSingleton::Get()->OnClassReserved(XTextureStage::GetClassObject());  // not an attribute: ignored
+    XStateManagerSingleton::Get()->RebuildSlotMap();
+    EXPECT_EQ(XStateManager::GetStateSlot(index), 10u) << "the map is rebuilt from the defaults";
+    EXPECT_EQ(XStateManager::GetStateSlot(static_cast<XContainerClass*>(XScissorMode::GetClassObject())->GetIndex()), 18u);
+}
+
 TEST_F(StateManager, FirstListSendsItsAttributesThenEveryOtherDefaultOnce)
 {
     auto cull = MakeNamed<XCullFace>("cull");

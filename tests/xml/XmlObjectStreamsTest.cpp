@@ -156,8 +156,11 @@ TEST_F(XmlObjectStreamsTest, SmallGraphGivesTheHandWrittenDocument)
 
 TEST_F(XmlObjectStreamsTest, SmallGraphDocumentReadsBack)
 {
+    HookLog hook;
     QimPtr<IXSerializable> root;
-    ASSERT_EQ(Read(kSmallGraphDocument, root.Receive()), S_OK);
+    ASSERT_EQ(Read(kSmallGraphDocument, root.Receive(), &hook), S_OK);
+    // Every field was read; only the identifiers are left over.
+    EXPECT_EQ(hook.unknown, (std::vector<std::string>{"id", "id"}));
     ASSERT_TRUE(root && TestIsA(root, XmlTestNode::GetClassObject()));
     auto* a = static_cast<XmlTestNode*>(root.get());
     EXPECT_STREQ(a->GetName().c_str(), "a<b&c");

@@ -1,0 +1,236 @@
+// CPU time of whole frames through the render manager and the GL back end on Mesa's off-screen
+// surface: the two-layer scene (an opaque quad and a blended quad over it) and 37 layers
+// holding 2,000 shapes (every fourth one blended), beside a hand-written GLES 1.1 loop that
+// issues the same draws (clear, projection, per shape model-view, colour, blend state, vertex
+// pointer, draw) in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EglOffscreenSurface.h"
+#include "IXGraphicalResourceManager.h"
+#include "QimCoreModule.h"
+#include "QimEngine.h"
+#include "Qimmo.h"
+#include "RenderStateAttributes.h"
+#include "SceneModule.h"
+#include "XBinSelector.h"
+#include "XCamera.h"
+#include "XCtrModule.h"
+#include "XMathModule.h"
+#include "XRenderManager.h"
+#include "XSOglModule.h"
+#include "XSceneFunc.h"
+#include "XShader.h"
+#include "XShape.h"
+#include "XglApi.h"
+#include "XglES.h"
+
+namespace {
+
+constexpr int kSize = 64;
+
+struct QuadDraw {
+    float x, y;
+    XColor4f colour;
+    bool blended;
+};
+std::vector<QuadDraw> g_quads;  // by the scene function's Flags
+const float kHalf = 0.05f;
+int64_t g_drawCalls = 0;
+
+void DrawQuad(XActionBase*, XSceneFunc* pNode)
+{
+    const QuadDraw& q = g_quads[pNode->GetFlags()];
+    const float v[] = {q.x - kHalf, q.y - kHalf, 0, q.x + kHalf, q.y - kHalf, 0,
+                       q.x - kHalf, q.y + kHalf, 0, q.x + kHalf, q.y + kHalf, 0};
+    g_pGLState->wanted.clientArrays[kXglVertexArray] = 1;
+    g_pGLState->colour[0] = q.colour.r;
+    g_pGLState->colour[1] = q.colour.g;
+    g_pGLState->colour[2] = q.colour.b;
+    g_pGLState->colour[3] = q.colour.a;
+    g_gl.VertexPointer(3, xgl::FLOAT, 0, v);
+    XglES::Flush();
+    g_gl.DrawArrays(xgl::TRIANGLE_STRIP, 0, 4);
+    ++g_drawCalls;
+}
+
+class LayerSource : public QimObject<IXGraphicalResourceManager, QIM::OnHeapNoDestroy> {
+public:
+    HRESULT QueryInterface(const GUID& riid, void** ppOut) override
+    {
+        if (riid != IID_IUnknown && riid != IID_IXGraphicalResourceManager) return E_NOINTERFACE;
+        *ppOut = static_cast<IXGraphicalResourceManager*>(this);
+        AddRef();
+        return S_OK;
+    }
+    uint16_t AddRef() override { return 1; }
+    uint16_t Release() override { return 1; }
+    HRESULT SetCullSortAction(IXCullSortAction* pAction) override
+    {
+        pAction->SetBinCount(183);
+        for (uint32_t bin = 0; bin < 182; ++bin) pAction->SetBinSortMode(bin, static_cast<int32_t>(bin & 1));
+        pAction->SetBinSortMode(182, kBinDisabled);
+        return S_OK;
+    }
+    HRESULT Update(float) override { return S_OK; }
+    uint8_t GetFirstLayer() override { return 0; }
+    uint8_t GetLastLayer() override { return 255; }
+    XContainer* GetLayerRoot(const uint8_t* pLayer) override { return *pLayer < roots.size() ? roots[*pLayer] : nullptr; }
+    uint32_t GetLayerPreBound(uint32_t) override { return 0; }
+
+    std::vector<XContainer*> roots;
+};
+
+struct Bench {
+    Bench()
+    {
+        std::string error;
+        surface = EglOffscreenSurface::Create(kSize, kSize, EglColourFormat::kRgba8888, &error);
+        if (!surface || !surface->MakeCurrent()) {
+            std::fprintf(stderr, "no GL surface: %s\n", error.c_str());
+            surface.reset();
+            return;
+        }
+        QueueBaseModuleClasses();
+        RegisterBaseUnit();
+        QueueMathModuleClasses();
+        RegisterMathUnit();
+        QueueCtrModuleClasses();
+        RegisterCtrUnit();
+        QueueSceneModuleClasses();
+        RegisterSceneUnit();
+        QueueOglModuleClasses();
+        RegisterOglUnit();
+        QueueRenderModuleClasses();
+        RegisterRenderUnit();
+        QimInitialise(0);
+        Qimmo::GetInstance()->RegisterService(CLSID_XGraphicalResourceManager, &layers);
+
+        manager = QimNewObject<XIPhoneRenderManager>();
+        manager->AddRef();
+        XScreenSettings settings{};
+        settings.width = kSize;
+        settings.height = kSize;
+        manager->SetScreenDescription(&settings);
+        manager->Initialise();
+        blend = QimNewAttribute<XBlendModeGL>();
+        blend->AddRef();
+        blend->SetSourceFactor(kBlendFactorSrcAlpha);
+        blend->SetDestFactor(kBlendFactorOneMinusSrcAlpha);
+    }
+
+    // `count` layers sharing `shapes` shapes in turn; every fourth shape blended.
+    void Build(int count, int shapes)
+    {
+        layers.roots.clear();
+        g_quads.clear();
+        manager->SetCameraCount(count);
+        for (int l = 0; l < count; ++l) {
+            XCamera* camera = QimNewObject<XCamera>();
+            const XMath::XVector3f eye = {0, 0, 0}, target = {0, 0, -1}, up = {0, 1, 0};
+            camera->SetEyePosition(&eye);
+            camera->SetTargetPosition(&target);
+            camera->SetUpVector(&up);
+            const XProjectionParameters ortho = {-1, 1, -1, 1, -1, 1, 1};
+            camera->SetProjectionParameters(&ortho);
+            manager->SetCamera(l, camera);
+            XBinSelector* root = QimNewContainer<XBinSelector>();
+            root->AddRef();  // kept for the run
+            root->SetOpaqueBin(static_cast<uint8_t>(2 * l));
+            root->SetTransparentBin(static_cast<uint8_t>(2 * l + 1));
+            layers.roots.push_back(root);
+        }
+        for (int s = 0; s < shapes; ++s) {
+            const bool blended = s % 4 == 3;
+            g_quads.push_back({-0.9f + 1.8f * static_cast<float>(s % 37) / 37.0f,
+                               -0.9f + 1.8f * static_cast<float>(s / 37 % 37) / 37.0f,
+                               {static_cast<float>(s % 3) / 2.0f, 0.5f, 1.0f, blended ? 0.5f : 1.0f},
+                               blended});
+            XSimpleShader* shader = QimNewContainer<XSimpleShader>();
+            if (blended) shader->m_Attributes.Append(blend);
+            XSceneFunc* geometry = QimNewContainer<XSceneFunc>();
+            geometry->SetFunction(reinterpret_cast<void*>(&DrawQuad));
+            geometry->SetFlags(static_cast<uint32_t>(s));
+            XShape* shape = QimNewContainer<XShape>();
+            shape->SetShader(shader);
+            shape->SetGeometry(geometry);
+            shape->SetFlags(blended ? 2u : 0u);
+            static_cast<XGroup*>(layers.roots[static_cast<size_t>(s % count)])->GetChildren().Append(shape);
+        }
+    }
+
+    std::unique_ptr<EglOffscreenSurface> surface;
+    LayerSource layers;
+    XIPhoneRenderManager* manager = nullptr;
+    XBlendModeGL* blend = nullptr;
+};
+
+Bench& GetBench()
+{
+    static Bench s_bench;
+    return s_bench;
+}
+
+void RunManager(benchmark::State& state, int layers, int shapes)
+{
+    Bench& b = GetBench();
+    if (!b.surface) return state.SkipWithError("no GL surface");
+    b.Build(layers, shapes);
+    g_drawCalls = 0;
+    for (auto _ : state) b.manager->RenderFrame(16);
+    g_gl.Finish();
+    state.counters["draws/frame"] = static_cast<double>(g_drawCalls) / static_cast<double>(state.iterations());
+}
+
+// The same draws written by hand: what the frame issues, without the engine in between.
+void RunHandLoop(benchmark::State& state, int shapes)
+{
+    Bench& b = GetBench();
+    if (!b.surface) return state.SkipWithError("no GL surface");
+    b.Build(1, shapes);
+    const float ortho[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (auto _ : state) {
+        g_gl.ClearColor(0, 0, 0, 1);
+        g_gl.Clear(xgl::COLOR_BUFFER_BIT | xgl::DEPTH_BUFFER_BIT);
+        g_gl.MatrixMode(xgl::PROJECTION);
+        g_gl.LoadMatrixf(ortho);
+        g_gl.MatrixMode(xgl::MODELVIEW);
+        g_gl.EnableClientState(xgl::VERTEX_ARRAY);
+        for (int pass = 0; pass < 2; ++pass)  // opaque shapes first, then the blended ones
+            for (const QuadDraw& q : g_quads) {
+                if (q.blended != (pass == 1)) continue;
+                g_gl.LoadMatrixf(identity);
+                if (q.blended) {
+                    g_gl.Enable(xgl::BLEND);
+                    g_gl.BlendFunc(xgl::SRC_ALPHA, xgl::ONE_MINUS_SRC_ALPHA);
+                } else {
+                    g_gl.Disable(xgl::BLEND);
+                }
+                g_gl.Color4f(q.colour.r, q.colour.g, q.colour.b, q.colour.a);
+                const float v[] = {q.x - kHalf, q.y - kHalf, 0, q.x + kHalf, q.y - kHalf, 0,
+                                   q.x - kHalf, q.y + kHalf, 0, q.x + kHalf, q.y + kHalf, 0};
+                g_gl.VertexPointer(3, xgl::FLOAT, 0, v);
+                g_gl.DrawArrays(xgl::TRIANGLE_STRIP, 0, 4);
+            }
+    }
+    g_gl.Finish();
+    state.counters["draws/frame"] = shapes;
+}
+
+void BM_RenderFrameTwoLayers(benchmark::State& state) { RunManager(state, 2, 2); }
+void BM_HandLoopTwoQuads(benchmark::State& state) { RunHandLoop(state, 2); }
+void BM_RenderFrame37Layers2000Shapes(benchmark::State& state) { RunManager(state, 37, 2000); }
+void BM_HandLoop2000Shapes(benchmark::State& state) { RunHandLoop(state, 2000); }
+BENCHMARK(BM_RenderFrameTwoLayers);
+BENCHMARK(BM_HandLoopTwoQuads);
+BENCHMARK(BM_RenderFrame37Layers2000Shapes);
+BENCHMARK(BM_HandLoop2000Shapes);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,153 @@
+// The draw pass of the OpenGL ES 1.1 back end. The render manager gives it the render context,
+// sets its time and view matrix every frame and applies it to each scene layer's root after
+// culling and sorting. Its handlers turn render-state attributes into GL calls through the
+// render-state manager (an attribute is sent only when it differs from the last one sent in
+// its slot) and the GL state cache, and walk shapes: model-view reload, shader, geometry.
+#pragma once
+#include "XDrawAction.h"
+#include "XGeoSet.h"
+#include "XOglContext.h"
+
+class XBone;
+
+struct IXOglApiResourceManager;
+
+QIM_DECLARE_GUID(IID_IXOglDrawAction);
+QIM_DECLARE_GUID(CLSID_XOglDrawAction);
+
+struct IXOglDrawAction : IXDrawAction {
+    // Primitives drawn since Begin.
+    virtual int32_t GetPrimitiveCount() = 0;
+    virtual int32_t GetSecondCount() = 0;  // reset at Begin, never increased
+    virtual uint8_t GetFillOverride() = 0;
+    // Stores the override (it has no drawing effect) and forgets the last fill mode sent.
+    virtual HRESULT SetFillOverride(uint8_t value) = 0;
+    virtual uint8_t GetCullDisabled() = 0;
+    // Non-zero turns face culling off at once, zero on; the last cull attribute is forgotten.
+    virtual HRESULT SetCullDisabled(uint8_t value) = 0;
+    virtual uint8_t GetShowBounds() = 0;
+    virtual HRESULT SetShowBounds(uint8_t value) = 0;
+    // Indexed triangle sets drawn in the previous frame.
+    virtual int32_t GetColourKeyCount() = 0;
+
+protected:
+    ~IXOglDrawAction() = default;
+};
+
+// The colour index of a colour-key entry lives while its key is drawn every frame.
+struct XOglColourKeyEntry {
+    XOglColourKeyEntry* pNext;
+    uint32_t uKey;
+    uint32_t uColourIndex;
+    uint8_t bUsed;
+};
+
+// Bits of the action's flags byte.
+constexpr uint8_t kOglDrawMultiTextureStage = 0x04;  // a multi-texture stage is being applied
+constexpr uint8_t kOglDrawMultiTexCoordSet = 0x08;   // texture coordinates go to the client-active unit only
+
+class XOglDrawAction : public IXDrawActionImpl<IXOglDrawAction, IXOglRenderContext, &IID_IXOglRenderContext> {
+    QIM_DECLARE_CLASS(XOglDrawAction)
+public:
+    static constexpr uint32_t kDefaultScratchSize = 0x20000;
+    static constexpr uint32_t kColourKeyCount = 125;
+
+    // Run once after the current shape's shader and geometry, with the shape's shader.
+    using PostShapeCallback = void (*)(XOglDrawAction* pAction, XContainer* pShader);
+
+    XOglDrawAction();
+    ~XOglDrawAction();
+
+    HRESULT Apply(XContainer* pNode) override;
+    HRESULT BeginApply(XContainer* pNode) override;
+    HRESULT EndApply(XContainer* pNode) override;
+    // The size of the per-frame scratch buffer; it takes effect at the first Begin only.
+    HRESULT SetBufferSize(uint32_t bytes) override;
+    int32_t GetPrimitiveCount() override { return m_iPrimitiveCount; }
+    int32_t GetSecondCount() override { return m_iSecondCount; }
+    uint8_t GetFillOverride() override { return m_uFillOverride; }
+    HRESULT SetFillOverride(uint8_t value) override;
+    uint8_t GetCullDisabled() override { return m_uCullDisabled; }
+    HRESULT SetCullDisabled(uint8_t value) override;
+    uint8_t GetShowBounds() override { return m_uShowBounds; }
+    HRESULT SetShowBounds(uint8_t value) override;
+    int32_t GetColourKeyCount() override { return m_iColourKeyCountPrevious; }
+
+    // The colour index of a key: the entry's, marked used, or a new entry with the next index
+    // (cyclic over the 125 colours). Null entries cannot be had: index 0 then.
+    uint32_t LookupColourKey(uint32_t key);
+    // Colour n of the colour-key table (0xAARRGGBB); 0 past the table.
+    static uint32_t GetColourKeyColour(uint32_t n);
+
+    void AddPrimitives(int32_t n) { m_iPrimitiveCount += n; }
+    void CountColourKeyDraw() { ++m_iColourKeyCount; }
+    uint8_t GetDrawFlags() const { return m_uFlags; }
+    void SetDrawFlags(uint8_t flags) { m_uFlags = flags; }
+    void SetPostShapeCallback(PostShapeCallback pfn) { m_pfnPostShape = pfn; }
+    uint8_t* GetScratchBuffer() const { return m_pScratch; }
+    uint32_t GetScratchSize() const { return m_uScratchSize; }
+    uint32_t GetKeyOffset() const { return m_uKeyOffset; }
+
+    // Handlers of "XOglDrawAction_Methods".
+    static HRESULT ShapeHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT GroupHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT SimpleShaderHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT MultiTexShaderHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT MaterialHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT AlphaTestHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT StencilTestHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT DepthTestHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT ZBufferWriteEnableHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT ShadeModeHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT PointSizeHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT LineWidthHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT PolygonOffsetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT ScissorModeHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT BlendModeHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT SkinShapeHandler(XActionBase* pAction, XContainer* pNode);
+    // Geometry.
+    static HRESULT GeoSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT ArrayPrimitiveHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT IndexedPrimitiveHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT WeightSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT Coord3sSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT Coord3fSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT Coord4fSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT Normal3fSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT Color4fSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT Color4ubSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT ConstColorSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT TexCoord2sSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT TexCoord2fSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT TexCoord3fSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT MultiTexCoordSetHandler(XActionBase* pAction, XContainer* pNode);
+    static ComponentRegistration* GetMethodsRegistration();
+
+private:
+    void TexCoordPointer(int32_t size, uint32_t type, const void* pData);
+    const float* Skin(const float* pIn, uint32_t count, bool points, XDynArray<XMath::XVector3f>& buffer);
+    void FreeColourKeys(bool unusedOnly);
+
+    QimPtr<IXOglApiResourceManager> m_pResourceManager;
+    uint8_t m_uFlags = 0;
+    PostShapeCallback m_pfnPostShape = nullptr;
+    uint8_t m_uScratchUse = 1;  // bit 0 wanted, bit 1 allocated
+    uint8_t* m_pScratch = nullptr;
+    uint32_t m_uScratchSize = kDefaultScratchSize;
+    int32_t m_iPrimitiveCount = 0;
+    int32_t m_iSecondCount = 0;
+    XOglColourKeyEntry* m_pColourKeys = nullptr;
+    uint32_t m_uNextColourIndex = 0;
+    uint32_t m_uKeyOffset = 0;
+    uint8_t m_uFillOverride = 0;
+    uint8_t m_uCullDisabled = 0;
+    int32_t m_iColourKeyCountPrevious = 0;
+    int32_t m_iColourKeyCount = 0;
+    uint8_t m_uShowBounds = 0;
+    // Skinning: the weight set of the geo set being drawn, the bones of the skin shape being
+    // drawn, and the blended positions and normals (grown to the largest vertex count seen).
+    XWeightSet* m_pWeightSet = nullptr;
+    const XMFArray<XBone*>* m_pBones = nullptr;
+    XDynArray<XMath::XVector3f> m_positions;
+    XDynArray<XMath::XVector3f> m_normals;
+};

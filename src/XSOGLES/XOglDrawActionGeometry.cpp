@@ -1,0 +1,359 @@
+// The draw action's geometry handlers: vertex-data sets record GL pointers and the wanted
+// client arrays in the GL state cache; primitive sets flush and draw from client memory.
+// Every draw takes its runs from the geometry's draw ranges, so counts, strip lengths and
+// indices that do not fit the arrays are never drawn; skinning weights only the vertices whose
+// bones the skin has.
+#include <algorithm>
+
+#include "GeometryDrawRanges.h"
+#include "XIndexArray.h"
+#include "XMath.h"
+#include "XOglDrawAction.h"
+#include "XSkin.h"
+#include "XglApi.h"
+
+namespace {
+
+XOglDrawAction* Self(XActionBase* pAction) { return static_cast<XOglDrawAction*>(pAction); }
+
+void WantArray(XglClientArray slot, bool on)
+{
+    if (g_pGLState) g_pGLState->wanted.clientArrays[slot] = on ? 1 : 0;
+}
+
+// p transformed by a row-vector matrix: x row 0 + y row 1 + z row 2 (+ row 3 for points).
+XMath::XVector3f Transform(const XMath::XMatrix4f& m, const float* p, bool point)
+{
+    XMath::XVector3f r;
+    r.x = p[0] * m.m[0][0] + p[1] * m.m[1][0] + p[2] * m.m[2][0] + (point ? m.m[3][0] : 0.0f);
+    r.y = p[0] * m.m[0][1] + p[1] * m.m[1][1] + p[2] * m.m[2][1] + (point ? m.m[3][1] : 0.0f);
+    r.z = p[0] * m.m[0][2] + p[1] * m.m[1][2] + p[2] * m.m[2][2] + (point ? m.m[3][2] : 0.0f);
+    return r;
+}
+
+uint32_t GlMode(XPrimitiveKind kind)
+{
+    switch (kind) {
+    case XPrimitiveKind::kPoints: return xgl::POINTS;
+    case XPrimitiveKind::kLines: return xgl::LINES;
+    case XPrimitiveKind::kTriangles: return xgl::TRIANGLES;
+    case XPrimitiveKind::kLineStrips: return xgl::LINE_STRIP;
+    case XPrimitiveKind::kTriangleStrips: return xgl::TRIANGLE_STRIP;
+    case XPrimitiveKind::kTriangleFans: return xgl::TRIANGLE_FAN;
+    default: return ~0u;  // quads: GL ES has none
+    }
+}
+
+// What a run adds to the primitive count.
+int32_t Primitives(XPrimitiveKind kind, uint32_t count, bool indexed)
+{
+    switch (kind) {
+    case XPrimitiveKind::kLines: return static_cast<int32_t>(count / 2);
+    case XPrimitiveKind::kTriangles: return static_cast<int32_t>(count / 3);
+    case XPrimitiveKind::kTriangleStrips: return static_cast<int32_t>(indexed ? count - 2 : count);
+    default: return static_cast<int32_t>(count);
+    }
+}
+
+// The vertices GL may read: those of the coordinates and of every other set whose array is
+// switched on (a set without elements is switched off and does not limit the count).
+uint32_t DrawnVertexCount(const XGeoSet& geoSet)
+{
+    const XVertexDataSet* sets[] = {geoSet.GetNormalSet(), geoSet.GetColorSet(), geoSet.GetTexCoordSet(),
+                                    geoSet.GetWeightSet()};
+    uint32_t count = geoSet.GetCoordSet() ? geoSet.GetCoordSet()->GetVertexCount() : 0;
+    for (const XVertexDataSet* set : sets)
+        if (set && set->GetVertexCount() != 0) count = std::min(count, set->GetVertexCount());
+    return count;
+}
+
+// The runs a geo set's primitives may draw with that many vertices.
+XDrawRanges DrawRanges(const XGeoSet& geoSet, const uint16_t* pIndices, uint32_t indexCount)
+{
+    const XPrimitiveLayout layout = geoSet.GetPrimitiveLayout();
+    const uint16_t* lengths = layout.pLengths ? layout.pLengths->GetData() : nullptr;
+    const uint32_t lengthCount = layout.pLengths ? layout.pLengths->GetCount() : 0;
+    const uint32_t vertices = DrawnVertexCount(geoSet);
+    if (!pIndices) return ArrayDrawRanges(layout.kind, geoSet.GetPrimitiveCount(), lengths, lengthCount, vertices);
+    return IndexedDrawRanges(layout.kind, geoSet.GetPrimitiveCount(), lengths, lengthCount, pIndices, indexCount,
+                             vertices);
+}
+
+}  // namespace
+
+// Geo sets
+
+HRESULT XOglDrawAction::GeoSetHandler(XActionBase* pAction, XContainer* pNode)
+{
+    XOglDrawAction* self = Self(pAction);
+    auto* geoSet = static_cast<XGeoSet*>(pNode);
+    if (XWeightSet* weights = geoSet->GetWeightSet())
+        pAction->Traverse(weights);
+    else
+        self->m_pWeightSet = nullptr;
+    if (XCoordSet* coords = geoSet->GetCoordSet())
+        pAction->Traverse(coords);
+    else
+        WantArray(kXglVertexArray, false);
+    if (XColorSet* colours = geoSet->GetColorSet())
+        pAction->Traverse(colours);
+    else
+        WantArray(kXglColorArray, false);
+    if (XTexCoordSet* texCoords = geoSet->GetTexCoordSet())
+        pAction->Traverse(texCoords);
+    else
+        XglES::DisableAllTexCoordArrays();
+    if (XNormalSet* normals = geoSet->GetNormalSet())
+        pAction->Traverse(normals);
+    else
+        WantArray(kXglNormalArray, false);
+    return S_OK;
+}
+
+// The geo set's arrays drawn in the runs of its primitive layout.
+HRESULT XOglDrawAction::ArrayPrimitiveHandler(XActionBase* pAction, XContainer* pNode)
+{
+    HRESULT hr = GeoSetHandler(pAction, pNode);
+    if (hr != S_OK) return hr;
+    auto* geoSet = static_cast<XGeoSet*>(pNode);
+    const XPrimitiveKind kind = geoSet->GetPrimitiveLayout().kind;
+    const uint32_t mode = GlMode(kind);
+    if (mode == ~0u) return S_OK;
+    for (const XDrawRange& range : DrawRanges(*geoSet, nullptr, 0).ranges) {
+        XglES::Flush();
+        g_gl.DrawArrays(mode, static_cast<int32_t>(range.uFirst), static_cast<int32_t>(range.uCount));
+        Self(pAction)->AddPrimitives(Primitives(kind, range.uCount, false));
+    }
+    return S_OK;
+}
+
+// Through the geo set's own 16-bit indices only: an index array of another width, or a stale
+// one of an earlier geo set, is never drawn from.
+HRESULT XOglDrawAction::IndexedPrimitiveHandler(XActionBase* pAction, XContainer* pNode)
+{
+    HRESULT hr = GeoSetHandler(pAction, pNode);
+    if (hr != S_OK) return hr;
+    auto* geoSet = static_cast<XIndexedGeoSet*>(pNode);
+    const XPrimitiveKind kind = geoSet->GetPrimitiveLayout().kind;
+    const uint32_t mode = GlMode(kind);
+    if (kind == XPrimitiveKind::kTriangles) Self(pAction)->CountColourKeyDraw();
+    XIndexArray* indexArray = geoSet->GetIndexSet();
+    if (mode == ~0u || !indexArray || indexArray->GetClass() != XIndexSet::GetClassObject()) return S_OK;
+    const XMFArray<uint16_t>& index = static_cast<XIndexSet*>(indexArray)->GetIndex();
+    const uint16_t* indices = index.GetData();
+    if (!index.GetCount()) return S_OK;
+    for (const XDrawRange& range : DrawRanges(*geoSet, indices, index.GetCount()).ranges) {
+        XglES::Flush();
+        g_gl.DrawElements(mode, static_cast<int32_t>(range.uCount), xgl::UNSIGNED_SHORT, indices + range.uFirst);
+        Self(pAction)->AddPrimitives(Primitives(kind, range.uCount, true));
+    }
+    return S_OK;
+}
+
+// Vertex-data sets
+
+HRESULT XOglDrawAction::WeightSetHandler(XActionBase* pAction, XContainer* pNode)
+{
+    auto* weights = static_cast<XWeightSet*>(pNode);
+    Self(pAction)->m_pWeightSet = weights->GetWeights().GetCount() ? weights : nullptr;
+    return S_OK;
+}
+
+HRESULT XOglDrawAction::Coord3sSetHandler(XActionBase*, XContainer* pNode)
+{
+    const auto& coords = static_cast<XCoord3sSet*>(pNode)->GetElements();
+    if (coords.GetCount()) g_gl.VertexPointer(3, xgl::SHORT, 0, coords.GetData());
+    WantArray(kXglVertexArray, coords.GetCount() != 0);
+    return S_OK;
+}
+
+HRESULT XOglDrawAction::Coord3fSetHandler(XActionBase* pAction, XContainer* pNode)
+{
+    XOglDrawAction* self = Self(pAction);
+    const auto& coords = static_cast<XCoord3fSet*>(pNode)->GetElements();
+    if (coords.GetCount()) {
+        const float* data = &coords.GetData()->x;
+        if (self->m_pWeightSet && self->m_pBones) {
+            data = self->Skin(data, coords.GetCount(), true, self->m_positions);
+            g_gl.LoadIdentity();
+            self->SetView(self->GetView());  // the next shape reloads its matrix
+        }
+        g_gl.VertexPointer(3, xgl::FLOAT, 0, data);
+    }
+    WantArray(kXglVertexArray, coords.GetCount() != 0);
+    return S_OK;
+}
+
+HRESULT XOglDrawAction::Coord4fSetHandler(XActionBase*, XContainer* pNode)
+{
+    const auto& coords = static_cast<XCoord4fSet*>(pNode)->GetElements();
+    if (coords.GetCount()) g_gl.VertexPointer(3, xgl::FLOAT, 16, coords.GetData());
+    WantArray(kXglVertexArray, coords.GetCount() != 0);
+    return S_OK;
+}
+
+// Skinned with palette weights, normals are blended by the bones' rotations and renormalised;
+// with plain weights they are left off.
+HRESULT XOglDrawAction::Normal3fSetHandler(XActionBase* pAction, XContainer* pNode)
+{
+    XOglDrawAction* self = Self(pAction);
+    const auto& normals = static_cast<XNormal3fSet*>(pNode)->GetElements();
+    if (!normals.GetCount()) {
+        WantArray(kXglNormalArray, false);
+        return S_OK;
+    }
+    const float* data = &normals.GetData()->x;
+    if (self->m_pWeightSet && self->m_pBones) {
+        if (!self->m_pWeightSet->GetBoneIndices()) {
+            WantArray(kXglNormalArray, false);
+            return S_OK;
+        }
+        data = self->Skin(data, normals.GetCount(), false, self->m_normals);
+    }
+    g_gl.NormalPointer(xgl::FLOAT, 0, data);
+    WantArray(kXglNormalArray, true);
+    return S_OK;
+}
+
+HRESULT XOglDrawAction::Color4fSetHandler(XActionBase*, XContainer* pNode)
+{
+    const auto& colours = static_cast<XColor4fSet*>(pNode)->GetElements();
+    if (colours.GetCount()) g_gl.ColorPointer(4, xgl::FLOAT, 0, colours.GetData());
+    WantArray(kXglColorArray, colours.GetCount() != 0);
+    return S_OK;
+}
+
+HRESULT XOglDrawAction::Color4ubSetHandler(XActionBase*, XContainer* pNode)
+{
+    const auto& colours = static_cast<XColor4ubSet*>(pNode)->GetElements();
+    if (colours.GetCount()) g_gl.ColorPointer(4, xgl::UNSIGNED_BYTE, 0, colours.GetData());
+    WantArray(kXglColorArray, colours.GetCount() != 0);
+    return S_OK;
+}
+
+HRESULT XOglDrawAction::ConstColorSetHandler(XActionBase*, XContainer* pNode)
+{
+    WantArray(kXglColorArray, false);
+    if (g_pGLState) {
+        const XMath::XColor4f& c = static_cast<XConstColorSet*>(pNode)->GetColor();
+        g_pGLState->colour[0] = c.r;
+        g_pGLState->colour[1] = c.g;
+        g_pGLState->colour[2] = c.b;
+        g_pGLState->colour[3] = c.a;
+    }
+    return S_OK;
+}
+
+// Inside a multi-texture-coordinate set only the client-active unit; otherwise every unit in use.
+void XOglDrawAction::TexCoordPointer(int32_t size, uint32_t type, const void* pData)
+{
+    const bool one = (m_uFlags & kOglDrawMultiTexCoordSet) != 0;
+    const uint32_t units = one || !g_pGLState ? 1 : (g_pGLState->UnitsInUse() ? g_pGLState->UnitsInUse() : 1);
+    for (uint32_t i = 0; i < units; ++i) {
+        if (!one) XglES::ClientActiveTexture(i);
+        if (pData) {
+            g_gl.TexCoordPointer(size, type, 0, pData);
+            XglES::EnableTexCoordArray();
+        } else {
+            XglES::DisableTexCoordArray();
+        }
+    }
+    if (!one) XglES::ClientActiveTexture(0);
+}
+
+HRESULT XOglDrawAction::TexCoord2sSetHandler(XActionBase* pAction, XContainer* pNode)
+{
+    const auto& coords = static_cast<XTexCoord2sSet*>(pNode)->GetElements();
+    Self(pAction)->TexCoordPointer(2, xgl::SHORT, coords.GetCount() ? coords.GetData() : nullptr);
+    return S_OK;
+}
+
+HRESULT XOglDrawAction::TexCoord2fSetHandler(XActionBase* pAction, XContainer* pNode)
+{
+    const auto& coords = static_cast<XTexCoord2fSet*>(pNode)->GetElements();
+    Self(pAction)->TexCoordPointer(2, xgl::FLOAT, coords.GetCount() ? coords.GetData() : nullptr);
+    return S_OK;
+}
+
+HRESULT XOglDrawAction::TexCoord3fSetHandler(XActionBase*, XContainer* pNode)
+{
+    const auto& coords = static_cast<XTexCoord3fSet*>(pNode)->GetElements();
+    if (coords.GetCount()) {
+        g_gl.TexCoordPointer(3, xgl::FLOAT, 0, coords.GetData());
+        XglES::EnableTexCoordArray();
+    } else {
+        XglES::DisableTexCoordArray();
+    }
+    return S_OK;
+}
+
+HRESULT XOglDrawAction::MultiTexCoordSetHandler(XActionBase* pAction, XContainer* pNode)
+{
+    XOglDrawAction* self = Self(pAction);
+    const auto& sets = static_cast<XMultiTexCoordSet*>(pNode)->GetTexCoordSets();
+    self->m_uFlags |= kOglDrawMultiTexCoordSet;
+    for (uint32_t i = 0; i < sets.GetCount() && i < kXglMaxTextureUnits; ++i) {
+        XglES::ClientActiveTexture(i);
+        pAction->Traverse(sets[i]);
+    }
+    XglES::ClientActiveTexture(0);
+    self->m_uFlags &= static_cast<uint8_t>(~kOglDrawMultiTexCoordSet);
+    return S_OK;
+}
+
+// Skinning
+
+// The current weight set's blend of the vertices (points with the bones' translations, or
+// directions without, renormalised) into the buffer. Vertices past the ones the weights can
+// place (a bone index outside the skin ends them) keep their unskinned values. The input on
+// failure to grow the buffer.
+const float* XOglDrawAction::Skin(const float* pIn, uint32_t count, bool points, XDynArray<XMath::XVector3f>& buffer)
+{
+    if (buffer.GetCount() < count && !buffer.Resize(count, XMath::XVector3f{0, 0, 0})) return pIn;
+    const XWeightSet& weights = *m_pWeightSet;
+    XBone* const* bones = m_pBones->GetData();
+    const uint32_t boneCount = m_pBones->GetCount();
+    const uint32_t perVertex = weights.GetWeightCount();
+    const uint32_t skinned = SkinWeightRange(weights, count, boneCount).uVertexCount;
+    const float* w = weights.GetWeights().GetData();
+    const XMFArray<uint8_t>* palette = weights.GetBoneIndices();
+    for (uint32_t v = 0; v < count; ++v) {
+        const float* p = pIn + 3 * v;
+        XMath::XVector3f sum = {p[0], p[1], p[2]};
+        if (v < skinned) {
+            sum = {0, 0, 0};
+            for (uint32_t k = 0; k < perVertex; ++k) {
+                const float weight = w[v * perVertex + k];
+                if (k > 0 && weight == 0.0f) continue;
+                const uint32_t bone = palette ? (*palette)[v * perVertex + k] : k;
+                if (!bones[bone]) continue;
+                const XMath::XVector3f t = Transform(bones[bone]->GetTransform(), p, points);
+                sum.x += weight * t.x;
+                sum.y += weight * t.y;
+                sum.z += weight * t.z;
+            }
+            if (!points) {
+                const float lengthSquared = sum.x * sum.x + sum.y * sum.y + sum.z * sum.z;
+                if (lengthSquared > 0.0f) {
+                    const float scale = XMath::InvSqrt(lengthSquared);
+                    sum = {sum.x * scale, sum.y * scale, sum.z * scale};
+                }
+            }
+        }
+        buffer[v] = sum;
+    }
+    return &buffer[0].x;
+}
+
+// The skin's bones for its geometry; no bound sphere.
+HRESULT XOglDrawAction::SkinShapeHandler(XActionBase* pAction, XContainer* pNode)
+{
+    XOglDrawAction* self = Self(pAction);
+    self->m_pBones = &static_cast<XSkinShape*>(pNode)->GetBones();
+    const uint8_t showBounds = self->m_uShowBounds;
+    self->m_uShowBounds = 0;
+    HRESULT hr = ShapeHandler(pAction, pNode);
+    self->m_pBones = nullptr;
+    self->m_uShowBounds = showBounds;
+    return hr;
+}

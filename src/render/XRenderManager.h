@@ -1,0 +1,234 @@
+// The render manager: owns the device objects of the graphics back end (screen, window,
+// render context, draw action), the cull-and-sort action that turns the scene layers into one
+// sorted display list, one camera per scene layer, and the screenshot writer. The application
+// hands it the screen settings and the cameras and calls RenderFrame once per frame.
+//
+// Two implementations share one template: XRenderManager, a shell that holds layers, cameras
+// and options and writes screenshots but has no device (the device operations answer
+// E_NOTIMPL), and XIPhoneRenderManager, the complete GL implementation (a singleton service).
+// The device objects are made by class id: by default the GL back end's classes; a test or
+// another back end names others with SetDeviceClasses.
+#pragma once
+#include "IXGraphicalResourceManager.h"
+#include "IXStorage.h"
+#include "QimClass.h"
+#include "QimPtr.h"
+#include "XBoundAction.h"
+#include "XCamera.h"
+#include "XCullSortAction.h"
+#include "XDrawAction.h"
+#include "XGatherSceneAction.h"
+#include "XOglCompileAction.h"
+#include "XOglContext.h"
+#include "XOglScreen.h"
+#include "XOglWindow.h"
+#include "XScene.h"
+#include "XUnit.h"
+
+QIM_DECLARE_GUID(IID_IXRenderManager);
+QIM_DECLARE_GUID(IID_IXIPhoneRenderManager);
+QIM_DECLARE_GUID(CLSID_XRenderManager);
+QIM_DECLARE_GUID(CLSID_XIPhoneRenderManager);
+
+extern XUnitInfo g_XRenderUnit;
+
+// Option bits.
+constexpr uint8_t kRenderShowDebugText = 0x1;
+constexpr uint8_t kRenderClearColour = 0x2;
+constexpr uint8_t kRenderClearDepth = 0x4;
+// Device option bits of the GL manager.
+constexpr uint8_t kRenderReducedViewport = 0x10;
+
+// The screen settings as the application fills them; the manager reads the size (the
+// viewport, the window's size and the reduced-viewport choice) and keeps the rest.
+struct XScreenSettings {
+    int32_t width;
+    int32_t height;
+    int32_t colourDepth[2];
+    int32_t flags[2];
+    uint8_t flagBytes[4];  // the first: the display mode was changed
+};
+
+// The class ids of the device objects; the first four must be creatable for Initialise.
+struct XRenderDeviceClasses {
+    const GUID* pScreen;         // answers IID_IXOglScreen
+    const GUID* pWindow;         // answers IID_IXOglWindow
+    const GUID* pContext;        // answers IID_IXOglRenderContext
+    const GUID* pDrawAction;     // answers IID_IXDrawAction
+    const GUID* pCompileAction;  // null for none; answers IID_IXOglCompileAction
+};
+
+struct IXRenderManager : IXTypedObject {
+    // Creates the device objects, the actions and the default render state. E_FAIL when a
+    // device object cannot be made (nothing usable is kept); generic: E_NOTIMPL.
+    virtual HRESULT Initialise() = 0;
+    // Releases the device objects; generic: E_NOTIMPL.
+    virtual HRESULT Shutdown() = 0;
+    // Rebuilds the device objects for changed screen settings, with the flag as the settings'
+    // mode-changed byte; the compile action is given the new draw action. The failure of the
+    // rebuild (the manager then has no device); generic: E_NOTIMPL.
+    virtual HRESULT ResetDevice(uint8_t modeChanged) = 0;
+    // One frame; 0 at once while rendering is suspended. E_FAIL before Initialise or when
+    // the engine lock cannot be had within 5 s; generic: E_NOTIMPL.
+    virtual HRESULT RenderFrame(int32_t elapsedMs) = 0;
+    // The window's contents as a bitmap: under the name, else the first "Screen%03d.bmp" the
+    // storage (else the default storage) does not have. The read-back's failure is returned
+    // with no file written; so is the failure of the open.
+    virtual HRESULT SaveScreenShot(const char* pName, IXStorage* pStorage) = 0;
+    virtual HRESULT SetClearColour(uint32_t enable, const XMath::XColor4f* pColour) = 0;
+    virtual HRESULT SetClearDepth(uint32_t enable, float depth) = 0;
+    virtual uint32_t GetClearColourEnabled() = 0;
+    virtual HRESULT SetScreenDescription(const XScreenSettings* pSettings) = 0;
+    virtual const XScreenSettings* GetScreenDescription() = 0;
+    virtual IXGraphicalResourceManager* GetGraphicalResourceManager() = 0;  // no reference added
+    // E_INVALIDARG for a negative count; E_FAIL without memory.
+    virtual HRESULT SetCameraCount(int32_t n) = 0;
+    virtual int32_t GetCameraCount() = 0;
+    // E_INVALIDARG for a layer not below the camera count.
+    virtual HRESULT SetCamera(int32_t layer, IXCamera* pCamera) = 0;
+    virtual IXCamera* GetCamera(int32_t layer) = 0;  // null past the count; no reference added
+    // Fills the scene object with the camera and proxy nodes of every layer. 0.
+    virtual HRESULT GatherScene() = 0;
+    virtual IXScene* GetScene() = 0;  // no reference added
+    virtual HRESULT ShowDebugText(uint32_t on) = 0;
+    // The statistics line of the last frame drawn with the debug text shown, else "".
+    virtual const char* GetDebugText() = 0;
+    virtual HRESULT SetRenderingSuspended(uint8_t suspended) = 0;
+    virtual uint8_t IsRenderingSuspended() = 0;
+    virtual HRESULT SetContentReady(uint8_t ready) = 0;
+    virtual uint8_t GetContentReady() = 0;
+    // Draws into a 512-pixel-wide viewport (512 x 512 for screens at least 481 wide, else
+    // 512 x 256); generic: does nothing.
+    virtual HRESULT SetReducedViewport(uint32_t on) = 0;
+    // The cull-and-sort action's prefix or suffix of the layer's opaque bin; E_FAIL before
+    // Initialise.
+    virtual HRESULT SetLayerPrefix(uint32_t layer, XContainer* pObject) = 0;
+    virtual HRESULT SetLayerSuffix(uint32_t layer, XContainer* pObject) = 0;
+    virtual HRESULT SetDeviceClasses(const XRenderDeviceClasses* pClasses) = 0;
+    // No references added; null before Initialise.
+    virtual IXOglRenderContext* GetRenderContext() = 0;
+    virtual IXDrawAction* GetDrawAction() = 0;
+    virtual IXCullSortAction* GetCullSortAction() = 0;
+
+protected:
+    ~IXRenderManager() = default;
+};
+
+struct IXIPhoneRenderManager : IXRenderManager {
+    virtual uint8_t GetDeviceOptions() = 0;
+
+protected:
+    ~IXIPhoneRenderManager() = default;
+};
+
+// The manager without a device.
+struct GenericImpl {
+    using Interface = IXRenderManager;
+    static constexpr bool kHasDevice = false;
+};
+// The GL manager.
+struct IPhoneImpl {
+    using Interface = IXIPhoneRenderManager;
+    static constexpr bool kHasDevice = true;
+};
+
+template <class Impl>
+class XRenderManagerImpl : public QimObject<typename Impl::Interface, QIM::OnHeap> {
+public:
+    XRenderManagerImpl();
+    ~XRenderManagerImpl();
+
+    HRESULT Initialise() override;
+    HRESULT Shutdown() override;
+    HRESULT ResetDevice(uint8_t modeChanged) override;
+    HRESULT RenderFrame(int32_t elapsedMs) override;
+    HRESULT SaveScreenShot(const char* pName, IXStorage* pStorage) override;
+    HRESULT SetClearColour(uint32_t enable, const XMath::XColor4f* pColour) override;
+    HRESULT SetClearDepth(uint32_t enable, float depth) override;
+    uint32_t GetClearColourEnabled() override { return (m_uOptions & kRenderClearColour) ? 1 : 0; }
+    HRESULT SetScreenDescription(const XScreenSettings* pSettings) override;
+    const XScreenSettings* GetScreenDescription() override { return &m_settings; }
+    IXGraphicalResourceManager* GetGraphicalResourceManager() override { return m_pResources.get(); }
+    HRESULT SetCameraCount(int32_t n) override;
+    int32_t GetCameraCount() override { return m_iCameraCount; }
+    HRESULT SetCamera(int32_t layer, IXCamera* pCamera) override;
+    IXCamera* GetCamera(int32_t layer) override;
+    HRESULT GatherScene() override;
+    IXScene* GetScene() override { return m_pScene.get(); }
+    HRESULT ShowDebugText(uint32_t on) override;
+    const char* GetDebugText() override { return m_debugText; }
+    HRESULT SetRenderingSuspended(uint8_t suspended) override
+    {
+        m_bSuspended = suspended;
+        return S_OK;
+    }
+    uint8_t IsRenderingSuspended() override { return m_bSuspended; }
+    HRESULT SetContentReady(uint8_t ready) override
+    {
+        m_bContentReady = ready;
+        return S_OK;
+    }
+    uint8_t GetContentReady() override { return m_bContentReady; }
+    HRESULT SetReducedViewport(uint32_t on) override;
+    HRESULT SetLayerPrefix(uint32_t layer, XContainer* pObject) override;
+    HRESULT SetLayerSuffix(uint32_t layer, XContainer* pObject) override;
+    HRESULT SetDeviceClasses(const XRenderDeviceClasses* pClasses) override;
+    IXOglRenderContext* GetRenderContext() override { return m_pContext.get(); }
+    IXDrawAction* GetDrawAction() override { return m_pDrawAction.get(); }
+    IXCullSortAction* GetCullSortAction() override { return m_pCullSort.get(); }
+    IXOglCompileAction* GetCompileAction() { return m_pCompileAction.get(); }
+
+protected:
+    uint8_t m_uDeviceOptions = 0;
+
+private:
+    HRESULT CreateDevices();
+    HRESULT CreateActions();
+    HRESULT SetDefaultRenderState();
+    void ReleaseDevices();
+    // Gives the compile action the draw action's GL interface (null detaches it).
+    void ConnectCompileAction(bool connect);
+    // The layer roots of the resource manager for layers first .. last (both included).
+    template <class Fn>
+    void ForEachLayerRoot(uint32_t first, uint32_t last, Fn fn);
+
+    uint8_t m_uOptions = kRenderClearColour | kRenderClearDepth;
+    float m_fRunningTime = 0.0f;
+    QimPtr<IXGraphicalResourceManager> m_pResources;
+    QimPtr<IXBoundAction> m_pBoundAction;
+    QimPtr<IXCullSortAction> m_pCullSort;
+    QimPtrArray<IXCamera> m_cameras;
+    int32_t m_iCameraCount = 0;
+    XRenderDeviceClasses m_deviceClasses;
+    QimPtr<IXOglScreen> m_pScreen;
+    QimPtr<IXOglWindow> m_pWindow;
+    QimPtr<IXOglRenderContext> m_pContext;
+    QimPtr<IXDrawAction> m_pDrawAction;
+    QimPtr<IXOglCompileAction> m_pCompileAction;
+    QimPtr<IXGatherSceneAction> m_pGather;
+    QimPtr<IXScene> m_pScene;
+    XScreenSettings m_settings{};
+    uint8_t m_bSuspended = 0;
+    uint8_t m_bContentReady = 1;
+    uint32_t m_uCullSeconds = 0;
+    uint32_t m_uDrawSeconds = 0;
+    uint32_t m_uWaitSeconds = 0;
+    char m_debugText[96] = {};
+};
+
+class XRenderManager : public XRenderManagerImpl<GenericImpl> {
+    QIM_DECLARE_CLASS(XRenderManager)
+};
+
+class XIPhoneRenderManager : public XRenderManagerImpl<IPhoneImpl> {
+    QIM_DECLARE_CLASS(XIPhoneRenderManager)
+public:
+    uint8_t GetDeviceOptions() override { return m_uDeviceOptions; }
+};
+
+// The render manager constructed last (no reference added), or null.
+IXRenderManager* GetRenderManager();
+
+// Queues the class objects of both managers; registers the unit "XRender".
+void QueueRenderModuleClasses();
+void RegisterRenderUnit();

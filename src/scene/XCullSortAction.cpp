@@ -1,0 +1,550 @@
+#include "XCullSortAction.h"
+
+#include <cstring>
+
+#include "ComponentRegistry.h"
+#include "XBinSelector.h"
+#include "XDisplayList.h"
+#include "XGeometry.h"
+#include "XEventLog.h"
+#include "XGroupCores.h"
+#include "XLog.h"
+#include "XMatrixEntry.h"
+#include "XPrefixStream.h"
+#include "XShape.h"
+#include "XSkin.h"
+#include "XTransform.h"
+
+QIM_DEFINE_GUID(IID_IXCullSortAction, 0x5B0E2A16, 0x0C51, 0x4D2E, 0x8A, 0x31, 0x6C, 0x17, 0x90, 0x44, 0x00, 0x01);
+QIM_DEFINE_GUID(CLSID_XCullSortAction, 0x5B0E2A16, 0x0C51, 0x4D2E, 0x8A, 0x31, 0x6C, 0x17, 0x90, 0x44, 0x01, 0x01);
+
+QIM_BEGIN_INTERFACE_MAP(XCullSortAction)
+QIM_INTERFACE_ENTRY(IID_IXCullSortAction, IXCullSortAction)
+QIM_INTERFACE_ENTRY(IID_IXAction, IXAction)
+QIM_INTERFACE_ENTRY(IID_IXTypedObject, IXAction)
+QIM_END_INTERFACE_MAP()
+QIM_IMPLEMENT_ACTION_CLASS(XCullSortAction, XAction, &CLSID_XCullSortAction)
+
+namespace {
+
+constexpr uint32_t kMatrixBlock = 512;
+constexpr uint32_t kProjectionBlock = 32;
+constexpr uint32_t kMaxBins = 256;
+constexpr uint32_t kHiddenFlag = 0x4000000;        // the group's subtree is not visited
+constexpr uint32_t kNoSkeletonFlag = 0x20000000;   // no skeleton updates below the group
+constexpr uint16_t kAllPlanesMask = 63;
+
+constinit const XActionHandlerRow s_methods[] = {
+    {&CLSID_XCore, &XAction::DefaultCoreHandler, kActionModeInherit, 0},
+    {&CLSID_XChildSelector, &XAction::DefaultChildSelectorHandler, kActionModeInherit, 0},
+    {&CLSID_XSwitch, &XAction::DefaultSwitchHandler, kActionModeInherit, 0},
+    {&CLSID_XDetail, &XAction::DefaultDetailHandler, kActionModeInherit, 0},
+    {&CLSID_XNode, &XAction::NullHandler, kActionModeInherit, 0},
+    {&CLSID_XGeometry, &XAction::NullHandler, kActionModeInherit, 0},
+    {&CLSID_XPlatformSelector, &XAction::DefaultPlatformSelectorHandler, kActionModeInherit, 0},
+    {&CLSID_XDetailSwitch, &XCullSortAction::DetailSwitchHandler, kActionModeInherit, 0},
+    {&CLSID_XMatrix, &XCullSortAction::MatrixHandler, kActionModeInherit, 0},
+    {&CLSID_XInteriorNode, &XCullSortAction::InteriorNodeHandler, kActionModeInherit, 0},
+    {&CLSID_XGroup, &XCullSortAction::GroupHandler, kActionModeInherit, 0},
+    {&CLSID_XShape, &XCullSortAction::ShapeHandler, kActionModeInherit, 0},
+    {&CLSID_XBone, &XCullSortAction::BoneHandler, kActionModeInherit, 0},
+    {&CLSID_XBinSelector, &XCullSortAction::BinSelectorHandler, kActionModeInherit, 0},
+    {&CLSID_XBinModifier, &XCullSortAction::BinModifierHandler, kActionModeInherit, 0},
+    {&CLSID_XSkin, &XCullSortAction::SkinHandler, kActionModeInherit, 0},
+    {nullptr, nullptr, 0, 0},
+};
+
+constinit ComponentRegistration s_methodsRegistration = {
+    nullptr, ComponentRegistry::kCategoryActionMethods, 0, &CLSID_XCullSortAction, "XCullSortAction_Methods",
+    nullptr, s_methods};
+
+// The view-space z of a point under a row-vector model-view matrix.
+float ViewZ(const XMath::XMatrix4f& m, float x, float y, float z)
+{
+    return x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2];
+}
+
+// Stable merge of the sorted runs [from, mid) and [mid, to) of src into dst.
+template <class Before>
+void MergeRuns(XCullSortAction::Item* const* src, XCullSortAction::Item** dst, uint32_t from, uint32_t mid,
+               uint32_t to, Before before)
+{
+    uint32_t i = from, j = mid, k = from;
+    while (i < mid && j < to) dst[k++] = before(src[j], src[i]) ? src[j++] : src[i++];
+    while (i < mid) dst[k++] = src[i++];
+    while (j < to) dst[k++] = src[j++];
+}
+
+// Bottom-up merge sort: stable, so items with equal keys or depths keep the order they were
+// met in, and it needs nothing but the scratch buffer of the same length. A NaN depth cannot
+// make it misbehave: every comparison only picks one of two elements.
+template <class Before>
+void StableSort(XCullSortAction::Item** items, XCullSortAction::Item** scratch, uint32_t n, Before before)
+{
+    XCullSortAction::Item** src = items;
+    XCullSortAction::Item** dst = scratch;
+    for (uint32_t width = 1; width < n; width *= 2) {
+        for (uint32_t from = 0; from < n; from += 2 * width) {
+            uint32_t mid = from + width < n ? from + width : n;
+            uint32_t to = from + 2 * width < n ? from + 2 * width : n;
+            MergeRuns(src, dst, from, mid, to, before);
+        }
+        XCullSortAction::Item** t = src;
+        src = dst;
+        dst = t;
+    }
+    if (src != items)
+        for (uint32_t i = 0; i < n; ++i) items[i] = src[i];
+}
+
+}  // namespace
+
+ComponentRegistration* XCullSortAction::GetMethodsRegistration() { return &s_methodsRegistration; }
+
+XCullSortAction::XCullSortAction()
+{
+    QimClass::Initialise(XDisplayList::GetClassObject());
+    QimClass::Initialise(XMatrixEntry::GetClassObject());
+    QimClass::Initialise(XProjectionMatrixEntry::GetClassObject());
+    m_pDisplayList = QimNewContainer<XDisplayList>();
+    if (SetBinCount(3) >= 0) {
+        const int32_t modes[3] = {kBinSortFrontToBack, kBinSortByKey, kBinSortBackToFront};
+        for (uint32_t i = 0; i < 3; ++i) m_bins[i].iSortMode = modes[i];
+    }
+    // One block of each pool ready; later frames grow them when they need more.
+    NextEntry(m_matrixPool, kMatrixBlock);
+    NextEntry(m_projectionPool, kProjectionBlock);
+    m_matrixPool.uUsed = m_projectionPool.uUsed = 0;
+}
+
+XCullSortAction::~XCullSortAction()
+{
+    for (Bin& bin : m_bins) QimFree(bin.ppItems);
+    FreePool(m_matrixPool);
+    FreePool(m_projectionPool);
+}
+
+template <class Entry>
+void XCullSortAction::FreePool(Pool<Entry>& pool)
+{
+    for (Entry* entry : pool.entries) entry->Release();
+    pool.entries.Free();
+}
+
+template <class Entry>
+Entry* XCullSortAction::NextEntry(Pool<Entry>& pool, uint32_t blockSize)
+{
+    if (pool.uUsed == pool.entries.GetCount()) {
+        bool room = pool.entries.GetCapacity() - pool.entries.GetCount() >= blockSize;
+        if (!room && !pool.entries.Grow(blockSize)) return nullptr;
+        for (uint32_t i = 0; i < blockSize; ++i) {
+            Entry* entry = QimNewContainer<Entry>();
+            if (!entry) break;
+            entry->AddRef();
+            pool.entries.PushBack(entry);  // room was made above
+        }
+        if (pool.uUsed == pool.entries.GetCount()) return nullptr;
+    }
+    return pool.entries[pool.uUsed++];
+}
+
+HRESULT XCullSortAction::Apply(XContainer* pNode)
+{
+    if (!m_pCamera) return S_OK;
+    return RunApply(this, pNode);
+}
+
+HRESULT XCullSortAction::BeginApply(XContainer*)
+{
+    if (!m_pCamera) return E_POINTER;  // Apply skips such a layer before it gets here
+    m_uSuspended = 0;
+    m_bSkeleton = 1;
+    m_pEntry = nullptr;
+    m_pMatrix = m_pCamera->GetViewMatrix();
+    m_uPendingPlanes = m_uCulling ? 0xFFFFFFFFu : 0;
+    m_uGeneration = 0;
+    m_iEntryGeneration = -1;
+
+    // Layers whose projections are equal byte for byte share one entry.
+    const XMath::XMatrix4f* projection = m_pCamera->GetProjectionMatrix();
+    uint32_t count = m_projectionEntries.GetCount();
+    for (m_uProjection = 0; m_uProjection < count; ++m_uProjection)
+        if (std::memcmp(&m_projectionEntries[m_uProjection]->GetMatrix(), projection, sizeof *projection) == 0)
+            return S_OK;
+    XProjectionMatrixEntry* entry =
+        count < kCullSortMaxProjectionEntries ? NextEntry(m_projectionPool, kProjectionBlock) : nullptr;
+    if (!entry || !m_projectionEntries.PushBack(entry)) {
+        // The layer's shapes are dropped: their items could not name their projection.
+        if (entry) --m_projectionPool.uUsed;
+        m_uProjection = kCullSortMaxProjectionEntries;
+        return S_OK;
+    }
+    entry->SetMatrix(*projection);
+    return S_OK;
+}
+
+HRESULT XCullSortAction::EndApply(XContainer*)
+{
+    m_bStale = 1;
+    return S_OK;
+}
+
+HRESULT XCullSortAction::ReserveDisplayList(uint32_t n)
+{
+    if (m_uUnfiltered || !m_pDisplayList) return S_OK;
+    static_cast<XDisplayList*>(m_pDisplayList.get())->GetChildren().MakeWritable(2 * n);
+    return S_OK;
+}
+
+HRESULT XCullSortAction::SetCamera(IXCamera* pCamera)
+{
+    m_pCamera = pCamera;
+    return S_OK;
+}
+
+HRESULT XCullSortAction::SetUnfiltered(uint32_t flag)
+{
+    if ((flag != 0) == (m_uUnfiltered != 0)) {
+        m_uUnfiltered = flag;
+        return S_OK;
+    }
+    if (flag)
+        m_pDisplayList = QimNewContainer<XUnfilteredDisplayList>();
+    else
+        m_pDisplayList = QimNewContainer<XDisplayList>();
+    m_uUnfiltered = flag;
+    return S_OK;
+}
+
+HRESULT XCullSortAction::Reset()
+{
+    m_matrixPool.uUsed = 0;
+    m_projectionPool.uUsed = 0;
+    m_matrixEntries.Clear();
+    m_projectionEntries.Clear();
+    m_items.Reset();
+    for (Bin& bin : m_bins) bin.uCount = 0;
+    m_bStale = 0;
+    m_uItemKey = 0;
+    m_uDropped = 0;
+    return S_OK;
+}
+
+HRESULT XCullSortAction::SetBinCount(uint32_t n)
+{
+    if (n > kMaxBins) return E_INVALIDARG;
+    uint32_t old = m_bins.GetCount();
+    for (uint32_t i = n; i < old; ++i) QimFree(m_bins[i].ppItems);
+    if (n <= old) {
+        m_bins.Resize(n, Bin{});
+    } else {
+        if (!m_bins.Resize(n, Bin{nullptr, 0, 0, kBinSortByKey})) return E_FAIL;
+        for (uint32_t i = old; i < n; ++i) {
+            m_bins[i].ppItems = static_cast<Item**>(QimMalloc(QimArrayBytes(16, sizeof(Item*))));
+            if (m_bins[i].ppItems) m_bins[i].uCapacity = 16;
+        }
+    }
+    if (!m_prefixes.SetSize(n) || !m_suffixes.SetSize(n)) return E_FAIL;
+    return S_OK;
+}
+
+HRESULT XCullSortAction::SetBinSortMode(uint32_t bin, int32_t mode)
+{
+    if (bin >= m_bins.GetCount() || mode < kBinSortByKey || mode > kBinDisabled) return E_INVALIDARG;
+    m_bins[bin].iSortMode = mode;
+    return S_OK;
+}
+
+int32_t XCullSortAction::GetBinSortMode(uint32_t bin)
+{
+    return bin < m_bins.GetCount() ? m_bins[bin].iSortMode : kBinDisabled;
+}
+
+HRESULT XCullSortAction::SetDefaultBin(uint32_t which, uint32_t bin)
+{
+    if (which > 1 || bin >= kMaxBins) return E_INVALIDARG;
+    (which ? m_uTransparentBin : m_uOpaqueBin) = static_cast<uint8_t>(bin);
+    return S_OK;
+}
+
+uint32_t XCullSortAction::GetDefaultBin(uint32_t which) { return which ? m_uTransparentBin : m_uOpaqueBin; }
+
+HRESULT XCullSortAction::SetCulling(uint32_t flag)
+{
+    m_uCulling = flag ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT XCullSortAction::SetTime(float seconds)
+{
+    m_fTime = seconds;
+    return S_OK;
+}
+
+HRESULT XCullSortAction::SetBinPrefix(uint32_t bin, XContainer* pObject)
+{
+    if (bin >= m_prefixes.GetCount()) return E_INVALIDARG;
+    m_prefixes.At(bin) = pObject;
+    return S_OK;
+}
+
+HRESULT XCullSortAction::SetBinSuffix(uint32_t bin, XContainer* pObject)
+{
+    if (bin >= m_suffixes.GetCount()) return E_INVALIDARG;
+    m_suffixes.At(bin) = pObject;
+    return S_OK;
+}
+
+uint32_t XCullSortAction::TestBounds(const XMath::XBoundSphere*)
+{
+    m_uPendingPlanes = 0;
+    return 2;
+}
+
+void XCullSortAction::Drop(const char* pWhy)
+{
+    if (m_uDropped++ == 0)
+        if (XEventLogStream* log = GetLogContextStream(kLogGroupEngine, kLogWarning)) *log << pWhy;
+}
+
+bool XCullSortAction::AppendItem(Bin& bin, Item* pItem)
+{
+    if (bin.uCount == bin.uCapacity) {
+        uint32_t capacity = bin.uCapacity ? bin.uCapacity * 2 : 16;
+        auto* items = static_cast<Item**>(QimRealloc(bin.ppItems, QimArrayBytes(capacity, sizeof(Item*))));
+        if (!items) return false;
+        bin.ppItems = items;
+        bin.uCapacity = capacity;
+    }
+    bin.ppItems[bin.uCount++] = pItem;
+    return true;
+}
+
+void XCullSortAction::AddToBin(uint32_t binIndex, XShape* pShape)
+{
+    if (binIndex >= m_bins.GetCount()) {
+        Drop("Cull and sort: a shape names a bin past the bin table and is not drawn\n");
+        return;
+    }
+    Bin& bin = m_bins[binIndex];
+    if (bin.iSortMode == kBinDisabled) return;
+    if (m_uProjection >= kCullSortMaxProjectionEntries) {
+        Drop("Cull and sort: more cameras with distinct projections than a frame can index; shapes dropped\n");
+        return;
+    }
+    uint16_t mask = m_uPendingPlanes ? kAllPlanesMask : 0;
+    if (m_pEntry && m_iEntryGeneration == m_uGeneration) {
+        m_pEntry->SetFrustumIntersectionMask(m_pEntry->GetFrustumIntersectionMask() | mask);
+    } else {
+        XMatrixEntry* entry = m_matrixEntries.GetCount() < kCullSortMaxMatrixEntries
+                                  ? NextEntry(m_matrixPool, kMatrixBlock)
+                                  : nullptr;
+        if (!entry || !m_matrixEntries.PushBack(entry)) {
+            if (entry) --m_matrixPool.uUsed;
+            Drop("Cull and sort: more matrix entries than a frame can index; shapes dropped\n");
+            return;
+        }
+        entry->SetMatrix(*m_pMatrix);
+        entry->SetFrustumIntersectionMask(mask);
+        m_pEntry = entry;
+        m_iEntryGeneration = m_uGeneration;
+    }
+    auto* item = static_cast<Item*>(m_items.Alloc(sizeof(Item)));
+    if (!item) {
+        Drop("Cull and sort: no memory for an item; shapes dropped\n");
+        return;
+    }
+    item->uKey = m_uItemKey;
+    item->pNode = pShape;
+    item->fDepth = 0.0f;
+    if (bin.iSortMode == kBinSortBackToFront || bin.iSortMode == kBinSortFrontToBack) {
+        const XMath::XBoundSphere& b = pShape->GetBounds();
+        item->fDepth = ViewZ(*m_pMatrix, b.x, b.y, b.z);
+    }
+    XMatrixEntry::PackIndices(m_matrixEntries.GetCount() - 1, m_uProjection, &item->uIndices);
+    if (!AppendItem(bin, item)) Drop("Cull and sort: no memory for a bin's items; shapes dropped\n");
+}
+
+bool XCullSortAction::SortBin(Bin& bin)
+{
+    if (bin.iSortMode > kBinSortFrontToBack || bin.uCount < 2) return true;
+    if (m_sortScratch.GetCount() < bin.uCount && !m_sortScratch.Resize(bin.uCount, nullptr)) return false;
+    Item** scratch = m_sortScratch.begin();
+    if (bin.iSortMode == kBinSortByKey)
+        StableSort(bin.ppItems, scratch, bin.uCount, [](const Item* a, const Item* b) { return a->uKey < b->uKey; });
+    else if (bin.iSortMode == kBinSortBackToFront)
+        StableSort(bin.ppItems, scratch, bin.uCount, [](const Item* a, const Item* b) { return a->fDepth < b->fDepth; });
+    else
+        StableSort(bin.ppItems, scratch, bin.uCount, [](const Item* a, const Item* b) { return a->fDepth > b->fDepth; });
+    return true;
+}
+
+XContainer* XCullSortAction::GetDisplayList()
+{
+    if (!m_bStale) return m_uUnfiltered ? nullptr : m_pDisplayList.get();
+    uint64_t capacity = 0;
+    for (Bin& bin : m_bins) {
+        SortBin(bin);  // without scratch memory a bin keeps the order its items were met in
+        capacity += 4ull * bin.uCount + 2;
+    }
+    if (m_uUnfiltered || !m_pDisplayList) return nullptr;
+    auto& children = static_cast<XDisplayList*>(m_pDisplayList.get())->GetChildren();
+    void** out = capacity <= 0x7FFFFFFF / sizeof(void*) ? children.MakeWritable(static_cast<uint32_t>(capacity)) : nullptr;
+    if (!out) return nullptr;
+    uint32_t n = 0;
+    int64_t lastMatrix = -1, lastProjection = -1;
+    for (uint32_t b = 0; b < m_bins.GetCount(); ++b) {
+        const Bin& bin = m_bins[b];
+        if (XContainer* prefix = m_prefixes[b]) out[n++] = prefix;
+        for (uint32_t i = 0; i < bin.uCount; ++i) {
+            const Item* item = bin.ppItems[i];
+            uint32_t projection = XMatrixEntry::GetProjectionIndex(item->uIndices);
+            uint32_t matrix = XMatrixEntry::GetMatrixIndex(item->uIndices);
+            if (projection != lastProjection) out[n++] = m_projectionEntries[projection];
+            if (matrix != lastMatrix) out[n++] = m_matrixEntries[matrix];
+            out[n++] = item->pNode;
+            lastProjection = projection;
+            lastMatrix = matrix;
+        }
+        if (XContainer* suffix = m_suffixes[b]) out[n++] = suffix;
+    }
+    children.MakeWritable(n);
+    m_bStale = 0;
+    return m_pDisplayList.get();
+}
+
+HRESULT XCullSortAction::HandleGroup(XGroup* pGroup)
+{
+    if (pGroup->m_uFlags & kHiddenFlag) return S_OK;
+    if (m_uPendingPlanes && TestBounds(&pGroup->GetBounds()) == 0) return S_OK;
+    uint32_t planes = m_uPendingPlanes;
+    uint8_t skeleton = m_bSkeleton;
+    if (pGroup->m_uFlags & kNoSkeletonFlag) m_bSkeleton = 0;
+    HRESULT hr;
+    if (XCore* core = pGroup->GetCore()) {
+        SetCurrentGroup(pGroup);
+        hr = Traverse(core);
+    } else {
+        hr = XActionTraverseAll(this, pGroup->GetChildren());
+    }
+    m_uPendingPlanes = planes;
+    m_bSkeleton = skeleton;
+    return hr;
+}
+
+HRESULT XCullSortAction::GroupHandler(XActionBase* pAction, XContainer* pNode)
+{
+    return From(pAction)->HandleGroup(static_cast<XGroup*>(pNode));
+}
+
+HRESULT XCullSortAction::InteriorNodeHandler(XActionBase* pAction, XContainer* pNode)
+{
+    return XActionTraverseAll(pAction, static_cast<XInteriorNode*>(pNode)->GetChildren());
+}
+
+HRESULT XCullSortAction::MatrixHandler(XActionBase* pAction, XContainer* pNode)
+{
+    XCullSortAction* self = From(pAction);
+    XGroup* group = self->GetCurrentGroup();
+    if (!group) return S_OK;
+    auto* core = static_cast<XMatrix*>(pNode);
+    XMath::XMatrix4f m;
+    XMath::XMatrix4f::MultiplyAffine(m, core->GetMatrix(), *self->m_pMatrix);
+    if (pNode->GetClass() == XViewPlaneAlignTransform::GetClassObject()) {
+        // Drawn facing the view plane: no rotation relative to the camera, only the scale.
+        const XMath::XVector3f& scale = static_cast<XViewPlaneAlignTransform*>(pNode)->GetScale();
+        const float diagonal[3] = {scale.x, scale.y, scale.z};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) m.m[i][j] = i == j ? diagonal[i] : 0.0f;
+    }
+    const XMath::XMatrix4f* saved = self->m_pMatrix;
+    self->m_pMatrix = &m;
+    ++self->m_uGeneration;
+    HRESULT hr = XActionTraverseAll(pAction, group->GetChildren());
+    self->m_pMatrix = saved;
+    ++self->m_uGeneration;
+    return hr;
+}
+
+HRESULT XCullSortAction::ShapeHandler(XActionBase* pAction, XContainer* pNode)
+{
+    XCullSortAction* self = From(pAction);
+    auto* shape = static_cast<XShape*>(pNode);
+    uint32_t transparency = (shape->GetFlags() & kShapeTransparencyMask) >> 1;
+    uint32_t bin = transparency == 1 ? self->m_uTransparentBin : transparency == 3 ? 0u : self->m_uOpaqueBin;
+    self->m_uItemKey = 0;
+    self->AddToBin(bin, shape);
+    return S_OK;
+}
+
+HRESULT XCullSortAction::BoneHandler(XActionBase* pAction, XContainer* pNode)
+{
+    auto* bone = static_cast<XBone*>(pNode);
+    XMath::XMatrix4f world;
+    XMath::XMatrix4f::Multiply(world, bone->GetPoseMatrix(), *From(pAction)->m_pMatrix);
+    bone->SetTransform(world);
+    return InteriorNodeHandler(pAction, pNode);
+}
+
+HRESULT XCullSortAction::SkinHandler(XActionBase* pAction, XContainer* pNode)
+{
+    XCullSortAction* self = From(pAction);
+    auto* skin = static_cast<XSkin*>(pNode);
+    if (skin->GetSkeleton() && self->m_bSkeleton) {
+        uint32_t planes = self->m_uPendingPlanes;
+        self->m_uPendingPlanes = 0;
+        pAction->Traverse(skin->GetSkeleton());
+        self->m_uPendingPlanes = planes;
+    }
+    return InteriorNodeHandler(pAction, pNode);
+}
+
+HRESULT XCullSortAction::HandleBinSteering(XGroup* pGroup, uint8_t opaqueBin, uint8_t transparentBin, bool testDisabled)
+{
+    if (m_uSuspended) return HandleGroup(pGroup);
+    uint8_t savedOpaque = m_uOpaqueBin, savedTransparent = m_uTransparentBin;
+    m_uOpaqueBin = opaqueBin;
+    m_uTransparentBin = transparentBin;
+    HRESULT hr;
+    if (testDisabled && opaqueBin < m_bins.GetCount() && m_bins[opaqueBin].iSortMode == kBinDisabled) {
+        ++m_uSuspended;
+        hr = HandleGroup(pGroup);
+        --m_uSuspended;
+    } else {
+        hr = HandleGroup(pGroup);
+    }
+    m_uOpaqueBin = savedOpaque;
+    m_uTransparentBin = savedTransparent;
+    return hr;
+}
+
+HRESULT XCullSortAction::BinSelectorHandler(XActionBase* pAction, XContainer* pNode)
+{
+    auto* selector = static_cast<XBinSelector*>(pNode);
+    return From(pAction)->HandleBinSteering(selector, selector->GetOpaqueBin(), selector->GetTransparentBin(), true);
+}
+
+HRESULT XCullSortAction::BinModifierHandler(XActionBase* pAction, XContainer* pNode)
+{
+    XCullSortAction* self = From(pAction);
+    auto* modifier = static_cast<XBinModifier*>(pNode);
+    auto opaque = static_cast<uint8_t>(self->m_uOpaqueBin + modifier->GetOpaqueModifier());
+    auto transparent = static_cast<uint8_t>(self->m_uTransparentBin + modifier->GetTransparentModifier());
+    return self->HandleBinSteering(modifier, opaque, transparent, false);
+}
+
+HRESULT XCullSortAction::DetailSwitchHandler(XActionBase* pAction, XContainer* pNode)
+{
+    auto* detail = static_cast<XDetailSwitch*>(pNode);
+    if (detail->GetDetailMode() == kDetailModeDynamic) {
+        const XMath::XCoord3f& c = detail->GetCenter();
+        float distance = -ViewZ(*From(pAction)->m_pMatrix, c.x, c.y, c.z);
+        if (!(distance > 0.0f)) distance = 0.0f;
+        const XMFArray<float>& range = detail->GetRange();
+        uint32_t level = 0;
+        while (level < range.GetCount() && !(range[level] >= distance)) ++level;
+        if (level == range.GetCount()) return S_OK;
+        detail->SetDetail(static_cast<float>(level));
+    }
+    return pAction->TraverseAs(XDetail::GetClassObject(), pNode);
+}

@@ -1,0 +1,108 @@
+// Device classes that record what the render manager asks of them, in one trace, and a
+// graphical resource manager with hand-set layers. The manager makes them by class id.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "IXGraphicalResourceManager.h"
+#include "XDrawAction.h"
+#include "XOglContext.h"
+#include "XOglScreen.h"
+#include "XOglWindow.h"
+#include "XRenderManager.h"
+
+QIM_DECLARE_GUID(CLSID_RecordingScreen);
+QIM_DECLARE_GUID(CLSID_RecordingWindow);
+QIM_DECLARE_GUID(CLSID_RecordingContext);
+QIM_DECLARE_GUID(CLSID_RecordingDrawAction);
+
+// Every recorded call, each followed by one space.
+std::string& DeviceTrace();
+extern const XRenderDeviceClasses kRecordingDevices;
+
+class RecordingScreen : public QimObject<IXOglScreen, QIM::OnHeap> {
+    QIM_DECLARE_CLASS(RecordingScreen)
+public:
+    HRESULT GetSize(uint32_t* pWidth, uint32_t* pHeight) override;
+    HRESULT GetDisplayModeCount(uint32_t* pCount) override;
+};
+
+class RecordingWindow : public QimObject<IXOglWindow, QIM::OnHeap> {
+    QIM_DECLARE_CLASS(RecordingWindow)
+public:
+    HRESULT GetSize(uint32_t* pWidth, uint32_t* pHeight) override;
+    IUnknown* GetNativeObject() override { return nullptr; }
+    HRESULT Initialise(IUnknown* pNative, int32_t x, int32_t y, int32_t width, int32_t height) override;
+    HRESULT SetSize(int32_t width, int32_t height) override;
+    HRESULT GetPosition(int32_t* pX, int32_t* pY) override;
+    HRESULT SetPosition(int32_t x, int32_t y) override;
+    // Records whether the engine lock is free at the time.
+    HRESULT Present() override;
+    // Pixel (x, y) is (x, y, x + y, 255) unless the read is set to fail.
+    HRESULT ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* pRgba) override;
+
+    static inline HRESULT s_readResult = S_OK;
+
+private:
+    int32_t m_iWidth = 0, m_iHeight = 0;
+};
+
+class RecordingContext : public QimObject<IXOglRenderContext, QIM::OnHeap> {
+    QIM_DECLARE_CLASS(RecordingContext)
+public:
+    HRESULT Initialise(IUnknown* pTarget) override;
+    HRESULT MakeCurrent() override;
+    HRESULT ReleaseCurrent() override { return S_OK; }
+    IXRenderTarget* GetTarget() override { return nullptr; }
+    HRESULT BeginFrame() override;
+    HRESULT EndFrame() override;
+    HRESULT Clear(uint32_t flags) override;
+    HRESULT SetClearColour(const XMath::XColor4f& colour) override;
+    HRESULT GetClearColour(XMath::XColor4f* pColour) override;
+    HRESULT SetClearDepth(float depth) override;
+    float GetClearDepth() override { return 1.0f; }
+    HRESULT SetClearStencil(int32_t) override { return S_OK; }
+    int32_t GetClearStencil() override { return 0; }
+    HRESULT SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    HRESULT GetViewport(int32_t* pX, int32_t* pY, int32_t* pWidth, int32_t* pHeight) override;
+    // Records the matrix's first element.
+    HRESULT SetProjection(const float matrix[16]) override;
+    HRESULT GetProjection(float*) override { return S_OK; }
+    HRESULT SetModelView(const float*) override { return S_OK; }
+    HRESULT GetModelView(float*) override { return S_OK; }
+    XglESState* GetState() override { return &m_state; }
+
+private:
+    XglESState m_state{};
+    int32_t m_viewport[4] = {};
+};
+
+// Records each Apply with the number of display-list elements and the view matrix's first
+// element.
+class RecordingDrawAction
+    : public IXDrawActionImpl<IXDrawAction, IXOglRenderContext, &IID_IXOglRenderContext> {
+    QIM_DECLARE_CLASS(RecordingDrawAction)
+public:
+    RecordingDrawAction() { AttachStateManager(this); }
+    HRESULT Apply(XContainer* pNode) override;
+};
+
+class FakeResourceManager : public QimObject<IXGraphicalResourceManager, QIM::OnHeap> {
+    QIM_DECLARE_CLASS(FakeResourceManager)
+public:
+    HRESULT SetCullSortAction(IXCullSortAction* pAction) override;
+    HRESULT Update(float seconds) override;
+    uint8_t GetFirstLayer() override { return first; }
+    uint8_t GetLastLayer() override { return last; }
+    XContainer* GetLayerRoot(const uint8_t* pLayer) override;
+    uint32_t GetLayerPreBound(uint32_t layer) override { return layer < preBound.size() ? preBound[layer] : 0; }
+
+    uint8_t first = 0, last = 255;
+    std::vector<QimPtr<XContainer>> roots;  // by layer; missing or null: no root
+    std::vector<uint32_t> preBound;
+    std::vector<uint32_t> rootsAsked;
+    std::vector<float> updates;
+    QimPtr<IXCullSortAction> cullSort;
+};
+
+void QueueRecordingDeviceClasses();

@@ -1,0 +1,331 @@
+// The render manager over recording device classes: the frame's call sequence, the layer
+// loop, options, scene gathering, default render state and screenshots.
+#include "XRenderManager.h"
+
+#include <gtest/gtest.h>
+
+#include "BmpWriter.h"
+#include "RenderStateAttributes.h"
+#include "RenderTest.h"
+#include "XCamera.h"
+#include "XImage.h"
+#include "XNode.h"
+#include "XSceneCamera.h"
+
+QIM_DEFINE_GUID(CLSID_MemoryStorage, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x7E, 0x06);
+QIM_BEGIN_INTERFACE_MAP(MemoryStorage)
+QIM_INTERFACE_ENTRY(IID_IXStorage, IXStorage)
+QIM_END_INTERFACE_MAP()
+QIM_IMPLEMENT_CLASS(MemoryStorage, MemoryStorage, &CLSID_MemoryStorage, kClassKindPlain, nullptr)
+
+namespace {
+
+class RenderManager : public RenderTestBase<EngineTest> {
+protected:
+    void SetUp() override
+    {
+        RenderTestBase::SetUp();
+        manager = QimNewObject<XIPhoneRenderManager>();
+        ASSERT_TRUE(manager);
+        manager->SetDeviceClasses(&kRecordingDevices);
+        XScreenSettings settings{};
+        settings.width = 640;
+        settings.height = 480;
+        manager->SetScreenDescription(&settings);
+    }
+    void TearDown() override
+    {
+        manager = nullptr;
+        RenderTestBase::TearDown();
+    }
+    // Initialised, with `layers` cameras.
+    void Start(int32_t layers)
+    {
+        ASSERT_EQ(manager->Initialise(), S_OK);
+        ASSERT_EQ(manager->SetCameraCount(layers), S_OK);
+        for (int32_t i = 0; i < layers; ++i) {
+            QimPtr<XCamera> camera = QimNewObject<XCamera>();
+            ASSERT_EQ(manager->SetCamera(i, camera), S_OK);
+        }
+        DeviceTrace().clear();
+    }
+    void SetRoot(uint32_t layer)
+    {
+        if (resources->roots.size() <= layer) resources->roots.resize(layer + 1);
+        resources->roots[layer] = QimNewContainer<XGroup>();
+    }
+
+    QimPtr<XIPhoneRenderManager> manager;
+};
+
+TEST_F(RenderManager, TheGenericManagerHasNoDevice)
+{
+    QimPtr<XRenderManager> generic = QimNewObject<XRenderManager>();
+    EXPECT_EQ(generic->Initialise(), E_NOTIMPL);
+    EXPECT_EQ(generic->Shutdown(), E_NOTIMPL);
+    EXPECT_EQ(generic->RenderFrame(16), E_NOTIMPL);
+    EXPECT_EQ(generic->SetCameraCount(2), S_OK);
+    EXPECT_EQ(generic->GetCameraCount(), 2);
+    EXPECT_EQ(generic->SaveScreenShot(nullptr, storage), E_FAIL);  // no window to read
+    EXPECT_TRUE(storage->files.empty());
+    EXPECT_EQ(GetRenderManager(), static_cast<IXRenderManager*>(generic.get()));
+}
+
+TEST_F(RenderManager, InitialiseBuildsTheDevicesAndTheDefaultState)
+{
+    ASSERT_EQ(manager->Initialise(), S_OK);
+    EXPECT_EQ(DeviceTrace(), "Window(640x480) Initialise(window) MakeCurrent Viewport(0,0,640,480) ClearColour(0,0,0,1) ");
+    ASSERT_TRUE(resources->cullSort);
+    EXPECT_EQ(resources->cullSort.get(), manager->GetCullSortAction());
+    EXPECT_EQ(manager->GetCullSortAction()->GetBinCount(), 183u);
+
+    uint32_t count = 0;
+    XAttribute* const* list = manager->GetDrawAction()->GetDefaultAttributeList(&count);
+    ASSERT_EQ(count, 5u);
+    const QimClass* classes[] = {XCullFace::GetClassObject(), XShadeMode::GetClassObject(),
+                                 XFillMode::GetClassObject(), XIgnoreVertexAlpha::GetClassObject(),
+                                 XStencilTest::GetClassObject()};
+    for (uint32_t i = 0; i < count; ++i) {
+        EXPECT_EQ(list[i]->GetClass(), classes[i]) << i;
+        EXPECT_NE(list[i]->m_uFlags & 0x1000000u, 0u) << i;
+    }
+    EXPECT_EQ(static_cast<XCullFace*>(list[0])->GetCullMode(), kCullModeBack);
+    EXPECT_EQ(static_cast<XFillMode*>(list[2])->GetFillMode(), kFillModeSolid);
+
+    // A second manager's defaults are replaced by the equal attributes registered by the first.
+    std::vector<XAttribute*> first(list, list + count);
+    QimPtr<XIPhoneRenderManager> second = QimNewObject<XIPhoneRenderManager>();
+    second->SetDeviceClasses(&kRecordingDevices);
+    ASSERT_EQ(second->Initialise(), S_OK);
+    XAttribute* const* shared = second->GetDrawAction()->GetDefaultAttributeList(&count);
+    ASSERT_EQ(count, 5u);
+    for (uint32_t i = 0; i < count; ++i) EXPECT_EQ(shared[i], first[i]) << i;
+}
+
+TEST_F(RenderManager, FailuresBeforeAndDuringInitialise)
+{
+    EXPECT_EQ(manager->RenderFrame(16), E_FAIL);  // before Initialise
+    XRenderDeviceClasses missing = kRecordingDevices;
+    missing.pDrawAction = nullptr;
+    manager->SetDeviceClasses(&missing);
+    EXPECT_EQ(manager->Initialise(), E_FAIL);
+    EXPECT_EQ(manager->GetRenderContext(), nullptr);
+    EXPECT_EQ(manager->RenderFrame(16), E_FAIL);
+    missing = kRecordingDevices;
+    missing.pWindow = &CLSID_RecordingContext;  // a class without the window interface
+    manager->SetDeviceClasses(&missing);
+    EXPECT_EQ(manager->Initialise(), E_FAIL);
+    EXPECT_EQ(manager->RenderFrame(16), E_FAIL);
+}
+
+TEST_F(RenderManager, CameraIndicesAreChecked)
+{
+    EXPECT_EQ(manager->SetCameraCount(-1), E_INVALIDARG);
+    ASSERT_EQ(manager->SetCameraCount(2), S_OK);
+    QimPtr<XCamera> camera = QimNewObject<XCamera>();
+    EXPECT_EQ(manager->SetCamera(2, camera), E_INVALIDARG);
+    EXPECT_EQ(manager->SetCamera(-1, camera), E_INVALIDARG);
+    EXPECT_EQ(manager->SetCamera(1, camera), S_OK);
+    EXPECT_EQ(manager->GetCamera(1), static_cast<IXCamera*>(camera.get()));
+    EXPECT_EQ(manager->GetCamera(2), nullptr);
+    EXPECT_EQ(manager->GetCamera(-5), nullptr);
+}
+
+TEST_F(RenderManager, SuspendedFramesTouchNothing)
+{
+    Start(1);
+    SetRoot(0);
+    manager->SetRenderingSuspended(1);
+    EXPECT_EQ(manager->RenderFrame(16), S_OK);
+    EXPECT_EQ(DeviceTrace(), "");
+    EXPECT_TRUE(resources->updates.empty());
+    EXPECT_TRUE(resources->rootsAsked.empty());
+}
+
+TEST_F(RenderManager, AFrameClearsProjectsDrawsAndPresentsUnlocked)
+{
+    Start(2);
+    SetRoot(0);
+    SetRoot(1);
+    EXPECT_EQ(manager->RenderFrame(250), S_OK);
+    // Camera 0's projection and view, as the camera gives them.
+    IXCamera* camera = manager->GetCamera(0);
+    const std::string projection = "Projection(" + std::to_string(static_cast<int>(camera->GetProjectionMatrix()->m[0][0])) +
+                                   ") Draw(view " + std::to_string(static_cast<int>(camera->GetViewMatrix()->m[0][0])) + ")";
+    EXPECT_EQ(DeviceTrace(), "BeginFrame Clear(3) " + projection + " EndFrame Present(unlocked) ");
+    EXPECT_EQ(resources->updates, std::vector<float>{0.25f});
+    EXPECT_EQ(resources->rootsAsked, (std::vector<uint32_t>{0, 1}));
+    EXPECT_EQ(manager->GetCullSortAction()->GetTime(), 0.25f);
+    EXPECT_EQ(manager->GetDrawAction()->GetTime(), 0.25f);
+
+    struct Case {
+        uint32_t colour, depth;
+        const char* clear;
+    };
+    for (const Case& c : {Case{0, 1, "Clear(2) "}, Case{1, 0, "Clear(1) "}, Case{0, 0, ""}}) {
+        manager->SetClearColour(c.colour, nullptr);
+        manager->SetClearDepth(c.depth, 1.0f);
+        DeviceTrace().clear();
+        EXPECT_EQ(manager->RenderFrame(16), S_OK);
+        EXPECT_EQ(DeviceTrace(), std::string("BeginFrame ") + c.clear + projection + " EndFrame Present(unlocked) ");
+    }
+    EXPECT_EQ(manager->GetClearColourEnabled(), 0u);
+}
+
+TEST_F(RenderManager, TheLayerLoopKeepsToTheRangeAndEnds)
+{
+    Start(3);
+    resources->first = 1;
+    resources->last = 5;
+    SetRoot(2);
+    manager->RenderFrame(0);
+    EXPECT_EQ(resources->rootsAsked, (std::vector<uint32_t>{1, 2}));  // layers 1 .. camera count - 1
+
+    // A last layer of 255 with enough cameras: the loop visits 250 .. 255 and ends.
+    ASSERT_EQ(manager->SetCameraCount(300), S_OK);
+    resources->first = 250;
+    resources->last = 255;
+    resources->rootsAsked.clear();
+    manager->RenderFrame(0);
+    EXPECT_EQ(resources->rootsAsked, (std::vector<uint32_t>{250, 251, 252, 253, 254, 255}));
+
+    ASSERT_EQ(manager->SetCameraCount(0), S_OK);
+    resources->rootsAsked.clear();
+    manager->RenderFrame(0);
+    EXPECT_TRUE(resources->rootsAsked.empty());
+}
+
+TEST_F(RenderManager, ReducedViewportFollowsTheScreenWidthEveryFrame)
+{
+    struct Case {
+        int32_t width;
+        const char* viewport;
+    };
+    for (const Case& c : {Case{480, "Viewport(0,0,512,256)"}, Case{481, "Viewport(0,0,512,512)"}}) {
+        XScreenSettings settings{};
+        settings.width = c.width;
+        settings.height = 320;
+        manager->SetScreenDescription(&settings);
+        Start(1);
+        manager->SetReducedViewport(1);
+        for (int frame = 0; frame < 3; ++frame) {
+            DeviceTrace().clear();
+            manager->RenderFrame(16);
+            EXPECT_NE(DeviceTrace().find(c.viewport), std::string::npos) << c.width << " frame " << frame;
+        }
+        EXPECT_EQ(manager->GetDeviceOptions() & kRenderReducedViewport, kRenderReducedViewport);
+    }
+}
+
+TEST_F(RenderManager, DebugTextLineIsWrittenOnlyWhenShown)
+{
+    Start(1);
+    manager->ShowDebugText(1);
+    manager->RenderFrame(16);
+    EXPECT_STREQ(manager->GetDebugText(), "cull:     0 draw:     0 wait:     0  tri#:     0\n");
+    manager->ShowDebugText(0);
+    manager->RenderFrame(16);
+    EXPECT_STREQ(manager->GetDebugText(), "");
+}
+
+TEST_F(RenderManager, GatherSceneVisitsEveryLayerWithARoot)
+{
+    ASSERT_EQ(manager->SetCameraCount(3), S_OK);
+    for (uint32_t layer : {0u, 2u}) {
+        SetRoot(layer);
+        QimPtr<XSceneCamera> camera = QimNewContainer<XSceneCamera>();
+        static_cast<XGroup*>(resources->roots[layer].get())->GetChildren().Append(camera.get());
+    }
+    ASSERT_EQ(manager->GatherScene(), S_OK);
+    ASSERT_TRUE(manager->GetScene());
+    EXPECT_EQ(manager->GetScene()->GetCameraCount(), 2u);
+    EXPECT_EQ(resources->rootsAsked, (std::vector<uint32_t>{0, 1, 2}));
+    ASSERT_EQ(manager->GatherScene(), S_OK);  // cleared first
+    EXPECT_EQ(manager->GetScene()->GetCameraCount(), 2u);
+}
+
+TEST_F(RenderManager, ScreenShotsTakeTheFirstFreeNumber)
+{
+    XScreenSettings settings{};
+    settings.width = 3;
+    settings.height = 2;
+    manager->SetScreenDescription(&settings);
+    ASSERT_EQ(manager->Initialise(), S_OK);
+
+    // The counter belongs to the process: find where it stands first.
+    ASSERT_EQ(manager->SaveScreenShot(nullptr, storage), S_OK);
+    ASSERT_EQ(storage->files.size(), 1u);
+    const std::string firstName = storage->files.begin()->first;
+    const int first = std::stoi(firstName.substr(6, 3));
+    char expected[3][16];
+    for (int i = 0; i < 3; ++i) snprintf(expected[i], sizeof expected[i], "Screen%03d.bmp", first + i);
+    EXPECT_EQ(firstName, expected[0]);
+    ASSERT_EQ(manager->SaveScreenShot(nullptr, storage), S_OK);
+    ASSERT_EQ(manager->SaveScreenShot(nullptr, storage), S_OK);
+    EXPECT_EQ(storage->files.size(), 3u);
+    EXPECT_EQ(storage->files.count(expected[1]), 1u);
+    EXPECT_EQ(storage->files.count(expected[2]), 1u);
+    // Each call tries the counter's number first and moves past the names that exist.
+    const std::string n0 = expected[0], n1 = expected[1], n2 = expected[2];
+    EXPECT_EQ(storage->opens, n0 + "(r) " + n0 + "(w) " + n0 + "(r) " + n1 + "(r) " + n1 + "(w) " + n1 + "(r) " + n2 +
+                                  "(r) " + n2 + "(w) ");
+
+    // The file holds the read-back: pixel (x, y) = (x, y, x + y), as blue, green, red.
+    const std::string bytes = storage->Bytes(expected[0]);
+    ASSERT_EQ(bytes.size(), 54u + 2u * 12u);
+    const std::string rows = bytes.substr(54);
+    const std::string want = std::string("\0\0\0\1\0\1\2\0\2\0\0\0", 12) + std::string("\1\1\0\2\1\1\3\1\2\0\0\0", 12);
+    EXPECT_EQ(rows, want);
+
+    ASSERT_EQ(manager->SaveScreenShot("Named.bmp", storage), S_OK);
+    EXPECT_EQ(storage->Bytes("Named.bmp"), bytes);
+}
+
+TEST_F(RenderManager, FailedScreenShotsWriteNothing)
+{
+    ASSERT_EQ(manager->Initialise(), S_OK);
+    RecordingWindow::s_readResult = E_FAIL;
+    EXPECT_EQ(manager->SaveScreenShot("Shot.bmp", storage), E_FAIL);
+    EXPECT_TRUE(storage->files.empty());
+    EXPECT_EQ(storage->opens, "");
+    RecordingWindow::s_readResult = S_OK;
+    storage->failWrites = true;
+    EXPECT_EQ(manager->SaveScreenShot("Shot.bmp", storage), kStreamOpenFailed);
+    EXPECT_TRUE(storage->files.empty());
+}
+
+TEST_F(RenderManager, TheGlManagerIsASingletonService)
+{
+    IUnknown* made = QimCreateInstance(CLSID_XIPhoneRenderManager);
+    ASSERT_NE(made, nullptr);
+    QimPtr<IUnknown> hold = made;
+    EXPECT_EQ(QimCreateInstance(CLSID_XIPhoneRenderManager), made);
+    void* p = nullptr;
+    EXPECT_EQ(made->QueryInterface(IID_IXRenderManager, &p), E_NOINTERFACE);
+    ASSERT_EQ(made->QueryInterface(IID_IXIPhoneRenderManager, &p), S_OK);
+    static_cast<IUnknown*>(p)->Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderManager, ResetDeviceRebuildsTheDevicesWithTheirDefaults)
+{
+    Start(1);
+    IXDrawAction* before = manager->GetDrawAction();
+    QimPtr<IXDrawAction> hold = before;
+    ASSERT_EQ(manager->ResetDevice(1), S_OK);
+    EXPECT_EQ(DeviceTrace(), "Window(640x480) Initialise(window) MakeCurrent Viewport(0,0,640,480) ClearColour(0,0,0,1) ");
+    EXPECT_NE(manager->GetDrawAction(), before);
+    uint32_t count = 0;
+    manager->GetDrawAction()->GetDefaultAttributeList(&count);
+    EXPECT_EQ(count, 5u);
+    EXPECT_EQ(manager->GetScreenDescription()->flagBytes[0], 1);
+    EXPECT_EQ(manager->RenderFrame(16), S_OK);
+
+    QimPtr<XRenderManager> generic = QimNewObject<XRenderManager>();
+    EXPECT_EQ(generic->ResetDevice(0), E_NOTIMPL);
+}
+
+}  // namespace

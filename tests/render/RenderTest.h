@@ -1,0 +1,104 @@
+// The fixture of the render manager's tests: the engine with the scene and render units, the
+// recording device classes, a resource manager with hand-set layers registered as the
+// service, and an in-memory storage for screenshots.
+#pragma once
+#include <map>
+#include <string>
+
+#include "Qimmo.h"
+#include "RecordingDevices.h"
+#include "SceneModule.h"
+#include "TestEngine.h"
+#include "XActionClass.h"
+#include "XAttributeShareList.h"
+#include "XMemoryStream.h"
+#include "XStateManager.h"
+
+// Streams by name; writing opens replace the stream. Opens can be made to fail.
+class MemoryStorage : public QimObject<IXStorage, QIM::OnHeap> {
+    QIM_DECLARE_CLASS(MemoryStorage)
+public:
+    HRESULT CreateStream(const char* pName, uint32_t flags, IXStream** ppOut) override { return OpenStream(pName, flags, ppOut); }
+    HRESULT OpenStream(const char* pName, uint32_t flags, IXStream** ppOut) override
+    {
+        *ppOut = nullptr;
+        opens += std::string(pName) + ((flags & kStorageWrite) ? "(w) " : "(r) ");
+        if (flags & kStorageWrite) {
+            if (failWrites) return kStreamOpenFailed;
+            QimPtr<XMemoryStream> stream = XMemoryStream::Create();
+            files[pName] = stream;
+            stream->AddRef();
+            *ppOut = stream;
+            return S_OK;
+        }
+        auto it = files.find(pName);
+        if (it == files.end()) return kStreamOpenFailed;
+        it->second->AddRef();
+        *ppOut = it->second;
+        return S_OK;
+    }
+    HRESULT CreateStorage(const char*, uint32_t, IXStorage**) override { return E_NOTIMPL; }
+    HRESULT OpenStorage(const char*, uint32_t, IXStorage**) override { return E_NOTIMPL; }
+    HRESULT EnumElements(IUnknown**) override { return E_NOTIMPL; }
+    HRESULT Commit() override { return S_OK; }
+    HRESULT EnablePlayback(bool) override { return E_NOTIMPL; }
+    HRESULT SetPlaybackFile(const char*) override { return E_NOTIMPL; }
+    HRESULT AddAlias(const char*, const char*, IXStorage*) override { return E_NOTIMPL; }
+    HRESULT Reserved() override { return S_OK; }
+    HRESULT ResolvePath(const char*, XString*, IXStorage**) override { return E_NOTIMPL; }
+    HRESULT SetCallbacks(XStorageCallback, XStorageCallback) override { return S_OK; }
+
+    // The bytes of a stored file ("" when there is none).
+    std::string Bytes(const std::string& name)
+    {
+        auto it = files.find(name);
+        if (it == files.end()) return {};
+        XStreamStat stat{};
+        it->second->Stat(&stat);
+        std::string bytes(stat.uSize, '\0');
+        it->second->Seek(0, kSeekSet, nullptr);
+        if (stat.uSize) it->second->Read(bytes.data(), stat.uSize, nullptr);
+        return bytes;
+    }
+
+    std::map<std::string, QimPtr<XMemoryStream>> files;
+    std::string opens;
+    bool failWrites = false;
+};
+
+template <class Base>
+class RenderTestBase : public Base {
+protected:
+    void QueueTestClasses() override
+    {
+        QueueSceneModuleClasses();
+        RegisterSceneUnit();
+        Base::QueueTestClasses();
+        QueueRenderModuleClasses();
+        RegisterRenderUnit();
+        QueueRecordingDeviceClasses();
+        QimClass::QueueRegistration(MemoryStorage::GetClassObject());
+    }
+    void SetUp() override
+    {
+        Base::SetUp();
+        DeviceTrace().clear();
+        RecordingWindow::s_readResult = S_OK;
+        resources = QimNewObject<FakeResourceManager>();
+        Qimmo::GetInstance()->RegisterService(CLSID_XGraphicalResourceManager, resources);
+        storage = QimNewObject<MemoryStorage>();
+    }
+    void TearDown() override
+    {
+        Qimmo::GetInstance()->UnregisterService(CLSID_XGraphicalResourceManager, resources);
+        resources = nullptr;
+        storage = nullptr;
+        XAttributeShareList::GetShared().Clear();
+        XActionClass::ReleaseClassTables();
+        XStateManagerSingleton::Stop();
+        Base::TearDown();
+    }
+
+    QimPtr<FakeResourceManager> resources;
+    QimPtr<MemoryStorage> storage;
+};

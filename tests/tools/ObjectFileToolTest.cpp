@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BinaryTestClasses.h"
+#include "ObjectFileTool.h"
+#include "TestEngine.h"
+#include "XBinaryObjectOut.h"
+#include "XMemoryStream.h"
+#include "XXmlModule.h"
+#include "XZipModule.h"
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class ObjectFileToolTest : public EngineTest {
+protected:
+    void QueueTestClasses() override
+    {
+        QueueXmlModuleClasses();
+        QueueZipModuleClasses();
+        QueueBinaryTestClasses();
+    }
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        char pattern[] = "/tmp/qim_tool_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(m_dir);
+        EngineTest::TearDown();
+    }
+    int Run(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), "qimobj");
+        std::vector<const char*> argv;
+        for (const std::string& a : args) argv.push_back(a.c_str());
+        m_out.str({});
+        m_err.str({});
+        return RunObjectFileTool(static_cast<int>(argv.size()), argv.data(), m_out, m_err);
+    }
+    std::string Path(const char* name) const { return (m_dir / name).string(); }
+
+    // A library with an attribute map and two clips, one with a channel, as a binary file.
+    std::string LibraryFile()
+    {
+        QimPtr<TestLibrary> library = QimNewObject<TestLibrary>();
+        library->name = "Pellums";
+        QimPtr<TestAttributeMap> map = QimNewObject<TestAttributeMap>();
+        map->names = {"arm", "leg"};
+        library->attributeMap.Set(map);
+        for (int i = 0; i < 2; ++i) {
+            QimPtr<TestClip> clip = QimNewObject<TestClip>();
+            clip->name = i ? "jump" : "walk";
+            clip->duration = 0.5f + static_cast<float>(i);
+            if (i) {
+                QimPtr<TestChannel> channel = QimNewObject<TestChannel>();
+                channel->name = "x";
+                channel->keys = {0, 0.25f};
+                clip->channels.Append(channel);
+            }
+            library->clips.Append(clip);
+        }
+        QimPtr<XMemoryStream> stream = XMemoryStream::Create();
+        QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
+        writer->SetStream(stream);
+        EXPECT_EQ(writer->WriteObject(library, nullptr), S_OK);
+        XStreamBuffer buffer{};
+        XStreamStat stat{};
+        stream->GetBuffer(&buffer);
+        stream->Stat(&stat);
+        return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
+    }
+
+    std::filesystem::path m_dir;
+    std::ostringstream m_out, m_err;
+};
+
+TEST_F(ObjectFileToolTest, ConvertsBinaryToXmlAndBack)
+{
+    const std::string binary = LibraryFile();
+    WriteFile(Path("lib.bin"), binary);
+    ASSERT_EQ(Run({"convert", Path("lib.bin"), Path("lib.xml")}), 0) << m_err.str();
+    std::string xml = ReadFile(Path("lib.xml"));
+    EXPECT_EQ(xml.rfind("<?xml version='1.0' ?>\n<qimArchive>\n", 0), 0u);
+    EXPECT_NE(xml.find("<TestLibrary id='id-0'>"), std::string::npos);
+    EXPECT_NE(xml.find("<Names>leg</Names>"), std::string::npos);
+    ASSERT_EQ(Run({"convert", Path("lib.xml"), Path("again.bin")}), 0) << m_err.str();
+    EXPECT_EQ(ReadFile(Path("again.bin")), binary);
+    EXPECT_TRUE(m_err.str().empty());
+}
+
+TEST_F(ObjectFileToolTest, PrintsClassesFieldsValuesAndReferences)
+{
+    WriteFile(Path("lib.bin"), LibraryFile());
+    ASSERT_EQ(Run({"print", Path("lib.bin")}), 0) << m_err.str();
+    const std::string expected =
+        "#1 TestLibrary\n"
+        "  InternalFlags = 0\n"
+        "  UserFlags = 0\n"
+        "  DxFieldCount = 0\n"
+        "  Name = \"Pellums\"\n"
+        "  AttributeMap = #2 TestAttributeMap\n"
+        "  AnimClips = #3 TestClip\n"
+        "  AnimClips = #4 TestClip\n"
+        "#2 TestAttributeMap\n"
+        "  InternalFlags = 0\n"
+        "  UserFlags = 0\n"
+        "  DxFieldCount = 0\n"
+        "  Names = \"arm\"\n"
+        "  Names = \"leg\"\n"
+        "#3 TestClip\n"
+        "  InternalFlags = 0\n"
+        "  UserFlags = 0\n"
+        "  DxFieldCount = 0\n"
+        "  Name = \"walk\"\n"
+        "  Duration = 0.5\n"
+        "#4 TestClip\n"
+        "  InternalFlags = 0\n"
+        "  UserFlags = 0\n"
+        "  DxFieldCount = 0\n"
+        "  Name = \"jump\"\n"
+        "  Duration = 1.5\n"
+        "  AnimChannels = #5 TestChannel\n"
+        "#5 TestChannel\n"
+        "  InternalFlags = 0\n"
+        "  UserFlags = 0\n"
+        "  DxFieldCount = 0\n"
+        "  Name = \"x\"\n"
+        "  Keys = 0\n"
+        "  Keys = 0.25\n";
+    EXPECT_EQ(m_out.str(), expected);
+}
+
+TEST_F(ObjectFileToolTest, ListsAndExtractsZipMembers)
+{
+    const std::string text(5000, 'z');
+    const std::string script =
+        "import zipfile, sys\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+        "    z.writestr('Particles/Fire.xml', 'z' * 5000)\n"
+        "    z.writestr(zipfile.ZipInfo('readme.txt'), 'hello')\n";
+    ASSERT_EQ(std::system(("python3 -c \"" + script + "\" " + Path("pack.zip")).c_str()), 0);
+    ASSERT_EQ(Run({"list", Path("pack.zip")}), 0) << m_err.str();
+    std::string listing = m_out.str();
+    EXPECT_EQ(listing.rfind("Particles/Fire.xml\t", 0), 0u);
+    EXPECT_NE(listing.find("\t5000\nreadme.txt\t5\t5\n"), std::string::npos) << listing;
+    ASSERT_EQ(Run({"extract", Path("pack.zip"), "particles\\fire.XML", Path("fire.xml")}), 0) << m_err.str();
+    EXPECT_EQ(ReadFile(Path("fire.xml")), text);
+}
+
+TEST_F(ObjectFileToolTest, BadInputGivesOneLineAndAFailureCode)
+{
+    WriteFile(Path("garbage"), "not an object file at all");
+    WriteFile(Path("bad.xml"), "<qimArchive><qimObjects><NoSuchClass/></qimObjects></qimArchive>");
+    WriteFile(Path("empty.zip"), "");
+    WriteFile(Path("lib.bin"), LibraryFile());
+    const struct {
+        std::vector<std::string> args;
+        std::string file;
+    } cases[] = {
+        {{"print", Path("missing")}, Path("missing")},
+        {{"print", Path("garbage")}, Path("garbage")},
+        {{"print", Path("bad.xml")}, Path("bad.xml")},
+        {{"convert", Path("garbage"), Path("out.xml")}, Path("garbage")},
+        {{"convert", Path("lib.bin"), Path("no/such/folder/out.xml")}, Path("no/such/folder/out.xml")},
+        {{"list", Path("garbage")}, Path("garbage")},
+        {{"list", Path("empty.zip")}, Path("empty.zip")},
+        {{"extract", Path("garbage"), "x", Path("out")}, Path("garbage")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.args), 1) << c.args[0] << " " << c.file;
+        std::string err = m_err.str();
+        EXPECT_EQ(err.rfind("qimobj: " + c.file + ": ", 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    EXPECT_EQ(Run({}), 2);
+    EXPECT_EQ(Run({"print"}), 2);
+    EXPECT_EQ(Run({"unpack", "a", "b"}), 2);
+    EXPECT_NE(m_err.str().find("usage: qimobj"), std::string::npos);
+}
+
+}  // namespace

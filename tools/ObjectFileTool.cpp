@@ -1,0 +1,228 @@
+#include "ObjectFileTool.h"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "IXStream.h"
+#include "ObjectFileLoading.h"
+#include "ObjectTextPrinter.h"
+#include "QimCoreModule.h"
+#include "SceneModule.h"
+#include "XBinaryObjectOut.h"
+#include "XCtrModule.h"
+#include "XMathModule.h"
+#include "XMemoryStream.h"
+#include "XXmlModule.h"
+#include "XXmlObjectIn.h"
+#include "XXmlObjectOut.h"
+#include "XZipArchive.h"
+#include "XZipManager.h"
+#include "XZipModule.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: qimobj convert IN OUT | print FILE | list ARCHIVE | extract ARCHIVE MEMBER OUT\n"
+    "  convert: OUT ending in .xml is written as XML, any other name as a binary object file\n";
+
+// A failure for the one-line report: the file and what went wrong.
+struct Failure {
+    std::string file;
+    std::string what;
+};
+
+std::string Describe(HRESULT hr)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08X", static_cast<uint32_t>(hr));
+    const char* text = hr == E_NOTIMPL           ? "not supported"
+                       : hr == E_INVALIDARG      ? "invalid argument"
+                       : hr == E_POINTER         ? "missing argument"
+                       : hr == kStreamEndOfData  ? "ends too early"
+                       : hr == kStreamOpenFailed ? "cannot be opened"
+                                                 : "malformed or unreadable";
+    return std::string(text) + " (" + code + ")";
+}
+
+bool ReadFile(const std::string& path, std::string* pBytes, Failure* pFailure)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *pFailure = {path, "cannot be opened"};
+        return false;
+    }
+    pBytes->assign(std::istreambuf_iterator<char>(in), {});
+    if (in.bad() || pBytes->size() > 0x7FFFFFFFu) {
+        *pFailure = {path, "cannot be read"};
+        return false;
+    }
+    return true;
+}
+
+bool WriteFile(const std::string& path, const void* pBytes, size_t n, Failure* pFailure)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(pBytes), static_cast<std::streamsize>(n));
+    out.close();
+    if (!out) *pFailure = {path, "cannot be written"};
+    return static_cast<bool>(out);
+}
+
+bool IsXml(const std::string& bytes)
+{
+    size_t i = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
+    return i < bytes.size() && bytes[i] == '<';
+}
+
+bool Load(const std::string& path, QimPtr<IXSerializable>* pRoot, Failure* pFailure)
+{
+    std::string bytes;
+    if (!ReadFile(path, &bytes, pFailure)) return false;
+    HRESULT hr;
+    if (IsXml(bytes)) {
+        QimPtr<XMemoryStream> stream = XMemoryStream::CreateCopy(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        QimPtr<XXmlObjectIn> reader = QimNewObject<XXmlObjectIn>();
+        if (!stream || !reader) {
+            *pFailure = {path, "out of memory"};
+            return false;
+        }
+        reader->SetStream(stream);
+        hr = reader->ReadObject(pRoot->Receive(), nullptr);
+    } else {
+        hr = LoadObjectFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), pRoot->Receive());
+    }
+    if (QIM_SUCCEEDED(hr) && !*pRoot) hr = E_FAIL;  // a file without objects has nothing to convert
+    if (QIM_FAILED(hr)) *pFailure = {path, std::string(IsXml(bytes) ? "XML" : "binary") + " object file " + Describe(hr)};
+    return QIM_SUCCEEDED(hr);
+}
+
+bool EndsWith(const std::string& s, const char* suffix)
+{
+    std::string t = suffix;
+    if (s.size() < t.size()) return false;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - t.size() + i])) != t[i]) return false;
+    return true;
+}
+
+bool Convert(const std::string& in, const std::string& out, Failure* pFailure)
+{
+    QimPtr<IXSerializable> root;
+    if (!Load(in, &root, pFailure)) return false;
+    QimPtr<XMemoryStream> stream = XMemoryStream::Create();
+    QimPtr<IXObjectOutputStream> writer;
+    if (EndsWith(out, ".xml"))
+        writer = QimNewObject<XXmlObjectOut>();
+    else
+        writer = QimNewObject<XBinaryObjectOut>();
+    if (!stream || !writer) {
+        *pFailure = {out, "out of memory"};
+        return false;
+    }
+    writer->SetStream(stream);
+    HRESULT hr = writer->WriteObject(root, nullptr);
+    if (QIM_FAILED(hr)) {
+        *pFailure = {out, "cannot be made: " + Describe(hr)};
+        return false;
+    }
+    XStreamBuffer buffer{};
+    XStreamStat stat{};
+    stream->GetBuffer(&buffer);
+    stream->Stat(&stat);
+    return WriteFile(out, buffer.pBytes, stat.uSize, pFailure);
+}
+
+bool OpenArchive(const std::string& path, std::string* pBytes, QimPtr<XZipArchive>* pArchive, Failure* pFailure)
+{
+    if (!ReadFile(path, pBytes, pFailure)) return false;
+    QimPtr<XMemoryStream> stream = XMemoryStream::CreateCopy(pBytes->data(), static_cast<uint32_t>(pBytes->size()));
+    XZipManager* manager = XZipManager::Get();
+    HRESULT hr = stream && manager ? manager->OpenArchiveFromStream(stream, pArchive->Receive()) : E_FAIL;
+    if (QIM_FAILED(hr)) *pFailure = {path, "zip archive " + Describe(hr)};
+    return QIM_SUCCEEDED(hr);
+}
+
+bool List(const std::string& path, std::ostream& out, Failure* pFailure)
+{
+    std::string bytes;
+    QimPtr<XZipArchive> archive;
+    if (!OpenArchive(path, &bytes, &archive, pFailure)) return false;
+    for (uint32_t i = 0; i < archive->GetEntryCount(); ++i) {
+        const XZipEntry* e = archive->GetEntry(i);
+        out << e->szName << "\t" << e->uCompressedSize << "\t" << e->uUncompressedSize << "\n";
+    }
+    return true;
+}
+
+bool Extract(const std::string& path, const std::string& member, const std::string& target, Failure* pFailure)
+{
+    std::string bytes;
+    QimPtr<XZipArchive> archive;
+    if (!OpenArchive(path, &bytes, &archive, pFailure)) return false;
+    QimPtr<IXStream> stream;
+    HRESULT hr = archive->OpenStream(member.c_str(), kStorageRead, stream.Receive());
+    if (QIM_FAILED(hr)) {
+        *pFailure = {path, "member " + member + (hr == E_FAIL ? " not found or damaged" : " " + Describe(hr))};
+        return false;
+    }
+    std::string data;
+    char buffer[65536];
+    for (;;) {
+        uint32_t got = 0;
+        hr = stream->Read(buffer, sizeof buffer, &got);
+        if (hr == kStreamEndOfData) break;
+        if (QIM_FAILED(hr)) {
+            *pFailure = {path, "member " + member + " " + Describe(hr)};
+            return false;
+        }
+        data.append(buffer, got);
+    }
+    return WriteFile(target, data.data(), data.size(), pFailure);
+}
+
+}  // namespace
+
+void QueueObjectFileToolModules()
+{
+    QueueBaseModuleClasses();
+    RegisterBaseUnit();
+    QueueMathModuleClasses();
+    RegisterMathUnit();
+    QueueCtrModuleClasses();
+    RegisterCtrUnit();
+    QueueSceneModuleClasses();
+    RegisterSceneUnit();
+    QueueXmlModuleClasses();
+    RegisterXmlUnit();
+    QueueZipModuleClasses();
+    RegisterZipUnit();
+}
+
+int RunObjectFileTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    std::string command = argc > 1 ? argv[1] : "";
+    auto arg = [&](int i) { return std::string(argv[i]); };
+    Failure failure;
+    bool ok;
+    if (command == "convert" && argc == 4) {
+        ok = Convert(arg(2), arg(3), &failure);
+    } else if (command == "print" && argc == 3) {
+        QimPtr<IXSerializable> root;
+        ok = Load(arg(2), &root, &failure);
+        if (ok) out << ObjectTextPrinter::Print(root);
+    } else if (command == "list" && argc == 3) {
+        ok = List(arg(2), out, &failure);
+    } else if (command == "extract" && argc == 5) {
+        ok = Extract(arg(2), arg(3), arg(4), &failure);
+    } else {
+        err << kUsage;
+        return 2;
+    }
+    if (ok) return 0;
+    err << "qimobj: " << failure.file << ": " << failure.what << "\n";
+    return 1;
+}
