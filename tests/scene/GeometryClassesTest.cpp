@@ -169,7 +169,6 @@ TEST_F(GeometryClasses, MultiPageFramesAndGradients)
 }
 
 std::vector<std::string> g_visits;
-HRESULT g_failOn = S_OK;
 QimClass* g_failClass = nullptr;
 
 HRESULT RecordSet(XActionBase*, XContainer* node)

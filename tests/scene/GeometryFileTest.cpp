@@ -210,13 +210,14 @@ TEST_F(GeometryFile, StoredFieldsComeBackAndTransientOnesAtTheirDefaults)
                 ASSERT_EQ(y->GetCount(), x->GetCount()) << where;
                 ASSERT_GT(x->GetCount(), 0u) << where;
                 for (uint32_t e = 0; e < x->GetCount(); ++e) {
-                    if (IsRef(f))
+                    if (IsRef(f)) {
                         EXPECT_EQ(IndexOf(after, static_cast<void* const*>(y->GetData())[e]),
                                   IndexOf(before, static_cast<void* const*>(x->GetData())[e]))
                             << where;
-                    else
+                    } else {
                         EXPECT_STREQ(static_cast<const XString*>(y->GetData())[e].c_str(),
                                      static_cast<const XString*>(x->GetData())[e].c_str());
+                    }
                 }
                 ++storedChecked;
             } else {
@@ -225,8 +226,9 @@ TEST_F(GeometryFile, StoredFieldsComeBackAndTransientOnesAtTheirDefaults)
                 ++storedChecked;
             }
         }
-        if (DerivesFrom(c, XGeometry::GetClassObject()))
+        if (DerivesFrom(c, XGeometry::GetClassObject())) {
             EXPECT_EQ(static_cast<XGeometry*>(b)->GetDrawCacheHandle(), 0u) << c->GetName();
+        }
     }
     // Every field of the 59 classes with the inherited ones, summed by hand from their tables:
     // vertex-data sets 37, geometries and geo sets 229, sprite sets 66. Transient: Skinned of
