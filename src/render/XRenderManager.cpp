@@ -28,7 +28,7 @@ IXRenderManager* g_pRenderManager = nullptr;
 
 constexpr uint32_t kLockTimeoutMs = 5000;
 constexpr XRenderDeviceClasses kGlDeviceClasses = {&CLSID_XOglScreen, &CLSID_XOglWindow, &CLSID_XOglContext,
-                                                   &CLSID_XOglDrawAction};
+                                                   &CLSID_XOglDrawAction, &CLSID_XOglCompileAction};
 // Unnamed screenshots try at most this many numbers per call (a storage that claims to hold
 // every name must not hang the caller).
 constexpr int32_t kScreenShotTries = 10000;
@@ -86,6 +86,8 @@ XRenderManagerImpl<Impl>::~XRenderManagerImpl()
 template <class Impl>
 void XRenderManagerImpl<Impl>::ReleaseDevices()
 {
+    ConnectCompileAction(false);
+    m_pCompileAction = nullptr;
     m_pDrawAction = nullptr;
     m_pContext = nullptr;
     m_pWindow = nullptr;
@@ -106,8 +108,24 @@ HRESULT XRenderManagerImpl<Impl>::CreateDevices()
     if (hr >= 0) hr = m_pContext->MakeCurrent();
     if (hr >= 0) hr = m_pContext->SetViewport(0, 0, m_settings.width, m_settings.height);
     if (hr >= 0) hr = m_pDrawAction->SetRenderContext(m_pContext);
+    if (hr >= 0 && m_deviceClasses.pCompileAction) {
+        m_pCompileAction = Create<IXOglCompileAction>(m_deviceClasses.pCompileAction, IID_IXOglCompileAction);
+        if (!m_pCompileAction) hr = E_FAIL;
+    }
     if (hr < 0) ReleaseDevices();
+    else ConnectCompileAction(true);
     return hr;
+}
+
+template <class Impl>
+void XRenderManagerImpl<Impl>::ConnectCompileAction(bool connect)
+{
+    if (!m_pCompileAction) return;
+    QimPtr<IXOglDrawAction> glAction;
+    void* p = nullptr;
+    if (connect && m_pDrawAction && m_pDrawAction->QueryInterface(IID_IXOglDrawAction, &p) >= 0)
+        glAction.Attach(static_cast<IXOglDrawAction*>(p));
+    m_pCompileAction->SetDrawAction(glAction);
 }
 
 template <class Impl>
@@ -176,6 +194,21 @@ HRESULT XRenderManagerImpl<Impl>::Shutdown()
     } else {
         ReleaseDevices();
         return S_OK;
+    }
+}
+
+template <class Impl>
+HRESULT XRenderManagerImpl<Impl>::ResetDevice(uint8_t modeChanged)
+{
+    if constexpr (!Impl::kHasDevice) {
+        return E_NOTIMPL;
+    } else {
+        ReleaseDevices();
+        m_settings.flagBytes[0] = modeChanged;
+        HRESULT hr = CreateDevices();
+        if (hr >= 0) hr = SetDefaultRenderState();
+        if (hr < 0) ReleaseDevices();
+        return hr;
     }
 }
 

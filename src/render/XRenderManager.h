@@ -18,6 +18,7 @@
 #include "XCullSortAction.h"
 #include "XDrawAction.h"
 #include "XGatherSceneAction.h"
+#include "XOglCompileAction.h"
 #include "XOglContext.h"
 #include "XOglScreen.h"
 #include "XOglWindow.h"
@@ -48,12 +49,13 @@ struct XScreenSettings {
     uint8_t flagBytes[4];  // the first: the display mode was changed
 };
 
-// The class ids of the device objects; all four must be creatable for Initialise.
+// The class ids of the device objects; the first four must be creatable for Initialise.
 struct XRenderDeviceClasses {
-    const GUID* pScreen;   // answers IID_IXOglScreen
-    const GUID* pWindow;   // answers IID_IXOglWindow
-    const GUID* pContext;  // answers IID_IXOglRenderContext
-    const GUID* pDrawAction;  // answers IID_IXDrawAction
+    const GUID* pScreen;         // answers IID_IXOglScreen
+    const GUID* pWindow;         // answers IID_IXOglWindow
+    const GUID* pContext;        // answers IID_IXOglRenderContext
+    const GUID* pDrawAction;     // answers IID_IXDrawAction
+    const GUID* pCompileAction;  // null for none; answers IID_IXOglCompileAction
 };
 
 struct IXRenderManager : IXTypedObject {
@@ -62,6 +64,10 @@ struct IXRenderManager : IXTypedObject {
     virtual HRESULT Initialise() = 0;
     // Releases the device objects; generic: E_NOTIMPL.
     virtual HRESULT Shutdown() = 0;
+    // Rebuilds the device objects for changed screen settings, with the flag as the settings'
+    // mode-changed byte; the compile action is given the new draw action. The failure of the
+    // rebuild (the manager then has no device); generic: E_NOTIMPL.
+    virtual HRESULT ResetDevice(uint8_t modeChanged) = 0;
     // One frame; 0 at once while rendering is suspended. E_FAIL before Initialise or when
     // the engine lock cannot be had within 5 s; generic: E_NOTIMPL.
     virtual HRESULT RenderFrame(int32_t elapsedMs) = 0;
@@ -134,6 +140,7 @@ public:
 
     HRESULT Initialise() override;
     HRESULT Shutdown() override;
+    HRESULT ResetDevice(uint8_t modeChanged) override;
     HRESULT RenderFrame(int32_t elapsedMs) override;
     HRESULT SaveScreenShot(const char* pName, IXStorage* pStorage) override;
     HRESULT SetClearColour(uint32_t enable, const XMath::XColor4f* pColour) override;
@@ -169,6 +176,7 @@ public:
     IXOglRenderContext* GetRenderContext() override { return m_pContext.get(); }
     IXDrawAction* GetDrawAction() override { return m_pDrawAction.get(); }
     IXCullSortAction* GetCullSortAction() override { return m_pCullSort.get(); }
+    IXOglCompileAction* GetCompileAction() { return m_pCompileAction.get(); }
 
 protected:
     uint8_t m_uDeviceOptions = 0;
@@ -178,6 +186,8 @@ private:
     HRESULT CreateActions();
     HRESULT SetDefaultRenderState();
     void ReleaseDevices();
+    // Gives the compile action the draw action's GL interface (null detaches it).
+    void ConnectCompileAction(bool connect);
     // The layer roots of the resource manager for layers first .. last (both included).
     template <class Fn>
     void ForEachLayerRoot(uint32_t first, uint32_t last, Fn fn);
@@ -194,6 +204,7 @@ private:
     QimPtr<IXOglWindow> m_pWindow;
     QimPtr<IXOglRenderContext> m_pContext;
     QimPtr<IXDrawAction> m_pDrawAction;
+    QimPtr<IXOglCompileAction> m_pCompileAction;
     QimPtr<IXGatherSceneAction> m_pGather;
     QimPtr<IXScene> m_pScene;
     XScreenSettings m_settings{};

@@ -37,8 +37,9 @@ void AddRange(XDrawRanges& out, uint32_t first, uint32_t count)
         out.ranges.push_back({first, count});
 }
 
-// The runs the counts ask for, each cut to `available` elements, before any index is looked
-// at. Strips start where the last one ends, as asked, whether or not it was cut.
+// The runs the counts ask for, cut to `available` elements, before any index is looked at: one
+// run of whole primitives for a list kind, one per strip otherwise. Strips start where the last
+// one ends, as asked, whether or not it was cut.
 struct Run {
     uint32_t uFirst;
     uint32_t uCount;
@@ -53,7 +54,7 @@ std::vector<Run> RequestedRuns(XDrawRanges& out, XPrimitiveKind kind, uint32_t p
         uint32_t fit = available / per;
         if (primitiveCount > fit) out.bClamped = true;
         uint32_t primitives = std::min(primitiveCount, fit);
-        for (uint32_t i = 0; i < primitives; ++i) runs.push_back({i * per, per});
+        if (primitives) runs.push_back({0, primitives * per});
         return runs;
     }
     uint32_t strips = primitiveCount;
@@ -94,12 +95,8 @@ XDrawRanges ArrayDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, const 
 {
     XDrawRanges out;
     out.uVertexCount = vertexCount;
-    for (const Run& run : RequestedRuns(out, kind, primitiveCount, pLengths, lengthCount, vertexCount)) {
-        if (IsStripKind(kind))
-            out.ranges.push_back({run.uFirst, run.uCount});
-        else
-            AddRange(out, run.uFirst, run.uCount);
-    }
+    for (const Run& run : RequestedRuns(out, kind, primitiveCount, pLengths, lengthCount, vertexCount))
+        out.ranges.push_back({run.uFirst, run.uCount});
     return out;
 }
 
@@ -111,17 +108,21 @@ XDrawRanges IndexedDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, cons
     out.uVertexCount = vertexCount;
     uint32_t per = VerticesPerPrimitive(kind);
     for (const Run& run : RequestedRuns(out, kind, primitiveCount, pLengths, lengthCount, indexCount)) {
-        uint32_t good = run.uCount;
-        for (uint32_t i = 0; i < run.uCount; ++i) {
-            if (pIndices[run.uFirst + i] < vertexCount) continue;
-            ++out.uBadIndexCount;
-            good = std::min(good, i);
-        }
-        if (good < run.uCount) out.bClamped = true;
-        if (!IsStripKind(kind)) {
-            if (good == run.uCount) AddRange(out, run.uFirst, run.uCount);
-        } else if (good >= per) {
-            out.ranges.push_back({run.uFirst, good});
+        // List kinds: each primitive on its own; strips and fans: the whole strip.
+        uint32_t step = IsStripKind(kind) ? run.uCount : per;
+        for (uint32_t first = run.uFirst; first < run.uFirst + run.uCount; first += step) {
+            uint32_t good = step;
+            for (uint32_t i = 0; i < step; ++i) {
+                if (pIndices[first + i] < vertexCount) continue;
+                ++out.uBadIndexCount;
+                good = std::min(good, i);
+            }
+            if (good < step) out.bClamped = true;
+            if (!IsStripKind(kind)) {
+                if (good == step) AddRange(out, first, step);
+            } else if (good >= per) {
+                out.ranges.push_back({first, good});
+            }
         }
     }
     return out;

@@ -124,6 +124,21 @@ TEST_F(GlFrame, TwoLayersBlendAtTheCentreOverTheClearColour)
     ExpectNear(ReadPixel(kWidth - 1, kHeight - 1), {51, 51, 51, 255}, "far corner");
 }
 
+TEST_F(GlFrame, TheCompileActionHasTheDrawAction)
+{
+    ASSERT_TRUE(manager->GetCompileAction());
+    void* p = nullptr;
+    ASSERT_EQ(manager->GetDrawAction()->QueryInterface(IID_IXOglDrawAction, &p), S_OK);
+    QimPtr<IXOglDrawAction> glAction;
+    glAction.Attach(static_cast<IXOglDrawAction*>(p));
+    EXPECT_EQ(manager->GetCompileAction()->GetDrawAction(), glAction.get());
+    ASSERT_EQ(manager->ResetDevice(0), S_OK);
+    EXPECT_NE(manager->GetCompileAction()->GetDrawAction(), glAction.get());
+    EXPECT_NE(manager->GetCompileAction()->GetDrawAction(), nullptr);
+    ASSERT_EQ(manager->RenderFrame(16), S_OK);
+    EXPECT_NEAR(ReadPixel(kWidth / 2, kHeight / 2)[0], 128, 2);
+}
+
 TEST_F(GlFrame, TheScreenShotHoldsTheReadBack)
 {
     ASSERT_EQ(manager->RenderFrame(16), S_OK);

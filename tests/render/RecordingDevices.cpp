@@ -13,7 +13,7 @@ QIM_DEFINE_GUID(CLSID_RecordingDrawAction, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x3
 QIM_DEFINE_GUID(CLSID_FakeResourceManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x7E, 0x05);
 
 const XRenderDeviceClasses kRecordingDevices = {&CLSID_RecordingScreen, &CLSID_RecordingWindow, &CLSID_RecordingContext,
-                                                &CLSID_RecordingDrawAction};
+                                                &CLSID_RecordingDrawAction, nullptr};
 
 std::string& DeviceTrace()
 {

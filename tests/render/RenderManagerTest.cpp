@@ -307,3 +307,25 @@ TEST_F(RenderManager, TheGlManagerIsASingletonService)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderManager, ResetDeviceRebuildsTheDevicesWithTheirDefaults)
+{
+    Start(1);
+    IXDrawAction* before = manager->GetDrawAction();
+    QimPtr<IXDrawAction> hold = before;
+    ASSERT_EQ(manager->ResetDevice(1), S_OK);
+    EXPECT_EQ(DeviceTrace(), "Window(640x480) Initialise(window) MakeCurrent Viewport(0,0,640,480) ClearColour(0,0,0,1) ");
+    EXPECT_NE(manager->GetDrawAction(), before);
+    uint32_t count = 0;
+    manager->GetDrawAction()->GetDefaultAttributeList(&count);
+    EXPECT_EQ(count, 5u);
+    EXPECT_EQ(manager->GetScreenDescription()->flagBytes[0], 1);
+    EXPECT_EQ(manager->RenderFrame(16), S_OK);
+
+    QimPtr<XRenderManager> generic = QimNewObject<XRenderManager>();
+    EXPECT_EQ(generic->ResetDevice(0), E_NOTIMPL);
+}
+
+}  // namespace
