@@ -1,11 +1,14 @@
 #include "XOglDrawAction.h"
 
 #include <climits>
+#include <cmath>
 
 #include "ComponentRegistry.h"
 #include "Qimmo.h"
 #include "RenderStateAttributes.h"
 #include "XActionClass.h"
+#include "XGeoSet.h"
+#include "XIndexArray.h"
 #include "XOglApiResourceManager.h"
 #include "XShader.h"
 #include "XShape.h"
@@ -126,7 +129,13 @@ XOglDrawAction::~XOglDrawAction()
     QimFree(m_pScratch);
 }
 
-HRESULT XOglDrawAction::Apply(XContainer* pNode) { return RunApply(this, pNode); }
+HRESULT XOglDrawAction::Apply(XContainer* pNode)
+{
+    HRESULT hr = RunApply(this, pNode);
+    if (m_uShowBounds && m_spheres.GetCount()) DrawBoundSpheres();
+    m_spheres.Clear();
+    return hr;
+}
 
 HRESULT XOglDrawAction::BeginApply(XContainer*)
 {
@@ -140,6 +149,7 @@ HRESULT XOglDrawAction::BeginApply(XContainer*)
     m_iPrimitiveCount = 0;
     m_iSecondCount = 0;
     m_pfnPostShape = nullptr;
+    m_spheres.Clear();
     m_uKeyOffset = 0;
     m_iColourKeyCount = 0;
     if ((m_uScratchUse & 3) == 1) {
@@ -246,7 +256,113 @@ HRESULT XOglDrawAction::ShapeHandler(XActionBase* pAction, XContainer* pNode)
         self->m_pfnPostShape = nullptr;
         callback(self, shape->GetShader());
     }
+    if (self->m_uShowBounds) self->AddBoundSphere(shape->GetBounds());
     return hr;
+}
+
+// Bound spheres
+
+void XOglDrawAction::AddBoundSphere(const XMath::XBoundSphere& sphere)
+{
+    if (sphere.IsEmpty()) return;
+    XMath::XMatrix4f m = GetView();
+    float centre[4];
+    for (int k = 0; k < 4; ++k)
+        centre[k] = sphere.x * m.m[0][k] + sphere.y * m.m[1][k] + sphere.z * m.m[2][k] + m.m[3][k];
+    for (int k = 0; k < 4; ++k) m.m[3][k] = centre[k];
+    for (int row = 0; row < 3; ++row)
+        for (float& v : m.m[row]) v *= sphere.Radius;
+    m_spheres.PushBack(m);
+}
+
+void XOglDrawAction::DrawBoundSpheres()
+{
+    if (!m_pSphereShape && !BuildDebugSphere()) return;
+    auto* geometry = static_cast<XIndexedTriangleSet*>(m_pSphereShape->GetGeometry());
+    XConstColorSet* colour = QimNewContainer<XConstColorSet>();
+    if (!colour) return;
+    colour->SetColor({1, 1, 1, 0.1f});
+    geometry->SetColorSet(colour);
+    const uint8_t showBounds = m_uShowBounds;
+    m_uShowBounds = 0;
+    for (const XMath::XMatrix4f& m : m_spheres) {
+        SetView(m);
+        Traverse(m_pSphereShape.get());
+    }
+    m_uShowBounds = showBounds;
+}
+
+namespace {
+
+template <class C>
+C* AppendAttribute(XSimpleShader* pShader)
+{
+    QimPtr<C> attribute = QimNewAttribute<C>();
+    return attribute && pShader->m_Attributes.Append(attribute.get()) >= 0 ? attribute.get() : nullptr;
+}
+
+}  // namespace
+
+bool XOglDrawAction::BuildDebugSphere()
+{
+    constexpr uint32_t kRings = 9, kSegments = 20, kVertices = 2 + kRings * kSegments, kBottom = kVertices - 1;
+    constexpr uint32_t kTriangles = 2 * kSegments + 2 * (kRings - 1) * kSegments;
+    constexpr float kPi = 3.14159265358979f;
+    // Each part is owned as soon as it is made, so a part that cannot be had leaks nothing.
+    QimPtr<XShape> shape = QimNewContainer<XShape>();
+    if (!shape) return false;
+    shape->SetShader(QimNewContainer<XSimpleShader>());
+    shape->SetGeometry(QimNewContainer<XIndexedTriangleSet>());
+    auto* shader = static_cast<XSimpleShader*>(shape->GetShader());
+    auto* triangles = static_cast<XIndexedTriangleSet*>(shape->GetGeometry());
+    if (!shader || !triangles) return false;
+    triangles->SetCoordSet(QimNewContainer<XCoord3fSet>());
+    triangles->SetIndexSet(QimNewContainer<XIndexSet>());
+    auto* coords = static_cast<XCoord3fSet*>(triangles->GetCoordSet());
+    auto* indexSet = static_cast<XIndexSet*>(triangles->GetIndexSet());
+    if (!coords || !indexSet) return false;
+    triangles->SetPrimitiveCount(kTriangles);
+    XCullFace* cull = AppendAttribute<XCullFace>(shader);
+    XBlendModeGL* blend = AppendAttribute<XBlendModeGL>(shader);
+    XDepthTest* depth = AppendAttribute<XDepthTest>(shader);
+    XZBufferWriteEnable* write = AppendAttribute<XZBufferWriteEnable>(shader);
+    XMath::XCoord3f* v = coords->GetElements().MakeWritable(kVertices);
+    uint16_t* index = indexSet->GetIndex().MakeWritable(3 * kTriangles);
+    if (!cull || !blend || !depth || !write || !v || !index) return false;
+    cull->SetCullMode(kCullModeOff);
+    blend->SetSourceFactor(kBlendFactorSrcAlpha);
+    blend->SetDestFactor(kBlendFactorOne);
+    depth->SetEnable(true);
+    depth->SetCompareFunction(kCompareFunctionLessEqual);
+    write->SetEnable(false);
+    v[0] = {0, 1, 0};
+    v[kBottom] = {0, -1, 0};
+    for (uint32_t i = 0; i < kRings; ++i) {
+        const float y = std::sin((1.0f - 0.2f * static_cast<float>(i + 1)) * kPi / 2);
+        const float r = std::sqrt(1.0f - y * y);
+        for (uint32_t j = 0; j < kSegments; ++j) {
+            const float angle = 2 * kPi * static_cast<float>(j) / kSegments;
+            v[1 + kSegments * i + j] = {r * std::cos(angle), y, r * std::sin(angle)};
+        }
+    }
+    auto put = [&index](uint32_t a, uint32_t b, uint32_t c) {
+        *index++ = static_cast<uint16_t>(a);
+        *index++ = static_cast<uint16_t>(b);
+        *index++ = static_cast<uint16_t>(c);
+    };
+    const uint32_t lastRing = 1 + kSegments * (kRings - 1);
+    for (uint32_t j = 0; j < kSegments; ++j) {
+        const uint32_t next = (j + 1) % kSegments;
+        put(0, 1 + j, 1 + next);
+        put(kBottom, lastRing + next, lastRing + j);
+        for (uint32_t i = 0; i + 1 < kRings; ++i) {
+            const uint32_t a = 1 + kSegments * i + j, b = 1 + kSegments * i + next;
+            put(a, a + kSegments, b + kSegments);
+            put(a, b + kSegments, b);
+        }
+    }
+    m_pSphereShape = shape;
+    return true;
 }
 
 // The default group walk with the core's identity added to the colour-key offset.

@@ -9,6 +9,7 @@
 #include "XOglContext.h"
 
 class XBone;
+class XShape;
 
 struct IXOglApiResourceManager;
 
@@ -58,6 +59,8 @@ public:
     XOglDrawAction();
     ~XOglDrawAction();
 
+    // Begin, the root's handler and End; then the bound spheres of the frame when they are
+    // shown. The root handler's result, or Begin's failure.
     HRESULT Apply(XContainer* pNode) override;
     HRESULT BeginApply(XContainer* pNode) override;
     HRESULT EndApply(XContainer* pNode) override;
@@ -123,7 +126,16 @@ public:
     static HRESULT MultiTexCoordSetHandler(XActionBase* pAction, XContainer* pNode);
     static ComponentRegistration* GetMethodsRegistration();
 
+    // The view matrix placed and scaled to the sphere, for drawing after the traversal; an
+    // empty sphere is left out.
+    void AddBoundSphere(const XMath::XBoundSphere& sphere);
+    uint32_t GetBoundSphereCount() const { return m_spheres.GetCount(); }
+
 private:
+    void DrawBoundSpheres();
+    // A unit sphere of 182 vertices and 360 triangles in translucent additive white, drawn on
+    // both sides, depth-tested without depth writes. False without memory.
+    bool BuildDebugSphere();
     void TexCoordPointer(int32_t size, uint32_t type, const void* pData);
     const float* Skin(const float* pIn, uint32_t count, bool points, XDynArray<XMath::XVector3f>& buffer);
     void FreeColourKeys(bool unusedOnly);
@@ -150,4 +162,6 @@ private:
     const XMFArray<XBone*>* m_pBones = nullptr;
     XDynArray<XMath::XVector3f> m_positions;
     XDynArray<XMath::XVector3f> m_normals;
+    XDynArray<XMath::XMatrix4f> m_spheres;
+    QimPtr<XShape> m_pSphereShape;
 };

@@ -755,3 +755,26 @@ TEST_F(DrawActionTest, CompileActionRefusesPlainGeometry)
     EXPECT_EQ(compile->Apply(group.get()), S_OK);
     EXPECT_TRUE(s_laterVisited);
 }
+
+// A shape bound of radius 0.5 at the origin, drawn as the translucent white sphere: its front
+// and back faces each add 0.1 x 255 to the clear colour's 51 at the centre, 51 + 2 x 25.5 = 102.
+TEST_F(DrawActionTest, BoundSpheresAreDrawnAfterTheTraversal)
+{
+    XShape* shape = AddShape(kFull, {});
+    shape->SetGeometry(nullptr);
+    shape->SetBounds({0, 0, 0, 0.5f});
+    QimPtr<XSkinShape> skin = QimNewContainer<XSkinShape>();
+    skin->SetBounds({0.5f, 0.5f, 0, 0.5f});
+    m_root->GetChildren().Append(skin.get());
+    m_action->SetShowBounds(1);
+    GlCallRecorder recorder;
+    ASSERT_EQ(m_action->Apply(m_root.get()), S_OK);
+    EXPECT_EQ(Draws(recorder.Take()), std::vector<std::string>{"DrawElements(0x4, 1080, 0x1403, *)"});
+    EXPECT_EQ(Action()->GetBoundSphereCount(), 0u);
+    EXPECT_EQ(m_action->GetShowBounds(), 1);
+    ExpectNear(ReadPixel(4, 4), {102, 102, 102, 255}, "inside the sphere");
+    ExpectNear(ReadPixel(0, 0), {51, 51, 51, 255}, "outside");
+    m_action->SetShowBounds(0);
+    m_action->Apply(m_root.get());
+    EXPECT_EQ(Draws(recorder.Take()), std::vector<std::string>{});
+}
