@@ -100,6 +100,34 @@ TEST_F(GeometryClasses, VertexDataDefaults)
     EXPECT_EQ(w->GetBoneIndices(), nullptr);
 }
 
+// The scaled layouts as the bound computation reads them from the sets' own fields.
+TEST_F(GeometryClasses, ScaledCoordinatesThroughTheirSets)
+{
+    QimPtr<XCoord3sSet_1uScale> shifted = Make<XCoord3sSet_1uScale>();
+    shifted->SetFractionalBits(8);
+    XMath::XCoord3s* p = shifted->GetElements().MakeWritable(2);
+    ASSERT_TRUE(p);
+    p[0] = {256, 0, 0};
+    p[1] = {-128, 0, 0};
+    XMath::XBoundBox box;
+    XMath::BoundBoxFromCoord3sShifted(box, shifted->GetElements().GetData(), 2, shifted->GetFractionalBits());
+    EXPECT_EQ(box.max_x, 1.0f);
+    EXPECT_EQ(box.min_x, -0.5f);
+
+    QimPtr<XCoord3sSet_4fScale> scaled = Make<XCoord3sSet_4fScale>();
+    p = scaled->GetElements().MakeWritable(1);
+    ASSERT_TRUE(p);
+    p[0] = {16384, 16384, 16384};
+    auto bound = [&] {
+        const XMath::XCoord4f& s = scaled->GetScale();
+        XMath::BoundBoxFromCoord3sScaled(box, scaled->GetElements().GetData(), 1, XMath::XVector3f{s.x, s.y, s.z});
+        return box.max_x;
+    };
+    EXPECT_EQ(bound(), 0.0f) << "a new set's scale is zero";
+    scaled->SetScale(XMath::XCoord4f{2.0f, 2.0f, 2.0f, 0.0f});
+    EXPECT_EQ(bound(), 1.0f);
+}
+
 TEST_F(GeometryClasses, SpriteSetsStartChangedAndOnlyGradientSettersMarkThem)
 {
     QimPtr<XPlaneAlignedSpriteSet> plane = Make<XPlaneAlignedSpriteSet>();
