@@ -832,3 +832,37 @@ TEST_F(DrawActionTest, TriangleColourKeyModeKeysIndexedTriangleSets)
     m_action->SetTriangleColourKeyMode(0);
     EXPECT_EQ(m_action->GetTriangleColourKeyMode(), 0);
 }
+
+TEST_F(DrawActionTest, TextureCoordinatesGoToTheirUnits)
+{
+    struct Case {
+        const char* name;
+        uint32_t count;
+        bool multi;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"pairs", 3, false, {"TexCoordPointer(2, 0x1406, 0, *)"}},
+        {"empty", 0, false, {}},
+        {"inside a multi set", 3, true, {"TexCoordPointer(2, 0x1406, 0, *)"}},
+    };
+    for (const Case& c : cases) {
+        QimPtr<XTriangleSet> geoSet = GeoSet<XTriangleSet>(1, 3);
+        XTexCoord2fSet* pairs = QimNewContainer<XTexCoord2fSet>();
+        pairs->GetElements().MakeWritable(c.count);
+        if (c.multi) {
+            XMultiTexCoordSet* multi = QimNewContainer<XMultiTexCoordSet>();
+            multi->GetTexCoordSets().Append(pairs);
+            geoSet->SetTexCoordSet(multi);
+        } else {
+            geoSet->SetTexCoordSet(pairs);
+        }
+        GlCallRecorder recorder;
+        m_action->Apply(geoSet.get());
+        std::vector<std::string> pointers;
+        for (const std::string& call : recorder.Take())
+            if (call.rfind("TexCoordPointer", 0) == 0) pointers.push_back(call);
+        EXPECT_EQ(pointers, c.calls) << c.name;
+        EXPECT_EQ(Action()->GetDrawFlags() & kOglDrawMultiTexCoordSet, 0) << c.name;
+    }
+}
