@@ -7,11 +7,13 @@
 #include "Qimmo.h"
 #include "RenderStateAttributes.h"
 #include "XActionClass.h"
+#include "XActionDispatchTable.h"
 #include "XGeoSet.h"
 #include "XIndexArray.h"
 #include "XOglApiResourceManager.h"
 #include "XShader.h"
 #include "XShape.h"
+#include "XTextureMap.h"
 #include "XTextureGen.h"
 #include "XglApi.h"
 
@@ -221,6 +223,76 @@ uint32_t XOglDrawAction::LookupColourKey(uint32_t key)
     m_pColourKeys = entry;
     m_uNextColourIndex = (m_uNextColourIndex + 1) % kColourKeyCount;
     return entry->uColourIndex;
+}
+
+XSimpleShader* XOglDrawAction::GetColourKeyShader(uint32_t n)
+{
+    if (n >= kColourKeyCount) return nullptr;
+    if (m_colourKeyShaders[n]) return m_colourKeyShaders[n].get();
+    QimPtr<XSimpleShader> shader = QimNewContainer<XSimpleShader>();
+    QimPtr<XOglTextureMap> map = QimNewContainer<XOglTextureMap>();
+    QimPtr<XImage> image = QimNewContainer<XImage>();
+    if (!shader || !map || !image) return nullptr;
+    image->SetFormat(kImageFormat_A8R8G8B8);
+    image->SetWidth(1);
+    image->SetHeight(1);
+    uint8_t* data = image->UpdateLayout() >= 0 ? image->MakeDataWritable() : nullptr;
+    if (!data || image->GetData().GetCount() < 4) return nullptr;
+    const uint32_t colour = GetColourKeyColour(n);
+    for (int i = 0; i < 4; ++i) data[i] = static_cast<uint8_t>(colour >> (8 * i));
+    map->SetTexture(image.get());
+    map->SetEnable(true);
+    if (shader->m_TextureStages.Append(map.get()) < 0) return nullptr;
+    m_colourKeyShaders[n] = shader;
+    return shader.get();
+}
+
+HRESULT XOglDrawAction::SetShaderColourKeyMode(uint8_t on)
+{
+    if (!on == !m_uShaderColourKeyMode) return S_OK;
+    m_uShaderColourKeyMode = on;
+    IXActionDispatchTable* table = GetDispatchTable();
+    for (QimClass* shaderClass : {XSimpleShader::GetClassObject(), XMultiTexShader::GetClassObject()}) {
+        if (on)
+            table->AddHandler(shaderClass, &ColourKeyShaderHandler, kActionModeInherit);
+        else
+            table->RemoveHandler(shaderClass, &ColourKeyShaderHandler);
+    }
+    return S_OK;
+}
+
+HRESULT XOglDrawAction::SetTriangleColourKeyMode(uint8_t on)
+{
+    if (!on == !m_uTriangleColourKeyMode) return S_OK;
+    m_uTriangleColourKeyMode = on;
+    IXActionDispatchTable* table = GetDispatchTable();
+    if (on) {
+        table->AddHandler(XIndexedTriangleSet::GetClassObject(), &ColourKeyTriangleHandler, kActionModeInherit);
+        table->AddHandler(XMultiTexShader::GetClassObject(), &XAction::NullHandler, kActionModeInherit);
+    } else {
+        table->RemoveHandler(XIndexedTriangleSet::GetClassObject(), &ColourKeyTriangleHandler);
+        table->RemoveHandler(XMultiTexShader::GetClassObject(), &XAction::NullHandler);
+    }
+    return S_OK;
+}
+
+// The shader of the node's own colour in place of the node.
+HRESULT XOglDrawAction::ColourKeyShaderHandler(XActionBase* pAction, XContainer* pNode)
+{
+    XOglDrawAction* self = Self(pAction);
+    const uint32_t key = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pNode));
+    XSimpleShader* shader = self->GetColourKeyShader(self->LookupColourKey(key));
+    return shader ? SimpleShaderHandler(pAction, shader) : S_OK;
+}
+
+// The set's colour (keyed by its identity within the groups above it), then the set as usual.
+HRESULT XOglDrawAction::ColourKeyTriangleHandler(XActionBase* pAction, XContainer* pNode)
+{
+    XOglDrawAction* self = Self(pAction);
+    const uint32_t key = self->m_uKeyOffset + static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pNode));
+    if (XSimpleShader* shader = self->GetColourKeyShader(self->LookupColourKey(key)))
+        SimpleShaderHandler(pAction, shader);
+    return IndexedPrimitiveHandler(pAction, pNode);
 }
 
 void XOglDrawAction::FreeColourKeys(bool unusedOnly)

@@ -10,6 +10,7 @@
 
 class XBone;
 class XShape;
+class XSimpleShader;
 
 struct IXOglApiResourceManager;
 
@@ -28,6 +29,12 @@ struct IXOglDrawAction : IXDrawAction {
     virtual HRESULT SetCullDisabled(uint8_t value) = 0;
     virtual uint8_t GetShowBounds() = 0;
     virtual HRESULT SetShowBounds(uint8_t value) = 0;
+    // Colour keys: shaders (shader mode) or indexed triangle sets (triangle mode) drawn in a
+    // flat colour of their own, which stays theirs while they are drawn every frame.
+    virtual uint8_t GetShaderColourKeyMode() = 0;
+    virtual HRESULT SetShaderColourKeyMode(uint8_t on) = 0;
+    virtual uint8_t GetTriangleColourKeyMode() = 0;
+    virtual HRESULT SetTriangleColourKeyMode(uint8_t on) = 0;
     // Indexed triangle sets drawn in the previous frame.
     virtual int32_t GetColourKeyCount() = 0;
 
@@ -74,6 +81,10 @@ public:
     HRESULT SetCullDisabled(uint8_t value) override;
     uint8_t GetShowBounds() override { return m_uShowBounds; }
     HRESULT SetShowBounds(uint8_t value) override;
+    uint8_t GetShaderColourKeyMode() override { return m_uShaderColourKeyMode; }
+    HRESULT SetShaderColourKeyMode(uint8_t on) override;
+    uint8_t GetTriangleColourKeyMode() override { return m_uTriangleColourKeyMode; }
+    HRESULT SetTriangleColourKeyMode(uint8_t on) override;
     int32_t GetColourKeyCount() override { return m_iColourKeyCountPrevious; }
 
     // The colour index of a key: the entry's, marked used, or a new entry with the next index
@@ -81,6 +92,9 @@ public:
     uint32_t LookupColourKey(uint32_t key);
     // Colour n of the colour-key table (0xAARRGGBB); 0 past the table.
     static uint32_t GetColourKeyColour(uint32_t n);
+    // The shader of colour n: one enabled texture map over a 1 x 1 image of the colour, made on
+    // first use and kept. Null past the table or without memory.
+    XSimpleShader* GetColourKeyShader(uint32_t n);
 
     void AddPrimitives(int32_t n) { m_iPrimitiveCount += n; }
     void CountColourKeyDraw() { ++m_iColourKeyCount; }
@@ -108,6 +122,9 @@ public:
     static HRESULT ScissorModeHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT BlendModeHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT SkinShapeHandler(XActionBase* pAction, XContainer* pNode);
+    // The handlers the colour-key modes put in the action's own table.
+    static HRESULT ColourKeyShaderHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT ColourKeyTriangleHandler(XActionBase* pAction, XContainer* pNode);
     // Geometry.
     static HRESULT GeoSetHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT ArrayPrimitiveHandler(XActionBase* pAction, XContainer* pNode);
@@ -163,5 +180,8 @@ private:
     XDynArray<XMath::XVector3f> m_positions;
     XDynArray<XMath::XVector3f> m_normals;
     XDynArray<XMath::XMatrix4f> m_spheres;
+    QimPtr<XSimpleShader> m_colourKeyShaders[kColourKeyCount];
+    uint8_t m_uShaderColourKeyMode = 0;
+    uint8_t m_uTriangleColourKeyMode = 0;
     QimPtr<XShape> m_pSphereShape;
 };

@@ -20,6 +20,7 @@
 #include "XShader.h"
 #include "XShape.h"
 #include "XSkin.h"
+#include "XTextureMap.h"
 #include "XStateManager.h"
 #include "XglApi.h"
 
@@ -777,4 +778,91 @@ TEST_F(DrawActionTest, BoundSpheresAreDrawnAfterTheTraversal)
     m_action->SetShowBounds(0);
     m_action->Apply(m_root.get());
     EXPECT_EQ(Draws(recorder.Take()), std::vector<std::string>{});
+}
+
+namespace {
+
+uint32_t Identity(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+
+}  // namespace
+
+// In shader mode the shader's own attributes give way to the shader of its colour key; off
+// brings them back.
+TEST_F(DrawActionTest, ShaderColourKeyModeReplacesTheShaders)
+{
+    XShape* shape = AddShape(kFull, {Blend(kBlendFactorSrcAlpha, kBlendFactorOne)});
+    GlCallRecorder recorder;
+    m_action->SetShaderColourKeyMode(1);
+    m_action->Apply(m_root.get());
+    std::vector<std::string> calls = recorder.Take();
+    EXPECT_EQ(std::find(calls.begin(), calls.end(), "BlendFunc(0x302, 0x1)"), calls.end());
+    XSimpleShader* keyShader = Action()->GetColourKeyShader(0);
+    ASSERT_NE(keyShader, nullptr);
+    ASSERT_EQ(keyShader->m_TextureStages.GetCount(), 1u);
+    auto* map = static_cast<XTextureMap*>(keyShader->m_TextureStages[0]);
+    ASSERT_NE(map->GetTexture(), nullptr);
+    const XMFArray<uint8_t>& texel = map->GetTexture()->GetData();
+    ASSERT_GE(texel.GetCount(), 4u);
+    EXPECT_EQ((std::vector<uint8_t>(texel.begin(), texel.begin() + 4)), (std::vector<uint8_t>{0x33, 0x33, 0x33, 0xFF}));
+    m_action->BeginApply(nullptr);
+    EXPECT_EQ(Action()->LookupColourKey(Identity(shape->GetShader())), 0u);  // the shader's key is known
+    m_action->EndApply(nullptr);
+    m_action->SetShaderColourKeyMode(0);
+    recorder.Take();
+    m_action->Apply(m_root.get());
+    calls = recorder.Take();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "BlendFunc(0x302, 0x1)"), calls.end());
+}
+
+// In triangle mode each indexed triangle set takes a colour and is counted.
+TEST_F(DrawActionTest, TriangleColourKeyModeKeysIndexedTriangleSets)
+{
+    XShape* shape = AddShape(kFull, {});
+    XIndexedTriangleSet* triangles = GeoSet<XIndexedTriangleSet>(1, 3);
+    triangles->SetIndexSet(Indices(3));
+    shape->SetGeometry(triangles);
+    m_action->SetTriangleColourKeyMode(1);
+    m_action->Apply(m_root.get());
+    EXPECT_EQ(m_action->GetColourKeyCount(), 1);
+    EXPECT_EQ(m_action->GetPrimitiveCount(), 1);
+    m_action->BeginApply(nullptr);
+    EXPECT_EQ(Action()->LookupColourKey(Identity(triangles)), 0u);
+    EXPECT_EQ(Action()->LookupColourKey(12345), 1u);
+    m_action->EndApply(nullptr);
+    m_action->SetTriangleColourKeyMode(0);
+    EXPECT_EQ(m_action->GetTriangleColourKeyMode(), 0);
+}
+
+TEST_F(DrawActionTest, TextureCoordinatesGoToTheirUnits)
+{
+    struct Case {
+        const char* name;
+        uint32_t count;
+        bool multi;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"pairs", 3, false, {"TexCoordPointer(2, 0x1406, 0, *)"}},
+        {"empty", 0, false, {}},
+        {"inside a multi set", 3, true, {"TexCoordPointer(2, 0x1406, 0, *)"}},
+    };
+    for (const Case& c : cases) {
+        QimPtr<XTriangleSet> geoSet = GeoSet<XTriangleSet>(1, 3);
+        XTexCoord2fSet* pairs = QimNewContainer<XTexCoord2fSet>();
+        pairs->GetElements().MakeWritable(c.count);
+        if (c.multi) {
+            XMultiTexCoordSet* multi = QimNewContainer<XMultiTexCoordSet>();
+            multi->GetTexCoordSets().Append(pairs);
+            geoSet->SetTexCoordSet(multi);
+        } else {
+            geoSet->SetTexCoordSet(pairs);
+        }
+        GlCallRecorder recorder;
+        m_action->Apply(geoSet.get());
+        std::vector<std::string> pointers;
+        for (const std::string& call : recorder.Take())
+            if (call.rfind("TexCoordPointer", 0) == 0) pointers.push_back(call);
+        EXPECT_EQ(pointers, c.calls) << c.name;
+        EXPECT_EQ(Action()->GetDrawFlags() & kOglDrawMultiTexCoordSet, 0) << c.name;
+    }
 }
