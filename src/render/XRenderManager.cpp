@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "BmpWriter.h"
 #include "FormatString.h"
@@ -15,6 +16,7 @@
 
 QIM_DEFINE_GUID(IID_IXRenderManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x00, 0x01);
 QIM_DEFINE_GUID(IID_IXIPhoneRenderManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x00, 0x02);
+QIM_DEFINE_GUID(IID_IXDeviceListener, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x00, 0x04);
 QIM_DEFINE_GUID(CLSID_XRenderManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x01, 0x01);
 QIM_DEFINE_GUID(CLSID_XIPhoneRenderManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x01, 0x02);
 QIM_DEFINE_GUID(IID_IXGraphicalResourceManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x00, 0x03);
@@ -27,6 +29,7 @@ namespace {
 IXRenderManager* g_pRenderManager = nullptr;
 
 constexpr uint32_t kLockTimeoutMs = 5000;
+constexpr int32_t kMaxPassCount = 65535;
 constexpr XRenderDeviceClasses kGlDeviceClasses = {&CLSID_XOglScreen, &CLSID_XOglWindow, &CLSID_XOglContext,
                                                    &CLSID_XOglDrawAction, &CLSID_XOglCompileAction};
 // Unnamed screenshots try at most this many numbers per call (a storage that claims to hold
@@ -55,6 +58,12 @@ QimPtr<I> Service(const GUID& clsid, const GUID& iid)
     return result;
 }
 
+void DestroyPass(XRenderPass* pass)
+{
+    pass->~XRenderPass();
+    QimFree(pass);
+}
+
 template <class A>
 QimPtr<XAttribute> MakeDefault(void (*set)(A*))
 {
@@ -81,6 +90,8 @@ XRenderManagerImpl<Impl>::~XRenderManagerImpl()
 {
     if (g_pRenderManager == this) g_pRenderManager = nullptr;
     ReleaseDevices();
+    SetPassCount(0);
+    QimFree(m_ppPasses);
 }
 
 template <class Impl>
@@ -181,8 +192,10 @@ HRESULT XRenderManagerImpl<Impl>::Initialise()
         if (hr < 0) {
             ReleaseDevices();
             m_pCullSort = nullptr;
+            return hr;
         }
-        return hr;
+        for (int32_t i = 0; i < m_iPassCount; ++i) m_ppPasses[i]->pCullAction = m_pCullSort;
+        return S_OK;
     }
 }
 
@@ -203,12 +216,20 @@ HRESULT XRenderManagerImpl<Impl>::ResetDevice(uint8_t modeChanged)
     if constexpr (!Impl::kHasDevice) {
         return E_NOTIMPL;
     } else {
+        // Held for the calls: the listener may take itself off.
+        const QimPtr<IXDeviceListener> listener = m_pDeviceListener;
+        if (listener) listener->BeforeReset(&m_settings);
         ReleaseDevices();
+        if (listener) listener->Released();
         m_settings.flagBytes[0] = modeChanged;
         HRESULT hr = CreateDevices();
         if (hr >= 0) hr = SetDefaultRenderState();
-        if (hr < 0) ReleaseDevices();
-        return hr;
+        if (hr < 0) {
+            ReleaseDevices();
+            return hr;
+        }
+        if (listener) listener->AfterReset(&m_settings);
+        return S_OK;
     }
 }
 
@@ -400,6 +421,99 @@ HRESULT XRenderManagerImpl<Impl>::GatherScene()
     ForEachLayerRoot(0, static_cast<uint32_t>(m_iCameraCount - 1),
                      [this](uint8_t, XContainer* root) { m_pGather->Apply(root); });
     return S_OK;
+}
+
+template <class Impl>
+HRESULT XRenderManagerImpl<Impl>::SetPassCount(int32_t n)
+{
+    if (n < 0 || n > kMaxPassCount) return E_INVALIDARG;
+    if (n > m_iPassCount) {
+        auto** block = static_cast<XRenderPass**>(QimMalloc(QimArrayBytes(static_cast<uint32_t>(n), sizeof(XRenderPass*))));
+        if (!block) return E_FAIL;
+        for (int32_t i = 0; i < m_iPassCount; ++i) block[i] = m_ppPasses[i];
+        for (int32_t i = m_iPassCount; i < n; ++i) {
+            void* record = QimMalloc(static_cast<int32_t>(sizeof(XRenderPass)));
+            if (!record) {
+                while (i > m_iPassCount) DestroyPass(block[--i]);
+                QimFree(block);
+                return E_FAIL;
+            }
+            block[i] = new (record) XRenderPass();
+        }
+        QimFree(m_ppPasses);
+        m_ppPasses = block;
+    }
+    // The dropped records release their references from the last one down.
+    while (m_iPassCount > n) DestroyPass(m_ppPasses[--m_iPassCount]);
+    m_iPassCount = n;
+    return S_OK;
+}
+
+template <class Impl>
+HRESULT XRenderManagerImpl<Impl>::SetPassCameraObject(int32_t pass, int32_t camera, IUnknown* pObject)
+{
+    XRenderPass* record = Pass(pass);
+    if (!record || camera < 0 || camera >= m_iCameraCount) return E_INVALIDARG;
+    if (!record->cameraObjects.SetSize(static_cast<uint32_t>(m_iCameraCount))) return E_FAIL;
+    record->cameraObjects.At(static_cast<uint32_t>(camera)) = pObject;
+    return S_OK;
+}
+
+template <class Impl>
+IUnknown* XRenderManagerImpl<Impl>::GetPassCameraObject(int32_t pass, int32_t camera)
+{
+    XRenderPass* record = Pass(pass);
+    if (!record || camera < 0 || static_cast<uint32_t>(camera) >= record->cameraObjects.GetCount()) return nullptr;
+    return record->cameraObjects[static_cast<uint32_t>(camera)];
+}
+
+template <class Impl>
+HRESULT XRenderManagerImpl<Impl>::SetPassObject(int32_t pass, IUnknown* pObject)
+{
+    XRenderPass* record = Pass(pass);
+    if (!record) return E_INVALIDARG;
+    record->pObject = pObject;
+    return S_OK;
+}
+
+template <class Impl>
+IUnknown* XRenderManagerImpl<Impl>::GetPassObject(int32_t pass)
+{
+    XRenderPass* record = Pass(pass);
+    return record ? record->pObject.get() : nullptr;
+}
+
+template <class Impl>
+HRESULT XRenderManagerImpl<Impl>::SetPassDrawAction(int32_t pass, IXDrawAction* pAction)
+{
+    XRenderPass* record = Pass(pass);
+    if (!record) return E_INVALIDARG;
+    record->pDrawAction = pAction;
+    return S_OK;
+}
+
+template <class Impl>
+IXDrawAction* XRenderManagerImpl<Impl>::GetPassDrawAction(int32_t pass)
+{
+    XRenderPass* record = Pass(pass);
+    if (!record) return nullptr;
+    return pass == 0 ? m_pDrawAction.get() : record->pDrawAction.get();
+}
+
+template <class Impl>
+HRESULT XRenderManagerImpl<Impl>::SetPassCullAction(int32_t pass, IXCullSortAction* pAction)
+{
+    XRenderPass* record = Pass(pass);
+    if (!record) return E_INVALIDARG;
+    record->pCullAction = pAction;
+    return S_OK;
+}
+
+template <class Impl>
+IXCullSortAction* XRenderManagerImpl<Impl>::GetPassCullAction(int32_t pass)
+{
+    XRenderPass* record = Pass(pass);
+    return record ? record->pCullAction.get() : nullptr;
 }
 
 template <class Impl>

@@ -27,6 +27,7 @@
 
 QIM_DECLARE_GUID(IID_IXRenderManager);
 QIM_DECLARE_GUID(IID_IXIPhoneRenderManager);
+QIM_DECLARE_GUID(IID_IXDeviceListener);
 QIM_DECLARE_GUID(CLSID_XRenderManager);
 QIM_DECLARE_GUID(CLSID_XIPhoneRenderManager);
 
@@ -47,6 +48,27 @@ struct XScreenSettings {
     int32_t colourDepth[2];
     int32_t flags[2];
     uint8_t flagBytes[4];  // the first: the display mode was changed
+};
+
+// Told when ResetDevice rebuilds the device objects: before the old ones are released, once
+// they are released, and once the new ones are made (not when the rebuild fails), each time
+// with the manager's screen settings.
+struct IXDeviceListener : IUnknown {
+    virtual void BeforeReset(const XScreenSettings* pSettings) = 0;
+    virtual void Released() = 0;
+    virtual void AfterReset(const XScreenSettings* pSettings) = 0;
+
+protected:
+    ~IXDeviceListener() = default;
+};
+
+// One render pass: an object of the pass, its cull and draw actions, and one object per
+// camera; every entry is a counted reference and may be null.
+struct XRenderPass {
+    QimPtr<IUnknown> pObject;
+    QimPtr<IXCullSortAction> pCullAction;
+    QimPtr<IXDrawAction> pDrawAction;
+    QimPtrArray<IUnknown> cameraObjects;
 };
 
 // The class ids of the device objects; the first four must be creatable for Initialise.
@@ -80,6 +102,7 @@ struct IXRenderManager : IXTypedObject {
     virtual uint32_t GetClearColourEnabled() = 0;
     virtual HRESULT SetScreenDescription(const XScreenSettings* pSettings) = 0;
     virtual const XScreenSettings* GetScreenDescription() = 0;
+    virtual HRESULT SetDeviceListener(IXDeviceListener* pListener) = 0;
     virtual IXGraphicalResourceManager* GetGraphicalResourceManager() = 0;  // no reference added
     // E_INVALIDARG for a negative count; E_FAIL without memory.
     virtual HRESULT SetCameraCount(int32_t n) = 0;
@@ -90,6 +113,25 @@ struct IXRenderManager : IXTypedObject {
     // Fills the scene object with the camera and proxy nodes of every layer. 0.
     virtual HRESULT GatherScene() = 0;
     virtual IXScene* GetScene() = 0;  // no reference added
+    // The pass records: new ones are empty, dropped ones release what they hold. Initialise
+    // gives every existing record the cull-and-sort action. E_INVALIDARG for a negative
+    // count or one above 65,535; E_FAIL without memory (the records are then unchanged).
+    virtual HRESULT SetPassCount(int32_t n) = 0;
+    virtual int32_t GetPassCount() = 0;
+    // The pass's per-camera objects are first sized to the camera count. E_INVALIDARG for a
+    // pass not below the pass count or a camera not below the camera count; E_FAIL without
+    // memory.
+    virtual HRESULT SetPassCameraObject(int32_t pass, int32_t camera, IUnknown* pObject) = 0;
+    // The getters add no reference and give null for a pass or camera out of range; the
+    // setters answer E_INVALIDARG for a pass not below the pass count.
+    virtual IUnknown* GetPassCameraObject(int32_t pass, int32_t camera) = 0;
+    virtual HRESULT SetPassObject(int32_t pass, IUnknown* pObject) = 0;
+    virtual IUnknown* GetPassObject(int32_t pass) = 0;
+    virtual HRESULT SetPassDrawAction(int32_t pass, IXDrawAction* pAction) = 0;
+    // Pass 0 draws with the manager's own draw action, whatever its record holds.
+    virtual IXDrawAction* GetPassDrawAction(int32_t pass) = 0;
+    virtual HRESULT SetPassCullAction(int32_t pass, IXCullSortAction* pAction) = 0;
+    virtual IXCullSortAction* GetPassCullAction(int32_t pass) = 0;
     virtual HRESULT ShowDebugText(uint32_t on) = 0;
     // The statistics line of the last frame drawn with the debug text shown, else "".
     virtual const char* GetDebugText() = 0;
@@ -148,6 +190,11 @@ public:
     uint32_t GetClearColourEnabled() override { return (m_uOptions & kRenderClearColour) ? 1 : 0; }
     HRESULT SetScreenDescription(const XScreenSettings* pSettings) override;
     const XScreenSettings* GetScreenDescription() override { return &m_settings; }
+    HRESULT SetDeviceListener(IXDeviceListener* pListener) override
+    {
+        m_pDeviceListener = pListener;
+        return S_OK;
+    }
     IXGraphicalResourceManager* GetGraphicalResourceManager() override { return m_pResources.get(); }
     HRESULT SetCameraCount(int32_t n) override;
     int32_t GetCameraCount() override { return m_iCameraCount; }
@@ -155,6 +202,16 @@ public:
     IXCamera* GetCamera(int32_t layer) override;
     HRESULT GatherScene() override;
     IXScene* GetScene() override { return m_pScene.get(); }
+    HRESULT SetPassCount(int32_t n) override;
+    int32_t GetPassCount() override { return m_iPassCount; }
+    HRESULT SetPassCameraObject(int32_t pass, int32_t camera, IUnknown* pObject) override;
+    IUnknown* GetPassCameraObject(int32_t pass, int32_t camera) override;
+    HRESULT SetPassObject(int32_t pass, IUnknown* pObject) override;
+    IUnknown* GetPassObject(int32_t pass) override;
+    HRESULT SetPassDrawAction(int32_t pass, IXDrawAction* pAction) override;
+    IXDrawAction* GetPassDrawAction(int32_t pass) override;
+    HRESULT SetPassCullAction(int32_t pass, IXCullSortAction* pAction) override;
+    IXCullSortAction* GetPassCullAction(int32_t pass) override;
     HRESULT ShowDebugText(uint32_t on) override;
     const char* GetDebugText() override { return m_debugText; }
     HRESULT SetRenderingSuspended(uint8_t suspended) override
@@ -191,7 +248,13 @@ private:
     // The layer roots of the resource manager for layers first .. last (both included).
     template <class Fn>
     void ForEachLayerRoot(uint32_t first, uint32_t last, Fn fn);
+    // The pass record, or null for a pass not below the pass count.
+    XRenderPass* Pass(int32_t pass) { return pass >= 0 && pass < m_iPassCount ? m_ppPasses[pass] : nullptr; }
 
+    int32_t m_iPassCount = 0;
+    // The first m_iPassCount slots point to the records; each record is allocated on its own,
+    // so that growing the block moves pointers only.
+    XRenderPass** m_ppPasses = nullptr;
     uint8_t m_uOptions = kRenderClearColour | kRenderClearDepth;
     float m_fRunningTime = 0.0f;
     QimPtr<IXGraphicalResourceManager> m_pResources;
@@ -210,6 +273,7 @@ private:
     XScreenSettings m_settings{};
     uint8_t m_bSuspended = 0;
     uint8_t m_bContentReady = 1;
+    QimPtr<IXDeviceListener> m_pDeviceListener;
     uint32_t m_uCullSeconds = 0;
     uint32_t m_uDrawSeconds = 0;
     uint32_t m_uWaitSeconds = 0;

@@ -10,6 +10,7 @@ QIM_DEFINE_GUID(CLSID_RecordingScreen, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0
 QIM_DEFINE_GUID(CLSID_RecordingWindow, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x7E, 0x02);
 QIM_DEFINE_GUID(CLSID_RecordingContext, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x7E, 0x03);
 QIM_DEFINE_GUID(CLSID_RecordingDrawAction, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x7E, 0x04);
+QIM_DEFINE_GUID(CLSID_RecordingDeviceListener, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x7E, 0x07);
 QIM_DEFINE_GUID(CLSID_FakeResourceManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x7E, 0x05);
 
 const XRenderDeviceClasses kRecordingDevices = {&CLSID_RecordingScreen, &CLSID_RecordingWindow, &CLSID_RecordingContext,
@@ -24,6 +25,10 @@ std::string& DeviceTrace()
 namespace {
 void Record(const std::string& call) { DeviceTrace() += call + " "; }
 std::string Num(float v) { return std::to_string(static_cast<int>(v)); }
+std::string Settings(const XScreenSettings* s)
+{
+    return std::to_string(s->width) + "x" + std::to_string(s->height) + ",mode " + std::to_string(s->flagBytes[0]);
+}
 }  // namespace
 
 HRESULT RecordingScreen::GetSize(uint32_t* pWidth, uint32_t* pHeight)
@@ -158,6 +163,17 @@ HRESULT RecordingDrawAction::Apply(XContainer* pNode)
     return S_OK;
 }
 
+void RecordingDeviceListener::BeforeReset(const XScreenSettings* pSettings)
+{
+    Record("BeforeReset(" + Settings(pSettings) + ")");
+}
+void RecordingDeviceListener::Released() { Record("Released"); }
+void RecordingDeviceListener::AfterReset(const XScreenSettings* pSettings)
+{
+    const bool devices = GetRenderManager() && GetRenderManager()->GetDrawAction();
+    Record("AfterReset(" + Settings(pSettings) + (devices ? ",devices)" : ",no devices)"));
+}
+
 HRESULT FakeResourceManager::SetCullSortAction(IXCullSortAction* pAction)
 {
     cullSort = pAction;
@@ -187,6 +203,7 @@ XContainer* FakeResourceManager::GetLayerRoot(const uint8_t* pLayer)
 RECORDING_CLASS(RecordingScreen, IXOglScreen, IID_IXOglScreen)
 RECORDING_CLASS(RecordingWindow, IXOglWindow, IID_IXOglWindow)
 RECORDING_CLASS(RecordingContext, IXOglRenderContext, IID_IXOglRenderContext)
+RECORDING_CLASS(RecordingDeviceListener, IXDeviceListener, IID_IXDeviceListener)
 RECORDING_CLASS(FakeResourceManager, IXGraphicalResourceManager, IID_IXGraphicalResourceManager)
 #undef RECORDING_CLASS
 
@@ -201,6 +218,6 @@ void QueueRecordingDeviceClasses()
 {
     QimClass* const classes[] = {RecordingScreen::GetClassObject(), RecordingWindow::GetClassObject(),
                                  RecordingContext::GetClassObject(), RecordingDrawAction::GetClassObject(),
-                                 FakeResourceManager::GetClassObject()};
+                                 RecordingDeviceListener::GetClassObject(), FakeResourceManager::GetClassObject()};
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
 }

@@ -15,6 +15,7 @@ QIM_DECLARE_GUID(CLSID_RecordingScreen);
 QIM_DECLARE_GUID(CLSID_RecordingWindow);
 QIM_DECLARE_GUID(CLSID_RecordingContext);
 QIM_DECLARE_GUID(CLSID_RecordingDrawAction);
+QIM_DECLARE_GUID(CLSID_RecordingDeviceListener);
 
 // Every recorded call, each followed by one space.
 std::string& DeviceTrace();
@@ -85,6 +86,16 @@ class RecordingDrawAction
 public:
     RecordingDrawAction() { AttachStateManager(this); }
     HRESULT Apply(XContainer* pNode) override;
+};
+
+// Records each call with the screen size and the mode-changed byte it is given.
+class RecordingDeviceListener : public QimObject<IXDeviceListener, QIM::OnHeap> {
+    QIM_DECLARE_CLASS(RecordingDeviceListener)
+public:
+    void BeforeReset(const XScreenSettings* pSettings) override;
+    void Released() override;
+    // Also records whether the manager has its device objects again.
+    void AfterReset(const XScreenSettings* pSettings) override;
 };
 
 class FakeResourceManager : public QimObject<IXGraphicalResourceManager, QIM::OnHeap> {

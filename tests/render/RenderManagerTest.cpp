@@ -329,3 +329,185 @@ TEST_F(RenderManager, ResetDeviceRebuildsTheDevicesWithTheirDefaults)
 }
 
 }  // namespace
+
+namespace {
+
+QimPtr<IXCullSortAction> NewCullSort()
+{
+    QimPtr<IXCullSortAction> action;
+    QimPtr<IUnknown> object(QimCreateInstance(CLSID_XCullSortAction));
+    void* p = nullptr;
+    if (object && object->QueryInterface(IID_IXCullSortAction, &p) >= 0) action.Attach(static_cast<IXCullSortAction*>(p));
+    return action;
+}
+
+uint32_t Live(const QimClass* c) { return c->GetLiveCount(); }
+
+TEST_F(RenderManager, PassRecordsHoldTheirObjectsUntilDropped)
+{
+    const QimClass* cameras = XCamera::GetClassObject();
+    const QimClass* draws = RecordingDrawAction::GetClassObject();
+    const QimClass* culls = XCullSortAction::GetClassObject();
+    const uint32_t camerasBefore = Live(cameras), drawsBefore = Live(draws), cullsBefore = Live(culls);
+
+    ASSERT_EQ(manager->SetCameraCount(2), S_OK);
+    ASSERT_EQ(manager->SetPassCount(3), S_OK);
+    EXPECT_EQ(manager->GetPassCount(), 3);
+    IUnknown* objects[3][2] = {};
+    IXDrawAction* drawActions[3] = {};
+    IXCullSortAction* cullActions[3] = {};
+    for (int32_t pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(manager->GetPassObject(pass), nullptr) << pass;  // new records are empty
+        EXPECT_EQ(manager->GetPassCullAction(pass), nullptr) << pass;
+        EXPECT_EQ(manager->GetPassCameraObject(pass, 0), nullptr) << pass;
+        QimPtr<XCamera> object = QimNewObject<XCamera>();
+        QimPtr<XCamera> cameraObject = QimNewObject<XCamera>();
+        QimPtr<RecordingDrawAction> draw = QimNewObject<RecordingDrawAction>();
+        QimPtr<IXCullSortAction> cull = NewCullSort();
+        ASSERT_TRUE(object && cameraObject && draw && cull);
+        ASSERT_EQ(manager->SetPassObject(pass, object), S_OK);
+        ASSERT_EQ(manager->SetPassCameraObject(pass, 1, cameraObject), S_OK);
+        ASSERT_EQ(manager->SetPassDrawAction(pass, draw), S_OK);
+        ASSERT_EQ(manager->SetPassCullAction(pass, cull), S_OK);
+        objects[pass][0] = static_cast<IXCamera*>(object.get());
+        objects[pass][1] = static_cast<IXCamera*>(cameraObject.get());
+        drawActions[pass] = draw;
+        cullActions[pass] = cull;
+    }
+    // The records alone keep them alive.
+    EXPECT_EQ(Live(cameras), camerasBefore + 6);
+    EXPECT_EQ(Live(draws), drawsBefore + 3);
+    EXPECT_EQ(Live(culls), cullsBefore + 3);
+    for (int32_t pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(manager->GetPassObject(pass), objects[pass][0]) << pass;
+        EXPECT_EQ(manager->GetPassCameraObject(pass, 0), nullptr) << pass;  // sized to the camera count
+        EXPECT_EQ(manager->GetPassCameraObject(pass, 1), objects[pass][1]) << pass;
+        EXPECT_EQ(manager->GetPassCullAction(pass), cullActions[pass]) << pass;
+    }
+    EXPECT_EQ(manager->GetPassDrawAction(1), drawActions[1]);
+    EXPECT_EQ(manager->GetPassDrawAction(2), drawActions[2]);
+
+    // Replacing an entry releases the old object; growing keeps the records.
+    ASSERT_EQ(manager->SetPassObject(2, nullptr), S_OK);
+    EXPECT_EQ(Live(cameras), camerasBefore + 5);
+    ASSERT_EQ(manager->SetPassCount(5), S_OK);
+    EXPECT_EQ(manager->GetPassObject(0), objects[0][0]);
+    EXPECT_EQ(manager->GetPassCullAction(1), cullActions[1]);
+    EXPECT_EQ(manager->GetPassObject(4), nullptr);
+
+    // Dropped records release what they hold; the kept one keeps it.
+    ASSERT_EQ(manager->SetPassCount(1), S_OK);
+    EXPECT_EQ(manager->GetPassCount(), 1);
+    EXPECT_EQ(Live(cameras), camerasBefore + 2);
+    EXPECT_EQ(Live(draws), drawsBefore + 1);
+    EXPECT_EQ(Live(culls), cullsBefore + 1);
+    EXPECT_EQ(manager->GetPassObject(0), objects[0][0]);
+    EXPECT_EQ(manager->GetPassObject(1), nullptr);
+    ASSERT_EQ(manager->SetPassCount(0), S_OK);
+    EXPECT_EQ(Live(cameras), camerasBefore);
+    EXPECT_EQ(Live(draws), drawsBefore);
+    EXPECT_EQ(Live(culls), cullsBefore);
+
+    // The manager's own release frees the records it still has.
+    ASSERT_EQ(manager->SetPassCount(2), S_OK);
+    ASSERT_EQ(manager->SetPassObject(1, QimPtr<XCamera>(QimNewObject<XCamera>()).get()), S_OK);
+    EXPECT_EQ(Live(cameras), camerasBefore + 1);
+    manager = nullptr;
+    EXPECT_EQ(Live(cameras), camerasBefore);
+}
+
+TEST_F(RenderManager, PassAndCameraIndicesOutOfRangeAreRefused)
+{
+    ASSERT_EQ(manager->SetCameraCount(2), S_OK);
+    ASSERT_EQ(manager->SetPassCount(2), S_OK);
+    QimPtr<XCamera> object = QimNewObject<XCamera>();
+    QimPtr<RecordingDrawAction> draw = QimNewObject<RecordingDrawAction>();
+    QimPtr<IXCullSortAction> cull = NewCullSort();
+    for (int32_t pass : {-1, 2, 1000}) {
+        EXPECT_EQ(manager->SetPassObject(pass, object), E_INVALIDARG) << pass;
+        EXPECT_EQ(manager->SetPassDrawAction(pass, draw), E_INVALIDARG) << pass;
+        EXPECT_EQ(manager->SetPassCullAction(pass, cull), E_INVALIDARG) << pass;
+        EXPECT_EQ(manager->SetPassCameraObject(pass, 0, object), E_INVALIDARG) << pass;
+        EXPECT_EQ(manager->GetPassObject(pass), nullptr) << pass;
+        EXPECT_EQ(manager->GetPassDrawAction(pass), nullptr) << pass;
+        EXPECT_EQ(manager->GetPassCullAction(pass), nullptr) << pass;
+        EXPECT_EQ(manager->GetPassCameraObject(pass, 0), nullptr) << pass;
+    }
+    for (int32_t camera : {-1, 2}) {
+        EXPECT_EQ(manager->SetPassCameraObject(0, camera, object), E_INVALIDARG) << camera;
+        EXPECT_EQ(manager->GetPassCameraObject(0, camera), nullptr) << camera;
+    }
+    // A camera within the camera count but past the pass's array (the count grew since).
+    ASSERT_EQ(manager->SetPassCameraObject(0, 1, object), S_OK);
+    ASSERT_EQ(manager->SetCameraCount(4), S_OK);
+    EXPECT_EQ(manager->GetPassCameraObject(0, 3), nullptr);
+    EXPECT_EQ(manager->GetPassCameraObject(0, 1), static_cast<IUnknown*>(static_cast<IXCamera*>(object.get())));
+
+    EXPECT_EQ(manager->SetPassCount(-1), E_INVALIDARG);
+    EXPECT_EQ(manager->SetPassCount(65536), E_INVALIDARG);
+    EXPECT_EQ(manager->GetPassCount(), 2);
+}
+
+TEST_F(RenderManager, PassZeroDrawsWithTheManagersDrawAction)
+{
+    ASSERT_EQ(manager->SetPassCount(2), S_OK);
+    QimPtr<RecordingDrawAction> other = QimNewObject<RecordingDrawAction>();
+    ASSERT_EQ(manager->SetPassDrawAction(0, other), S_OK);
+    ASSERT_EQ(manager->SetPassDrawAction(1, other), S_OK);
+    EXPECT_EQ(manager->GetPassDrawAction(0), nullptr);  // no device yet
+    ASSERT_EQ(manager->Initialise(), S_OK);
+    ASSERT_NE(manager->GetDrawAction(), nullptr);
+    EXPECT_EQ(manager->GetPassDrawAction(0), manager->GetDrawAction());
+    EXPECT_EQ(manager->GetPassDrawAction(1), static_cast<IXDrawAction*>(other.get()));
+}
+
+TEST_F(RenderManager, InitialiseGivesTheExistingPassesTheCullSortAction)
+{
+    ASSERT_EQ(manager->SetPassCount(2), S_OK);
+    QimPtr<IXCullSortAction> own = NewCullSort();
+    ASSERT_EQ(manager->SetPassCullAction(1, own), S_OK);
+    ASSERT_EQ(manager->Initialise(), S_OK);
+    ASSERT_NE(manager->GetCullSortAction(), nullptr);
+    EXPECT_EQ(manager->GetPassCullAction(0), manager->GetCullSortAction());
+    EXPECT_EQ(manager->GetPassCullAction(1), manager->GetCullSortAction());
+    ASSERT_EQ(manager->SetPassCount(3), S_OK);
+    EXPECT_EQ(manager->GetPassCullAction(2), nullptr);  // records made later stay empty
+
+    // The generic manager keeps passes too.
+    QimPtr<XRenderManager> generic = QimNewObject<XRenderManager>();
+    ASSERT_EQ(generic->SetPassCount(1), S_OK);
+    ASSERT_EQ(generic->SetPassCullAction(0, own), S_OK);
+    EXPECT_EQ(generic->Initialise(), E_NOTIMPL);
+    EXPECT_EQ(generic->GetPassCullAction(0), own.get());
+}
+
+TEST_F(RenderManager, TheDeviceListenerIsToldAroundTheRebuild)
+{
+    const QimClass* listeners = RecordingDeviceListener::GetClassObject();
+    const uint32_t before = Live(listeners);
+    Start(1);
+    ASSERT_EQ(manager->SetDeviceListener(QimPtr<RecordingDeviceListener>(QimNewObject<RecordingDeviceListener>()).get()), S_OK);
+    EXPECT_EQ(Live(listeners), before + 1);  // held by the manager alone
+
+    ASSERT_EQ(manager->ResetDevice(1), S_OK);
+    EXPECT_EQ(DeviceTrace(),
+              "BeforeReset(640x480,mode 0) Released Window(640x480) Initialise(window) MakeCurrent "
+              "Viewport(0,0,640,480) ClearColour(0,0,0,1) AfterReset(640x480,mode 1,devices) ");
+
+    // A failed rebuild leaves the listener released.
+    XRenderDeviceClasses missing = kRecordingDevices;
+    missing.pDrawAction = nullptr;
+    manager->SetDeviceClasses(&missing);
+    DeviceTrace().clear();
+    EXPECT_EQ(manager->ResetDevice(0), E_FAIL);
+    EXPECT_EQ(DeviceTrace(), "BeforeReset(640x480,mode 1) Released ");
+
+    ASSERT_EQ(manager->SetDeviceListener(nullptr), S_OK);
+    EXPECT_EQ(Live(listeners), before);
+    manager->SetDeviceClasses(&kRecordingDevices);
+    DeviceTrace().clear();
+    ASSERT_EQ(manager->ResetDevice(0), S_OK);
+    EXPECT_EQ(DeviceTrace().find("Reset"), std::string::npos);
+}
+
+}  // namespace
