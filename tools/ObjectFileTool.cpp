@@ -166,7 +166,14 @@ bool Extract(const std::string& path, const std::string& member, const std::stri
     QimPtr<IXStream> stream;
     HRESULT hr = archive->OpenStream(member.c_str(), kStorageRead, stream.Receive());
     if (QIM_FAILED(hr)) {
-        *pFailure = {path, "member " + member + (hr == E_FAIL ? " not found or damaged" : " " + Describe(hr))};
+        std::string what = "member " + member;
+        if (hr == E_FAIL) {
+            what += " not found or damaged";
+        } else {
+            what += ' ';
+            what += Describe(hr);
+        }
+        *pFailure = {path, what};
         return false;
     }
     std::string data;
