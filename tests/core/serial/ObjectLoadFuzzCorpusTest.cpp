@@ -12,7 +12,7 @@
 namespace {
 
 const std::filesystem::path kCorpus =
-    std::filesystem::path(__FILE__).parent_path() / "../../fuzz/corpus/load_object_from_memory";
+    std::filesystem::path(__FILE__).parent_path() / "../../../fuzz/corpus/load_object_from_memory";
 
 std::string ReadFile(const std::filesystem::path& path)
 {
