@@ -73,7 +73,8 @@ HRESULT GameSnapshot::Capture(uint8_t flags, uint32_t landscapeFlag)
     const uint8_t group = GroupOf(m_uFlags);
     m_TaskState.assign(g_pTaskMan->GetSnapshotSize(group), 0);
     m_uLandscapeCrc = m_uTaskStateCrc = 0;
-    HRESULT hr = g_pTaskMan->RequestSnapshot(group, m_TaskState.data(), GetTaskStateSize(), &OnCaptureDone, this);
+    HRESULT hr = g_pTaskMan->RequestSnapshot(group, m_TaskState.data(), GetTaskStateSize(), &OnCaptureDone, this,
+                                            &OnTreeResized);
     m_bPending = QIM_SUCCEEDED(hr);
     return hr;
 }
@@ -102,6 +103,14 @@ void GameSnapshot::OnCaptureDone(void* pData, HRESULT result)
     self->m_uFlags |= kSnapshotComplete;
     if (QIM_SUCCEEDED(result) && (self->m_uFlags & kSnapshotChecksums))
         self->ComputeCrcs(&self->m_uLandscapeCrc, &self->m_uTaskStateCrc);
+}
+
+// Tasks came or went during the tick: the blocks saved at its end take the tree's new size.
+uint8_t* GameSnapshot::OnTreeResized(void* pData, uint32_t size)
+{
+    GameSnapshot* self = static_cast<GameSnapshot*>(pData);
+    self->m_TaskState.assign(size, 0);
+    return self->m_TaskState.data();
 }
 
 uint32_t GameSnapshot::GetTime() const

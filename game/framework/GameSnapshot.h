@@ -77,6 +77,7 @@ public:
 
 private:
     static void OnCaptureDone(void* pData, HRESULT result);
+    static uint8_t* OnTreeResized(void* pData, uint32_t size);
     HRESULT Resize(std::vector<uint8_t>& buffer, uint32_t size, uint32_t limit);
     HRESULT Write(std::vector<uint8_t>& buffer, uint32_t offset, uint32_t length, const uint8_t* pBytes);
 

@@ -113,12 +113,17 @@ uint32_t TaskMan::TimedUpdate(uint32_t)
         HRESULT hr;
         if (m_uRequests & kRequestRestore) {
             hr = RestoreBlocks(m_uRequestGroups, m_pCursor, m_uRequestSize);
-        } else if (m_uRequestSize != GetSnapshotSize(m_uRequestGroups)) {
-            Print("TaskMan: snapshot refused, the tree changed size since it was requested\n");
-            hr = E_INVALIDARG;
         } else {
-            SaveBlocks(m_uRequestGroups, m_pCursor);
             hr = S_OK;
+            const uint32_t size = GetSnapshotSize(m_uRequestGroups);
+            if (size != m_uRequestSize) {
+                m_pCursor = m_pfnBuffer ? m_pfnBuffer(m_pDoneData, size) : nullptr;
+                if (!m_pCursor) {
+                    Print("TaskMan: snapshot refused, the tree changed size since it was requested\n");
+                    hr = E_INVALIDARG;
+                }
+            }
+            if (hr == S_OK) SaveBlocks(m_uRequestGroups, m_pCursor);
         }
         // Cleared before the completion call, which may ask for the next request.
         SnapshotDoneFn done = m_pfnDone;
@@ -252,7 +257,8 @@ void TaskMan::SetGameTime(uint32_t time)
     m_uFrameTime = time;
 }
 
-HRESULT TaskMan::RequestSnapshot(uint8_t groups, uint8_t* pBuffer, uint32_t size, SnapshotDoneFn pfnDone, void* pData)
+HRESULT TaskMan::RequestSnapshot(uint8_t groups, uint8_t* pBuffer, uint32_t size, SnapshotDoneFn pfnDone, void* pData,
+                                 SnapshotBufferFn pfnBuffer)
 {
     if (!pBuffer) return E_POINTER;
     if (m_uRequests) return E_FAIL;
@@ -263,6 +269,7 @@ HRESULT TaskMan::RequestSnapshot(uint8_t groups, uint8_t* pBuffer, uint32_t size
     m_uRequestSize = size;
     m_pfnDone = pfnDone;
     m_pDoneData = pData;
+    m_pfnBuffer = pfnBuffer;
     return S_OK;
 }
 
@@ -285,6 +292,7 @@ void TaskMan::FinishRequest()
     m_uRequests = 0;
     m_pCursor = nullptr;
     m_uRequestSize = 0;
+    m_pfnBuffer = nullptr;
     m_pfnDone = nullptr;
     m_pDoneData = nullptr;
 }

@@ -14,6 +14,9 @@ constexpr uint32_t kGameTickMs = 20;
 
 // Called when a requested save or load has been carried out (S_OK) or refused.
 using SnapshotDoneFn = void (*)(void* pData, HRESULT result);
+// Called at save time when tasks came or went since the request: a buffer of the new size,
+// or null to refuse the save.
+using SnapshotBufferFn = uint8_t* (*)(void* pData, uint32_t size);
 
 class TaskMan : public Service {
     QIM_DECLARE_CLASS(TaskMan)
@@ -44,8 +47,10 @@ public:
     // Ask for a save or load of the groups' state blocks at the end of the next tick. The
     // buffer holds size bytes, which must be GetSnapshotSize(groups) then. E_FAIL while any
     // request is pending (the two kinds share their fields); E_INVALIDARG for a size that
-    // does not fit the tree now; E_POINTER without a buffer.
-    HRESULT RequestSnapshot(uint8_t groups, uint8_t* pBuffer, uint32_t size, SnapshotDoneFn pfnDone, void* pData);
+    // does not fit the tree now; E_POINTER without a buffer. A save whose tree changed size
+    // by the end of the tick asks pfnBuffer for a buffer of the new size (refused without).
+    HRESULT RequestSnapshot(uint8_t groups, uint8_t* pBuffer, uint32_t size, SnapshotDoneFn pfnDone, void* pData,
+                            SnapshotBufferFn pfnBuffer = nullptr);
     HRESULT RequestRestore(uint8_t groups, uint8_t* pBuffer, uint32_t size, SnapshotDoneFn pfnDone, void* pData);
     bool IsRequestPending() const { return m_uRequests != 0; }
     // Withdraws the pending request; its completion is never called.
@@ -80,6 +85,7 @@ private:
     void FinishRequest();
 
     uint32_t m_uRequestSize = 0;
+    SnapshotBufferFn m_pfnBuffer = nullptr;
     uint32_t m_uWalk = 0;  // stamp of the current tree walk
 };
 

@@ -262,6 +262,32 @@ TEST_F(GameSnapshotTest, RequestsDoNotShareTheirFieldsSilently)
     EXPECT_EQ(header.GetTaskStateSize(), 28u);
 }
 
+TEST_F(GameSnapshotTest, ATreeThatChangesDuringTheTickIsSavedAtItsNewSize)
+{
+    TestGameTask* late = Make("late");
+    m_a->m_onUpdate = [&](TestGameTask* s) {
+        if (!late->GetParent()) Man().AddTask(s, late);
+    };
+    GameSnapshot s;
+    ASSERT_EQ(s.Capture(0x20, 0), S_OK);
+    const uint32_t before = s.GetTaskStateSize();
+    Tick();
+    ASSERT_TRUE(s.IsComplete());
+    EXPECT_EQ(s.GetResult(), S_OK);
+    EXPECT_EQ(s.GetTaskStateSize(), before + 17);
+    EXPECT_EQ(s.GetTaskStateSize(), Man().GetSnapshotSize(kTaskGroupTurn));
+    // Without a way to grow its buffer, a request is refused rather than written past.
+    m_a->m_onUpdate = nullptr;
+    std::vector<uint8_t> buffer(Man().GetSnapshotSize(kTaskGroupTurn));
+    HRESULT result = S_OK;
+    ASSERT_EQ(Man().RequestSnapshot(kTaskGroupTurn, buffer.data(), static_cast<uint32_t>(buffer.size()),
+                                    [](void* p, HRESULT hr) { *static_cast<HRESULT*>(p) = hr; }, &result),
+              S_OK);
+    Man().RemoveTask(m_a, late);
+    Tick();
+    EXPECT_EQ(result, E_INVALIDARG);
+}
+
 TEST_F(GameSnapshotTest, CompareReportsTheRandomRecordsAndTheTimes)
 {
     GameSnapshot a, b;
