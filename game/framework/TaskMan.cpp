@@ -68,10 +68,15 @@ void TaskMan::WalkTree(TaskObject* pTask)
     };
     TaskObject* child = unvisited(pTask->m_pChild);  // read after the update: new children count
     while (child) {
-        child->AddRef();
+        // The walk's reference: a plain count change, and a real release only when the task
+        // was dropped from the tree meanwhile.
+        ++child->m_uRefCount;
         WalkTree<kind>(child);
         TaskObject* next = unvisited(child->m_pParent == pTask ? child->m_pSibling : pTask->m_pChild);
-        child->Release();
+        if (--child->m_uRefCount == 0) {
+            ++child->m_uRefCount;
+            child->Release();
+        }
         child = next;
     }
 }
