@@ -31,6 +31,7 @@
 #include "XStateManager.h"
 #include "XStringTable.h"
 #include "XTextureMap.h"
+#include "XTgaLoader.h"
 #include "XTransform.h"
 #include "XUnitContext.h"
 #include "XUpdateAction.h"
@@ -104,6 +105,7 @@ void QueueSceneModuleClasses()
         XCamera::GetClassObject(),
         XDrawAction::GetClassObject(),
         XGatherSceneAction::GetClassObject(),
+        XTgaLoader::GetClassObject(),
     };
 #undef QIM_SCENE_CLASS_OBJECT
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
