@@ -33,6 +33,7 @@
 #include "XTextureMap.h"
 #include "XTgaLoader.h"
 #include "XTransform.h"
+#include "XTransparencyActions.h"
 #include "XUnitContext.h"
 #include "XUpdateAction.h"
 
@@ -105,6 +106,8 @@ void QueueSceneModuleClasses()
         XCamera::GetClassObject(),
         XDrawAction::GetClassObject(),
         XGatherSceneAction::GetClassObject(),
+        XInitTransparencyAction::GetClassObject(),
+        XUpdateTransparencyAction::GetClassObject(),
         XTgaLoader::GetClassObject(),
     };
 #undef QIM_SCENE_CLASS_OBJECT
@@ -130,4 +133,6 @@ void RegisterSceneUnit()
     ComponentRegistry::Register(XBoundAction::GetMethodsRegistration());
     ComponentRegistry::Register(XDrawActionBase::GetMethodsRegistration());
     ComponentRegistry::Register(XGatherSceneAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XInitTransparencyAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XUpdateTransparencyAction::GetMethodsRegistration());
 }
