@@ -30,6 +30,7 @@
 #include "XSpriteSet.h"
 #include "XStateManager.h"
 #include "XStringTable.h"
+#include "XTextureActions.h"
 #include "XTextureMap.h"
 #include "XTgaLoader.h"
 #include "XTransform.h"
@@ -108,6 +109,9 @@ void QueueSceneModuleClasses()
         XGatherSceneAction::GetClassObject(),
         XInitTransparencyAction::GetClassObject(),
         XUpdateTransparencyAction::GetClassObject(),
+        XCalculateMipMapsAction::GetClassObject(),
+        XCustomizeTexturesAction::GetClassObject(),
+        XOptimizeTexturesAction::GetClassObject(),
         XTgaLoader::GetClassObject(),
     };
 #undef QIM_SCENE_CLASS_OBJECT
@@ -135,4 +139,7 @@ void RegisterSceneUnit()
     ComponentRegistry::Register(XGatherSceneAction::GetMethodsRegistration());
     ComponentRegistry::Register(XInitTransparencyAction::GetMethodsRegistration());
     ComponentRegistry::Register(XUpdateTransparencyAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XCalculateMipMapsAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XCustomizeTexturesAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XOptimizeTexturesAction::GetMethodsRegistration());
 }
