@@ -151,7 +151,7 @@ TEST_F(TextureActionsTest, AllowedFormatsPickTheFirstFallback)
     EXPECT_EQ(customize->GetFormatMapping(31), 31u);
 }
 
-TEST_F(TextureActionsTest, ConvertsThroughTheFormatMapAndSkipsUnknownFormats)
+TEST_F(TextureActionsTest, ColourKeyAndFormatMapAndUnknownFormats)
 {
     customize->SetResizeEnabled(0);
     customize->SetConvertFormats(1);
@@ -161,6 +161,20 @@ TEST_F(TextureActionsTest, ConvertsThroughTheFormatMapAndSkipsUnknownFormats)
     EXPECT_EQ(image->GetFormat(), kImageFormat_A8R8G8B8);
     EXPECT_EQ(DataOf(image), (Bytes{5, 5, 5, 255}));
 
+    // The colour key comes first: (1, 0, 0) keys out pure red.
+    customize->SetConvertFormats(0);
+    customize->SetColorKeyEnabled(1);
+    const XMath::XColor4f red = {1, 0, 0, 1};
+    customize->SetColorKey(&red);
+    QimPtr<XImage> keyed = Image(kImageFormat_R8G8B8, 2, 1);
+    const Bytes pixels = {255, 0, 0, 1, 2, 3};
+    std::copy(pixels.begin(), pixels.end(), keyed->MakeDataWritable());
+    ASSERT_EQ(customize->Apply(keyed), S_OK);
+    EXPECT_EQ(keyed->GetFormat(), kImageFormat_A8R8G8B8);
+    EXPECT_EQ(DataOf(keyed), (Bytes{0, 0, 0, 0, 1, 2, 3, 255}));
+
+    customize->SetColorKeyEnabled(0);
+    customize->SetConvertFormats(1);
     QimPtr<XImage> unknown = Image(kImageFormat_A8, 2, 1, 5);
     unknown->SetFormat(static_cast<ImageFormat>(40));
     ASSERT_EQ(customize->Apply(unknown), S_OK);

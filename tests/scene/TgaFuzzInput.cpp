@@ -9,6 +9,7 @@
 #include "TgaReader.h"
 #include "XImage.h"
 #include "XMemoryStream.h"
+#include "XTextureActions.h"
 #include "XTgaLoader.h"
 
 namespace {
@@ -64,6 +65,15 @@ void RunTgaFuzzInput(const uint8_t* pData, size_t size)
             const size_t pixels = static_cast<size_t>(image->GetWidth()) * image->GetHeight();
             const size_t perPixel = quiet.size() / pixels;
             Require(perPixel * pixels == quiet.size() && (perPixel == 1 || perPixel == 3 || perPixel == 4));
+            // A loaded picture goes on to the texture preparation, which must take any size.
+            if (pixels <= 65536) {
+                QimPtr<XCustomizeTexturesAction> customize = QimNewObject<XCustomizeTexturesAction>();
+                Require(customize);
+                customize->SetGenerateMipMaps(1);
+                customize->SetTargetLayout(pData[size - 1] & 1 ? 3 : 8);
+                customize->SetSwizzle(1);
+                Require(customize->Apply(image) == S_OK);
+            }
         }
         if (hr != S_OK) Require(image->GetWidth() == 3 && image->GetData().GetCount() == 0);
     }
