@@ -10,6 +10,8 @@
 #include "XActionClass.h"
 #include "XMathVectors.h"
 
+class XImage;
+
 QIM_DECLARE_GUID(IID_IXCalculateMipMapsAction);
 QIM_DECLARE_GUID(CLSID_XCalculateMipMapsAction);
 QIM_DECLARE_GUID(IID_IXCustomizeTexturesAction);
@@ -187,7 +189,7 @@ private:
     }
     static HRESULT SetFilter(uint32_t (&map)[kTextureFilterModeCount], uint32_t mode, uint32_t target);
     static uint32_t GetFilter(const uint32_t (&map)[kTextureFilterModeCount], uint32_t mode);
-    void CustomizeImage(class XImage* pImage);
+    void CustomizeImage(XImage* pImage);
 
     QimPtr<IXCalculateMipMapsAction> m_pMipMapAction;
     uint32_t m_uTargetLayout = 10;
