@@ -381,9 +381,8 @@ HRESULT XDataResourceManager::RegisterContainer(const char* pName, XContainer* p
     }
     hr = XContainer::CopyFrom(resource->BeginChange(), pValue);
     if (QIM_FAILED(hr)) return hr;
-    // A new resource has no hooks yet; an existing one tells them.
-    HRESULT notified = resource->EndChange();
-    return created ? S_OK : (QIM_FAILED(notified) ? notified : S_OK);
+    resource->EndChange();  // a change answers 0, whatever the hooks say
+    return S_OK;
 }
 
 namespace {
