@@ -720,31 +720,44 @@ HRESULT XDataResourceManager::RegisterBank(IXSerializable* pObject, uint8_t grou
     m_uLoadFailures = 0;
     if (!pObject || !IsOfClass(pObject->GetClass(), XDataBank::GetClassObject())) return FailLoad(E_FAIL);
     auto* bank = static_cast<XDataBank*>(static_cast<XContainer*>(pObject));
-    auto note = [&](HRESULT hr, XResourceDetails* d) {
-        if (QIM_SUCCEEDED(hr)) return;
-        XString text;
-        text.Format("Registering \"%.200s\" from a data bank failed (0x%08X)", d->GetName().c_str(),
-                    static_cast<uint32_t>(hr));
-        AddError(kRegistrationFailureLevel, text.c_str());
-        ++m_uLoadFailures;
+    // Each array in the load order; a null entry (files may hold them) names nothing.
+    auto each = [&](const auto& array, auto&& registerOne) {
+        for (auto* d : array) {
+            if (!d) continue;
+            HRESULT hr = registerOne(d->GetName().c_str(), d, flags | d->GetFlags());
+            if (QIM_SUCCEEDED(hr)) continue;
+            XString text;
+            text.Format("Registering \"%.200s\" from a data bank failed (0x%08X)", d->GetName().c_str(),
+                        static_cast<uint32_t>(hr));
+            AddError(kRegistrationFailureLevel, text.c_str());
+            ++m_uLoadFailures;
+        }
     };
     // Arrays read from a file hold only objects of their element class (the reader checks).
-    for (XContainerResourceDetails* d : bank->m_ContainerResources)
-        note(RegisterContainer(d->GetName().c_str(), d->GetValue(), group, flags | d->GetFlags() | kDataKeepObject), d);
-    for (XFloatResourceDetails* d : bank->m_FloatResources)
-        note(RegisterFloat32(d->GetName().c_str(), d->GetValue(), group, flags | d->GetFlags()), d);
-    for (XIntResourceDetails* d : bank->m_IntResources)
-        note(RegisterInt32(d->GetName().c_str(), d->GetValue(), group, flags | d->GetFlags()), d);
-    for (XStringResourceDetails* d : bank->m_StringResources)
-        note(RegisterString(d->GetName().c_str(), d->GetValue().c_str(), group, flags | d->GetFlags()), d);
-    for (XContainerResourceDetails* d : bank->m_StringTableResources)
-        note(RegisterContainer(d->GetName().c_str(), d->GetValue(), group, flags | d->GetFlags()), d);
-    for (XUintResourceDetails* d : bank->m_UintResources)
-        note(RegisterUint32(d->GetName().c_str(), d->GetValue(), group, flags | d->GetFlags()), d);
-    for (XVectorResourceDetails* d : bank->m_VectorResources)
-        note(RegisterVector(d->GetName().c_str(), d->GetValue(), group, flags | d->GetFlags()), d);
-    for (XColorResourceDetails* d : bank->m_ColorResources)
-        note(RegisterColor(d->GetName().c_str(), d->GetValue(), group, flags | d->GetFlags()), d);
+    each(bank->m_ContainerResources, [&](const char* n, XContainerResourceDetails* d, uint32_t f) {
+        return RegisterContainer(n, d->GetValue(), group, f | kDataKeepObject);
+    });
+    each(bank->m_FloatResources, [&](const char* n, XFloatResourceDetails* d, uint32_t f) {
+        return RegisterFloat32(n, d->GetValue(), group, f);
+    });
+    each(bank->m_IntResources, [&](const char* n, XIntResourceDetails* d, uint32_t f) {
+        return RegisterInt32(n, d->GetValue(), group, f);
+    });
+    each(bank->m_StringResources, [&](const char* n, XStringResourceDetails* d, uint32_t f) {
+        return RegisterString(n, d->GetValue().c_str(), group, f);
+    });
+    each(bank->m_StringTableResources, [&](const char* n, XContainerResourceDetails* d, uint32_t f) {
+        return RegisterContainer(n, d->GetValue(), group, f);
+    });
+    each(bank->m_UintResources, [&](const char* n, XUintResourceDetails* d, uint32_t f) {
+        return RegisterUint32(n, d->GetValue(), group, f);
+    });
+    each(bank->m_VectorResources, [&](const char* n, XVectorResourceDetails* d, uint32_t f) {
+        return RegisterVector(n, d->GetValue(), group, f);
+    });
+    each(bank->m_ColorResources, [&](const char* n, XColorResourceDetails* d, uint32_t f) {
+        return RegisterColor(n, d->GetValue(), group, f);
+    });
     return S_OK;
 }
 
