@@ -152,9 +152,13 @@ XDataResourceManager* XDataResourceManager::CreateWithLimits(uint32_t capacity, 
 XDataResourceManager::~XDataResourceManager()
 {
     Shutdown();
-    // Hooks still held by their users can no longer reach the pool.
-    for (uint32_t i = 0; i < m_uHookCount; ++i) m_pHooks[i].pOwner = nullptr;
-    QimFree(m_pHooks);
+    // A hook still held by its user outlives the pool: the block stays, cut off from it.
+    bool held = false;
+    for (uint32_t i = 0; i < m_uHookCount; ++i) {
+        m_pHooks[i].pOwner = nullptr;
+        held = held || m_pHooks[i].GetRefCount() != 0;
+    }
+    if (!held) QimFree(m_pHooks);
     QimFree(m_pFreeHooks);
     QimFree(m_ppTable);
     QimFree(m_pDeleted);
@@ -335,6 +339,11 @@ HRESULT XDataResourceManager::RegisterString(const char* pName, const char* pVal
 {
     XString text;
     if (!text.Assign(pValue ? pValue : "")) return E_FAIL;
+    return RegisterText(pName, text, group, flags);
+}
+
+HRESULT XDataResourceManager::RegisterText(const char* pName, const XString& text, uint8_t group, uint32_t flags)
+{
     return RegisterValue<XStringResource, const XString&>(pName, kDataString, text, group, flags,
                                                           ~(kDataUpdate | kDataKeepGroup | kDataMoveGroup));
 }
@@ -717,7 +726,6 @@ HRESULT XDataResourceManager::FailLoad(HRESULT hr)
 
 HRESULT XDataResourceManager::RegisterBank(IXSerializable* pObject, uint8_t group, uint32_t flags)
 {
-    m_uLoadFailures = 0;
     if (!pObject || !IsOfClass(pObject->GetClass(), XDataBank::GetClassObject())) return FailLoad(E_FAIL);
     auto* bank = static_cast<XDataBank*>(static_cast<XContainer*>(pObject));
     // Each array in the load order; a null entry (files may hold them) names nothing.
@@ -744,7 +752,7 @@ HRESULT XDataResourceManager::RegisterBank(IXSerializable* pObject, uint8_t grou
         return RegisterInt32(n, d->GetValue(), group, f);
     });
     each(bank->m_StringResources, [&](const char* n, XStringResourceDetails* d, uint32_t f) {
-        return RegisterString(n, d->GetValue().c_str(), group, f);
+        return RegisterText(n, d->GetValue(), group, f);  // the resource shares the bank's text
     });
     each(bank->m_StringTableResources, [&](const char* n, XContainerResourceDetails* d, uint32_t f) {
         return RegisterContainer(n, d->GetValue(), group, f);
@@ -808,6 +816,7 @@ void XDataResourceManager::ClearErrors()
 {
     m_uErrorLevel = 0;
     m_errorText = "";
+    m_uLoadFailures = 0;
 }
 
 void XDataResourceManager::AddError(uint32_t level, const char* pMessage)

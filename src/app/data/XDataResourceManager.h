@@ -163,6 +163,7 @@ public:
     // IXErrorReport: the level becomes the larger one; the text is appended after a separator
     // line, until it passes the limit, where it ends once with a truncation mark.
     void AddError(uint32_t level, const char* pMessage) override;
+    // Also forgets the count of refused registrations.
     void ClearErrors();
     // Registrations refused during the last bank load.
     uint32_t GetLoadFailureCount() const { return m_uLoadFailures; }
@@ -205,6 +206,8 @@ private:
     // is to be given its value.
     HRESULT Admit(const char* pName, uint32_t type, uint8_t group, uint32_t flags, XDataResourceDescriptor** ppResource,
                   bool* pCreated);
+    // RegisterString with a text the resource may share.
+    HRESULT RegisterText(const char* pName, const XString& text, uint8_t group, uint32_t flags);
     template <class Kind, class Value>
     HRESULT RegisterValue(const char* pName, uint32_t type, Value value, uint8_t group, uint32_t flags,
                           uint32_t newFlagsMask);

@@ -58,6 +58,24 @@ std::string ExportGroup(XDataResourceManager* pManager, uint8_t group)
     return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
 }
 
+// Objects of the classes a bank is made of, and managers.
+uint32_t LiveObjects()
+{
+    QimClass* const classes[] = {XDataBank::GetClassObject(),
+                                 XResourceDetails::GetClassObject(),
+                                 XIntResourceDetails::GetClassObject(),
+                                 XUintResourceDetails::GetClassObject(),
+                                 XStringResourceDetails::GetClassObject(),
+                                 XFloatResourceDetails::GetClassObject(),
+                                 XVectorResourceDetails::GetClassObject(),
+                                 XContainerResourceDetails::GetClassObject(),
+                                 XColorResourceDetails::GetClassObject(),
+                                 XDataResourceManager::GetClassObject()};
+    uint32_t n = 0;
+    for (QimClass* c : classes) n += c->GetLiveCount();
+    return n;
+}
+
 }  // namespace
 
 void QueueDataBankFuzzClasses()
@@ -71,6 +89,7 @@ void QueueDataBankFuzzClasses()
 void RunDataBankFuzzInput(const uint8_t* pData, size_t size)
 {
     constexpr uint8_t kGroup = 1;
+    const uint32_t live = LiveObjects();
     {
         QimPtr<XDataResourceManager> drm = NewManager();
         // Names a bank may well collide with, in this group and in another.
@@ -93,6 +112,5 @@ void RunDataBankFuzzInput(const uint8_t* pData, size_t size)
         Require(drm->ResetGroup(kGroup) == S_OK);
         CheckTable(drm, kGroup);
     }
-    Require(XDataResourceManager::GetClassObject()->GetLiveCount() == 0 ||
-            XDataResourceManager::GetClassObject()->GetLiveCount() == 1);
+    Require(LiveObjects() == live);
 }
