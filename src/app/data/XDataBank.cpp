@@ -1,6 +1,5 @@
 #include "XDataBank.h"
 
-#include "XStringTable.h"
 
 QIM_DEFINE_GUID(CLSID_XDataBank, 0x7D3A51C0, 0x1B2E, 0x4C8F, 0x9E, 0x21, 0x45, 0x0A, 0x6B, 0x3C, 0x10, 0x00);
 
@@ -28,6 +27,10 @@ bool IsOfClass(XContainer* pObject, QimClass* pClass)
     return false;
 }
 
+// The string-table class belongs to the scene unit; found by name, so that builds of the
+// logic alone, which lack that unit, still link this one.
+QimClass* StringTableClass() { return QimClass::FindByName("XStringTable", 0); }
+
 template <class Details>
 bool Append(XMFArray<Details*>& array, XResourceDetails* pDetails, HRESULT* pResult)
 {
@@ -49,7 +52,7 @@ HRESULT XDataBank::AddDetails(XResourceDetails* pDetails)
     if (IsOfClass(pDetails, XContainerResourceDetails::GetClassObject())) {
         auto* details = static_cast<XContainerResourceDetails*>(pDetails);
         XContainer* value = details->GetValue();
-        bool table = value && IsOfClass(value, XStringTable::GetClassObject());
+        bool table = value && IsOfClass(value, StringTableClass());
         return (table ? m_StringTableResources : m_ContainerResources).Append(details);
     }
     return hr;

@@ -358,7 +358,7 @@ HRESULT XDataResourceManager::RegisterColor(const char* pName, const XMath::XCol
 HRESULT XDataResourceManager::RegisterStringTable(const char* pName, XStringTable* pValue, uint8_t group,
                                                   uint32_t flags)
 {
-    QimPtr<XStringTable> given(pValue);  // a table nobody holds ends with this call
+    QimPtr<XContainer> given(pValue);  // a table nobody holds ends with this call
     return RegisterValue<XStringTableResource>(pName, kDataStringTable, pValue, group, flags, ~kDataUpdate);
 }
 
