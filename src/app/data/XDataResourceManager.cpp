@@ -29,15 +29,6 @@ const char kSeparator[] = "\n------------------------------------\n";
 // Slots are 16-bit with 0xFFFF meaning none, and the modulo needs at least one slot.
 uint32_t ClampCapacity(uint32_t n) { return std::clamp<uint32_t>(n, 1, kNoDataSlot - 1); }
 
-bool IsOfClass(QimClass* pClass, QimClass* pAncestor)
-{
-    for (QimClass* c = pClass; c; c = c->GetParent()) {
-        if (c == pAncestor) return true;
-        if (c->GetParent() == c) break;
-    }
-    return false;
-}
-
 bool EndsWith(const XString& text, const char* pTail)
 {
     size_t n = std::strlen(pTail);
@@ -726,7 +717,7 @@ HRESULT XDataResourceManager::FailLoad(HRESULT hr)
 
 HRESULT XDataResourceManager::RegisterBank(IXSerializable* pObject, uint8_t group, uint32_t flags)
 {
-    if (!pObject || !IsOfClass(pObject->GetClass(), XDataBank::GetClassObject())) return FailLoad(E_FAIL);
+    if (!pObject || !IsClassOrDerived(pObject->GetClass(), XDataBank::GetClassObject())) return FailLoad(E_FAIL);
     auto* bank = static_cast<XDataBank*>(static_cast<XContainer*>(pObject));
     // Each array in the load order; a null entry (files may hold them) names nothing.
     auto each = [&](const auto& array, auto&& registerOne) {
