@@ -4,6 +4,8 @@
 
 #include "ComponentRegistry.h"
 #include "XActionClass.h"
+#include "XAnimClipLibrary.h"
+#include "XAnimInstance.h"
 #include "XActionDispatchTable.h"
 #include "XBinSelector.h"
 #include "XBoundAction.h"
@@ -22,6 +24,7 @@
 #include "XIndexArray.h"
 #include "XMatrixEntry.h"
 #include "XScene.h"
+#include "XSearchAction.h"
 #include "XSceneCamera.h"
 #include "XSceneFunc.h"
 #include "XShader.h"
@@ -104,6 +107,9 @@ void QueueSceneModuleClasses()
         XCamera::GetClassObject(),
         XDrawAction::GetClassObject(),
         XGatherSceneAction::GetClassObject(),
+        XSearchAction::GetClassObject(),
+        XAnimInstance::GetClassObject(),
+        XAnimClipLibrary::GetClassObject(),
     };
 #undef QIM_SCENE_CLASS_OBJECT
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
@@ -128,4 +134,5 @@ void RegisterSceneUnit()
     ComponentRegistry::Register(XBoundAction::GetMethodsRegistration());
     ComponentRegistry::Register(XDrawActionBase::GetMethodsRegistration());
     ComponentRegistry::Register(XGatherSceneAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XSearchAction::GetMethodsRegistration());
 }
