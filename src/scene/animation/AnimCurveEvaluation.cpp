@@ -257,12 +257,13 @@ float Evaluate(XAnimCurve& curve, float x)
 int FindPolynomialRoots(const float* pCoefficients, int degree, float lo, float hi, bool includeLo, bool includeHi,
                         float* pRoots)
 {
+    if (degree < 0 || degree > kMaxDegree) return 0;
     const float eps = MachineEpsilon();
     float sum = 0.0f;
     for (int i = 0; i <= degree; ++i) sum += std::fabs(pCoefficients[i]);
     const float tol = eps * static_cast<float>(degree + 1) * (std::fabs(lo) + std::fabs(hi));
     if (!(tol < sum)) return -1;
-    float c[kMaxDegree + 1];
+    float c[kMaxDegree + 1] = {};
     for (int i = 0; i <= degree; ++i) c[i] = pCoefficients[i] / sum;
     while (degree > 0 && std::fabs(c[degree]) < tol) --degree;
     if (degree == 0) return 0;
@@ -277,7 +278,7 @@ int FindPolynomialRoots(const float* pCoefficients, int degree, float lo, float 
         return 1;
     }
     // The derivative's roots split the range into pieces on which the polynomial is monotonic.
-    float derivative[kMaxDegree];
+    float derivative[kMaxDegree] = {};
     for (int i = 0; i < degree; ++i) derivative[i] = static_cast<float>(i + 1) * c[i + 1];
     float ends[kMaxDegree + 1];
     int pieces = FindPolynomialRoots(derivative, degree - 1, lo, hi, false, false, ends);

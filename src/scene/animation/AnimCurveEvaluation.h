@@ -9,7 +9,7 @@
 float EvaluateAnimChannel(XAnimCurve* pCurve, float x);
 
 // The real roots of the polynomial c[0] + c[1] t + ... + c[degree] t^degree in [lo, hi], each
-// end included or not, in increasing order into pRoots (room for degree + 1). -1 when the
-// polynomial is zero within its tolerance.
+// end included or not, in increasing order into pRoots (room for degree + 1); degrees up to 3.
+// -1 when the polynomial is zero within its tolerance.
 int FindPolynomialRoots(const float* pCoefficients, int degree, float lo, float hi, bool includeLo, bool includeHi,
                         float* pRoots);
