@@ -70,7 +70,8 @@ HRESULT ReadCurveHead(IXObjectInputStream* pStream, bool withIndex, uint32_t ent
     return ReadBoundedCount(pStream, pKeyCount, kKeyBytes, "KeyCount");
 }
 
-// The keys into pKeys, or consumed and dropped when it is null.
+// The keys into pKeys, or consumed and dropped when it is null. Kept keys must not go back in
+// time.
 HRESULT ReadKeys(IXObjectInputStream* pStream, uint32_t count, XAnimKey* pKeys)
 {
     for (uint32_t k = 0; k < count; ++k) {
@@ -79,8 +80,12 @@ HRESULT ReadKeys(IXObjectInputStream* pStream, uint32_t count, XAnimKey* pKeys)
             HRESULT hr = pStream->ReadFloat32(&f, "Key");
             if (QIM_FAILED(hr)) return hr;
         }
-        if (pKeys) pKeys[k] = {FloatToHalf(v[4]), FloatToHalf(v[5]), FloatToHalf(v[0]),
-                               FloatToHalf(v[1]), FloatToHalf(v[2]), FloatToHalf(v[3])};
+        if (!pKeys) continue;
+        pKeys[k] = {FloatToHalf(v[4]), FloatToHalf(v[5]), FloatToHalf(v[0]),
+                    FloatToHalf(v[1]), FloatToHalf(v[2]), FloatToHalf(v[3])};
+        // Evaluation maps times outside the keys back into them; keys that go back in time
+        // would send it round for ever.
+        if (k > 0 && HalfToFloat(pKeys[k].Time) < HalfToFloat(pKeys[k - 1].Time)) return E_FAIL;
     }
     return S_OK;
 }

@@ -115,8 +115,8 @@ public:
     // The culled form; E_NOTIMPL (nothing written) for a library that is not culled.
     HRESULT Write(IXObjectOutputStream* pStream) override;
     // Either form. A count the data cannot hold or above kAnimMaxCount, an entry index past
-    // the entries or a component of 32 or more fails with E_FAIL; reading stops at the first
-    // failure, whose code is returned.
+    // the entries, a component of 32 or more or a key earlier than the one before it fails with
+    // E_FAIL; reading stops at the first failure, whose code is returned.
     HRESULT Read(IXObjectInputStream* pStream) override;
     const XAnimLibraryInfo* GetInfo() override { return &m_info; }
     XAnimClipInfo* GetClip(uint32_t index) override { return index < m_info.ClipCount ? &m_clips[index] : nullptr; }

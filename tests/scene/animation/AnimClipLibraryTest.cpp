@@ -216,6 +216,15 @@ TEST_F(AnimClipLibraryTest, RefusesBadCountsIndexesAndComponents)
              s.SetBytesLeft(65);
          },
          16},
+        {"a key earlier than the one before",
+         [](auto& s) {
+             s.Push("XCULLED", uint32_t{1}, uint8_t{0}, uint16_t{0}, uint8_t{0}, "A", uint32_t{1}, 1.0f, "C", uint32_t{1});
+             s.Push(true, false, false, false, uint16_t{0}, uint32_t{0}, uint32_t{0}, uint32_t{3});
+             PushKey(s, 0, 0, 0, 0, 0, 0);
+             PushKey(s, 1, 0, 0, 0, 0, 0);
+             PushKey(s, 0.5f, 0, 0, 0, 0, 0);
+         },
+         36},
     };
     for (const Case& c : cases) {
         RecordingObjectInputStream s;
