@@ -121,8 +121,7 @@ void XSearchAction::Leave(bool raised)
 
 HRESULT XSearchAction::NodeHandler(XActionBase* pAction, XContainer* pNode)
 {
-    HRESULT hr = From(pAction)->TestName(static_cast<XNode*>(pNode));
-    return hr == 1 ? S_OK : hr;
+    return From(pAction)->TestName(static_cast<XNode*>(pNode));
 }
 
 HRESULT XSearchAction::InteriorNodeHandler(XActionBase* pAction, XContainer* pNode)
