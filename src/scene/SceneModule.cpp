@@ -5,6 +5,8 @@
 #include "ComponentRegistry.h"
 #include "XActionClass.h"
 #include "XActionDispatchTable.h"
+#include "XAnimClipLibrary.h"
+#include "XAnimInstance.h"
 #include "XBinSelector.h"
 #include "XBoundAction.h"
 #include "XCamera.h"
@@ -24,6 +26,7 @@
 #include "XScene.h"
 #include "XSceneCamera.h"
 #include "XSceneFunc.h"
+#include "XSearchAction.h"
 #include "XShader.h"
 #include "XShape.h"
 #include "XSkin.h"
@@ -113,6 +116,9 @@ void QueueSceneModuleClasses()
         XCustomizeTexturesAction::GetClassObject(),
         XOptimizeTexturesAction::GetClassObject(),
         XTgaLoader::GetClassObject(),
+        XSearchAction::GetClassObject(),
+        XAnimInstance::GetClassObject(),
+        XAnimClipLibrary::GetClassObject(),
     };
 #undef QIM_SCENE_CLASS_OBJECT
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
@@ -142,4 +148,5 @@ void RegisterSceneUnit()
     ComponentRegistry::Register(XCalculateMipMapsAction::GetMethodsRegistration());
     ComponentRegistry::Register(XCustomizeTexturesAction::GetMethodsRegistration());
     ComponentRegistry::Register(XOptimizeTexturesAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XSearchAction::GetMethodsRegistration());
 }
