@@ -1,5 +1,7 @@
 #include "AppModule.h"
 
+#include "InputMapper.h"
+#include "InputService.h"
 #include "MessageRegistrationService.h"
 #include "TaskKinds.h"
 #include "TaskManager.h"
@@ -30,7 +32,9 @@ void QueueAppModuleClasses()
         TimerService::GetClassObject(),
         Service::GetClassObject(),
         MessageRegistrationService::GetClassObject(),
+        InputService::GetClassObject(),
         LogicEntity::GetClassObject(),
+        InputMapper::GetClassObject(),
         Entity::GetClassObject(),
         XMessageRelayService::GetClassObject(),
     };
