@@ -327,7 +327,9 @@ void XJoystickDeviceIPhone::ChooseFingers()
 
 void XJoystickDeviceIPhone::SetAxes()
 {
-    if (m_iPrimary >= 0) {
+    // While the single-finger counter runs out, the primary record may have been vacated by
+    // the compaction: the finger's position is then not known this poll.
+    if (m_iPrimary >= 0 && m_fingers[m_iPrimary].bActive) {
         const XTouchFinger& f = m_fingers[m_iPrimary];
         const float* position = f.uPollsHeld < 2 ? f.start : f.current;
         m_axes[kPosition] = position[0];
