@@ -32,13 +32,17 @@ protected:
         EngineTest::TearDown();
     }
 
-    // Polls until the producer is done and the queue is empty; the number of polls.
+    // Polls whenever touches are queued, until the producer is done and the queue is empty;
+    // the number of polls. (Polling an empty queue over and over would be thousands of frames
+    // to the device, whose guards end fingers that stay still that long.)
     uint32_t PollUntilDone(const std::atomic<bool>& done)
     {
         uint32_t polls = 0;
         while (!done.load() || GetTouchQueue().GetCount() != 0) {
-            m_device->Poll(nullptr);
-            ++polls;
+            if (GetTouchQueue().GetCount() != 0) {
+                m_device->Poll(nullptr);
+                ++polls;
+            }
             std::this_thread::yield();
         }
         m_device->Poll(nullptr);  // a last end may have waited behind its began
