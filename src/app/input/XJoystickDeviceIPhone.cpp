@@ -393,13 +393,14 @@ void XJoystickDeviceIPhone::TwoFingerGesture()
 
 void XJoystickDeviceIPhone::Report()
 {
-    for (CallbackEntry& entry : m_callbacks) {
+    // Indexes rather than iterators: a callback or listener may remove itself.
+    for (size_t k = 0; k < m_callbacks.size(); ++k) {
+        CallbackEntry& entry = m_callbacks[k];
         uint32_t c = entry.record.uControl;
         if (entry.record.uKind != kInputControlButton || c >= kTouchButtons || m_buttons[c] == m_prevButtons[c]) continue;
         entry.record.uState = m_buttons[c];
         entry.pfn(this, &entry.record);
     }
-    // Indexes rather than iterators: a listener may remove itself.
     for (size_t l = 0; l < m_listeners.size(); ++l) {
         XInputListener pfn = m_listeners[l];
         for (uint32_t i = 0; i < kTouchAxes; ++i) {
