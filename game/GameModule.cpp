@@ -4,6 +4,7 @@
 #include "BaseEntity.h"
 #include "BaseManager.h"
 #include "ParserMan.h"
+#include "TextMan.h"
 #include "TaskMan.h"
 
 void QueueGameModuleClasses()
@@ -15,6 +16,7 @@ void QueueGameModuleClasses()
         ActivityMan::GetClassObject(),
         TaskMan::GetClassObject(),
         ParserMan::GetClassObject(),
+        TextMan::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
 }
