@@ -216,6 +216,8 @@ TEST_F(DrawActionTest, AttributeCalls)
     flat->SetShadeMode(kShadeModeFlat);
     XPointSize* points = QimNewAttribute<XPointSize>();
     points->SetPointSize(4);
+    XLineWidth* lines = QimNewAttribute<XLineWidth>();
+    lines->SetLineWidth(3);
     const Case cases[] = {
         // FailOp Keep, DepthFailOp Zero, DepthPassOp Replace
         {"stencil", Stencil(kCompareFunctionLessEqual, 3, kStencilOpKeep, kStencilOpReplace, kStencilOpZero),
@@ -227,6 +229,9 @@ TEST_F(DrawActionTest, AttributeCalls)
         {"phong sends nothing", phong, {}},
         {"flat", flat, {"ShadeModel(0x1D00)"}},
         {"point size", points, {"PointSize(4)"}},
+        {"line width", lines, {"LineWidth(3)"}},
+        {"one and zero leave blending off", Blend(kBlendFactorOne, kBlendFactorZero), {"Disable(0xBE2)"}},
+        {"minus one leaves blending off", Blend(kBlendFactorSrcAlpha, kBlendFactorMinusOne), {"Disable(0xBE2)"}},
     };
     for (const Case& c : cases) {
         QimPtr<XAttribute> held = c.attribute;
@@ -234,6 +239,81 @@ TEST_F(DrawActionTest, AttributeCalls)
         Action()->Traverse(c.attribute);
         EXPECT_EQ(recorder.Take(), c.calls) << c.name;
     }
+}
+
+namespace {
+
+std::map<uint32_t, std::array<float, 4>> s_material;
+void CaptureMaterial(uint32_t face, uint32_t pname, const float* params)
+{
+    EXPECT_EQ(face, xgl::FRONT_AND_BACK);
+    std::copy(params, params + 4, s_material[pname].begin());
+}
+
+}  // namespace
+
+// Each material colour reaches its own GL parameter.
+TEST_F(DrawActionTest, MaterialColoursGoToTheirParameters)
+{
+    QimPtr<XMaterial> material = QimNewAttribute<XMaterial>();
+    const XColor4f diffuse = {0.1f, 0.2f, 0.3f, 0.4f}, ambient = {0.5f, 0.6f, 0.7f, 0.8f};
+    const XColor4f specular = {0.9f, 1, 0, 1}, emissive = {0, 0, 1, 0.5f};
+    material->SetDiffuse(&diffuse);
+    material->SetAmbient(&ambient);
+    material->SetSpecular(&specular);
+    material->SetEmissive(&emissive);
+    material->SetPower(12);
+    s_material.clear();
+    {
+        GlCallRecorder recorder;
+        Action()->Traverse(material.get());
+        EXPECT_EQ(recorder.Take()[0], "Materialf(0x408, 0x1601, 12)");
+    }
+    g_gl.Materialfv = &CaptureMaterial;
+    Action()->Traverse(material.get());
+    XglLoadLibraryApi();
+    using C = std::array<float, 4>;
+    EXPECT_EQ(s_material[xgl::DIFFUSE], (C{0.1f, 0.2f, 0.3f, 0.4f}));
+    EXPECT_EQ(s_material[xgl::AMBIENT], (C{0.5f, 0.6f, 0.7f, 0.8f}));
+    EXPECT_EQ(s_material[xgl::SPECULAR], (C{0.9f, 1, 0, 1}));
+    EXPECT_EQ(s_material[xgl::EMISSION], (C{0, 0, 1, 0.5f}));
+}
+
+// A multi-texture shader's attributes are sent like a simple shader's.
+TEST_F(DrawActionTest, MultiTexShaderSendsItsAttributes)
+{
+    QimPtr<XMultiTexShader> shader = QimNewContainer<XMultiTexShader>();
+    shader->m_Attributes.Append(Blend(kBlendFactorSrcAlpha, kBlendFactorOne));
+    GlCallRecorder recorder;
+    Action()->Traverse(shader.get());
+    const std::vector<std::string> calls = recorder.Take();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "BlendFunc(0x302, 0x1)"), calls.end()) << ::testing::PrintToString(calls);
+}
+
+namespace {
+
+int s_fillModes = 0;
+HRESULT CountFillMode(XActionBase*, XContainer*)
+{
+    ++s_fillModes;
+    return S_OK;
+}
+
+}  // namespace
+
+// The fill override is kept, and setting it makes the fill mode go again at the next shape.
+TEST_F(DrawActionTest, FillOverrideForgetsTheFillMode)
+{
+    AddShape(kFull, {QimNewAttribute<XFillMode>()});
+    ASSERT_EQ(m_action->GetDispatchTable()->AddHandler(XFillMode::GetClassObject(), &CountFillMode, kActionModeInherit), S_OK);
+    s_fillModes = 0;
+    m_action->Apply(m_root.get());
+    m_action->Apply(m_root.get());
+    EXPECT_EQ(s_fillModes, 1);
+    EXPECT_EQ(m_action->SetFillOverride(2), S_OK);
+    EXPECT_EQ(m_action->GetFillOverride(), 2);
+    m_action->Apply(m_root.get());
+    EXPECT_EQ(s_fillModes, 2);
 }
 
 TEST_F(DrawActionTest, SetRenderContextRefusesMissingContexts)
@@ -461,6 +541,17 @@ TEST_F(DrawActionTest, EmptySetsTurnTheirArraysOff)
     const std::vector<std::string> calls = recorder.Take();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "DisableClientState(0x8076)"), calls.end()) << ::testing::PrintToString(calls);
     EXPECT_EQ(std::find(calls.begin(), calls.end(), "ColorPointer(4, 0x1406, 0, *)"), calls.end());
+    // A constant colour turns the colour array off and becomes the current colour.
+    m_action->Apply(coloured.get());
+    QimPtr<XTriangleSet> constant = GeoSet<XTriangleSet>(1, 3);
+    XConstColorSet* red = QimNewContainer<XConstColorSet>();
+    red->SetColor({1, 0, 0, 1});
+    constant->SetColorSet(red);
+    recorder.Take();
+    m_action->Apply(constant.get());
+    const std::vector<std::string> constantCalls = recorder.Take();
+    EXPECT_NE(std::find(constantCalls.begin(), constantCalls.end(), "DisableClientState(0x8076)"), constantCalls.end());
+    EXPECT_NE(std::find(constantCalls.begin(), constantCalls.end(), "Color4f(1, 0, 0, 1)"), constantCalls.end());
     QimPtr<XTriangleSet> noCoords = GeoSet<XTriangleSet>(1, 0);
     recorder.Take();
     m_action->Apply(noCoords.get());
@@ -519,6 +610,48 @@ TEST_F(DrawActionTest, PaletteSkinningBlendsTheBonesAndSkipsBadIndices)
     const auto* p = static_cast<const float*>(s_vertexPointer);
     const float expected[9] = {2, 3, 4.5f, 4, 5, 6, 7, 8, 9};
     for (int i = 0; i < 9; ++i) EXPECT_FLOAT_EQ(p[i], expected[i]) << i;
+}
+
+namespace {
+
+std::vector<float> s_normals;
+void CaptureNormalPointer(uint32_t type, int32_t stride, const void* pointer)
+{
+    const auto* n = static_cast<const float*>(pointer);
+    s_normals.assign(n, n + 6);
+    XglLibraryApi().NormalPointer(type, stride, pointer);
+}
+
+}  // namespace
+
+// Palette-skinned normals are blended by the bones' rotation rows and brought back to unit
+// length: bone 0 doubles, so (0, 0, 1) blends to (0, 0, 2) and (0.6, 0.8, 0) to (1.2, 1.6, 0).
+TEST_F(DrawActionTest, PaletteSkinnedNormalsAreRenormalised)
+{
+    QimPtr<XSkinShape> skin = QimNewContainer<XSkinShape>();
+    XMath::XMatrix4f doubling;
+    doubling.SetIdentity();
+    for (int i = 0; i < 3; ++i) doubling.m[i][i] = 2;
+    XBone* bone = QimNewContainer<XBone>();
+    bone->SetTransform(doubling);
+    skin->GetBones().Append(bone);
+    XTriangleSet* geoSet = GeoSet<XTriangleSet>(1, 2);
+    XPaletteWeightSet* weights = QimNewContainer<XPaletteWeightSet>();
+    weights->SetWeightCount(1);
+    Fill<float>(weights->GetWeights(), {1, 1});
+    Fill<uint8_t>(weights->GetIndices(), {0, 0});
+    geoSet->SetWeightSet(weights);
+    XNormal3fSet* normals = QimNewContainer<XNormal3fSet>();
+    Fill<XMath::XNormal3f>(normals->GetElements(), {{0, 0, 1}, {0.6f, 0.8f, 0}});
+    geoSet->SetNormalSet(normals);
+    skin->SetGeometry(geoSet);
+    s_normals.clear();
+    g_gl.NormalPointer = &CaptureNormalPointer;
+    m_action->Apply(skin.get());
+    XglLoadLibraryApi();
+    ASSERT_EQ(s_normals.size(), 6u);
+    const float expected[6] = {0, 0, 1, 0.6f, 0.8f, 0};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(s_normals[i], expected[i], 1e-3f) << i;
 }
 
 TEST_F(DrawActionTest, SkinnedShapeLeavesTheModelViewForTheNextShapeToReload)
@@ -596,6 +729,10 @@ TEST_F(DrawActionTest, BoundSpheresAreDrawnAfterTheTraversal)
     EXPECT_EQ(Action()->GetBoundSphereCount(), 0u);
     EXPECT_EQ(m_action->GetShowBounds(), 1);
     ExpectNear(ReadPixel(4, 4), {102, 102, 102, 255}, "inside the sphere");
+    // the sphere has the bound's radius: (0.375, 0.125) is 0.40 from the centre, (0.625,
+    // 0.125) 0.64
+    ExpectNear(ReadPixel(5, 4), {102, 102, 102, 255}, "inside the radius");
+    ExpectNear(ReadPixel(6, 4), {51, 51, 51, 255}, "past the radius");
     ExpectNear(ReadPixel(0, 0), {51, 51, 51, 255}, "outside");
     m_action->SetShowBounds(0);
     m_action->Apply(m_root.get());
@@ -653,6 +790,25 @@ TEST_F(DrawActionTest, TriangleColourKeyModeKeysIndexedTriangleSets)
     m_action->EndApply(nullptr);
     m_action->SetTriangleColourKeyMode(0);
     EXPECT_EQ(m_action->GetTriangleColourKeyMode(), 0);
+}
+
+// Under a group the key is the group core's identity plus the set's.
+TEST_F(DrawActionTest, GroupsOffsetTheTriangleKeys)
+{
+    QimPtr<XGroup> group = QimNewContainer<XGroup>();
+    group->SetCore(QimNewContainer<XCore>());
+    XShape* shape = AddShape(kFull, {});
+    XIndexedTriangleSet* triangles = GeoSet<XIndexedTriangleSet>(1, 3);
+    triangles->SetIndexSet(Indices(3));
+    shape->SetGeometry(triangles);
+    group->GetChildren().Append(shape);
+    m_action->SetTriangleColourKeyMode(1);
+    m_action->Apply(group.get());
+    m_action->BeginApply(nullptr);
+    EXPECT_EQ(Action()->LookupColourKey(Identity(group->GetCore()) + Identity(triangles)), 0u);
+    EXPECT_EQ(Action()->LookupColourKey(Identity(triangles)), 1u);  // not the key it was drawn with
+    m_action->EndApply(nullptr);
+    m_action->SetTriangleColourKeyMode(0);
 }
 
 TEST_F(DrawActionTest, TextureCoordinatesGoToTheirUnits)
