@@ -45,10 +45,8 @@ uint32_t SineIndex(float angle)
 int16_t Fixed(float v, float scale)
 {
     const float t = v * scale;
-    if (!(t == t)) return 0;
-    if (t >= 32767.0f) return 32767;
-    if (t <= -32768.0f) return -32768;
-    return static_cast<int16_t>(t);
+    const float clamped = t < -32768.0f ? -32768.0f : t > 32767.0f ? 32767.0f : t;  // NaN stays NaN
+    return t == t ? static_cast<int16_t>(clamped) : 0;
 }
 
 uint8_t ColourByte(float c)
@@ -70,15 +68,21 @@ struct Sprite {
     XMath::XColor4ub bottom;  // ... and the bottom edge (vertices 0, 1, 3)
 };
 
-// Corner signs of the six vertices, and their texture-coordinate picks (0: origin, 1: origin +
-// extent).
-constexpr int kCornerX[6] = {-1, 1, -1, 1, 1, -1};
-constexpr int kCornerY[6] = {-1, -1, 1, -1, 1, 1};
-constexpr bool kTopVertex[6] = {false, false, true, false, true, true};
+// The four corners (-, -), (+, -), (-, +), (+, +), and the corner of each of the six vertices.
+constexpr int kCornerX[4] = {-1, 1, -1, 1};
+constexpr int kCornerY[4] = {-1, -1, 1, 1};
+constexpr int kVertexCorner[6] = {0, 1, 2, 1, 3, 2};
+constexpr bool kTopCorner[4] = {false, false, true, true};
 
-// The six corner positions of a sprite: the rotated offset (dx cos + dy sin, -dx sin + dy cos),
-// in the plane of the two axes when the set has them.
-void Corners(const Sprite& s, const float* pAxisX, const float* pAxisY, float out[6][3])
+// A sprite's corners in fixed point: positions (the rotated offset (dx cos + dy sin,
+// -dx sin + dy cos) from the centre, in the plane of the two axes when the set has them) and
+// texture coordinates (origin, origin + extent).
+struct FixedQuad {
+    int16_t position[4][3];
+    int16_t texCoord[4][2];
+};
+
+void MakeFixedQuad(const Sprite& s, const float* pAxisX, const float* pAxisY, float scale, FixedQuad* pOut)
 {
     float sine = 0.0f, cosine = 1.0f;
     if (s.rotated) {
@@ -86,20 +90,16 @@ void Corners(const Sprite& s, const float* pAxisX, const float* pAxisY, float ou
         sine = SineTable()[index];
         cosine = SineTable()[(index + 64) & 255u];
     }
-    for (int v = 0; v < 6; ++v) {
-        const float dx = static_cast<float>(kCornerX[v]) * s.half[0], dy = static_cast<float>(kCornerY[v]) * s.half[1];
+    for (int c = 0; c < 4; ++c) {
+        const float dx = static_cast<float>(kCornerX[c]) * s.half[0], dy = static_cast<float>(kCornerY[c]) * s.half[1];
         const float ox = dx * cosine + dy * sine, oy = -dx * sine + dy * cosine;
         for (int k = 0; k < 3; ++k) {
             const float offset = pAxisX ? ox * pAxisX[k] + oy * pAxisY[k] : (k == 0 ? ox : k == 1 ? oy : 0.0f);
-            out[v][k] = s.centre[k] + offset;
+            pOut->position[c][k] = Fixed(s.centre[k] + offset, scale);
         }
+        pOut->texCoord[c][0] = Fixed(kCornerX[c] > 0 ? s.origin.x + s.extent.x : s.origin.x, 256.0f);
+        pOut->texCoord[c][1] = Fixed(kCornerY[c] > 0 ? s.origin.y + s.extent.y : s.origin.y, 256.0f);
     }
-}
-
-void TexCoord(const Sprite& s, int v, int16_t* pOut)
-{
-    pOut[0] = Fixed(kCornerX[v] > 0 ? s.origin.x + s.extent.x : s.origin.x, 256.0f);
-    pOut[1] = Fixed(kCornerY[v] > 0 ? s.origin.y + s.extent.y : s.origin.y, 256.0f);
 }
 
 enum class ColourUse { kWhite, kConstant, kArray };
@@ -168,15 +168,17 @@ void DrawSeparate(XOglDrawAction* pAction, uint32_t count, ColourUse colours, XM
     for (uint32_t i = 0; i < count; ++i) {
         Sprite s;
         if (!get(i, &s)) continue;
-        float corners[6][3];
-        Corners(s, pAxisX, pAxisY, corners);
+        FixedQuad quad;
+        MakeFixedQuad(s, pAxisX, pAxisY, 16.0f, &quad);
         for (int v = 0; v < 6; ++v) {
+            const int corner = kVertexCorner[v];
             int16_t* p = positions + (built * 6 + v) * 4;
-            for (int k = 0; k < 3; ++k) p[k] = Fixed(corners[v][k], 16.0f);
+            p[0] = quad.position[corner][0], p[1] = quad.position[corner][1], p[2] = quad.position[corner][2];
             p[3] = 1;
-            TexCoord(s, v, texCoords + (built * 6 + v) * 2);
+            int16_t* t = texCoords + (built * 6 + v) * 2;
+            t[0] = quad.texCoord[corner][0], t[1] = quad.texCoord[corner][1];
             if (colours == ColourUse::kArray) {
-                const XMath::XColor4ub& c = kTopVertex[v] ? s.top : s.bottom;
+                const XMath::XColor4ub& c = kTopCorner[corner] ? s.top : s.bottom;
                 uint8_t* out = vertexColours + (built * 6 + v) * 4;
                 out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
             }
@@ -383,15 +385,16 @@ HRESULT XOglDrawAction::MultiPageSpriteSetHandler(XActionBase* pAction, XContain
             s.rotation = range.bRotation ? set->GetRotation()[i] : 0.0f;
             set->GetEdgeColors(i, colourCount > 1 ? set->GetColor()[i] : single, &s.top, &s.bottom);
             if (gradient && i >= set->GetFirstGradientCharacter()) perVertex = true;
-            float corners[6][3];
-            Corners(s, nullptr, nullptr, corners);
+            FixedQuad quad;
+            MakeFixedQuad(s, nullptr, nullptr, 64.0f, &quad);
             for (int v = 0; v < 6; ++v) {
+                const int corner = kVertexCorner[v];
                 PageVertex& out = vertices[built * 6 + v];
-                for (int k = 0; k < 3; ++k) out.position[k] = Fixed(corners[v][k], 64.0f);
-                out.position[3] = 1;
-                const XMath::XColor4ub& c = kTopVertex[v] ? s.top : s.bottom;
+                out.position[0] = quad.position[corner][0], out.position[1] = quad.position[corner][1];
+                out.position[2] = quad.position[corner][2], out.position[3] = 1;
+                const XMath::XColor4ub& c = kTopCorner[corner] ? s.top : s.bottom;
                 out.colour[0] = c.r, out.colour[1] = c.g, out.colour[2] = c.b, out.colour[3] = c.a;
-                TexCoord(s, v, out.texCoord);
+                out.texCoord[0] = quad.texCoord[corner][0], out.texCoord[1] = quad.texCoord[corner][1];
             }
             if (++built == capacity) flush();
         }
