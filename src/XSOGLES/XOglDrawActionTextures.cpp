@@ -63,7 +63,10 @@ bool LevelBytes(const ConstImageChain& chain, const UploadFormat& upload, uint32
     ConstImageLevel bounds;
     if (!GetImageChainLevelBounds(chain, level, pOffset, &bounds)) return false;
     if (upload.type == 0) {
-        const uint32_t end = level + 1 < chain.mipLevels ? chain.pOffsets[level + 1] : chain.size;
+        // A level that is not the last ends where the next one starts, which the layout must hold.
+        const bool last = level + 1 >= chain.mipLevels;
+        if (!last && level + 1 >= chain.levelEntries) return false;
+        const uint32_t end = last ? chain.size : chain.pOffsets[level + 1];
         if (end < *pOffset || end > chain.size) return false;
         *pSize = end - *pOffset;
         return true;
