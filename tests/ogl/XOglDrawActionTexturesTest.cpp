@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ComponentRegistry.h"
 #include "DrawActionTest.h"
 #include "XOglApiResourceManager.h"
 #include "XTextureGen.h"
@@ -530,4 +531,48 @@ TEST_F(DrawTextureTest, ColourKeyShadersBindTheirTexture)
     m_action->Apply(m_root.get());
     EXPECT_EQ(Only(recorder.Take(), {"TexImage2D"}), Calls{"TexImage2D(0xDE1, 0, 6408, 1, 1, 0, 0x1908, 0x1401, *)"});
     EXPECT_NE(Action()->GetColourKeyShader(0)->m_TextureStages[0]->GetApiHandle(), 0u);
+}
+
+// With the pool full a new map makes its own name, still attached as its record.
+TEST_F(DrawTextureTest, FullPoolFallsBackToAnUnpooledName)
+{
+    for (uint32_t i = 0; i < XOglApiResourceManager::kPoolSize; ++i) ASSERT_NE(m_manager->AcquireTextureName(i, 7), 0u);
+    ASSERT_EQ(m_manager->AcquireTextureName(1, 1), 0u);
+    XOglTextureMap* map = MakeMap(MakeImage(kImageFormat_A8, 1, 1, 1));
+    AddTexturedShape(map);
+    GlCallRecorder recorder;
+    m_action->Apply(m_root.get());
+    EXPECT_EQ(Only(recorder.Take(), {"GenTextures"}), Calls{"GenTextures(1, *)"});
+    EXPECT_NE(map->GetApiHandle(), 0u);
+    EXPECT_EQ(m_manager->GetRecordCount(), 1u);
+}
+
+TEST_F(DrawTextureTest, BindingsNameTheMatrixEntryClass)
+{
+    auto it = ComponentRegistry::Find(ComponentRegistry::kCategoryBindings, &CLSID_XOglDrawAction);
+    ASSERT_FALSE(it.IsEnd());
+    EXPECT_STREQ(it->pszName, "XOglDrawAction_Bindings");
+    EXPECT_EQ(it->pData, &CLSID_XMatrixEntry);
+}
+
+// A stage's generator replaces the reset of the texture matrix; the generic one does nothing.
+TEST_F(DrawTextureTest, StageGenerators)
+{
+    struct Case {
+        const char* name;
+        XTextureGen* gen;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {"none", nullptr, {"MatrixMode(0x1702)", "LoadIdentity()", "MatrixMode(0x1700)"}},
+        {"matrix", QimNewContainer<XTextureMatrix>(), {"MatrixMode(0x1702)", "LoadMatrixf(*)", "MatrixMode(0x1700)"}},
+        {"generic", QimNewContainer<XGenericTextureGen>(), {}},
+    };
+    for (const Case& c : cases) {
+        QimPtr<XTextureStage> stage = QimNewContainer<XTextureStage>();
+        stage->SetTextureGen(c.gen);
+        GlCallRecorder recorder;
+        Action()->Traverse(stage.get());
+        EXPECT_EQ(Only(recorder.Take(), {"MatrixMode", "Load"}), c.calls) << c.name;
+    }
 }
