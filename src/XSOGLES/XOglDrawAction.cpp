@@ -173,6 +173,7 @@ HRESULT XOglDrawAction::BeginApply(XContainer*)
     m_iPrimitiveCount = 0;
     m_iSecondCount = 0;
     m_uCurrentFontPage = 0;
+    m_pMultiTexFont = nullptr;  // not counted: last frame's font may be gone
     m_pfnPostShape = nullptr;
     m_spheres.Clear();
     m_uKeyOffset = 0;
