@@ -90,15 +90,29 @@ void MakeFixedQuad(const Sprite& s, const float* pAxisX, const float* pAxisY, fl
         sine = SineTable()[index];
         cosine = SineTable()[(index + 64) & 255u];
     }
+    float ox[4], oy[4];
     for (int c = 0; c < 4; ++c) {
         const float dx = static_cast<float>(kCornerX[c]) * s.half[0], dy = static_cast<float>(kCornerY[c]) * s.half[1];
-        const float ox = dx * cosine + dy * sine, oy = -dx * sine + dy * cosine;
-        for (int k = 0; k < 3; ++k) {
-            const float offset = pAxisX ? ox * pAxisX[k] + oy * pAxisY[k] : (k == 0 ? ox : k == 1 ? oy : 0.0f);
-            pOut->position[c][k] = Fixed(s.centre[k] + offset, scale);
+        ox[c] = dx * cosine + dy * sine;
+        oy[c] = -dx * sine + dy * cosine;
+    }
+    if (pAxisX) {
+        for (int c = 0; c < 4; ++c)
+            for (int k = 0; k < 3; ++k)
+                pOut->position[c][k] = Fixed(s.centre[k] + ox[c] * pAxisX[k] + oy[c] * pAxisY[k], scale);
+    } else {
+        const int16_t z = Fixed(s.centre[2], scale);
+        for (int c = 0; c < 4; ++c) {
+            pOut->position[c][0] = Fixed(s.centre[0] + ox[c], scale);
+            pOut->position[c][1] = Fixed(s.centre[1] + oy[c], scale);
+            pOut->position[c][2] = z;
         }
-        pOut->texCoord[c][0] = Fixed(kCornerX[c] > 0 ? s.origin.x + s.extent.x : s.origin.x, 256.0f);
-        pOut->texCoord[c][1] = Fixed(kCornerY[c] > 0 ? s.origin.y + s.extent.y : s.origin.y, 256.0f);
+    }
+    const int16_t s0 = Fixed(s.origin.x, 256.0f), s1 = Fixed(s.origin.x + s.extent.x, 256.0f);
+    const int16_t t0 = Fixed(s.origin.y, 256.0f), t1 = Fixed(s.origin.y + s.extent.y, 256.0f);
+    for (int c = 0; c < 4; ++c) {
+        pOut->texCoord[c][0] = kCornerX[c] > 0 ? s1 : s0;
+        pOut->texCoord[c][1] = kCornerY[c] > 0 ? t1 : t0;
     }
 }
 
