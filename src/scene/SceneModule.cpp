@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "ComponentRegistry.h"
+#include "ParticleModule.h"
 #include "XActionClass.h"
 #include "XActionDispatchTable.h"
 #include "XBinSelector.h"
@@ -107,6 +108,7 @@ void QueueSceneModuleClasses()
     };
 #undef QIM_SCENE_CLASS_OBJECT
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
+    QueueParticleModuleClasses();
 }
 
 namespace {
@@ -122,6 +124,7 @@ void RegisterSceneUnit()
     RegisterUnit(&g_XSUnit);
     RegisterUnitHook(&s_actionHook);
     RegisterUnitHook(&s_stateManagerHook);
+    RegisterParticleUnit();
     ComponentRegistry::Register(XAction::GetMethodsRegistration());
     ComponentRegistry::Register(XUpdateAction::GetMethodsRegistration());
     ComponentRegistry::Register(XCullSortAction::GetMethodsRegistration());
