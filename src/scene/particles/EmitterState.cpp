@@ -253,15 +253,17 @@ void Alpha(BaseEmitterState* s, XParticleEmitter* d, FadeMode mode)
     if (!alpha) return;
     float ai = d->GetInitialAlpha(), at = d->GetTargetAlpha(), af = d->GetFinalAlpha(), e0 = d->GetInitialEnergy();
     float fadeIn = d->GetFadeInEnergy(), fadeOut = d->GetFadeOutEnergy();
-    for (int32_t i = 0; i <= s->m_HighestSlot; ++i) {
-        float e = s->m_Energies[i];
-        if (mode == kFadeModeFadeIn)
-            alpha[i] = ai + (af - ai) * std::min((e0 - e) / (e0 - fadeIn), 1.0f);
-        else if (mode == kFadeModeFadeOut)
-            alpha[i] = ai + (af - ai) * std::max(1.0f - e / fadeOut, 0.0f);
-        else
-            alpha[i] = ai + (at - ai) * std::min((e0 - e) / std::max(e0 - fadeIn, 1e-5f), 1.0f) +
-                       (af - at) * std::max(1.0f - e / std::max(fadeOut, 1e-5f), 0.0f);
+    const float* energies = s->m_Energies.begin();
+    int32_t n = s->m_HighestSlot + 1;
+    if (mode == kFadeModeFadeIn) {
+        for (int32_t i = 0; i < n; ++i) alpha[i] = ai + (af - ai) * std::min((e0 - energies[i]) / (e0 - fadeIn), 1.0f);
+    } else if (mode == kFadeModeFadeOut) {
+        for (int32_t i = 0; i < n; ++i) alpha[i] = ai + (af - ai) * std::max(1.0f - energies[i] / fadeOut, 0.0f);
+    } else {
+        float inSpan = std::max(e0 - fadeIn, 1e-5f), outSpan = std::max(fadeOut, 1e-5f);
+        for (int32_t i = 0; i < n; ++i)
+            alpha[i] = ai + (at - ai) * std::min((e0 - energies[i]) / inSpan, 1.0f) +
+                       (af - at) * std::max(1.0f - energies[i] / outSpan, 0.0f);
     }
 }
 
@@ -276,18 +278,22 @@ void Colour(BaseEmitterState* s, D* d)
     float e0 = d->GetInitialEnergy();
     float a1 = d->GetFirstColourChangeStart(), b1 = d->GetFirstColourChangeEnd();
     float a2 = d->GetSecondColourChangeStart(), b2 = d->GetSecondColourChangeEnd();
-    for (int32_t i = 0; i <= s->m_HighestSlot; ++i) {
-        float e = s->m_Energies[i];
-        if (mode == kColourChangeSingleStage) {
-            float t = 1.0f - e / e0;
-            c[i] = {ic.r + (fc.r - ic.r) * t, ic.g + (fc.g - ic.g) * t, ic.b + (fc.b - ic.b) * t, d->GetInitialAlpha()};
-        } else {
-            float t1 = Clamp01((a1 - e) / (a1 - b1));
-            float t2 = Clamp01((a2 - e) / (a2 - b2));
-            c[i].r = ic.r + (tc.r - ic.r) * t1 + (fc.r - tc.r) * t2;
-            c[i].g = ic.g + (tc.g - ic.g) * t1 + (fc.g - tc.g) * t2;
-            c[i].b = ic.b + (tc.b - ic.b) * t1 + (fc.b - tc.b) * t2;
+    const float* energies = s->m_Energies.begin();
+    int32_t n = s->m_HighestSlot + 1;
+    if (mode == kColourChangeSingleStage) {
+        float alpha = d->GetInitialAlpha();
+        for (int32_t i = 0; i < n; ++i) {
+            float t = 1.0f - energies[i] / e0;
+            c[i] = {ic.r + (fc.r - ic.r) * t, ic.g + (fc.g - ic.g) * t, ic.b + (fc.b - ic.b) * t, alpha};
         }
+        return;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        float t1 = Clamp01((a1 - energies[i]) / (a1 - b1));
+        float t2 = Clamp01((a2 - energies[i]) / (a2 - b2));
+        c[i].r = ic.r + (tc.r - ic.r) * t1 + (fc.r - tc.r) * t2;
+        c[i].g = ic.g + (tc.g - ic.g) * t1 + (fc.g - tc.g) * t2;
+        c[i].b = ic.b + (tc.b - ic.b) * t1 + (fc.b - tc.b) * t2;
     }
 }
 
