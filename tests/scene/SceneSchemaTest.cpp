@@ -551,20 +551,26 @@ std::string ClassText(XContainerClass* c)
     return text;
 }
 
-class SceneSchema : public SceneTest {};
-
-TEST_F(SceneSchema, RegisteredClassesMatchTheTables)
+// The container classes of a unit, by name.
+std::string UnitSchema(const XUnitInfo* unit)
 {
-    ASSERT_EQ(QimClass::InitialiseAll(), S_OK);
     std::vector<XContainerClass*> classes;
     for (QimClass* c = QimClass::GetFirstInitialised(); c; c = c->GetNextRegistered())
-        if (c->GetTypeRecord()->pUnit == &g_XSUnit && XContainerClass::IsContainerClass(c))
+        if (c->GetTypeRecord()->pUnit == unit && XContainerClass::IsContainerClass(c))
             classes.push_back(static_cast<XContainerClass*>(c));
     std::sort(classes.begin(), classes.end(),
               [](XContainerClass* a, XContainerClass* b) { return std::string(a->GetName()) < b->GetName(); });
     std::string schema;
     for (XContainerClass* c : classes) schema += ClassText(c);
-    EXPECT_EQ(schema, kGoldenSchema);
+    return schema;
+}
+
+class SceneSchema : public SceneTest {};
+
+TEST_F(SceneSchema, RegisteredClassesMatchTheTables)
+{
+    ASSERT_EQ(QimClass::InitialiseAll(), S_OK);
+    EXPECT_EQ(UnitSchema(&g_XSUnit), kGoldenSchema);
 }
 
 // The particle unit's classes, typed from their tables in the same form.
@@ -704,15 +710,7 @@ XSnowEmitter : XParticleEmitter {11148CB6-0C02-46F8-88EE-75972758A7B0}
 TEST_F(SceneSchema, ParticleClassesMatchTheirTables)
 {
     ASSERT_EQ(QimClass::InitialiseAll(), S_OK);
-    std::vector<XContainerClass*> classes;
-    for (QimClass* c = QimClass::GetFirstInitialised(); c; c = c->GetNextRegistered())
-        if (c->GetTypeRecord()->pUnit == &g_XSPxUnit && XContainerClass::IsContainerClass(c))
-            classes.push_back(static_cast<XContainerClass*>(c));
-    std::sort(classes.begin(), classes.end(),
-              [](XContainerClass* a, XContainerClass* b) { return std::string(a->GetName()) < b->GetName(); });
-    std::string schema;
-    for (XContainerClass* c : classes) schema += ClassText(c);
-    EXPECT_EQ(schema, kParticleSchema);
+    EXPECT_EQ(UnitSchema(&g_XSPxUnit), kParticleSchema);
 }
 
 }  // namespace

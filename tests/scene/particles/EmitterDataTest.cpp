@@ -15,8 +15,6 @@
 
 namespace {
 
-using FieldVisit = void (*)(XContainer*, const XFieldDescriptor*);
-
 void ForEachField(XContainer* object, void (*visit)(XContainer*, const XFieldDescriptor*, uint32_t))
 {
     XContainerClass* c = object->GetContainerClass();
@@ -88,18 +86,24 @@ protected:
         return e;
     }
 
+    static std::string Bytes(XMemoryStream* stream)
+    {
+        XStreamBuffer buffer = {};
+        XStreamStat stat = {};
+        stream->GetBuffer(&buffer);
+        stream->Stat(&stat);
+        return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
+    }
+
     static QimPtr<IXSerializable> ThroughBinary(IXSerializable* root)
     {
         QimPtr<XMemoryStream> stream = XMemoryStream::Create();
         QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
         writer->SetStream(stream);
         EXPECT_EQ(writer->WriteObject(root, nullptr), S_OK);
-        XStreamBuffer buffer = {};
-        XStreamStat stat = {};
-        stream->GetBuffer(&buffer);
-        stream->Stat(&stat);
+        std::string bytes = Bytes(stream);
         QimPtr<IXSerializable> back;
-        EXPECT_EQ(LoadObjectFromMemory(buffer.pBytes, stat.uSize, back.Receive()), S_OK);
+        EXPECT_EQ(LoadObjectFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), back.Receive()), S_OK);
         return back;
     }
 
@@ -119,11 +123,7 @@ protected:
         QimPtr<XXmlObjectOut> writer = QimNewObject<XXmlObjectOut>();
         writer->SetStream(stream);
         EXPECT_EQ(writer->WriteObject(root, nullptr), S_OK);
-        XStreamBuffer buffer = {};
-        XStreamStat stat = {};
-        stream->GetBuffer(&buffer);
-        stream->Stat(&stat);
-        return FromXml(std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize));
+        return FromXml(Bytes(stream));
     }
 };
 
