@@ -1,6 +1,9 @@
 #include "AppModule.h"
 
+#include "InputMapper.h"
+#include "InputService.h"
 #include "MessageRegistrationService.h"
+#include "XDataResourceManager.h"
 #include "TaskKinds.h"
 #include "TaskManager.h"
 #include "TimerService.h"
@@ -30,9 +33,21 @@ void QueueAppModuleClasses()
         TimerService::GetClassObject(),
         Service::GetClassObject(),
         MessageRegistrationService::GetClassObject(),
+        InputService::GetClassObject(),
         LogicEntity::GetClassObject(),
+        InputMapper::GetClassObject(),
         Entity::GetClassObject(),
         XMessageRelayService::GetClassObject(),
+        XDataBank::GetClassObject(),
+        XColorResourceDetails::GetClassObject(),
+        XContainerResourceDetails::GetClassObject(),
+        XVectorResourceDetails::GetClassObject(),
+        XFloatResourceDetails::GetClassObject(),
+        XStringResourceDetails::GetClassObject(),
+        XUintResourceDetails::GetClassObject(),
+        XIntResourceDetails::GetClassObject(),
+        XResourceDetails::GetClassObject(),
+        XDataResourceManager::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
 }

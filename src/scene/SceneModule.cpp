@@ -6,6 +6,8 @@
 #include "ParticleModule.h"
 #include "XActionClass.h"
 #include "XActionDispatchTable.h"
+#include "XAnimClipLibrary.h"
+#include "XAnimInstance.h"
 #include "XBinSelector.h"
 #include "XBoundAction.h"
 #include "XCamera.h"
@@ -25,14 +27,18 @@
 #include "XScene.h"
 #include "XSceneCamera.h"
 #include "XSceneFunc.h"
+#include "XSearchAction.h"
 #include "XShader.h"
 #include "XShape.h"
 #include "XSkin.h"
 #include "XSpriteSet.h"
 #include "XStateManager.h"
 #include "XStringTable.h"
+#include "XTextureActions.h"
 #include "XTextureMap.h"
+#include "XTgaLoader.h"
 #include "XTransform.h"
+#include "XTransparencyActions.h"
 #include "XUnitContext.h"
 #include "XUpdateAction.h"
 
@@ -105,6 +111,15 @@ void QueueSceneModuleClasses()
         XCamera::GetClassObject(),
         XDrawAction::GetClassObject(),
         XGatherSceneAction::GetClassObject(),
+        XInitTransparencyAction::GetClassObject(),
+        XUpdateTransparencyAction::GetClassObject(),
+        XCalculateMipMapsAction::GetClassObject(),
+        XCustomizeTexturesAction::GetClassObject(),
+        XOptimizeTexturesAction::GetClassObject(),
+        XTgaLoader::GetClassObject(),
+        XSearchAction::GetClassObject(),
+        XAnimInstance::GetClassObject(),
+        XAnimClipLibrary::GetClassObject(),
     };
 #undef QIM_SCENE_CLASS_OBJECT
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
@@ -131,4 +146,10 @@ void RegisterSceneUnit()
     ComponentRegistry::Register(XBoundAction::GetMethodsRegistration());
     ComponentRegistry::Register(XDrawActionBase::GetMethodsRegistration());
     ComponentRegistry::Register(XGatherSceneAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XInitTransparencyAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XUpdateTransparencyAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XCalculateMipMapsAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XCustomizeTexturesAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XOptimizeTexturesAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XSearchAction::GetMethodsRegistration());
 }
