@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "ComponentRegistry.h"
+#include "ParticleModule.h"
 #include "XActionClass.h"
 #include "XActionDispatchTable.h"
 #include "XAnimClipLibrary.h"
@@ -122,6 +123,7 @@ void QueueSceneModuleClasses()
     };
 #undef QIM_SCENE_CLASS_OBJECT
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
+    QueueParticleModuleClasses();
 }
 
 namespace {
@@ -137,6 +139,7 @@ void RegisterSceneUnit()
     RegisterUnit(&g_XSUnit);
     RegisterUnitHook(&s_actionHook);
     RegisterUnitHook(&s_stateManagerHook);
+    RegisterParticleUnit();
     ComponentRegistry::Register(XAction::GetMethodsRegistration());
     ComponentRegistry::Register(XUpdateAction::GetMethodsRegistration());
     ComponentRegistry::Register(XCullSortAction::GetMethodsRegistration());

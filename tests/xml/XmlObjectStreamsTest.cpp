@@ -199,6 +199,7 @@ TEST_F(XmlObjectStreamsTest, HandWrittenVariantReads)
     ASSERT_TRUE(second);
     EXPECT_STREQ(second->GetName().c_str(), "y");
     EXPECT_EQ(second->GetLink(), nullptr);
+    EXPECT_EQ(second->GetScale(), 1.0f);  // absent field: the constructed value, not zero
     // Every object's "id" attribute and the unknown field are reported as unread.
     EXPECT_EQ(std::count(hook.unknown.begin(), hook.unknown.end(), "id"), 3);
     EXPECT_EQ(std::count(hook.unknown.begin(), hook.unknown.end(), "Extra"), 1);

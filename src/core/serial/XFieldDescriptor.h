@@ -166,10 +166,14 @@ public:
     }
 
     // Reads into a temporary, which replaces the member only when the read succeeded. A
-    // reference to an object of another class than the member's fails the read.
+    // reference to an object of another class than the member's fails the read. Values start
+    // as the member's, so that a value (or a component of one) the file lacks keeps the value
+    // the member had, as the XML reader promises.
     HRESULT Read(IXObjectInputStream* pStream, XContainer* pObject) const override
     {
         T value{};
+        if constexpr (!kContainer)
+            if (pObject) value = *static_cast<const T*>(Member(pObject));
         HRESULT hr = pTypeInfo->ReadValues(pStream, &value, GetName(), 1, ItemsContext());
         if constexpr (kContainer) {
             if (hr >= 0 && value && !Accepts(value)) hr = E_FAIL;
