@@ -509,6 +509,16 @@ void XBinaryObjectIn::RunPostLoadCallbacks()
     m_postLoad.Clear();
 }
 
+void XBinaryObjectIn::ReleaseReferences(IXSerializable* const* ppObjects, uint32_t count)
+{
+    QimPtr<XBinaryObjectIn> reader = QimNewObject<XBinaryObjectIn>();
+    if (!reader) return;
+    reader->m_uState = kStateReleasing;
+    for (uint32_t k = 0; k < count; ++k)
+        if (ppObjects[k]) ppObjects[k]->Read(reader);
+    reader->m_uState = kStateIdle;
+}
+
 void XBinaryObjectIn::ReleaseObjects(bool failed)
 {
     if (!m_ppObjects) return;
