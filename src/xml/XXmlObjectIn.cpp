@@ -340,7 +340,8 @@ void XXmlObjectIn::StartObject(const char* pName, const char** ppAttributes)
         // Only containers make up object files: a stream, a service or a reader named in a
         // document is refused before anything of it is made.
         QimClass* cls = m_pTypeResolver ? m_pTypeResolver->FindClassByName(pName) : nullptr;
-        if (!XContainerClass::IsSerializableClass(cls)) return Fail("unknown class " + m_className);
+        if (!cls) return Fail("unknown class " + m_className);
+        if (!XContainerClass::IsSerializableClass(cls)) return Fail("class " + m_className + " is not a data class");
         IUnknown* instance = cls->CreateInstance();
         if (!instance) return Fail("class " + m_className + " cannot be made");
         instance->AddRef();

@@ -3,9 +3,15 @@
 // binary with the same printed text.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "ObjectFileLoading.h"
+#include "ObjectFileTool.h"
 #include "ObjectTextPrinter.h"
 #include "SceneModule.h"
 #include "TestEngine.h"
@@ -170,6 +176,41 @@ TEST_F(EveryClassRoundTripTest, MissingFieldsKeepTheirConstructedValues)
     EXPECT_NE(printed.find("  Bounds = { x = 0 y = 0 z = 0 Radius = -1 }\n"), std::string::npos) << printed;
     EXPECT_NE(printed.find("  BoundMode = kUpdateModeDynamic\n"), std::string::npos) << printed;
     EXPECT_NE(printed.find("  Name = \"n\"\n"), std::string::npos) << printed;
+}
+
+// The README's example: the tool makes a binary scene file of the hand-written XML, prints it
+// and converts it back to XML.
+TEST_F(EveryClassRoundTripTest, TheReadmeExampleConvertsAndPrints)
+{
+    const std::filesystem::path xml = std::filesystem::path(__FILE__).parent_path() / "fixtures/crate.xml";
+    char pattern[] = "/tmp/qim_readme_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern, bin = dir + "/crate.bin", back = dir + "/crate-again.xml";
+    auto run = [](std::vector<std::string> args, std::string* pOut) {
+        args.insert(args.begin(), "qimobj");
+        std::vector<const char*> argv;
+        for (const std::string& a : args) argv.push_back(a.c_str());
+        std::ostringstream out, err;
+        int result = RunObjectFileTool(static_cast<int>(argv.size()), argv.data(), out, err);
+        *pOut = out.str() + err.str();
+        return result;
+    };
+    std::string text;
+    ASSERT_EQ(run({"convert", xml.string(), bin}, &text), 0) << text;
+    ASSERT_EQ(run({"print", bin}, &text), 0) << text;
+    // What the document says, written out by hand.
+    for (const char* line : {"#1 XGroup\n", "  Children = #2 XShape\n", "  Children = #10 XShape\n",
+                             "  Name = \"wood & nails\"\n", "  MagFilter = kFilterModeNearest\n",
+                             "  Data = 16 bytes ff 80 40 20 80 10 20 30 00 ff ff ff ff 00 00 00\n",
+                             "  SourceFactor = kBlendFactorSrcAlpha\n", "  RefValue = 0.5\n",
+                             "  Coord = { x = 0 y = 1 z = 0.5 }\n", "  CharSizes = { x = 0.25 y = 1 }\n",
+                             "#11 XTexFont\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    std::string printed = text;
+    ASSERT_EQ(run({"convert", bin, back}, &text), 0) << text;
+    ASSERT_EQ(run({"print", back}, &text), 0) << text;
+    EXPECT_EQ(text, printed);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
