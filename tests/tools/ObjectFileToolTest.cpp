@@ -213,7 +213,8 @@ TEST_F(ObjectFileToolTest, FailuresSayWhereAndWhat)
         std::string what;
     } cases[] = {
         {objects + "<NoSuchClass/></qimObjects></qimArchive>", "line 1, column 25: unknown class NoSuchClass"},
-        {objects + "\n  <XMemoryStream/></qimObjects></qimArchive>", "line 2, column 3: class XMemoryStream is not a data class"},
+        {objects + "\n  <XMemoryStream/></qimObjects></qimArchive>", "line 2, column 3: unknown class XMemoryStream"},
+        {objects + "<XXmlObjectIn/></qimObjects></qimArchive>", "line 1, column 25: class XXmlObjectIn is not a data class"},
         {objects + "<TestAllValues><Guid>{x}</Guid></TestAllValues></qimObjects></qimArchive>",
          "line 1, column 56: TestAllValues: field Guid is not a GUID"},
         {objects + "<TestAllValues><Tag/></TestAllValues>", "line 1, column 62: no element found"},  // expat's words
