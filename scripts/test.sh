@@ -32,12 +32,13 @@ mkdir -p build/fuzz/findings
 for f in "${fuzzers[@]}"; do
   name=$(basename "$f")
   corpus="fuzz/corpus/${name#fuzz_}"
-  mkdir -p "$corpus"
   found=$(mktemp -d)
+  inputs=("$found")
+  if [ -d "$corpus" ]; then inputs+=("$corpus"); else echo "$name: no corpus folder $corpus"; fi
   log=$(mktemp)
   rm -f "build/fuzz/findings/$name-"*
   "$f" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="build/fuzz/findings/$name-" "$found" "$corpus" >"$log" 2>&1 || true
+    -artifact_prefix="build/fuzz/findings/$name-" "${inputs[@]}" >"$log" 2>&1 || true
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
   # Each crash, leak, time-out or memory exhaustion leaves its input as an artifact.
