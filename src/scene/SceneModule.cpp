@@ -30,8 +30,11 @@
 #include "XSpriteSet.h"
 #include "XStateManager.h"
 #include "XStringTable.h"
+#include "XTextureActions.h"
 #include "XTextureMap.h"
+#include "XTgaLoader.h"
 #include "XTransform.h"
+#include "XTransparencyActions.h"
 #include "XUnitContext.h"
 #include "XUpdateAction.h"
 
@@ -104,6 +107,12 @@ void QueueSceneModuleClasses()
         XCamera::GetClassObject(),
         XDrawAction::GetClassObject(),
         XGatherSceneAction::GetClassObject(),
+        XInitTransparencyAction::GetClassObject(),
+        XUpdateTransparencyAction::GetClassObject(),
+        XCalculateMipMapsAction::GetClassObject(),
+        XCustomizeTexturesAction::GetClassObject(),
+        XOptimizeTexturesAction::GetClassObject(),
+        XTgaLoader::GetClassObject(),
     };
 #undef QIM_SCENE_CLASS_OBJECT
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
@@ -128,4 +137,9 @@ void RegisterSceneUnit()
     ComponentRegistry::Register(XBoundAction::GetMethodsRegistration());
     ComponentRegistry::Register(XDrawActionBase::GetMethodsRegistration());
     ComponentRegistry::Register(XGatherSceneAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XInitTransparencyAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XUpdateTransparencyAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XCalculateMipMapsAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XCustomizeTexturesAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XOptimizeTexturesAction::GetMethodsRegistration());
 }
