@@ -426,7 +426,8 @@ void XXmlObjectIn::OnCdataEnd(void* pUser)
     if (field.decoded) return self->Fail("field " + field.name + " holds two byte blocks");
     XDynArray<uint8_t> bytes;
     const auto* text = reinterpret_cast<const uint8_t*>(field.text.data());
-    if (QIM_FAILED(Base64DecodeBlock(text, static_cast<uint32_t>(field.text.size()), &bytes))) return self->Fail("out of memory");
+    if (QIM_FAILED(Base64DecodeBlock(text, static_cast<uint32_t>(field.text.size()), &bytes)))
+        return self->Fail("field " + field.name + " holds a byte block shorter than its length says");
     field.text.assign(bytes.begin(), bytes.end());
     field.decoded = true;
 }
