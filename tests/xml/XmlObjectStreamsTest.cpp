@@ -412,7 +412,7 @@ TEST_F(XmlObjectStreamsTest, EveryValueKindRoundTripsExactly)
     v->u64 = UINT64_MAX;
     v->f32 = 0.1f;
     v->f64 = 0.1;
-    v->text = "<&>\"'";
+    v->text = "<&>\"'\r\n\r";  // a raw carriage return would come back as a line feed
     v->guid = {0xDEADBEEF, 0x0102, 0xA0B0, {1, 2, 3, 4, 5, 6, 7, 0xFF}};
     v->item = 7;
     v->bytes = {0, 1, 255};
