@@ -187,6 +187,11 @@ TEST_F(ObjectFileToolTest, BadInputGivesOneLineAndAFailureCode)
         {{"list", Path("garbage")}, Path("garbage")},
         {{"list", Path("empty.zip")}, Path("empty.zip")},
         {{"extract", Path("garbage"), "x", Path("out")}, Path("garbage")},
+        {{"print", m_dir.string()}, m_dir.string()},
+        {{"list", m_dir.string()}, m_dir.string()},
+        {{"convert", m_dir.string(), Path("out.bin")}, m_dir.string()},
+        {{"extract", m_dir.string(), "x", Path("out")}, m_dir.string()},
+        {{"print", "/dev/zero"}, "/dev/zero"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.args), 1) << c.args[0] << " " << c.file;
@@ -198,6 +203,45 @@ TEST_F(ObjectFileToolTest, BadInputGivesOneLineAndAFailureCode)
     EXPECT_EQ(Run({"print"}), 2);
     EXPECT_EQ(Run({"unpack", "a", "b"}), 2);
     EXPECT_NE(m_err.str().find("usage: qimobj"), std::string::npos);
+}
+
+TEST_F(ObjectFileToolTest, FailuresSayWhereAndWhat)
+{
+    const std::string objects = "<qimArchive><qimObjects>";
+    const struct {
+        std::string text;
+        std::string what;
+    } cases[] = {
+        {objects + "<NoSuchClass/></qimObjects></qimArchive>", "line 1, column 25: unknown class NoSuchClass"},
+        {objects + "\n  <XMemoryStream/></qimObjects></qimArchive>", "line 2, column 3: unknown class XMemoryStream"},
+        {objects + "<XXmlObjectIn/></qimObjects></qimArchive>", "line 1, column 25: class XXmlObjectIn is not a data class"},
+        {objects + "<TestAllValues><Guid>{x}</Guid></TestAllValues></qimObjects></qimArchive>",
+         "line 1, column 56: TestAllValues: field Guid is not a GUID"},
+        {objects + "<TestAllValues><Tag/></TestAllValues>", "line 1, column 62: no element found"},  // expat's words
+        {objects + "<TestAllValues><a><b/></a></TestAllValues></qimObjects></qimArchive>",
+         "line 1, column 43: element b is out of place"},
+        {"<qimArchive><qimObjects></qimObject>", "line 1, column 27: mismatched tag"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(Path("bad.xml"), c.text);
+        EXPECT_EQ(Run({"print", Path("bad.xml")}), 1);
+        EXPECT_EQ(m_err.str(), "qimobj: " + Path("bad.xml") + ": XML object file: " + c.what + "\n");
+    }
+    // A string that XML cannot hold stops the conversion before anything is written.
+    QimPtr<TestAllValues> values = QimNewObject<TestAllValues>();
+    values->text = "caf\xE9";
+    QimPtr<XMemoryStream> stream = XMemoryStream::Create();
+    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
+    writer->SetStream(stream);
+    ASSERT_EQ(writer->WriteObject(values, nullptr), S_OK);
+    XStreamBuffer buffer{};
+    XStreamStat stat{};
+    stream->GetBuffer(&buffer);
+    stream->Stat(&stat);
+    WriteFile(Path("latin1.bin"), std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize));
+    EXPECT_EQ(Run({"convert", Path("latin1.bin"), Path("latin1.xml")}), 1);
+    EXPECT_EQ(m_err.str(), "qimobj: " + Path("latin1.xml") + ": cannot be made: field Text holds bytes that are not UTF-8 text\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("latin1.xml")));
 }
 
 }  // namespace

@@ -254,6 +254,11 @@ bool XContainerClass::IsContainerClass(const QimClass* pClass)
     return false;
 }
 
+bool XContainerClass::IsSerializableClass(const QimClass* pClass)
+{
+    return pClass && (pClass->GetKind() == kClassKindContainer || IsContainerClass(pClass));
+}
+
 HRESULT XContainerClass::FindIndexByGuid(const GUID& classId, uint32_t* pIndex)
 {
     XDynArray<XContainerClass*>& table = State().table;

@@ -165,24 +165,25 @@ public:
         }
     }
 
-    // Reads into a temporary, which replaces the member only when the read succeeded. A
-    // reference to an object of another class than the member's fails the read. Values start
-    // as the member's, so that a value (or a component of one) the file lacks keeps the value
-    // the member had, as the XML reader promises.
+    // Reads into a temporary, which replaces the member only when the read succeeded. The
+    // temporary starts as the member's value, so that a stream lacking the value (an XML
+    // document may) leaves the member as constructed. A reference to an object of another
+    // class than the member's fails the read.
     HRESULT Read(IXObjectInputStream* pStream, XContainer* pObject) const override
     {
-        T value{};
-        if constexpr (!kContainer)
-            if (pObject) value = *static_cast<const T*>(Member(pObject));
-        HRESULT hr = pTypeInfo->ReadValues(pStream, &value, GetName(), 1, ItemsContext());
         if constexpr (kContainer) {
+            T value{};
+            HRESULT hr = pTypeInfo->ReadValues(pStream, &value, GetName(), 1, ItemsContext());
             if (hr >= 0 && value && !Accepts(value)) hr = E_FAIL;
             if (hr >= 0 && pObject) std::swap(value, *static_cast<T*>(Member(pObject)));
             if (value) value->Release();
+            return hr;
         } else {
+            T value = pObject ? *static_cast<T*>(Member(pObject)) : T{};
+            HRESULT hr = pTypeInfo->ReadValues(pStream, &value, GetName(), 1, ItemsContext());
             if (hr >= 0 && pObject) *static_cast<T*>(Member(pObject)) = value;
+            return hr;
         }
-        return hr;
     }
 
     HRESULT SetFromText(const char* pText, XContainer* pObject) const override
