@@ -20,6 +20,8 @@ struct IXGraphFilterContext : IUnknown {
     virtual HRESULT RemoveItem(const char* pName) = 0;
     // The sum of all values, wrapping as an unsigned 32-bit number.
     virtual uint32_t GetValueTotal() = 0;
+    // The class object, after the interface's own operations.
+    virtual QimClass* GetClass() = 0;
 
 protected:
     ~IXGraphFilterContext() = default;
