@@ -8,9 +8,7 @@
 #include "XBinaryObjectOut.h"
 #include "XMemoryStream.h"
 
-namespace {
-
-QimClass* const* FuzzClasses()
+QimClass* const* ObjectLoadFuzzClasses()
 {
     static QimClass* const s_classes[] = {TestContainer::GetClassObject(), TestLibrary::GetClassObject(),
                                           TestClip::GetClassObject(),      TestChannel::GetClassObject(),
@@ -18,15 +16,17 @@ QimClass* const* FuzzClasses()
     return s_classes;
 }
 
+namespace {
+
 void Require(bool condition)
 {
     if (!condition) std::abort();
 }
 
-uint32_t LiveObjects()
+uint32_t LiveObjects(QimClass* const* ppClasses)
 {
     uint32_t n = 0;
-    for (QimClass* const* c = FuzzClasses(); *c; ++c) n += (*c)->GetLiveCount();
+    for (QimClass* const* c = ppClasses; *c; ++c) n += (*c)->GetLiveCount();
     return n;
 }
 
@@ -67,12 +67,17 @@ QimPtr<IXSerializable> Load(XMemoryStream* pFile)
 
 void QueueObjectLoadFuzzClasses()
 {
-    for (QimClass* const* c = FuzzClasses(); *c; ++c) QimClass::QueueRegistration(*c);
+    for (QimClass* const* c = ObjectLoadFuzzClasses(); *c; ++c) QimClass::QueueRegistration(*c);
 }
 
 void RunObjectLoadFuzzInput(const uint8_t* pData, size_t size)
 {
-    uint32_t before = LiveObjects();
+    RunObjectLoadFuzzInput(pData, size, ObjectLoadFuzzClasses(), nullptr);
+}
+
+void RunObjectLoadFuzzInput(const uint8_t* pData, size_t size, QimClass* const* ppClasses, void (*pfnBreakCycles)())
+{
+    uint32_t before = LiveObjects(ppClasses);
     {
         QimPtr<IXSerializable> root;
         HRESULT hr = LoadObjectFromMemory(pData, static_cast<uint32_t>(size), root.Receive());
@@ -84,5 +89,6 @@ void RunObjectLoadFuzzInput(const uint8_t* pData, size_t size)
             Require(SameBytes(first, second));
         }
     }
-    Require(LiveObjects() == before);
+    if (pfnBreakCycles) pfnBreakCycles();
+    Require(LiveObjects(ppClasses) == before);
 }

@@ -6,6 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 
-// The classes a fuzzed file may name: the library shapes, whose references cannot form cycles.
+class QimClass;
+
+// The classes a fuzzed file may name: the library shapes, whose references cannot form cycles
+// (null-terminated).
+QimClass* const* ObjectLoadFuzzClasses();
 void QueueObjectLoadFuzzClasses();
 void RunObjectLoadFuzzInput(const uint8_t* pData, size_t size);
+// The same over other classes (null-terminated), whose live objects must all be gone at the
+// end; pfnBreakCycles, when given, runs before they are counted, for classes whose objects
+// can hold each other.
+void RunObjectLoadFuzzInput(const uint8_t* pData, size_t size, QimClass* const* ppClasses, void (*pfnBreakCycles)());
