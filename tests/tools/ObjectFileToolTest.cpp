@@ -13,6 +13,7 @@
 #include "ObjectFileTool.h"
 #include "TestEngine.h"
 #include "XBinaryObjectOut.h"
+#include "XGraphSet.h"
 #include "XMemoryStream.h"
 #include "XXmlModule.h"
 #include "XZipModule.h"
@@ -198,6 +199,47 @@ TEST_F(ObjectFileToolTest, BadInputGivesOneLineAndAFailureCode)
     EXPECT_EQ(Run({"print"}), 2);
     EXPECT_EQ(Run({"unpack", "a", "b"}), 2);
     EXPECT_NE(m_err.str().find("usage: qimobj"), std::string::npos);
+}
+
+// Graph sets, the top of resource bundles, convert and print like containers; the file is the
+// graph-set fuzzer's seed (a set holding a library twice and a null graph).
+class GraphSetToolTest : public ObjectFileToolTest {
+protected:
+    void QueueTestClasses() override
+    {
+        ObjectFileToolTest::QueueTestClasses();
+        QimClass::QueueRegistration(XGraphSet::GetClassObject());
+    }
+};
+
+TEST_F(GraphSetToolTest, ConvertsAndPrintsAGraphSet)
+{
+    const std::string binary =
+        ReadFile(std::filesystem::path(__FILE__).parent_path() / "../../fuzz/corpus/graph_set_file/library_set");
+    ASSERT_FALSE(binary.empty());
+    WriteFile(Path("set.bdl"), binary);
+    ASSERT_EQ(Run({"convert", Path("set.bdl"), Path("set.xml")}), 0) << m_err.str();
+    std::string xml = ReadFile(Path("set.xml"));
+    EXPECT_NE(xml.find("<XGraphSet id='id-0'>\n      <Type>{39BDE95C-E122-4F19-A266-D72A21D73D62}</Type>\n"
+                       "      <Graph href='id-1'/>\n      <Name>Anims</Name>\n"),
+              std::string::npos);
+    ASSERT_EQ(Run({"convert", Path("set.xml"), Path("again.bdl")}), 0) << m_err.str();
+    EXPECT_EQ(ReadFile(Path("again.bdl")), binary);
+    ASSERT_EQ(Run({"print", Path("set.bdl")}), 0) << m_err.str();
+    EXPECT_EQ(m_out.str().rfind("#1 XGraphSet\n"
+                                "  Type = {39BDE95C-E122-4F19-A266-D72A21D73D62}\n"
+                                "  Graph = #2 TestLibrary\n"
+                                "  Name = \"Anims\"\n"
+                                "  Type = {E4DBE66A-86FA-456B-A73F-F9130E12DFEB}\n"
+                                "  Graph = null\n"
+                                "  Name = \"none\"\n"
+                                "  Type = {39BDE95C-E122-4F19-A266-D72A21D73D62}\n"
+                                "  Graph = #2 TestLibrary\n"
+                                "  Name = \"Again\"\n"
+                                "#2 TestLibrary\n",
+                                0),
+              0u)
+        << m_out.str();
 }
 
 }  // namespace

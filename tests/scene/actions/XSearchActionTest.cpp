@@ -147,6 +147,24 @@ TEST_F(SearchAction, AppliesAgainWithTheSameNameAndAppendsPathStrings)
     EXPECT_EQ(n, 0u);
 }
 
+// A chain deeper than the traversal allows fails the walk; that failure is no "not found".
+TEST_F(SearchAction, AFailureOfTheWalkIsReturnedUnchanged)
+{
+    XInteriorNode* top = Make<XInteriorNode>("top");
+    XInteriorNode* parent = top;
+    for (uint32_t i = 0; i < kActionMaxDepth + 1; ++i) {
+        XInteriorNode* child = Make<XInteriorNode>("link");
+        parent->GetChildren().Append(child);
+        parent = child;
+    }
+    action->SetSearchName("bottom");
+    EXPECT_EQ(action->Apply(top), E_ACTION_TOO_DEEP);
+    EXPECT_EQ(action->GetFoundNode(), nullptr);
+    uint32_t n = 7;
+    action->GetPath(&n);
+    EXPECT_EQ(n, 0u);
+}
+
 TEST_F(SearchAction, AnswersItsInterfacesInMapOrder)
 {
     for (const GUID* iid : {&IID_IXTypedObject, &IID_IXAction, &IID_IXSearchAction}) {
