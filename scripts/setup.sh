@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libexpat1-dev python3 zip locales
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  libpng-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include "AppModule.h"
 
 #include "MessageRegistrationService.h"
+#include "XDataResourceManager.h"
 #include "TaskKinds.h"
 #include "TaskManager.h"
 #include "TimerService.h"
@@ -33,6 +34,16 @@ void QueueAppModuleClasses()
         LogicEntity::GetClassObject(),
         Entity::GetClassObject(),
         XMessageRelayService::GetClassObject(),
+        XDataBank::GetClassObject(),
+        XColorResourceDetails::GetClassObject(),
+        XContainerResourceDetails::GetClassObject(),
+        XVectorResourceDetails::GetClassObject(),
+        XFloatResourceDetails::GetClassObject(),
+        XStringResourceDetails::GetClassObject(),
+        XUintResourceDetails::GetClassObject(),
+        XIntResourceDetails::GetClassObject(),
+        XResourceDetails::GetClassObject(),
+        XDataResourceManager::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
 }

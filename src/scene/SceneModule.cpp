@@ -37,8 +37,11 @@
 #include "XSpriteSet.h"
 #include "XStateManager.h"
 #include "XStringTable.h"
+#include "XTextureActions.h"
 #include "XTextureMap.h"
+#include "XTgaLoader.h"
 #include "XTransform.h"
+#include "XTransparencyActions.h"
 #include "XUnitContext.h"
 #include "XUpdateAction.h"
 #include "XVerifyAction.h"
@@ -235,9 +238,13 @@ void QueueSceneModuleClasses()
         XScreenText::GetClassObject(),
         XParticleSet::GetClassObject(),
         XGeometry::GetClassObject(),
+        XUpdateTransparencyAction::GetClassObject(),
+        XTgaLoader::GetClassObject(),
         XSetShaderAttributeAction::GetClassObject(),
         XSearchAction::GetClassObject(),
         XScene::GetClassObject(),
+        XOptimizeTexturesAction::GetClassObject(),
+        XInitTransparencyAction::GetClassObject(),
         XGraphSet::GetClassObject(),
         XGraphFilter::GetClassObject(),
         XGraphFilterContext::GetClassObject(),
@@ -266,6 +273,8 @@ void QueueSceneModuleClasses()
         XVerifyAction::GetClassObject(),
         XUpdateAction::GetClassObject(),
         XGatherSceneAction::GetClassObject(),
+        XCustomizeTexturesAction::GetClassObject(),
+        XCalculateMipMapsAction::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
 }
@@ -289,6 +298,11 @@ void RegisterSceneUnit()
     ComponentRegistry::Register(XBoundAction::GetMethodsRegistration());
     ComponentRegistry::Register(XDrawActionBase::GetMethodsRegistration());
     ComponentRegistry::Register(XGatherSceneAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XInitTransparencyAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XUpdateTransparencyAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XCalculateMipMapsAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XCustomizeTexturesAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XOptimizeTexturesAction::GetMethodsRegistration());
     ComponentRegistry::Register(XSearchAction::GetMethodsRegistration());
     ComponentRegistry::Register(XSetShaderAttributeAction::GetMethodsRegistration());
     ComponentRegistry::Register(XVerifyAction::GetMethodsRegistration());

@@ -198,7 +198,11 @@ TEST(ImageConversion, PairsWithoutWorkingRoutineAreNotImplemented)
         EXPECT_EQ(dst, Bytes(64, kUntouched));
     }
     EXPECT_EQ(FindImageConversion(kImageFormat_A8R8G8B8, kImageFormat_R5G6B5), nullptr);
-    EXPECT_EQ(FindImageConversion(kImageFormat_P8, kImageFormat_P2P8), &kImageConversions[20]);
+    const ImageConversion* row = nullptr;
+    for (const ImageConversion& c : kImageConversions)
+        if (c.source == kImageFormat_P8 && c.target == kImageFormat_P2P8) row = &c;
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(FindImageConversion(kImageFormat_P8, kImageFormat_P2P8), row);
 }
 
 TEST(ImageConversion, LevelsOutsideTheirViewsAreRefused)

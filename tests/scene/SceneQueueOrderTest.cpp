@@ -45,12 +45,6 @@ const char* const kRegistrationOrder[] = {
 
 // Classes of the list that come with later changes.
 const char* const kPending[] = {
-    "XTgaLoader",
-    "XInitTransparencyAction",
-    "XUpdateTransparencyAction",
-    "XCalculateMipMapsAction",
-    "XCustomizeTexturesAction",
-    "XOptimizeTexturesAction",
     "XMultiIndexSetAction",
     "XOptimizeAttributesAction",
     "XResourceManager",

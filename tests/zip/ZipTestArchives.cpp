@@ -1,5 +1,6 @@
 #include "ZipTestArchives.h"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -64,6 +65,10 @@ std::string MakeZip(ZipMaker maker, const std::vector<ZipMember>& members, const
     }
     command += " >/dev/null 2>&1";
     std::string bytes = std::system(command.c_str()) == 0 ? ReadFile(archive) : std::string();
+    if (bytes.empty())
+        ADD_FAILURE() << "no test archive was made: is "
+                      << (maker == ZipMaker::kZipTool ? "the zip tool" : "python3 with its zipfile module")
+                      << " installed?";
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
     return bytes;

@@ -25,9 +25,13 @@ void BoxAround(XBoundBox& out, const Point* pPoints, uint32_t count)
     }
 }
 
+// A negative axis scale mirrors the box, so the scaled ends are ordered again.
 void ScaleBox(XBoundBox& box, float sx, float sy, float sz)
 {
-    box = {box.min_x * sx, box.min_y * sy, box.min_z * sz, box.max_x * sx, box.max_y * sy, box.max_z * sz};
+    const float x0 = box.min_x * sx, x1 = box.max_x * sx;
+    const float y0 = box.min_y * sy, y1 = box.max_y * sy;
+    const float z0 = box.min_z * sz, z1 = box.max_z * sz;
+    box = {std::min(x0, x1), std::min(y0, y1), std::min(z0, z1), std::max(x0, x1), std::max(y0, y1), std::max(z0, z1)};
 }
 
 }  // namespace

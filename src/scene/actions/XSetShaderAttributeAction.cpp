@@ -29,22 +29,6 @@ constinit ComponentRegistration s_methodsRegistration = {nullptr,
                                                          nullptr,
                                                          s_methods};
 
-uint32_t ReplaceAttribute(XMFArray<XAttribute*>& attributes, XAttribute* pAttribute)
-{
-    if (!pAttribute) return 0;
-    uint32_t n = attributes.GetCount();
-    QimClass* cls = pAttribute->GetClass();
-    attributes.GetArray()->BeginWrite();
-    for (uint32_t i = 0; i < n; ++i) {
-        if (attributes[i] && ClassDerivesFrom(attributes[i]->GetClass(), cls)) {
-            attributes.Set(i, pAttribute);
-            return 1;
-        }
-    }
-    attributes.Append(pAttribute);
-    return 0;
-}
-
 }  // namespace
 
 ComponentRegistration* XSetShaderAttributeAction::GetMethodsRegistration() { return &s_methodsRegistration; }
@@ -62,14 +46,4 @@ HRESULT XSetShaderAttributeAction::SimpleShaderHandler(XActionBase* pAction, XCo
     ReplaceShaderAttribute(static_cast<XSimpleShader*>(pNode),
                            static_cast<XSetShaderAttributeAction*>(pAction)->m_pAttribute);
     return S_OK;
-}
-
-uint32_t ReplaceShaderAttribute(XSimpleShader* pShader, XAttribute* pAttribute)
-{
-    return ReplaceAttribute(pShader->m_Attributes, pAttribute);
-}
-
-uint32_t ReplaceFontAttribute(XMultiTexFont* pFont, XAttribute* pAttribute)
-{
-    return ReplaceAttribute(pFont->m_Attributes, pAttribute);
 }

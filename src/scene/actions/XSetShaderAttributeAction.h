@@ -1,14 +1,9 @@
 // XSetShaderAttributeAction: puts one render-state attribute into every simple shader that the
-// default traversal reaches, replacing an attribute of the same kind. ReplaceShaderAttribute
-// and ReplaceFontAttribute do the work and are called directly by the transparency actions
-// and the resource descriptors.
+// default traversal reaches, replacing an attribute of the same kind (ReplaceShaderAttribute).
 #pragma once
+#include "ReplaceShaderAttribute.h"
 #include "XAction.h"
 #include "XActionClass.h"
-
-class XAttribute;
-class XMultiTexFont;
-class XSimpleShader;
 
 QIM_DECLARE_GUID(IID_IXSetShaderAttributeAction);
 QIM_DECLARE_GUID(CLSID_XSetShaderAttributeAction);
@@ -36,10 +31,3 @@ public:
 private:
     XAttribute* m_pAttribute = nullptr;  // counted
 };
-
-// Replaces the first of the shader's Attributes whose class is the attribute's class or
-// derives from it, and gives 1; appends the attribute and gives 0 when none is. The array is
-// copied only when it is shared. A null attribute changes nothing (0).
-uint32_t ReplaceShaderAttribute(XSimpleShader* pShader, XAttribute* pAttribute);
-// The same over a multi-texture font's Attributes.
-uint32_t ReplaceFontAttribute(XMultiTexFont* pFont, XAttribute* pAttribute);

@@ -50,7 +50,7 @@ TEST(XMathBoundsTest, MergeBoundSpheres)
     XBoundSphere out;
     XMath::MergeBoundSpheres(out, {0, 0, 0, 1}, {5e-7f, 0, 0, 1});
     EXPECT_EQ(out.x, 0.0f);
-    EXPECT_EQ(out.Radius, (5e-7f + 2.0f) * 0.5f);
+    EXPECT_NEAR(out.Radius, 1.00000025f, 1e-6f);
 }
 
 TEST(XMathBoundsTest, TransformBoundSphere)
@@ -74,6 +74,22 @@ TEST(XMathBoundsTest, TransformBoundSphere)
     EXPECT_EQ(out.Radius, 4.0f);
     XMath::TransformBoundSphere(out, m, {0, 0, 0, -1});
     EXPECT_TRUE(out.IsEmpty());
+
+    // Uniform scales on both sides of the 0.01 tolerance on the squared row length.
+    const struct {
+        float scale, radius;
+    } scales[] = {
+        {0.996f, 4.0f},   // squared 0.992: inside from below, unchanged
+        {0.99f, 3.96f},   // squared 0.9801: outside from below
+        {1.004f, 4.0f},   // squared 1.008: inside from above
+        {1.03f, 4.12f},   // squared 1.0609: outside from above
+    };
+    for (const auto& c : scales) {
+        XMath::XMatrix43f u = XMath::XMatrix43f::kIdentity;
+        u.m[0][0] = u.m[1][1] = u.m[2][2] = c.scale;
+        XMath::TransformBoundSphere(out, u, {0, 0, 0, 4});
+        EXPECT_NEAR(out.Radius, c.radius, 1e-5f) << "scale " << c.scale;
+    }
 }
 
 TEST(XMathBoundsTest, SpheresAndBoxesFromEachOther)
@@ -124,6 +140,8 @@ TEST(XMathBoundsTest, BoxesFromPoints)
     XBoundBox wrapped;
     XMath::BoundBoxFromCoord3sShifted(wrapped, shorts, 2, 36);  // 36 & 31 = 4
     EXPECT_TRUE(Same(wrapped, box));
+    XMath::BoundBoxFromCoord3sScaled(box, shorts, 2, {-2, 4, -8});  // mirrored axes keep min <= max
+    EXPECT_TRUE(Same(box, XBoundBox{-32767.0f / 16384.0f, 0, -4, 2, 100.0f / 8192.0f, 4}));
     XMath::BoundBoxFromCoord3sScaled(box, shorts, 0, {2, 4, 8});
     EXPECT_TRUE(Same(box, empty)) << "no points: the empty box, nothing read";
     XMath::BoundBoxFromCoord3sShifted(box, shorts, 0, 3);

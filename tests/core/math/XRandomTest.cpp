@@ -191,13 +191,8 @@ TEST(XRandomTest, DumpStateLine)
     XRandom r;
     r.Seed(0);
     r.Next();
-    std::string words;
-    char word[16];
-    for (uint32_t i = 0; i < 4; ++i) {
-        std::snprintf(word, sizeof(word), " 0x%08X", r.GetWord(i));
-        words += word;
-    }
-    EXPECT_EQ(std::string(r.DumpState("tag").c_str()), "tag -- Count: 1, Bank: 2, Rept: 63 -- Data :" + words);
+    EXPECT_EQ(std::string(r.DumpState("tag").c_str()),
+              "tag -- Count: 1, Bank: 2, Rept: 63 -- Data : 0x81E5A26E 0x59C0EACE 0x6CA9C4A9 0xBCDC7A82");
     EXPECT_EQ(std::string(r.DumpState(nullptr).c_str()).rfind("XRandom DumpState -- Count: 1,", 0), 0u);
     EXPECT_EQ(std::string(r.DumpState("").c_str()).rfind("XRandom DumpState -- ", 0), 0u);
     EXPECT_EQ(r.GetWord(2), 0x6CA9C4A9u);

@@ -49,6 +49,7 @@ TEST_F(XCallbackPublisherTest, ForwardsToItsCallback)
     EXPECT_EQ(out, static_cast<IXPublisher*>(pub.get()));
     static_cast<IXPublisher*>(out)->Release();
 
+    const GUID* idBeforeUse = pub->GetPublisherId();
     EXPECT_EQ(pub->Publish(1, 2), E_FAIL) << "no callback yet";
     EXPECT_EQ(pub->SetCallback(&Record), S_OK);
     EXPECT_EQ(pub->Publish(40, 2), 42);
@@ -60,7 +61,7 @@ TEST_F(XCallbackPublisherTest, ForwardsToItsCallback)
     const uint8_t expected[16] = {1};
     ASSERT_NE(pub->GetPublisherId(), nullptr);
     EXPECT_EQ(std::memcmp(pub->GetPublisherId(), expected, 16), 0);
-    EXPECT_EQ(pub->GetPublisherId(), pub->GetPublisherId()) << "one constant record";
+    EXPECT_EQ(pub->GetPublisherId(), idBeforeUse) << "one constant record, whatever the callback";
 }
 
 }  // namespace

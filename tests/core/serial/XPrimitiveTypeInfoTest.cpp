@@ -100,9 +100,10 @@ TEST(PrimitiveTypeInfo, RecordsGiveNameCodeSizeAlignmentAndGuid)
         for (const GUID* g : guids) EXPECT_FALSE(*g == *c.guid);
         guids.push_back(c.guid);
     }
-    EXPECT_NE(g_Int32TypeInfo.GetTypeIndex(), 0);
-    EXPECT_NE(g_Int32TypeInfo.GetTypeIndex(), g_Uint32TypeInfo.GetTypeIndex());
-    EXPECT_EQ(g_Int32TypeInfo.GetTypeIndex(), g_Int32TypeInfo.GetTypeIndex());
+    const auto int32Index = g_Int32TypeInfo.GetTypeIndex();
+    EXPECT_NE(int32Index, 0);
+    EXPECT_NE(g_Uint32TypeInfo.GetTypeIndex(), int32Index);
+    EXPECT_EQ(g_Int32TypeInfo.GetTypeIndex(), int32Index) << "taken once, then kept";
 }
 
 // Two values of each type, written and read back through the recording streams.

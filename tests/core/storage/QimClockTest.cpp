@@ -59,8 +59,8 @@ double MonotonicSeconds()
 TEST_F(QimClockTest, SystemClockIsTheMonotonicOne)
 {
     SetClockSource(nullptr);
+    double start = MonotonicSeconds();  // before the first read, so the span below covers both reads
     int32_t first = GetMilliseconds();
-    double start = MonotonicSeconds();
     EXPECT_GE(first, 0);
     EXPECT_LT(first, 1000) << "the first read lies within its own second";
     timespec pause{0, 30'000'000};

@@ -1,0 +1,18 @@
+#include "GameModule.h"
+
+#include "ActivityMan.h"
+#include "BaseEntity.h"
+#include "BaseManager.h"
+#include "TaskMan.h"
+
+void QueueGameModuleClasses()
+{
+    QimClass* const classes[] = {
+        TaskObject::GetClassObject(),
+        BaseEntity::GetClassObject(),
+        BaseManager::GetClassObject(),
+        ActivityMan::GetClassObject(),
+        TaskMan::GetClassObject(),
+    };
+    for (QimClass* c : classes) QimClass::QueueRegistration(c);
+}

@@ -1,0 +1,4 @@
+// The game's classes, queued for registration with the engine's object model.
+#pragma once
+
+void QueueGameModuleClasses();

@@ -1,0 +1,22 @@
+// Gives game objects a small id through which others refer to them without holding a
+// pointer (activity owners, the objects sounds follow). Ids are valid for one match.
+// For now it knows entities only: the tracked records of collidable entities and explosions
+// come with them.
+#pragma once
+#include <cstdint>
+
+class BaseEntity;
+
+class TrackedObjectRegistry {
+public:
+    static constexpr uint32_t kTableSize = 400;
+
+    // The next id (wrapping after 399 without clearing; the table is cleared when the count
+    // is 0), stored for the entity.
+    static int32_t Register(BaseEntity* pEntity);
+    // The registered entity, or null (with a marker line) for an empty entry or an id
+    // outside the table.
+    static BaseEntity* Lookup(int32_t id);
+    // The next registration starts again at 0 with a cleared table.
+    static void Reset();
+};

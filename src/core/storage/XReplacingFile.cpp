@@ -1,0 +1,69 @@
+#include "XReplacingFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+HRESULT SyncFile(const char* pPath)
+{
+    int fd = ::open(pPath, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return E_FAIL;
+    bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced ? S_OK : E_FAIL;
+}
+
+}  // namespace
+
+HRESULT XReplacingFile::Open(const char* pName)
+{
+    Abandon();
+    if (!pName) return E_POINTER;
+    IXStorage* storage = GetDefaultStorage();
+    if (!storage) return E_FAIL;
+    std::string name = std::string(pName) + kSuffix;
+    QimPtr<IXStream> stream;
+    HRESULT hr = storage->OpenStream(name.c_str(), kStorageWrite, stream.Receive());
+    if (QIM_FAILED(hr)) return hr;
+    // The rename needs the file's own path, which only the file-system stream knows.
+    IXCloseableStream* closeable = nullptr;
+    if (QIM_FAILED(stream->QueryInterface(IID_IXCloseableStream, reinterpret_cast<void**>(&closeable))))
+        return E_NOTIMPL;
+    QimPtr<IXCloseableStream> hold;
+    hold.Attach(closeable);
+    auto* file = static_cast<XIPhoneStream*>(closeable);
+    if (file->GetClass() != XIPhoneStream::GetClassObject()) return E_NOTIMPL;
+    m_pStream = file;
+    m_temporaryPath = file->GetPath();
+    return S_OK;
+}
+
+HRESULT XReplacingFile::Commit()
+{
+    if (!m_pStream) return E_FAIL;
+    HRESULT hr = m_pStream->Close();
+    m_pStream = nullptr;
+    if (QIM_SUCCEEDED(hr)) hr = SyncFile(m_temporaryPath.c_str());
+    if (QIM_SUCCEEDED(hr) && s_pfnCommitHook) hr = s_pfnCommitHook(m_temporaryPath.c_str());
+    if (QIM_SUCCEEDED(hr)) {
+        const std::string temporary = m_temporaryPath.c_str();
+        const std::string final = temporary.substr(0, temporary.size() - std::char_traits<char>::length(kSuffix));
+        if (std::rename(temporary.c_str(), final.c_str()) != 0) hr = E_FAIL;
+    }
+    if (QIM_FAILED(hr)) std::remove(m_temporaryPath.c_str());
+    m_temporaryPath = "";
+    return QIM_FAILED(hr) ? hr : S_OK;
+}
+
+void XReplacingFile::Abandon()
+{
+    if (!m_pStream) return;
+    m_pStream->Close();
+    m_pStream = nullptr;
+    std::remove(m_temporaryPath.c_str());
+    m_temporaryPath = "";
+}

@@ -1,0 +1,11 @@
+# Runs programs A and B and fails unless both succeed with the same, non-empty output.
+execute_process(COMMAND ${A} OUTPUT_VARIABLE out_a RESULT_VARIABLE rc_a)
+execute_process(COMMAND ${B} OUTPUT_VARIABLE out_b RESULT_VARIABLE rc_b)
+if(NOT rc_a EQUAL 0 OR NOT rc_b EQUAL 0)
+  message(FATAL_ERROR "a program failed: ${rc_a} ${rc_b}")
+endif()
+if(out_a STREQUAL "" OR NOT out_a STREQUAL out_b)
+  message(FATAL_ERROR "outputs differ:\n${out_a}\n---\n${out_b}")
+endif()
+string(LENGTH "${out_a}" n)
+message(STATUS "same output, ${n} bytes")

@@ -1,0 +1,103 @@
+// A scripted game tree run for 300 ticks: tasks draw from the logic generator, do float
+// arithmetic, add and remove tasks, and a snapshot's checksum is printed every 10 ticks. The
+// same program built at different optimisation levels must print the same lines.
+#include <cstdio>
+
+#include "AppModule.h"
+#include "AppRandom.h"
+#include "BaseEntity.h"
+#include "GameModule.h"
+#include "GameSnapshot.h"
+#include "QimCoreModule.h"
+#include "QimEngine.h"
+#include "TaskKinds.h"
+#include "TaskMan.h"
+#include "XCtrModule.h"
+#include "XMath.h"
+#include "XMathModule.h"
+
+namespace {
+
+QIM_DEFINE_GUID(CLSID_ScriptedTask, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0xF0, 0x02);
+
+class ScriptedTask : public BaseEntity {
+    QIM_DECLARE_CLASS(ScriptedTask)
+public:
+    struct State {
+        float x, y, vx, vy;
+        uint32_t uDraws;
+    };
+    ScriptedTask() : m_State{0, 100, 0, 0, 0} {}
+
+    uint32_t Update(uint32_t time) override
+    {
+        const float angle = LogicRandomFloat() * 6.2831853f;
+        float s, c;
+        XMath::SinCos(angle, s, c);
+        m_State.vx = m_State.vx * 0.98f + c * 0.5f;
+        m_State.vy = m_State.vy * 0.98f + s * 0.5f - 0.3f;
+        m_State.x += m_State.vx * 0.02f;
+        m_State.y += m_State.vy * 0.02f;
+        m_State.uDraws += LogicRandomBelow(7);
+        // Every task spawns or ends children now and then, so the tree's shape changes too.
+        if (LogicRandomBelow(40) == 0 && !GetFirstChild()) {
+            TaskObject* child = CreateTaskObject(CLSID_ScriptedTask);
+            child->Init();
+            g_pTaskMan->AddTask(this, child);
+        } else if (GetFirstChild() && LogicRandomBelow(30) == 0) {
+            g_pTaskMan->RemoveTask(this, GetFirstChild());
+        }
+        return time;
+    }
+    uint32_t SaveState(uint8_t* p) override
+    {
+        WriteStateBlock(p, m_State);
+        return sizeof(State) + BaseEntity::SaveState(p + sizeof(State));
+    }
+    uint32_t LoadState(const uint8_t* p) override
+    {
+        m_State = ReadStateBlock<State>(p);
+        return sizeof(State) + BaseEntity::LoadState(p + sizeof(State));
+    }
+    uint32_t GetStateSize() override { return sizeof(State) + BaseEntity::GetStateSize(); }
+
+private:
+    State m_State;
+};
+
+QIM_BEGIN_INTERFACE_MAP(ScriptedTask)
+QIM_CHAIN_ENTRY(BaseEntity)
+QIM_END_INTERFACE_MAP()
+QIM_IMPLEMENT_TASK_CLASS(ScriptedTask, BaseEntity, &CLSID_ScriptedTask)
+
+}  // namespace
+
+int main()
+{
+    QueueBaseModuleClasses();
+    RegisterBaseUnit();
+    QueueMathModuleClasses();
+    RegisterMathUnit();
+    QueueCtrModuleClasses();
+    RegisterCtrUnit();
+    QueueAppModuleClasses();
+    RegisterAppUnit();
+    QueueGameModuleClasses();
+    QimClass::QueueRegistration(ScriptedTask::GetClassObject());
+    if (QIM_FAILED(QimInitialise(0))) return 1;
+    {
+        QimPtr<BaseTask> man = CreateTask(CLSID_TaskMan);
+        SeedLogicRandom(20261227);
+        g_pTaskMan->SetRoot(CreateTaskObject(CLSID_ScriptedTask));
+        for (int i = 0; i < 12; ++i) g_pTaskMan->AddTask(g_pTaskMan->m_pRoot, CreateTaskObject(CLSID_ScriptedTask));
+        GameSnapshot snapshot;
+        for (int tick = 1; tick <= 300; ++tick) {
+            if (tick % 10 == 0 && snapshot.Capture(kSnapshotChecksums | kSnapshotGroup2, 0) != S_OK) return 1;
+            g_pTaskMan->TimedUpdate(0);
+            if (tick % 10 == 0) std::printf("%d %u %08X\n", tick, snapshot.GetTaskStateSize(), snapshot.m_uTaskStateCrc);
+        }
+        g_pTaskMan->ClearRoot();
+    }
+    QimShutdown();
+    return 0;
+}

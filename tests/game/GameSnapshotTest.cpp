@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "ActivityMan.h"
+#include "AppRandom.h"
+#include "DebugCapture.h"
+#include "GameSnapshot.h"
+#include "GameTestTasks.h"
+#include "LandscapeMan.h"
+
+namespace {
+
+// A landscape of a few cells whose mask the test can change.
+class TestLandscape : public BaseLandscape {
+public:
+    explicit TestLandscape(uint32_t cells) : m_mask(cells * kMaskBytesPerCell, 0) {}
+    uint32_t GetCellCount() const override { return static_cast<uint32_t>(m_mask.size() / kMaskBytesPerCell); }
+    uint32_t SaveMask(uint8_t* p, uint32_t capacity, uint32_t) override
+    {
+        if (capacity < m_mask.size()) return 0;
+        std::memcpy(p, m_mask.data(), m_mask.size());
+        return static_cast<uint32_t>(m_mask.size());
+    }
+    uint32_t LoadMask(const uint8_t* p, uint32_t size, uint32_t) override
+    {
+        if (size < m_mask.size()) return 0;
+        std::memcpy(m_mask.data(), p, m_mask.size());
+        return 1;
+    }
+    std::vector<uint8_t> m_mask;
+};
+
+class GameSnapshotTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        m_root = Make("root");
+        Man().SetRoot(m_root);
+        m_a = Make("a");
+        m_b = Make("b");
+        m_b->m_uGroups = kTaskGroupReplay;  // replays only
+        Man().AddTask(m_root, m_a);
+        Man().AddTask(m_a, m_b);
+        m_activities = static_cast<ActivityMan*>(CreateTaskObject(CLSID_ActivityMan));
+        ASSERT_NE(m_activities, nullptr);
+        m_activities->Init();
+        Man().AddTask(m_root, m_activities);
+    }
+
+    // Changes every part of the state a snapshot covers.
+    void Mutate(int32_t value)
+    {
+        m_a->m_State.nValue = value;
+        m_b->m_State.nValue = value * 2;
+        m_a->m_bSuspended = static_cast<uint8_t>(value & 1);
+        m_activities->AddActivity("x", static_cast<uint32_t>(value), nullptr);
+        LogicRandomU32();
+        m_landscape.m_mask[5] = static_cast<uint8_t>(value);
+        Tick();
+    }
+
+    TestGameTask* m_root = nullptr;
+    TestGameTask* m_a = nullptr;
+    TestGameTask* m_b = nullptr;
+    ActivityMan* m_activities = nullptr;
+    TestLandscape m_landscape{3};
+    LandscapeMan m_landscapeMan{&m_landscape};
+};
+
+TEST_F(GameSnapshotTest, SizeIsTheHeaderPlusEachBlockOfTheGroups)
+{
+    const uint32_t task = sizeof(TestGameTask::State) + 1;
+    EXPECT_EQ(task, 17u);
+    EXPECT_EQ(m_activities->GetStateSize(), 661u);
+    EXPECT_EQ(Man().GetSnapshotSize(0), 28u);
+    EXPECT_EQ(Man().GetSnapshotSize(kTaskGroupTurn), 28u + task * 2 + 661);
+    EXPECT_EQ(Man().GetSnapshotSize(kTaskGroupReplay), 28u + task * 3 + 661);
+    // Suspended tasks take part; children take part whatever their parent's groups.
+    m_a->m_bSuspended = 1;
+    m_a->m_uGroups = 0;
+    EXPECT_EQ(Man().GetSnapshotSize(kTaskGroupReplay), 28u + task * 2 + 661);
+    EXPECT_EQ(GameSnapshot::GroupOf(0x30), kTaskGroupTurn);
+    EXPECT_EQ(GameSnapshot::GroupOf(0x10), kTaskGroupReplay);
+    EXPECT_EQ(GameSnapshot::GroupOf(0x04), 0);
+}
+
+TEST_F(GameSnapshotTest, CaptureMutateRestoreGivesTheSameBytes)
+{
+    Man().SetGameTime(12320);
+    SeedLogicRandom(99);
+    Mutate(3);  // game time 12340
+    GameSnapshot first;
+    ASSERT_EQ(first.Capture(0x24, 0), S_OK);
+    EXPECT_FALSE(first.IsComplete());
+    EXPECT_EQ(first.GetTaskStateSize(), Man().GetSnapshotSize(kTaskGroupTurn));
+    EXPECT_EQ(first.GetLandscapeSize(), 3u * 64) << "the landscape part is taken at once";
+    Tick();  // the blocks are saved at the end of the tick, after its tree update
+    ASSERT_TRUE(first.IsComplete());
+    EXPECT_EQ(first.GetResult(), S_OK);
+    EXPECT_EQ(first.GetTime(), 12360u);
+    EXPECT_NE(first.m_uTaskStateCrc, 0u);
+    EXPECT_TRUE(first.VerifyCrcs());
+    // The header: the random position then the game time.
+    LogicRandomState random = GetLogicRandomState();
+    EXPECT_EQ(std::memcmp(first.GetTaskStateData(), &random, 24), 0);
+
+    Mutate(6);
+    Mutate(9);
+    GameLog().clear();
+    ASSERT_EQ(first.Restore(0x24, 0), S_OK);
+    EXPECT_EQ(m_landscape.m_mask[5], 3) << "the landscape comes back at once";
+    Tick();
+    ASSERT_TRUE(first.IsComplete());
+    EXPECT_EQ(first.GetResult(), S_OK);
+    // The hooks bracket the load; b (replays only) is left alone.
+    const std::vector<std::string> hooks(GameLog().end() - 4, GameLog().end());
+    EXPECT_EQ(hooks, (std::vector<std::string>{"root.pre", "a.pre", "root.post", "a.post"}));
+    EXPECT_EQ(m_a->m_State.nValue, 3);
+    EXPECT_EQ(m_b->m_State.nValue, 18);
+    EXPECT_EQ(m_activities->GetActivityCount(), 1);
+    EXPECT_EQ(Man().m_uGameTime, 12360u);
+    EXPECT_EQ(Man().m_uFrameTime, 12360u) << "the frame clock snaps to the restored game time";
+
+    GameSnapshot second;
+    ASSERT_EQ(second.Capture(0x24, 0), S_OK);
+    Man().SetGameTime(12340);  // the next tick ends at the captured time again
+    Tick();
+    ASSERT_TRUE(second.IsComplete());
+    ASSERT_EQ(second.GetTaskStateSize(), first.GetTaskStateSize());
+    EXPECT_EQ(std::memcmp(second.GetTaskStateData(), first.GetTaskStateData(), first.GetTaskStateSize()), 0);
+    EXPECT_EQ(second.m_uTaskStateCrc, first.m_uTaskStateCrc);
+    EXPECT_EQ(second.m_uLandscapeCrc, first.m_uLandscapeCrc);
+}
+
+TEST_F(GameSnapshotTest, ChecksumsAndChunks)
+{
+    EXPECT_EQ(SnapshotCrc32(reinterpret_cast<const uint8_t*>("123456789"), 9), 0xCBF43926u);
+    EXPECT_EQ(SnapshotCrc32(nullptr, 0), 0u);
+    std::vector<uint8_t> bytes(1000);
+    for (uint32_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 131 + (i >> 3));
+    for (int i = 0; i < 20; ++i) Man().AddTask(m_root, Make("filler"));  // a tree of over 1000 bytes
+    GameSnapshot s;
+    ASSERT_EQ(s.ResizeTaskStateData(1000), S_OK);
+    ASSERT_EQ(s.WriteTaskStateData(0, 1000, bytes.data()), S_OK);
+    // Expected checksums from an independent CRC-32 (Python's zlib) of the same bytes.
+    const struct {
+        uint32_t chunk;
+        std::vector<uint32_t> crcs;
+    } cases[] = {
+        {256, {0x6678607E, 0xED43B93B, 0x222DF418, 0xB90B1960}},  // three whole chunks and 232 bytes
+        {250, {0x9ACD3CAB, 0x401DF55A, 0xD5FD5D69, 0x33B5F503}},  // four whole chunks, no fifth
+        {0, {0x298A27D5}},                                        // the whole buffer as the remainder
+    };
+    for (const auto& c : cases) {
+        std::vector<uint32_t> out(5, 0xDEADBEEF);
+        EXPECT_EQ(s.ComputeTaskStateChunkCrcs(out.data(), 5, c.chunk), c.crcs.size()) << c.chunk;
+        out.resize(c.crcs.size());
+        EXPECT_EQ(out, c.crcs) << c.chunk;
+    }
+    uint32_t small[2];
+    EXPECT_EQ(s.ComputeTaskStateChunkCrcs(small, 2, 256), 0u) << "too few entries: nothing written";
+    EXPECT_EQ(s.ComputeLandscapeChunkCrcs(small, 2, 256), 0u) << "an empty buffer has no chunks";
+    uint32_t landscape = 1, tasks = 1;
+    s.ComputeCrcs(&landscape, &tasks);
+    EXPECT_EQ(landscape, 0u);
+    EXPECT_EQ(tasks, 0x298A27D5u);
+    EXPECT_TRUE(s.VerifyCrcs()) << "no checksums stored";
+    s.m_uTaskStateCrc = tasks;
+    EXPECT_TRUE(s.VerifyCrcs());
+    s.m_uTaskStateCrc ^= 1;
+    EXPECT_FALSE(s.VerifyCrcs());
+}
+
+TEST_F(GameSnapshotTest, OutsideBuffersAreBoundedAndCheckedBeforeTheyAreTrusted)
+{
+    GameSnapshot s;
+    EXPECT_EQ(s.GetTime(), 0u);
+    ASSERT_EQ(s.ResizeTaskStateData(27), S_OK);
+    EXPECT_EQ(s.GetTime(), 0u) << "below 28 bytes there is no time";
+    const uint32_t largest = Man().GetSnapshotSize(kTaskGroupReplay | kTaskGroupTurn);
+    EXPECT_EQ(s.ResizeTaskStateData(largest + 1), E_INVALIDARG);
+    EXPECT_EQ(s.GetTaskStateSize(), 27u);
+    EXPECT_EQ(s.ResizeLandscapeData(3 * 64 + 1), E_INVALIDARG);
+    const uint8_t bytes[8] = {};
+    EXPECT_EQ(s.WriteTaskStateData(20, 8, bytes), E_INVALIDARG) << "past the size";
+    EXPECT_EQ(s.WriteTaskStateData(0xFFFFFFF0u, 0x20, bytes), E_INVALIDARG) << "wrapping";
+    EXPECT_EQ(s.WriteTaskStateData(19, 8, bytes), S_OK);
+
+    // A restore whose size does not fit the tree now is refused before anything changes.
+    m_landscape.m_mask[0] = 7;
+    ASSERT_EQ(s.ResizeLandscapeData(3 * 64), S_OK);
+    EXPECT_EQ(s.Restore(0x20, 0), E_INVALIDARG);
+    EXPECT_EQ(m_landscape.m_mask[0], 7);
+
+    // A block with a count past its table: the restore fails, the tree stays as it was.
+    GameSnapshot good;
+    m_a->m_State.nValue = 5;
+    ASSERT_EQ(good.Capture(0x20, 0), S_OK);
+    Tick();
+    GameSnapshot bad;
+    ASSERT_EQ(bad.CopyFrom(good), S_OK);
+    const uint32_t activitiesAt = 28 + 17 + 17;  // root, a, then the activity manager's block
+    int32_t count = 33;
+    ASSERT_EQ(bad.WriteTaskStateData(activitiesAt + 640 + 12, 4, reinterpret_cast<const uint8_t*>(&count)), S_OK);
+    m_a->m_State.nValue = 6;
+    const LogicRandomState random = GetLogicRandomState();
+    const uint32_t time = Man().m_uGameTime;
+    DebugCapture capture;
+    GameLog().clear();
+    ASSERT_EQ(bad.Restore(0x20, 0), S_OK);
+    Tick();
+    ASSERT_TRUE(bad.IsComplete());
+    EXPECT_EQ(bad.GetResult(), E_FAIL);
+    EXPECT_NE(capture.Text().find("bad state block of ActivityMan"), std::string::npos) << capture.Text();
+    EXPECT_EQ(m_a->m_State.nValue, 6);
+    EXPECT_EQ(m_activities->GetActivityCount(), 0);
+    const LogicRandomState after = GetLogicRandomState();
+    EXPECT_EQ(std::memcmp(&random, &after, sizeof(random)), 0);
+    EXPECT_EQ(Man().m_uGameTime, time + 20);
+    for (const std::string& line : GameLog()) EXPECT_EQ(line.find(".pre"), std::string::npos) << "no hook ran";
+    // A test task's own check: the same for its count.
+    bad.CopyFrom(good);
+    uint32_t taskCount = TestGameTask::kMaxCount + 1;
+    ASSERT_EQ(bad.WriteTaskStateData(28 + 17 + 8, 4, reinterpret_cast<const uint8_t*>(&taskCount)), S_OK);
+    ASSERT_EQ(bad.Restore(0x20, 0), S_OK);
+    Tick();
+    EXPECT_EQ(bad.GetResult(), E_FAIL);
+    EXPECT_NE(capture.Text().find("bad state block of TestGameTask"), std::string::npos);
+}
+
+TEST_F(GameSnapshotTest, RequestsDoNotShareTheirFieldsSilently)
+{
+    GameSnapshot a, b;
+    ASSERT_EQ(a.Capture(0x20, 0), S_OK);
+    EXPECT_EQ(b.Capture(0x20, 0), E_FAIL) << "one request at a time";
+    EXPECT_FALSE(b.IsComplete());
+    EXPECT_EQ(b.CopyFrom(a), E_FAIL) << "the source is still being written";
+    for (uint32_t i = 0; i < a.GetTaskStateSize(); ++i) ASSERT_EQ(a.GetTaskStateData()[i], 0) << "zero-filled";
+    EXPECT_EQ(a.ResizeTaskStateData(28), E_FAIL);
+    Tick();
+    EXPECT_TRUE(a.IsComplete());
+    EXPECT_EQ(b.CopyFrom(a), S_OK);
+    ASSERT_EQ(b.Restore(0x20, 0), S_OK);
+    EXPECT_EQ(a.Capture(0x20, 0), E_FAIL) << "a restore is pending";
+    // Freeing a snapshot withdraws its request, so nothing reads the freed buffer.
+    b.Free();
+    EXPECT_FALSE(Man().IsRequestPending());
+    Tick();
+    EXPECT_FALSE(b.IsComplete());
+    // No task-state buffer: nothing changes, not even the landscape.
+    GameSnapshot empty;
+    ASSERT_EQ(empty.ResizeLandscapeData(64), S_OK);
+    m_landscape.m_mask[0] = 9;
+    EXPECT_EQ(empty.Restore(0x20, 0), S_FALSE);
+    EXPECT_EQ(m_landscape.m_mask[0], 9);
+    // A group-0 snapshot holds the header only.
+    GameSnapshot header;
+    ASSERT_EQ(header.Capture(0x04, 0), S_OK);
+    Tick();
+    EXPECT_EQ(header.GetTaskStateSize(), 28u);
+}
+
+TEST_F(GameSnapshotTest, ATreeThatChangesDuringTheTickIsSavedAtItsNewSize)
+{
+    TestGameTask* late = Make("late");
+    m_a->m_onUpdate = [&](TestGameTask* s) {
+        if (!late->GetParent()) Man().AddTask(s, late);
+    };
+    GameSnapshot s;
+    ASSERT_EQ(s.Capture(0x20, 0), S_OK);
+    const uint32_t before = s.GetTaskStateSize();
+    Tick();
+    ASSERT_TRUE(s.IsComplete());
+    EXPECT_EQ(s.GetResult(), S_OK);
+    EXPECT_EQ(s.GetTaskStateSize(), before + 17);
+    EXPECT_EQ(s.GetTaskStateSize(), Man().GetSnapshotSize(kTaskGroupTurn));
+    // Without a way to grow its buffer, a request is refused rather than written past.
+    m_a->m_onUpdate = nullptr;
+    std::vector<uint8_t> buffer(Man().GetSnapshotSize(kTaskGroupTurn));
+    HRESULT result = S_OK;
+    ASSERT_EQ(Man().RequestSnapshot(kTaskGroupTurn, buffer.data(), static_cast<uint32_t>(buffer.size()),
+                                    [](void* p, HRESULT hr) { *static_cast<HRESULT*>(p) = hr; }, &result),
+              S_OK);
+    Man().RemoveTask(m_a, late);
+    Tick();
+    EXPECT_EQ(result, E_INVALIDARG);
+}
+
+TEST_F(GameSnapshotTest, CompareReportsTheRandomRecordsAndTheTimes)
+{
+    GameSnapshot a, b;
+    ASSERT_EQ(a.Capture(0x20, 0), S_OK);
+    Tick();
+    LogicRandomU32();
+    ASSERT_EQ(b.Capture(0x20, 0), S_OK);
+    Tick();
+    DebugCapture capture;
+    b.CompareTaskStates(a);
+    EXPECT_NE(capture.Text().find("SnapA m_nBank"), std::string::npos);
+    EXPECT_NE(capture.Text().find("SnapB m_nBank"), std::string::npos);
+    EXPECT_NE(capture.Text().find("- -20 diff"), std::string::npos) << capture.Text();
+}
+
+}  // namespace
