@@ -91,41 +91,35 @@ void XVerifyAction::Message(const char* pFormat, ...)
     m_pStream->Write(text, static_cast<uint32_t>(std::strlen(text)), nullptr);
 }
 
-void XVerifyAction::CheckDuplicateReferences(uint32_t fieldIndex, XContainer* pObject)
+// Every pair (i, j > i) of the array in the field: repeated objects, or (by type) elements of
+// one class or of classes on one parent chain.
+void XVerifyAction::CheckDuplicates(uint32_t fieldIndex, XContainer* pObject, bool byType)
 {
     uint32_t n = 0;
     const char* name = "";
     IUnknown* const* elements = ReferenceArray(pObject, fieldIndex, &n, &name);
     for (uint32_t i = 0; i < n; ++i) {
         for (uint32_t j = i + 1; j < n; ++j) {
-            if (elements[i] != elements[j]) continue;
-            ++m_uErrors;
-            Message("ERROR: Duplicate reference at field '%s' of %s container @ %08x  ([%d] == [%d]) \n", name,
-                    ClassName(pObject), Address(pObject), static_cast<int32_t>(i), static_cast<int32_t>(j));
-            Message("       (Referenced object: %s container @ %08x)\n", ClassName(elements[i]), Address(elements[i]));
-        }
-    }
-}
-
-void XVerifyAction::CheckDuplicateTypes(uint32_t fieldIndex, XContainer* pObject)
-{
-    uint32_t n = 0;
-    const char* name = "";
-    IUnknown* const* elements = ReferenceArray(pObject, fieldIndex, &n, &name);
-    for (uint32_t i = 0; i < n; ++i) {
-        for (uint32_t j = i + 1; j < n; ++j) {
+            const auto index = [](uint32_t k) { return static_cast<int32_t>(k); };
+            if (!byType) {
+                if (elements[i] != elements[j]) continue;
+                ++m_uErrors;
+                Message("ERROR: Duplicate reference at field '%s' of %s container @ %08x  ([%d] == [%d]) \n", name,
+                        ClassName(pObject), Address(pObject), index(i), index(j));
+                Message("       (Referenced object: %s container @ %08x)\n", ClassName(elements[i]),
+                        Address(elements[i]));
+                continue;
+            }
             if (!elements[i] || !elements[j]) continue;
             QimClass* ci = static_cast<XContainer*>(elements[i])->GetClass();
             QimClass* cj = static_cast<XContainer*>(elements[j])->GetClass();
-            const char* kind = nullptr;
-            if (ci == cj)
-                kind = "same";
-            else if (ClassDerivesFrom(cj, ci) || ClassDerivesFrom(ci, cj))
-                kind = "derived";
+            const char* kind = ci == cj                                                  ? "same"
+                               : ClassDerivesFrom(cj, ci) || ClassDerivesFrom(ci, cj) ? "derived"
+                                                                                      : nullptr;
             if (!kind) continue;
             ++m_uErrors;
             Message("ERROR: Duplicate instances of %s type at field '%s' of %s container @ %08x  ([%d] == [%d]) \n",
-                    kind, name, ClassName(pObject), Address(pObject), static_cast<int32_t>(i), static_cast<int32_t>(j));
+                    kind, name, ClassName(pObject), Address(pObject), index(i), index(j));
             Message("       (Referenced Object1: %s container @ %08x)\n", ClassName(elements[i]), Address(elements[i]));
             Message("       (Referenced Object2: %s container @ %08x)\n", ClassName(elements[j]), Address(elements[j]));
         }
@@ -136,7 +130,7 @@ HRESULT XVerifyAction::SkipHandler(XActionBase*, XContainer*) { return S_OK; }
 
 HRESULT XVerifyAction::InteriorNodeHandler(XActionBase* pAction, XContainer* pNode)
 {
-    From(pAction)->CheckDuplicateReferences(3, pNode);
+    From(pAction)->CheckDuplicates(3, pNode, false);
     return XAction::DefaultInteriorNodeHandler(pAction, pNode);
 }
 
@@ -152,8 +146,8 @@ HRESULT XVerifyAction::CoreHandler(XActionBase* pAction, XContainer* pNode)
 
 HRESULT XVerifyAction::SimpleShaderHandler(XActionBase* pAction, XContainer* pNode)
 {
-    From(pAction)->CheckDuplicateReferences(3, pNode);
-    From(pAction)->CheckDuplicateTypes(3, pNode);
+    From(pAction)->CheckDuplicates(3, pNode, false);
+    From(pAction)->CheckDuplicates(3, pNode, true);
     return S_OK;
 }
 

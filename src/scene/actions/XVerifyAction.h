@@ -54,8 +54,7 @@ public:
 private:
     static XVerifyAction* From(XActionBase* pAction) { return static_cast<XVerifyAction*>(pAction); }
     void Message(const char* pFormat, ...) __attribute__((format(printf, 2, 3)));
-    void CheckDuplicateReferences(uint32_t fieldIndex, XContainer* pObject);
-    void CheckDuplicateTypes(uint32_t fieldIndex, XContainer* pObject);
+    void CheckDuplicates(uint32_t fieldIndex, XContainer* pObject, bool byType);
 
     IXStream* m_pStream = nullptr;  // counted
     uint32_t m_uWarnings = 0;
