@@ -25,6 +25,7 @@ QIM_IMPLEMENT_ACTION_CLASS(XInitTransparencyAction, XAction, &CLSID_XInitTranspa
 
 QIM_BEGIN_INTERFACE_MAP(XUpdateTransparencyAction)
 QIM_INTERFACE_ENTRY(IID_IXUpdateTransparencyAction, IXUpdateTransparencyAction)
+QIM_INTERFACE_ENTRY(IID_IXGraphFilterAction, IXGraphFilterAction)
 QIM_INTERFACE_ENTRY(IID_IXAction, IXAction)
 QIM_INTERFACE_ENTRY(IID_IXTypedObject, IXAction)
 QIM_END_INTERFACE_MAP()

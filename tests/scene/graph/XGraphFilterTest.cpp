@@ -7,9 +7,14 @@
 #include "Qimmo.h"
 #include "SceneTest.h"
 #include "XBoundAction.h"
+#include "XCloneAction.h"
+#include "XCompareGraphsAction.h"
 #include "XGraphFilter.h"
 #include "XGraphFilterContext.h"
 #include "XNode.h"
+#include "XShader.h"
+#include "XTextureActions.h"
+#include "XTransparencyActions.h"
 #include "XUpdateAction.h"
 
 QIM_DEFINE_GUID(CLSID_ScriptedAction, 0x6A01C7E2, 0x14B0, 0x4E61, 0x8C, 0x2D, 0x71, 0x05, 0x3B, 0x9E, 0x41, 0x01);
@@ -186,6 +191,34 @@ TEST_F(GraphFilter, TheBoundActionHoldsAGraphFilter)
     EXPECT_EQ(bound->QueryInterface(IID_IXGraphFilterAction, &p), E_NOINTERFACE);
     bound = nullptr;
     EXPECT_EQ(static_cast<XGraphFilter*>(filter.get())->m_uRefCount, 1u);
+}
+
+// The actions that carry a graph filter answer its interface; the others keep their maps.
+TEST_F(GraphFilter, GraphFilterActionsAnswerTheirInterface)
+{
+    struct Case {
+        const GUID* clsid;
+        bool answers;
+    };
+    const Case cases[] = {
+        {&CLSID_XCloneAction, true},           {&CLSID_XCalculateMipMapsAction, true},
+        {&CLSID_XCustomizeTexturesAction, true}, {&CLSID_XOptimizeTexturesAction, true},
+        {&CLSID_XUpdateTransparencyAction, true}, {&CLSID_XBoundAction, false},
+        {&CLSID_XInitTransparencyAction, false}, {&CLSID_XCompareGraphsAction, false},
+    };
+    for (const Case& c : cases) {
+        QimPtr<IXAction> action = Make<IXAction>(*c.clsid, IID_IXAction);
+        ASSERT_NE(action, nullptr);
+        SCOPED_TRACE(action->GetClass()->GetName());
+        QimPtr<IXGraphFilterAction> asFilterAction;
+        HRESULT hr = action->QueryInterface(IID_IXGraphFilterAction, reinterpret_cast<void**>(asFilterAction.Receive()));
+        EXPECT_EQ(hr, c.answers ? S_OK : E_NOINTERFACE);
+        if (!asFilterAction) continue;
+        EXPECT_EQ(asFilterAction->GetGraphFilter(), nullptr);
+        EXPECT_EQ(asFilterAction->SetGraphFilter(filter), S_OK);
+        EXPECT_EQ(asFilterAction->GetGraphFilter(), filter.get());
+    }
+    EXPECT_EQ(static_cast<XGraphFilter*>(filter.get())->m_uRefCount, 1u);  // the actions are gone again
 }
 
 class GraphFilterContext : public SceneTest {};
