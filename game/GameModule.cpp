@@ -3,6 +3,7 @@
 #include "ActivityMan.h"
 #include "BaseEntity.h"
 #include "BaseManager.h"
+#include "ParserMan.h"
 #include "TaskMan.h"
 
 void QueueGameModuleClasses()
@@ -13,6 +14,7 @@ void QueueGameModuleClasses()
         BaseManager::GetClassObject(),
         ActivityMan::GetClassObject(),
         TaskMan::GetClassObject(),
+        ParserMan::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
 }

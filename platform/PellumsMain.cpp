@@ -10,6 +10,7 @@
 #include "SceneModule.h"
 #include "XCtrModule.h"
 #include "XEventLog.h"
+#include "XInputModule.h"
 #include "XAction.h"
 #include "XMathModule.h"
 #include "XSOglModule.h"
@@ -21,6 +22,8 @@ int main()
     RegisterBaseUnit();
     QueueAppModuleClasses();
     RegisterAppUnit();
+    QueueInputModuleClasses();
+    RegisterInputUnit();
     QueueMathModuleClasses();
     RegisterMathUnit();
     QueueCtrModuleClasses();

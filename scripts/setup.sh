@@ -7,6 +7,7 @@ packages=(
   zlib1g-dev libexpat1-dev python3 zip locales
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libpng-dev
+  libsdl2-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -26,6 +26,11 @@ for f in build/fuzz/fuzz/fuzz_*; do
   rm -rf "$found"
 done
 
+# The tests of threaded code once more under ThreadSanitizer, in their own build tree.
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQIM_TSAN=ON
+cmake --build build/tsan -j "$jobs" --target threads_tests
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -j "$jobs"
+
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQIM_SANITIZE=ON -DQIM_TESTS=ON
 cmake --build build/test -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1

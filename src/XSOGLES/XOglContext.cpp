@@ -12,8 +12,6 @@ QIM_END_INTERFACE_MAP()
 
 QIM_IMPLEMENT_CLASS(XOglContext, XOglContext, &CLSID_XOglContext, kClassKindPlain, nullptr)
 
-float g_fScreenRotation = 0.0f;
-
 XOglContext::XOglContext() { XglES::ResetState(&m_state); }
 
 XOglContext::~XOglContext() { ReleaseCurrent(); }

@@ -7,14 +7,11 @@
 #include "QimClass.h"
 #include "XOglRenderSurface.h"
 #include "XOglWindow.h"
+#include "XViewGlobals.h"
 #include "XglES.h"
 
 QIM_DECLARE_GUID(IID_IXOglRenderContext);
 QIM_DECLARE_GUID(CLSID_XOglContext);
-
-// The screen's rotation in degrees about the z axis, applied in front of every projection.
-// The view controller writes it (0 in both landscape orientations).
-extern float g_fScreenRotation;
 
 struct IXOglRenderContext : IXRenderContext {
     virtual QimClass* GetClass() = 0;

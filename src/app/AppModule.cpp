@@ -1,5 +1,7 @@
 #include "AppModule.h"
 
+#include "InputMapper.h"
+#include "InputService.h"
 #include "MessageRegistrationService.h"
 #include "XDataResourceManager.h"
 #include "TaskKinds.h"
@@ -31,7 +33,9 @@ void QueueAppModuleClasses()
         TimerService::GetClassObject(),
         Service::GetClassObject(),
         MessageRegistrationService::GetClassObject(),
+        InputService::GetClassObject(),
         LogicEntity::GetClassObject(),
+        InputMapper::GetClassObject(),
         Entity::GetClassObject(),
         XMessageRelayService::GetClassObject(),
         XDataBank::GetClassObject(),

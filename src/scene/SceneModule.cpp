@@ -5,6 +5,8 @@
 #include "ComponentRegistry.h"
 #include "XActionClass.h"
 #include "XActionDispatchTable.h"
+#include "XAnimClipLibrary.h"
+#include "XAnimInstance.h"
 #include "XBinSelector.h"
 #include "XBoundAction.h"
 #include "XCamera.h"
@@ -275,6 +277,9 @@ void QueueSceneModuleClasses()
         XGatherSceneAction::GetClassObject(),
         XCustomizeTexturesAction::GetClassObject(),
         XCalculateMipMapsAction::GetClassObject(),
+        // The animation classes, which files and meshes create by class id, follow the list.
+        XAnimInstance::GetClassObject(),
+        XAnimClipLibrary::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
 }

@@ -43,6 +43,9 @@ const char* const kRegistrationOrder[] = {
     "XCalculateMipMapsAction",
 };
 
+// Queued after the list: the animation classes, which files and meshes create by class id.
+const char* const kAfterTheList[] = {"XAnimInstance", "XAnimClipLibrary"};
+
 // Classes of the list that come with later changes.
 const char* const kPending[] = {
     "XMultiIndexSetAction",
@@ -61,7 +64,7 @@ protected:
     std::vector<std::string> queued;
 };
 
-TEST_F(SceneQueueOrder, IsTheRegistrationOrderAfterTheActionFramework)
+TEST_F(SceneQueueOrder, IsTheRegistrationOrderBetweenTheFrameworkAndTheAnimationClasses)
 {
     ASSERT_EQ(std::size(kRegistrationOrder), 172u);
     std::vector<std::string> expected = {"XActionDispatchTable", "XAction"};
@@ -69,6 +72,7 @@ TEST_F(SceneQueueOrder, IsTheRegistrationOrderAfterTheActionFramework)
         if (std::find_if(std::begin(kPending), std::end(kPending), [&](const char* p) { return std::string(p) == name; }) ==
             std::end(kPending))
             expected.push_back(name);
+    expected.insert(expected.end(), std::begin(kAfterTheList), std::end(kAfterTheList));
     EXPECT_EQ(queued, expected);
 }
 

@@ -35,6 +35,7 @@ ComponentRegistration* XSearchAction::GetMethodsRegistration() { return &s_metho
 
 HRESULT XSearchAction::SetSearchName(const char* pText)
 {
+    if (!pText) pText = "";
     m_components.clear();
     if (!std::strchr(pText, '|')) {
         m_searchName = pText;
@@ -72,7 +73,7 @@ HRESULT XSearchAction::Apply(XContainer* pNode)
 
 XNode* const* XSearchAction::GetPath(uint32_t* pCount)
 {
-    *pCount = m_path.GetCount();
+    if (pCount) *pCount = m_path.GetCount();
     return m_path.begin();
 }
 

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "TuningArchive.h"
+#include "TuningPackTool.h"
+
+namespace {
+
+struct TempFolder {
+    TempFolder()
+    {
+        char pattern[] = "/tmp/qim_txtpack_XXXXXX";
+        path = mkdtemp(pattern);
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
+// Each slot's text names its slot, so a slot read back in the wrong place shows.
+std::string SlotText(unsigned i)
+{
+    return IsKeyValueTuningFile(i) ? "/ slot " + std::to_string(i) + "\r\nSlot = " + std::to_string(i) + "\n"
+                                   : "layout " + std::to_string(i);
+}
+
+void WriteFolder(const std::filesystem::path& dir)
+{
+    for (unsigned i = 0; i < kTuningFileCount; ++i) {
+        std::filesystem::path file = dir / kTuningFileNames[i];
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << SlotText(i);
+    }
+}
+
+int RunTool(std::vector<std::string> args, std::string* pOut, std::string* pErr)
+{
+    args.insert(args.begin(), "txtpack");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    std::ostringstream out, err;
+    int rc = RunTuningPackTool(static_cast<int>(argv.size()), argv.data(), out, err);
+    *pOut = out.str();
+    *pErr = err.str();
+    return rc;
+}
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(TuningPackTool, PacksEverySlotInOrderAndTheSameBytesEachTime)
+{
+    TempFolder t;
+    WriteFolder(t.path / "in");
+    std::string out, err;
+    ASSERT_EQ(RunTool({(t.path / "in").string(), (t.path / "a.bin").string()}, &out, &err), 0) << err;
+    ASSERT_EQ(RunTool({(t.path / "in").string(), (t.path / "b.bin").string()}, &out, &err), 0) << err;
+    const std::vector<uint8_t> a = ReadBytes(t.path / "a.bin");
+    EXPECT_EQ(a, ReadBytes(t.path / "b.bin"));
+    EXPECT_FALSE(std::filesystem::exists(t.path / "a.bin.part"));
+    TuningSlot slots[kTuningFileCount];
+    uint32_t bad = 9;
+    ASSERT_EQ(ReadTuningArchiveTable(a.data(), a.size(), slots, &bad), S_OK);
+    EXPECT_EQ(bad, 0u);
+    for (unsigned i = 0; i < kTuningFileCount; ++i) {
+        ASSERT_TRUE(slots[i].bPresent) << i;
+        EXPECT_EQ(std::string(a.begin() + slots[i].uOffset, a.begin() + slots[i].uOffset + slots[i].uSize), SlotText(i));
+    }
+    // The header by hand: 73, then slot 0 at offset 0 with its size.
+    EXPECT_EQ(std::vector<uint8_t>(a.begin(), a.begin() + 12),
+              (std::vector<uint8_t>{73, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(SlotText(0).size()), 0, 0, 0}));
+}
+
+TEST(TuningPackTool, FaultyTextsWriteNothing)
+{
+    TempFolder t;
+    WriteFolder(t.path / "in");
+    std::ofstream(t.path / "in" / "GameOptions.txt", std::ios::binary) << "Frontend = 1\nFrontend=1\n Speed = 2\n";
+    std::filesystem::remove(t.path / "in" / "Weapons/Uzi.txt");
+    std::string out, err;
+    EXPECT_EQ(RunTool({(t.path / "in").string(), (t.path / "a.bin").string()}, &out, &err), 1);
+    EXPECT_NE(err.find("Weapons/Uzi.txt: missing"), std::string::npos) << err;
+    EXPECT_NE(err.find("GameOptions.txt: line 2:"), std::string::npos) << err;
+    EXPECT_NE(err.find("GameOptions.txt: line 3:"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(t.path / "a.bin"));
+    EXPECT_EQ(RunTool({"only-one"}, &out, &err), 2);
+}
+
+TEST(TuningPackTool, LintTable)
+{
+    const struct {
+        unsigned slot;
+        const char* text;
+        size_t problems;
+    } cases[] = {
+        {2, "Max Range = 12.5\n/ comment=\n\r\nName = a = b", 0},
+        {2, "Key =5", 1},
+        {2, "Key  = 5", 1},
+        {2, "Key = ", 1},
+        {2, "just words", 1},
+        {2, "\tKey = 1", 1},
+        {71, "A=1\nB=2", 2},
+        {45, "anything = at all\nFrame{", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LintTuningText(c.slot, c.text).size(), c.problems) << c.text;
+    EXPECT_TRUE(LintTuningText(45, std::string(512, '\n')).empty()) << "512 lines";
+    EXPECT_EQ(LintTuningText(45, std::string(512, '\n') + "x").size(), 1u) << "513 lines";
+}
+
+}  // namespace

@@ -1,0 +1,14 @@
+// The tuning-archive tool: packs a folder holding the 73 tuning and layout texts (under their
+// slot names, "Weapons/Bazooka.txt" ...) into the archive the game reads, after checking them.
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The problems of one text: "line N: what is wrong" each. Key/value texts hold only comment
+// lines ("/" first) and lines of exactly "Key = value"; layout texts at most 512 lines.
+std::vector<std::string> LintTuningText(unsigned slot, const std::string& text);
+
+// txtpack DIR OUT: 0 when the archive was written; 1 (one line per problem on err, nothing
+// written) for a missing or faulty text; 2 for a wrong command line.
+int RunTuningPackTool(int argc, char** argv, std::ostream& out, std::ostream& err);
