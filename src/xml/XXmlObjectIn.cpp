@@ -341,7 +341,7 @@ void XXmlObjectIn::StartObject(const char* pName, const char** ppAttributes)
         // document is refused before anything of it is made.
         QimClass* cls = m_pTypeResolver ? m_pTypeResolver->FindClassByName(pName) : nullptr;
         if (!cls) return Fail("unknown class " + m_className);
-        if (!XContainerClass::IsSerializableClass(cls)) return Fail("class " + m_className + " is not a data class");
+        if (!cls || !cls->IsFileClass()) return Fail("class " + m_className + " is not a data class");
         IUnknown* instance = cls->CreateInstance();
         if (!instance) return Fail("class " + m_className + " cannot be made");
         instance->AddRef();

@@ -105,6 +105,7 @@ public:
     uint32_t GetVersion(const XBase::TypeInfo* pClass) override;
     // The document's length: every element takes more than one byte of it.
     uint64_t GetBytesLeft() override { return m_uDocumentBytes; }
+    bool IsReleasingReferences() override { return m_bReleasing != 0; }
 
     uint32_t GetState() const { return m_uState; }
     // What made the last read fail, with the line and column where the parser was; empty

@@ -13,6 +13,7 @@
 #include "ObjectFileTool.h"
 #include "TestEngine.h"
 #include "XBinaryObjectOut.h"
+#include "XGraphSet.h"
 #include "XMemoryStream.h"
 #include "XXmlModule.h"
 #include "XZipModule.h"
@@ -242,6 +243,47 @@ TEST_F(ObjectFileToolTest, FailuresSayWhereAndWhat)
     EXPECT_EQ(Run({"convert", Path("latin1.bin"), Path("latin1.xml")}), 1);
     EXPECT_EQ(m_err.str(), "qimobj: " + Path("latin1.xml") + ": cannot be made: field Text holds bytes that are not UTF-8 text\n");
     EXPECT_FALSE(std::filesystem::exists(Path("latin1.xml")));
+}
+
+// Graph sets, the top of resource bundles, convert and print like containers; the file is the
+// object-file fuzzer's graph-set seed (a set holding a library twice and a null graph).
+class GraphSetToolTest : public ObjectFileToolTest {
+protected:
+    void QueueTestClasses() override
+    {
+        ObjectFileToolTest::QueueTestClasses();
+        QimClass::QueueRegistration(XGraphSet::GetClassObject());
+    }
+};
+
+TEST_F(GraphSetToolTest, ConvertsAndPrintsAGraphSet)
+{
+    const std::string binary =
+        ReadFile(std::filesystem::path(__FILE__).parent_path() / "../../fuzz/corpus/load_object_from_memory/library_set");
+    ASSERT_FALSE(binary.empty());
+    WriteFile(Path("set.bdl"), binary);
+    ASSERT_EQ(Run({"convert", Path("set.bdl"), Path("set.xml")}), 0) << m_err.str();
+    std::string xml = ReadFile(Path("set.xml"));
+    EXPECT_NE(xml.find("<XGraphSet id='id-0'>\n      <Type>{39BDE95C-E122-4F19-A266-D72A21D73D62}</Type>\n"
+                       "      <Graph href='id-1'/>\n      <Name>Anims</Name>\n"),
+              std::string::npos);
+    ASSERT_EQ(Run({"convert", Path("set.xml"), Path("again.bdl")}), 0) << m_err.str();
+    EXPECT_EQ(ReadFile(Path("again.bdl")), binary);
+    ASSERT_EQ(Run({"print", Path("set.bdl")}), 0) << m_err.str();
+    EXPECT_EQ(m_out.str().rfind("#1 XGraphSet\n"
+                                "  Type = {39BDE95C-E122-4F19-A266-D72A21D73D62}\n"
+                                "  Graph = #2 TestLibrary\n"
+                                "  Name = \"Anims\"\n"
+                                "  Type = {E4DBE66A-86FA-456B-A73F-F9130E12DFEB}\n"
+                                "  Graph = null\n"
+                                "  Name = \"none\"\n"
+                                "  Type = {39BDE95C-E122-4F19-A266-D72A21D73D62}\n"
+                                "  Graph = #2 TestLibrary\n"
+                                "  Name = \"Again\"\n"
+                                "#2 TestLibrary\n",
+                                0),
+              0u)
+        << m_out.str();
 }
 
 }  // namespace

@@ -432,11 +432,11 @@ HRESULT XBinaryObjectIn::CreateObjects()
     Qimmo* pRoot = Qimmo::GetInstance();
     for (const XBinaryFormat::TypeRecord& record : m_typeRecords) {
         if (record.uInstanceCount == 0) continue;
-        // Only containers (nodes, render-state attributes, any data class) make up object
-        // files: a stream, a service or a reader named in a file is refused before anything
-        // of it is made.
+        // Only containers (render-state attributes among them) and graph sets make up object
+        // files: a stream, a service or a reader named in a file is refused before anything of
+        // it is made.
         QimClass* pClass = pRoot->FindClass(record.classId);
-        if (!XContainerClass::IsSerializableClass(pClass)) return Fail(E_FAIL);
+        if (!pClass || !pClass->IsFileClass()) return Fail(E_FAIL);
         for (uint32_t i = 0; i < record.uInstanceCount; ++i) {
             IUnknown* pNew = pClass->CreateInstance();
             if (!pNew) return Fail(E_FAIL);

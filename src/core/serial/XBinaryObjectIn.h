@@ -108,6 +108,7 @@ public:
 
     // The bytes the stream still holds; no read goes beyond them.
     uint64_t GetBytesLeft() override { return m_uBytesLeft; }
+    bool IsReleasingReferences() override { return m_uState == kStateReleasing; }
 
     uint32_t GetState() const { return m_uState; }
 
