@@ -3,6 +3,7 @@
 #include "ActivityMan.h"
 #include "BaseEntity.h"
 #include "BaseManager.h"
+#include "GameDataClasses.h"
 #include "TaskMan.h"
 
 void QueueGameModuleClasses()
@@ -15,4 +16,10 @@ void QueueGameModuleClasses()
         TaskMan::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
+
+    // The data classes of the match set-up and the profile, from their class table.
+#define QIM_GAME_DATA_CLASS_OBJECT(Class, Parent, ...) Class::GetClassObject(),
+    QimClass* const dataClasses[] = {QIM_GAME_DATA_CLASSES(QIM_GAME_DATA_CLASS_OBJECT)};
+#undef QIM_GAME_DATA_CLASS_OBJECT
+    for (QimClass* c : dataClasses) QimClass::QueueRegistration(c);
 }

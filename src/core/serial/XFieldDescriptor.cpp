@@ -2,7 +2,11 @@
 
 #include <cstring>
 
+#include "FormatString.h"
+#include "QimDebug.h"
 #include "XContainer.h"
+#include "XLog.h"
+#include "XPrefixStream.h"
 
 namespace {
 
@@ -67,6 +71,19 @@ bool XFieldDescriptor::Accepts(IXSerializable* pObject) const
         if (c == required) return true;
         if (c->GetParent() == c) break;
     }
+    return false;
+}
+
+bool XFieldDescriptor::AcceptsRead(IXSerializable* pObject) const
+{
+    if (Accepts(pObject)) return true;
+    char line[192];
+    FormatString(line, sizeof(line), "Field %s: an object of class %s where class %s is required\n", GetName(),
+                 pObject->GetClass()->GetName(), m_pInfo->pfnRequiredClass()->GetName());
+    if (XEventLogStream* log = GetLogContextStream(kLogGroupEngine, kLogError))
+        *log << line;
+    else
+        WriteDebugOutput(line);
     return false;
 }
 
@@ -201,7 +218,7 @@ HRESULT XMFDescriptor::Read(IXObjectInputStream* pStream, XContainer* pObject) c
         // Objects of another class than the member's never stay in the field.
         auto** objects = static_cast<IXSerializable**>(elements);
         for (uint32_t i = 0; i < n; ++i) {
-            if (!objects[i] || Accepts(objects[i])) continue;
+            if (!objects[i] || AcceptsRead(objects[i])) continue;
             objects[i]->Release();
             objects[i] = nullptr;
             hr = E_FAIL;

@@ -56,6 +56,10 @@ public:
     EnumItems GetItems() const { return m_pInfo->pSubType ? m_pInfo->pSubType->ppItems : nullptr; }
     // Whether an object read into the field has the class its member requires.
     bool Accepts(IXSerializable* pObject) const;
+    // Accepts, with an engine error-log line for a refused object: a file that puts an object
+    // of the wrong class into a field is damaged or hostile, and the read that fails because
+    // of it should say why.
+    bool AcceptsRead(IXSerializable* pObject) const;
     // The field's position in the flattened field list of its class hierarchy.
     uint8_t GetIndex() const { return m_uIndex; }
     void SetIndex(uint8_t index) { m_uIndex = index; }
@@ -172,7 +176,7 @@ public:
         T value{};
         HRESULT hr = pTypeInfo->ReadValues(pStream, &value, GetName(), 1, ItemsContext());
         if constexpr (kContainer) {
-            if (hr >= 0 && value && !Accepts(value)) hr = E_FAIL;
+            if (hr >= 0 && value && !AcceptsRead(value)) hr = E_FAIL;
             if (hr >= 0 && pObject) std::swap(value, *static_cast<T*>(Member(pObject)));
             if (value) value->Release();
         } else {
