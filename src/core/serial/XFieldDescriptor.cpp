@@ -201,7 +201,10 @@ HRESULT XMFDescriptor::Read(IXObjectInputStream* pStream, XContainer* pObject) c
     if (n > pStream->GetBytesLeft() || QimArrayBytes(n, GetElementSize()) < 0) return E_FAIL;
     QimArray* own = pObject ? *Slot(pObject) : nullptr;
     QimArray* target = own;
-    if (own && !own->IsShared() && own->GetCount() == n) {
+    // References are never read in place: reading one releases the element it replaces, so
+    // a refused object later in the array could not leave the field as it was.
+    bool references = GetType() == &XCtr::g_ContainerTypeInfo;
+    if (own && !own->IsShared() && own->GetCount() == n && !references) {
         own->BeginWrite();
     } else {
         QimArray* like = own ? own : QimArrayManager::Get(QimArrayManager::KindOf(GetType())).GetEmpty();
@@ -214,7 +217,7 @@ HRESULT XMFDescriptor::Read(IXObjectInputStream* pStream, XContainer* pObject) c
         hr = pStream->ReadBytes(elements, n, GetName());
     else
         hr = GetType()->ReadValues(pStream, elements, GetName(), n, ItemsContext());
-    if (hr >= 0 && GetType() == &XCtr::g_ContainerTypeInfo) {
+    if (hr >= 0 && references) {
         // Objects of another class than the member's never stay in the field.
         auto** objects = static_cast<IXSerializable**>(elements);
         for (uint32_t i = 0; i < n; ++i) {

@@ -271,8 +271,8 @@ public:
     HRESULT Write(IXObjectOutputStream* pStream, XContainer* pObject) const override;
     // A count of 0 leaves the field as it is. A count the data cannot hold (more elements than
     // bytes left) or whose bytes overflow fails before anything is allocated; the elements are
-    // read into the field's own array when it is unshared and of that count, else into a new
-    // array that replaces it only when the read succeeds.
+    // read into the field's own array when it is unshared and of that count (never for
+    // references), else into a new array that replaces it only when the read succeeds.
     HRESULT Read(IXObjectInputStream* pStream, XContainer* pObject) const override;
 
     const void* GetArray(XContainer* pObject, uint32_t* pCount) const;
