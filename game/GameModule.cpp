@@ -17,9 +17,6 @@ void QueueGameModuleClasses()
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
 
-    // The data classes of the match set-up and the profile, from their class table.
-#define QIM_GAME_DATA_CLASS_OBJECT(Class, Parent, ...) Class::GetClassObject(),
-    QimClass* const dataClasses[] = {QIM_GAME_DATA_CLASSES(QIM_GAME_DATA_CLASS_OBJECT)};
-#undef QIM_GAME_DATA_CLASS_OBJECT
-    for (QimClass* c : dataClasses) QimClass::QueueRegistration(c);
+    // The data classes of the match set-up and the profile.
+    for (QimClass* const* c = GetGameDataClasses(); *c; ++c) QimClass::QueueRegistration(*c);
 }

@@ -15,3 +15,11 @@ QIM_GAME_DATA_CLASSES(QIM_GAME_DATA_DEFINE)
     QIM_IMPLEMENT_CONTAINER_CLASS(Class, Parent, &CLSID_##Class)
 QIM_GAME_DATA_CLASSES(QIM_GAME_DATA_IMPLEMENT_CLASS)
 #undef QIM_GAME_DATA_IMPLEMENT_CLASS
+
+QimClass* const* GetGameDataClasses()
+{
+#define QIM_GAME_DATA_CLASS_OBJECT(Class, Parent, ...) Class::GetClassObject(),
+    static QimClass* const s_classes[] = {QIM_GAME_DATA_CLASSES(QIM_GAME_DATA_CLASS_OBJECT) nullptr};
+#undef QIM_GAME_DATA_CLASS_OBJECT
+    return s_classes;
+}

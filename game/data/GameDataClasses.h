@@ -10,3 +10,6 @@
 #include "TeamData.h"
 #include "TrophyData.h"
 #include "WeaponSchemeData.h"
+
+// The class objects in table order, ended by a null entry.
+QimClass* const* GetGameDataClasses();

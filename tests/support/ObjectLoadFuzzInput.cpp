@@ -23,10 +23,10 @@ void Require(bool condition)
     if (!condition) std::abort();
 }
 
-uint32_t LiveObjects()
+uint32_t LiveObjects(QimClass* const* ppClasses)
 {
     uint32_t n = 0;
-    for (QimClass* const* c = FuzzClasses(); *c; ++c) n += (*c)->GetLiveCount();
+    for (QimClass* const* c = ppClasses; *c; ++c) n += (*c)->GetLiveCount();
     return n;
 }
 
@@ -70,9 +70,11 @@ void QueueObjectLoadFuzzClasses()
     for (QimClass* const* c = FuzzClasses(); *c; ++c) QimClass::QueueRegistration(*c);
 }
 
-void RunObjectLoadFuzzInput(const uint8_t* pData, size_t size)
+void RunObjectLoadFuzzInput(const uint8_t* pData, size_t size) { RunObjectLoadFuzzInput(pData, size, FuzzClasses()); }
+
+void RunObjectLoadFuzzInput(const uint8_t* pData, size_t size, QimClass* const* ppClasses)
 {
-    uint32_t before = LiveObjects();
+    uint32_t before = LiveObjects(ppClasses);
     {
         QimPtr<IXSerializable> root;
         HRESULT hr = LoadObjectFromMemory(pData, static_cast<uint32_t>(size), root.Receive());
@@ -84,5 +86,5 @@ void RunObjectLoadFuzzInput(const uint8_t* pData, size_t size)
             Require(SameBytes(first, second));
         }
     }
-    Require(LiveObjects() == before);
+    Require(LiveObjects(ppClasses) == before);
 }

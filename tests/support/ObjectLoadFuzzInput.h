@@ -6,6 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
+class QimClass;
+
 // The classes a fuzzed file may name: the library shapes, whose references cannot form cycles.
 void QueueObjectLoadFuzzClasses();
 void RunObjectLoadFuzzInput(const uint8_t* pData, size_t size);
+// The same for files of other classes: every object of the listed ones (null-terminated) must
+// be gone at the end.
+void RunObjectLoadFuzzInput(const uint8_t* pData, size_t size, QimClass* const* ppClasses);
