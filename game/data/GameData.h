@@ -21,7 +21,8 @@ public:
     QIM_DATA_VALUE(GameDifficultyEnum, Difficulty, m_eDifficulty)
     // The team in Team that plays first.
     QIM_DATA_VALUE(uint32_t, CurrentTeam, m_uCurrentTeam)
-    // A set of cheats: bit n for cheat n.
+    // A set of cheats, bit n for cheat n, though typed as one cheat: the text forms of a set
+    // that is not a single item show it as invalid.
     QIM_DATA_VALUE(CheatEnum, CheatMask, m_eCheatMask)
     // Changes whenever the landscape must be built again; the network lobby sets 0xFFFFFFFF.
     QIM_DATA_VALUE(uint32_t, RandLandUpdateHack, m_uRandLandUpdateHack)

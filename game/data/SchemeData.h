@@ -14,7 +14,8 @@ public:
     QIM_DATA_REFERENCE(StringName, SchemeName, m_pSchemeName)
     QIM_DATA_STRING(SchemeHelp, m_SchemeHelp)
     QIM_DATA_STRING(SchemeHelpNet, m_SchemeHelpNet)
-    // Seconds of the hand-over pause in hot-seat matches; the round time is in minutes, the turn and retreat times in seconds.
+    // Seconds of the hand-over pause in hot-seat matches; the round time is in minutes, the
+    // turn and retreat times in seconds.
     QIM_DATA_VALUE(float, HotSeatTime, m_fHotSeatTime)
     QIM_DATA_VALUE(float, RoundTime, m_fRoundTime)
     QIM_DATA_VALUE(float, TurnTime, m_fTurnTime)
