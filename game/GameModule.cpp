@@ -3,6 +3,7 @@
 #include "ActivityMan.h"
 #include "BaseEntity.h"
 #include "BaseManager.h"
+#include "GameDataClasses.h"
 #include "ParserMan.h"
 #include "TextMan.h"
 #include "TaskMan.h"
@@ -19,4 +20,7 @@ void QueueGameModuleClasses()
         TextMan::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
+
+    // The data classes of the match set-up and the profile.
+    for (QimClass* const* c = GetGameDataClasses(); *c; ++c) QimClass::QueueRegistration(*c);
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "GameDataClasses.h"
 #include "IXStream.h"
 #include "ObjectFileLoading.h"
 #include "ObjectTextPrinter.h"
@@ -254,12 +255,18 @@ void QueueObjectFileToolModules()
     RegisterMathUnit();
     QueueCtrModuleClasses();
     RegisterCtrUnit();
+    QueueObjectFileClasses();
+}
+
+void QueueObjectFileClasses()
+{
     QueueSceneModuleClasses();
     RegisterSceneUnit();
     QueueXmlModuleClasses();
     RegisterXmlUnit();
     QueueZipModuleClasses();
     RegisterZipUnit();
+    for (QimClass* const* c = GetGameDataClasses(); *c; ++c) QimClass::QueueRegistration(*c);
 }
 
 int RunObjectFileTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err)

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "FormatString.h"
 #include "QimDebug.h"
 #include "XFile.h"
 #include "XFileFolders.h"

@@ -7,12 +7,9 @@
 #include "ObjectFileLoading.h"
 #include "ObjectFileTool.h"
 #include "QimEngine.h"
-#include "SceneModule.h"
 #include "XBinaryObjectIn.h"
 #include "XBinaryObjectOut.h"
 #include "XMemoryStream.h"
-#include "XXmlModule.h"
-#include "XZipModule.h"
 
 namespace {
 
@@ -80,12 +77,7 @@ HRESULT FuzzGraphHook::HandleObjectReadEvent(uint32_t, IXSerializable* pObject)
 
 void QueueObjectLoadFuzzClasses()
 {
-    QueueSceneModuleClasses();
-    RegisterSceneUnit();
-    QueueXmlModuleClasses();
-    RegisterXmlUnit();
-    QueueZipModuleClasses();
-    RegisterZipUnit();
+    QueueObjectFileClasses();
     QueueBinaryTestClasses();
 }
 
