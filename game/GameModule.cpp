@@ -3,6 +3,7 @@
 #include "ActivityMan.h"
 #include "BaseEntity.h"
 #include "BaseManager.h"
+#include "LandscapeModule.h"
 #include "ParserMan.h"
 #include "TaskMan.h"
 
@@ -17,4 +18,5 @@ void QueueGameModuleClasses()
         ParserMan::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
+    QueueLandscapeModuleClasses();
 }
