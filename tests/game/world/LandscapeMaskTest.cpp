@@ -96,9 +96,10 @@ TEST_F(LandscapeMask, AgreesWithAPlainPixelModelAfterEveryFlush)
             const uint32_t state = m_land.GetCellState(cell);
             if (state != CELL_EMPTY && state != CELL_FULL) continue;
             const int32_t left = static_cast<int32_t>(cell % 8) * 32, top = static_cast<int32_t>(cell / 8) * 16;
+            uint32_t solid = 0;
             for (int32_t r = top; r < top + 16; ++r)
-                for (int32_t c = left; c < left + 32; ++c)
-                    ASSERT_EQ(m_land.GetMaskBit(c, r), state == CELL_FULL ? 1u : 0u) << "cell " << cell;
+                for (int32_t c = left; c < left + 32; ++c) solid += m_land.GetMaskBit(c, r);
+            ASSERT_EQ(solid, state == CELL_FULL ? 512u : 0u) << "cell " << cell;
         }
     };
     for (int round = 0; round < 40; ++round) {
