@@ -214,18 +214,17 @@ TEST_F(LandscapeQueries, Table)
     }
 }
 
-// Rounding may carry a long diagonal ray past its end pixel; the walk still ends.
-TEST_F(LandscapeQueries, RaysEndAfterTheirLength)
+// Far from the image a float position no longer moves by one pixel per step, so the walk would
+// never meet its end pixel; it stops after max(|dx|, |dy|) + 1 steps all the same.
+TEST_F(LandscapeQueries, RaysStopAfterTheirLength)
 {
-    m_land.SetFlags(0);
-    for (int i = 0; i < 200; ++i) {
-        const float fx = 0.25f + 0.37f * float(i % 50), fy = 40.0f + 0.13f * float(i);
-        XMath::XVector2f to = {fx + 57.3f, fy + 17.9f - 0.31f * float(i)};
-        const XMath::XVector2f start = to;
-        if (!m_land.RayCast({fx, fy}, to)) {
-            EXPECT_EQ(to.x, start.x);
-            EXPECT_EQ(to.y, start.y);
-        }
+    for (uint32_t flags : {0u, LANDSCAPE_CAVERN}) {
+        m_land.SetFlags(flags);
+        XMath::XVector2f to = {1e8f + 1000, 33.75f};
+        EXPECT_FALSE(m_land.RayCast({1e8f, 33.75f}, to));
+        EXPECT_EQ(to.x, 1e8f + 1000);
+        to = {-1e9f, 1e9f};
+        EXPECT_FALSE(m_land.RayCast({-1e9f + 600, 1e9f - 900}, to)) << "above and left: free even in a cavern";
     }
 }
 
