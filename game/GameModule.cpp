@@ -4,9 +4,10 @@
 #include "BaseEntity.h"
 #include "BaseManager.h"
 #include "GameDataClasses.h"
+#include "LandscapeModule.h"
 #include "ParserMan.h"
-#include "TextMan.h"
 #include "TaskMan.h"
+#include "TextMan.h"
 
 void QueueGameModuleClasses()
 {
@@ -23,4 +24,6 @@ void QueueGameModuleClasses()
 
     // The data classes of the match set-up and the profile.
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) QimClass::QueueRegistration(*c);
+    // The landscape unit's node classes.
+    QueueLandscapeModuleClasses();
 }
