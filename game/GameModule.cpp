@@ -4,6 +4,10 @@
 #include "BaseEntity.h"
 #include "BaseManager.h"
 #include "ParserMan.h"
+#include "Player.h"
+#include "PlayerMan.h"
+#include "RawInputTranslator.h"
+#include "ReplayMan.h"
 #include "TaskMan.h"
 
 void QueueGameModuleClasses()
@@ -17,4 +21,9 @@ void QueueGameModuleClasses()
         ParserMan::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
+
+    // Pads, players and replays.
+    for (QimClass* c : {RawInputTranslator::GetClassObject(), PlayerMan::GetClassObject(), Player::GetClassObject(),
+                        ReplayMan::GetClassObject()})
+        QimClass::QueueRegistration(c);
 }
