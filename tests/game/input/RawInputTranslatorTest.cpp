@@ -15,16 +15,27 @@
 #include "RawInputTranslator.h"
 #include "TurnLogic.h"
 #include "WeaponMan.h"
+#include "XInputModule.h"
 #include "XJoystickDeviceIPhone.h"
+#include "XTouchQueue.h"
+#include "Qimmo.h"
+#include "TaskManager.h"
 #include "XViewGlobals.h"
 
 namespace {
 
 class RawInputTranslatorTest : public GameTest {
 protected:
+    void QueueTestClasses() override
+    {
+        GameTest::QueueTestClasses();
+        QueueInputModuleClasses();
+        RegisterInputUnit();
+    }
     void SetUp() override
     {
         GameTest::SetUp();
+        GetTouchQueue().RequestReset();
         Born();
     }
     void TearDown() override
@@ -293,3 +304,39 @@ TEST_F(RawInputTranslatorTest, APoweringShotKeepsTheTouchSingleFingered)
 }
 
 }  // namespace
+
+// From the touch queue through the input service to the pads.
+TEST_F(RawInputTranslatorTest, TouchesArriveThroughTheInputService)
+{
+    // The messages come from the engine task manager's ring.
+    QimPtr<TaskManager> tm(static_cast<TaskManager*>(static_cast<IXTypedObject*>(QimCreateInstance(CLSID_TaskManager))));
+    ASSERT_TRUE(tm);
+    ASSERT_EQ(tm->Initialise(TaskLimits()), S_OK);
+    tm->SetMode(1);
+    DebugCapture quiet;
+    QimPtr<BaseTask> service = CreateTask(CLSID_InputService);
+    ASSERT_TRUE(service);
+    tm->AddTask(service.get(), kRootTaskHandle);
+    Born();  // subscribes to the service
+    auto* input = static_cast<InputService*>(service.get());
+    QueueTouchBegan(1, 160.0f, 24.0f);  // portrait: landscape (24, 160), the walk-left side
+    input->Poll();
+    EXPECT_EQ(Buttons() & kPadOneFinger, kPadOneFinger);
+    EXPECT_FLOAT_EQ(g_fLastTouchX, 24.0f / 480.0f);
+    EXPECT_FLOAT_EQ(g_fLastTouchY, 160.0f / 320.0f);
+    In().Translate();
+    EXPECT_EQ(Buttons() & kPadTwoFingers, 0u);
+    QueueTouchBegan(2, 100.0f, 300.0f);
+    input->Poll();
+    In().Translate();
+    EXPECT_EQ(Buttons() & kPadTwoFingers, kPadTwoFingers) << "exactly two fingers down";
+    QueueTouchEnded(1);
+    QueueTouchEnded(2);
+    input->Poll();
+    input->Poll();
+    In().Translate();
+    EXPECT_EQ(Buttons() & (kPadTwoFingers | kPadOneFinger), 0u);
+    m_translator = nullptr;  // unsubscribes before the service goes
+    service = nullptr;
+    tm = nullptr;
+}
