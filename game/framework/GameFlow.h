@@ -1,5 +1,5 @@
 // The game flow as the input code sees it, until the game-flow state machine is built: the
-// pause depth and the number of front-end overlays open over the match.
+// pause depth, the number of front-end overlays open over the match and the "Misc" sound bank.
 #pragma once
 #include <cstdint>
 
@@ -13,4 +13,5 @@ public:
 
     uint32_t m_nPauseCount = 0;
     uint32_t m_nOverlayCount = 0;
+    int32_t m_hMiscBank = -1;
 };

@@ -80,6 +80,15 @@ bool IsWeaponPanelOpen() { return TurnLogic::GetInstance() && TurnLogic::GetInst
 
 bool IsMatch() { return WeaponMan::GetInstance() != nullptr; }
 
+// The click of the aim and target regions.
+constexpr int32_t kSampleRegionClick = 88;
+
+void PlayRegionClick(uint32_t bit)
+{
+    if ((bit == kBitAim || bit == kBitTarget) && !IsWeaponPanelOpen())
+        PellumsPSPApp::PlaySample(g_pGameFlow ? g_pGameFlow->m_hMiscBank : -1, kSampleRegionClick);
+}
+
 bool Inside(const TouchRegion& r)
 {
     return r.x < g_fLastTouchX && g_fLastTouchX < r.x + r.w && r.y < g_fLastTouchY && g_fLastTouchY < r.y + r.h;
@@ -219,6 +228,7 @@ void RawInputTranslator::ScanRegions(RawPadState& pad, bool down)
         if (mask == kPadWindBar && IsWeaponPanelOpen()) continue;
         if (mask == kPadGoldenDonkey && IsMatch() && !GameDataMan::IsGoldenDonkeyMode()) continue;
         SetBit(pad, target->uBit, down);
+        if (down) PlayRegionClick(target->uBit);
         target->bPressed = down;
         if (target->bExclusive || (IsMatch() && (mask & kMatchStopBits))) break;
     }

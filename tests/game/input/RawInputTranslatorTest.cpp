@@ -212,8 +212,13 @@ TEST_F(RawInputTranslatorTest, AMovingRegionStaysPressedUntilTheFingerLifts)
     hud.m_bCursorVisible = true;
     hud.m_fCursorX = 400.0f;
     hud.m_fCursorY = 100.0f;
+    GameFlow flow;
+    flow.m_hMiscBank = 3;
+    PellumsPSPApp::s_nLastSample = -1;
     Touch(0.8f, 0.4f);
     EXPECT_EQ(Buttons(), kPadTap | kPadAim);
+    EXPECT_EQ(PellumsPSPApp::s_nLastSampleBank, 3);
+    EXPECT_EQ(PellumsPSPApp::s_nLastSample, 88) << "the aim region clicks";
     const TouchRegion& aim = In().GetRegion(7);
     EXPECT_FLOAT_EQ(aim.x, 400.0f / 480.0f - 0.1f);
     EXPECT_FLOAT_EQ(aim.y, 100.0f / 280.0f - 0.17f);
@@ -222,8 +227,12 @@ TEST_F(RawInputTranslatorTest, AMovingRegionStaysPressedUntilTheFingerLifts)
     EXPECT_EQ(Buttons() & kPadAim, kPadAim);
     Button(0, false);
     EXPECT_EQ(Buttons(), 0u);
-    // A press that went to pad 1 is released in pad 0 as well.
+    // A press that went to pad 1 is released in pad 0 as well; no click under the weapon panel.
+    TurnLogic turn;
+    turn.m_uFlags = kTurnWeaponPanelOpen;
+    PellumsPSPApp::s_nLastSample = -1;
     Touch(0.8f, 0.4f);
+    EXPECT_EQ(PellumsPSPApp::s_nLastSample, -1);
     JoystickButtonMessage down(1, 0, 1);
     In().HandleMessage(&down);
     EXPECT_EQ(Buttons(1) & kPadAim, kPadAim);
