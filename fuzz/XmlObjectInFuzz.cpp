@@ -1,15 +1,8 @@
 // libFuzzer target: arbitrary bytes as an XML object file.
-#include "QimCoreModule.h"
-#include "QimEngine.h"
+#include "ObjectLoadFuzzInput.h"
 #include "XmlLoadFuzzInput.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    QueueBaseModuleClasses();
-    QueueXmlLoadFuzzClasses();
-    RegisterBaseUnit();
-    return QimInitialise(0) == S_OK ? 0 : 1;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartObjectFuzzEngine() ? 0 : 1; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
 {

@@ -3,11 +3,13 @@
 #include "ActivityMan.h"
 #include "BaseEntity.h"
 #include "BaseManager.h"
+#include "GameDataClasses.h"
 #include "ParserMan.h"
 #include "Player.h"
 #include "PlayerMan.h"
 #include "RawInputTranslator.h"
 #include "ReplayMan.h"
+#include "TextMan.h"
 #include "TaskMan.h"
 
 void QueueGameModuleClasses()
@@ -19,8 +21,12 @@ void QueueGameModuleClasses()
         ActivityMan::GetClassObject(),
         TaskMan::GetClassObject(),
         ParserMan::GetClassObject(),
+        TextMan::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
+
+    // The data classes of the match set-up and the profile.
+    for (QimClass* const* c = GetGameDataClasses(); *c; ++c) QimClass::QueueRegistration(*c);
 
     // Pads, players and replays.
     for (QimClass* c : {RawInputTranslator::GetClassObject(), PlayerMan::GetClassObject(), Player::GetClassObject(),

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets the machine up; builds the release form with the benchmarks and runs each briefly; builds
-# the libFuzzer targets with clang and fuzzes each for a minute from its corpus; then builds the
-# tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test (last, so that
-# CTest's summary closes the output).
+# the libFuzzer targets with clang and fuzzes them from their corpora, about ten minutes in all;
+# then builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test
+# (last, so that CTest's summary closes the output).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -11,19 +11,44 @@ jobs=$(nproc)
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQIM_BENCH=ON
 cmake --build build/release -j "$jobs"
 build/release/platform/pellums
+echo "Benchmarks: each runs briefly, as a smoke test only (no timings are judged here)."
 for b in build/release/bench/bench_*; do
-  [ -x "$b" ] && "$b" --benchmark_min_time=0.01 >/dev/null
+  # Debian's benchmark library announces that it was itself built for debugging; that line
+  # says nothing about this build.
+  [ -x "$b" ] && "$b" --benchmark_min_time=0.01 2>&1 >/dev/null | { grep -v 'Library was built as DEBUG' || true; }
 done
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQIM_FUZZ=ON
 cmake --build build/fuzz -j "$jobs" --target fuzzers
-for f in build/fuzz/fuzz/fuzz_*; do
-  [ -x "$f" ] || continue
+# Every fuzz_* target with its corpus fuzz/corpus/<name>/, about ten minutes in all: one line
+# per target with its runs, coverage and findings; findings are kept in build/fuzz/findings/.
+fuzzers=()
+for f in build/fuzz/fuzz/fuzz_*; do [ -x "$f" ] && fuzzers+=("$f"); done
+seconds=$(( ${#fuzzers[@]} ? 600 / ${#fuzzers[@]} : 0 ))
+[ "$seconds" -lt 20 ] && seconds=20
+echo "Fuzzing ${#fuzzers[@]} targets for $seconds s each."
+findings=0
+mkdir -p build/fuzz/findings
+for f in "${fuzzers[@]}"; do
   name=$(basename "$f")
+  corpus="fuzz/corpus/${name#fuzz_}"
   found=$(mktemp -d)
-  "$f" -max_total_time=60 -max_len=4096 -rss_limit_mb=2048 -print_final_stats=1 "$found" "fuzz/corpus/${name#fuzz_}" 2>&1 |
-    tail -n 12
-  rm -rf "$found"
+  inputs=("$found")
+  if [ -d "$corpus" ]; then inputs+=("$corpus"); else echo "$name: no corpus folder $corpus"; fi
+  log=$(mktemp)
+  rm -f "build/fuzz/findings/$name-"*
+  "$f" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="build/fuzz/findings/$name-" "${inputs[@]}" >"$log" 2>&1 || true
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
+  # Each crash, leak, time-out or memory exhaustion leaves its input as an artifact.
+  found_now=$(find build/fuzz/findings -name "$name-*" | wc -l)
+  echo "$name: ${runs:-0} runs, coverage ${coverage:-0}, $found_now findings"
+  if [ "$found_now" -gt 0 ]; then
+    findings=$((findings + found_now))
+    grep -m 30 -e 'ERROR' -e 'SUMMARY' -e '^ *#[0-9]' "$log" || true
+  fi
+  rm -rf "$found" "$log"
 done
 
 # The tests of threaded code once more under ThreadSanitizer, in their own build tree.
@@ -36,3 +61,7 @@ cmake --build build/test -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+if [ "$findings" -gt 0 ]; then
+  echo "The fuzzers found $findings failures; the inputs are in build/fuzz/findings/."
+  exit 1
+fi

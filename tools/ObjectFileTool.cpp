@@ -2,16 +2,20 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "GameDataClasses.h"
 #include "IXStream.h"
 #include "ObjectFileLoading.h"
 #include "ObjectTextPrinter.h"
+#include "QimDebug.h"
 #include "QimCoreModule.h"
 #include "SceneModule.h"
 #include "XBinaryObjectOut.h"
+#include "XFile.h"
+#include "XFileFolders.h"
 #include "XCtrModule.h"
 #include "XMathModule.h"
 #include "XMemoryStream.h"
@@ -47,19 +51,38 @@ std::string Describe(HRESULT hr)
     return std::string(text) + " (" + code + ")";
 }
 
+// The largest input the tool reads: object files and archives of the game are far smaller,
+// and a device or a runaway file must not take all memory.
+constexpr uint32_t kMaxInputBytes = 64u << 20;
+
+// Reads the file through the default storage, which the tool lets serve the whole file
+// system for reading (see RunObjectFileTool).
 bool ReadFile(const std::string& path, std::string* pBytes, Failure* pFailure)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *pFailure = {path, "cannot be opened"};
+    std::error_code ignored;
+    std::string absolute = std::filesystem::absolute(path, ignored).string();
+    XFile file;
+    HRESULT hr = file.Open(absolute.c_str(), kStorageRead);
+    if (QIM_FAILED(hr)) {
+        *pFailure = {path, std::filesystem::is_directory(path, ignored) ? "is a folder, not a file" : "cannot be opened"};
         return false;
     }
-    pBytes->assign(std::istreambuf_iterator<char>(in), {});
-    if (in.bad() || pBytes->size() > 0x7FFFFFFFu) {
-        *pFailure = {path, "cannot be read"};
-        return false;
+    pBytes->clear();
+    char buffer[65536];
+    for (;;) {
+        uint32_t got = 0;
+        hr = file.Read(buffer, sizeof buffer, &got);
+        if (pBytes->size() + got > kMaxInputBytes) {
+            *pFailure = {path, "is larger than the " + std::to_string(kMaxInputBytes >> 20) + " MB the tool reads"};
+            return false;
+        }
+        pBytes->append(buffer, got);
+        if (hr == kStreamEndOfData) return true;
+        if (QIM_FAILED(hr)) {
+            *pFailure = {path, "cannot be read"};
+            return false;
+        }
     }
-    return true;
 }
 
 bool WriteFile(const std::string& path, const void* pBytes, size_t n, Failure* pFailure)
@@ -92,6 +115,10 @@ bool Load(const std::string& path, QimPtr<IXSerializable>* pRoot, Failure* pFail
         }
         reader->SetStream(stream);
         hr = reader->ReadObject(pRoot->Receive(), nullptr);
+        if (QIM_FAILED(hr) && !reader->GetErrorText().empty()) {
+            *pFailure = {path, "XML object file: " + reader->GetErrorText()};
+            return false;
+        }
     } else {
         hr = LoadObjectFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), pRoot->Receive());
     }
@@ -126,7 +153,9 @@ bool Convert(const std::string& in, const std::string& out, Failure* pFailure)
     writer->SetStream(stream);
     HRESULT hr = writer->WriteObject(root, nullptr);
     if (QIM_FAILED(hr)) {
-        *pFailure = {out, "cannot be made: " + Describe(hr)};
+        auto* xml = static_cast<XXmlObjectOut*>(writer.get());
+        bool told = EndsWith(out, ".xml") && !xml->GetErrorText().empty();
+        *pFailure = {out, "cannot be made: " + (told ? xml->GetErrorText() : Describe(hr))};
         return false;
     }
     XStreamBuffer buffer{};
@@ -191,25 +220,7 @@ bool Extract(const std::string& path, const std::string& member, const std::stri
     return WriteFile(target, data.data(), data.size(), pFailure);
 }
 
-}  // namespace
-
-void QueueObjectFileToolModules()
-{
-    QueueBaseModuleClasses();
-    RegisterBaseUnit();
-    QueueMathModuleClasses();
-    RegisterMathUnit();
-    QueueCtrModuleClasses();
-    RegisterCtrUnit();
-    QueueSceneModuleClasses();
-    RegisterSceneUnit();
-    QueueXmlModuleClasses();
-    RegisterXmlUnit();
-    QueueZipModuleClasses();
-    RegisterZipUnit();
-}
-
-int RunObjectFileTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
     std::string command = argc > 1 ? argv[1] : "";
     auto arg = [&](int i) { return std::string(argv[i]); };
@@ -232,4 +243,42 @@ int RunObjectFileTool(int argc, const char* const* argv, std::ostream& out, std:
     if (ok) return 0;
     err << "qimobj: " << failure.file << ": " << failure.what << "\n";
     return 1;
+}
+
+}  // namespace
+
+void QueueObjectFileToolModules()
+{
+    QueueBaseModuleClasses();
+    RegisterBaseUnit();
+    QueueMathModuleClasses();
+    RegisterMathUnit();
+    QueueCtrModuleClasses();
+    RegisterCtrUnit();
+    QueueObjectFileClasses();
+}
+
+void QueueObjectFileClasses()
+{
+    QueueSceneModuleClasses();
+    RegisterSceneUnit();
+    QueueXmlModuleClasses();
+    RegisterXmlUnit();
+    QueueZipModuleClasses();
+    RegisterZipUnit();
+    for (QimClass* const* c = GetGameDataClasses(); *c; ++c) QimClass::QueueRegistration(*c);
+}
+
+int RunObjectFileTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    // The tool reads any file its user names: the whole file system is its game folder. Its
+    // standard output is its result: the storage's "Opening" lines stay out of it.
+    std::string gameFolder = GetGameFolder();
+    bool debugOutput = IsDebugOutputEnabled();
+    SetGameFolder("/");
+    SetDebugOutputEnabled(false);
+    int result = RunCommand(argc, argv, out, err);
+    SetDebugOutputEnabled(debugOutput);
+    SetGameFolder(gameFolder);
+    return result;
 }

@@ -1,6 +1,5 @@
 #include "TrackedObjectRegistry.h"
 
-#include "FormatString.h"
 #include "QimDebug.h"
 
 namespace {
@@ -24,10 +23,7 @@ int32_t TrackedObjectRegistry::Register(BaseEntity* pEntity)
 BaseEntity* TrackedObjectRegistry::Lookup(int32_t id)
 {
     BaseEntity* entity = id >= 0 && static_cast<uint32_t>(id) < kTableSize ? s_apEntries[id] : nullptr;
-    if (!entity) {
-        char line[64];
-        WriteDebugOutput(FormatString(line, sizeof(line), "\n*********ID = %d***********", id));
-    }
+    if (!entity) WriteDebugOutputF("\n*********ID = %d***********", id);
     return entity;
 }
 

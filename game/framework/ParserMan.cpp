@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "FormatString.h"
 #include "LeadingNumber.h"
 #include "QimDebug.h"
 #include "XFile.h"
@@ -15,16 +14,6 @@ QIM_END_INTERFACE_MAP()
 QIM_IMPLEMENT_SERVICE_CLASS(ParserMan, Service, &CLSID_ParserMan, nullptr)
 
 ParserMan* g_pParserMan = nullptr;
-
-namespace {
-
-void Print(const char* pFormat, auto... args)
-{
-    char line[256];
-    WriteDebugOutput(FormatString(line, sizeof(line), pFormat, args...));
-}
-
-}  // namespace
 
 ParserMan::ParserMan()
 {
@@ -75,7 +64,7 @@ HRESULT ParserMan::LoadAllFiles()
     XFile file;
     XStreamStat stat{};
     if (QIM_FAILED(file.Open(kArchiveName, kStorageRead)) || QIM_FAILED(file.Stat(&stat))) {
-        Print("ParserMan: no tuning archive \"%s\"; every tuning file keeps its defaults\n", kArchiveName);
+        WriteDebugOutputF("ParserMan: no tuning archive \"%s\"; every tuning file keeps its defaults\n", kArchiveName);
         return E_FAIL;
     }
     uint8_t* bytes = static_cast<uint8_t*>(QimNew(static_cast<int32_t>(stat.uSize > 0x7FFFFFFF ? 0 : stat.uSize)));
@@ -86,7 +75,7 @@ HRESULT ParserMan::LoadAllFiles()
     uint32_t bad = 0;
     HRESULT hr = ReadTuningArchiveTable(bytes, read, slots, &bad);
     if (QIM_FAILED(hr)) {
-        Print("ParserMan: the tuning archive \"%s\" is too short for its table; every tuning file keeps its defaults\n",
+        WriteDebugOutputF("ParserMan: the tuning archive \"%s\" is too short for its table; every tuning file keeps its defaults\n",
               kArchiveName);
         QimFree(bytes);
         return E_FAIL;
@@ -101,7 +90,7 @@ HRESULT ParserMan::LoadAllFiles()
         m_uFileLoaded[i] = 1;
     }
     QimFree(bytes);
-    if (bad > 0) Print("ParserMan: %u tuning files lie outside the archive and stay empty\n", bad);
+    if (bad > 0) WriteDebugOutputF("ParserMan: %u tuning files lie outside the archive and stay empty\n", bad);
     return bad > 0 ? S_FALSE : S_OK;
 }
 
@@ -109,7 +98,7 @@ HRESULT ParserMan::AddKey(KeyKind kind, const char* pName, void* pDest, uint32_t
 {
     if (!pName || (!pDest && kind != kFlag)) return E_POINTER;
     if (m_nKeys >= kMaxKeys) {
-        Print("ParserMan: key \"%s\" refused, %u keys are registered already\n", pName, kMaxKeys);
+        WriteDebugOutputF("ParserMan: key \"%s\" refused, %u keys are registered already\n", pName, kMaxKeys);
         return E_FAIL;
     }
     ParserKey& key = m_Keys[m_nKeys++];
@@ -173,7 +162,7 @@ uint32_t ParserMan::ParseFile(uint32_t index)
         }
     }
     if (m_nDropped > 0)
-        Print("ParserMan: %u values of \"%s\" found no room in their keys' arrays\n", m_nDropped, kTuningFileNames[index]);
+        WriteDebugOutputF("ParserMan: %u values of \"%s\" found no room in their keys' arrays\n", m_nDropped, kTuningFileNames[index]);
     m_nKeys = 0;
     return 1;
 }

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "AppRandom.h"
-#include "FormatString.h"
 #include "QimDebug.h"
 #include "RawInputTranslator.h"
 #include "TaskManager.h"
@@ -22,12 +21,6 @@ namespace {
 
 constexpr uint32_t kRequestSnapshot = 1;
 constexpr uint32_t kRequestRestore = 2;
-
-void Print(const char* pFormat, auto... args)
-{
-    char line[256];
-    WriteDebugOutput(FormatString(line, sizeof(line), pFormat, args...));
-}
 
 void SetUpdatePhase(uint32_t phase)
 {
@@ -124,7 +117,7 @@ uint32_t TaskMan::TimedUpdate(uint32_t)
             if (size != m_uRequestSize) {
                 m_pCursor = m_pfnBuffer ? m_pfnBuffer(m_pDoneData, size) : nullptr;
                 if (!m_pCursor) {
-                    Print("TaskMan: snapshot refused, the tree changed size since it was requested\n");
+                    WriteDebugOutputF("TaskMan: snapshot refused, the tree changed size since it was requested\n");
                     hr = E_INVALIDARG;
                 }
             }
@@ -323,7 +316,7 @@ void TaskMan::SaveBlocks(uint8_t groups, uint8_t* pBuffer)
 HRESULT TaskMan::RestoreBlocks(uint8_t groups, uint8_t* pBuffer, uint32_t size)
 {
     if (size != GetSnapshotSize(groups)) {
-        Print("TaskMan: restore refused, %u bytes for a tree of %u\n", size, GetSnapshotSize(groups));
+        WriteDebugOutputF("TaskMan: restore refused, %u bytes for a tree of %u\n", size, GetSnapshotSize(groups));
         return E_INVALIDARG;
     }
     const char* pBadClass = nullptr;
@@ -338,7 +331,7 @@ HRESULT TaskMan::RestoreBlocks(uint8_t groups, uint8_t* pBuffer, uint32_t size)
     if (!pBadClass && QIM_FAILED(SetLogicRandomState(random))) pBadClass = "the logic random generator";
     SetLogicRandomState(current);
     if (pBadClass) {
-        Print("TaskMan: restore refused, bad state block of %s\n", pBadClass);
+        WriteDebugOutputF("TaskMan: restore refused, bad state block of %s\n", pBadClass);
         return E_FAIL;
     }
     ForEachInGroups(groups, [](TaskObject* t) { t->PreRestore(); });
@@ -359,7 +352,7 @@ void TaskMan::CompareSnapshots(uint8_t groups, const uint8_t* pA, uint32_t sizeA
         for (auto [tag, p] : {std::pair{"SnapA", pA}, std::pair{"SnapB", pB}}) {
             LogicRandomState r;
             std::memcpy(&r, p, sizeof(r));
-            Print("\t\t %d %s m_nBank %d m_nRept %d m_aBuff %d %d %d\n", static_cast<int>(r.uCount), tag, r.iBank, r.iRept,
+            WriteDebugOutputF("\t\t %d %s m_nBank %d m_nRept %d m_aBuff %d %d %d\n", static_cast<int>(r.uCount), tag, r.iBank, r.iRept,
                   static_cast<int>(r.auWords[0]), static_cast<int>(r.auWords[1]), static_cast<int>(r.auWords[2]));
         }
     }
@@ -367,7 +360,7 @@ void TaskMan::CompareSnapshots(uint8_t groups, const uint8_t* pA, uint32_t sizeA
     std::memcpy(&timeA, pA + sizeof(LogicRandomState), 4);
     std::memcpy(&timeB, pB + sizeof(LogicRandomState), 4);
     if (timeA != timeB)
-        Print("t1 %d, t2 %d - %d diff\n", static_cast<int>(timeA), static_cast<int>(timeB),
+        WriteDebugOutputF("t1 %d, t2 %d - %d diff\n", static_cast<int>(timeA), static_cast<int>(timeB),
               static_cast<int>(timeA - timeB));
     uint32_t offset = kSnapshotHeaderSize;
     ForEachInGroups(groups, [&](TaskObject* t) {

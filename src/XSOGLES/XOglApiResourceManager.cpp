@@ -26,6 +26,7 @@ XOglApiResource::XOglApiResource(XOglApiResourceKind kind, uint32_t name, IXOglA
                                  XOglApiResourceManager* pManager)
     : m_eKind(kind), m_uName(name), m_pOwner(pOwner), m_pManager(pManager)
 {
+    if (pOwner->IsHeldByRecord()) m_pStandIn = pOwner;
 }
 
 void XOglApiResource::FinalRelease()

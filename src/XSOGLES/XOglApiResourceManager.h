@@ -25,6 +25,10 @@ struct IXOglApiHandleOwner : IUnknown {
     virtual QimObjectBase* GetHandleCarrier() = 0;
     // Sets the owner's handle of that kind (its texture stage's ApiHandle, its buffer handle) to 0.
     virtual void ClearApiHandle(XOglApiResourceKind kind) = 0;
+    // True for a stand-in that speaks for a carrier of another kind (a scene object that knows
+    // nothing of GL): the record then holds the stand-in's only lasting reference, so the
+    // stand-in lives exactly as long as the carrier's record.
+    virtual bool IsHeldByRecord() { return false; }
 
 protected:
     ~IXOglApiHandleOwner() = default;
@@ -42,6 +46,7 @@ public:
     XOglApiResourceKind m_eKind;
     uint32_t m_uName;
     IXOglApiHandleOwner* m_pOwner;          // not counted: the owner holds the record
+    QimPtr<IXOglApiHandleOwner> m_pStandIn;  // the owner, when it is a stand-in held here
     QimPtr<XOglApiResourceManager> m_pManager;  // the manager lives while any record does
     XOglApiResource* m_pPrev = nullptr;     // the manager's list, newest last
     XOglApiResource* m_pNext = nullptr;

@@ -103,13 +103,34 @@ constinit const XActionHandlerRow s_methods[] = {
     {&CLSID_XSimpleShader, &XOglDrawAction::SimpleShaderHandler, kActionModeInherit, 0},
     {&CLSID_XMultiTexShader, &XOglDrawAction::MultiTexShaderHandler, kActionModeInherit, 0},
     {&CLSID_XTextureGen, &XAction::NullHandler, kActionModeInherit, 0},
+    {&CLSID_XImage, &XOglDrawAction::ImageHandler, kActionModeInherit, 0},
     {&CLSID_XGenericTextureGen, &XAction::NullHandler, kActionModeInherit, 0},
+    {&CLSID_XTextureMatrix, &XOglDrawAction::TextureMatrixHandler, kActionModeInherit, 0},
+    {&CLSID_XTexturePlacement2D, &XOglDrawAction::TexturePlacement2DHandler, kActionModeInherit, 0},
+    {&CLSID_XTextureStage, &XOglDrawAction::TextureStageHandler, kActionModeInherit, 0},
+    {&CLSID_XTextureMap, &XOglDrawAction::TextureMapHandler, kActionModeInherit, 0},
+    {&CLSID_XOglTextureMap, &XOglDrawAction::OglTextureMapHandler, kActionModeInherit, 0},
+    {&CLSID_XMultiTextureStage, &XOglDrawAction::MultiTextureStageHandler, kActionModeInherit, 0},
+    {&CLSID_XScreenText, &XOglDrawAction::ScreenTextHandler, kActionModeInherit, 0},
+    {&CLSID_XMultiTexFont, &XOglDrawAction::MultiTexFontHandler, kActionModeInherit, 0},
+    {&CLSID_XSpriteSet, &XOglDrawAction::SpriteSetHandler, kActionModeInherit, 0},
+    {&CLSID_XBillboardSpriteSet, &XOglDrawAction::BillboardSpriteSetHandler, kActionModeInherit, 0},
+    {&CLSID_XPlaneAlignedSpriteSet, &XOglDrawAction::PlaneAlignedSpriteSetHandler, kActionModeInherit, 0},
+    {&CLSID_XMultiPageSpriteSet, &XOglDrawAction::MultiPageSpriteSetHandler, kActionModeInherit, 0},
+    {&CLSID_XParticleSet, &XOglDrawAction::ParticleSetHandler, kActionModeInherit, 0},
+    {&CLSID_XScreenCopy, &XOglDrawAction::ScreenCopyHandler, kActionModeInherit, 0},
+    {&CLSID_XTexFont, &XOglDrawAction::TexFontHandler, kActionModeInherit, 0},
     {nullptr, nullptr, 0, 0},
 };
 
 constinit ComponentRegistration s_methodsRegistration = {
     nullptr, ComponentRegistry::kCategoryActionMethods, 0, &CLSID_XOglDrawAction, "XOglDrawAction_Methods", nullptr,
     s_methods};
+
+// The class whose nodes the draw action binds its matrices to.
+constinit ComponentRegistration s_bindingsRegistration = {
+    nullptr, ComponentRegistry::kCategoryBindings, 0, &CLSID_XOglDrawAction, "XOglDrawAction_Bindings", nullptr,
+    &CLSID_XMatrixEntry};
 
 }  // namespace
 
@@ -122,6 +143,7 @@ QIM_END_INTERFACE_MAP()
 QIM_IMPLEMENT_ACTION_CLASS(XOglDrawAction, XDrawAction, &CLSID_XOglDrawAction)
 
 ComponentRegistration* XOglDrawAction::GetMethodsRegistration() { return &s_methodsRegistration; }
+ComponentRegistration* XOglDrawAction::GetBindingsRegistration() { return &s_bindingsRegistration; }
 
 XOglDrawAction::XOglDrawAction() { AttachStateManager(this); }
 
@@ -150,6 +172,8 @@ HRESULT XOglDrawAction::BeginApply(XContainer*)
     }
     m_iPrimitiveCount = 0;
     m_iSecondCount = 0;
+    m_uCurrentFontPage = 0;
+    m_pMultiTexFont = nullptr;  // not counted: last frame's font may be gone
     m_pfnPostShape = nullptr;
     m_spheres.Clear();
     m_uKeyOffset = 0;

@@ -9,8 +9,12 @@
 #include "XOglContext.h"
 
 class XBone;
+class XImage;
+class XMultiTexFont;
+class XOglTextureMap;
 class XShape;
 class XSimpleShader;
+class XTextureStage;
 
 struct IXOglApiResourceManager;
 
@@ -29,6 +33,10 @@ struct IXOglDrawAction : IXDrawAction {
     virtual HRESULT SetCullDisabled(uint8_t value) = 0;
     virtual uint8_t GetShowBounds() = 0;
     virtual HRESULT SetShowBounds(uint8_t value) = 0;
+    // Every texture map drawn through a stand-in of its size whose mip level i is all colour i
+    // of a fixed list, to show which level the GPU samples.
+    virtual uint8_t GetMipColourMode() = 0;
+    virtual HRESULT SetMipColourMode(uint8_t on) = 0;
     // Colour keys: shaders (shader mode) or indexed triangle sets (triangle mode) drawn in a
     // flat colour of their own, which stays theirs while they are drawn every frame.
     virtual uint8_t GetShaderColourKeyMode() = 0;
@@ -37,6 +45,9 @@ struct IXOglDrawAction : IXDrawAction {
     virtual HRESULT SetTriangleColourKeyMode(uint8_t on) = 0;
     // Indexed triangle sets drawn in the previous frame.
     virtual int32_t GetColourKeyCount() = 0;
+    // The size of the viewport the frame is drawn into before a screen copy takes it; the copy
+    // is 512 x 256 below a width of 481, else 512 x 512. Shared by every draw action.
+    virtual HRESULT SetScreenCopySize(int32_t width, int32_t height) = 0;
 
 protected:
     ~IXOglDrawAction() = default;
@@ -59,6 +70,11 @@ class XOglDrawAction : public IXDrawActionImpl<IXOglDrawAction, IXOglRenderConte
 public:
     static constexpr uint32_t kDefaultScratchSize = 0x20000;
     static constexpr uint32_t kColourKeyCount = 125;
+    // Mip-colour stand-ins per size: slot 10 x log2 width + log2 height, up to 512 x 512.
+    static constexpr uint32_t kMipColourSlots = 100;
+    // Scratch bytes one sprite or particle may need: 48 of positions, 24 of texture coordinates
+    // and 24 of colours (an interleaved multi-page vertex is 16 bytes, 96 a sprite too).
+    static constexpr uint32_t kScratchBytesPerSprite = 96;
 
     // Run once after the current shape's shader and geometry, with the shape's shader.
     using PostShapeCallback = void (*)(XOglDrawAction* pAction, XContainer* pShader);
@@ -86,6 +102,11 @@ public:
     uint8_t GetTriangleColourKeyMode() override { return m_uTriangleColourKeyMode; }
     HRESULT SetTriangleColourKeyMode(uint8_t on) override;
     int32_t GetColourKeyCount() override { return m_iColourKeyCountPrevious; }
+    uint8_t GetMipColourMode() override { return m_uMipColourMode; }
+    HRESULT SetMipColourMode(uint8_t on) override;
+    HRESULT SetScreenCopySize(int32_t width, int32_t height) override;
+    // The texture name of the screen copy (0 before the first copy); one for the whole program.
+    static uint32_t GetScreenCopyTexture();
 
     // The colour index of a key: the entry's, marked used, or a new entry with the next index
     // (cyclic over the 125 colours). Null entries cannot be had: index 0 then.
@@ -104,6 +125,11 @@ public:
     uint8_t* GetScratchBuffer() const { return m_pScratch; }
     uint32_t GetScratchSize() const { return m_uScratchSize; }
     uint32_t GetKeyOffset() const { return m_uKeyOffset; }
+    uint8_t GetCurrentFontPage() const { return m_uCurrentFontPage; }
+    // The font whose frames the sprite sets use: the last XTexFont or XMultiTexFont handled.
+    XMultiTexFont* GetMultiTexFont() const { return m_pMultiTexFont; }
+    // The stand-in texture map of a size slot in mip-colour mode (null when none was made).
+    XOglTextureMap* GetMipColourMap(uint32_t slot) const { return slot < kMipColourSlots ? m_mipColourMaps[slot].get() : nullptr; }
 
     // Handlers of "XOglDrawAction_Methods".
     static HRESULT ShapeHandler(XActionBase* pAction, XContainer* pNode);
@@ -141,7 +167,34 @@ public:
     static HRESULT TexCoord2fSetHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT TexCoord3fSetHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT MultiTexCoordSetHandler(XActionBase* pAction, XContainer* pNode);
+    // Textures.
+    static HRESULT ImageHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT TextureStageHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT TextureMapHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT OglTextureMapHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT MultiTextureStageHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT TextureMatrixHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT TexturePlacement2DHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT ScreenCopyHandler(XActionBase* pAction, XContainer* pNode);
+    // The handler mip-colour mode puts in the action's own table for XOglTextureMap.
+    static HRESULT MipColourTextureMapHandler(XActionBase* pAction, XContainer* pNode);
+    // Fonts, text and sprites.
+    static HRESULT TexFontHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT MultiTexFontHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT ScreenTextHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT SpriteSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT BillboardSpriteSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT PlaneAlignedSpriteSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT ParticleSetHandler(XActionBase* pAction, XContainer* pNode);
+    static HRESULT MultiPageSpriteSetHandler(XActionBase* pAction, XContainer* pNode);
     static ComponentRegistration* GetMethodsRegistration();
+    static ComponentRegistration* GetBindingsRegistration();
+
+    // Whether an image can be uploaded as it is: a format of the upload table (PVRTC only where
+    // GL has the extension) and a mip layout inside its data.
+    static bool IsImageUploadable(const XImage& image);
+    // PVRTC support as GL reports it, unless forced: 1 on, 0 off, -1 as GL reports.
+    static void ForcePvrtcSupport(int32_t support);
 
     // The view matrix placed and scaled to the sphere, for drawing after the traversal; an
     // empty sphere is left out.
@@ -156,6 +209,10 @@ private:
     void TexCoordPointer(int32_t size, uint32_t type, const void* pData);
     const float* Skin(const float* pIn, uint32_t count, bool points, XDynArray<XMath::XVector3f>& buffer);
     void FreeColourKeys(bool unusedOnly);
+    // The texture-stage steps of a map's texture (parameters and generation).
+    HRESULT ApplyTextureStage(XTextureStage* pStage);
+    HRESULT ApplyTextureGen(XTextureStage* pStage);
+    XOglTextureMap* MipColourStandIn(XOglTextureMap* pMap);
 
     QimPtr<IXOglApiResourceManager> m_pResourceManager;
     uint8_t m_uFlags = 0;
@@ -184,4 +241,8 @@ private:
     uint8_t m_uShaderColourKeyMode = 0;
     uint8_t m_uTriangleColourKeyMode = 0;
     QimPtr<XShape> m_pSphereShape;
+    uint8_t m_uMipColourMode = 0;
+    uint8_t m_uCurrentFontPage = 0;
+    XMultiTexFont* m_pMultiTexFont = nullptr;  // not counted, as the base's font
+    QimPtr<XOglTextureMap> m_mipColourMaps[kMipColourSlots];
 };

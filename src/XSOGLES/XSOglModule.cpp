@@ -29,5 +29,6 @@ void RegisterOglUnit()
 {
     RegisterUnit(&g_XSOglUnit);
     ComponentRegistry::Register(XOglDrawAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XOglDrawAction::GetBindingsRegistration());
     ComponentRegistry::Register(XOglCompileAction::GetMethodsRegistration());
 }

@@ -14,6 +14,7 @@
 #define XGL_FUNCTIONS(X)                                                                               \
     X(ActiveTexture, void(uint32_t texture))                                                                               \
     X(AlphaFunc, void(uint32_t func, float ref))                                                                           \
+    X(BindTexture, void(uint32_t target, uint32_t texture))                                                            \
     X(BlendFunc, void(uint32_t sfactor, uint32_t dfactor))                                                                 \
     X(Clear, void(uint32_t mask))                                                                                          \
     X(ClearColor, void(float red, float green, float blue, float alpha))                                                   \
@@ -22,6 +23,8 @@
     X(ClientActiveTexture, void(uint32_t texture))                                                                         \
     X(Color4f, void(float red, float green, float blue, float alpha))                                                      \
     X(ColorPointer, void(int32_t size, uint32_t type, int32_t stride, const void* pointer))                                \
+    X(CompressedTexImage2D, void(uint32_t target, int32_t level, uint32_t internalformat, int32_t width, int32_t height, int32_t border, int32_t imageSize, const void* data))\
+    X(CopyTexImage2D, void(uint32_t target, int32_t level, uint32_t internalformat, int32_t x, int32_t y, int32_t width, int32_t height, int32_t border))\
     X(DepthFunc, void(uint32_t func))                                                                                      \
     X(DepthMask, void(uint8_t flag))                                                                                       \
     X(Disable, void(uint32_t cap))                                                                                         \
@@ -45,15 +48,25 @@
     X(MatrixMode, void(uint32_t mode))                                                                                     \
     X(MultMatrixf, void(const float* m))                                                                                   \
     X(NormalPointer, void(uint32_t type, int32_t stride, const void* pointer))                                             \
+    X(Orthof, void(float left, float right, float bottom, float top, float zNear, float zFar))                         \
+    X(PixelStorei, void(uint32_t pname, int32_t param))                                                                \
     X(PointSize, void(float size))                                                                                         \
     X(PolygonOffset, void(float factor, float units))                                                                      \
+    X(PopMatrix, void())                                                                                               \
+    X(PushMatrix, void())                                                                                              \
     X(ReadPixels, void(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t format, uint32_t type, void* pixels)) \
     X(Rotatef, void(float angle, float x, float y, float z))                                                               \
+    X(Scalef, void(float x, float y, float z))                                                                         \
     X(Scissor, void(int32_t x, int32_t y, int32_t width, int32_t height))                                                  \
     X(ShadeModel, void(uint32_t mode))                                                                                     \
     X(StencilFunc, void(uint32_t func, int32_t ref, uint32_t mask))                                                        \
     X(StencilOp, void(uint32_t fail, uint32_t zfail, uint32_t zpass))                                                      \
     X(TexCoordPointer, void(int32_t size, uint32_t type, int32_t stride, const void* pointer))                             \
+    X(TexEnvfv, void(uint32_t target, uint32_t pname, const float* params))                                            \
+    X(TexEnvi, void(uint32_t target, uint32_t pname, int32_t param))                                                   \
+    X(TexImage2D, void(uint32_t target, int32_t level, int32_t internalformat, int32_t width, int32_t height, int32_t border, uint32_t format, uint32_t type, const void* pixels))\
+    X(TexParameterf, void(uint32_t target, uint32_t pname, float param))                                               \
+    X(TexParameteri, void(uint32_t target, uint32_t pname, int32_t param))                                             \
     X(VertexPointer, void(int32_t size, uint32_t type, int32_t stride, const void* pointer))                               \
     X(Viewport, void(int32_t x, int32_t y, int32_t width, int32_t height))
 
@@ -173,7 +186,34 @@ constexpr uint32_t MODELVIEW = 0x1700;
 constexpr uint32_t PROJECTION = 0x1701;
 constexpr uint32_t TEXTURE = 0x1702;
 
+// Textures
+constexpr uint32_t TEXTURE_ENV_MODE = 0x2200;
+constexpr uint32_t TEXTURE_ENV_COLOR = 0x2201;
+constexpr uint32_t TEXTURE_ENV = 0x2300;
+constexpr uint32_t MODULATE = 0x2100;
+constexpr uint32_t DECAL = 0x2101;
+constexpr uint32_t ADD = 0x0104;
+constexpr uint32_t NEAREST = 0x2600;
+constexpr uint32_t LINEAR = 0x2601;
+constexpr uint32_t NEAREST_MIPMAP_NEAREST = 0x2700;
+constexpr uint32_t LINEAR_MIPMAP_NEAREST = 0x2701;
+constexpr uint32_t NEAREST_MIPMAP_LINEAR = 0x2702;
+constexpr uint32_t LINEAR_MIPMAP_LINEAR = 0x2703;
+constexpr uint32_t TEXTURE_MAG_FILTER = 0x2800;
+constexpr uint32_t TEXTURE_MIN_FILTER = 0x2801;
+constexpr uint32_t TEXTURE_WRAP_S = 0x2802;
+constexpr uint32_t TEXTURE_WRAP_T = 0x2803;
+constexpr uint32_t REPEAT = 0x2901;
+constexpr uint32_t CLAMP_TO_EDGE = 0x812F;
+constexpr uint32_t GENERATE_MIPMAP = 0x8191;
+constexpr uint32_t UNPACK_ALIGNMENT = 0x0CF5;
+constexpr uint32_t COMPRESSED_RGB_PVRTC_4BPPV1_IMG = 0x8C00;
+constexpr uint32_t COMPRESSED_RGB_PVRTC_2BPPV1_IMG = 0x8C01;
+constexpr uint32_t COMPRESSED_RGBA_PVRTC_4BPPV1_IMG = 0x8C02;
+constexpr uint32_t COMPRESSED_RGBA_PVRTC_2BPPV1_IMG = 0x8C03;
+
 // Queries
+constexpr uint32_t MATRIX_MODE = 0x0BA0;
 constexpr uint32_t VIEWPORT = 0x0BA2;
 constexpr uint32_t MODELVIEW_MATRIX = 0x0BA6;
 constexpr uint32_t PROJECTION_MATRIX = 0x0BA7;
@@ -187,6 +227,11 @@ constexpr uint32_t RENDERER = 0x1F01;
 constexpr uint32_t EXTENSIONS = 0x1F03;
 
 // Pixels
+constexpr uint32_t ALPHA = 0x1906;
+constexpr uint32_t RGB = 0x1907;
 constexpr uint32_t RGBA = 0x1908;
+constexpr uint32_t UNSIGNED_SHORT_4_4_4_4 = 0x8033;
+constexpr uint32_t UNSIGNED_SHORT_5_5_5_1 = 0x8034;
+constexpr uint32_t UNSIGNED_SHORT_5_6_5 = 0x8363;
 constexpr uint32_t UNSIGNED_BYTE = 0x1401;
 }  // namespace xgl

@@ -53,14 +53,6 @@ HRESULT BaseTask::HandleMessage(Message* pMessage)
     return S_OK;
 }
 
-bool ClassDerivesFrom(const QimClass* pClass, const QimClass* pBase)
-{
-    for (const QimClass* c = pClass;; c = c->GetParent()) {
-        if (c == pBase) return true;
-        if (c->GetParent() == c) return false;
-    }
-}
-
 BaseTask* CreateTask(const GUID& clsid)
 {
     QimClass* cls = Qimmo::GetInstance()->FindClass(clsid);

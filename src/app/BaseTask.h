@@ -20,9 +20,6 @@ constexpr uint32_t kTaskPerFrame = 4;
 
 class BaseTask;
 
-// Whether pClass is pBase or one of its descendants.
-bool ClassDerivesFrom(const QimClass* pClass, const QimClass* pBase);
-
 // Called with the listener's target and the published message.
 using TaskListenerFn = HRESULT (*)(void* pTarget, Message* pMessage);
 

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "ComponentRegistry.h"
+#include "ParticleModule.h"
 #include "XActionClass.h"
 #include "XActionDispatchTable.h"
 #include "XAnimClipLibrary.h"
@@ -10,6 +11,8 @@
 #include "XBinSelector.h"
 #include "XBoundAction.h"
 #include "XCamera.h"
+#include "XCloneAction.h"
+#include "XCompareGraphsAction.h"
 #include "XContainerSelector.h"
 #include "XCore.h"
 #include "XCullSortAction.h"
@@ -19,6 +22,9 @@
 #include "XExportAttribute.h"
 #include "XGatherSceneAction.h"
 #include "XGeoSet.h"
+#include "XGraphFilter.h"
+#include "XGraphFilterContext.h"
+#include "XGraphSet.h"
 #include "XGroupCores.h"
 #include "XImage.h"
 #include "XIndexArray.h"
@@ -27,6 +33,7 @@
 #include "XSceneCamera.h"
 #include "XSceneFunc.h"
 #include "XSearchAction.h"
+#include "XSetShaderAttributeAction.h"
 #include "XShader.h"
 #include "XShape.h"
 #include "XSkin.h"
@@ -40,6 +47,7 @@
 #include "XTransparencyActions.h"
 #include "XUnitContext.h"
 #include "XUpdateAction.h"
+#include "XVerifyAction.h"
 
 
 namespace {
@@ -97,31 +105,185 @@ QIM_SCENE_CONTAINER_CLASSES(QIM_SCENE_IMPLEMENT_CLASS)
 
 void QueueSceneModuleClasses()
 {
-#define QIM_SCENE_CLASS_OBJECT(Class, Parent, ...) Class::GetClassObject(),
+    // The action framework's two classes come first; the scene classes follow in their
+    // registration order, one per line.
     QimClass* const classes[] = {
         XActionDispatchTable::GetClassObject(),
         XAction::GetClassObject(),
-        XStateManager::GetClassObject(),
-        QIM_SCENE_CONTAINER_CLASSES(QIM_SCENE_CLASS_OBJECT)
-        XUpdateAction::GetClassObject(),
-        XCullSortAction::GetClassObject(),
-        XBoundAction::GetClassObject(),
-        XScene::GetClassObject(),
-        XCamera::GetClassObject(),
-        XDrawAction::GetClassObject(),
-        XGatherSceneAction::GetClassObject(),
-        XInitTransparencyAction::GetClassObject(),
+        XOglTextureMap::GetClassObject(),
+        XTextureMap::GetClassObject(),
+        XMultiTextureStage::GetClassObject(),
+        XGenericTextureGen::GetClassObject(),
+        XTexturePlacement2DParameters::GetClassObject(),
+        XTexturePlacement2D::GetClassObject(),
+        XTextureMatrix::GetClassObject(),
+        XTextureGen::GetClassObject(),
+        XTextureStage::GetClassObject(),
+        XPalette::GetClassObject(),
+        XImage::GetClassObject(),
+        XBlendModeGL::GetClassObject(),
+        XPolygonOffset::GetClassObject(),
+        XLightingEnable::GetClassObject(),
+        XLineStipple::GetClassObject(),
+        XLineWidth::GetClassObject(),
+        XPointSize::GetClassObject(),
+        XFillMode::GetClassObject(),
+        XCullFace::GetClassObject(),
+        XScissorMode::GetClassObject(),
+        XShadeMode::GetClassObject(),
+        XDepthTest::GetClassObject(),
+        XZBufferWriteEnable::GetClassObject(),
+        XStencilTest::GetClassObject(),
+        XDrawMask::GetClassObject(),
+        XIgnoreVertexAlpha::GetClassObject(),
+        XPerPixelAlphaBlend::GetClassObject(),
+        XAlphaTest::GetClassObject(),
+        XMaterial::GetClassObject(),
+        XAttribute::GetClassObject(),
+        XStringTable::GetClassObject(),
+        XMultiTexFont::GetClassObject(),
+        XMultiTexFontPage::GetClassObject(),
+        XTexFont::GetClassObject(),
+        XMultiTexShader::GetClassObject(),
+        XMultiShader::GetClassObject(),
+        XSimpleShader::GetClassObject(),
+        XShader::GetClassObject(),
+        XShape::GetClassObject(),
+        XParameterChunk::GetClassObject(),
+        XCore::GetClassObject(),
+        XGroup::GetClassObject(),
+        XInteriorNode::GetClassObject(),
+        XNode::GetClassObject(),
+        XExternalReference::GetClassObject(),
+        XContainerSelector::GetClassObject(),
+        XMultiPageSpriteSet::GetClassObject(),
+        XPlaneAlignedSpriteSet::GetClassObject(),
+        XBillboardSpriteSet::GetClassObject(),
+        XDepthSpriteSet::GetClassObject(),
+        XSpriteSet::GetClassObject(),
+        XSceneCamera::GetClassObject(),
+        XRenderSetTarget::GetClassObject(),
+        XRenderCopy::GetClassObject(),
+        XProxy::GetClassObject(),
+        XSkeleton::GetClassObject(),
+        XBone::GetClassObject(),
+        XSkinShape::GetClassObject(),
+        XSkin::GetClassObject(),
+        XPlatformSelector::GetClassObject(),
+        XBinModifier::GetClassObject(),
+        XBinSelector::GetClassObject(),
+        XProjectionMatrixEntry::GetClassObject(),
+        XMatrixEntry::GetClassObject(),
+        XUnfilteredDisplayList::GetClassObject(),
+        XDisplayList::GetClassObject(),
+        XDetailSwitch::GetClassObject(),
+        XDetail::GetClassObject(),
+        XTraversalMask::GetClassObject(),
+        XViewPlaneAlignTransform::GetClassObject(),
+        XJointTransform::GetClassObject(),
+        XPivotTransform::GetClassObject(),
+        XTransform::GetClassObject(),
+        XQuatTransform::GetClassObject(),
+        XMatrix::GetClassObject(),
+        XChildSelector::GetClassObject(),
+        XSwitch::GetClassObject(),
+        XMultiIndexSet::GetClassObject(),
+        XIndexSet8::GetClassObject(),
+        XIndexSet::GetClassObject(),
+        XIndexArray::GetClassObject(),
+        XPaletteWeightSet::GetClassObject(),
+        XWeightSet::GetClassObject(),
+        XTexCoord4sSet::GetClassObject(),
+        XTexCoord2sSet::GetClassObject(),
+        XTexCoord3fSet::GetClassObject(),
+        XTexCoord2fSet::GetClassObject(),
+        XMultiTexCoordSet::GetClassObject(),
+        XConstColorSet::GetClassObject(),
+        XColor4444Set::GetClassObject(),
+        XColor4ubSet::GetClassObject(),
+        XColor4fSet::GetClassObject(),
+        XNormal4bSet::GetClassObject(),
+        XNormal4fSet::GetClassObject(),
+        XNormal3bSet::GetClassObject(),
+        XNormal3fSet::GetClassObject(),
+        XNormal3sSet_1uScale::GetClassObject(),
+        XNormal3sSet::GetClassObject(),
+        XCoord4fSet::GetClassObject(),
+        XNgcSkinCoordSet::GetClassObject(),
+        XCoord3sSet_1uScale::GetClassObject(),
+        XCoord3sSet_4fScale::GetClassObject(),
+        XCoord3sSet::GetClassObject(),
+        XCoord3fSet::GetClassObject(),
+        XTexCoordSet::GetClassObject(),
+        XColorSet::GetClassObject(),
+        XNormalSet::GetClassObject(),
+        XCoordSet::GetClassObject(),
+        XVertexDataSet::GetClassObject(),
+        XIndexedTriangleFanSet::GetClassObject(),
+        XIndexedTriangleStripSet::GetClassObject(),
+        XIndexedLineStripSet::GetClassObject(),
+        XIndexedQuadSet::GetClassObject(),
+        XIndexedTriangleSet::GetClassObject(),
+        XIndexedLineSet::GetClassObject(),
+        XIndexedPointSet::GetClassObject(),
+        XIndexedGeoSet::GetClassObject(),
+        XTriangleFanSet::GetClassObject(),
+        XTriangleStripSet::GetClassObject(),
+        XLineStripSet::GetClassObject(),
+        XQuadSet::GetClassObject(),
+        XPS2SkinnedTriStripSet::GetClassObject(),
+        XPS2SkinnedTriSet::GetClassObject(),
+        XTriangleSet::GetClassObject(),
+        XLineSet::GetClassObject(),
+        XPointSpriteSet::GetClassObject(),
+        XPointSet::GetClassObject(),
+        XGeoSet::GetClassObject(),
+        XScreenText::GetClassObject(),
+        XParticleSet::GetClassObject(),
+        XGeometry::GetClassObject(),
         XUpdateTransparencyAction::GetClassObject(),
-        XCalculateMipMapsAction::GetClassObject(),
-        XCustomizeTexturesAction::GetClassObject(),
-        XOptimizeTexturesAction::GetClassObject(),
         XTgaLoader::GetClassObject(),
+        XSetShaderAttributeAction::GetClassObject(),
         XSearchAction::GetClassObject(),
+        XScene::GetClassObject(),
+        XOptimizeTexturesAction::GetClassObject(),
+        XInitTransparencyAction::GetClassObject(),
+        XGraphSet::GetClassObject(),
+        XGraphFilter::GetClassObject(),
+        XGraphFilterContext::GetClassObject(),
+        XDrawAction::GetClassObject(),
+        XCullSortAction::GetClassObject(),
+        XCloneAction::GetClassObject(),
+        XBoundAction::GetClassObject(),
+        XStateManager::GetClassObject(),
+        XCamera::GetClassObject(),
+        XInterleavedGeoSet::GetClassObject(),
+        XScreenCopy::GetClassObject(),
+        XCoord4psSet::GetClassObject(),
+        XCoord4sSet::GetClassObject(),
+        XCoord3psSet::GetClassObject(),
+        XBlurEffect::GetClassObject(),
+        XBloomShape::GetClassObject(),
+        XFocusBlurShape::GetClassObject(),
+        XExportAttributeInt::GetClassObject(),
+        XExportAttribute::GetClassObject(),
+        XQimInfoNode::GetClassObject(),
+        XExportAttributeString::GetClassObject(),
+        XExportAttributeFloat::GetClassObject(),
+        XExportAttributeBool::GetClassObject(),
+        XSceneFunc::GetClassObject(),
+        XCompareGraphsAction::GetClassObject(),
+        XVerifyAction::GetClassObject(),
+        XUpdateAction::GetClassObject(),
+        XGatherSceneAction::GetClassObject(),
+        XCustomizeTexturesAction::GetClassObject(),
+        XCalculateMipMapsAction::GetClassObject(),
+        // The animation classes, which files and meshes create by class id, follow the list.
         XAnimInstance::GetClassObject(),
         XAnimClipLibrary::GetClassObject(),
     };
-#undef QIM_SCENE_CLASS_OBJECT
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
+    QueueParticleModuleClasses();
 }
 
 namespace {
@@ -137,6 +299,7 @@ void RegisterSceneUnit()
     RegisterUnit(&g_XSUnit);
     RegisterUnitHook(&s_actionHook);
     RegisterUnitHook(&s_stateManagerHook);
+    RegisterParticleUnit();
     ComponentRegistry::Register(XAction::GetMethodsRegistration());
     ComponentRegistry::Register(XUpdateAction::GetMethodsRegistration());
     ComponentRegistry::Register(XCullSortAction::GetMethodsRegistration());
@@ -149,4 +312,8 @@ void RegisterSceneUnit()
     ComponentRegistry::Register(XCustomizeTexturesAction::GetMethodsRegistration());
     ComponentRegistry::Register(XOptimizeTexturesAction::GetMethodsRegistration());
     ComponentRegistry::Register(XSearchAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XSetShaderAttributeAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XVerifyAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XCloneAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XCompareGraphsAction::GetMethodsRegistration());
 }

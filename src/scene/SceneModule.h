@@ -2,7 +2,8 @@
 #pragma once
 
 // Queues the scene unit's class objects for registration: the action framework's classes,
-// then the container classes in the order of the class table.
+// then every scene class in the unit's registration order, then the particle unit's.
 void QueueSceneModuleClasses();
-// Registers the unit, its "XAction" hook and the default handler table "XAction_Methods".
+// Registers the unit, its "XAction" hook, the default handler table "XAction_Methods", the
+// handler tables of the scene's actions and the particle unit "XSPx".
 void RegisterSceneUnit();

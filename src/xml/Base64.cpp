@@ -44,23 +44,16 @@ HRESULT Base64Encode(const uint8_t* pBytes, uint32_t n, XDynArray<uint8_t>* pOut
 HRESULT Base64Decode(const uint8_t* pText, uint32_t n, XDynArray<uint8_t>* pOut)
 {
     if (!Reserve(pOut, uint64_t(n) / 4 * 3 + 2)) return E_FAIL;
+    auto v = [&](uint32_t i) { return kDecode.value[pText[i]]; };  // 255 outside the alphabet
     for (uint32_t i = 0; i < n; i += 4) {
-        uint8_t a = kDecode.value[pText[i]];
-        if (a == kInvalid) return E_FAIL;
-        if (i + 1 >= n) break;
-        uint8_t b = kDecode.value[pText[i + 1]];
-        if (b == kInvalid) return E_FAIL;
-        pOut->PushBack(static_cast<uint8_t>(a << 2 | b >> 4));
+        if (i + 1 >= n) break;  // a lone last character cannot make a byte
+        pOut->PushBack(static_cast<uint8_t>(v(i) << 2 | ((v(i + 1) >> 4) & 3)));
         if (i + 2 >= n) break;
         if (pText[i + 2] == '=') break;
-        uint8_t c = kDecode.value[pText[i + 2]];
-        if (c == kInvalid) return E_FAIL;
-        pOut->PushBack(static_cast<uint8_t>(b << 4 | c >> 2));
+        pOut->PushBack(static_cast<uint8_t>(v(i + 1) << 4 | ((v(i + 2) >> 2) & 15)));
         if (i + 3 >= n) break;
         if (pText[i + 3] == '=') break;
-        uint8_t d = kDecode.value[pText[i + 3]];
-        if (d == kInvalid) return E_FAIL;
-        pOut->PushBack(static_cast<uint8_t>(c << 6 | d));
+        pOut->PushBack(static_cast<uint8_t>(v(i + 2) << 6 | v(i + 3)));
     }
     return S_OK;
 }
@@ -80,13 +73,13 @@ HRESULT Base64DecodeBlock(const uint8_t* pText, uint32_t n, XDynArray<uint8_t>* 
     if (n < kPrefixLength) return E_FAIL;
     HRESULT hr = Base64Decode(pText, kPrefixLength, pOut);
     if (QIM_FAILED(hr)) return hr;
-    if (pOut->GetCount() != 4) return E_FAIL;
-    const XDynArray<uint8_t>& p = *pOut;
-    uint32_t length = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    uint32_t length = 0;
+    for (uint32_t i = 0; i < 4 && i < pOut->GetCount(); ++i) length |= uint32_t((*pOut)[i]) << (8 * i);
+    // A block never holds more bytes than its text has characters: a larger count would let
+    // eight characters demand gigabytes of zero bytes.
+    if (length > n) return E_FAIL;
     pOut->Clear();
     hr = Base64Decode(pText + kPrefixLength, n - kPrefixLength, pOut);
     if (QIM_FAILED(hr)) return hr;
-    if (length > pOut->GetCount()) return E_FAIL;
-    pOut->Resize(length, 0);
-    return S_OK;
+    return pOut->Resize(length, 0) ? S_OK : E_FAIL;
 }

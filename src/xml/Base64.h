@@ -2,8 +2,8 @@
 // block form that the XML object files use for byte blocks: the block's byte count as four
 // bytes (least significant first) encoded on its own (8 characters), then the bytes encoded.
 //
-// Every routine appends to the caller's array and returns 0, or E_FAIL when memory runs out
-// or (decoding) the text is not valid Base64; the array may then hold a partial result.
+// Every routine appends to the caller's array and returns 0, or E_FAIL when memory runs out;
+// the array may then hold a partial result.
 #pragma once
 #include "QimTypes.h"
 #include "XDynArray.h"
@@ -11,13 +11,14 @@
 // Appends 4 x ceil(n / 3) characters.
 HRESULT Base64Encode(const uint8_t* pBytes, uint32_t n, XDynArray<uint8_t>* pOut);
 // Decodes the first n characters. Decoding stops at an "=" in the third or fourth place of a
-// group; anything after it is ignored. A character outside the alphabet fails. A last group
-// of a single character (which cannot make a byte) is ignored.
+// group; anything after it is ignored. A character outside the alphabet decodes with the
+// value 255 (kept to the bits each byte takes of it). A last group of a single character
+// (which cannot make a byte) is ignored.
 HRESULT Base64Decode(const uint8_t* pText, uint32_t n, XDynArray<uint8_t>* pOut);
 
 // Appends the 8-character length prefix, then the encoded bytes.
 HRESULT Base64EncodeBlock(const uint8_t* pBytes, uint32_t n, XDynArray<uint8_t>* pOut);
 // Replaces the array's contents by the decoded block: exactly as many bytes as the prefix
-// says. A text shorter than the prefix, or a prefix larger than the bytes its data part
-// decodes to, fails; surplus decoded bytes are cut.
+// says, surplus decoded bytes cut, missing ones appended as zero bytes. A text shorter than
+// the prefix, or a prefix larger than the text's length, fails.
 HRESULT Base64DecodeBlock(const uint8_t* pText, uint32_t n, XDynArray<uint8_t>* pOut);

@@ -7,6 +7,7 @@
 
 #include "Base64.h"
 #include "XBufferedStream.h"
+#include "XContainerClass.h"
 #include "XFile.h"
 #include "XString.h"
 #include "XPrimitiveTypeInfo.h"
@@ -162,11 +163,15 @@ HRESULT XXmlObjectIn::Parse()
         bool end = hr == kStreamEndOfData || got == 0;
         if (m_bFirstPass) m_uDocumentBytes += got;
         if (XML_ParseBuffer(m_parser, static_cast<int>(got), end) != XML_STATUS_OK || m_uState == kStateError) {
+            if (m_error.empty()) Fail(XML_ErrorString(XML_GetErrorCode(m_parser)));
             if (QIM_SUCCEEDED(m_hrStop)) m_hrStop = E_FAIL;
             break;
         }
         if (!end) continue;
-        if (m_uState != kStateDone) m_hrStop = E_FAIL;  // the document ended inside itself
+        if (m_uState != kStateDone) {
+            m_hrStop = E_FAIL;  // the document ended inside itself
+            if (m_error.empty()) m_error = "the document ends early";
+        }
         if (QIM_FAILED(m_hrStop) || !m_bFirstPass) break;
         // Second pass: the objects exist, now they read their fields.
         m_bFirstPass = 0;
@@ -177,6 +182,26 @@ HRESULT XXmlObjectIn::Parse()
     m_parser = nullptr;
     if (QIM_FAILED(m_hrStop)) m_uState = kStateError;
     return m_hrStop;
+}
+
+void XXmlObjectIn::Fail(const std::string& what)
+{
+    if (m_error.empty()) {
+        m_error = what;
+        if (m_parser)
+            m_error = "line " + std::to_string(XML_GetCurrentLineNumber(m_parser)) + ", column " +
+                      std::to_string(XML_GetCurrentColumnNumber(m_parser) + 1) + ": " + what;
+    }
+    SetError();
+}
+
+void XXmlObjectIn::Misplaced(const char* pName) { Fail(std::string("element ") + pName + " is out of place"); }
+
+HRESULT XXmlObjectIn::BadValue(const char* pName, const char* pWhat)
+{
+    // The object's read fails with it; the object's end reports the position.
+    if (m_badValue.empty()) m_badValue = std::string("field ") + (pName ? pName : "") + " " + pWhat;
+    return E_FAIL;
 }
 
 void XXmlObjectIn::SetError()
@@ -226,7 +251,7 @@ void XXmlObjectIn::OnEndElement(void* pUser, const char* pName) { static_cast<XX
 
 void XXmlObjectIn::OnDoctype(void* pUser, const char*, const char*, const char*, int)
 {
-    static_cast<XXmlObjectIn*>(pUser)->SetError();  // the format has no document type
+    static_cast<XXmlObjectIn*>(pUser)->Fail("a document type is not allowed");
 }
 
 void XXmlObjectIn::StartElement(const char* pName, const char** ppAttributes)
@@ -235,19 +260,19 @@ void XXmlObjectIn::StartElement(const char* pName, const char** ppAttributes)
     switch (m_uState) {
     case kStateExpectingRoot:
         if (is("qimArchive")) m_uState = kStateInRoot;
-        else SetError();
+        else Misplaced(pName);
         break;
     case kStateInRoot:
         if (is("qimArchiveHeader")) m_uState = kStateInHeader;
         else if (is("qimObjects")) m_uState = kStateInObjects;
-        else SetError();
+        else Misplaced(pName);
         break;
     case kStateInHeader:
         if (is("unit")) m_uState = kStateInUnit;
-        else SetError();
+        else Misplaced(pName);
         break;
     case kStateInUnit:
-        if (!is("class")) SetError();
+        if (!is("class")) Misplaced(pName);
         break;
     case kStateInObjects:
         StartObject(pName, ppAttributes);
@@ -262,7 +287,7 @@ void XXmlObjectIn::StartElement(const char* pName, const char** ppAttributes)
         m_uState = kStateInField;
         break;
     case kStateInField:
-        SetError();  // fields hold text only
+        Misplaced(pName);  // fields hold text only
         break;
     default:
         break;
@@ -288,7 +313,7 @@ void XXmlObjectIn::EndElement(const char* pName)
         break;
     case kStateInObject:
         if (m_className != pName) {
-            SetError();
+            Misplaced(pName);
             break;
         }
         EndObject();  // the object reads itself while the state is still "in object"
@@ -312,13 +337,20 @@ void XXmlObjectIn::StartObject(const char* pName, const char** ppAttributes)
     m_uState = kStateInObject;
     m_pCurrentObject = nullptr;
     if (m_bFirstPass) {
+        // Only containers make up object files: a stream, a service or a reader named in a
+        // document is refused before anything of it is made.
         QimClass* cls = m_pTypeResolver ? m_pTypeResolver->FindClassByName(pName) : nullptr;
-        IUnknown* instance = cls ? cls->CreateInstance() : nullptr;
-        if (!instance) return SetError();
+        if (!cls) return Fail("unknown class " + m_className);
+        if (!cls || !cls->IsFileClass()) return Fail("class " + m_className + " is not a data class");
+        IUnknown* instance = cls->CreateInstance();
+        if (!instance) return Fail("class " + m_className + " cannot be made");
         instance->AddRef();
         instance->QueryInterface(IID_IXSerializable, reinterpret_cast<void**>(m_pCurrentObject.Receive()));
         instance->Release();
-        if (!m_pCurrentObject) SetError();
+        if (!m_pCurrentObject || m_pCurrentObject->GetClass() != cls) {
+            m_pCurrentObject = nullptr;
+            Fail("class " + m_className + " cannot be made");
+        }
         return;
     }
     const char* id = FindAttribute(ppAttributes, "id");
@@ -337,17 +369,21 @@ void XXmlObjectIn::EndObject()
         auto id = std::find_if(m_attributes.begin(), m_attributes.end(), [](const Attribute& a) { return a.name == "id"; });
         // Each identifier names one object; "Null" and "obj-0" are the null reference.
         if (!m_ids.emplace(id == m_attributes.end() ? std::string() : id->value, m_objects.size()).second)
-            return SetError();
+            return Fail("identifier " + (id == m_attributes.end() ? std::string() : id->value) + " is used twice");
         m_objects.push_back(object.Detach());
         return;
     }
     if (!object) return;
     m_pCurrentObject = object;
+    m_badValue.clear();
     HRESULT hr = object->Read(this);
     m_pCurrentObject = nullptr;
     m_pValueElement = nullptr;
     m_bMissingValue = 0;
-    if (QIM_FAILED(hr)) return SetError();
+    if (QIM_FAILED(hr)) {
+        Fail(m_badValue.empty() ? m_className + " cannot be read" : m_className + ": " + m_badValue);
+        return;
+    }
     if (!m_pHook) return;
     for (const FieldRecord& f : m_fields)
         if (!f.consumed) m_pHook->HandleUnknownFieldEvent(object, f.name.c_str());
@@ -387,10 +423,11 @@ void XXmlObjectIn::OnCdataEnd(void* pUser)
     self->m_bInCdata = 0;
     if (self->m_bFirstPass || self->m_uState != kStateInField || self->m_fields.empty()) return;
     FieldRecord& field = self->m_fields.back();
-    if (field.decoded) return self->SetError();  // one block per field
+    if (field.decoded) return self->Fail("field " + field.name + " holds two byte blocks");
     XDynArray<uint8_t> bytes;
     const auto* text = reinterpret_cast<const uint8_t*>(field.text.data());
-    if (QIM_FAILED(Base64DecodeBlock(text, static_cast<uint32_t>(field.text.size()), &bytes))) return self->SetError();
+    if (QIM_FAILED(Base64DecodeBlock(text, static_cast<uint32_t>(field.text.size()), &bytes)))
+        return self->Fail("field " + field.name + " holds a byte block shorter than its length says");
     field.text.assign(bytes.begin(), bytes.end());
     field.decoded = true;
 }
@@ -467,8 +504,8 @@ HRESULT XXmlObjectIn::ReadNumber(T* pValue, const char* pName)
 {
     if (!pValue) return E_POINTER;
     const std::string* text = FindValue(pName);
-    if (!text) return S_OK;
-    return XmlParseNumber(*text, pValue) ? S_OK : E_FAIL;
+    if (text) *pValue = XmlParseNumber<T>(*text);
+    return S_OK;
 }
 
 template <class T, class F>
@@ -515,9 +552,7 @@ HRESULT XXmlObjectIn::ReadBool(bool* pValue, const char* pName)
 {
     if (!pValue) return E_POINTER;
     const std::string* text = FindValue(pName);
-    if (!text) return S_OK;
-    if (*text != "true" && *text != "false") return E_FAIL;
-    *pValue = *text == "true";
+    if (text && (*text == "true" || *text == "false")) *pValue = *text == "true";
     return S_OK;
 }
 
@@ -533,8 +568,8 @@ HRESULT XXmlObjectIn::ReadGuid(GUID* pValue, const char* pName)
 {
     if (!pValue) return E_POINTER;
     const std::string* text = FindValue(pName);
-    if (!text) return S_OK;
-    return XmlParseGuid(*text, pValue) ? S_OK : E_FAIL;
+    if (!text || XmlParseGuid(*text, pValue)) return S_OK;
+    return BadValue(pName, "is not a GUID");
 }
 
 HRESULT XXmlObjectIn::ReadEnum(uint32_t* pValue, EnumItems ppItems, const char* pName)
@@ -542,16 +577,17 @@ HRESULT XXmlObjectIn::ReadEnum(uint32_t* pValue, EnumItems ppItems, const char* 
     if (!pValue) return E_POINTER;
     const std::string* text = FindValue(pName);
     if (!text) return S_OK;
-    if (!ppItems || !ppItems[0]) return XmlParseNumber(*text, pValue) ? S_OK : E_FAIL;
-    uint32_t count = XBase::EnumTypeInfo::CountItems(ppItems);
-    uint32_t prefix = XBase::EnumTypeInfo::CommonPrefixLength(ppItems);
+    uint32_t count = ppItems ? XBase::EnumTypeInfo::CountItems(ppItems) : 0;
+    uint32_t prefix = count ? XBase::EnumTypeInfo::CommonPrefixLength(ppItems) : 0;
     for (uint32_t i = 0; i < count; ++i) {
         if (*text == ppItems[i] || *text == ppItems[i] + prefix) {
             *pValue = i;
             return S_OK;
         }
     }
-    return E_FAIL;
+    // A value outside the item list (binary files can hold one) is written as its number.
+    if (XmlBeginsWithNumber(*text)) *pValue = XmlParseNumber<uint32_t>(*text);
+    return S_OK;
 }
 
 HRESULT XXmlObjectIn::ReadBytes(void* pDestination, uint32_t n, const char* pName)
@@ -564,7 +600,7 @@ HRESULT XXmlObjectIn::ReadBytes(void* pDestination, uint32_t n, const char* pNam
         return S_OK;
     }
     ConsumeField(field);
-    if (field->text.size() < n) return E_FAIL;
+    if (field->text.size() < n) return BadValue(pName, "holds fewer bytes than its count");
     if (n) std::memcpy(pDestination, field->text.data(), n);
     return S_OK;
 }

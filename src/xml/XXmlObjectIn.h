@@ -9,8 +9,10 @@
 // queued post-load callbacks run, by priority.
 //
 // The document is outside input: a document type declaration (and with it any entity
-// definition) is refused; a text that does not parse as its field's type fails the read, as
-// does a duplicate identifier, an unknown class, an element out of place or a syntax error.
+// definition) is refused; a malformed GUID or a byte block shorter than its count fails the
+// read, as does a duplicate identifier, a class that is not a registered container class, an
+// element out of place or a syntax error. Numbers are read as atoi and atof read them; a
+// boolean or enumeration text that names no value leaves the value.
 // A failed load releases every object it made (cycles included) and leaves the caller's
 // pointer as it was. A reader serves one document.
 #pragma once
@@ -85,10 +87,10 @@ public:
     HRESULT ReadFloat32(float* pValue, const char* pName) override { return ReadNumber(pValue, pName); }
     HRESULT ReadFloat64(double* pValue, const char* pName) override { return ReadNumber(pValue, pName); }
     HRESULT ReadString(XString& value, const char* pName) override;
-    // E_FAIL (value unchanged) unless the text is exactly "{8-4-4-4-12}" in hexadecimal.
+    // E_FAIL (value unchanged) unless the text has the GUID form "{8-4-4-4-12}".
     HRESULT ReadGuid(GUID* pValue, const char* pName) override;
-    // The item whose full name, or name without the common prefix, is the text (without item
-    // names, the index). E_FAIL for any other text.
+    // The item whose full name, or name without the common prefix, is the text, else the
+    // number the text begins with; any other text leaves the value.
     HRESULT ReadEnum(uint32_t* pValue, EnumItems ppItems, const char* pName) override;
     // Copies the n bytes of the field's byte block (or of its plain text); E_FAIL when it
     // holds fewer.
@@ -103,8 +105,12 @@ public:
     uint32_t GetVersion(const XBase::TypeInfo* pClass) override;
     // The document's length: every element takes more than one byte of it.
     uint64_t GetBytesLeft() override { return m_uDocumentBytes; }
+    bool IsReleasingReferences() override { return m_bReleasing != 0; }
 
     uint32_t GetState() const { return m_uState; }
+    // What made the last read fail, with the line and column where the parser was; empty
+    // when nothing failed (or only the stream did).
+    const std::string& GetErrorText() const { return m_error; }
 
 private:
     struct Attribute {
@@ -137,6 +143,11 @@ private:
     void StartObject(const char* pName, const char** ppAttributes);
     void EndObject();
     void SetError();
+    // Records the first failure (with the parser's position) and enters the error state.
+    void Fail(const std::string& what);
+    void Misplaced(const char* pName);
+    // E_FAIL, noting which field's text failed for the object's failure.
+    HRESULT BadValue(const char* pName, const char* pWhat);
 
     HRESULT ReadDocument(IXSerializable** ppObject);
     HRESULT Parse();
@@ -179,6 +190,8 @@ private:
     uint8_t m_bInCdata = 0;
     uint8_t m_bReleasing = 0;  // after a failure: every read gives nothing, references null
     HRESULT m_hrStop = S_OK;  // what stopped the parse early
+    std::string m_error;
+    std::string m_badValue;
     uint64_t m_uDocumentBytes = 0;
     XML_Parser m_parser = nullptr;
 };

@@ -60,6 +60,9 @@ HRESULT XXmlObjectOut::WriteObject(IXSerializable* pObject, const char* pName)
         m_objectIndex.clear();
         HRESULT hr = WriteObject(pObject, pName);
         if (QIM_FAILED(hr)) return hr;
+        // The objects ignore what their fields' writes return: a value that XML cannot hold
+        // stops the document before any of it is written.
+        if (!m_error.empty()) return E_FAIL;
         // Objects carry no names of their own: every one gets the next generated identifier.
         for (uint32_t i = 1; i < m_entries.size(); ++i) m_entries[i].id = "id-" + std::to_string(i - 1);
         m_text << "<?xml version='1.0' ?>\n<qimArchive>\n" << "  <qimObjects>\n";
@@ -93,6 +96,12 @@ HRESULT XXmlObjectOut::WriteObject(IXSerializable* pObject, const char* pName)
 HRESULT XXmlObjectOut::WriteObjects(IXSerializable* const* ppObjects, uint32_t count, const char* pName)
 {
     return WriteEach(ppObjects, count, [&](IXSerializable* p) { return WriteObject(p, pName); });
+}
+
+HRESULT XXmlObjectOut::Fail(const std::string& what)
+{
+    if (m_error.empty()) m_error = what;
+    return E_FAIL;
 }
 
 HRESULT XXmlObjectOut::WriteText(const char* pName, const char* pText, bool isDefault, bool escape)
@@ -158,6 +167,9 @@ HRESULT XXmlObjectOut::WriteBools(const bool* pValues, uint32_t count, const cha
 
 HRESULT XXmlObjectOut::WriteString(const XString& value, const char* pName, bool isDefault)
 {
+    // A document the reader would refuse is never written.
+    if (!XmlIsDocumentText(value.c_str(), value.GetLength()))
+        return Fail(std::string("field ") + (pName ? pName : "") + " holds bytes that are not UTF-8 text");
     return WriteText(pName, value.c_str(), isDefault, !m_bInline);
 }
 
@@ -178,9 +190,16 @@ HRESULT XXmlObjectOut::WriteGuids(const GUID* pValues, uint32_t count, const cha
 
 HRESULT XXmlObjectOut::WriteEnum(uint32_t item, EnumItems ppItems, const char* pName, bool isDefault)
 {
-    if (!ppItems || !ppItems[0]) return WriteUint32(item, pName, isDefault);  // no names: the index
-    if (item >= XBase::EnumTypeInfo::CountItems(ppItems)) return E_INVALIDARG;
-    return WriteText(pName, ppItems[item] + XBase::EnumTypeInfo::CommonPrefixLength(ppItems), isDefault);
+    uint32_t count = ppItems ? XBase::EnumTypeInfo::CountItems(ppItems) : 0;
+    if (item < count) return WriteText(pName, ppItems[item] + XBase::EnumTypeInfo::CommonPrefixLength(ppItems), isDefault);
+    // A value outside the item list (binary files can hold one) is kept as its number, unless
+    // that number is also an item's name.
+    std::string number = XmlNumberText(item);
+    uint32_t prefix = count ? XBase::EnumTypeInfo::CommonPrefixLength(ppItems) : 0;
+    for (uint32_t i = 0; i < count; ++i)
+        if (number == ppItems[i] || number == ppItems[i] + prefix)
+            return Fail(std::string("field ") + (pName ? pName : "") + " holds a value its names cannot tell apart");
+    return WriteText(pName, number.c_str(), isDefault);
 }
 
 HRESULT XXmlObjectOut::WriteEnums(const uint32_t* pValues, uint32_t count, EnumItems ppItems, const char* pName)

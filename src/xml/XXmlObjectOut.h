@@ -82,6 +82,8 @@ public:
     HRESULT SetSkipDefaults(bool skip) override;
 
     uint32_t GetState() const { return m_uState; }
+    // Why the write failed when a value cannot be written as XML text; else empty.
+    const std::string& GetErrorText() const { return m_error; }
 
 private:
     struct Entry {
@@ -91,6 +93,7 @@ private:
 
     // A single value's text: left out (1) when it is a skipped default, emitted while writing.
     HRESULT WriteText(const char* pName, const char* pText, bool isDefault, bool escape = false);
+    HRESULT Fail(const std::string& what);
     template <class T, class F>
     HRESULT WriteEach(const T* pValues, uint32_t count, F write);
 
@@ -99,6 +102,7 @@ private:
     XTextStream m_text;
     uint8_t m_bInline = 0;
     uint8_t m_bSkipDefaults = 1;
+    std::string m_error;
     std::unordered_map<IXSerializable*, uint32_t> m_objectIndex;
     std::vector<Entry> m_entries;  // entry 0: the null reference
 };

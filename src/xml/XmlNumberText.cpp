@@ -1,6 +1,82 @@
 #include "XmlNumberText.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <cstdio>
+
+namespace {
+
+bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+size_t SkipSpace(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && IsCSpace(text[i])) ++i;
+    return i;
+}
+
+// The C locale, so that a program's locale never changes what a file means.
+locale_t CLocale()
+{
+    static locale_t s_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return s_locale;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+XmlLeadingInteger XmlParseLeadingInteger(const std::string& text)
+{
+    size_t i = SkipSpace(text);
+    XmlLeadingInteger n{false, 0};
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) n.negative = text[i++] == '-';
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        uint64_t digit = static_cast<uint64_t>(text[i] - '0');
+        n.magnitude = n.magnitude > (UINT64_MAX - digit) / 10 ? UINT64_MAX : n.magnitude * 10 + digit;
+    }
+    return n;
+}
+
+float XmlParseFloat32(const std::string& text) { return strtof_l(text.c_str(), nullptr, CLocale()); }
+
+double XmlParseFloat64(const std::string& text) { return strtod_l(text.c_str(), nullptr, CLocale()); }
+
+bool XmlBeginsWithNumber(const std::string& text)
+{
+    size_t i = SkipSpace(text);
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    return i < text.size() && IsDigit(text[i]);
+}
+
+bool XmlIsDocumentText(const char* pText, size_t n)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(pText);
+    for (size_t i = 0; i < n;) {
+        uint32_t c = p[i];
+        size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        if (length == 0 || n - i < length) return false;
+        if (length > 1) c &= 0x3F >> (length - 1);
+        for (size_t k = 1; k < length; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+            c = c << 6 | (p[i + k] & 0x3F);
+        }
+        static const uint32_t s_least[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (length > 1 && c < s_least[length]) return false;  // an overlong form
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
+        if ((c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF) return false;
+        i += length;
+    }
+    return true;
+}
 
 std::string XmlGuidText(const GUID& g)
 {
@@ -10,31 +86,25 @@ std::string XmlGuidText(const GUID& g)
     return text;
 }
 
-bool XmlParseGuid(const std::string& text, GUID* pGuid)
+bool XmlParseGuid(const std::string& whole, GUID* pGuid)
 {
-    if (text.size() != 38 || text[0] != '{' || text[37] != '}') return false;
-    uint8_t nibbles[32];
-    uint32_t n = 0;
-    for (size_t i = 1; i < 37; ++i) {
-        char c = text[i];
-        bool dash = i == 9 || i == 14 || i == 19 || i == 24;
-        if (dash != (c == '-')) return false;
-        if (dash) continue;
-        if (c >= '0' && c <= '9') nibbles[n++] = static_cast<uint8_t>(c - '0');
-        else if (c >= 'a' && c <= 'f') nibbles[n++] = static_cast<uint8_t>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F') nibbles[n++] = static_cast<uint8_t>(c - 'A' + 10);
-        else return false;
-    }
-    auto hex = [&](uint32_t from, uint32_t count) {
+    std::string text = whole.substr(0, 127);
+    if (text.size() < 38 || text[0] != '{' || text[9] != '-' || text[14] != '-' || text[19] != '-' ||
+        text[24] != '-' || text[37] != '}')
+        return false;
+    auto hex = [&](size_t from, size_t to) {
         uint32_t v = 0;
-        for (uint32_t i = 0; i < count; ++i) v = v << 4 | nibbles[from + i];
+        for (size_t i = from; i <= to; ++i)
+            if (int d = HexDigit(text[i]); d >= 0) v = v << 4 | static_cast<uint32_t>(d);
         return v;
     };
     GUID g;
-    g.Data1 = hex(0, 8);
-    g.Data2 = static_cast<uint16_t>(hex(8, 4));
-    g.Data3 = static_cast<uint16_t>(hex(12, 4));
-    for (uint32_t i = 0; i < 8; ++i) g.Data4[i] = static_cast<uint8_t>(hex(16 + 2 * i, 2));
+    g.Data1 = hex(1, 8);
+    g.Data2 = static_cast<uint16_t>(hex(10, 13));
+    g.Data3 = static_cast<uint16_t>(hex(15, 18));
+    g.Data4[0] = static_cast<uint8_t>(hex(20, 21));
+    g.Data4[1] = static_cast<uint8_t>(hex(22, 23));
+    for (size_t i = 0; i < 6; ++i) g.Data4[2 + i] = static_cast<uint8_t>(hex(25 + 2 * i, 26 + 2 * i));
     *pGuid = g;
     return true;
 }

@@ -1,9 +1,11 @@
 // The text forms of numbers and GUIDs in XML object files, independent of the C locale.
-// Parsing takes the whole text (no white space, nothing after the number) and refuses values
-// outside the target type.
+// Numbers are read as atoi and atof read them: leading white space, then the longest number
+// the text begins with (0 when it begins with none); what follows is ignored. Integers out of
+// the target's range saturate at its limits instead of wrapping.
 #pragma once
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <system_error>
 #include <type_traits>
@@ -26,20 +28,46 @@ std::string XmlNumberText(T value)
     return std::string(text, r.ptr);
 }
 
+// The leading integer of the text: its sign and its magnitude (saturated at 2^64 - 1).
+struct XmlLeadingInteger {
+    bool negative;
+    uint64_t magnitude;
+};
+XmlLeadingInteger XmlParseLeadingInteger(const std::string& text);
+float XmlParseFloat32(const std::string& text);
+double XmlParseFloat64(const std::string& text);
+
 template <class T>
-bool XmlParseNumber(const std::string& text, T* pValue)
+T XmlParseNumber(const std::string& text)
 {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+') ++begin;
-    T value{};
-    std::from_chars_result r = std::from_chars(begin, end, value);
-    if (r.ec != std::errc() || r.ptr != end || begin == end) return false;
-    *pValue = value;
-    return true;
+    if constexpr (std::is_same_v<T, float>) {
+        return XmlParseFloat32(text);
+    } else if constexpr (std::is_same_v<T, double>) {
+        return XmlParseFloat64(text);
+    } else {
+        XmlLeadingInteger n = XmlParseLeadingInteger(text);
+        using Limits = std::numeric_limits<T>;
+        if (!n.negative) return n.magnitude > uint64_t(Limits::max()) ? Limits::max() : static_cast<T>(n.magnitude);
+        if constexpr (std::is_unsigned_v<T>) {
+            return T(0);
+        } else {
+            uint64_t most = uint64_t(-(Limits::min() + 1)) + 1;  // the magnitude of the minimum
+            return n.magnitude >= most ? Limits::min() : static_cast<T>(-static_cast<int64_t>(n.magnitude));
+        }
+    }
 }
+
+// Whether the text, after leading white space, begins with a digit or a sign and a digit.
+bool XmlBeginsWithNumber(const std::string& text);
+
+// Whether the bytes are UTF-8 text that an XML document can hold: well-formed shortest
+// sequences of characters other than the control characters (tab, line feed and carriage
+// return allowed), the surrogates, U+FFFE and U+FFFF.
+bool XmlIsDocumentText(const char* pText, size_t n);
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in upper-case hexadecimal.
 std::string XmlGuidText(const GUID& guid);
-// Exactly 38 characters of that form, hexadecimal digits in either case.
+// A text with "{" at position 0, "-" at 9, 14, 19 and 24 and "}" at 37 (of at most 127
+// characters considered); the hexadecimal digits of each group give its value, any other
+// character inside a group is skipped. False for any other text.
 bool XmlParseGuid(const std::string& text, GUID* pGuid);

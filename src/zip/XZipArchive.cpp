@@ -105,14 +105,21 @@ HRESULT XZipArchive::ReadDirectory()
     if (directorySize && QIM_FAILED(ReadAt(m_pStream, directoryOffset, directory.begin(), directorySize)))
         return E_FAIL;
     uint32_t at = 0;
-    for (XZipEntry& entry : m_entries) {
+    uint32_t kept = 0;
+    for (uint32_t k = 0; k < count; ++k) {
+        XZipEntry& entry = m_entries[kept];
         if (directorySize - at < kDirectoryHeaderSize) return E_FAIL;
         const uint8_t* h = &directory[at];
         if (Le32(h) != kDirectorySignature) return E_FAIL;
         uint32_t nameLength = Le16(h + 28);
         uint64_t headerLength = uint64_t{kDirectoryHeaderSize} + nameLength + Le16(h + 30) + Le16(h + 32);
         if (headerLength > directorySize - at) return E_FAIL;
-        if (nameLength > XZipEntry::kMaxNameLength) return E_FAIL;
+        if (nameLength > XZipEntry::kMaxNameLength) {
+            // The entry table has no room for the name: that member cannot be opened, the
+            // others can.
+            at += static_cast<uint32_t>(headerLength);
+            continue;
+        }
         for (uint32_t i = 0; i < nameLength; ++i) {
             char c = static_cast<char>(h[kDirectoryHeaderSize + i]);
             if (c == '\0') return E_FAIL;
@@ -129,7 +136,9 @@ HRESULT XZipArchive::ReadDirectory()
             entry.uCompressedSize > directoryOffset - entry.uLocalHeaderOffset)
             return E_FAIL;
         at += static_cast<uint32_t>(headerLength);
+        ++kept;
     }
+    m_entries.Resize(kept, XZipEntry{});
     m_uDirectoryStart = directoryOffset;
     return S_OK;
 }

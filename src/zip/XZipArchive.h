@@ -51,7 +51,8 @@ public:
 
     // Reads the central directory from the stream and keeps the stream (counted). E_FAIL for
     // anything that is not a well-formed archive (every header and length is checked against
-    // the stream's size, names are at most 51 characters), E_NOTIMPL for multi-disk archives;
+    // the stream's size), E_NOTIMPL for multi-disk archives; a member whose name is longer
+    // than 51 characters is left out of the entry table (it cannot be opened, the others can);
     // the archive then holds no stream. An archive opens once: a later call gives 0 when the
     // first succeeded, else E_FAIL, and reads nothing.
     HRESULT Open(IXStream* pStream);

@@ -2,6 +2,8 @@
 // compares the recorded call log with the sequence worked out by hand.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "TestTasks.h"
 
 namespace {
@@ -12,6 +14,9 @@ struct SchedulingCase {
     void (*script)(AppTest&);
     std::vector<std::string> expected;
 };
+
+// Read in test listings; the default would print the case's bytes, pointers included.
+void PrintTo(const SchedulingCase& c, std::ostream* os) { *os << c.name; }
 
 class TaskSchedulingTest : public AppTest, public ::testing::WithParamInterface<SchedulingCase> {};
 

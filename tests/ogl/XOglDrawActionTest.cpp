@@ -1,177 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <limits>
-#include <map>
-
-#include "GlCallRecorder.h"
-#include "GlTest.h"
-#include "Qimmo.h"
-#include "RenderStateAttributes.h"
-#include "SceneModule.h"
-#include "XActionClass.h"
-#include "XActionDispatchTable.h"
-#include "XCore.h"
-#include "XGeoSet.h"
-#include "XIndexArray.h"
-#include "XOglCompileAction.h"
-#include "XOglDrawAction.h"
-#include "XSceneFunc.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XSkin.h"
-#include "XTextureMap.h"
-#include "XStateManager.h"
-#include "XglApi.h"
-
-namespace {
-
-using Rgba = std::array<uint8_t, 4>;
-
-// A rectangle in normalised device coordinates at depth z, in one colour: the geometry of the
-// test shapes, drawn by a scene function through the GL state cache as geometry handlers do.
-struct Quad {
-    float x0, y0, x1, y1, z;
-    XColor4f colour;
-};
-
-std::map<const XSceneFunc*, Quad>& Quads()
-{
-    static std::map<const XSceneFunc*, Quad> s_quads;
-    return s_quads;
-}
-
-void DrawQuad(XActionBase*, XSceneFunc* pNode)
-{
-    const Quad& q = Quads().at(pNode);
-    const float vertices[] = {q.x0, q.y0, q.z, q.x1, q.y0, q.z, q.x0, q.y1, q.z, q.x1, q.y1, q.z};
-    g_pGLState->wanted.clientArrays[kXglVertexArray] = 1;
-    g_pGLState->colour[0] = q.colour.r;
-    g_pGLState->colour[1] = q.colour.g;
-    g_pGLState->colour[2] = q.colour.b;
-    g_pGLState->colour[3] = q.colour.a;
-    g_gl.VertexPointer(3, xgl::FLOAT, 0, vertices);
-    XglES::Flush();
-    g_gl.DrawArrays(xgl::TRIANGLE_STRIP, 0, 4);
-}
-
-class DrawActionTest : public GlTest {
-protected:
-    void QueueTestClasses() override
-    {
-        QueueSceneModuleClasses();
-        RegisterSceneUnit();
-        GlTest::QueueTestClasses();
-    }
-
-    void SetUp() override
-    {
-        GlTest::SetUp();
-        m_context = QimNewObject<XOglContext>();
-        ASSERT_TRUE(m_context);
-        m_context->MakeCurrent();
-        XglES::ReadCapabilities();
-        constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        m_context->SetProjection(kIdentity);
-        m_context->SetModelView(kIdentity);
-        g_gl.ClearDepthf(1.0f);
-        g_gl.ClearStencil(0);
-        g_gl.ClearColor(0.2f, 0.2f, 0.2f, 1.0f);
-        g_gl.Clear(xgl::COLOR_BUFFER_BIT | xgl::DEPTH_BUFFER_BIT | xgl::STENCIL_BUFFER_BIT);
-        IUnknown* created = QimCreateInstance(CLSID_XOglDrawAction);
-        ASSERT_NE(created, nullptr);
-        created->QueryInterface(IID_IXOglDrawAction, reinterpret_cast<void**>(m_action.Receive()));
-        ASSERT_TRUE(m_action);
-        ASSERT_EQ(m_action->SetRenderContext(m_context.get()), S_OK);
-        m_root = QimNewContainer<XInteriorNode>();
-    }
-
-    void TearDown() override
-    {
-        m_root = nullptr;
-        m_action = nullptr;
-        m_context = nullptr;
-        Quads().clear();
-        XActionClass::ReleaseClassTables();
-        XStateManagerSingleton::Stop();
-        GlTest::TearDown();
-    }
-
-    XOglDrawAction* Action() { return static_cast<XOglDrawAction*>(m_action.get()); }
-
-    // A shape of the quad under the root, with a simple shader of the attributes.
-    XShape* AddShape(const Quad& quad, std::initializer_list<XAttribute*> attributes)
-    {
-        XSimpleShader* shader = QimNewContainer<XSimpleShader>();
-        for (XAttribute* a : attributes) shader->m_Attributes.Append(a);
-        XSceneFunc* geometry = QimNewContainer<XSceneFunc>();
-        geometry->SetFunction(reinterpret_cast<void*>(&DrawQuad));
-        Quads()[geometry] = quad;
-        XShape* shape = QimNewContainer<XShape>();
-        shape->SetShader(shader);
-        shape->SetGeometry(geometry);
-        m_root->GetChildren().Append(shape);
-        return shape;
-    }
-
-    QimPtr<XOglContext> m_context;
-    QimPtr<IXOglDrawAction> m_action;
-    QimPtr<XInteriorNode> m_root;
-};
-
-constexpr Quad kFull = {-1, -1, 1, 1, 0, {0, 0, 0, 1}};
-
-Quad Full(XColor4f colour, float z = 0)
-{
-    Quad q = kFull;
-    q.colour = colour;
-    q.z = z;
-    return q;
-}
-
-XBlendModeGL* Blend(BlendFactor source, BlendFactor dest)
-{
-    XBlendModeGL* blend = QimNewAttribute<XBlendModeGL>();
-    blend->SetSourceFactor(source);
-    blend->SetDestFactor(dest);
-    return blend;
-}
-
-XAlphaTest* AlphaTest(CompareFunction func, float ref)
-{
-    XAlphaTest* test = QimNewAttribute<XAlphaTest>();
-    test->SetEnable(true);
-    test->SetCompareFunction(func);
-    test->SetRefValue(ref);
-    return test;
-}
-
-XDepthTest* DepthTest(bool enable, CompareFunction func)
-{
-    XDepthTest* test = QimNewAttribute<XDepthTest>();
-    test->SetEnable(enable);
-    test->SetCompareFunction(func);
-    return test;
-}
-
-XStencilTest* Stencil(CompareFunction func, uint8_t ref, StencilOp fail, StencilOp depthPass, StencilOp depthFail)
-{
-    XStencilTest* test = QimNewAttribute<XStencilTest>();
-    test->SetEnable(true);
-    test->SetCompareFunction(func);
-    test->SetRefValue(ref);
-    test->SetFailOp(fail);
-    test->SetDepthPassOp(depthPass);
-    test->SetDepthFailOp(depthFail);
-    return test;
-}
-
-void ExpectNear(const Rgba& got, const Rgba& want, const char* what)
-{
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], 2) << what << " channel " << i;
-}
-
-}  // namespace
+#include "DrawActionTest.h"
 
 // Blending over the clear colour (0.2, 0.2, 0.2, 1) = (51, 51, 51, 255); expected values
 // worked by hand from the blend equations.
@@ -387,6 +216,8 @@ TEST_F(DrawActionTest, AttributeCalls)
     flat->SetShadeMode(kShadeModeFlat);
     XPointSize* points = QimNewAttribute<XPointSize>();
     points->SetPointSize(4);
+    XLineWidth* lines = QimNewAttribute<XLineWidth>();
+    lines->SetLineWidth(3);
     const Case cases[] = {
         // FailOp Keep, DepthFailOp Zero, DepthPassOp Replace
         {"stencil", Stencil(kCompareFunctionLessEqual, 3, kStencilOpKeep, kStencilOpReplace, kStencilOpZero),
@@ -398,6 +229,9 @@ TEST_F(DrawActionTest, AttributeCalls)
         {"phong sends nothing", phong, {}},
         {"flat", flat, {"ShadeModel(0x1D00)"}},
         {"point size", points, {"PointSize(4)"}},
+        {"line width", lines, {"LineWidth(3)"}},
+        {"one and zero leave blending off", Blend(kBlendFactorOne, kBlendFactorZero), {"Disable(0xBE2)"}},
+        {"minus one leaves blending off", Blend(kBlendFactorSrcAlpha, kBlendFactorMinusOne), {"Disable(0xBE2)"}},
     };
     for (const Case& c : cases) {
         QimPtr<XAttribute> held = c.attribute;
@@ -405,6 +239,81 @@ TEST_F(DrawActionTest, AttributeCalls)
         Action()->Traverse(c.attribute);
         EXPECT_EQ(recorder.Take(), c.calls) << c.name;
     }
+}
+
+namespace {
+
+std::map<uint32_t, std::array<float, 4>> s_material;
+void CaptureMaterial(uint32_t face, uint32_t pname, const float* params)
+{
+    EXPECT_EQ(face, xgl::FRONT_AND_BACK);
+    std::copy(params, params + 4, s_material[pname].begin());
+}
+
+}  // namespace
+
+// Each material colour reaches its own GL parameter.
+TEST_F(DrawActionTest, MaterialColoursGoToTheirParameters)
+{
+    QimPtr<XMaterial> material = QimNewAttribute<XMaterial>();
+    const XColor4f diffuse = {0.1f, 0.2f, 0.3f, 0.4f}, ambient = {0.5f, 0.6f, 0.7f, 0.8f};
+    const XColor4f specular = {0.9f, 1, 0, 1}, emissive = {0, 0, 1, 0.5f};
+    material->SetDiffuse(&diffuse);
+    material->SetAmbient(&ambient);
+    material->SetSpecular(&specular);
+    material->SetEmissive(&emissive);
+    material->SetPower(12);
+    s_material.clear();
+    {
+        GlCallRecorder recorder;
+        Action()->Traverse(material.get());
+        EXPECT_EQ(recorder.Take()[0], "Materialf(0x408, 0x1601, 12)");
+    }
+    g_gl.Materialfv = &CaptureMaterial;
+    Action()->Traverse(material.get());
+    XglLoadLibraryApi();
+    using C = std::array<float, 4>;
+    EXPECT_EQ(s_material[xgl::DIFFUSE], (C{0.1f, 0.2f, 0.3f, 0.4f}));
+    EXPECT_EQ(s_material[xgl::AMBIENT], (C{0.5f, 0.6f, 0.7f, 0.8f}));
+    EXPECT_EQ(s_material[xgl::SPECULAR], (C{0.9f, 1, 0, 1}));
+    EXPECT_EQ(s_material[xgl::EMISSION], (C{0, 0, 1, 0.5f}));
+}
+
+// A multi-texture shader's attributes are sent like a simple shader's.
+TEST_F(DrawActionTest, MultiTexShaderSendsItsAttributes)
+{
+    QimPtr<XMultiTexShader> shader = QimNewContainer<XMultiTexShader>();
+    shader->m_Attributes.Append(Blend(kBlendFactorSrcAlpha, kBlendFactorOne));
+    GlCallRecorder recorder;
+    Action()->Traverse(shader.get());
+    const std::vector<std::string> calls = recorder.Take();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "BlendFunc(0x302, 0x1)"), calls.end()) << ::testing::PrintToString(calls);
+}
+
+namespace {
+
+int s_fillModes = 0;
+HRESULT CountFillMode(XActionBase*, XContainer*)
+{
+    ++s_fillModes;
+    return S_OK;
+}
+
+}  // namespace
+
+// The fill override is kept, and setting it makes the fill mode go again at the next shape.
+TEST_F(DrawActionTest, FillOverrideForgetsTheFillMode)
+{
+    AddShape(kFull, {QimNewAttribute<XFillMode>()});
+    ASSERT_EQ(m_action->GetDispatchTable()->AddHandler(XFillMode::GetClassObject(), &CountFillMode, kActionModeInherit), S_OK);
+    s_fillModes = 0;
+    m_action->Apply(m_root.get());
+    m_action->Apply(m_root.get());
+    EXPECT_EQ(s_fillModes, 1);
+    EXPECT_EQ(m_action->SetFillOverride(2), S_OK);
+    EXPECT_EQ(m_action->GetFillOverride(), 2);
+    m_action->Apply(m_root.get());
+    EXPECT_EQ(s_fillModes, 2);
 }
 
 TEST_F(DrawActionTest, SetRenderContextRefusesMissingContexts)
@@ -511,13 +420,6 @@ TEST_F(DrawActionTest, CompileActionWalksShapesAndHonoursTheGeometryFlag)
 // Geometry
 
 namespace {
-
-template <class T>
-void Fill(XMFArray<T>& array, std::initializer_list<T> values)
-{
-    T* out = array.MakeWritable(static_cast<uint32_t>(values.size()));
-    for (const T& v : values) *out++ = v;
-}
 
 XCoord3fSet* Coords(uint32_t n)
 {
@@ -639,6 +541,17 @@ TEST_F(DrawActionTest, EmptySetsTurnTheirArraysOff)
     const std::vector<std::string> calls = recorder.Take();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "DisableClientState(0x8076)"), calls.end()) << ::testing::PrintToString(calls);
     EXPECT_EQ(std::find(calls.begin(), calls.end(), "ColorPointer(4, 0x1406, 0, *)"), calls.end());
+    // A constant colour turns the colour array off and becomes the current colour.
+    m_action->Apply(coloured.get());
+    QimPtr<XTriangleSet> constant = GeoSet<XTriangleSet>(1, 3);
+    XConstColorSet* red = QimNewContainer<XConstColorSet>();
+    red->SetColor({1, 0, 0, 1});
+    constant->SetColorSet(red);
+    recorder.Take();
+    m_action->Apply(constant.get());
+    const std::vector<std::string> constantCalls = recorder.Take();
+    EXPECT_NE(std::find(constantCalls.begin(), constantCalls.end(), "DisableClientState(0x8076)"), constantCalls.end());
+    EXPECT_NE(std::find(constantCalls.begin(), constantCalls.end(), "Color4f(1, 0, 0, 1)"), constantCalls.end());
     QimPtr<XTriangleSet> noCoords = GeoSet<XTriangleSet>(1, 0);
     recorder.Take();
     m_action->Apply(noCoords.get());
@@ -697,6 +610,48 @@ TEST_F(DrawActionTest, PaletteSkinningBlendsTheBonesAndSkipsBadIndices)
     const auto* p = static_cast<const float*>(s_vertexPointer);
     const float expected[9] = {2, 3, 4.5f, 4, 5, 6, 7, 8, 9};
     for (int i = 0; i < 9; ++i) EXPECT_FLOAT_EQ(p[i], expected[i]) << i;
+}
+
+namespace {
+
+std::vector<float> s_normals;
+void CaptureNormalPointer(uint32_t type, int32_t stride, const void* pointer)
+{
+    const auto* n = static_cast<const float*>(pointer);
+    s_normals.assign(n, n + 6);
+    XglLibraryApi().NormalPointer(type, stride, pointer);
+}
+
+}  // namespace
+
+// Palette-skinned normals are blended by the bones' rotation rows and brought back to unit
+// length: bone 0 doubles, so (0, 0, 1) blends to (0, 0, 2) and (0.6, 0.8, 0) to (1.2, 1.6, 0).
+TEST_F(DrawActionTest, PaletteSkinnedNormalsAreRenormalised)
+{
+    QimPtr<XSkinShape> skin = QimNewContainer<XSkinShape>();
+    XMath::XMatrix4f doubling;
+    doubling.SetIdentity();
+    for (int i = 0; i < 3; ++i) doubling.m[i][i] = 2;
+    XBone* bone = QimNewContainer<XBone>();
+    bone->SetTransform(doubling);
+    skin->GetBones().Append(bone);
+    XTriangleSet* geoSet = GeoSet<XTriangleSet>(1, 2);
+    XPaletteWeightSet* weights = QimNewContainer<XPaletteWeightSet>();
+    weights->SetWeightCount(1);
+    Fill<float>(weights->GetWeights(), {1, 1});
+    Fill<uint8_t>(weights->GetIndices(), {0, 0});
+    geoSet->SetWeightSet(weights);
+    XNormal3fSet* normals = QimNewContainer<XNormal3fSet>();
+    Fill<XMath::XNormal3f>(normals->GetElements(), {{0, 0, 1}, {0.6f, 0.8f, 0}});
+    geoSet->SetNormalSet(normals);
+    skin->SetGeometry(geoSet);
+    s_normals.clear();
+    g_gl.NormalPointer = &CaptureNormalPointer;
+    m_action->Apply(skin.get());
+    XglLoadLibraryApi();
+    ASSERT_EQ(s_normals.size(), 6u);
+    const float expected[6] = {0, 0, 1, 0.6f, 0.8f, 0};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(s_normals[i], expected[i], 1e-3f) << i;
 }
 
 TEST_F(DrawActionTest, SkinnedShapeLeavesTheModelViewForTheNextShapeToReload)
@@ -774,6 +729,10 @@ TEST_F(DrawActionTest, BoundSpheresAreDrawnAfterTheTraversal)
     EXPECT_EQ(Action()->GetBoundSphereCount(), 0u);
     EXPECT_EQ(m_action->GetShowBounds(), 1);
     ExpectNear(ReadPixel(4, 4), {102, 102, 102, 255}, "inside the sphere");
+    // the sphere has the bound's radius: (0.375, 0.125) is 0.40 from the centre, (0.625,
+    // 0.125) 0.64
+    ExpectNear(ReadPixel(5, 4), {102, 102, 102, 255}, "inside the radius");
+    ExpectNear(ReadPixel(6, 4), {51, 51, 51, 255}, "past the radius");
     ExpectNear(ReadPixel(0, 0), {51, 51, 51, 255}, "outside");
     m_action->SetShowBounds(0);
     m_action->Apply(m_root.get());
@@ -831,6 +790,25 @@ TEST_F(DrawActionTest, TriangleColourKeyModeKeysIndexedTriangleSets)
     m_action->EndApply(nullptr);
     m_action->SetTriangleColourKeyMode(0);
     EXPECT_EQ(m_action->GetTriangleColourKeyMode(), 0);
+}
+
+// Under a group the key is the group core's identity plus the set's.
+TEST_F(DrawActionTest, GroupsOffsetTheTriangleKeys)
+{
+    QimPtr<XGroup> group = QimNewContainer<XGroup>();
+    group->SetCore(QimNewContainer<XCore>());
+    XShape* shape = AddShape(kFull, {});
+    XIndexedTriangleSet* triangles = GeoSet<XIndexedTriangleSet>(1, 3);
+    triangles->SetIndexSet(Indices(3));
+    shape->SetGeometry(triangles);
+    group->GetChildren().Append(shape);
+    m_action->SetTriangleColourKeyMode(1);
+    m_action->Apply(group.get());
+    m_action->BeginApply(nullptr);
+    EXPECT_EQ(Action()->LookupColourKey(Identity(group->GetCore()) + Identity(triangles)), 0u);
+    EXPECT_EQ(Action()->LookupColourKey(Identity(triangles)), 1u);  // not the key it was drawn with
+    m_action->EndApply(nullptr);
+    m_action->SetTriangleColourKeyMode(0);
 }
 
 TEST_F(DrawActionTest, TextureCoordinatesGoToTheirUnits)

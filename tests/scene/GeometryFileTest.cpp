@@ -107,7 +107,9 @@ protected:
         ASSERT_EQ(QimClass::InitialiseAll(), S_OK);
         m_holder = QimPtr<GeometryHolder>(QimNewContainer<GeometryHolder>());
         for (QimClass* c = QimClass::GetFirstInitialised(); c; c = c->GetNextRegistered())
-            if (DerivesFrom(c, XGeometry::GetClassObject()) || DerivesFrom(c, XVertexDataSet::GetClassObject()))
+            // The particle unit's emitter descriptions go through files in their own test.
+            if (c->GetTypeRecord()->pUnit == &g_XSUnit &&
+                (DerivesFrom(c, XGeometry::GetClassObject()) || DerivesFrom(c, XVertexDataSet::GetClassObject())))
                 m_classes.push_back(static_cast<XContainerClass*>(c));
         ASSERT_EQ(m_classes.size(), 59u);
         for (XContainerClass* c : m_classes) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ImageConversion.h"
 #include "ImageTestViews.h"
 
@@ -34,6 +36,9 @@ struct PixelCase {
     ImageFormat from, to;
     Bytes in, out;
 };
+
+// Read in test listings; the default would print the case's bytes, pointers included.
+void PrintTo(const PixelCase& c, std::ostream* os) { *os << c.name; }
 
 class PixelConversion : public ::testing::TestWithParam<PixelCase> {};
 

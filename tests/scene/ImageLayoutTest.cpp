@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "ImageLayout.h"
 #include "ImageTestViews.h"
 
@@ -11,6 +14,16 @@ struct ChainCase {
     std::vector<uint32_t> strides, sizes;
     uint32_t total;
 };
+
+// "Format5_256x128_9": the format's number, the size and the level count.
+std::string ChainName(const ChainCase& c)
+{
+    return "Format" + std::to_string(c.format) + "_" + std::to_string(c.width) + "x" + std::to_string(c.height) + "_" +
+           std::to_string(c.levels);
+}
+
+// Read in test listings; the default would print the case's bytes, pointers included.
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << ChainName(c); }
 
 class ChainLayout : public ::testing::TestWithParam<ChainCase> {};
 
@@ -46,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{kImageFormat_NgcRGBA8, 8, 8, 4, {32, 16, 16, 16}, {256, 64, 64, 64}, 448},
         // An empty level 0 still has 1 x 1 levels below it.
         ChainCase{kImageFormat_A8R8G8B8, 0, 0, 3, {0, 4, 4}, {0, 4, 4}, 8},
-        ChainCase{kImageFormat_R8G8B8, 7, 3, 0, {}, {}, 0}));
+        ChainCase{kImageFormat_R8G8B8, 7, 3, 0, {}, {}, 0}),
+    [](const auto& info) { return ChainName(info.param); });
 
 struct LevelCase {
     ImageFormat format;

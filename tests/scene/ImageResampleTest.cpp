@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "ImageResample.h"
@@ -34,6 +36,9 @@ struct ResampleCase {
     uint32_t sw, sh, dw, dh;
     Bytes expected;
 };
+
+// Read in test listings; the default would print the case's bytes, pointers included.
+void PrintTo(const ResampleCase& c, std::ostream* os) { *os << c.name; }
 
 class Resampling : public ::testing::TestWithParam<ResampleCase> {};
 

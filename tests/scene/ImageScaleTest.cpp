@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ImageScale.h"
 #include "ImageTestViews.h"
 
@@ -22,6 +24,9 @@ struct HalvingCase {
     uint32_t sw, sh;
     Bytes expected;
 };
+
+// Read in test listings; the default would print the case's bytes, pointers included.
+void PrintTo(const HalvingCase& c, std::ostream* os) { *os << c.name; }
 
 class Halving : public ::testing::TestWithParam<HalvingCase> {};
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ParticleClassTable.h"
 #include "SceneTest.h"
 #include "XContainer.h"
 #include "XMathTypeInfo.h"
@@ -550,20 +551,166 @@ std::string ClassText(XContainerClass* c)
     return text;
 }
 
-class SceneSchema : public SceneTest {};
-
-TEST_F(SceneSchema, RegisteredClassesMatchTheTables)
+// The container classes of a unit, by name.
+std::string UnitSchema(const XUnitInfo* unit)
 {
-    ASSERT_EQ(QimClass::InitialiseAll(), S_OK);
     std::vector<XContainerClass*> classes;
     for (QimClass* c = QimClass::GetFirstInitialised(); c; c = c->GetNextRegistered())
-        if (c->GetTypeRecord()->pUnit == &g_XSUnit && XContainerClass::IsContainerClass(c))
+        if (c->GetTypeRecord()->pUnit == unit && XContainerClass::IsContainerClass(c))
             classes.push_back(static_cast<XContainerClass*>(c));
     std::sort(classes.begin(), classes.end(),
               [](XContainerClass* a, XContainerClass* b) { return std::string(a->GetName()) < b->GetName(); });
     std::string schema;
     for (XContainerClass* c : classes) schema += ClassText(c);
-    EXPECT_EQ(schema, kGoldenSchema);
+    return schema;
+}
+
+class SceneSchema : public SceneTest {};
+
+TEST_F(SceneSchema, RegisteredClassesMatchTheTables)
+{
+    ASSERT_EQ(QimClass::InitialiseAll(), S_OK);
+    EXPECT_EQ(UnitSchema(&g_XSUnit), kGoldenSchema);
+}
+
+// The particle unit's classes, typed from their tables in the same form.
+constexpr const char* kParticleSchema = R"(XBasicEmitter : XParticleEmitter {8A4F8E0A-77C1-4385-B29D-97ECEBE7DC9D}
+  45 MinRotationRate Float32 0x08 0
+  46 MaxRotationRate Float32 0x08 0
+  47 RotationDirection enum RotationDirection 0x08 0 (kRotationDirectionNone)
+  48 FinalSpeedFactor Float32 0x08 0
+  49 NumFrames Uint32 0x08 0
+  50 RandomStartFrame Bool 0x08 false
+  51 AnimationFrameRate Float32 0x08 0
+  52 TargetSizeFactor Float32 0x08 0
+  53 FirstSizeChangeStart Float32 0x08 0
+  54 FirstSizeChangeEnd Float32 0x08 0
+  55 SecondSizeChangeStart Float32 0x08 0
+  56 SecondSizeChangeEnd Float32 0x08 0
+  57 InitialColour Color4f 0x08 (0, 0, 0, 0)
+  58 TargetColour Color4f 0x08 (0, 0, 0, 0)
+  59 FinalColour Color4f 0x08 (0, 0, 0, 0)
+  60 FirstColourChangeStart Float32 0x08 0
+  61 FirstColourChangeEnd Float32 0x08 0
+  62 SecondColourChangeStart Float32 0x08 0
+  63 SecondColourChangeEnd Float32 0x08 0
+XMissileTrailEmitter : XParticleEmitter {1B52AA40-CA14-4827-B17C-3195F7507552}
+  45 MinRotationRate Float32 0x08 0
+  46 MaxRotationRate Float32 0x08 0
+  47 RotationDirection enum RotationDirection 0x08 3 (kRotationDirectionAny)
+  48 InitialColour Color4f 0x08 (0, 0, 0, 0)
+  49 TargetColour Color4f 0x08 (0, 0, 0, 0)
+  50 FinalColour Color4f 0x08 (0, 0, 0, 0)
+  51 NumFrames Uint32 0x08 0
+  52 RandomStartFrame Bool 0x08 false
+  53 AnimationFrameRate Float32 0x08 0
+  54 FirstColourChangeStart Float32 0x08 0
+  55 FirstColourChangeEnd Float32 0x08 0
+  56 SecondColourChangeStart Float32 0x08 0
+  57 SecondColourChangeEnd Float32 0x08 0
+  58 TargetSizeFactor Float32 0x08 0
+  59 FirstSizeChangeStart Float32 0x08 0
+  60 FirstSizeChangeEnd Float32 0x08 0
+  61 SecondSizeChangeStart Float32 0x08 0
+  62 SecondSizeChangeEnd Float32 0x08 0
+  63 MaxParticleGap Float32 0x08 0
+  64 RandomParticleOffset Float32 0x08 0
+XMultipleAnimSetEmitter : XParticleEmitter {98A17F96-E83B-4C15-AA7F-3E9B74DD14E4}
+  45 MinRotationRate Float32 0x08 0
+  46 MaxRotationRate Float32 0x08 0
+  47 RotationDirection enum RotationDirection 0x08 0 (kRotationDirectionNone)
+  48 FinalSpeedFactor Float32 0x08 0
+  49 NumFrames Uint32 0x08 0
+  50 FirstFrame Int32 0x08 0
+  51 RandomStartFrame Bool 0x08 false
+  52 AnimationFrameRate Float32 0x08 0
+  53 TargetSizeFactor Float32 0x08 0
+  54 FirstSizeChangeStart Float32 0x08 0
+  55 FirstSizeChangeEnd Float32 0x08 0
+  56 SecondSizeChangeStart Float32 0x08 0
+  57 SecondSizeChangeEnd Float32 0x08 0
+  58 InitialColour Color4f 0x08 (0, 0, 0, 0)
+  59 TargetColour Color4f 0x08 (0, 0, 0, 0)
+  60 FinalColour Color4f 0x08 (0, 0, 0, 0)
+  61 FirstColourChangeStart Float32 0x08 0
+  62 FirstColourChangeEnd Float32 0x08 0
+  63 SecondColourChangeStart Float32 0x08 0
+  64 SecondColourChangeEnd Float32 0x08 0
+XParticleEmitter : XGeometry {AB187FB2-8A29-4967-ADC6-2A7DA1655A48}
+  2 ParticleSet ref XParticleSet 0x08 null
+  3 Name String 0x08 ""
+  4 Active Bool 0x08 false
+  5 MaxParticles Uint32 0x08 0
+  6 LifeSpan Float32 0x08 0
+  7 EmitterStaysAliveWhenExpired Bool 0x08 false
+  8 GraphicalResource String 0x08 ""
+  9 BlendMode enum BlendMode 0x08 0 (kBlendModeNormal)
+  10 EmitterUsesWorldSpace Bool 0x08 false
+  11 EmitterXForm Matrix43f 0x08 (1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0)
+  12 GravityMatrix Matrix3f 0x08 (1, 0, 0, 0, 1, 0, 0, 0, 1)
+  13 CameraMatrix Matrix43f 0x08 (1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0)
+  14 MinSpreadAngle Float32 0x08 0
+  15 MaxSpreadAngle Float32 0x08 0
+  16 Gravity Float32 0x08 0
+  17 Rate Float32 0x08 0
+  18 RateDeviation Float32 0x08 0
+  19 FadeMode enum FadeMode 0x08 0 (kFadeModeNone)
+  20 ColourChange enum ColourChange 0x08 0 (kColourChangeNone)
+  21 SizeChange enum SizeChange 0x08 0 (kSizeChangeNone)
+  22 EmitterShape enum EmitterShape 0x08 0 (kEmitterShapePoint)
+  23 MaxEmitterRadius Float32 0x08 0
+  24 MinEmitterRadius Float32 0x08 0
+  25 BoundsSphereRadius Float32 0x08 1e+07
+  26 CylinderEmitterMinHeight Float32 0x08 0
+  27 CylinderEmitterMaxHeight Float32 0x08 0
+  28 InitialSpeed Float32 0x08 0
+  29 InitialSpeedDeviation Float32 0x08 0
+  30 InitialEnergy Float32 0x08 0
+  31 EnergyDeviation Float32 0x08 0
+  32 InitialSize Float32 0x08 0
+  33 InitialSizeDeviation Float32 0x08 0
+  34 FinalSizeFactor Float32 0x08 0
+  35 InitialAlpha Float32 0x08 0
+  36 TargetAlpha Float32 0x08 0
+  37 FinalAlpha Float32 0x08 0
+  38 FadeInEnergy Float32 0x08 0
+  39 FadeOutEnergy Float32 0x08 0
+  40 LinearVelocity Vector3f 0x08 (0, 0, 0)
+  41 RecurringLinearVelocityUpdate Bool 0x08 false
+  42 WindVector Vector3f 0x08 (0, 0, 0)
+  43 SecondaryEmitterContainerName String 0x08 ""
+  44 ParticleDeathEmitterContainerName String 0x08 ""
+XRainEmitter : XParticleEmitter {90053BBC-8E40-452F-98C7-7A2A16542A50}
+  45 MinDistanceFromCamera Float32 0x08 0
+  46 HeightAboveCamera Float32 0x08 0
+XRespawningParticleEmitter : XParticleEmitter {0063F1F5-5B60-4D92-9F91-B98F32521193}
+  45 NumFrames Uint32 0x08 0
+  46 FirstFrame Int32 0x08 0
+  47 RandomStartFrame Bool 0x08 false
+  48 AnimationFrameRate Float32 0x08 0
+  49 InitialColour Color4f 0x08 (0, 0, 0, 0)
+  50 TargetColour Color4f 0x08 (0, 0, 0, 0)
+  51 FinalColour Color4f 0x08 (0, 0, 0, 0)
+  52 FirstColourChangeStart Float32 0x08 0
+  53 FirstColourChangeEnd Float32 0x08 0
+  54 SecondColourChangeStart Float32 0x08 0
+  55 SecondColourChangeEnd Float32 0x08 0
+  56 TargetSizeFactor Float32 0x08 0
+  57 FirstSizeChangeStart Float32 0x08 0
+  58 FirstSizeChangeEnd Float32 0x08 0
+  59 SecondSizeChangeStart Float32 0x08 0
+  60 SecondSizeChangeEnd Float32 0x08 0
+XSnowEmitter : XParticleEmitter {11148CB6-0C02-46F8-88EE-75972758A7B0}
+  45 MinDistanceFromCamera Float32 0x08 0
+  46 HeightAboveCamera Float32 0x08 0
+  47 MaxDisturbAmount Float32 0x08 0
+  48 DisturbIntervalEnergy Float32 0x08 0
+)";
+
+TEST_F(SceneSchema, ParticleClassesMatchTheirTables)
+{
+    ASSERT_EQ(QimClass::InitialiseAll(), S_OK);
+    EXPECT_EQ(UnitSchema(&g_XSPxUnit), kParticleSchema);
 }
 
 }  // namespace

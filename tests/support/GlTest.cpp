@@ -31,3 +31,9 @@ std::array<uint8_t, 4> GlTest::ReadPixel(int x, int y)
     g_gl.ReadPixels(x, y, 1, 1, xgl::RGBA, xgl::UNSIGNED_BYTE, rgba.data());
     return rgba;
 }
+
+// The GL drivers are loaded with dlopen and keep dynamic TLS; the sanitizer's tracking of it
+// misreads this glibc's thread vectors, and the leak check at exit then crashes in its tracer
+// (which programs hit it depends on their layout). The TLS of the drivers holds no pointer of
+// ours, so the GL test programs leave it untracked.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }

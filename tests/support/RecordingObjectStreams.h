@@ -163,6 +163,7 @@ public:
     uint32_t GetVersion(const XBase::TypeInfo* pClass) override;
     // Unbounded unless the test sets a bound; not recorded.
     uint64_t GetBytesLeft() override { return m_uBytesLeft; }
+    bool IsReleasingReferences() override { return false; }
     void SetBytesLeft(uint64_t n) { m_uBytesLeft = n; }
 
 private:

@@ -13,6 +13,7 @@
 #include "ObjectFileTool.h"
 #include "TestEngine.h"
 #include "XBinaryObjectOut.h"
+#include "XGraphSet.h"
 #include "XMemoryStream.h"
 #include "XXmlModule.h"
 #include "XZipModule.h"
@@ -187,6 +188,11 @@ TEST_F(ObjectFileToolTest, BadInputGivesOneLineAndAFailureCode)
         {{"list", Path("garbage")}, Path("garbage")},
         {{"list", Path("empty.zip")}, Path("empty.zip")},
         {{"extract", Path("garbage"), "x", Path("out")}, Path("garbage")},
+        {{"print", m_dir.string()}, m_dir.string()},
+        {{"list", m_dir.string()}, m_dir.string()},
+        {{"convert", m_dir.string(), Path("out.bin")}, m_dir.string()},
+        {{"extract", m_dir.string(), "x", Path("out")}, m_dir.string()},
+        {{"print", "/dev/zero"}, "/dev/zero"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.args), 1) << c.args[0] << " " << c.file;
@@ -198,6 +204,86 @@ TEST_F(ObjectFileToolTest, BadInputGivesOneLineAndAFailureCode)
     EXPECT_EQ(Run({"print"}), 2);
     EXPECT_EQ(Run({"unpack", "a", "b"}), 2);
     EXPECT_NE(m_err.str().find("usage: qimobj"), std::string::npos);
+}
+
+TEST_F(ObjectFileToolTest, FailuresSayWhereAndWhat)
+{
+    const std::string objects = "<qimArchive><qimObjects>";
+    const struct {
+        std::string text;
+        std::string what;
+    } cases[] = {
+        {objects + "<NoSuchClass/></qimObjects></qimArchive>", "line 1, column 25: unknown class NoSuchClass"},
+        {objects + "\n  <XMemoryStream/></qimObjects></qimArchive>", "line 2, column 3: unknown class XMemoryStream"},
+        {objects + "<XXmlObjectIn/></qimObjects></qimArchive>", "line 1, column 25: class XXmlObjectIn is not a data class"},
+        {objects + "<TestAllValues><Guid>{x}</Guid></TestAllValues></qimObjects></qimArchive>",
+         "line 1, column 56: TestAllValues: field Guid is not a GUID"},
+        {objects + "<TestAllValues><Tag/></TestAllValues>", "line 1, column 62: no element found"},  // expat's words
+        {objects + "<TestAllValues><a><b/></a></TestAllValues></qimObjects></qimArchive>",
+         "line 1, column 43: element b is out of place"},
+        {"<qimArchive><qimObjects></qimObject>", "line 1, column 27: mismatched tag"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(Path("bad.xml"), c.text);
+        EXPECT_EQ(Run({"print", Path("bad.xml")}), 1);
+        EXPECT_EQ(m_err.str(), "qimobj: " + Path("bad.xml") + ": XML object file: " + c.what + "\n");
+    }
+    // A string that XML cannot hold stops the conversion before anything is written.
+    QimPtr<TestAllValues> values = QimNewObject<TestAllValues>();
+    values->text = "caf\xE9";
+    QimPtr<XMemoryStream> stream = XMemoryStream::Create();
+    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
+    writer->SetStream(stream);
+    ASSERT_EQ(writer->WriteObject(values, nullptr), S_OK);
+    XStreamBuffer buffer{};
+    XStreamStat stat{};
+    stream->GetBuffer(&buffer);
+    stream->Stat(&stat);
+    WriteFile(Path("latin1.bin"), std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize));
+    EXPECT_EQ(Run({"convert", Path("latin1.bin"), Path("latin1.xml")}), 1);
+    EXPECT_EQ(m_err.str(), "qimobj: " + Path("latin1.xml") + ": cannot be made: field Text holds bytes that are not UTF-8 text\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("latin1.xml")));
+}
+
+// Graph sets, the top of resource bundles, convert and print like containers; the file is the
+// object-file fuzzer's graph-set seed (a set holding a library twice and a null graph).
+class GraphSetToolTest : public ObjectFileToolTest {
+protected:
+    void QueueTestClasses() override
+    {
+        ObjectFileToolTest::QueueTestClasses();
+        QimClass::QueueRegistration(XGraphSet::GetClassObject());
+    }
+};
+
+TEST_F(GraphSetToolTest, ConvertsAndPrintsAGraphSet)
+{
+    const std::string binary =
+        ReadFile(std::filesystem::path(__FILE__).parent_path() / "../../fuzz/corpus/load_object_from_memory/library_set");
+    ASSERT_FALSE(binary.empty());
+    WriteFile(Path("set.bdl"), binary);
+    ASSERT_EQ(Run({"convert", Path("set.bdl"), Path("set.xml")}), 0) << m_err.str();
+    std::string xml = ReadFile(Path("set.xml"));
+    EXPECT_NE(xml.find("<XGraphSet id='id-0'>\n      <Type>{39BDE95C-E122-4F19-A266-D72A21D73D62}</Type>\n"
+                       "      <Graph href='id-1'/>\n      <Name>Anims</Name>\n"),
+              std::string::npos);
+    ASSERT_EQ(Run({"convert", Path("set.xml"), Path("again.bdl")}), 0) << m_err.str();
+    EXPECT_EQ(ReadFile(Path("again.bdl")), binary);
+    ASSERT_EQ(Run({"print", Path("set.bdl")}), 0) << m_err.str();
+    EXPECT_EQ(m_out.str().rfind("#1 XGraphSet\n"
+                                "  Type = {39BDE95C-E122-4F19-A266-D72A21D73D62}\n"
+                                "  Graph = #2 TestLibrary\n"
+                                "  Name = \"Anims\"\n"
+                                "  Type = {E4DBE66A-86FA-456B-A73F-F9130E12DFEB}\n"
+                                "  Graph = null\n"
+                                "  Name = \"none\"\n"
+                                "  Type = {39BDE95C-E122-4F19-A266-D72A21D73D62}\n"
+                                "  Graph = #2 TestLibrary\n"
+                                "  Name = \"Again\"\n"
+                                "#2 TestLibrary\n",
+                                0),
+              0u)
+        << m_out.str();
 }
 
 }  // namespace

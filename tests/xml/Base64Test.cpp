@@ -97,12 +97,26 @@ TEST(Base64Test, ShortTextsStayInsideThemselves)
     }
 }
 
-TEST(Base64Test, CharactersOutsideTheAlphabetFail)
+TEST(Base64Test, CharactersOutsideTheAlphabetDecodeWithValue255)
 {
-    for (const char* text : {"Zm9\n", "Zm 9", "=m9v", "Z=9v", "Zm9v*"}) {
-        std::string s = text;
+    // Expected bytes worked out by hand from the decoding rule (value 255 outside the
+    // alphabet, each byte keeping its own bits of it).
+    const struct {
+        const char* text;
+        std::string bytes;
+    } cases[] = {
+        {"Zm9\n", "fo\xFF"},
+        {"Zm 9", "fo\xFD"},
+        {"=m9v", "\xFEoo"},   // "=" in the first place is not padding
+        {"Z=9v", "g\xFFo"},   // nor in the second
+        {"Zm9v*", "foo"},     // a lone last character makes no byte
+        {"!!!!", "\xFF\xFF\xFF"},
+    };
+    for (const auto& c : cases) {
+        std::string s = c.text;
         XDynArray<uint8_t> out;
-        EXPECT_EQ(Base64Decode(Bytes(s), Size(s), &out), E_FAIL) << text;
+        ASSERT_EQ(Base64Decode(Bytes(s), Size(s), &out), S_OK) << c.text;
+        EXPECT_EQ(Text(out), c.bytes) << c.text;
     }
 }
 
@@ -136,16 +150,18 @@ TEST(Base64Test, BlockPrefixDecidesTheLength)
     const struct {
         const char* text;
         HRESULT result;
-        const char* plain;
+        std::string plain;
     } cases[] = {
-        {"BQAAAA==Zm9vYmFy", S_OK, "fooba"},  // prefix 5, data 6 bytes: cut to 5
-        {"BQAAAA==Zm9vYmE=", S_OK, "fooba"},  // prefix 5, data 5 bytes
-        {"BQAAAA==Zm9v", E_FAIL, ""},         // prefix 5, data 3 bytes: refused
-        {"BwAAAA==", E_FAIL, ""},             // prefix 7, no data
-        {"BQAAAA=", E_FAIL, ""},              // shorter than the prefix
+        {"BQAAAA==Zm9vYmFy", S_OK, "fooba"},           // prefix 5, data 6 bytes: cut to 5
+        {"BQAAAA==Zm9vYmE=", S_OK, "fooba"},           // prefix 5, data 5 bytes
+        {"BQAAAA==Zm9v", S_OK, std::string("foo\0\0", 5)},  // prefix 5, data 3 bytes: two zeros added
+        {"BwAAAA==", S_OK, std::string(7, '\0')},       // prefix 7, no data
+        {"BQAAAA=", E_FAIL, ""},                       // shorter than the prefix
         {"", E_FAIL, ""},
-        {"AAAAAAAA", E_FAIL, ""},             // a prefix that is not four bytes
-        {"AAAAAA==!!!!", E_FAIL, ""},         // data outside the alphabet
+        {"AAAAAAAA", S_OK, ""},                        // six zero bytes: the count is 0
+        {"AAAAAA==!!!!", S_OK, ""},                    // outside the alphabet, then cut to 0
+        {"/////w==", E_FAIL, ""},                      // 4294967295 bytes from 8 characters
+        {"CQAAAA==", E_FAIL, ""},                      // 9 bytes from 8 characters
     };
     for (const auto& c : cases) {
         std::string s = c.text;

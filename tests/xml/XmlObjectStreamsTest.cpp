@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -199,6 +200,7 @@ TEST_F(XmlObjectStreamsTest, HandWrittenVariantReads)
     ASSERT_TRUE(second);
     EXPECT_STREQ(second->GetName().c_str(), "y");
     EXPECT_EQ(second->GetLink(), nullptr);
+    EXPECT_EQ(second->GetScale(), 1.0f);  // absent field: the constructed value, not zero
     // Every object's "id" attribute and the unknown field are reported as unread.
     EXPECT_EQ(std::count(hook.unknown.begin(), hook.unknown.end(), "id"), 3);
     EXPECT_EQ(std::count(hook.unknown.begin(), hook.unknown.end(), "Extra"), 1);
@@ -241,12 +243,10 @@ TEST_F(XmlObjectStreamsTest, BadDocumentsFailCleanly)
         {"reserved id", "<qimArchive><qimObjects><XmlTestNode id='Null'/></qimObjects></qimArchive>"},
         {"dangling reference", node + "<Link href='nowhere'/>" + end},
         {"reference without href", node + "<Link/>" + end},
-        {"bad integer", node + "<Count>12x</Count>" + end},
-        {"integer too large", node + "<Count>4294967296</Count>" + end},
-        {"bad float", node + "<Scale>fast</Scale>" + end},
-        {"bad enum", node + "<Blend>Screen</Blend>" + end},
-        {"bad byte block", node + "<Data><![CDATA[AAAA!!!!]]></Data>" + end},
-        {"short byte block", node + "<Data><![CDATA[BQAAAA==Zm9v]]></Data>" + end},
+        {"byte count past its text", node + "<Data><![CDATA[AAAA!!!!]]></Data>" + end},
+        {"malformed GUID", "<qimArchive><qimObjects><TestAllValues><Guid>{1}</Guid></TestAllValues></qimObjects></qimArchive>"},
+        {"stream class", "<qimArchive><qimObjects><XMemoryStream id='a'/></qimObjects></qimArchive>"},
+        {"reader class", "<qimArchive><qimObjects><XXmlObjectIn id='a'/></qimObjects></qimArchive>"},
         {"junk after the document", "<qimArchive/><qimArchive/>"},
     };
     for (const auto& c : cases) {
@@ -263,7 +263,7 @@ TEST_F(XmlObjectStreamsTest, FailedLoadReleasesCycles)
         "<qimArchive><qimObjects>"
         "<XmlTestNode id='a'><Link href='b'/></XmlTestNode>"
         "<XmlTestNode id='b'><Link href='a'/></XmlTestNode>"
-        "<XmlTestNode id='c'><Count>many</Count></XmlTestNode>"
+        "<XmlTestNode id='c'><Link href='nowhere'/></XmlTestNode>"
         "</qimObjects></qimArchive>";
     IXSerializable* p = nullptr;
     EXPECT_EQ(Read(text, &p), E_FAIL);
@@ -271,37 +271,130 @@ TEST_F(XmlObjectStreamsTest, FailedLoadReleasesCycles)
     // The fixture checks that no XmlTestNode is left alive.
 }
 
-TEST_F(XmlObjectStreamsTest, GuidTextsMustBeWhole)
+TEST_F(XmlObjectStreamsTest, GuidTextsAreReadByPosition)
 {
+    const GUID kGuid = {0x0123ABCD, 0x4567, 0x89EF, {0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F, 0x60, 0x71}};
+    const GUID kSkipped = {0x0123ABCD, 0x4567, 0x89EF, {0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F, 0x60, 0x07}};
     const struct {
         const char* text;
-        bool ok;
+        const GUID* expected;  // null: refused
     } cases[] = {
-        {"{0123ABCD-4567-89EF-0A1B-2C3D4E5F6071}", true},
-        {"{0123abcd-4567-89ef-0a1b-2c3d4e5f6071}", true},
-        {"{0123ABCD-4567-89EF-0A1B-2C3D4E5F607}", false},  // 37 characters
-        {"{0123ABCD-4567-89EF-0A1B-2C3D4E5F60711}", false},
-        {"{0123ABCD-4567-89EF-0A1B-2C3D4E5F607G}", false},
-        {"{0123ABCD+4567-89EF-0A1B-2C3D4E5F6071}", false},
-        {"", false},
-        {"{", false},
+        {"{0123ABCD-4567-89EF-0A1B-2C3D4E5F6071}", &kGuid},
+        {"{0123abcd-4567-89ef-0a1b-2c3d4e5f6071}", &kGuid},
+        {"{0123ABCD-4567-89EF-0A1B-2C3D4E5F6071} and more", &kGuid},  // only 38 characters count
+        {"{0123ABCD-4567-89EF-0A1B-2C3D4E5FG7G}", nullptr},           // 37 characters
+        {"{0123ABCD-4567-89EF-0A1B-2C3D4E5F607G}", &kSkipped},        // "G" is skipped
+        {"{0123ABCD-4567-89EF-0A1B-2C3D4E5F60711}", nullptr},         // no "}" at 37
+        {"{0123ABCD+4567-89EF-0A1B-2C3D4E5F6071}", nullptr},
+        {"", nullptr},
+        {"{", nullptr},
     };
     for (const auto& c : cases) {
         QimPtr<TestProbe> probe = QimNewObject<TestProbe>();
         GUID g = {1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
+        const GUID before = g;
         TestProbe::s_read = [&](IXObjectInputStream* s, TestProbe*) { return s->ReadGuid(&g, "G"); };
         std::string text = std::string("<qimArchive><qimObjects><TestProbe><G>") + c.text +
                            "</G></TestProbe></qimObjects></qimArchive>";
         IXSerializable* p = nullptr;
-        EXPECT_EQ(Read(text, &p), c.ok ? S_OK : E_FAIL) << c.text;
+        EXPECT_EQ(Read(text, &p), c.expected ? S_OK : E_FAIL) << c.text;
         if (p) p->Release();
-        if (c.ok) {
-            EXPECT_EQ(g.Data1, 0x0123ABCDu);
-            EXPECT_EQ(g.Data2, 0x4567u);
-            EXPECT_EQ(g.Data3, 0x89EFu);
-            const uint8_t four[8] = {0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F, 0x60, 0x71};
-            EXPECT_EQ(std::memcmp(g.Data4, four, 8), 0);
-        }
+        EXPECT_EQ(std::memcmp(&g, c.expected ? c.expected : &before, sizeof g), 0) << c.text;
+    }
+    TestProbe::s_read = nullptr;
+}
+
+TEST_F(XmlObjectStreamsTest, NumbersAreReadAsAtoiAndAtofReadThemAndSaturate)
+{
+    // Expected values by the C library's rules for the leading number, clamped to the type.
+    const struct {
+        const char* text;
+        int8_t i8;
+        uint8_t u8;
+        int16_t i16;
+        uint32_t u32;
+        int32_t i32;
+        uint64_t u64;
+        float f32;
+        double f64;
+    } cases[] = {
+        {"12x", 12, 12, 12, 12, 12, 12, 12.0f, 12.0},
+        {"  -7 apples", -7, 0, -7, 0, -7, 0, -7.0f, -7.0},
+        {"fast", 0, 0, 0, 0, 0, 0, 0.0f, 0.0},
+        {"", 0, 0, 0, 0, 0, 0, 0.0f, 0.0},
+        {"4294967296", 127, 255, 32767, 4294967295u, 2147483647, 4294967296ull, 4294967296.0f, 4294967296.0},
+        {"-99999999999999999999999", -128, 0, -32768, 0, INT32_MIN, 0, -1e23f, -1e23},
+        {"+2.75e1", 2, 2, 2, 2, 2, 2, 27.5f, 27.5},
+        {"1e999", 1, 1, 1, 1, 1, 1, HUGE_VALF, HUGE_VAL},
+    };
+    for (const auto& c : cases) {
+        QimPtr<TestProbe> probe = QimNewObject<TestProbe>();
+        int8_t i8 = 55;
+        uint8_t u8 = 55;
+        int16_t i16 = 55;
+        uint32_t u32 = 55;
+        int32_t i32 = 55;
+        uint64_t u64 = 55;
+        float f32 = 55;
+        double f64 = 55;
+        TestProbe::s_read = [&](IXObjectInputStream* s, TestProbe*) {
+            s->ReadInt8(&i8, "A");
+            s->ReadUint8(&u8, "B");
+            s->ReadInt16(&i16, "C");
+            s->ReadUint32(&u32, "D");
+            s->ReadInt32(&i32, "E");
+            s->ReadUint64(&u64, "F");
+            s->ReadFloat32(&f32, "G");
+            return s->ReadFloat64(&f64, "H");
+        };
+        std::string text = "<qimArchive><qimObjects><TestProbe>";
+        for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H"})
+            text += std::string("<") + name + ">" + c.text + "</" + name + ">";
+        text += "</TestProbe></qimObjects></qimArchive>";
+        IXSerializable* p = nullptr;
+        ASSERT_EQ(Read(text, &p), S_OK) << c.text;
+        if (p) p->Release();
+        EXPECT_EQ(i8, c.i8) << c.text;
+        EXPECT_EQ(u8, c.u8) << c.text;
+        EXPECT_EQ(i16, c.i16) << c.text;
+        EXPECT_EQ(u32, c.u32) << c.text;
+        EXPECT_EQ(i32, c.i32) << c.text;
+        EXPECT_EQ(u64, c.u64) << c.text;
+        EXPECT_EQ(f32, c.f32) << c.text;
+        EXPECT_EQ(f64, c.f64) << c.text;
+    }
+    TestProbe::s_read = nullptr;
+}
+
+TEST_F(XmlObjectStreamsTest, TextsThatNameNoValueLeaveTheValue)
+{
+    static const char* const kItems[] = {"kBlendOpaque", "kBlendAdd", "kBlendMultiply", nullptr};
+    const struct {
+        const char* fields;
+        uint32_t blend;
+        bool flag;
+    } cases[] = {
+        {"<Blend>Screen</Blend><Flag>yes</Flag>", 2, true},  // no such item, no such truth value
+        {"<Blend>Add</Blend><Flag>false</Flag>", 1, false},
+        {"<Blend>kBlendOpaque</Blend>", 0, true},
+        {"<Blend>7</Blend>", 7, true},  // outside the item list, as its number
+        {"", 2, true},                  // nothing: both keep their values
+    };
+    for (const auto& c : cases) {
+        QimPtr<TestProbe> probe = QimNewObject<TestProbe>();
+        uint32_t blend = 2;
+        bool flag = true;
+        TestProbe::s_read = [&](IXObjectInputStream* s, TestProbe*) {
+            s->ReadBool(&flag, "Flag");
+            return s->ReadEnum(&blend, kItems, "Blend");
+        };
+        std::string text = std::string("<qimArchive><qimObjects><TestProbe>") + c.fields +
+                           "</TestProbe></qimObjects></qimArchive>";
+        IXSerializable* p = nullptr;
+        ASSERT_EQ(Read(text, &p), S_OK) << c.fields;
+        if (p) p->Release();
+        EXPECT_EQ(blend, c.blend) << c.fields;
+        EXPECT_EQ(flag, c.flag) << c.fields;
     }
     TestProbe::s_read = nullptr;
 }
@@ -320,7 +413,7 @@ TEST_F(XmlObjectStreamsTest, EveryValueKindRoundTripsExactly)
     v->u64 = UINT64_MAX;
     v->f32 = 0.1f;
     v->f64 = 0.1;
-    v->text = "<&>\"'";
+    v->text = "<&>\"'\r\n\r";  // a raw carriage return would come back as a line feed
     v->guid = {0xDEADBEEF, 0x0102, 0xA0B0, {1, 2, 3, 4, 5, 6, 7, 0xFF}};
     v->item = 7;
     v->bytes = {0, 1, 255};

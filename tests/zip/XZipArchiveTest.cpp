@@ -380,11 +380,21 @@ TEST_F(XZipArchiveTest, DamagedDirectoriesAreRefused)
     EXPECT_EQ(XZipManager::Get()->GetArchiveCount(), 0u);
 }
 
-TEST_F(XZipArchiveTest, NamesLongerThan51CharactersAreRefused)
+TEST_F(XZipArchiveTest, OnlyTheMemberWithANameOver51CharactersIsRefused)
 {
     std::string longest(51, 'n');
-    EXPECT_TRUE(Open(MakeZip(ZipMaker::kPythonDeflated, {{longest, "ok"}})));
-    Open(MakeZip(ZipMaker::kPythonDeflated, {{longest + "x", "no"}}), E_FAIL);
+    QimPtr<XZipArchive> archive = Open(MakeZip(
+        ZipMaker::kPythonDeflated, {{"a.txt", "first"}, {longest + "x", "no"}, {longest, "ok"}, {"b.txt", "last"}}));
+    ASSERT_TRUE(archive);
+    ASSERT_EQ(archive->GetEntryCount(), 3u);
+    Member(archive, (longest + "x").c_str(), E_FAIL);
+    Member(archive, longest.substr(0, 50).c_str(), E_FAIL);
+    const std::pair<std::string, std::string> kept[] = {{"a.txt", "first"}, {longest, "ok"}, {"b.txt", "last"}};
+    for (const auto& [name, bytes] : kept) {
+        QimPtr<IXStream> s = Member(archive, name.c_str());
+        ASSERT_TRUE(s) << name;
+        EXPECT_EQ(ReadAll(s, 4096), bytes) << name;
+    }
 }
 
 TEST_F(XZipArchiveTest, DamagedLocalHeaderFailsTheOpen)

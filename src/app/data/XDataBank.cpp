@@ -18,7 +18,7 @@ QIM_IMPLEMENT_CONTAINER_CLASS(XDataBank, XContainer, &CLSID_XDataBank)
 
 namespace {
 
-bool IsOfClass(XContainer* pObject, QimClass* pClass) { return IsClassOrDerived(pObject->GetClass(), pClass); }
+bool IsOfClass(XContainer* pObject, QimClass* pClass) { return ClassDerivesFrom(pObject->GetClass(), pClass); }
 
 // The string-table class belongs to the scene unit; found by name, so that builds of the
 // logic alone, which lack that unit, still link this one.

@@ -717,7 +717,7 @@ HRESULT XDataResourceManager::FailLoad(HRESULT hr)
 
 HRESULT XDataResourceManager::RegisterBank(IXSerializable* pObject, uint8_t group, uint32_t flags)
 {
-    if (!pObject || !IsClassOrDerived(pObject->GetClass(), XDataBank::GetClassObject())) return FailLoad(E_FAIL);
+    if (!pObject || !ClassDerivesFrom(pObject->GetClass(), XDataBank::GetClassObject())) return FailLoad(E_FAIL);
     auto* bank = static_cast<XDataBank*>(static_cast<XContainer*>(pObject));
     // Each array in the load order; a null entry (files may hold them) names nothing.
     auto each = [&](const auto& array, auto&& registerOne) {

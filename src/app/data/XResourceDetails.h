@@ -5,16 +5,6 @@
 #include "XContainer.h"
 #include "XMathVectors.h"
 
-// Whether the class is the ancestor or derives from it.
-inline bool IsClassOrDerived(const QimClass* pClass, const QimClass* pAncestor)
-{
-    for (const QimClass* c = pClass; c; c = c->GetParent()) {
-        if (c == pAncestor) return true;
-        if (c->GetParent() == c) break;
-    }
-    return false;
-}
-
 QIM_DECLARE_GUID(CLSID_XResourceDetails);
 QIM_DECLARE_GUID(CLSID_XIntResourceDetails);
 QIM_DECLARE_GUID(CLSID_XUintResourceDetails);

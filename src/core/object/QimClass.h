@@ -64,6 +64,10 @@ public:
     virtual IUnknown* CreateInstance();
     // Heard just before an instance of this class ends its life.
     virtual void OnFinalRelease(QimObjectBase*) {}
+    // Whether object files may name the class, so that their readers make its instances:
+    // the container kinds (container class objects answer for themselves) and the classes of
+    // QimFileClass objects.
+    virtual bool IsFileClass() const { return GetKind() == kClassKindContainer || GetKind() == kClassKindAttribute; }
 
     QimClass* GetParent() const { return m_pParent; }
     QimFactory GetFactory() const { return m_pfnFactory; }
@@ -129,6 +133,24 @@ private:
     IUnknown* m_pInstance = nullptr;
     QimObjectBase* m_pInstanceBase = nullptr;
     QimFactory m_pfnCreatingFactory;
+};
+
+// Whether pClass is pBase or one of its descendants, up to the root class (its own parent).
+inline bool ClassDerivesFrom(const QimClass* pClass, const QimClass* pBase)
+{
+    for (const QimClass* c = pClass; c; c = c->GetParent()) {
+        if (c == pBase) return true;
+        if (c->GetParent() == c) return false;
+    }
+    return false;
+}
+
+// Class objects of the serialisable classes that are no containers but stand in object files
+// (graph sets).
+class QimFileClass : public QimClass {
+public:
+    using QimClass::QimClass;
+    bool IsFileClass() const override { return true; }
 };
 
 // Record of a class: name, instance size, class id, unit and schema version.

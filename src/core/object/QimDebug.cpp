@@ -1,6 +1,7 @@
 #include "QimDebug.h"
 
 #include <atomic>
+#include <cstdarg>
 #include <cstdio>
 #include <mutex>
 
@@ -38,6 +39,16 @@ void WriteDebugOutput(const char* pText)
         s_hook.pfnHook(pText, s_hook.pContext);
     else
         std::printf("%s", pText);
+}
+
+void WriteDebugOutputF(const char* pFormat, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, pFormat);
+    std::vsnprintf(text, sizeof text, pFormat, args);
+    va_end(args);
+    WriteDebugOutput(text);
 }
 
 bool IsDebugOutputEnabled() { return s_bDebugOutput.load(); }

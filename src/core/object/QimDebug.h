@@ -15,6 +15,8 @@ void QimReportError(const char* pMessage, HRESULT code);
 // Prints the text to standard output ("%s") while the debug-output flag is set. The flag
 // starts set. Safe to call from several threads.
 void WriteDebugOutput(const char* pText);
+// Formats into a 512-byte buffer (longer text is cut) and writes it as WriteDebugOutput does.
+void WriteDebugOutputF(const char* pFormat, ...) __attribute__((format(printf, 1, 2)));
 bool IsDebugOutputEnabled();
 void SetDebugOutputEnabled(bool enabled);
 

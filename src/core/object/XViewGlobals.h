@@ -1,5 +1,5 @@
-// Process-wide values of the view that the shell writes and the engine reads: the screen's
-// rotation and the view's size in points.
+// Process-wide values that the shell writes and the engine reads: the screen's rotation, the
+// view's size in points and the system language.
 #pragma once
 #include <cstdint>
 
@@ -9,3 +9,5 @@ extern float g_fScreenRotation;
 // The view's bounds in points (480 by 320 until the shell measures the view).
 extern uint32_t g_ViewWidth;
 extern uint32_t g_ViewHeight;
+// The system language: 1 English (preset), 2 French, 3 Spanish, 4 German, 5 Italian.
+extern int32_t g_SystemLanguage;

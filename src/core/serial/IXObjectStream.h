@@ -130,6 +130,10 @@ struct IXObjectInputStream : IUnknown {
     // An upper bound on the bytes the data has left. Every stored element takes at least one
     // byte, so array readers refuse larger counts before they allocate anything.
     virtual uint64_t GetBytesLeft() = 0;
+    // True while the stream makes the objects of a failed load let go of each other: every
+    // object reference read gives null and releases what it replaces. Objects whose reads
+    // add to what they hold (rather than replacing it) drop their references then.
+    virtual bool IsReleasingReferences() = 0;
 
 protected:
     ~IXObjectInputStream() = default;

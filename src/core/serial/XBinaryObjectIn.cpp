@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "XContainerClass.h"
+
 QIM_DEFINE_GUID(CLSID_XBinaryObjectIn, 0x5B0E1B17, 0x4F11, 0x4A20, 0x9C, 0x01, 0x6E, 0x2D, 0x11, 0xA0, 0x00, 0x01);
 
 QIM_BEGIN_INTERFACE_MAP(XBinaryObjectIn)
@@ -430,10 +432,11 @@ HRESULT XBinaryObjectIn::CreateObjects()
     Qimmo* pRoot = Qimmo::GetInstance();
     for (const XBinaryFormat::TypeRecord& record : m_typeRecords) {
         if (record.uInstanceCount == 0) continue;
-        // Only containers make up object files: a stream, a service or a reader named in a
-        // file is refused before anything of it is made.
+        // Only containers (render-state attributes among them) and graph sets make up object
+        // files: a stream, a service or a reader named in a file is refused before anything of
+        // it is made.
         QimClass* pClass = pRoot->FindClass(record.classId);
-        if (!pClass || pClass->GetKind() != kClassKindContainer) return Fail(E_FAIL);
+        if (!pClass || !pClass->IsFileClass()) return Fail(E_FAIL);
         for (uint32_t i = 0; i < record.uInstanceCount; ++i) {
             IUnknown* pNew = pClass->CreateInstance();
             if (!pNew) return Fail(E_FAIL);
@@ -504,6 +507,16 @@ void XBinaryObjectIn::RunPostLoadCallbacks()
         entry.pfnCallback(entry.pContext, this);
     }
     m_postLoad.Clear();
+}
+
+void XBinaryObjectIn::ReleaseReferences(IXSerializable* const* ppObjects, uint32_t count)
+{
+    QimPtr<XBinaryObjectIn> reader = QimNewObject<XBinaryObjectIn>();
+    if (!reader) return;
+    reader->m_uState = kStateReleasing;
+    for (uint32_t k = 0; k < count; ++k)
+        if (ppObjects[k]) ppObjects[k]->Read(reader);
+    reader->m_uState = kStateIdle;
 }
 
 void XBinaryObjectIn::ReleaseObjects(bool failed)

@@ -92,6 +92,12 @@ public:
     uint32_t IsTextFormat() override { return 0; }
     uint32_t GetVersion(const XBase::TypeInfo* pClass) override;
 
+    // Makes the objects let go of each other (cycles included), as a failed load does: each
+    // reads itself once from a reader whose every read gives nothing and null references.
+    // The objects themselves stay alive as long as others hold them; for the owner of a graph
+    // that may be cyclic, before it lets go of the graph.
+    static void ReleaseReferences(IXSerializable* const* ppObjects, uint32_t count);
+
     // The steps of a top-level read, in order; each fails on malformed data.
     virtual HRESULT ReadHeader();
     virtual HRESULT ReadTypeTable();
@@ -102,6 +108,7 @@ public:
 
     // The bytes the stream still holds; no read goes beyond them.
     uint64_t GetBytesLeft() override { return m_uBytesLeft; }
+    bool IsReleasingReferences() override { return m_uState == kStateReleasing; }
 
     uint32_t GetState() const { return m_uState; }
 

@@ -246,12 +246,7 @@ XContainerClass* XContainerClass::FindDeclaringClass(uint32_t fieldIndex)
 
 bool XContainerClass::IsContainerClass(const QimClass* pClass)
 {
-    const QimClass* root = XContainer::GetClassObject();
-    for (const QimClass* c = pClass; c; c = c->GetParent()) {
-        if (c == root) return true;
-        if (c->GetParent() == c) return false;
-    }
-    return false;
+    return ClassDerivesFrom(pClass, XContainer::GetClassObject());
 }
 
 HRESULT XContainerClass::FindIndexByGuid(const GUID& classId, uint32_t* pIndex)

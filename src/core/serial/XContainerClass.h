@@ -58,6 +58,9 @@ public:
     void SetIndex(uint32_t index);
 
     static bool IsContainerClass(const QimClass* pClass);
+    // Object files may hold every class derived from XContainer (data classes, nodes,
+    // render-state attributes).
+    bool IsFileClass() const override { return true; }
     // 0 and the index of the registered container class with the class id, else E_FAIL.
     static HRESULT FindIndexByGuid(const GUID& classId, uint32_t* pIndex);
     // The class at an index, or null.

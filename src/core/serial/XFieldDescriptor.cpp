@@ -2,7 +2,11 @@
 
 #include <cstring>
 
+#include "FormatString.h"
+#include "QimDebug.h"
 #include "XContainer.h"
+#include "XLog.h"
+#include "XPrefixStream.h"
 
 namespace {
 
@@ -67,6 +71,19 @@ bool XFieldDescriptor::Accepts(IXSerializable* pObject) const
         if (c == required) return true;
         if (c->GetParent() == c) break;
     }
+    return false;
+}
+
+bool XFieldDescriptor::AcceptsRead(IXSerializable* pObject) const
+{
+    if (Accepts(pObject)) return true;
+    char line[192];
+    FormatString(line, sizeof(line), "Field %s: an object of class %s where class %s is required\n", GetName(),
+                 pObject->GetClass()->GetName(), m_pInfo->pfnRequiredClass()->GetName());
+    if (XEventLogStream* log = GetLogContextStream(kLogGroupEngine, kLogError))
+        *log << line;
+    else
+        WriteDebugOutput(line);
     return false;
 }
 
@@ -184,7 +201,10 @@ HRESULT XMFDescriptor::Read(IXObjectInputStream* pStream, XContainer* pObject) c
     if (n > pStream->GetBytesLeft() || QimArrayBytes(n, GetElementSize()) < 0) return E_FAIL;
     QimArray* own = pObject ? *Slot(pObject) : nullptr;
     QimArray* target = own;
-    if (own && !own->IsShared() && own->GetCount() == n) {
+    // References are never read in place: reading one releases the element it replaces, so
+    // a refused object later in the array could not leave the field as it was.
+    bool references = GetType() == &XCtr::g_ContainerTypeInfo;
+    if (own && !own->IsShared() && own->GetCount() == n && !references) {
         own->BeginWrite();
     } else {
         QimArray* like = own ? own : QimArrayManager::Get(QimArrayManager::KindOf(GetType())).GetEmpty();
@@ -197,11 +217,11 @@ HRESULT XMFDescriptor::Read(IXObjectInputStream* pStream, XContainer* pObject) c
         hr = pStream->ReadBytes(elements, n, GetName());
     else
         hr = GetType()->ReadValues(pStream, elements, GetName(), n, ItemsContext());
-    if (hr >= 0 && GetType() == &XCtr::g_ContainerTypeInfo) {
+    if (hr >= 0 && references) {
         // Objects of another class than the member's never stay in the field.
         auto** objects = static_cast<IXSerializable**>(elements);
         for (uint32_t i = 0; i < n; ++i) {
-            if (!objects[i] || Accepts(objects[i])) continue;
+            if (!objects[i] || AcceptsRead(objects[i])) continue;
             objects[i]->Release();
             objects[i] = nullptr;
             hr = E_FAIL;

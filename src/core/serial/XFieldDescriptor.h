@@ -56,6 +56,10 @@ public:
     EnumItems GetItems() const { return m_pInfo->pSubType ? m_pInfo->pSubType->ppItems : nullptr; }
     // Whether an object read into the field has the class its member requires.
     bool Accepts(IXSerializable* pObject) const;
+    // Accepts, with an engine error-log line for a refused object: a file that puts an object
+    // of the wrong class into a field is damaged or hostile, and the read that fails because
+    // of it should say why.
+    bool AcceptsRead(IXSerializable* pObject) const;
     // The field's position in the flattened field list of its class hierarchy.
     uint8_t GetIndex() const { return m_uIndex; }
     void SetIndex(uint8_t index) { m_uIndex = index; }
@@ -165,20 +169,25 @@ public:
         }
     }
 
-    // Reads into a temporary, which replaces the member only when the read succeeded. A
-    // reference to an object of another class than the member's fails the read.
+    // Reads into a temporary, which replaces the member only when the read succeeded. The
+    // temporary starts as the member's value, so that a stream lacking the value (an XML
+    // document may) leaves the member as constructed. A reference to an object of another
+    // class than the member's fails the read.
     HRESULT Read(IXObjectInputStream* pStream, XContainer* pObject) const override
     {
-        T value{};
-        HRESULT hr = pTypeInfo->ReadValues(pStream, &value, GetName(), 1, ItemsContext());
         if constexpr (kContainer) {
-            if (hr >= 0 && value && !Accepts(value)) hr = E_FAIL;
+            T value{};
+            HRESULT hr = pTypeInfo->ReadValues(pStream, &value, GetName(), 1, ItemsContext());
+            if (hr >= 0 && value && !AcceptsRead(value)) hr = E_FAIL;
             if (hr >= 0 && pObject) std::swap(value, *static_cast<T*>(Member(pObject)));
             if (value) value->Release();
+            return hr;
         } else {
+            T value = pObject ? *static_cast<T*>(Member(pObject)) : T{};
+            HRESULT hr = pTypeInfo->ReadValues(pStream, &value, GetName(), 1, ItemsContext());
             if (hr >= 0 && pObject) *static_cast<T*>(Member(pObject)) = value;
+            return hr;
         }
-        return hr;
     }
 
     HRESULT SetFromText(const char* pText, XContainer* pObject) const override
@@ -267,8 +276,8 @@ public:
     HRESULT Write(IXObjectOutputStream* pStream, XContainer* pObject) const override;
     // A count of 0 leaves the field as it is. A count the data cannot hold (more elements than
     // bytes left) or whose bytes overflow fails before anything is allocated; the elements are
-    // read into the field's own array when it is unshared and of that count, else into a new
-    // array that replaces it only when the read succeeds.
+    // read into the field's own array when it is unshared and of that count (never for
+    // references), else into a new array that replaces it only when the read succeeds.
     HRESULT Read(IXObjectInputStream* pStream, XContainer* pObject) const override;
 
     const void* GetArray(XContainer* pObject, uint32_t* pCount) const;

@@ -102,6 +102,46 @@ HRESULT ConfineStoragePath(std::string_view path, bool writing, std::string* pFi
     return S_OK;
 }
 
+namespace {
+
+// The real path of a file or folder, or the empty text (errno tells why).
+std::string RealPath(const std::string& path)
+{
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return std::string();
+    std::string out = real;
+    free(real);
+    return out;
+}
+
+}  // namespace
+
+HRESULT ConfineRealLocation(const std::string& file, bool writing)
+{
+    const std::string& game = GetGameFolder();
+    const std::string& writable = GetWritableFolder();
+    // The folder the file is served from: for a read the one that holds it (the inner one
+    // when one folder lies inside the other).
+    bool inWritable = IsWithin(file, writable) && (writing || !IsWithin(file, game) || writable.size() > game.size());
+    std::string folder = RealPath(inWritable ? writable : game);
+    if (folder.empty()) return S_OK;  // no folder, no file in it: the open fails by itself
+    auto inside = [&](const std::string& real) { return real != folder && IsWithin(real, folder); };
+    std::string real = RealPath(file);
+    if (!real.empty()) {
+        if (!inside(real)) return E_ACCESSDENIED;  // a link leads out of the folder
+        struct stat info{};
+        if (stat(real.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return kStreamOpenFailed;
+        return S_OK;
+    }
+    if (errno != ENOENT) return kStreamOpenFailed;  // a loop of links, a file used as a folder
+    struct stat info{};
+    if (lstat(file.c_str(), &info) == 0) return E_ACCESSDENIED;  // a link to nowhere: a write would make its target
+    // The file does not exist: its folder decides where a write would create it.
+    std::string parent = RealPath(file.substr(0, file.rfind('/')));
+    if (parent.empty()) return S_OK;  // nor its folder: the open fails by itself
+    return parent == folder || inside(parent) ? S_OK : E_ACCESSDENIED;
+}
+
 HRESULT MakeWritableFolder()
 {
     const std::string& folder = GetWritableFolder();

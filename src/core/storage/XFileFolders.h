@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "IXStream.h"
 #include "QimTypes.h"
 
 // Absolute, lexically normal forms of the folders. The defaults: the "data" folder beside the
@@ -20,6 +21,14 @@ void SetWritableFolder(std::string_view folder);
 // a ".." segment, and an absolute path outside the folders the open may use (a writing open
 // only the writable folder, a reading open either).
 HRESULT ConfineStoragePath(std::string_view path, bool writing, std::string* pFile);
+
+// Checks where the file given by ConfineStoragePath really lies, following symbolic links:
+// E_ACCESSDENIED when its real location (or, for a file that does not exist yet, its real
+// folder) is outside the real folder it is served from (a writing open: the writable folder),
+// or when it is a link to nothing; kStreamOpenFailed for a folder or a path that cannot be
+// resolved (a loop of links); else 0, also for a file whose folder does not exist (the open
+// then fails by itself).
+HRESULT ConfineRealLocation(const std::string& file, bool writing);
 
 // Creates the writable folder (and the folders above it) when it does not exist yet.
 // E_FAIL when it cannot be made.

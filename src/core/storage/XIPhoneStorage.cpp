@@ -35,6 +35,8 @@ HRESULT XIPhoneStorage::CreateStream(const char* pName, uint32_t flags, IXStream
     HRESULT hr = ConfineStoragePath(BuildStreamPath(m_root.c_str(), pName, flags), writing, &file);
     if (QIM_FAILED(hr)) return hr;
     if (writing && QIM_FAILED(MakeWritableFolder())) return kStreamOpenFailed;
+    hr = ConfineRealLocation(file, writing);
+    if (QIM_FAILED(hr)) return hr;
     QimPtr<XIPhoneStream> stream = QimNewObject<XIPhoneStream>();
     if (!stream) return E_FAIL;
     stream->SetOwner(this);

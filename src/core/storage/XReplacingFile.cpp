@@ -52,7 +52,13 @@ HRESULT XReplacingFile::Commit()
     if (QIM_SUCCEEDED(hr)) {
         const std::string temporary = m_temporaryPath.c_str();
         const std::string final = temporary.substr(0, temporary.size() - std::char_traits<char>::length(kSuffix));
-        if (std::rename(temporary.c_str(), final.c_str()) != 0) hr = E_FAIL;
+        if (std::rename(temporary.c_str(), final.c_str()) != 0) {
+            hr = E_FAIL;
+        } else {
+            // The rename itself is on disk only once the folder is.
+            const size_t slash = final.rfind('/');
+            SyncFile(slash == std::string::npos ? "." : final.substr(0, slash == 0 ? 1 : slash).c_str());
+        }
     }
     if (QIM_FAILED(hr)) std::remove(m_temporaryPath.c_str());
     m_temporaryPath = "";

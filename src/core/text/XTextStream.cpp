@@ -16,6 +16,7 @@ const char* XmlEntity(char c)
     case '"': return "&quot;";
     case '\'': return "&apos;";
     case '&': return "&amp;";
+    case '\r': return "&#13;";  // a reader would turn a raw one into a line feed
     default: return nullptr;
     }
 }

@@ -4,8 +4,8 @@
 // store; every other mode is recomputed on each pass from the children or the vertex data, and
 // the freeze flags turn what a pass has just computed static.
 #pragma once
-#include "XAction.h"
 #include "XActionClass.h"
+#include "XGraphFilterAction.h"
 #include "XMathBounds.h"
 
 class XInteriorNode;
@@ -18,7 +18,7 @@ constexpr uint32_t kFreezeGeometries = 1;
 constexpr uint32_t kFreezeShapes = 2;
 constexpr uint32_t kFreezeInteriorNodes = 8;  // interior nodes and groups
 
-struct IXBoundAction : IXAction {
+struct IXBoundAction : IXGraphFilterAction {
     virtual HRESULT SetFreezeFlags(uint32_t flags) = 0;
     virtual uint32_t GetFreezeFlags() = 0;
     // The bound of the node handled last: after a pass, that of the node it was applied to.
@@ -38,7 +38,7 @@ protected:
     ~IXBoundAction() = default;
 };
 
-class XBoundAction : public QimActionImpl<IXBoundAction> {
+class XBoundAction : public QimGraphFilterActionImpl<IXBoundAction> {
     QIM_DECLARE_CLASS(XBoundAction)
 public:
     XBoundAction() = default;

@@ -6,12 +6,12 @@
 #include "XNode.h"
 #include "XSkin.h"
 
-QIM_DEFINE_GUID(IID_IXSearchAction, 0x3E8D41A0, 0x6C2F, 0x4B17, 0x8A, 0x55, 0x0D, 0x93, 0x21, 0x7E, 0x00, 0x03);
-QIM_DEFINE_GUID(CLSID_XSearchAction, 0x3E8D41A0, 0x6C2F, 0x4B17, 0x8A, 0x55, 0x0D, 0x93, 0x21, 0x7E, 0x01, 0x03);
+QIM_DEFINE_GUID(IID_IXSearchAction, 0x2E7C41A0, 0x5D13, 0x4C8B, 0x9F, 0x06, 0x3A, 0x71, 0xC2, 0x58, 0x00, 0x05);
+QIM_DEFINE_GUID(CLSID_XSearchAction, 0x2E7C41A0, 0x5D13, 0x4C8B, 0x9F, 0x06, 0x3A, 0x71, 0xC2, 0x58, 0x01, 0x05);
 
 QIM_BEGIN_INTERFACE_MAP(XSearchAction)
 QIM_INTERFACE_ENTRY(IID_IXTypedObject, IXSearchAction)
-QIM_INTERFACE_ENTRY(IID_IXAction, IXSearchAction)
+QIM_INTERFACE_ENTRY(IID_IXAction, IXAction)
 QIM_INTERFACE_ENTRY(IID_IXSearchAction, IXSearchAction)
 QIM_END_INTERFACE_MAP()
 QIM_IMPLEMENT_ACTION_CLASS(XSearchAction, XAction, &CLSID_XSearchAction)
@@ -25,10 +25,9 @@ constinit const XActionHandlerRow s_methods[] = {
     {nullptr, nullptr, 0, 0},
 };
 
-constinit ComponentRegistration s_methodsRegistration = {nullptr,          ComponentRegistry::kCategoryActionMethods,
-                                                         0,                &CLSID_XSearchAction,
-                                                         "XSearchAction_Methods", nullptr,
-                                                         s_methods};
+constinit ComponentRegistration s_methodsRegistration = {
+    nullptr, ComponentRegistry::kCategoryActionMethods, 0, &CLSID_XSearchAction, "XSearchAction_Methods", nullptr,
+    s_methods};
 
 }  // namespace
 
@@ -36,31 +35,30 @@ ComponentRegistration* XSearchAction::GetMethodsRegistration() { return &s_metho
 
 HRESULT XSearchAction::SetSearchName(const char* pText)
 {
+    if (!pText) pText = "";
     m_components.clear();
-    const char* text = pText ? pText : "";
-    if (!std::strchr(text, '|')) {
-        m_searchName = text;
-        m_uPathMode = 0;
+    if (!std::strchr(pText, '|')) {
+        m_searchName = pText;
+        m_bPathMode = 0;
         return S_OK;
     }
-    for (const char* part = text;;) {
-        const char* bar = std::strchr(part, '|');
-        if (!bar) {
-            m_components.emplace_back(part);
-            break;
-        }
-        m_components.emplace_back(part, static_cast<int>(bar - part));
-        part = bar + 1;
+    // Every part but the last is cut to its limit; the last is kept as it stands.
+    const char* part = pText;
+    for (const char* bar; (bar = std::strchr(part, '|')) != nullptr; part = bar + 1) {
+        size_t length = static_cast<size_t>(bar - part);
+        if (length > kSearchComponentMaxLength) length = kSearchComponentMaxLength;
+        m_components.emplace_back(part, static_cast<int>(length));
     }
-    m_uPathMode = 1;
+    m_components.emplace_back(part);
+    m_bPathMode = 1;
     return S_OK;
 }
 
 HRESULT XSearchAction::BeginApply(XContainer*)
 {
-    m_pFound = nullptr;
+    m_pFoundNode = nullptr;
     m_uMatchedDepth = 0;
-    m_path.clear();
+    m_path.Clear();
     return S_OK;
 }
 
@@ -68,14 +66,15 @@ HRESULT XSearchAction::Apply(XContainer* pNode)
 {
     HRESULT hr = RunApply(this, pNode);
     if (hr == S_SEARCH_FOUND) return S_OK;
-    m_path.clear();
+    m_pFoundNode = nullptr;
+    m_path.Clear();
     return hr < 0 ? hr : E_FAIL;
 }
 
 XNode* const* XSearchAction::GetPath(uint32_t* pCount)
 {
-    if (pCount) *pCount = static_cast<uint32_t>(m_path.size());
-    return m_path.data();
+    if (pCount) *pCount = m_path.GetCount();
+    return m_path.begin();
 }
 
 HRESULT XSearchAction::GetPathString(XString& text)
@@ -90,50 +89,51 @@ HRESULT XSearchAction::GetPathString(XString& text)
     return S_OK;
 }
 
-HRESULT XSearchAction::TestName(XNode* pNode)
+HRESULT XSearchAction::TestNode(XNode* pNode)
 {
     const char* name = pNode->GetName().c_str();
-    if (!m_uPathMode) {
+    if (!m_bPathMode) {
         if (std::strcmp(name, m_searchName.c_str()) != 0) return S_OK;
     } else {
-        if (m_uMatchedDepth >= m_components.size() || std::strcmp(name, m_components[m_uMatchedDepth].c_str()) != 0)
+        if (m_uMatchedDepth >= m_components.size() ||
+            std::strcmp(name, m_components[m_uMatchedDepth].c_str()) != 0)
             return S_OK;
-        if (m_uMatchedDepth + 1 < m_components.size()) return 1;
+        if (m_uMatchedDepth + 1 < m_components.size()) return S_FALSE;  // a part on the way
     }
-    m_pFound = pNode;
-    m_path.push_back(pNode);
+    m_pFoundNode = pNode;
+    m_path.PushBack(pNode);
     return S_SEARCH_FOUND;
 }
 
-bool XSearchAction::Enter(XNode* pNode, HRESULT nameResult)
+bool XSearchAction::Enter(XNode* pNode, HRESULT match)
 {
-    m_path.push_back(pNode);
-    const bool raise = m_uPathMode && nameResult == 1;
-    if (raise) ++m_uMatchedDepth;
-    return raise;
+    m_path.PushBack(pNode);
+    bool deeper = m_bPathMode && match == S_FALSE;
+    if (deeper) ++m_uMatchedDepth;
+    return deeper;
 }
 
-void XSearchAction::Leave(bool raised)
+void XSearchAction::Leave(bool deeper)
 {
-    if (raised) --m_uMatchedDepth;
-    m_path.pop_back();
+    if (deeper) --m_uMatchedDepth;
+    m_path.Erase(m_path.GetCount() - 1);
 }
 
 HRESULT XSearchAction::NodeHandler(XActionBase* pAction, XContainer* pNode)
 {
-    return From(pAction)->TestName(static_cast<XNode*>(pNode));
+    return From(pAction)->TestNode(static_cast<XNode*>(pNode));
 }
 
 HRESULT XSearchAction::InteriorNodeHandler(XActionBase* pAction, XContainer* pNode)
 {
     XSearchAction* self = From(pAction);
     auto* node = static_cast<XInteriorNode*>(pNode);
-    HRESULT hr = self->TestName(node);
+    HRESULT hr = self->TestNode(node);
     if (hr < 0) return hr;
-    const bool raised = self->Enter(node, hr);
-    hr = XAction::DefaultInteriorNodeHandler(pAction, pNode);
-    if (hr < 0) return hr;  // the path holds the chain down to the found node
-    self->Leave(raised);
+    bool deeper = self->Enter(node, hr);
+    hr = XAction::DefaultInteriorNodeHandler(pAction, node);
+    if (hr < 0) return hr;  // the path keeps the chain down to the node found
+    self->Leave(deeper);
     return S_OK;
 }
 
@@ -141,12 +141,13 @@ HRESULT XSearchAction::SkinHandler(XActionBase* pAction, XContainer* pNode)
 {
     XSearchAction* self = From(pAction);
     auto* skin = static_cast<XSkin*>(pNode);
-    if (!skin->GetSkeleton()) return InteriorNodeHandler(pAction, pNode);
-    HRESULT hr = self->TestName(skin);
-    if (hr < 0) return hr;
-    const bool raised = self->Enter(skin, hr);
-    hr = pAction->Traverse(skin->GetSkeleton());
-    if (hr < 0) return hr;
-    self->Leave(raised);
+    if (XNode* skeleton = skin->GetSkeleton()) {
+        HRESULT hr = self->TestNode(skin);
+        if (hr < 0) return hr;
+        bool deeper = self->Enter(skin, hr);
+        hr = pAction->Traverse(skeleton);
+        if (hr < 0) return hr;
+        self->Leave(deeper);
+    }
     return InteriorNodeHandler(pAction, pNode);
 }

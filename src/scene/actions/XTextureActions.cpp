@@ -22,6 +22,7 @@ QIM_DEFINE_GUID(CLSID_XOptimizeTexturesAction, 0x3D7C41A0, 0x5E2B, 0x4C11, 0x8A,
 
 QIM_BEGIN_INTERFACE_MAP(XCalculateMipMapsAction)
 QIM_INTERFACE_ENTRY(IID_IXCalculateMipMapsAction, IXCalculateMipMapsAction)
+QIM_INTERFACE_ENTRY(IID_IXGraphFilterAction, IXGraphFilterAction)
 QIM_INTERFACE_ENTRY(IID_IXAction, IXAction)
 QIM_INTERFACE_ENTRY(IID_IXTypedObject, IXAction)
 QIM_END_INTERFACE_MAP()
@@ -29,6 +30,7 @@ QIM_IMPLEMENT_ACTION_CLASS(XCalculateMipMapsAction, XAction, &CLSID_XCalculateMi
 
 QIM_BEGIN_INTERFACE_MAP(XCustomizeTexturesAction)
 QIM_INTERFACE_ENTRY(IID_IXCustomizeTexturesAction, IXCustomizeTexturesAction)
+QIM_INTERFACE_ENTRY(IID_IXGraphFilterAction, IXGraphFilterAction)
 QIM_INTERFACE_ENTRY(IID_IXAction, IXAction)
 QIM_INTERFACE_ENTRY(IID_IXTypedObject, IXAction)
 QIM_END_INTERFACE_MAP()
@@ -36,6 +38,7 @@ QIM_IMPLEMENT_ACTION_CLASS(XCustomizeTexturesAction, XAction, &CLSID_XCustomizeT
 
 QIM_BEGIN_INTERFACE_MAP(XOptimizeTexturesAction)
 QIM_INTERFACE_ENTRY(IID_IXOptimizeTexturesAction, IXOptimizeTexturesAction)
+QIM_INTERFACE_ENTRY(IID_IXGraphFilterAction, IXGraphFilterAction)
 QIM_INTERFACE_ENTRY(IID_IXAction, IXAction)
 QIM_INTERFACE_ENTRY(IID_IXTypedObject, IXAction)
 QIM_END_INTERFACE_MAP()

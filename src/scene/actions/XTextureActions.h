@@ -8,6 +8,7 @@
 #include "QimPtr.h"
 #include "XAction.h"
 #include "XActionClass.h"
+#include "XGraphFilterAction.h"
 #include "XMathVectors.h"
 
 class XImage;
@@ -30,7 +31,7 @@ constexpr uint32_t kTextureFormatCount = 31;
 constexpr uint32_t kTextureAddressModeCount = 5;
 constexpr uint32_t kTextureFilterModeCount = 4;
 
-struct IXCalculateMipMapsAction : IXAction {
+struct IXCalculateMipMapsAction : IXGraphFilterAction {
     // Non-zero (low byte): images whose level count is already right are rebuilt too.
     virtual HRESULT SetForce(uint32_t force) = 0;
     virtual uint32_t GetForce() = 0;
@@ -39,7 +40,7 @@ protected:
     ~IXCalculateMipMapsAction() = default;
 };
 
-class XCalculateMipMapsAction : public QimActionImpl<IXCalculateMipMapsAction> {
+class XCalculateMipMapsAction : public QimGraphFilterActionImpl<IXCalculateMipMapsAction> {
     QIM_DECLARE_CLASS(XCalculateMipMapsAction)
 public:
     XCalculateMipMapsAction() = default;
@@ -58,7 +59,7 @@ private:
 
 // Setters return 0 (E_INVALIDARG for a mode or format outside its table, which changes
 // nothing); the operations that are not implemented return E_NOTIMPL.
-struct IXCustomizeTexturesAction : IXAction {
+struct IXCustomizeTexturesAction : IXGraphFilterAction {
     virtual HRESULT SetTargetLayout(uint32_t layout) = 0;
     virtual uint32_t GetTargetLayout() = 0;
     virtual HRESULT SetConvertFormats(uint8_t on) = 0;
@@ -117,7 +118,7 @@ protected:
     ~IXCustomizeTexturesAction() = default;
 };
 
-class XCustomizeTexturesAction : public QimActionImpl<IXCustomizeTexturesAction> {
+class XCustomizeTexturesAction : public QimGraphFilterActionImpl<IXCustomizeTexturesAction> {
     QIM_DECLARE_CLASS(XCustomizeTexturesAction)
 public:
     XCustomizeTexturesAction();
@@ -216,14 +217,14 @@ private:
     uint32_t m_mipMap[kTextureFilterModeCount] = {0, 1, 2, 3};
 };
 
-struct IXOptimizeTexturesAction : IXAction {
+struct IXOptimizeTexturesAction : IXGraphFilterAction {
     virtual HRESULT Optimize() = 0;  // E_NOTIMPL
 
 protected:
     ~IXOptimizeTexturesAction() = default;
 };
 
-class XOptimizeTexturesAction : public QimActionImpl<IXOptimizeTexturesAction> {
+class XOptimizeTexturesAction : public QimGraphFilterActionImpl<IXOptimizeTexturesAction> {
     QIM_DECLARE_CLASS(XOptimizeTexturesAction)
 public:
     XOptimizeTexturesAction() = default;

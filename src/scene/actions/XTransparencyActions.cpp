@@ -25,6 +25,7 @@ QIM_IMPLEMENT_ACTION_CLASS(XInitTransparencyAction, XAction, &CLSID_XInitTranspa
 
 QIM_BEGIN_INTERFACE_MAP(XUpdateTransparencyAction)
 QIM_INTERFACE_ENTRY(IID_IXUpdateTransparencyAction, IXUpdateTransparencyAction)
+QIM_INTERFACE_ENTRY(IID_IXGraphFilterAction, IXGraphFilterAction)
 QIM_INTERFACE_ENTRY(IID_IXAction, IXAction)
 QIM_INTERFACE_ENTRY(IID_IXTypedObject, IXAction)
 QIM_END_INTERFACE_MAP()
@@ -38,14 +39,7 @@ constexpr uint32_t kClassBits = 0x6;
 uint32_t ClassOf(uint32_t flags) { return (flags & kClassBits) >> kClassShift; }
 uint32_t WithClass(uint32_t flags, uint32_t cls) { return (flags & ~kClassBits) | ((cls << kClassShift) & kClassBits); }
 
-bool IsOfClass(XContainer* pObject, const QimClass* pClass)
-{
-    for (const QimClass* c = pObject->GetClass(); c; c = c->GetParent()) {
-        if (c == pClass) return true;
-        if (c->GetParent() == c) break;
-    }
-    return false;
-}
+bool IsOfClass(XContainer* pObject, const QimClass* pClass) { return ClassDerivesFrom(pObject->GetClass(), pClass); }
 
 XBlendModeGL* FirstBlend(XSimpleShader* pShader)
 {

@@ -10,6 +10,7 @@
 #include "QimPtr.h"
 #include "XAction.h"
 #include "XActionClass.h"
+#include "XGraphFilterAction.h"
 
 class XAlphaTest;
 class XBlendModeGL;
@@ -26,7 +27,7 @@ protected:
     ~IXInitTransparencyAction() = default;
 };
 
-struct IXUpdateTransparencyAction : IXAction {
+struct IXUpdateTransparencyAction : IXGraphFilterAction {
     // Non-zero: every class the pass writes becomes 1. Stored as a byte.
     virtual HRESULT SetForceTranslucent(uint32_t force) = 0;
     virtual uint32_t GetForceTranslucent() = 0;
@@ -62,7 +63,7 @@ private:
     QimPtr<XAlphaTest> m_pFullAlphaTest;
 };
 
-class XUpdateTransparencyAction : public QimActionImpl<IXUpdateTransparencyAction> {
+class XUpdateTransparencyAction : public QimGraphFilterActionImpl<IXUpdateTransparencyAction> {
     QIM_DECLARE_CLASS(XUpdateTransparencyAction)
 public:
     XUpdateTransparencyAction() = default;

@@ -46,6 +46,12 @@ public:
     // Sole ownership of the data for writing (a shared array is copied); null without memory.
     uint8_t* MakeDataWritable();
 
+    // The object's changed bit (not Flags): whoever changes the pixels sets it, and the
+    // rendering back end uploads the image again and clears it.
+    bool IsChanged() const { return (QimObjectBase::m_uFlags & kQimChangedFlag) != 0; }
+    void MarkChanged() { QimObjectBase::m_uFlags |= kQimChangedFlag; }
+    void ClearChanged() { QimObjectBase::m_uFlags &= ~kQimChangedFlag; }
+
     // The class kept in Flags by the last classification.
     TransparencyClass GetTransparencyClass() const { return TransparencyClassOfFlags(m_uFlags); }
     void SetTransparencyClass(TransparencyClass cls) { m_uFlags = FlagsWithTransparencyClass(m_uFlags, cls); }

@@ -2,22 +2,32 @@
 
 #include "XShader.h"
 
-uint32_t ReplaceShaderAttribute(XSimpleShader* pShader, XAttribute* pAttribute)
+namespace {
+
+uint32_t ReplaceAttribute(XMFArray<XAttribute*>& attributes, XAttribute* pAttribute)
 {
-    QimArray* attributes = pShader->m_Attributes.GetArray();
-    const uint32_t n = attributes->GetCount();
+    if (!pAttribute) return 0;
+    const uint32_t n = attributes.GetCount();
     const QimClass* c = pAttribute->GetClass();
-    attributes->BeginWrite();
+    attributes.GetArray()->BeginWrite();
     for (uint32_t i = 0; i < n; ++i) {
-        XAttribute* element = pShader->m_Attributes[i];
-        for (const QimClass* k = element ? element->GetClass() : nullptr; k; k = k->GetParent()) {
-            if (k == c) {
-                pShader->m_Attributes.Set(i, pAttribute);
-                return 1;
-            }
-            if (k->GetParent() == k) break;
+        if (attributes[i] && ClassDerivesFrom(attributes[i]->GetClass(), c)) {
+            attributes.Set(i, pAttribute);
+            return 1;
         }
     }
-    pShader->m_Attributes.Append(pAttribute);
+    attributes.Append(pAttribute);
     return 0;
+}
+
+}  // namespace
+
+uint32_t ReplaceShaderAttribute(XSimpleShader* pShader, XAttribute* pAttribute)
+{
+    return ReplaceAttribute(pShader->m_Attributes, pAttribute);
+}
+
+uint32_t ReplaceFontAttribute(XMultiTexFont* pFont, XAttribute* pAttribute)
+{
+    return ReplaceAttribute(pFont->m_Attributes, pAttribute);
 }

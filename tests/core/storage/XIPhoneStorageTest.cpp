@@ -107,6 +107,49 @@ TEST_F(XIPhoneStorageTest, NoNameReachesBeyondTheServedFolders)
     EXPECT_EQ(sub.get(), nullptr);
 }
 
+TEST_F(XIPhoneStorageTest, NoLinkLeadsOutOfTheServedFolders)
+{
+    const std::string outside = m_folders.Game() + "/../outside";
+    StorageTestFolders::WriteFile(outside + "/file.txt", "outside");
+    StorageTestFolders::WriteFile(m_folders.Game() + "/Bundles/real.txt", "inside");
+    for (const std::string& folder : {m_folders.Game(), m_folders.Writable()}) {
+        std::filesystem::create_symlink(outside + "/file.txt", folder + "/file-link");
+        std::filesystem::create_directory_symlink(outside, folder + "/folder-link");
+        std::filesystem::create_symlink(outside + "/not-yet.txt", folder + "/dangling-link");
+    }
+    std::filesystem::create_symlink(m_folders.Game() + "/Bundles/real.txt", m_folders.Game() + "/inner-link");
+    const struct {
+        const char* name;
+        uint32_t flags;
+    } refused[] = {
+        {"file-link", kStorageRead},
+        {"folder-link/file.txt", kStorageRead},
+        {"folder-link/new.txt", kStorageRead},
+        {"file-link", kStorageWrite},
+        {"file-link", kStorageAppend},
+        {"file-link", kStorageRead | kStorageWrite},
+        {"folder-link/file.txt", kStorageWrite},
+        {"folder-link/file.txt", kStorageAppend},
+        {"folder-link/new.txt", kStorageWrite},
+        {"folder-link/new.txt", kStorageAppend},
+        {"dangling-link", kStorageWrite},
+        {"dangling-link", kStorageAppend},
+        {"dangling-link", kStorageRead},
+    };
+    for (const auto& c : refused) Open(c.name, c.flags, E_ACCESSDENIED);
+    // The same through absolute names inside the writable folder.
+    for (const char* name : {"/file-link", "/folder-link/new.txt"})
+        Open((m_folders.Writable() + name).c_str(), kStorageWrite, E_ACCESSDENIED);
+    EXPECT_EQ(StorageTestFolders::ReadFile(outside + "/file.txt"), "outside");
+    EXPECT_FALSE(std::filesystem::exists(outside + "/new.txt"));
+    EXPECT_FALSE(std::filesystem::exists(outside + "/not-yet.txt"));
+    // A link that stays inside its folder is followed; a folder is no file.
+    QimPtr<IXStream> stream = Open("inner-link", kStorageRead);
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(ReadAll(stream), "inside");
+    Open("Bundles", kStorageRead, kStreamOpenFailed);
+}
+
 TEST_F(XIPhoneStorageTest, WritingNamesLieInTheWritableFolderNotTheCurrentDirectory)
 {
     QimPtr<IXStream> stream = Open("save.dat", kStorageWrite);
@@ -259,8 +302,9 @@ TEST_F(XIPhoneStorageTest, CallbacksHearOfOpensAndCloses)
 
 TEST_F(XIPhoneStorageTest, AShortWriteAndAFailingCloseAreFailures)
 {
-    // A file whose every flush fails: the full device.
-    ASSERT_EQ(symlink("/dev/full", (m_folders.Writable() + "/full").c_str()), 0);
+    // A file whose every flush fails: the full device (served from its own folder, since no
+    // link may lead out of the writable folder).
+    SetWritableFolder("/dev");
     QimPtr<IXStream> stream = Open("full", kStorageWrite);
     ASSERT_TRUE(stream);
     std::vector<char> big(1 << 20, 'x');

@@ -1,6 +1,6 @@
 // Clip libraries in object files: the object-file fuzzer's seeds hold one library in each
-// stored form, as the writer makes them; each loads with the expected contents and survives the
-// fuzzer's write-and-read-again check.
+// stored form, as the writer makes them, and each loads with the expected contents (the corpus
+// replay puts them through the fuzzer's write-and-read-again check).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +11,6 @@
 
 #include "AnimTestSupport.h"
 #include "ObjectFileLoading.h"
-#include "ObjectLoadFuzzInput.h"
 #include "SceneTest.h"
 #include "XBinaryObjectOut.h"
 #include "XMemoryStream.h"
@@ -145,7 +144,6 @@ TEST_F(AnimClipLibraryFile, CulledSeedIsTheWritersFile)
     EXPECT_EQ(curves[0].GetPostInfinity(), kInfinityOscillate);
     EXPECT_EQ(curves[1].EntryIndex, 1);
     EXPECT_EQ(HalfToFloat(curves[0].Keys[1].Value), 1.5f);
-    RunObjectLoadFuzzInput(reinterpret_cast<const uint8_t*>(seed.data()), seed.size());
 }
 
 TEST_F(AnimClipLibraryFile, FullSeedIsTheExportersFile)
@@ -164,5 +162,4 @@ TEST_F(AnimClipLibraryFile, FullSeedIsTheExportersFile)
     ASSERT_EQ(curves.size(), 1u);
     EXPECT_EQ(curves[0].EntryIndex, 0);
     EXPECT_EQ(curves[0].Flags, CurveFlags(kAnimCurveContributes | kAnimCurveWeighted, 4, 2));
-    RunObjectLoadFuzzInput(reinterpret_cast<const uint8_t*>(seed.data()), seed.size());
 }

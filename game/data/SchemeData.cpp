@@ -1,0 +1,37 @@
+#include "SchemeData.h"
+
+QIM_BEGIN_FIELDS(SchemeData)
+QIM_FIELD_EX(Ctr, SchemeName, m_pSchemeName, 0, &g_SubType_StringName, nullptr)
+QIM_ARRAY_FIELD_EX(Ctr, WeaponData, m_WeaponData, 0, &g_SubType_WeaponSchemeData, nullptr)
+QIM_FIELD(String, SchemeHelp, m_SchemeHelp)
+QIM_FIELD(String, SchemeHelpNet, m_SchemeHelpNet)
+QIM_FIELD(Float32, HotSeatTime, m_fHotSeatTime, 0.0f)
+QIM_FIELD(Float32, RoundTime, m_fRoundTime, 0.0f)
+QIM_FIELD(Float32, TurnTime, m_fTurnTime, 0.0f)
+QIM_FIELD(Float32, RetreatTime, m_fRetreatTime, 0.0f)
+QIM_FIELD(Uint32, MineDetonateTime, m_uMineDetonateTime, 0)
+QIM_FIELD(Uint32, HealthPerPellum, m_uHealthPerPellum, 100)
+QIM_FIELD(Uint32, RoundsToWin, m_uRoundsToWin, 0)
+QIM_FIELD(Bool, ReadOnly, m_bReadOnly, false)
+QIM_FIELD(Uint32, CratesPerTurn, m_uCratesPerTurn, 1)
+QIM_FIELD(Uint32, WeaponCrateChancePC, m_uWeaponCrateChancePC, 25)
+QIM_FIELD(Uint32, UtilityCrateChancePC, m_uUtilityCrateChancePC, 25)
+QIM_FIELD(Uint32, HealthCrateChancePC, m_uHealthCrateChancePC, 25)
+QIM_FIELD(Uint32, HealthInCrates, m_uHealthInCrates, 25)
+QIM_FIELD(Uint32, GameType, m_uGameType, 0)
+QIM_FIELD(Uint32, LockedLevel, m_uLockedLevel, 0)
+QIM_FIELD(Bool, ArtilleryMode, m_bArtilleryMode, false)
+QIM_FIELD(Bool, DudMines, m_bDudMines, true)
+QIM_FIELD(Bool, DestructibleLand, m_bDestructibleLand, true)
+QIM_FIELD(Bool, FallDamage, m_bFallDamage, true)
+QIM_FIELD(Bool, RandomWeapons, m_bRandomWeapons, false)
+QIM_FIELD(Uint32, MagnetsOnLand, m_uMagnetsOnLand, 0)
+QIM_FIELD(Uint32, SentryGunsOnLand, m_uSentryGunsOnLand, 0)
+QIM_FIELD(Uint32, NumberOfMines, m_uNumberOfMines, 4)
+QIM_FIELD(Uint32, NumberOfDrums, m_uNumberOfDrums, 4)
+QIM_END_FIELDS()
+
+SchemeData::~SchemeData()
+{
+    XAssignCounted(m_pSchemeName, nullptr);
+}

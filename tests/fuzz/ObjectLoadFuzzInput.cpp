@@ -1,0 +1,114 @@
+#include "ObjectLoadFuzzInput.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "BinaryTestClasses.h"
+#include "ObjectFileLoading.h"
+#include "ObjectFileTool.h"
+#include "QimEngine.h"
+#include "XBinaryObjectIn.h"
+#include "XBinaryObjectOut.h"
+#include "XMemoryStream.h"
+
+namespace {
+
+// The file the writer makes of the graph.
+QimPtr<XMemoryStream> WriteFile(IXSerializable* pRoot)
+{
+    QimPtr<XMemoryStream> stream = XMemoryStream::Create();
+    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
+    FuzzRequire(stream && writer);
+    writer->SetStream(stream);
+    FuzzRequire(writer->WriteObject(pRoot, nullptr) == S_OK);
+    return stream;
+}
+
+bool SameBytes(XMemoryStream* a, XMemoryStream* b)
+{
+    XStreamBuffer ba = {}, bb = {};
+    XStreamStat sa = {}, sb = {};
+    a->GetBuffer(&ba);
+    b->GetBuffer(&bb);
+    a->Stat(&sa);
+    b->Stat(&sb);
+    return sa.uSize == sb.uSize && (sa.uSize == 0 || std::memcmp(ba.pBytes, bb.pBytes, sa.uSize) == 0);
+}
+
+HRESULT Load(const void* pData, size_t size, FuzzGraphHook* pHook, QimPtr<IXSerializable>* pRoot)
+{
+    QimPtr<XMemoryStream> stream = XMemoryStream::CreateCopy(pData, static_cast<uint32_t>(size));
+    QimPtr<IXObjectInputStream> reader = CreateBinaryObjectIn();
+    FuzzRequire(stream && reader);
+    reader->SetStream(stream);
+    reader->SetInputHook(pHook);
+    return reader->ReadObject(pRoot->Receive(), nullptr);
+}
+
+}  // namespace
+
+void FuzzRequire(bool condition)
+{
+    if (!condition) std::abort();
+}
+
+uint32_t FuzzLiveObjects()
+{
+    uint32_t n = 0;
+    for (QimClass* c = QimClass::GetFirstInitialised(); c; c = c->GetNextRegistered()) n += c->GetLiveCount();
+    for (QimClass* c = QimClass::GetFirstRegistered(); c; c = c->GetNextRegistered()) n += c->GetLiveCount();
+    return n;
+}
+
+FuzzGraphHook::~FuzzGraphHook()
+{
+    XBinaryObjectIn::ReleaseReferences(m_objects.data(), static_cast<uint32_t>(m_objects.size()));
+    for (IXSerializable* object : m_objects) object->Release();
+}
+
+HRESULT FuzzGraphHook::HandleObjectReadEvent(uint32_t, IXSerializable* pObject)
+{
+    if (pObject) {
+        pObject->AddRef();
+        m_objects.push_back(pObject);
+    }
+    return S_OK;
+}
+
+void QueueObjectLoadFuzzClasses()
+{
+    QueueObjectFileClasses();
+    QueueBinaryTestClasses();
+}
+
+bool StartObjectFuzzEngine()
+{
+    QueueObjectFileToolModules();
+    QueueBinaryTestClasses();
+    // Every class initialised first: what initialisation makes (the render-state manager's
+    // prototype attributes) then exists before the first input.
+    return QimInitialise(0) == S_OK && QimClass::InitialiseAll() == S_OK;
+}
+
+void RunObjectLoadFuzzInput(const uint8_t* pData, size_t size)
+{
+    uint32_t before = FuzzLiveObjects();
+    {
+        FuzzGraphHook hook, againHook;
+        QimPtr<IXSerializable> root;
+        HRESULT hr = Load(pData, size, &hook, &root);
+        FuzzRequire(QIM_SUCCEEDED(hr) || !root);
+        if (QIM_SUCCEEDED(hr) && root) {
+            QimPtr<XMemoryStream> first = WriteFile(root);
+            XStreamBuffer buffer = {};
+            XStreamStat stat = {};
+            first->GetBuffer(&buffer);
+            first->Stat(&stat);
+            QimPtr<IXSerializable> again;
+            FuzzRequire(Load(buffer.pBytes, stat.uSize, &againHook, &again) == S_OK && again);
+            QimPtr<XMemoryStream> second = WriteFile(again);
+            FuzzRequire(SameBytes(first, second));
+        }
+    }
+    FuzzRequire(FuzzLiveObjects() == before);
+}

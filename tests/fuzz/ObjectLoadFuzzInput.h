@@ -1,0 +1,42 @@
+// One input of the object-file fuzzer, shared by the libFuzzer target and the test that
+// replays its corpus: the bytes are loaded from memory; a load that succeeds is written back
+// and read again, and the two files must be equal; every object made must be gone at the end.
+// Any broken expectation aborts. Also the pieces the other object-file fuzzers share.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "IXObjectStream.h"
+
+// The classes a fuzzed file may name: every class of the scene, XML and zip modules and the
+// test classes (the one with a field of every type among them). The engine's base, math
+// and container modules are queued by whoever starts the engine.
+void QueueObjectLoadFuzzClasses();
+// For a fuzz target: queues every module and class above, starts the engine and initialises
+// every class.
+bool StartObjectFuzzEngine();
+void RunObjectLoadFuzzInput(const uint8_t* pData, size_t size);
+
+// Aborts when the condition does not hold.
+void FuzzRequire(bool condition);
+// The live instances of every registered class.
+uint32_t FuzzLiveObjects();
+
+// An input hook that keeps every object a read makes; when it goes, the objects let go of
+// each other first, so that graphs with cycles are freed too.
+class FuzzGraphHook final : public IXObjectInputHook {
+public:
+    FuzzGraphHook() = default;
+    ~FuzzGraphHook();
+    FuzzGraphHook(const FuzzGraphHook&) = delete;
+    FuzzGraphHook& operator=(const FuzzGraphHook&) = delete;
+
+    HRESULT HandleObjectReadEvent(uint32_t, IXSerializable* pObject) override;
+    HRESULT HandleReservedEvent(uint32_t, IXSerializable*) override { return S_OK; }
+    HRESULT HandleUnknownFieldEvent(IXSerializable*, const char*) override { return S_OK; }
+    HRESULT HandleMissingFieldEvent(IXSerializable*, const char*) override { return S_OK; }
+
+private:
+    std::vector<IXSerializable*> m_objects;  // counted
+};
