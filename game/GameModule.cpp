@@ -6,6 +6,10 @@
 #include "GameDataClasses.h"
 #include "LandscapeModule.h"
 #include "ParserMan.h"
+#include "Player.h"
+#include "PlayerMan.h"
+#include "RawInputTranslator.h"
+#include "ReplayMan.h"
 #include "TaskMan.h"
 #include "TextMan.h"
 
@@ -26,4 +30,9 @@ void QueueGameModuleClasses()
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) QimClass::QueueRegistration(*c);
     // The landscape unit's node classes.
     QueueLandscapeModuleClasses();
+
+    // Pads, players and replays.
+    for (QimClass* c : {RawInputTranslator::GetClassObject(), PlayerMan::GetClassObject(), Player::GetClassObject(),
+                        ReplayMan::GetClassObject()})
+        QimClass::QueueRegistration(c);
 }
