@@ -7,6 +7,7 @@
 
 #include "LeadingNumber.h"
 #include "QimFloatToInt.h"
+#include "XmlNumberText.h"
 
 PlistValue PlistValue::Bool(bool b)
 {
@@ -126,6 +127,10 @@ void AppendEscaped(std::string& out, const std::string& text)
 HRESULT WritePropertyList(const PlistDict& dict, std::string* pText)
 {
     if (!pText) return E_POINTER;
+    for (const auto& [key, value] : dict)
+        if (!XmlIsDocumentText(key.data(), key.size()) ||
+            (value.eKind == PlistValue::kString && !XmlIsDocumentText(value.strValue.data(), value.strValue.size())))
+            return E_INVALIDARG;
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
     for (const auto& [key, value] : dict) {
         out += "\t<key>";

@@ -66,6 +66,11 @@ TEST_F(SaveStoreTest, ValuesRoundTripThroughTheFile)
     EXPECT_EQ(store->GetString("Big"), "4000000000");
     store->SetString("Number", "  42 apples");
     EXPECT_EQ(store->GetInt("Number"), 42);
+    // Bytes XML cannot hold make the write fail; the file keeps what it had.
+    const std::string before = StorageTestFolders::ReadFile(DataPath());
+    store->SetString("Latin1", "caf\xE9");
+    EXPECT_EQ(store->Write(), E_INVALIDARG);
+    EXPECT_EQ(StorageTestFolders::ReadFile(DataPath()), before);
 }
 
 TEST_F(SaveStoreTest, TheDefaultFlagSetsOnlyAbsentKeys)
