@@ -1,0 +1,5 @@
+#include "AsyncMatchMan.h"
+
+AsyncMatchMan::AsyncMatchMan() { s_pInstance = this; }
+
+AsyncMatchMan::~AsyncMatchMan() { s_pInstance = nullptr; }
