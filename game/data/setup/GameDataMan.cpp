@@ -427,8 +427,11 @@ const XMath::XColor4ub* GameDataMan::GetTeamColourTable() { return kTeamColours;
 std::string GameDataMan::GameDataPath() const
 {
     std::string path = SaveLocationTable::GetInstance()->GetSavePath();
-    if (AsyncMatchMan::IsActive()) path += "/" + AsyncMatchMan::GetInstance()->GetSnapshotFolder();
-    path += "/";
+    if (AsyncMatchMan::IsActive()) {
+        path += '/';
+        path += AsyncMatchMan::GetInstance()->GetSnapshotFolder();
+    }
+    path += '/';
     path += kGameDataFileName;
     if (path.size() >= kMaxPath) {
         WriteDebugOutputF("GameDataMan: the set-up file's path is longer than %u bytes\n", static_cast<unsigned>(kMaxPath - 1));
