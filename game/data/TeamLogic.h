@@ -6,7 +6,7 @@
 class TeamLogic {
 public:
     TeamLogic();
-    ~TeamLogic();
+    virtual ~TeamLogic();
     TeamLogic(const TeamLogic&) = delete;
     TeamLogic& operator=(const TeamLogic&) = delete;
 
