@@ -1,24 +1,44 @@
-// Asynchronous turn-based matches. So far only whether one is active and the folder inside
-// the save folder that keeps its files.
+// The asynchronous (turn-based) match manager as the player manager sees it, until those
+// matches are built: whether the current creature is the local participant's, and the pad
+// datagrams of the received turn, and the folder that keeps the match's files. It exists only
+// while a turn-based match runs.
 #pragma once
 #include <string>
+#include <vector>
+
+#include "tNetDataGramPadState.h"
 
 class AsyncMatchMan {
 public:
-    AsyncMatchMan();
-    ~AsyncMatchMan();
-    AsyncMatchMan(const AsyncMatchMan&) = delete;
-    AsyncMatchMan& operator=(const AsyncMatchMan&) = delete;
-
+    AsyncMatchMan() { s_pInstance = this; }
+    ~AsyncMatchMan() { s_pInstance = nullptr; }
     static AsyncMatchMan* GetInstance() { return s_pInstance; }
-    static bool IsActive() { return s_pInstance && s_pInstance->m_bActive; }
-
-    // The running match's folder: "AsyncSnapshots/" and the match id.
+    static bool IsActive() { return s_pInstance != nullptr; }
+    // The match's folder inside the save folder: "AsyncSnapshots/" and the match id.
     std::string GetSnapshotFolder() const { return "AsyncSnapshots/" + m_MatchId; }
-    void SetActiveMatch(const std::string& matchId) { m_MatchId = matchId; m_bActive = !matchId.empty(); }
+
+    bool IsCurrentPellumLocal() const { return m_bCurrentPellumLocal; }
+    // One tick of the received turn per call (repeat counts consumed), null at its end.
+    const tNetDataGramPadState* NextReceivedPadState()
+    {
+        while (m_uNext < m_Received.size()) {
+            const tNetDataGramPadState& d = m_Received[m_uNext];
+            if (m_uRepeat < d.GetRepeat()) {
+                ++m_uRepeat;
+                return &d;
+            }
+            ++m_uNext;
+            m_uRepeat = 0;
+        }
+        return nullptr;
+    }
+
+    bool m_bCurrentPellumLocal = true;
+    std::string m_MatchId;
+    std::vector<tNetDataGramPadState> m_Received;
 
 private:
-    bool m_bActive = false;
-    std::string m_MatchId;
+    size_t m_uNext = 0;
+    uint32_t m_uRepeat = 0;
     static inline AsyncMatchMan* s_pInstance = nullptr;
 };

@@ -8,6 +8,7 @@
 
 #include "GameDataClasses.h"
 #include "IXStream.h"
+#include "LandscapeModule.h"
 #include "ObjectFileLoading.h"
 #include "ObjectTextPrinter.h"
 #include "QimDebug.h"
@@ -267,6 +268,8 @@ void QueueObjectFileClasses()
     QueueZipModuleClasses();
     RegisterZipUnit();
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) QimClass::QueueRegistration(*c);
+    QueueLandscapeModuleClasses();
+    RegisterLandscapeUnit();
 }
 
 int RunObjectFileTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err)

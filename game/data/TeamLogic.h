@@ -1,19 +1,22 @@
-// The match's teams and alliances. So far only what the game-setup store asks of it: which
-// colour a team shows, and whether a team logic exists at all.
+// The teams of the match as the input code and the game-setup store see them, until the team
+// logic is built: the player id of the team whose turn it is, and which colour a team shows.
 #pragma once
 #include <cstdint>
 
 class TeamLogic {
 public:
-    TeamLogic();
-    virtual ~TeamLogic();
-    TeamLogic(const TeamLogic&) = delete;
-    TeamLogic& operator=(const TeamLogic&) = delete;
+    TeamLogic() { s_pInstance = this; }
+    virtual ~TeamLogic() { s_pInstance = nullptr; }
+    static TeamLogic* GetInstance() { return s_pInstance; }
 
     // The set-up team whose colour the team shows; in a network match the team of the
     // owning player's slot.
     virtual uint32_t GetTeamColourIndex(uint32_t team) const { return team; }
-};
 
-// The running match's team logic, null outside a match.
-extern TeamLogic* g_pTeamLogic;
+    int32_t GetCurrentPlayerId() const { return m_nCurrentPlayerId; }
+
+    int32_t m_nCurrentPlayerId = -1;
+
+private:
+    static inline TeamLogic* s_pInstance = nullptr;
+};

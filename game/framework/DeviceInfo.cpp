@@ -5,8 +5,8 @@
 
 namespace {
 
-// A desktop build counts as a phone of the current generation.
-uint32_t s_uDeviceType = 9;
+// An unknown model reads as device type 5.
+uint32_t s_uDeviceType = 5;
 uint32_t s_uWidth = 0;
 uint32_t s_uHeight = 0;
 

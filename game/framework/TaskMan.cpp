@@ -97,7 +97,7 @@ void TaskMan::ForEachInGroups(uint8_t groups, Fn&& fn)
 uint32_t TaskMan::TimedUpdate(uint32_t)
 {
     tNetThrottle::GetInstance()->Update(kGameTickMs);
-    RawInputTranslator::GetInstance()->Translate();
+    if (RawInputTranslator* translator = RawInputTranslator::GetInstance()) translator->Translate();
     if (m_nPauseCount == 0) m_uGameTime += kGameTickMs;
     m_uTickTime += kGameTickMs;
     if (m_pRoot) {

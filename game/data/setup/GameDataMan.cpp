@@ -415,7 +415,7 @@ void GameDataMan::DetermineRankType()
 
 XMath::XColor4ub GameDataMan::GetTeamColour(uint32_t team) const
 {
-    if (g_pTeamLogic) team = g_pTeamLogic->GetTeamColourIndex(team);
+    if (const TeamLogic* logic = TeamLogic::GetInstance()) team = logic->GetTeamColourIndex(team);
     if (!m_pGameData || team >= m_pGameData->m_Team.GetCount()) return {0, 0, 0, 0};
     const uint32_t group = m_pGameData->m_Team[team]->GetAlliedGroup();
     const uint32_t entry = group != 0 ? group - 1 : team;

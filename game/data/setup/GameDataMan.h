@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "DeviceInfo.h"
+#include "DeviceQueries.h"
 #include "GameDataClasses.h"
 #include "ThemeRecord.h"
 #include "XMathVectors.h"
@@ -154,6 +156,8 @@ public:
     SaveGameData* GetSaveGameData() const { return m_pSaveGameData; }
     GameFeedbackData* GetFeedbackData() const { return m_pFeedbackData; }
     const DebugParameters& GetDebug() const { return m_Debug; }
+    // The camera and input code tune the zoom distances at run time.
+    DebugParameters& GetDebug() { return m_Debug; }
     const std::vector<ThemeRecord>& GetThemes() const { return m_Themes; }
     uint32_t GetRankType() const { return m_nRankType; }
 

@@ -50,7 +50,7 @@ void GameDataManTest::TearDown()
     m_parser = nullptr;
     SaveStore::Reset();
     SaveLocationTable::Reset();
-    SetDeviceType(9);
+    SetDeviceType(5);
     SetFramebufferSize(0, 0);
     ResetAspectScale();
     SetDefaultStorage(nullptr);

@@ -2,6 +2,7 @@
 // "GameOptions.txt", the set-up file and the rank type.
 #include <bit>
 #include <filesystem>
+#include <optional>
 
 #include "AppRandom.h"
 #include "AsyncMatchMan.h"
@@ -192,7 +193,7 @@ TEST_F(GameSetupStoreTest, RankType)
     Man().DetermineRankType();
     EXPECT_EQ(Man().GetRankType(), 0u);
     NetworkMan network;
-    network.SetFlag(NetworkMan::kFlagMatchOpen, true);
+    network.m_uFlags |= kNetworkMatchOpen;
     Man().DetermineRankType();
     EXPECT_EQ(Man().GetRankType(), 2u);
 }
@@ -203,9 +204,9 @@ TEST_F(GameSetupStoreTest, TheSetUpFileRoundTripsInTheSaveFolderAndTheMatchFolde
     const std::string saves = SaveLocationTable::GetInstance()->GetSavePath();
     for (bool async : {false, true}) {
         SCOPED_TRACE(async);
-        AsyncMatchMan matches;
+        std::optional<AsyncMatchMan> matches;
         if (async) {
-            matches.SetActiveMatch("M42");
+            matches.emplace().m_MatchId = "M42";
             std::filesystem::create_directories(saves + "/AsyncSnapshots/M42");
         }
         const std::string file = saves + (async ? "/AsyncSnapshots/M42" : "") + "/GameData.qim";
@@ -249,7 +250,7 @@ TEST_F(GameSetupStoreTest, AFailedStoreLeavesTheOldFileReadable)
 
     // A path past the buffer fails as an unopenable file, for both directions.
     AsyncMatchMan matches;
-    matches.SetActiveMatch(std::string(300, 'm'));
+    matches.m_MatchId = std::string(300, 'm');
     EXPECT_FALSE(Man().StoreGameData());
     EXPECT_FALSE(Man().LoadGameData());
     EXPECT_EQ(Game().GetRandLandSeed(), 7u);

@@ -60,13 +60,12 @@ TEST_F(SetupQueriesTest, DeviceClasses)
     }
     // A tablet in a network match or an asynchronous match, or with no network manager.
     SetDeviceType(6);
-    network.SetFlag(NetworkMan::kFlagMatchOpen, true);
+    network.m_uFlags |= kNetworkMatchOpen;
     EXPECT_FALSE(UseHDLandscape(true));
     EXPECT_TRUE(UseHDLandscape(false));
-    network.SetFlag(NetworkMan::kFlagMatchOpen, false);
+    network.m_uFlags &= ~kNetworkMatchOpen;
     {
         AsyncMatchMan matches;
-        matches.SetActiveMatch("A1");
         EXPECT_FALSE(UseHDLandscape(true));
     }
     EXPECT_TRUE(UseHDLandscape(true));
@@ -205,7 +204,7 @@ TEST_F(SetupQueriesTest, CrateWeightsAmmoAndCheats)
     EXPECT_EQ(w[47], 0.0f);
     EXPECT_EQ(std::bit_cast<uint32_t>(w[24]), 0x3B3B3EE7u);
     NetworkMan network;
-    network.SetFlag(NetworkMan::kFlagMatchOpen, true);
+    network.m_uFlags |= kNetworkMatchOpen;
     Man().GetSchemeCrateWeights(w, false);
     EXPECT_EQ(std::bit_cast<uint32_t>(w[47]), 0x3B3B3EE7u);
 
@@ -225,7 +224,7 @@ TEST_F(SetupQueriesTest, CrateWeightsAmmoAndCheats)
     Man().SetCheatBit(33);
     EXPECT_EQ(Game().GetCheatMask(), 2u);
     EXPECT_FALSE(Man().IsCheatActive(1));
-    network.SetFlag(NetworkMan::kFlagMatchOpen, false);
+    network.m_uFlags &= ~kNetworkMatchOpen;
     EXPECT_TRUE(Man().IsCheatActive(33));
     Man().ToggleCheatBit(1);
     EXPECT_FALSE(Man().IsCheatActive(1));

@@ -1,7 +1,0 @@
-#include "TeamLogic.h"
-
-TeamLogic* g_pTeamLogic = nullptr;
-
-TeamLogic::TeamLogic() { g_pTeamLogic = this; }
-
-TeamLogic::~TeamLogic() { g_pTeamLogic = nullptr; }

@@ -1,5 +1,0 @@
-#include "AsyncMatchMan.h"
-
-AsyncMatchMan::AsyncMatchMan() { s_pInstance = this; }
-
-AsyncMatchMan::~AsyncMatchMan() { s_pInstance = nullptr; }
