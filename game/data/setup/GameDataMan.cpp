@@ -9,6 +9,7 @@
 #include "NetworkMan.h"
 #include "ObjectFileLoading.h"
 #include "ParserMan.h"
+#include "PlayerMan.h"
 #include "QimDebug.h"
 #include "RandomPellumName.h"
 #include "SaveLocationTable.h"
@@ -423,6 +424,35 @@ XMath::XColor4ub GameDataMan::GetTeamColour(uint32_t team) const
 }
 
 const XMath::XColor4ub* GameDataMan::GetTeamColourTable() { return kTeamColours; }
+
+void GameDataMan::AssignTeamsToPlayers()
+{
+    if (!g_pPlayerMan || !m_pGameData) return;
+    g_pPlayerMan->ResetMatchPlayers();
+    NetworkMan* network = NetworkMan::IsMatchOpen() ? NetworkMan::GetInstance() : nullptr;
+    const uint32_t teams = std::min(m_pGameData->m_Team.GetCount(), PlayerMan::kPlayers);
+    for (uint32_t i = 0; i < teams; ++i) {
+        TeamData* team = m_pGameData->m_Team[i];
+        uint32_t id = i;
+        if (network)
+            id = team->GetPlayerID();
+        else
+            team->SetPlayerID(i);
+        g_pPlayerMan->GetMatchPlayer(i)->m_uSerial = id;
+        Player* player = g_pPlayerMan->GetPlayer(id);
+        if (!player) continue;
+        uint32_t kind = kPlayerLocal;
+        if (team->GetControl() != 0) {
+            kind = kPlayerComputer;
+        } else if (network) {
+            const tNetPlayer* peer = network->GetPlayerById(id);
+            if (peer && !peer->GetFlag(kNetPlayerLocal)) kind = kPlayerRemote;
+        }
+        player->SetControlKind(kind);
+        if (!(player->m_uFlags & (kPlayerRemoteSource | kPlayerReplay)) && player->m_uControlKind == kPlayerLocal)
+            player->m_nPadId = static_cast<int32_t>(g_pPlayerMan->GetLocalPadId());
+    }
+}
 
 std::string GameDataMan::GameDataPath() const
 {

@@ -98,6 +98,9 @@ public:
     void DetermineRankType();
     XMath::XColor4ub GetTeamColour(uint32_t team) const;
     static const XMath::XColor4ub* GetTeamColourTable();
+    // Binds the set-up's teams to the player manager's match players: computer, remote (a
+    // network player on another device) or local on the current input device.
+    void AssignTeamsToPlayers();
 
     // The set-up file "GameData.qim" in the save folder (in the match folder while an
     // asynchronous match is active).

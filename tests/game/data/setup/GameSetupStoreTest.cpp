@@ -10,6 +10,7 @@
 #include "GameDataManTest.h"
 #include "NetiPhoneTrophies.h"
 #include "NetworkMan.h"
+#include "PlayerMan.h"
 #include "SaveLocationTable.h"
 #include "SaveStore.h"
 #include "XReplacingFile.h"
@@ -279,6 +280,51 @@ TEST_F(GameSetupStoreTest, NewUserTeamsAndSpeechBanks)
         Man().SetDefaultSpeechBank(other, 11 + i % 5);
         EXPECT_STRNE(other->GetsSpeechBank().c_str(), "Misc");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameSetupStoreTest, TeamsAreBoundToTheMatchPlayers)
+{
+    MakeStore();
+    QimPtr<PlayerMan> players = static_cast<PlayerMan*>(CreateTaskObject(CLSID_PlayerMan));
+    ASSERT_TRUE(players);
+    players->Init();
+    Game().m_Team[0]->SetControl(0);
+    Game().m_Team[0]->SetPlayerID(30);
+    Man().AssignTeamsToPlayers();
+    EXPECT_EQ(Game().m_Team[0]->GetPlayerID(), 0u);
+    EXPECT_EQ(Game().m_Team[1]->GetPlayerID(), 1u);
+    const Player* local = players->GetMatchPlayer(0);
+    const Player* computer = players->GetMatchPlayer(1);
+    EXPECT_EQ(local->m_uSerial, 0u);
+    EXPECT_EQ(local->m_uControlKind, kPlayerLocal);
+    EXPECT_EQ(local->m_nPadId, static_cast<int32_t>(players->GetLocalPadId()));
+    EXPECT_EQ(computer->m_uSerial, 1u);
+    EXPECT_EQ(computer->m_uControlKind, kPlayerComputer);
+
+    // In a network match the teams keep their network ids; a peer's team is remote.
+    NetworkMan network;
+    network.m_uFlags |= kNetworkMatchOpen;
+    tNetPlayer peer, me;
+    peer.m_uId = 7;
+    me.m_uId = 9;
+    me.m_uFlags = kNetPlayerLocal;
+    network.m_Players = {&peer, &me};
+    Game().m_Team[0]->SetPlayerID(7);
+    Game().m_Team[1]->SetPlayerID(9);
+    Game().m_Team[1]->SetControl(0);
+    Man().AssignTeamsToPlayers();
+    EXPECT_EQ(Game().m_Team[0]->GetPlayerID(), 7u);
+    EXPECT_EQ(players->GetMatchPlayer(0)->m_uSerial, 7u);
+    EXPECT_EQ(players->GetMatchPlayer(0)->m_uControlKind, kPlayerRemote);
+    EXPECT_EQ(players->GetMatchPlayer(0)->m_uFlags & kPlayerRemoteSource, kPlayerRemoteSource);
+    EXPECT_EQ(players->GetMatchPlayer(0)->m_nPadId, -1);
+    EXPECT_EQ(players->GetMatchPlayer(1)->m_uSerial, 9u);
+    EXPECT_EQ(players->GetMatchPlayer(1)->m_uControlKind, kPlayerLocal);
+    EXPECT_EQ(players->GetMatchPlayer(1)->m_nPadId, static_cast<int32_t>(players->GetLocalPadId()));
 }
 
 }  // namespace
