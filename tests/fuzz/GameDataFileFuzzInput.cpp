@@ -51,7 +51,7 @@ bool Check(GameDataMan& store, const uint8_t* pData, size_t size)
     float weights[GameDataMan::kNumWeapons];
     store.GetSchemeAmmo(ammo);
     store.GetSchemeTurnDelays(ammo);
-    store.GetSchemeCrateWeights(weights, true);
+    store.GetSchemeCrateWeights(weights);
     store.DetermineRankType();
     FuzzRequire(store.StoreGameData() && store.LoadGameData());
     FuzzRequire(store.SetGameData(before));

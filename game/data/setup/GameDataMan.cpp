@@ -9,6 +9,7 @@
 #include "NetworkMan.h"
 #include "ObjectFileLoading.h"
 #include "ParserMan.h"
+#include "PellumsPSPApp.h"
 #include "PlayerMan.h"
 #include "QimDebug.h"
 #include "RandomPellumName.h"
@@ -398,6 +399,7 @@ void GameDataMan::ClearCheatMask() { m_pGameData->SetCheatMask(kNoCheats); }
 
 void GameDataMan::ApplyVolumes()
 {
+    if (m_pSaveGameData) PellumsPSPApp::SetVolumes(m_pSaveGameData->GetMusicVolume(), m_pSaveGameData->GetSfxVolume());
     NetiPhoneTrophies::CacheTrophyData(m_pSaveGameData ? m_pSaveGameData->GetCurrentTrophyData() : nullptr);
 }
 

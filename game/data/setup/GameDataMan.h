@@ -145,8 +145,9 @@ public:
     void GetSchemeAmmo(uint32_t* pAmmo) const;
     void GetSchemeTurnDelays(uint32_t* pDelays) const;
     void GetChallengeAIAmmo(uint32_t* pAmmo) const;
-    // Cavern landscapes, network matches and the extra-weapons flag take weapons out.
-    void GetSchemeCrateWeights(float* pWeights, bool bCavern) const;
+    // A cavern landscape, the lack of a network match and the extra-weapons flag take weapons
+    // out.
+    void GetSchemeCrateWeights(float* pWeights) const;
 
     // Cheat bits: bit (n AND 31) of the set-up's cheat mask.
     void SetCheatBit(uint32_t n);

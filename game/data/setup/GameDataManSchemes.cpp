@@ -2,6 +2,7 @@
 // scheme and the cheat bits of the set-up.
 #include "DeviceInfo.h"
 #include "GameDataMan.h"
+#include "LandscapeMan.h"
 #include "NetworkMan.h"
 #include "XCloneAction.h"
 
@@ -149,13 +150,14 @@ void GameDataMan::GetChallengeAIAmmo(uint32_t* pAmmo) const
     for (uint32_t w : kNotForChallengeAI) pAmmo[w] = 0;
 }
 
-void GameDataMan::GetSchemeCrateWeights(float* pWeights, bool bCavern) const
+void GameDataMan::GetSchemeCrateWeights(float* pWeights) const
 {
     for (uint32_t w = 0; w < kNumWeapons; ++w) {
         const WeaponSchemeData* entry = Entry(GetCurrentScheme(), w);
         pWeights[w] = entry ? entry->GetChanceInCrateWeight() : 0.0f;
     }
-    if (bCavern)
+    const BaseLandscape* land = g_pLandscapeMan ? g_pLandscapeMan->GetLandscape() : nullptr;
+    if (land && (land->GetFlags() & LANDSCAPE_CAVERN))
         for (uint32_t w : kNotInCaverns) pWeights[w] = 0.0f;
     if (!NetworkMan::IsMatchOpen()) pWeights[kNetworkOnly] = 0.0f;
     if (!GetLockFlag(kLockFlagExtraWeapons))

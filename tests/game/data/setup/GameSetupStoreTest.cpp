@@ -10,6 +10,7 @@
 #include "GameDataManTest.h"
 #include "NetiPhoneTrophies.h"
 #include "NetworkMan.h"
+#include "PellumsPSPApp.h"
 #include "PlayerMan.h"
 #include "SaveLocationTable.h"
 #include "SaveStore.h"
@@ -65,6 +66,11 @@ TEST_F(GameSetupStoreTest, AFreshProfileHoldsTheBuiltInTeamsSchemesAndTrophyReco
     EXPECT_TRUE(Man().GetLockFlag(35));
     EXPECT_TRUE(Man().GetLockFlag(0));
     EXPECT_EQ(std::bit_cast<uint32_t>(Profile().GetMusicVolume()), std::bit_cast<uint32_t>(1.0f));
+    EXPECT_EQ(PellumsPSPApp::s_fMusicVolume, 1.0f);
+    EXPECT_EQ(PellumsPSPApp::s_fSfxVolume, 1.0f);
+    Profile().SetSfxVolume(0.25f);
+    Man().ApplyVolumes();
+    EXPECT_EQ(PellumsPSPApp::s_fSfxVolume, 0.25f);
 
     // The first set-up: clones of the first two profile teams, 8 creatures, a theme.
     ASSERT_EQ(Game().m_Team.GetCount(), 2u);

@@ -9,9 +9,11 @@
 #include "DeviceInfo.h"
 #include "DeviceQueries.h"
 #include "GameDataManTest.h"
+#include "LandscapeMan.h"
 #include "NetworkMan.h"
 #include "SaveLocationTable.h"
 #include "TeamLogic.h"
+#include "TestLandscape.h"
 
 namespace {
 
@@ -193,19 +195,28 @@ TEST_F(SetupQueriesTest, CrateWeightsAmmoAndCheats)
     SchemeData* scheme = Man().GetCurrentScheme();
     scheme->m_WeaponData[6]->SetChanceInCrateWeight(5.0f);
     float w[49];
-    Man().GetSchemeCrateWeights(w, true);
-    EXPECT_EQ(w[6], 0.0f);
-    EXPECT_EQ(w[0], 1.0f);
-    Man().GetSchemeCrateWeights(w, false);
+    {
+        TestLandscape cavern;
+        cavern.SetFlags(LANDSCAPE_CAVERN);
+        LandscapeMan landscapes(&cavern);
+        Man().GetSchemeCrateWeights(w);
+        EXPECT_EQ(w[6], 0.0f);
+        EXPECT_EQ(w[45], 0.0f);
+        EXPECT_EQ(w[0], 1.0f);
+        cavern.SetFlags(0);
+        Man().GetSchemeCrateWeights(w);
+        EXPECT_EQ(w[6], 5.0f);
+    }
+    Man().GetSchemeCrateWeights(w);
     EXPECT_EQ(w[6], 5.0f);
     EXPECT_EQ(w[24], 0.0f);
     Man().SetLockFlag(40);
-    Man().GetSchemeCrateWeights(w, false);
+    Man().GetSchemeCrateWeights(w);
     EXPECT_EQ(w[47], 0.0f);
     EXPECT_EQ(std::bit_cast<uint32_t>(w[24]), 0x3B3B3EE7u);
     NetworkMan network;
     network.m_uFlags |= kNetworkMatchOpen;
-    Man().GetSchemeCrateWeights(w, false);
+    Man().GetSchemeCrateWeights(w);
     EXPECT_EQ(std::bit_cast<uint32_t>(w[47]), 0x3B3B3EE7u);
 
     uint32_t ammo[49], delays[49];
@@ -216,7 +227,7 @@ TEST_F(SetupQueriesTest, CrateWeightsAmmoAndCheats)
     scheme->m_WeaponData.Remove(40, 9);
     Man().GetSchemeAmmo(ammo);
     Man().GetSchemeTurnDelays(delays);
-    Man().GetSchemeCrateWeights(w, false);
+    Man().GetSchemeCrateWeights(w);
     EXPECT_EQ(ammo[39], 1u);
     EXPECT_EQ(delays[1], 5u);
     for (uint32_t n = 40; n < 49; ++n) EXPECT_EQ(ammo[n] + delays[n] + static_cast<uint32_t>(w[n]), 0u) << n;
