@@ -159,6 +159,10 @@ TEST_F(SetupQueriesTest, TeamColours)
     Game().m_Team[1]->SetAlliedGroup(4);
     EXPECT_EQ(colour(1), (std::vector<int>{255, 255, 128, 255}));
     EXPECT_EQ(colour(2), (std::vector<int>{0, 0, 0, 0}));
+    // A group past the table (a peer's set-up the store did not check) has no colour.
+    Game().m_Team[1]->SetAlliedGroup(9);
+    EXPECT_EQ(colour(1), (std::vector<int>{0, 0, 0, 0}));
+    Game().m_Team[1]->SetAlliedGroup(4);
     struct Swapped : TeamLogic {
         uint32_t GetTeamColourIndex(uint32_t team) const override { return 1 - team; }
     } logic;
