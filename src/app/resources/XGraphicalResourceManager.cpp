@@ -274,7 +274,8 @@ HRESULT XGraphicalResourceManager::LoadBundleEx(const char* pName, const void* p
     descriptors.reserve(n);
     for (uint32_t i = 0; i < n; ++i) {
         QimPtr<IXSerializable> graph;
-        if (set->GetGraph(i, nullptr, graph.Receive(), nullptr) < 0 || !graph) continue;
+        GUID type;
+        if (set->GetGraph(i, &type, graph.Receive(), nullptr) < 0 || !graph) continue;
         void* p = nullptr;
         if (graph->QueryInterface(IID_IXBaseResourceDescriptor, &p) < 0) continue;
         QimPtr<IXBaseResourceDescriptor> d;
@@ -353,9 +354,10 @@ HRESULT XGraphicalResourceManager::LoadNumberedBundle(const uint8_t* pNumber)
     const uint32_t n = set->GetGraphCount();
     for (uint32_t i = 0; i < n; ++i) {
         QimPtr<IXSerializable> graph;
+        GUID type;
         void* p = nullptr;
         uint32_t slot = 0;
-        if (set->GetGraph(i, nullptr, graph.Receive(), nullptr) >= 0 && graph &&
+        if (set->GetGraph(i, &type, graph.Receive(), nullptr) >= 0 && graph &&
             graph->QueryInterface(IID_IXBaseResourceDescriptor, &p) >= 0) {
             QimPtr<IXBaseResourceDescriptor> d;
             d.Attach(static_cast<IXBaseResourceDescriptor*>(p));
