@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "AppModule.h"
 #include "GameDataClasses.h"
 #include "IXStream.h"
 #include "ObjectFileLoading.h"
@@ -267,6 +268,7 @@ void QueueObjectFileClasses()
     QueueZipModuleClasses();
     RegisterZipUnit();
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) QimClass::QueueRegistration(*c);
+    QueueResourceFileClasses();
 }
 
 int RunObjectFileTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err)

@@ -50,10 +50,18 @@ void QueueAppModuleClasses()
         XIntResourceDetails::GetClassObject(),
         XResourceDetails::GetClassObject(),
         XDataResourceManager::GetClassObject(),
+    };
+    for (QimClass* c : classes) QimClass::QueueRegistration(c);
+    QueueResourceFileClasses();
+    QimClass::QueueRegistration(XGraphicalResourceManager::GetClassObject());
+}
+
+void QueueResourceFileClasses()
+{
+    QimClass* const classes[] = {
         XBundleStringTables::GetClassObject(),
         XBaseResourceDescriptor::GetClassObject(),
         XNullDescriptor::GetClassObject(),
-        XGraphicalResourceManager::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
 }
