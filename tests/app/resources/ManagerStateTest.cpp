@@ -242,3 +242,27 @@ TEST_F(ManagerState, TheNameIndexRefusesWhatItCannotHold)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ManagerState, TheEngineSettingsSizeThePoolsAndShutdownEmptiesThem)
+{
+    grm = nullptr;
+    Qimmo::GetInstance()->ReleaseUnusedServices();
+    EXPECT_EQ(XNullInstance::Pool().GetCapacity(), 0u) << "emptied when the manager went";
+    QimPtr<IUnknown> made = QimCreateInstance(CLSID_XGraphicalResourceManager);
+    grm = static_cast<XGraphicalResourceManager*>(static_cast<IXGraphicalResourceManager*>(made.get()));
+    EXPECT_EQ(grm->GetFreeInstances(kResourceNull), 32u) << "GRM.MaxNulls";
+    EXPECT_EQ(grm->GetFreeInstances(kResourceBitmap), 0u) << "no bitmap pool yet";
+    EXPECT_EQ(grm->SetPoolSize(kResourceBitmap, 4), E_NOTIMPL);
+    ASSERT_EQ(LoadMemory("n", Bundle({{"n", 0}})), S_OK);
+    QimPtr<IXResourceInstance> held;
+    ASSERT_EQ(grm->CreateInstance("n", held.Receive(), 0, 0), S_OK);
+    EXPECT_EQ(grm->Shutdown(), S_OK);
+    EXPECT_EQ(XNullInstance::Pool().GetCapacity(), 32u) << "a pool in use keeps its size";
+    held = nullptr;
+    EXPECT_EQ(grm->Shutdown(), S_OK);
+    EXPECT_EQ(XNullInstance::Pool().GetCapacity(), 0u);
+}
+
+}  // namespace
