@@ -9,6 +9,7 @@
 #include "AppModule.h"
 #include "GameDataClasses.h"
 #include "IXStream.h"
+#include "LandscapeModule.h"
 #include "ObjectFileLoading.h"
 #include "ObjectTextPrinter.h"
 #include "QimDebug.h"
@@ -268,6 +269,8 @@ void QueueObjectFileClasses()
     QueueZipModuleClasses();
     RegisterZipUnit();
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) QimClass::QueueRegistration(*c);
+    QueueLandscapeModuleClasses();
+    RegisterLandscapeUnit();
     QueueResourceFileClasses();
 }
 
