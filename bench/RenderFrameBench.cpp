@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "AppModule.h"
 #include "EglOffscreenSurface.h"
-#include "IXGraphicalResourceManager.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
 #include "Qimmo.h"
@@ -26,6 +26,7 @@
 #include "XSceneFunc.h"
 #include "XShader.h"
 #include "XShape.h"
+#include "XGraphicalResourceManager.h"
 #include "XglApi.h"
 #include "XglES.h"
 
@@ -58,33 +59,6 @@ void DrawQuad(XActionBase*, XSceneFunc* pNode)
     ++g_drawCalls;
 }
 
-class LayerSource : public QimObject<IXGraphicalResourceManager, QIM::OnHeapNoDestroy> {
-public:
-    HRESULT QueryInterface(const GUID& riid, void** ppOut) override
-    {
-        if (riid != IID_IUnknown && riid != IID_IXGraphicalResourceManager) return E_NOINTERFACE;
-        *ppOut = static_cast<IXGraphicalResourceManager*>(this);
-        AddRef();
-        return S_OK;
-    }
-    uint16_t AddRef() override { return 1; }
-    uint16_t Release() override { return 1; }
-    HRESULT SetCullSortAction(IXCullSortAction* pAction) override
-    {
-        pAction->SetBinCount(183);
-        for (uint32_t bin = 0; bin < 182; ++bin) pAction->SetBinSortMode(bin, static_cast<int32_t>(bin & 1));
-        pAction->SetBinSortMode(182, kBinDisabled);
-        return S_OK;
-    }
-    HRESULT Update(float) override { return S_OK; }
-    uint8_t GetFirstLayer() override { return 0; }
-    uint8_t GetLastLayer() override { return 255; }
-    XContainer* GetLayerRoot(const uint8_t* pLayer) override { return *pLayer < roots.size() ? roots[*pLayer] : nullptr; }
-    uint32_t GetLayerPreBound(uint32_t) override { return 0; }
-
-    std::vector<XContainer*> roots;
-};
-
 struct Bench {
     Bench()
     {
@@ -105,10 +79,18 @@ struct Bench {
         RegisterSceneUnit();
         QueueOglModuleClasses();
         RegisterOglUnit();
+        QueueAppModuleClasses();
+        RegisterAppUnit();
         QueueRenderModuleClasses();
         RegisterRenderUnit();
         QimInitialise(0);
-        Qimmo::GetInstance()->RegisterService(CLSID_XGraphicalResourceManager, &layers);
+        // The graphical resource manager's scene bins are the layers; kept for the run.
+        layers = static_cast<XGraphicalResourceManager*>(
+            static_cast<IXGraphicalResourceManager*>(QimCreateInstance(CLSID_XGraphicalResourceManager)));
+        layers->AddRef();
+        // No bound pass: the scene functions would be called by it as well, and the hand loop
+        // has none.
+        for (uint8_t bin = 0; bin < XGraphicalResourceManager::kSceneBinCount; ++bin) layers->SetSceneBinFlag(bin, 0);
 
         manager = QimNewObject<XIPhoneRenderManager>();
         manager->AddRef();
@@ -126,7 +108,10 @@ struct Bench {
     // `count` layers sharing `shapes` shapes in turn; every fourth shape blended.
     void Build(int count, int shapes)
     {
-        layers.roots.clear();
+        for (uint8_t bin = 0; bin < XGraphicalResourceManager::kSceneBinCount; ++bin) {
+            XMFArray<XContainer*>& children = BinNode(bin)->GetChildren();
+            children.Remove(0, children.GetCount());
+        }
         g_quads.clear();
         manager->SetCameraCount(count);
         for (int l = 0; l < count; ++l) {
@@ -138,11 +123,6 @@ struct Bench {
             const XProjectionParameters ortho = {-1, 1, -1, 1, -1, 1, 1};
             camera->SetProjectionParameters(&ortho);
             manager->SetCamera(l, camera);
-            XBinSelector* root = QimNewContainer<XBinSelector>();
-            root->AddRef();  // kept for the run
-            root->SetOpaqueBin(static_cast<uint8_t>(2 * l));
-            root->SetTransparentBin(static_cast<uint8_t>(2 * l + 1));
-            layers.roots.push_back(root);
         }
         for (int s = 0; s < shapes; ++s) {
             const bool blended = s % 4 == 3;
@@ -159,12 +139,15 @@ struct Bench {
             shape->SetShader(shader);
             shape->SetGeometry(geometry);
             shape->SetFlags(blended ? 2u : 0u);
-            static_cast<XGroup*>(layers.roots[static_cast<size_t>(s % count)])->GetChildren().Append(shape);
+            BinNode(static_cast<uint8_t>(s % count))->GetChildren().Append(shape);
         }
     }
 
+    // Scene bin n sends its subtree to render bins 2n and 2n + 1.
+    XInteriorNode* BinNode(uint8_t bin) { return static_cast<XInteriorNode*>(layers->GetSceneBin(bin)->GetChildren()[0]); }
+
     std::unique_ptr<EglOffscreenSurface> surface;
-    LayerSource layers;
+    XGraphicalResourceManager* layers = nullptr;
     XIPhoneRenderManager* manager = nullptr;
     XBlendModeGL* blend = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "AppModule.h"
 #include "GameDataClasses.h"
 #include "IXStream.h"
 #include "LandscapeModule.h"
@@ -283,6 +284,7 @@ void QueueObjectFileClasses()
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) QimClass::QueueRegistration(*c);
     QueueLandscapeModuleClasses();
     RegisterLandscapeUnit();
+    QueueResourceFileClasses();
 }
 
 int RunObjectFileTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err)

@@ -17,5 +17,5 @@ int RunObjectFileTool(int argc, const char* const* argv, std::ostream& out, std:
 // Queues the class objects and registers the units of every module the tool links.
 void QueueObjectFileToolModules();
 // The classes beyond the engine's core that object files hold: the scene, XML and zip units, the
-// game's data classes and the landscape unit.
+// game's data classes, the landscape unit and the resource descriptors and bundle string tables.
 void QueueObjectFileClasses();

@@ -4,6 +4,8 @@
 #include "InputService.h"
 #include "MessageRegistrationService.h"
 #include "XDataResourceManager.h"
+#include "XGraphicalResourceManager.h"
+#include "XNullDescriptor.h"
 #include "TaskKinds.h"
 #include "TaskManager.h"
 #include "TimerService.h"
@@ -48,6 +50,18 @@ void QueueAppModuleClasses()
         XIntResourceDetails::GetClassObject(),
         XResourceDetails::GetClassObject(),
         XDataResourceManager::GetClassObject(),
+    };
+    for (QimClass* c : classes) QimClass::QueueRegistration(c);
+    QueueResourceFileClasses();
+    QimClass::QueueRegistration(XGraphicalResourceManager::GetClassObject());
+}
+
+void QueueResourceFileClasses()
+{
+    QimClass* const classes[] = {
+        XBundleStringTables::GetClassObject(),
+        XBaseResourceDescriptor::GetClassObject(),
+        XNullDescriptor::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
 }

@@ -6,5 +6,8 @@ extern XUnitInfo g_XAppUnit;
 
 // Queues the unit's class objects for registration, in the engine's order.
 void QueueAppModuleClasses();
+// Queues the classes of the unit that object files hold: the bundle string tables and the
+// resource descriptors.
+void QueueResourceFileClasses();
 // Registers the unit and its hooks (one per task class-object type; they do nothing).
 void RegisterAppUnit();

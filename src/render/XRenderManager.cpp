@@ -10,7 +10,8 @@
 #include "QimEngine.h"
 #include "Qimmo.h"
 #include "RenderStateAttributes.h"
-#include "XAttributeShareList.h"
+#include "XBinSelector.h"
+#include "XResourceManager.h"
 #include "XImage.h"
 #include "XOglDrawAction.h"
 
@@ -19,8 +20,6 @@ QIM_DEFINE_GUID(IID_IXIPhoneRenderManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x3
 QIM_DEFINE_GUID(IID_IXDeviceListener, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x00, 0x04);
 QIM_DEFINE_GUID(CLSID_XRenderManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x01, 0x01);
 QIM_DEFINE_GUID(CLSID_XIPhoneRenderManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x01, 0x02);
-QIM_DEFINE_GUID(IID_IXGraphicalResourceManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x00, 0x03);
-QIM_DEFINE_GUID(CLSID_XGraphicalResourceManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x01, 0x03);
 
 constinit XUnitInfo g_XRenderUnit = {"XRender", nullptr, nullptr, &GUID_XRender, 0, nullptr, 0, 1};
 
@@ -146,7 +145,7 @@ HRESULT XRenderManagerImpl<Impl>::CreateActions()
     if (!m_pScene) m_pScene = Create<IXScene>(&CLSID_XScene, IID_IXScene);
     m_pCullSort = Create<IXCullSortAction>(&CLSID_XCullSortAction, IID_IXCullSortAction);
     if (!m_pBoundAction || !m_pScene || !m_pCullSort) return E_FAIL;
-    return m_pResources ? m_pResources->SetCullSortAction(m_pCullSort) : S_OK;
+    return m_pResources ? m_pResources->Initialise(m_pCullSort) : S_OK;
 }
 
 // The draw action's defaults: back faces culled, smooth shading, solid fill, vertex alpha
@@ -175,7 +174,7 @@ HRESULT XRenderManagerImpl<Impl>::SetDefaultRenderState()
     for (uint32_t i = 0; i < count; ++i) held.At(i) = list[i];
     for (uint32_t i = 0; i < count; ++i) {
         held[i]->m_uFlags |= 0x1000000u;
-        m_pDrawAction->SetDefaultAttribute(XAttributeShareList::GetShared().ShareAttribute(held[i]));
+        m_pDrawAction->SetDefaultAttribute(ShareAttribute(held[i]));
     }
     return S_OK;
 }
@@ -241,7 +240,7 @@ void XRenderManagerImpl<Impl>::ForEachLayerRoot(uint32_t first, uint32_t last, F
     // The counter is wider than a layer index, so a last layer of 255 ends the loop.
     for (uint32_t i = first; i <= last; ++i) {
         const uint8_t layer = static_cast<uint8_t>(i);
-        if (XContainer* root = m_pResources->GetLayerRoot(&layer)) fn(layer, root);
+        if (XContainer* root = m_pResources->GetSceneBin(layer)) fn(layer, root);
     }
 }
 
@@ -264,10 +263,10 @@ HRESULT XRenderManagerImpl<Impl>::RenderFrame(int32_t elapsedMs)
         const uint32_t t0 = GetMillisecondsUnsigned();
         m_pCullSort->Reset();
         if (m_iCameraCount > 0 && m_pResources) {
-            const uint32_t first = m_pResources->GetFirstLayer();
-            const uint32_t last = std::min<uint32_t>(m_pResources->GetLastLayer(), static_cast<uint32_t>(m_iCameraCount - 1));
+            const uint32_t first = m_pResources->GetFirstSceneBin();
+            const uint32_t last = std::min<uint32_t>(m_pResources->GetLastSceneBin(), static_cast<uint32_t>(m_iCameraCount - 1));
             ForEachLayerRoot(first, last, [this](uint8_t layer, XContainer* root) {
-                if (m_pResources->GetLayerPreBound(layer)) {
+                if (m_pResources->GetSceneBinFlag(layer)) {
                     m_pCullSort->SetCulling(1);
                     m_pBoundAction->Apply(root);
                 } else {

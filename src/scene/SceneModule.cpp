@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "ComponentRegistry.h"
+#include "XResourceManager.h"
 #include "ParticleModule.h"
 #include "XActionClass.h"
 #include "XActionDispatchTable.h"
@@ -246,6 +247,8 @@ void QueueSceneModuleClasses()
         XSetShaderAttributeAction::GetClassObject(),
         XSearchAction::GetClassObject(),
         XScene::GetClassObject(),
+        XResourceRequestHandler::GetClassObject(),
+        XResourceManager::GetClassObject(),
         XOptimizeTexturesAction::GetClassObject(),
         XInitTransparencyAction::GetClassObject(),
         XGraphSet::GetClassObject(),

@@ -1,5 +1,6 @@
-// A whole frame through the GL back end on the test pbuffer: two layers culled and sorted into
-// one display list, drawn by the GL draw action, and the screenshot of it.
+// A whole frame through the GL back end on the test pbuffer: two scene bins of the graphical
+// resource manager culled and sorted into one display list, drawn by the GL draw action, and
+// the screenshot of it.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -83,9 +84,9 @@ protected:
 
     void AddLayer(uint8_t opaqueBin, XColor4f colour, bool translucent)
     {
-        QimPtr<XBinSelector> root = QimNewContainer<XBinSelector>();
-        root->SetOpaqueBin(opaqueBin);
-        root->SetTransparentBin(static_cast<uint8_t>(opaqueBin + 1));
+        // Scene bin n of the graphical resource manager sends its subtree to render bins 2n
+        // and 2n + 1.
+        auto* root = static_cast<XInteriorNode*>(resources->GetSceneBin(opaqueBin / 2)->GetChildren()[0]);
         QimPtr<XSimpleShader> shader = QimNewContainer<XSimpleShader>();
         QimPtr<XSceneFunc> geometry = QimNewContainer<XSceneFunc>();
         geometry->SetFunction(reinterpret_cast<void*>(&DrawQuad));
@@ -102,7 +103,6 @@ protected:
             shape->SetFlags(1u << 1);
         }
         root->GetChildren().Append(shape.get());
-        resources->roots.push_back(QimPtr<XContainer>(root.get()));
     }
 
     static void ExpectNear(const Rgba& got, const Rgba& want, const char* what)
@@ -122,6 +122,18 @@ TEST_F(GlFrame, TwoLayersBlendAtTheCentreOverTheClearColour)
     ExpectNear(ReadPixel(kWidth / 2, kHeight / 2), {128, 0, 128, 191}, "centre");
     ExpectNear(ReadPixel(0, 0), {51, 51, 51, 255}, "corner");
     ExpectNear(ReadPixel(kWidth - 1, kHeight - 1), {51, 51, 51, 255}, "far corner");
+}
+
+TEST_F(GlFrame, BinsOutsideTheManagersRangeAreNotDrawn)
+{
+    ASSERT_EQ(resources->SetSceneBinRange(1, 90), S_OK);
+    ASSERT_EQ(manager->RenderFrame(16), S_OK);
+    // Only the blue quad, blended over the grey clear colour: 0.5 x 255 + 0.5 x 51 = 153 blue,
+    // 0.5 x 51 = 25.5 red and green, alpha 0.5 x 0.5 + 0.5 x 1 = 0.75.
+    ExpectNear(ReadPixel(kWidth / 2, kHeight / 2), {26, 26, 153, 191}, "centre");
+    ASSERT_EQ(resources->SetSceneBinRange(0, 0), S_OK);
+    ASSERT_EQ(manager->RenderFrame(16), S_OK);
+    ExpectNear(ReadPixel(kWidth / 2, kHeight / 2), {255, 0, 0, 255}, "centre, red alone");
 }
 
 TEST_F(GlFrame, TheCompileActionHasTheDrawAction)

@@ -11,7 +11,6 @@ QIM_DEFINE_GUID(CLSID_RecordingWindow, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0
 QIM_DEFINE_GUID(CLSID_RecordingContext, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x7E, 0x03);
 QIM_DEFINE_GUID(CLSID_RecordingDrawAction, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x7E, 0x04);
 QIM_DEFINE_GUID(CLSID_RecordingDeviceListener, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x7E, 0x07);
-QIM_DEFINE_GUID(CLSID_FakeResourceManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x7E, 0x05);
 
 const XRenderDeviceClasses kRecordingDevices = {&CLSID_RecordingScreen, &CLSID_RecordingWindow, &CLSID_RecordingContext,
                                                 &CLSID_RecordingDrawAction, nullptr};
@@ -174,27 +173,6 @@ void RecordingDeviceListener::AfterReset(const XScreenSettings* pSettings)
     Record("AfterReset(" + Settings(pSettings) + (devices ? ",devices)" : ",no devices)"));
 }
 
-HRESULT FakeResourceManager::SetCullSortAction(IXCullSortAction* pAction)
-{
-    cullSort = pAction;
-    pAction->SetBinCount(183);
-    for (uint32_t bin = 0; bin < 182; ++bin) pAction->SetBinSortMode(bin, static_cast<int32_t>(bin & 1));
-    pAction->SetBinSortMode(182, kBinDisabled);
-    pAction->SetDefaultBin(0, 0);
-    pAction->SetDefaultBin(1, 1);
-    return S_OK;
-}
-HRESULT FakeResourceManager::Update(float seconds)
-{
-    updates.push_back(seconds);
-    return S_OK;
-}
-XContainer* FakeResourceManager::GetLayerRoot(const uint8_t* pLayer)
-{
-    rootsAsked.push_back(*pLayer);
-    return *pLayer < roots.size() ? roots[*pLayer].get() : nullptr;
-}
-
 #define RECORDING_CLASS(Class, Interface, iid)               \
     QIM_BEGIN_INTERFACE_MAP(Class)                           \
     QIM_INTERFACE_ENTRY(iid, Interface)                      \
@@ -204,7 +182,6 @@ RECORDING_CLASS(RecordingScreen, IXOglScreen, IID_IXOglScreen)
 RECORDING_CLASS(RecordingWindow, IXOglWindow, IID_IXOglWindow)
 RECORDING_CLASS(RecordingContext, IXOglRenderContext, IID_IXOglRenderContext)
 RECORDING_CLASS(RecordingDeviceListener, IXDeviceListener, IID_IXDeviceListener)
-RECORDING_CLASS(FakeResourceManager, IXGraphicalResourceManager, IID_IXGraphicalResourceManager)
 #undef RECORDING_CLASS
 
 QIM_BEGIN_INTERFACE_MAP(RecordingDrawAction)
@@ -218,6 +195,6 @@ void QueueRecordingDeviceClasses()
 {
     QimClass* const classes[] = {RecordingScreen::GetClassObject(), RecordingWindow::GetClassObject(),
                                  RecordingContext::GetClassObject(), RecordingDrawAction::GetClassObject(),
-                                 RecordingDeviceListener::GetClassObject(), FakeResourceManager::GetClassObject()};
+                                 RecordingDeviceListener::GetClassObject()};
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
 }

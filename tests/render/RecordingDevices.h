@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "IXGraphicalResourceManager.h"
+#include "XResourceInstance.h"
 #include "XDrawAction.h"
 #include "XOglContext.h"
 #include "XOglScreen.h"
@@ -98,22 +98,22 @@ public:
     void AfterReset(const XScreenSettings* pSettings) override;
 };
 
-class FakeResourceManager : public QimObject<IXGraphicalResourceManager, QIM::OnHeap> {
-    QIM_DECLARE_CLASS(FakeResourceManager)
+// An updatable resource instance that records the seconds of each update.
+class RecordingInstance : public XResourceInstance {
 public:
-    HRESULT SetCullSortAction(IXCullSortAction* pAction) override;
-    HRESULT Update(float seconds) override;
-    uint8_t GetFirstLayer() override { return first; }
-    uint8_t GetLastLayer() override { return last; }
-    XContainer* GetLayerRoot(const uint8_t* pLayer) override;
-    uint32_t GetLayerPreBound(uint32_t layer) override { return layer < preBound.size() ? preBound[layer] : 0; }
+    uint32_t GetKind() override { return kResourceNull; }
+    const char* GetKindName() override { return "RecordingInstance"; }
+    HRESULT Update(float seconds) override
+    {
+        updates.push_back(seconds);
+        return S_OK;
+    }
+    uint8_t GetSectionId() override { return 0; }
 
-    uint8_t first = 0, last = 255;
-    std::vector<QimPtr<XContainer>> roots;  // by layer; missing or null: no root
-    std::vector<uint32_t> preBound;
-    std::vector<uint32_t> rootsAsked;
     std::vector<float> updates;
-    QimPtr<IXCullSortAction> cullSort;
+
+protected:
+    void Recycle() override {}
 };
 
 void QueueRecordingDeviceClasses();

@@ -7,6 +7,7 @@
 #include "BmpWriter.h"
 #include "RenderStateAttributes.h"
 #include "RenderTest.h"
+#include "XBinSelector.h"
 #include "XCamera.h"
 #include "XImage.h"
 #include "XNode.h"
@@ -49,11 +50,8 @@ protected:
         }
         DeviceTrace().clear();
     }
-    void SetRoot(uint32_t layer)
-    {
-        if (resources->roots.size() <= layer) resources->roots.resize(layer + 1);
-        resources->roots[layer] = QimNewContainer<XGroup>();
-    }
+    // The node of the scene bin, where instances hang their graphs.
+    XInteriorNode* BinNode(uint8_t bin) { return static_cast<XInteriorNode*>(resources->GetSceneBin(bin)->GetChildren()[0]); }
 
     QimPtr<XIPhoneRenderManager> manager;
 };
@@ -75,9 +73,9 @@ TEST_F(RenderManager, InitialiseBuildsTheDevicesAndTheDefaultState)
 {
     ASSERT_EQ(manager->Initialise(), S_OK);
     EXPECT_EQ(DeviceTrace(), "Window(640x480) Initialise(window) MakeCurrent Viewport(0,0,640,480) ClearColour(0,0,0,1) ");
-    ASSERT_TRUE(resources->cullSort);
-    EXPECT_EQ(resources->cullSort.get(), manager->GetCullSortAction());
     EXPECT_EQ(manager->GetCullSortAction()->GetBinCount(), 183u);
+    EXPECT_EQ(manager->GetCullSortAction()->GetBinSortMode(182), 4);
+    EXPECT_EQ(resources->QueryInitialised(), E_NOTIMPL) << "initialised with the cull-and-sort action";
 
     uint32_t count = 0;
     XAttribute* const* list = manager->GetDrawAction()->GetDefaultAttributeList(&count);
@@ -134,27 +132,27 @@ TEST_F(RenderManager, CameraIndicesAreChecked)
 TEST_F(RenderManager, SuspendedFramesTouchNothing)
 {
     Start(1);
-    SetRoot(0);
+    RecordingInstance instance;
+    ASSERT_EQ(resources->AddUpdatable(&instance), S_OK);
     manager->SetRenderingSuspended(1);
     EXPECT_EQ(manager->RenderFrame(16), S_OK);
     EXPECT_EQ(DeviceTrace(), "");
-    EXPECT_TRUE(resources->updates.empty());
-    EXPECT_TRUE(resources->rootsAsked.empty());
+    EXPECT_TRUE(instance.updates.empty());
+    EXPECT_EQ(resources->RemoveUpdatable(&instance), S_OK);
 }
 
 TEST_F(RenderManager, AFrameClearsProjectsDrawsAndPresentsUnlocked)
 {
     Start(2);
-    SetRoot(0);
-    SetRoot(1);
+    RecordingInstance instance;
+    ASSERT_EQ(resources->AddUpdatable(&instance), S_OK);
     EXPECT_EQ(manager->RenderFrame(250), S_OK);
     // Camera 0's projection and view, as the camera gives them.
     IXCamera* camera = manager->GetCamera(0);
     const std::string projection = "Projection(" + std::to_string(static_cast<int>(camera->GetProjectionMatrix()->m[0][0])) +
                                    ") Draw(view " + std::to_string(static_cast<int>(camera->GetViewMatrix()->m[0][0])) + ")";
     EXPECT_EQ(DeviceTrace(), "BeginFrame Clear(3) " + projection + " EndFrame Present(unlocked) ");
-    EXPECT_EQ(resources->updates, std::vector<float>{0.25f});
-    EXPECT_EQ(resources->rootsAsked, (std::vector<uint32_t>{0, 1}));
+    EXPECT_EQ(instance.updates, std::vector<float>{0.25f});
     EXPECT_EQ(manager->GetCullSortAction()->GetTime(), 0.25f);
     EXPECT_EQ(manager->GetDrawAction()->GetTime(), 0.25f);
 
@@ -170,29 +168,7 @@ TEST_F(RenderManager, AFrameClearsProjectsDrawsAndPresentsUnlocked)
         EXPECT_EQ(DeviceTrace(), std::string("BeginFrame ") + c.clear + projection + " EndFrame Present(unlocked) ");
     }
     EXPECT_EQ(manager->GetClearColourEnabled(), 0u);
-}
-
-TEST_F(RenderManager, TheLayerLoopKeepsToTheRangeAndEnds)
-{
-    Start(3);
-    resources->first = 1;
-    resources->last = 5;
-    SetRoot(2);
-    manager->RenderFrame(0);
-    EXPECT_EQ(resources->rootsAsked, (std::vector<uint32_t>{1, 2}));  // layers 1 .. camera count - 1
-
-    // A last layer of 255 with enough cameras: the loop visits 250 .. 255 and ends.
-    ASSERT_EQ(manager->SetCameraCount(300), S_OK);
-    resources->first = 250;
-    resources->last = 255;
-    resources->rootsAsked.clear();
-    manager->RenderFrame(0);
-    EXPECT_EQ(resources->rootsAsked, (std::vector<uint32_t>{250, 251, 252, 253, 254, 255}));
-
-    ASSERT_EQ(manager->SetCameraCount(0), S_OK);
-    resources->rootsAsked.clear();
-    manager->RenderFrame(0);
-    EXPECT_TRUE(resources->rootsAsked.empty());
+    EXPECT_EQ(resources->RemoveUpdatable(&instance), S_OK);
 }
 
 TEST_F(RenderManager, ReducedViewportFollowsTheScreenWidthEveryFrame)
@@ -231,15 +207,13 @@ TEST_F(RenderManager, DebugTextLineIsWrittenOnlyWhenShown)
 TEST_F(RenderManager, GatherSceneVisitsEveryLayerWithARoot)
 {
     ASSERT_EQ(manager->SetCameraCount(3), S_OK);
-    for (uint32_t layer : {0u, 2u}) {
-        SetRoot(layer);
+    for (uint8_t layer : {0, 2, 3}) {
         QimPtr<XSceneCamera> camera = QimNewContainer<XSceneCamera>();
-        static_cast<XGroup*>(resources->roots[layer].get())->GetChildren().Append(camera.get());
+        BinNode(layer)->GetChildren().Append(camera.get());
     }
     ASSERT_EQ(manager->GatherScene(), S_OK);
     ASSERT_TRUE(manager->GetScene());
-    EXPECT_EQ(manager->GetScene()->GetCameraCount(), 2u);
-    EXPECT_EQ(resources->rootsAsked, (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(manager->GetScene()->GetCameraCount(), 2u) << "bins 0 to camera count - 1 only";
     ASSERT_EQ(manager->GatherScene(), S_OK);  // cleared first
     EXPECT_EQ(manager->GetScene()->GetCameraCount(), 2u);
 }

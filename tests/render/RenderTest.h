@@ -1,16 +1,17 @@
 // The fixture of the render manager's tests: the engine with the scene and render units, the
-// recording device classes, a resource manager with hand-set layers registered as the
-// service, and an in-memory storage for screenshots.
+// recording device classes, the graphical resource manager whose scene bins are the layers,
+// and an in-memory storage for screenshots.
 #pragma once
 #include <map>
 #include <string>
 
+#include "AppModule.h"
 #include "Qimmo.h"
 #include "RecordingDevices.h"
 #include "SceneModule.h"
 #include "TestEngine.h"
+#include "XGraphicalResourceManager.h"
 #include "XActionClass.h"
-#include "XAttributeShareList.h"
 #include "XMemoryStream.h"
 #include "XStateManager.h"
 
@@ -74,6 +75,8 @@ protected:
         QueueSceneModuleClasses();
         RegisterSceneUnit();
         Base::QueueTestClasses();
+        QueueAppModuleClasses();
+        RegisterAppUnit();
         QueueRenderModuleClasses();
         RegisterRenderUnit();
         QueueRecordingDeviceClasses();
@@ -84,21 +87,20 @@ protected:
         Base::SetUp();
         DeviceTrace().clear();
         RecordingWindow::s_readResult = S_OK;
-        resources = QimNewObject<FakeResourceManager>();
-        Qimmo::GetInstance()->RegisterService(CLSID_XGraphicalResourceManager, resources);
+        // The render manager finds the graphical resource manager as a service when it is made.
+        QimPtr<IUnknown> made = QimCreateInstance(CLSID_XGraphicalResourceManager);
+        resources = static_cast<XGraphicalResourceManager*>(static_cast<IXGraphicalResourceManager*>(made.get()));
         storage = QimNewObject<MemoryStorage>();
     }
     void TearDown() override
     {
-        Qimmo::GetInstance()->UnregisterService(CLSID_XGraphicalResourceManager, resources);
         resources = nullptr;
         storage = nullptr;
-        XAttributeShareList::GetShared().Clear();
         XActionClass::ReleaseClassTables();
         XStateManagerSingleton::Stop();
         Base::TearDown();
     }
 
-    QimPtr<FakeResourceManager> resources;
+    QimPtr<XGraphicalResourceManager> resources;
     QimPtr<MemoryStorage> storage;
 };

@@ -57,8 +57,6 @@ const char* const kParticleUnit[] = {QIM_PARTICLE_CONTAINER_CLASSES(QIM_PARTICLE
 const char* const kPending[] = {
     "XMultiIndexSetAction",
     "XOptimizeAttributesAction",
-    "XResourceManager",
-    "XResourceRequestHandler",
 };
 
 class SceneQueueOrder : public SceneTest {

@@ -4,7 +4,6 @@
 
 #include "RecordingDrawAction.h"
 #include "SceneTest.h"
-#include "XAttributeShareList.h"
 #include "XShader.h"
 #include "XStringTable.h"
 #include "XTextureMap.h"
@@ -208,23 +207,6 @@ TEST_F(Shaders, FontsAndLayersAreWalkedInTheirOrder)
     ASSERT_EQ(stages->m_TextureStages.Append(stage.get()), S_OK);
     ASSERT_EQ(stages->m_TextureStages.Append(map.get()), S_OK);
     EXPECT_EQ(Walk(stages.get()), (Log{"XGenericTextureGen gen", "XImage image"}));
-}
-
-TEST_F(Shaders, ShareAttributeHandsOutTheFirstEqualOne)
-{
-    XAttributeShareList list;
-    auto a = Named<XCullFace>("a");
-    auto b = Named<XCullFace>("b");
-    auto c = Named<XCullFace>("c");
-    c->SetCullMode(kCullModeFront);
-    EXPECT_EQ(list.ShareAttribute(a.get()), a.get());
-    EXPECT_EQ(list.ShareAttribute(b.get()), a.get()) << "equal: the registered one";
-    EXPECT_EQ(list.ShareAttribute(c.get()), c.get());
-    EXPECT_EQ(list.GetCount(), 2u);
-    EXPECT_EQ(a->m_uRefCount, 2u);
-    EXPECT_EQ(b->m_uRefCount, 1u) << "an attribute handed back unregistered gains no reference";
-    list.Clear();
-    EXPECT_EQ(a->m_uRefCount, 1u);
 }
 
 }  // namespace

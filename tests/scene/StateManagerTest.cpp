@@ -6,7 +6,7 @@
 #include "RecordingDrawAction.h"
 #include "RenderStateAttributes.h"
 #include "SceneTest.h"
-#include "XAttributeShareList.h"
+#include "XResourceManager.h"
 #include "XStateManager.h"
 
 namespace {
@@ -110,7 +110,7 @@ TEST_F(StateManager, SlotsAreNumberedFromOneInInitialisationOrder)
     QimPtr<XCullFace> cull(QimNewAttribute<XCullFace>());
     EXPECT_EQ(cull->GetStateSlot(), 10u);
     // Every default was registered for sharing.
-    EXPECT_EQ(XAttributeShareList::GetShared().GetCount(), 18u);
+    EXPECT_EQ(GetResourceManager()->GetSharedCount(), 18u);
 }
 
 TEST_F(StateManager, AReservedClassLosesItsMapEntryUntilTheMapIsRebuilt)

@@ -167,17 +167,17 @@ HRESULT Qimmo::ReleaseUnusedServices()
     bool dropped = true;
     while (dropped) {
         dropped = false;
-        std::vector<QimGuidMap<IUnknown*>::Entry> kept;
-        std::vector<IUnknown*> unused;
-        for (auto& e : m_services.Entries()) {
-            if (ProbeCount(e.value) == 1)
-                unused.push_back(e.value);
-            else
-                kept.push_back(e);
+        // One at a time: a service that holds another releases it when it goes, so the
+        // other's count is only known after that.
+        auto& entries = m_services.Entries();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (ProbeCount(entries[i].value) != 1) continue;
+            IUnknown* p = entries[i].value;
+            entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+            p->Release();
+            dropped = true;
+            break;
         }
-        m_services.Entries().swap(kept);
-        for (IUnknown* p : unused) p->Release();
-        dropped = !unused.empty();
     }
     return S_OK;
 }

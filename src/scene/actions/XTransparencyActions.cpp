@@ -3,7 +3,7 @@
 #include "ComponentRegistry.h"
 #include "RenderStateAttributes.h"
 #include "ReplaceShaderAttribute.h"
-#include "XAttributeShareList.h"
+#include "XResourceManager.h"
 #include "XGeoSet.h"
 #include "XImage.h"
 #include "XShader.h"
@@ -60,7 +60,7 @@ template <class A>
 A* Shared(A* pFresh)
 {
     QimPtr<A> hold = pFresh;  // a fresh object has no reference until held
-    return pFresh ? static_cast<A*>(XAttributeShareList::GetShared().ShareAttribute(pFresh)) : nullptr;
+    return pFresh ? static_cast<A*>(ShareAttribute(pFresh)) : nullptr;
 }
 
 constinit const XActionHandlerRow s_initMethods[] = {

@@ -5,7 +5,7 @@
 
 #include "FormatString.h"
 #include "QimDebug.h"
-#include "XAttributeShareList.h"
+#include "XResourceManager.h"
 
 QIM_DEFINE_GUID(CLSID_XStateManager, 0x5B0E5A7E, 0x57A7, 0x4E00, 0x9A, 0x61, 0x3C, 0x8D, 0x10, 0x00, 0x00, 0x01);
 QIM_DEFINE_GUID(CLSID_XStateManagerSingleton, 0x5B0E5A7E, 0x57A7, 0x4E00, 0x9A, 0x61, 0x3C, 0x8D, 0x10, 0x00, 0x00, 0x02);
@@ -18,6 +18,7 @@ struct StateModule {
     uint32_t uSlotCount = 1;     // highest slot + 1; slot 0 is never an attribute's
     XStateManager* pManagers = nullptr;  // newest first
     XStateManagerSingleton* pSingleton = nullptr;
+    QimPtr<IXResourceManager> pResources;  // holds the share list of the prototypes
 };
 
 StateModule& Module()
@@ -244,7 +245,7 @@ HRESULT XStateManagerSingleton::Stop()
     StateModule& m = Module();
     if (!m.pSingleton) return S_OK;
     QimClass::RemoveClassObserver(m.pSingleton);
-    XAttributeShareList::GetShared().Clear();
+    m.pResources = nullptr;
     m.pSingleton->~XStateManagerSingleton();
     m.pSingleton = nullptr;
     m.slotMap.Free();
@@ -328,5 +329,6 @@ void XStateManagerSingleton::AssignSlot(unsigned int index)
         p->m_defaults[slot] = d;
         p->m_lastApplied[slot] = nullptr;
     }
-    XAttributeShareList::GetShared().ShareAttribute(d);
+    if (!m.pResources) m.pResources = GetResourceManager();
+    if (m.pResources) m.pResources->ShareObject(d);
 }

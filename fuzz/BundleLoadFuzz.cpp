@@ -1,0 +1,32 @@
+// libFuzzer target: arbitrary bytes as bundle string tables and as a named bundle.
+#include "BundleLoadFuzzInput.h"
+#include "QimCoreModule.h"
+#include "QimEngine.h"
+#include "Qimmo.h"
+#include "XCtrModule.h"
+#include "XGraphicalResourceManager.h"
+#include "XMathModule.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    QueueBaseModuleClasses();
+    RegisterBaseUnit();
+    QueueMathModuleClasses();
+    RegisterMathUnit();
+    QueueCtrModuleClasses();
+    RegisterCtrUnit();
+    QueueBundleLoadFuzzClasses();
+    if (QimInitialise(0) != S_OK) return 1;
+    // Kept for the run, with a small null pool so that pools run dry too.
+    auto* grm = static_cast<XGraphicalResourceManager*>(
+        static_cast<IXGraphicalResourceManager*>(QimCreateInstance(CLSID_XGraphicalResourceManager)));
+    if (!grm) return 1;
+    grm->AddRef();
+    return grm->SetPoolSize(kResourceNull, 4) == S_OK ? 0 : 1;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
+{
+    RunBundleLoadFuzzInput(pData, size);
+    return 0;
+}

@@ -1,0 +1,88 @@
+// XBaseResourceDescriptor: a graphical resource in a bundle. It names the resource, says which
+// numbered bundle (SectionId) and which scene bin it belongs to, and makes instances of itself.
+// The kinds derive from it; the manager binds a bundle's descriptors after loading, activates
+// them once all are bound, and unbinds them at unload. Instances hold their descriptor, so an
+// unloaded descriptor lives on until its last instance goes.
+#pragma once
+#include "IXSerializable.h"
+#include "QimClass.h"
+#include "XResourceInstance.h"
+#include "XString.h"
+
+QIM_DECLARE_GUID(IID_IXBaseResourceDescriptor);
+QIM_DECLARE_GUID(CLSID_XBaseResourceDescriptor);
+
+constexpr uint8_t kDescriptorBound = 0x01;
+constexpr uint16_t kDescriptorInstanceMask = 0x7FFF;
+
+struct IXBaseResourceDescriptor : IXSerializable {
+    // Takes over another descriptor's run-time settings (a numbered bundle replacing it).
+    virtual HRESULT CopyFrom(IXBaseResourceDescriptor* pOther) = 0;
+    virtual uint32_t GetKind() = 0;
+    virtual const char* GetKindName() = 0;
+    virtual const char* GetName() = 0;
+    // The scene byte becomes the scene-bin number; the descriptor is then bound.
+    virtual HRESULT Bind() = 0;
+    // E_FAIL unless bound; the kind's last step once the whole bundle is bound.
+    virtual HRESULT Activate() = 0;
+    virtual HRESULT Unbind() = 0;
+    // Scene 255 means the descriptor's own bin. E_FAIL when the kind's pool has none free.
+    virtual HRESULT CreateInstance(IXResourceInstance** ppInstance, uint8_t scene, uint32_t flags) = 0;
+    virtual HRESULT ReleaseInstance(IXResourceInstance* pInstance) = 0;
+    virtual bool IsBound() = 0;
+    virtual const char* GetResourceId() = 0;
+    virtual uint8_t* GetSectionIdAddress() = 0;
+    virtual uint8_t GetSceneIndex() = 0;
+    virtual uint16_t GetInstanceCount() = 0;
+    // Pool index of the first instance of this descriptor in use, -1 when none.
+    virtual int32_t FindFirstInstance() = 0;
+    // The instance at the position; the position moves on to the next one of this
+    // descriptor, -1 at the end. Null for a negative position.
+    virtual IXResourceInstance* NextInstance(int32_t* pPosition) = 0;
+
+protected:
+    ~IXBaseResourceDescriptor() = default;
+};
+
+class XBaseResourceDescriptor : public QimObject<IXBaseResourceDescriptor, QIM::OnHeap> {
+    QIM_DECLARE_CLASS(XBaseResourceDescriptor)
+public:
+    XBaseResourceDescriptor() = default;
+
+    // "ResourceId" then "SectionId"; kinds write theirs after these.
+    HRESULT Write(IXObjectOutputStream* pStream) override;
+    HRESULT Read(IXObjectInputStream* pStream) override;
+
+    HRESULT CopyFrom(IXBaseResourceDescriptor*) override { return E_NOTIMPL; }
+    uint32_t GetKind() override { return 7; }
+    const char* GetKindName() override { return "Base Class"; }
+    const char* GetName() override { return GetResourceId(); }
+    HRESULT Bind() override { return E_NOTIMPL; }
+    HRESULT Activate() override { return S_OK; }
+    HRESULT Unbind() override { return E_NOTIMPL; }
+    // The instance count only; kinds hand out their pool's instances around it.
+    HRESULT CreateInstance(IXResourceInstance** ppInstance, uint8_t scene, uint32_t flags) override;
+    HRESULT ReleaseInstance(IXResourceInstance* pInstance) override;
+    bool IsBound() override { return (m_uState & kDescriptorBound) != 0; }
+    const char* GetResourceId() override { return m_ResourceId.c_str(); }
+    uint8_t* GetSectionIdAddress() override { return &m_uSectionId; }
+    uint8_t GetSceneIndex() override { return m_uScene; }
+    uint16_t GetInstanceCount() override { return m_uInstances & kDescriptorInstanceMask; }
+    int32_t FindFirstInstance() override { return 0; }
+    IXResourceInstance* NextInstance(int32_t* pPosition) override;
+
+    void SetResourceId(const XString& name) { m_ResourceId = name; }
+    void SetSectionId(uint8_t section) { m_uSectionId = section; }
+    // The scene byte as stored in a file: an index into the bundle scene names.
+    void SetSceneIndex(uint8_t scene) { m_uScene = scene; }
+
+protected:
+    // Scene byte through the manager's scene table, then bound.
+    void ResolveScene();
+
+    XString m_ResourceId;
+    uint8_t m_uSectionId = 0;
+    uint8_t m_uScene = 0;
+    uint8_t m_uState = 0;
+    uint16_t m_uInstances = 0;
+};
