@@ -88,9 +88,16 @@ HRESULT XPaperClipInstance::Setup(XPaperClipLibrary* pLibrary, XInteriorNode* pP
     return S_OK;
 }
 
+const XPaperClip* XPaperClipInstance::CurrentClip() const
+{
+    const XMFArray<XPaperClip*>& clips = m_pLibrary->GetPaperClips();
+    return m_uClip < clips.GetCount() ? clips[m_uClip] : nullptr;
+}
+
 void XPaperClipInstance::BuildFrame(uint32_t frame)
 {
-    const XPaperClip* clip = m_pLibrary->GetPaperClips()[m_uClip];
+    const XPaperClip* clip = CurrentClip();
+    if (!clip) return;
     XMath::XCoord3f* positions = m_pPositions->GetElements().MakeWritable(m_uVertexCount);
     XMath::XCoord2f* uvs = m_pTexCoords->GetElements().MakeWritable(m_uVertexCount);
     XMath::XColor4ub* colours = m_pColours->GetElements().MakeWritable(m_uVertexCount);
@@ -102,7 +109,11 @@ void XPaperClipInstance::BuildFrame(uint32_t frame)
         const XPaperNode* node = m_pLibrary->GetPaperNodes()[index];
         const uint32_t count = m_pLibrary->GetNodeVertexCount(index);
         XPaperPose pose;
-        if (count == 0 || !m_pLibrary->GetNodePose(m_uClip, frame, index, &pose)) continue;
+        // Setup checked the tables; a library changed since then is still read only inside them.
+        if (count == 0 || v + count > m_uVertexCount || node->GetUVs().GetCount() < 2 * count ||
+            !m_pLibrary->GetNodePose(m_uClip, frame, index, &pose) || pose.iTextureFrame < 0 ||
+            4 * (static_cast<uint32_t>(pose.iTextureFrame) + 1) > m_pLibrary->GetFrameUVs().GetCount())
+            continue;
         const XPaperOverride* o = index < kPaperOverrideNodes ? m_pNodeOverride[index] : nullptr;
         const float* uv = frameUVs + 4 * static_cast<uint32_t>(pose.iTextureFrame);
         XMath::XColor4ub colour;
@@ -148,8 +159,9 @@ void XPaperClipInstance::BuildFrame(uint32_t frame)
 HRESULT XPaperClipInstance::Update(float time)
 {
     if (!m_pLibrary) return E_FAIL;
-    if (m_bPlaying) {
-        const uint32_t frames = m_pLibrary->GetPaperClips()[m_uClip]->GetNumFrames();
+    const XPaperClip* clip = CurrentClip();
+    if (m_bPlaying && clip && clip->GetNumFrames() != 0) {
+        const uint32_t frames = clip->GetNumFrames();
         const double at = static_cast<double>(m_fClipTime) / m_pLibrary->GetFrameTimeLength();
         // Truncated; a negative or non-number time shows the first frame.
         uint32_t f = at >= 0.0 ? (at < 4294967295.0 ? static_cast<uint32_t>(at) : 0xFFFFFFFFu) : 0u;
@@ -176,8 +188,9 @@ HRESULT XPaperClipInstance::Update(float time)
 uint32_t XPaperClipInstance::FindClip(const char* pName)
 {
     if (!m_pLibrary || !pName) return kPaperNoClip;
-    for (uint32_t i = 0; i < m_pLibrary->GetNumPaperClips(); ++i)
-        if (std::strcmp(m_pLibrary->GetPaperClips()[i]->GetName().c_str(), pName) == 0) return i;
+    const XMFArray<XPaperClip*>& clips = m_pLibrary->GetPaperClips();
+    for (uint32_t i = 0; i < m_pLibrary->GetNumPaperClips() && i < clips.GetCount(); ++i)
+        if (clips[i] && std::strcmp(clips[i]->GetName().c_str(), pName) == 0) return i;
     return kPaperNoClip;
 }
 

@@ -101,6 +101,7 @@ public:
 
 private:
     void ReleaseParts();
+    const XPaperClip* CurrentClip() const;
     void BuildFrame(uint32_t frame);
 
     XShape* m_pShape = nullptr;              // counted

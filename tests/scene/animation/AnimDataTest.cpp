@@ -2,24 +2,17 @@
 // file round trips, and the seeds of the object-file fuzzer that hold them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "AnimTestSupport.h"
 #include "ObjectFileLoading.h"
 #include "PaperClipFixture.h"
 #include "SceneTest.h"
 #include "XAnimData.h"
-#include "XBinaryObjectOut.h"
-#include "XMemoryStream.h"
 #include "XShader.h"
 
 namespace {
-
-const std::filesystem::path kCorpus =
-    std::filesystem::path(__FILE__).parent_path() / "../../../fuzz/corpus/load_object_from_memory";
 
 std::vector<std::string> FieldNames(QimClass* pClass)
 {
@@ -30,30 +23,11 @@ std::vector<std::string> FieldNames(QimClass* pClass)
     return names;
 }
 
-std::string WriteFile(IXSerializable* pRoot)
-{
-    QimPtr<XMemoryStream> stream = XMemoryStream::Create();
-    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
-    writer->SetStream(stream);
-    EXPECT_EQ(writer->WriteObject(pRoot, nullptr), S_OK);
-    XStreamBuffer buffer = {};
-    XStreamStat stat = {};
-    stream->GetBuffer(&buffer);
-    stream->Stat(&stat);
-    return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
-}
-
 QimPtr<IXSerializable> Load(const std::string& bytes)
 {
     QimPtr<IXSerializable> root;
     EXPECT_EQ(LoadObjectFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), root.Receive()), S_OK);
     return root;
-}
-
-std::string ReadSeed(const char* pName)
-{
-    std::ifstream in(kCorpus / pName, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A clip library of one clip with one channel, and its attribute map of two entries.
@@ -152,7 +126,7 @@ TEST_F(AnimData, WorkedExampleIsThreeHundredFortyEightBytes)
     clip->SetName("Walk");
     clip->SetDuration(1.5f);
     data->GetAnimClips().Append(clip);
-    const std::string file = WriteFile(data);
+    const std::string file = WriteObjectFile(data);
     EXPECT_EQ(file.size(), 348u);
     QimPtr<IXSerializable> root = Load(file);
     ASSERT_TRUE(root);
@@ -167,8 +141,8 @@ TEST_F(AnimData, WorkedExampleIsThreeHundredFortyEightBytes)
 
 TEST_F(AnimData, ClipLibrarySeedIsTheWritersFile)
 {
-    const std::string seed = ReadSeed("anim_clip_library_data");
-    EXPECT_EQ(WriteFile(ClipLibraryData()), seed);
+    const std::string seed = ReadFuzzSeed("anim_clip_library_data");
+    EXPECT_EQ(WriteObjectFile(ClipLibraryData()), seed);
     QimPtr<IXSerializable> root = Load(seed);
     ASSERT_TRUE(root);
     XAnimClipLibraryData* data = static_cast<XAnimClipLibraryData*>(static_cast<XContainer*>(root.get()));
@@ -189,8 +163,8 @@ TEST_F(AnimData, CutOutSeedIsTheWritersFileAndReadsBackWhole)
     QimPtr<XPaperClipLibrary> library = TwoNodeLibrary();
     XSimpleShader* shader = QimNewContainer<XSimpleShader>();
     library->SetShader(shader);
-    const std::string seed = ReadSeed("paper_clip_library");
-    EXPECT_EQ(WriteFile(library), seed);
+    const std::string seed = ReadFuzzSeed("paper_clip_library");
+    EXPECT_EQ(WriteObjectFile(library), seed);
     QimPtr<IXSerializable> root = Load(seed);
     ASSERT_TRUE(root);
     ASSERT_EQ(root->GetClass(), XPaperClipLibrary::GetClassObject());

@@ -226,3 +226,21 @@ TEST_F(PaperClipInstance, LibrariesWhoseTablesDisagreeAreRefused)
     }
     EXPECT_EQ(parent->GetChildren().GetCount(), 0u);
 }
+
+TEST_F(PaperClipInstance, ALibraryChangedAfterSetupIsReadOnlyInsideItsTables)
+{
+    ASSERT_EQ(instance->Setup(library, parent), S_OK);
+    instance->Play(0, true);
+    // The arm grows a vertex the shape has no room for and loses its texture coordinates;
+    // the body's texture frame table shrinks.
+    library->GetPaperNodes()[1]->GetPositions().MakeWritable(4);
+    library->GetFrameUVs().MakeWritable(4);
+    instance->SetClipTime(1);
+    EXPECT_EQ(instance->Update(0), S_OK);
+    // The body, drawn second, now starts at vertex 0; its frame-1 texture frame is gone, so it
+    // is left out and the arm's old vertices stay.
+    ExpectVertices(kFrames[0]);
+    library->GetPaperClips().Remove(0, 1);
+    EXPECT_EQ(instance->Update(0), S_OK);
+    EXPECT_EQ(instance->FindClip("Wave"), kPaperNoClip);
+}
