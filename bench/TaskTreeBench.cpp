@@ -10,12 +10,14 @@
 
 #include "AppModule.h"
 #include "BaseEntity.h"
+#include "GameDataMan.h"
 #include "GameModule.h"
 #include "GameSnapshot.h"
 #include "LandscapeMan.h"
 #include "QimCoreModule.h"
 #include "Qimmo.h"
 #include "TaskMan.h"
+#include "TestLandscape.h"
 
 namespace {
 
@@ -43,20 +45,6 @@ QIM_BEGIN_INTERFACE_MAP(BenchGameTask)
 QIM_CHAIN_ENTRY(BaseEntity)
 QIM_END_INTERFACE_MAP()
 QIM_IMPLEMENT_TASK_CLASS(BenchGameTask, BaseEntity, &CLSID_BenchGameTask)
-
-class BenchLandscape : public BaseLandscape {
-public:
-    BenchLandscape() : m_mask(6400 * kMaskBytesPerCell, 0x5A) {}
-    uint32_t GetCellCount() const override { return 6400; }
-    uint32_t SaveMask(uint8_t* p, uint32_t capacity, uint32_t) override
-    {
-        if (capacity < m_mask.size()) return 0;
-        std::memcpy(p, m_mask.data(), m_mask.size());
-        return static_cast<uint32_t>(m_mask.size());
-    }
-    uint32_t LoadMask(const uint8_t*, uint32_t, uint32_t) override { return 0; }
-    std::vector<uint8_t> m_mask;
-};
 
 struct Engine {
     Engine()
@@ -116,7 +104,10 @@ BENCHMARK(FlatVirtualCalls)->Arg(300)->Arg(768);
 void SnapshotCapture(benchmark::State& state)
 {
     BuildTree(768);
-    BenchLandscape landscape;
+    SetDeviceType(6);  // a 2560 x 1280 landscape needs the high-resolution pixel buffer
+    TestLandscape landscape;
+    landscape.NewLandscape(2560, 1280, false);
+    landscape.FlushCellChanges();
     LandscapeMan man(&landscape);
     GameSnapshot snapshot;
     for (auto _ : state) {
@@ -126,6 +117,7 @@ void SnapshotCapture(benchmark::State& state)
     }
     state.counters["bytes"] = snapshot.GetTaskStateSize() + snapshot.GetLandscapeSize();
     g_pTaskMan->ClearRoot();
+    landscape.ReleaseLandscape();
 }
 BENCHMARK(SnapshotCapture);
 

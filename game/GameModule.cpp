@@ -4,9 +4,14 @@
 #include "BaseEntity.h"
 #include "BaseManager.h"
 #include "GameDataClasses.h"
+#include "LandscapeModule.h"
 #include "ParserMan.h"
-#include "TextMan.h"
+#include "Player.h"
+#include "PlayerMan.h"
+#include "RawInputTranslator.h"
+#include "ReplayMan.h"
 #include "TaskMan.h"
+#include "TextMan.h"
 
 void QueueGameModuleClasses()
 {
@@ -23,4 +28,11 @@ void QueueGameModuleClasses()
 
     // The data classes of the match set-up and the profile.
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) QimClass::QueueRegistration(*c);
+    // The landscape unit's node classes.
+    QueueLandscapeModuleClasses();
+
+    // Pads, players and replays.
+    for (QimClass* c : {RawInputTranslator::GetClassObject(), PlayerMan::GetClassObject(), Player::GetClassObject(),
+                        ReplayMan::GetClassObject()})
+        QimClass::QueueRegistration(c);
 }

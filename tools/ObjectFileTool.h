@@ -16,6 +16,6 @@
 int RunObjectFileTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 // Queues the class objects and registers the units of every module the tool links.
 void QueueObjectFileToolModules();
-// The classes beyond the engine's core that object files hold: the scene, XML and zip units and
-// the game's data classes.
+// The classes beyond the engine's core that object files hold: the scene, XML and zip units, the
+// game's data classes and the landscape unit.
 void QueueObjectFileClasses();

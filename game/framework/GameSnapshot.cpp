@@ -66,7 +66,7 @@ HRESULT GameSnapshot::Capture(uint8_t flags, uint32_t landscapeFlag)
         const uint64_t capacity = uint64_t{g_pLandscapeMan->GetCellCount()} * BaseLandscape::kMaskBytesPerCell;
         m_Landscape.assign(static_cast<size_t>(std::min<uint64_t>(capacity, UINT32_MAX)), 0);
         const uint32_t written = g_pLandscapeMan->GetLandscape()->SaveMask(
-            m_Landscape.data(), static_cast<uint32_t>(m_Landscape.size()), landscapeFlag);
+            m_Landscape.data(), static_cast<uint32_t>(m_Landscape.size()), landscapeFlag != 0);
         m_Landscape.resize(std::min<size_t>(written, m_Landscape.size()));
         m_Landscape.shrink_to_fit();
     }
@@ -89,7 +89,7 @@ HRESULT GameSnapshot::Restore(uint8_t flags, uint32_t landscapeFlag)
     // Checked before the landscape changes, so a refused restore changes nothing.
     if (GetTaskStateSize() != g_pTaskMan->GetSnapshotSize(group)) return E_INVALIDARG;
     if (g_pLandscapeMan && g_pLandscapeMan->GetLandscape() && !m_Landscape.empty())
-        g_pLandscapeMan->GetLandscape()->LoadMask(m_Landscape.data(), GetLandscapeSize(), landscapeFlag);
+        g_pLandscapeMan->GetLandscape()->LoadMask(m_Landscape.data(), GetLandscapeSize(), landscapeFlag != 0);
     HRESULT hr = g_pTaskMan->RequestRestore(group, m_TaskState.data(), GetTaskStateSize(), &OnCaptureDone, this);
     m_bPending = QIM_SUCCEEDED(hr);
     return hr;

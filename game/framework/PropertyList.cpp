@@ -7,6 +7,7 @@
 
 #include "LeadingNumber.h"
 #include "QimFloatToInt.h"
+#include "XmlNumberText.h"
 
 PlistValue PlistValue::Bool(bool b)
 {
@@ -126,6 +127,10 @@ void AppendEscaped(std::string& out, const std::string& text)
 HRESULT WritePropertyList(const PlistDict& dict, std::string* pText)
 {
     if (!pText) return E_POINTER;
+    for (const auto& [key, value] : dict)
+        if (!XmlIsDocumentText(key.data(), key.size()) ||
+            (value.eKind == PlistValue::kString && !XmlIsDocumentText(value.strValue.data(), value.strValue.size())))
+            return E_INVALIDARG;
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
     for (const auto& [key, value] : dict) {
         out += "\t<key>";
@@ -157,7 +162,7 @@ struct PlistReader {
     PlistDict* pDict;
     int depth = 0;
     bool bFailed = false;
-    std::string element;  // the leaf element open now ("key", "integer", ...), empty when none
+    enum Leaf { kNone, kKey, kTrue, kFalse, kInteger, kReal, kString } leaf = kNone;  // the leaf open now
     std::string text;
     std::string key;
     bool bHaveKey = false;
@@ -179,19 +184,19 @@ struct PlistReader {
     void Start(const char* name)
     {
         ++depth;
-        const bool leaf = !element.empty();
-        if (leaf) return Fail();  // nothing nests inside a leaf element
+        if (leaf != kNone) return Fail();  // nothing nests inside a leaf element
         if (depth == 1) {
             if (std::strcmp(name, "plist") != 0) Fail();
         } else if (depth == 2) {
             if (std::strcmp(name, "dict") != 0 || bSawDict) Fail();
             bSawDict = true;
         } else if (depth == 3) {
-            static const char* const kLeaves[] = {"key", "true", "false", "integer", "real", "string"};
-            bool known = false;
-            for (const char* l : kLeaves) known = known || std::strcmp(name, l) == 0;
-            if (!known || (std::strcmp(name, "key") == 0) == bHaveKey) return Fail();
-            element = name;
+            static const std::pair<const char*, Leaf> kLeaves[] = {{"key", kKey},         {"true", kTrue},
+                                                                   {"false", kFalse},     {"integer", kInteger},
+                                                                   {"real", kReal},       {"string", kString}};
+            for (auto [n, l] : kLeaves)
+                if (std::strcmp(name, n) == 0) leaf = l;
+            if (leaf == kNone || (leaf == kKey) == bHaveKey) return Fail();
             text.clear();
         } else {
             Fail();
@@ -201,28 +206,32 @@ struct PlistReader {
     void End()
     {
         --depth;
-        if (element.empty()) return;
-        const std::string e = std::move(element);
-        element.clear();
-        if (e == "key") {
+        const Leaf closed = leaf;
+        leaf = kNone;
+        switch (closed) {
+        case kNone: return;
+        case kKey:
             key = text;
             bHaveKey = true;
-        } else if (e == "true" || e == "false") {
+            return;
+        case kTrue:
+        case kFalse:
             if (!text.empty()) return Fail();
-            Value(PlistValue::Bool(e == "true"));
-        } else if (e == "string") {
-            Value(PlistValue::String(text));
-        } else if (e == "integer") {
+            return Value(PlistValue::Bool(closed == kTrue));
+        case kString: return Value(PlistValue::String(text));
+        case kInteger: {
             // Unsigned 32-bit numbers; a negative one (from another writer) as its two's complement.
             int64_t n = 0;
             const auto r = std::from_chars(text.data(), text.data() + text.size(), n);
             if (r.ec != std::errc() || r.ptr != text.data() + text.size() || n < INT32_MIN || n > UINT32_MAX) return Fail();
-            Value(PlistValue::Integer(static_cast<uint32_t>(n)));
-        } else {
+            return Value(PlistValue::Integer(static_cast<uint32_t>(n)));
+        }
+        case kReal: {
             double d = 0;
             const auto r = std::from_chars(text.data(), text.data() + text.size(), d);
             if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return Fail();
-            Value(PlistValue::Real(d));
+            return Value(PlistValue::Real(d));
+        }
         }
     }
 };
@@ -244,7 +253,7 @@ HRESULT ReadPropertyList(const char* pText, size_t size, PlistDict* pDict)
         [](void* p, const XML_Char*) { static_cast<PlistReader*>(p)->End(); });
     XML_SetCharacterDataHandler(reader.parser, [](void* p, const XML_Char* s, int n) {
         auto* r = static_cast<PlistReader*>(p);
-        if (!r->element.empty())
+        if (r->leaf != PlistReader::kNone)
             r->text.append(s, static_cast<size_t>(n));
         else
             for (int i = 0; i < n; ++i)

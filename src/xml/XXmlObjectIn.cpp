@@ -504,7 +504,7 @@ HRESULT XXmlObjectIn::ReadNumber(T* pValue, const char* pName)
 {
     if (!pValue) return E_POINTER;
     const std::string* text = FindValue(pName);
-    if (text) *pValue = XmlParseNumber<T>(*text);
+    if (text) *pValue = ParseLeadingNumber<T>(*text);
     return S_OK;
 }
 
@@ -586,7 +586,7 @@ HRESULT XXmlObjectIn::ReadEnum(uint32_t* pValue, EnumItems ppItems, const char* 
         }
     }
     // A value outside the item list (binary files can hold one) is written as its number.
-    if (XmlBeginsWithNumber(*text)) *pValue = XmlParseNumber<uint32_t>(*text);
+    if (BeginsWithNumber(*text)) *pValue = ParseLeadingNumber<uint32_t>(*text);
     return S_OK;
 }
 

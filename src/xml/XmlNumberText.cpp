@@ -1,28 +1,8 @@
 #include "XmlNumberText.h"
 
-#include <locale.h>
-#include <stdlib.h>
-
 #include <cstdio>
 
 namespace {
-
-bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-size_t SkipSpace(const std::string& text)
-{
-    size_t i = 0;
-    while (i < text.size() && IsCSpace(text[i])) ++i;
-    return i;
-}
-
-// The C locale, so that a program's locale never changes what a file means.
-locale_t CLocale()
-{
-    static locale_t s_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return s_locale;
-}
 
 int HexDigit(char c)
 {
@@ -33,29 +13,6 @@ int HexDigit(char c)
 }
 
 }  // namespace
-
-XmlLeadingInteger XmlParseLeadingInteger(const std::string& text)
-{
-    size_t i = SkipSpace(text);
-    XmlLeadingInteger n{false, 0};
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) n.negative = text[i++] == '-';
-    for (; i < text.size() && IsDigit(text[i]); ++i) {
-        uint64_t digit = static_cast<uint64_t>(text[i] - '0');
-        n.magnitude = n.magnitude > (UINT64_MAX - digit) / 10 ? UINT64_MAX : n.magnitude * 10 + digit;
-    }
-    return n;
-}
-
-float XmlParseFloat32(const std::string& text) { return strtof_l(text.c_str(), nullptr, CLocale()); }
-
-double XmlParseFloat64(const std::string& text) { return strtod_l(text.c_str(), nullptr, CLocale()); }
-
-bool XmlBeginsWithNumber(const std::string& text)
-{
-    size_t i = SkipSpace(text);
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-    return i < text.size() && IsDigit(text[i]);
-}
 
 bool XmlIsDocumentText(const char* pText, size_t n)
 {

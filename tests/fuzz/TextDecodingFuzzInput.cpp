@@ -53,8 +53,8 @@ void CheckUtf8(const std::string& text)
 template <class T>
 void CheckNumber(const std::string& text)
 {
-    T value = XmlParseNumber<T>(text);
-    T again = XmlParseNumber<T>(XmlNumberText(value));
+    T value = ParseLeadingNumber<T>(text);
+    T again = ParseLeadingNumber<T>(XmlNumberText(value));
     if constexpr (std::is_floating_point_v<T>)
         Require(std::isnan(value) ? std::isnan(again) : std::memcmp(&value, &again, sizeof value) == 0);
     else

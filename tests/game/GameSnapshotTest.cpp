@@ -8,28 +8,9 @@
 #include "GameSnapshot.h"
 #include "GameTestTasks.h"
 #include "LandscapeMan.h"
+#include "TestLandscape.h"
 
 namespace {
-
-// A landscape of a few cells whose mask the test can change.
-class TestLandscape : public BaseLandscape {
-public:
-    explicit TestLandscape(uint32_t cells) : m_mask(cells * kMaskBytesPerCell, 0) {}
-    uint32_t GetCellCount() const override { return static_cast<uint32_t>(m_mask.size() / kMaskBytesPerCell); }
-    uint32_t SaveMask(uint8_t* p, uint32_t capacity, uint32_t) override
-    {
-        if (capacity < m_mask.size()) return 0;
-        std::memcpy(p, m_mask.data(), m_mask.size());
-        return static_cast<uint32_t>(m_mask.size());
-    }
-    uint32_t LoadMask(const uint8_t* p, uint32_t size, uint32_t) override
-    {
-        if (size < m_mask.size()) return 0;
-        std::memcpy(m_mask.data(), p, m_mask.size());
-        return 1;
-    }
-    std::vector<uint8_t> m_mask;
-};
 
 class GameSnapshotTest : public GameTest {
 protected:
@@ -47,7 +28,33 @@ protected:
         ASSERT_NE(m_activities, nullptr);
         m_activities->Init();
         Man().AddTask(m_root, m_activities);
+        ASSERT_TRUE(m_landscape.NewLandscape(128, 128, false));
+        m_landscape.FlushCellChanges();
     }
+
+    void TearDown() override
+    {
+        m_landscape.ReleaseLandscape();
+        GameTest::TearDown();
+    }
+
+    // Byte i of the mask snapshot holds columns 8 (i mod 4) to 8 (i mod 4) + 7 of pixel row
+    // (i mod 64) / 4 of cell i / 64; the 128 x 128 landscape has four cells across.
+    void SetMaskByte(uint32_t i, uint8_t value)
+    {
+        const int32_t cell = static_cast<int32_t>(i / 64);
+        for (int32_t b = 0; b < 8; ++b)
+            m_landscape.SetPixelColour(cell % 4 * 32 + static_cast<int32_t>(i % 4) * 8 + b,
+                                       cell / 4 * 16 + static_cast<int32_t>(i % 64 / 4),
+                                       (value >> b) & 1 ? 0xFF000000u : 0u);
+    }
+    uint8_t MaskByte(uint32_t i)
+    {
+        std::vector<uint8_t> bytes(kMaskBytes);
+        EXPECT_EQ(m_landscape.SaveMask(bytes.data(), kMaskBytes, false), kMaskBytes);
+        return bytes[i];
+    }
+    static constexpr uint32_t kMaskBytes = 32 * 64;
 
     // Changes every part of the state a snapshot covers.
     void Mutate(int32_t value)
@@ -57,7 +64,7 @@ protected:
         m_a->m_bSuspended = static_cast<uint8_t>(value & 1);
         m_activities->AddActivity("x", static_cast<uint32_t>(value), nullptr);
         LogicRandomU32();
-        m_landscape.m_mask[5] = static_cast<uint8_t>(value);
+        SetMaskByte(5, static_cast<uint8_t>(value));
         Tick();
     }
 
@@ -65,7 +72,7 @@ protected:
     TestGameTask* m_a = nullptr;
     TestGameTask* m_b = nullptr;
     ActivityMan* m_activities = nullptr;
-    TestLandscape m_landscape{3};
+    TestLandscape m_landscape;
     LandscapeMan m_landscapeMan{&m_landscape};
 };
 
@@ -95,7 +102,7 @@ TEST_F(GameSnapshotTest, CaptureMutateRestoreGivesTheSameBytes)
     ASSERT_EQ(first.Capture(0x24, 0), S_OK);
     EXPECT_FALSE(first.IsComplete());
     EXPECT_EQ(first.GetTaskStateSize(), Man().GetSnapshotSize(kTaskGroupTurn));
-    EXPECT_EQ(first.GetLandscapeSize(), 3u * 64) << "the landscape part is taken at once";
+    EXPECT_EQ(first.GetLandscapeSize(), kMaskBytes) << "the landscape part is taken at once";
     Tick();  // the blocks are saved at the end of the tick, after its tree update
     ASSERT_TRUE(first.IsComplete());
     EXPECT_EQ(first.GetResult(), S_OK);
@@ -110,7 +117,7 @@ TEST_F(GameSnapshotTest, CaptureMutateRestoreGivesTheSameBytes)
     Mutate(9);
     GameLog().clear();
     ASSERT_EQ(first.Restore(0x24, 0), S_OK);
-    EXPECT_EQ(m_landscape.m_mask[5], 3) << "the landscape comes back at once";
+    EXPECT_EQ(MaskByte(5), 3) << "the landscape comes back at once";
     Tick();
     ASSERT_TRUE(first.IsComplete());
     EXPECT_EQ(first.GetResult(), S_OK);
@@ -182,17 +189,17 @@ TEST_F(GameSnapshotTest, OutsideBuffersAreBoundedAndCheckedBeforeTheyAreTrusted)
     const uint32_t largest = Man().GetSnapshotSize(kTaskGroupReplay | kTaskGroupTurn);
     EXPECT_EQ(s.ResizeTaskStateData(largest + 1), E_INVALIDARG);
     EXPECT_EQ(s.GetTaskStateSize(), 27u);
-    EXPECT_EQ(s.ResizeLandscapeData(3 * 64 + 1), E_INVALIDARG);
+    EXPECT_EQ(s.ResizeLandscapeData(kMaskBytes + 1), E_INVALIDARG);
     const uint8_t bytes[8] = {};
     EXPECT_EQ(s.WriteTaskStateData(20, 8, bytes), E_INVALIDARG) << "past the size";
     EXPECT_EQ(s.WriteTaskStateData(0xFFFFFFF0u, 0x20, bytes), E_INVALIDARG) << "wrapping";
     EXPECT_EQ(s.WriteTaskStateData(19, 8, bytes), S_OK);
 
     // A restore whose size does not fit the tree now is refused before anything changes.
-    m_landscape.m_mask[0] = 7;
-    ASSERT_EQ(s.ResizeLandscapeData(3 * 64), S_OK);
+    SetMaskByte(0, 7);
+    ASSERT_EQ(s.ResizeLandscapeData(kMaskBytes), S_OK);
     EXPECT_EQ(s.Restore(0x20, 0), E_INVALIDARG);
-    EXPECT_EQ(m_landscape.m_mask[0], 7);
+    EXPECT_EQ(MaskByte(0), 7);
 
     // A block with a count past its table: the restore fails, the tree stays as it was.
     GameSnapshot good;
@@ -252,9 +259,9 @@ TEST_F(GameSnapshotTest, RequestsDoNotShareTheirFieldsSilently)
     // No task-state buffer: nothing changes, not even the landscape.
     GameSnapshot empty;
     ASSERT_EQ(empty.ResizeLandscapeData(64), S_OK);
-    m_landscape.m_mask[0] = 9;
+    SetMaskByte(0, 9);
     EXPECT_EQ(empty.Restore(0x20, 0), S_FALSE);
-    EXPECT_EQ(m_landscape.m_mask[0], 9);
+    EXPECT_EQ(MaskByte(0), 9);
     // A group-0 snapshot holds the header only.
     GameSnapshot header;
     ASSERT_EQ(header.Capture(0x04, 0), S_OK);

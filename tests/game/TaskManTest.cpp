@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "AppRandom.h"
+#include "InputService.h"
+#include "PlayerMan.h"
 #include "RawInputTranslator.h"
 #include "TaskManager.h"
 #include "tNetThrottle.h"
@@ -111,13 +113,25 @@ TEST_F(TaskTreeTest, TickOrderAndClocks)
 {
     auto t = BuildTree();
     tNetThrottle::GetInstance()->ResetCounts();
-    const uint32_t translations = RawInputTranslator::GetInstance()->GetTranslationCount();
+    EXPECT_EQ(Man().TimedUpdate(0), 20u) << "without a translator";
+    // The touches are translated before the tree walk: the tap pressed before the tick is
+    // already on the front-end player when the root runs.
+    QimPtr<BaseTask> translator = CreateTask(CLSID_RawInputTranslator);
+    TaskBirthMessage birth(0);
+    translator->HandleMessage(&birth);
+    QimPtr<PlayerMan> players(static_cast<PlayerMan*>(CreateTaskObject(CLSID_PlayerMan)));
+    players->Init();
+    JoystickButtonMessage tap(0, 0, 1);
+    translator->HandleMessage(&tap);
+    uint32_t seen = 0;
+    t["R"]->m_onUpdate = [&](TestGameTask*) { seen = players->GetMenuPlayer(0)->GetRawPad().uButtons; };
     EXPECT_EQ(Man().TimedUpdate(0), 20u);
     EXPECT_EQ(Man().GetUpdateFlags(), 6u);
-    EXPECT_EQ(RawInputTranslator::GetInstance()->GetTranslationCount(), translations + 1);
+    EXPECT_EQ(seen, kPadTap);
+    t["R"]->m_onUpdate = nullptr;
     Man().FrameUpdate(10);
-    EXPECT_EQ(tNetThrottle::GetInstance()->GetSteppedTime(), 20u) << "20 in the tick, 0 in the frame walk";
-    EXPECT_EQ(tNetThrottle::GetInstance()->GetCallCount(), 2u);
+    EXPECT_EQ(tNetThrottle::GetInstance()->GetSteppedTime(), 40u) << "20 in each tick, 0 in the frame walk";
+    EXPECT_EQ(tNetThrottle::GetInstance()->GetCallCount(), 3u);
 
     // Pause nesting: the game clock stops, the tick clock runs; the last resume snaps the
     // frame clock to the game clock.
@@ -138,7 +152,7 @@ TEST_F(TaskTreeTest, TickOrderAndClocks)
     EXPECT_EQ(Man().m_nPauseCount, 0);
     Tick();
     EXPECT_EQ(Man().m_uGameTime, 1020u);
-    EXPECT_EQ(Man().m_uTickTime, 20u * 5);
+    EXPECT_EQ(Man().m_uTickTime, 20u * 6);
 }
 
 TEST_F(TaskTreeTest, RemovalShutsTheDeepestDownFirstAndClearsTheLinks)

@@ -142,6 +142,35 @@ TEST_F(BoundAction, FreezeFlagsMakeTheSecondPassChangeNothing)
     ExpectSphere(*action->GetBoundSphere(), 14, 0, 0, 6);
 }
 
+// Each freeze bit makes only its own kind of node static: interior nodes (8), shapes (2) and
+// geometries (1), alone and together.
+TEST_F(BoundAction, EachFreezeBitFreezesItsOwnKindOnly)
+{
+    const uint32_t flagSets[] = {0, kFreezeGeometries, kFreezeShapes, kFreezeInteriorNodes,
+                                 kFreezeGeometries | kFreezeShapes, kFreezeShapes | kFreezeInteriorNodes,
+                                 kFreezeGeometries | kFreezeInteriorNodes, 11};
+    for (uint32_t flags : flagSets) {
+        SCOPED_TRACE(flags);
+        auto* coords = Make<XCoord3fSet>();
+        XMath::XCoord3f* p = coords->GetElements().MakeWritable(2);
+        p[0] = {0, 0, 0};
+        p[1] = {2, 4, 4};
+        auto* geoSet = Make<XTriangleSet>();
+        geoSet->SetCoordSet(coords);
+        XShape* shape = Make<XShape>();
+        shape->SetGeometry(geoSet);
+        auto* root = Make<XInteriorNode>();
+        Add(root, {shape});
+        ASSERT_EQ(action->SetFreezeFlags(flags), S_OK);
+        ASSERT_EQ(action->Apply(root), S_OK);
+        auto frozen = [](UpdateMode mode) { return mode == kUpdateModeStatic; };
+        EXPECT_EQ(frozen(geoSet->GetBoundMode()), (flags & kFreezeGeometries) != 0);
+        EXPECT_EQ(frozen(shape->GetBoundMode()), (flags & kFreezeShapes) != 0);
+        EXPECT_EQ(frozen(root->GetBoundMode()), (flags & kFreezeInteriorNodes) != 0);
+        ExpectSphere(root->GetBounds(), 1, 2, 2, 3);
+    }
+}
+
 // Forced, a static plain group is recomputed as an interior node (its core is not visited),
 // starting from what it stores, and is static again afterwards: (2, 0, 0) r 1 with (0, 0, 0)
 // r 1 is (1, 0, 0) r 2; with (4, 0, 0) r 1 it is (2, 0, 0) r 3, the untransformed union.

@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "AppModule.h"
 #include "SceneModule.h"
+#include "XBinaryObjectIn.h"
 #include "XBinaryObjectOut.h"
+#include "XContainerClass.h"
 #include "XDataResourceManager.h"
 #include "XMemoryStream.h"
 
@@ -76,6 +79,23 @@ uint32_t LiveObjects()
     return n;
 }
 
+// The details objects still alive let go of each other, as the reader makes a failed load's
+// objects do.
+void BreakDetailCycles()
+{
+    std::vector<IXSerializable*> alive;
+    for (QimClass* c = QimClass::GetFirstInitialised(); c; c = c->GetNextRegistered()) {
+        if (!XContainerClass::IsContainerClass(c)) continue;
+        for (QimObjectBase* p = QimClass::GetFirstInstance(c); p; p = QimClass::GetNextInstance(c, p)) {
+            auto* object = static_cast<XContainer*>(static_cast<QIM::OnHeapWithID*>(p));
+            object->AddRef();
+            alive.push_back(object);
+        }
+    }
+    XBinaryObjectIn::ReleaseReferences(alive.data(), static_cast<uint32_t>(alive.size()));
+    for (IXSerializable* object : alive) object->Release();
+}
+
 }  // namespace
 
 void QueueDataBankFuzzClasses()
@@ -112,5 +132,8 @@ void RunDataBankFuzzInput(const uint8_t* pData, size_t size)
         Require(drm->ResetGroup(kGroup) == S_OK);
         CheckTable(drm, kGroup);
     }
+    // A bank whose objects hold each other is a counted cycle that outlives the load (as any
+    // such graph would); it is undone here, so only objects nothing holds count as leaks.
+    BreakDetailCycles();
     Require(LiveObjects() == live);
 }

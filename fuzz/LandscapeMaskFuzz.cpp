@@ -1,0 +1,23 @@
+// libFuzzer target: arbitrary bytes as a landscape mask snapshot, from a peer or a file.
+#include "LandscapeMaskFuzzInput.h"
+#include "LandscapeModule.h"
+#include "QimCoreModule.h"
+#include "QimEngine.h"
+#include "XCtrModule.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    QueueBaseModuleClasses();
+    RegisterBaseUnit();
+    QueueCtrModuleClasses();
+    RegisterCtrUnit();
+    QueueLandscapeModuleClasses();
+    RegisterLandscapeUnit();
+    return QimInitialise(0) == S_OK ? 0 : 1;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
+{
+    RunLandscapeMaskFuzzInput(pData, size);
+    return 0;
+}

@@ -1,7 +1,0 @@
-#include "RawInputTranslator.h"
-
-RawInputTranslator* RawInputTranslator::GetInstance()
-{
-    static RawInputTranslator s_translator;
-    return &s_translator;
-}

@@ -1,0 +1,9 @@
+// Class queueing and unit registration of the landscape unit "XLandscape".
+#pragma once
+#include "XUnit.h"
+
+extern XUnitInfo g_XLandscapeUnit;
+
+// Queues the six bitmap landscape classes.
+void QueueLandscapeModuleClasses();
+void RegisterLandscapeUnit();

@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include "AsyncMatchMan.h"
+#include "DebugCapture.h"
+#include "GameFlow.h"
+#include "NetworkMan.h"
+#include "PadTestTree.h"
+#include "TeamLogic.h"
+#include "TurnLogic.h"
+
+namespace {
+
+using PlayerManTest = PadTest;
+
+TEST_F(PlayerManTest, InitMakesFourFrontendAndFourMatchPlayers)
+{
+    EXPECT_EQ(g_pPlayerMan, m_players.get());
+    for (uint32_t i = 0; i < 4; ++i) {
+        Player* f = m_players->GetMenuPlayer(i);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->m_uFlags, kPlayerFrontend);
+        EXPECT_EQ(f->m_nPadId, static_cast<int32_t>(i));
+        EXPECT_EQ(f->m_uControlKind, kPlayerLocal);
+        ASSERT_TRUE(Match(i));
+        EXPECT_EQ(Match(i)->m_uControlKind, kPlayerLocal);
+        EXPECT_EQ(Match(i)->m_nPadId, -1);
+        EXPECT_EQ(Match(i)->m_uGroups, kTaskGroupReplay) << "in replay snapshots only";
+        EXPECT_EQ(Match(i)->GetStateSize(), 57u);
+    }
+}
+
+// One bit held for three ticks and a second bit over it: pressed once on the way down,
+// released once on the way up, held every tick.
+TEST_F(PlayerManTest, EdgesFollowTheTruthTable)
+{
+    struct Row {
+        uint32_t raw, pressed, released;
+    };
+    const Row rows[] = {{1, 1, 0}, {3, 2, 0}, {2, 0, 1}, {2, 0, 0}, {0, 0, 2}, {1, 1, 0}};
+    Match(0)->m_nPadId = 0;
+    PadState pad{};
+    for (const Row& r : rows) {
+        m_players->InjectPadState(0, Pad(r.raw, kPadSourceLocal));
+        Tick();
+        ReadGamePad(&pad, kPadReadNormal, Match(0)->m_uSerial);
+        EXPECT_EQ(pad.uHeld, r.raw);
+        EXPECT_EQ(pad.uPressed, r.pressed) << "raw " << r.raw;
+        EXPECT_EQ(pad.uReleased, r.released) << "raw " << r.raw;
+        EXPECT_EQ(pad.uStamp, m_players->GetTick());
+    }
+    // A second read in the same tick keeps the edges and refreshes the analogue bytes.
+    m_players->InjectPadState(0, Pad(1, kPadSourceLocal, 9));
+    ReadGamePad(&pad, kPadReadNormal, Match(0)->m_uSerial);
+    EXPECT_EQ(pad.uPressed, 1u);
+    EXPECT_EQ(pad.uHeld, 1u);
+    EXPECT_EQ(pad.aAnalogue[0], 9);
+}
+
+TEST_F(PlayerManTest, RoutingReachesThePlayersOfTheSourceAndPadId)
+{
+    Match(0)->m_nPadId = 0;
+    Match(1)->SetControlKind(kPlayerComputer);
+    Match(1)->m_nPadId = 1;
+    Match(2)->SetControlKind(kPlayerRemote);
+    Match(3)->m_nPadId = 0;
+    Match(3)->SetReplay(true);
+    EXPECT_EQ(Match(2)->m_uFlags, kPlayerRemoteSource);
+    Player* all[8];
+    for (uint32_t i = 0; i < 4; ++i) all[i] = Match(i), all[4 + i] = m_players->GetMenuPlayer(i);
+    struct Case {
+        uint8_t id, source;
+        uint32_t reached;  // bits 0-3 match players, 4-7 front-end players
+    };
+    const Case cases[] = {
+        {255, kPadSourceComputer, 0x02}, {255, kPadSourceReplay, 0x08}, {255, kPadSourceRemote, 0x04},
+        {255, kPadSourceLocal, 0xF1},    {0, kPadSourceLocal, 0x11},    {1, kPadSourceLocal, 0x20},
+        {1, kPadSourceComputer, 0x02},   {2, kPadSourceRemote, 0x00},   {4, kPadSourceLocal, 0x00},
+    };
+    uint32_t marker = 0x100;
+    for (const Case& c : cases) {
+        marker += 0x100;
+        RawPadState pad = Pad(marker, c.source);
+        pad.uSerial = 77;
+        m_players->InjectPadState(c.id, pad);
+        uint32_t reached = 0;
+        for (uint32_t i = 0; i < 8; ++i) {
+            if (all[i]->GetRawPad().uButtons != marker) continue;
+            reached |= 1u << i;
+            EXPECT_EQ(all[i]->GetRawPad().uSerial, all[i]->m_uSerial) << "the receiver's serial";
+        }
+        EXPECT_EQ(reached, c.reached) << "id " << int(c.id) << " source " << int(c.source);
+    }
+}
+
+TEST_F(PlayerManTest, ReadPadModes)
+{
+    enum Outcome { kNormal, kCleared, kClearedHeld, kUnchanged };
+    Match(1)->SetControlKind(kPlayerRemote);
+    Match(2)->SetControlKind(kPlayerComputer);
+    Match(3)->SetReplay(true);
+    Player* players[] = {Match(0), Match(1), Match(2), Match(3), nullptr};
+    for (Player* p : players)
+        if (p) p->GetRawPad() = Pad(0x30, 0, 5);
+    // Rows: local, remote, computer, local in replay, none; columns: modes 0 to 3.
+    const Outcome table[5][4] = {
+        {kClearedHeld, kNormal, kCleared, kCleared},
+        {kClearedHeld, kNormal, kNormal, kNormal},
+        {kClearedHeld, kNormal, kUnchanged, kUnchanged},
+        {kClearedHeld, kNormal, kUnchanged, kUnchanged},
+        {kClearedHeld, kClearedHeld, kUnchanged, kUnchanged},
+    };
+    Tick(3);
+    for (uint32_t row = 0; row < 5; ++row) {
+        for (uint32_t mode = 0; mode < 4; ++mode) {
+            PadState pad;
+            std::memset(&pad, 0x55, sizeof(pad));
+            m_players->ReadPad(players[row], &pad, mode);
+            const uint32_t w = 0x55555555u;
+            SCOPED_TRACE(testing::Message() << "row " << row << " mode " << mode);
+            EXPECT_EQ(pad.uStamp, 3u);
+            switch (table[row][mode]) {
+            case kNormal:
+                EXPECT_EQ(pad.uHeld, 0x30u);
+                EXPECT_EQ(pad.uPrevHeld, 0x30u);
+                EXPECT_EQ(pad.aAnalogue[0], 5);
+                break;
+            case kCleared:
+                EXPECT_EQ(pad.uPrevHeld, w);
+                EXPECT_EQ(pad.uHeld | pad.uReleased | pad.uPressed | pad.uLatch, 0u);
+                EXPECT_EQ(pad.aAnalogue[0] | pad.aAnalogue[12], 0);
+                break;
+            case kClearedHeld:
+                EXPECT_EQ(pad.uHeld | pad.uReleased, 0u);
+                EXPECT_EQ(pad.uPressed, w);
+                EXPECT_EQ(pad.uLatch, w);
+                EXPECT_EQ(pad.aAnalogue[0] | pad.aAnalogue[12], 0);
+                break;
+            case kUnchanged:
+                EXPECT_EQ(pad.uHeld, w);
+                EXPECT_EQ(pad.uPressed, w);
+                EXPECT_EQ(pad.aAnalogue[0], 0x55);
+                break;
+            }
+        }
+    }
+}
+
+TEST_F(PlayerManTest, MergedMenuPadsOrTheButtonsAndSumTheAnalogueBytes)
+{
+    RawPadState a = Pad(0x1, kPadSourceLocal), b = Pad(0x4, kPadSourceLocal);
+    a.aAnalogue[3] = static_cast<int8_t>(200);
+    b.aAnalogue[3] = 100;
+    m_players->InjectPadState(0, a);
+    m_players->InjectPadState(1, b);
+    Tick();  // a fresh pad's stamp is tick 0
+    PadState pads[4] = {}, out{};
+    out.uStamp = 1234;
+    ReadMergedMenuPads(&out, pads, kPadReadNormal);
+    EXPECT_EQ(out.uHeld, 0x5u);
+    EXPECT_EQ(out.uPressed, 0x5u);
+    EXPECT_EQ(out.aAnalogue[3], 44) << "(200 + 100) mod 256";
+    EXPECT_EQ(out.uStamp, 1234u) << "not written";
+}
+
+TEST_F(PlayerManTest, SerialsGoRoundFrom253To0)
+{
+    Player* p = Match(0);
+    p->Reset();
+    uint32_t previous = p->m_uSerial;
+    bool wrapped = false;
+    for (int i = 0; i < 300; ++i) {
+        p->Reset();
+        EXPECT_LT(p->m_uSerial, 254u);
+        EXPECT_EQ(p->m_uSerial, (previous + 1) % 254);
+        wrapped |= previous == 253 && p->m_uSerial == 0;
+        previous = p->m_uSerial;
+    }
+    EXPECT_TRUE(wrapped);
+    EXPECT_EQ(p->m_nPadId, -1);
+    EXPECT_EQ(p->m_uControlKind, kPlayerNone);
+}
+
+TEST_F(PlayerManTest, RecordingFlagFollowsTheTurnPlayer)
+{
+    m_players->SetRecordingPlayer(Match(2)->m_uSerial);
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(Match(i)->m_uFlags & kPlayerRecording, i == 2 ? 1u : 0u);
+    m_players->SetRecordingPlayer(Match(1)->m_uSerial);
+    EXPECT_EQ(Match(2)->m_uFlags & kPlayerRecording, 0u);
+    EXPECT_EQ(Match(1)->m_uFlags & kPlayerRecording, 1u);
+}
+
+class AsyncPadTest : public PadTest {
+protected:
+    void SetUp() override
+    {
+        PadTest::SetUp();
+        m_teams.m_nCurrentPlayerId = static_cast<int32_t>(Match(0)->m_uSerial);
+        m_turn.m_nState = 5;
+        Match(0)->m_nPadId = 0;
+    }
+    const tNetDataGramPadState* Buffer(uint32_t* pCount) { return m_players->GetAsyncPadBuffer(pCount); }
+
+    AsyncMatchMan m_async;
+    TeamLogic m_teams;
+    TurnLogic m_turn;
+};
+
+TEST_F(AsyncPadTest, IdenticalTicksShareOneEntry)
+{
+    RawPadState pad = Pad(kPadFire | kPadPause, kPadSourceLocal, 5);
+    m_players->InjectPadState(0, pad);
+    for (int i = 0; i < 100; ++i) m_players->Update(0);
+    uint32_t count = 0;
+    const tNetDataGramPadState* b = Buffer(&count);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(b[0].GetRepeat(), 100u);
+    EXPECT_EQ(b[0].GetButtons(), kPadFire) << "pause is not recorded";
+    EXPECT_EQ(b[0].aAnalogue[0], 5);
+    // On the wire: kind, buttons little-endian, analogue, repeat little-endian.
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(b);
+    EXPECT_EQ(bytes[0], 5);
+    EXPECT_EQ(bytes[1], 0x10);
+    EXPECT_EQ(bytes[5], 5);
+    EXPECT_EQ(bytes[18], 100);
+    EXPECT_EQ(bytes[19], 0);
+
+    // A full repeat count starts a second entry.
+    for (int i = 100; i < 65536; ++i) m_players->Update(0);
+    Buffer(&count);
+    ASSERT_EQ(count, 2u);
+    EXPECT_EQ(b[0].GetRepeat(), 0xFFFFu);
+    EXPECT_EQ(b[1].GetRepeat(), 1u);
+
+    // Not in a running turn: nothing is recorded.
+    m_turn.m_nState = 11;
+    m_players->Update(0);
+    EXPECT_EQ(b[1].GetRepeat(), 1u);
+}
+
+TEST_F(AsyncPadTest, AFullBufferFreezesTheLocalInput)
+{
+    for (uint32_t i = 1; i <= 2500; ++i) {
+        m_players->InjectPadState(0, Pad(i, kPadSourceLocal));
+        m_players->Update(0);
+    }
+    uint32_t count = 0;
+    const tNetDataGramPadState* b = Buffer(&count);
+    ASSERT_EQ(count, 2500u);
+    DebugCapture capture;
+    m_players->InjectPadState(0, Pad(2501, kPadSourceLocal));
+    m_players->Update(0);
+    Buffer(&count);
+    EXPECT_EQ(count, 2500u);
+    EXPECT_EQ(b[2499].GetButtons(), 2500u);
+    EXPECT_EQ(Match(0)->GetRawPad().uButtons, 2500u) << "frozen at the last recorded pad";
+    EXPECT_NE(capture.Text().find("Async pad buffer full"), std::string::npos);
+    m_players->ClearAsyncPadBuffer();
+    Buffer(&count);
+    EXPECT_EQ(count, 0u);
+}
+
+TEST_F(AsyncPadTest, AnOpenMenuRecordsEmptyPads)
+{
+    GameFlow flow;
+    flow.m_nOverlayCount = 1;
+    m_players->InjectPadState(0, Pad(kPadJump, kPadSourceLocal, 3));
+    m_players->Update(0);
+    uint32_t count = 0;
+    const tNetDataGramPadState* b = Buffer(&count);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(b[0].GetButtons(), 0u);
+    EXPECT_EQ(b[0].aAnalogue[0], 0);
+}
+
+TEST_F(AsyncPadTest, TheReceivedTurnPlaysAsLocalPads)
+{
+    m_async.m_bCurrentPellumLocal = false;
+    tNetDataGramPadState d;
+    d.SetButtons(7);
+    d.SetRepeat(2);
+    m_async.m_Received.push_back(d);
+    d.SetButtons(9);
+    d.SetRepeat(1);
+    m_async.m_Received.push_back(d);
+    std::vector<uint32_t> seen;
+    for (int i = 0; i < 4; ++i) {
+        m_players->Update(0);
+        seen.push_back(Match(0)->GetRawPad().uButtons);
+    }
+    EXPECT_EQ(seen, (std::vector<uint32_t>{7, 7, 9, 9}));
+    uint32_t count = 0;
+    Buffer(&count);
+    EXPECT_EQ(count, 0u) << "nothing recorded for the other participant's turn";
+}
+
+class NetworkPadTest : public PadTest {
+protected:
+    void SetUp() override
+    {
+        PadTest::SetUp();
+        m_net.m_uFlags = kNetworkMatchOpen;
+        Match(1)->m_nPadId = 1;
+        Match(2)->SetControlKind(kPlayerRemote);
+        m_local.m_uId = Match(1)->m_uSerial;
+        m_local.m_uFlags = kNetPlayerLocal;
+        m_remote.m_uId = Match(2)->m_uSerial;
+    }
+    void Press(uint32_t buttons) { m_players->InjectPadState(1, Pad(buttons, kPadSourceLocal)); }
+
+    NetworkMan m_net;
+    tNetPlayer m_local, m_remote;
+};
+
+TEST_F(NetworkPadTest, TheLocalTurnPlayerSendsOnChangeAndNotUnderAMenu)
+{
+    m_players->InjectPadState(255, Pad(0x40, kPadSourceRemote));
+    m_net.m_pTurnPlayer = &m_local;
+    Press(0x10);
+    Tick();
+    EXPECT_EQ(m_players->GetNetTurnPlayer(), 1);
+    EXPECT_EQ(Match(2)->GetRawPad().uButtons, 0u) << "an empty remote pad when the turn player changes";
+    ASSERT_EQ(m_net.m_Sent.size(), 1u);
+    EXPECT_EQ(m_net.m_Sent[0].GetButtons(), 0x10u);
+    Tick();
+    EXPECT_EQ(m_net.m_Sent.size(), 1u) << "unchanged: nothing sent";
+    Press(0x20);
+    Tick();
+    ASSERT_EQ(m_net.m_Sent.size(), 2u);
+    EXPECT_EQ(m_net.m_Sent[1].GetButtons(), 0x20u);
+    GameFlow flow;
+    flow.m_nOverlayCount = 1;
+    Press(0x40);
+    Tick(2);
+    EXPECT_EQ(m_net.m_Sent.size(), 2u) << "none while a menu is open";
+    flow.m_nOverlayCount = 0;
+    Tick();
+    ASSERT_EQ(m_net.m_Sent.size(), 3u);
+    EXPECT_EQ(m_net.m_Sent[2].GetButtons(), 0x40u);
+}
+
+TEST_F(NetworkPadTest, TheRemoteTurnPlayerTakesDueDatagrams)
+{
+    m_players->InjectPadState(255, Pad(0x40, kPadSourceRemote));
+    m_net.m_pTurnPlayer = &m_remote;
+    Tick();
+    EXPECT_EQ(m_players->GetNetTurnPlayer(), 2);
+    EXPECT_EQ(Match(2)->GetRawPad().uButtons, 0u);
+    tNetDataGramPadState d;
+    d.SetButtons(0x80);
+    d.aAnalogue[4] = -3;
+    m_net.m_Received.push_back(d);
+    m_net.m_uDueKind = kNetDataGramPadState;
+    Tick();
+    EXPECT_EQ(Match(2)->GetRawPad().uButtons, 0x80u);
+    EXPECT_EQ(Match(2)->GetRawPad().aAnalogue[4], -3);
+    EXPECT_EQ(Match(2)->GetRawPad().uSource, kPadSourceRemote);
+    DebugCapture capture;
+    m_net.m_uDueKind = kNetDataGramPadState;
+    Tick();
+    EXPECT_NE(capture.Text().find("wtf? tNetDataGramPadState == NULL"), std::string::npos);
+    EXPECT_EQ(Match(2)->GetRawPad().uButtons, 0x80u);
+    // Back to no turn player: the old one's pad is emptied.
+    m_net.m_pTurnPlayer = nullptr;
+    Tick();
+    EXPECT_EQ(m_players->GetNetTurnPlayer(), -1);
+    EXPECT_EQ(Match(2)->GetRawPad().uButtons, 0u);
+}
+
+}  // namespace
