@@ -2,13 +2,12 @@
 
 #include <type_traits>
 
+#include "AnimModule.h"
 #include "ComponentRegistry.h"
 #include "XResourceManager.h"
 #include "ParticleModule.h"
 #include "XActionClass.h"
 #include "XActionDispatchTable.h"
-#include "XAnimClipLibrary.h"
-#include "XAnimInstance.h"
 #include "XBinSelector.h"
 #include "XBoundAction.h"
 #include "XCamera.h"
@@ -281,11 +280,10 @@ void QueueSceneModuleClasses()
         XGatherSceneAction::GetClassObject(),
         XCustomizeTexturesAction::GetClassObject(),
         XCalculateMipMapsAction::GetClassObject(),
-        // The animation classes, which files and meshes create by class id, follow the list.
-        XAnimInstance::GetClassObject(),
-        XAnimClipLibrary::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
+    // The animation classes, which files and meshes create by class id, follow the list.
+    QueueAnimModuleClasses();
     QueueParticleModuleClasses();
 }
 
@@ -302,6 +300,7 @@ void RegisterSceneUnit()
     RegisterUnit(&g_XSUnit);
     RegisterUnitHook(&s_actionHook);
     RegisterUnitHook(&s_stateManagerHook);
+    RegisterAnimUnit();
     RegisterParticleUnit();
     ComponentRegistry::Register(XAction::GetMethodsRegistration());
     ComponentRegistry::Register(XUpdateAction::GetMethodsRegistration());

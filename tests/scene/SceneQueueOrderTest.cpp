@@ -45,8 +45,12 @@ const char* const kRegistrationOrder[] = {
     "XCalculateMipMapsAction",
 };
 
-// Queued after the list: the animation classes, which files and meshes create by class id.
-const char* const kAfterTheList[] = {"XAnimInstance", "XAnimClipLibrary"};
+// Queued after the list: the animation unit's classes, which files and meshes create by class id.
+const char* const kAfterTheList[] = {
+    "XAnimInfo",         "XAttributeMap", "XAnimChannel", "XAnimClip",         "XAnimClipLibraryData",
+    "XAnimScheduler",    "XAnimInstance", "XAnimClipLibrary", "XExpandedAnimInfo", "XPaperNode",
+    "XPaperClip",        "XPaperClipLibrary", "XPaperClipInstance",
+};
 
 // Then the particle unit queues its own classes (their order is its own test's).
 #define QIM_PARTICLE_CLASS_NAME(Class, ...) #Class,

@@ -6,6 +6,7 @@
 
 #include "HalfFloat.h"
 #include "QimClass.h"
+#include "AnimClassTable.h"
 #include "SceneClassIds.h"
 
 QIM_DEFINE_GUID(IID_IXAnimClipLibrary, 0x3E8D41A0, 0x6C2F, 0x4B17, 0x8A, 0x55, 0x0D, 0x93, 0x21, 0x7E, 0x00, 0x01);
@@ -22,7 +23,7 @@ QIM_INTERFACE_ENTRY(IID_IXSerializable, IXAnimClipLibrary)
 QIM_INTERFACE_ENTRY(IID_IXTypedObject, IXAnimClipLibrary)
 QIM_END_INTERFACE_MAP()
 QIM_IMPLEMENT_CLASS_EX(QimClass, XAnimClipLibrary, XAnimClipLibrary, &CLSID_XAnimClipLibrary, kClassKindContainer,
-                       nullptr, &QimCreateObject<XAnimClipLibrary>, &g_XSUnit, 0)
+                       nullptr, &QimCreateObject<XAnimClipLibrary>, &g_XSAnimUnit, 0)
 
 namespace {
 

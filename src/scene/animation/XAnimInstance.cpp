@@ -8,6 +8,7 @@
 #include "HalfFloat.h"
 #include "QimClass.h"
 #include "Qimmo.h"
+#include "AnimClassTable.h"
 #include "SceneClassIds.h"
 #include "XGeoSet.h"
 #include "XSearchAction.h"
@@ -23,7 +24,7 @@ QIM_INTERFACE_ENTRY(IID_IXAnimInstance, IXAnimInstance)
 QIM_INTERFACE_ENTRY(IID_IXTypedObject, IXAnimInstance)
 QIM_END_INTERFACE_MAP()
 QIM_IMPLEMENT_CLASS_EX(QimClass, XAnimInstance, XAnimInstance, &CLSID_XAnimInstance, kClassKindPlain, nullptr,
-                       &QimCreateObject<XAnimInstance>, &g_XSUnit, 0)
+                       &QimCreateObject<XAnimInstance>, &g_XSAnimUnit, 0)
 
 namespace {
 

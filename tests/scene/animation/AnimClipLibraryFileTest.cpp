@@ -4,21 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "AnimTestSupport.h"
 #include "ObjectFileLoading.h"
 #include "SceneTest.h"
-#include "XBinaryObjectOut.h"
-#include "XMemoryStream.h"
 
 namespace {
-
-const std::filesystem::path kCorpus =
-    std::filesystem::path(__FILE__).parent_path() / "../../../fuzz/corpus/load_object_from_memory";
 
 // Writes the full form, as the exporter does, under the library's class id.
 class FullFormLibrary : public QimObject<IXSerializable, QIM::OnHeap> {
@@ -96,25 +88,6 @@ QimPtr<XAnimClipLibrary> CulledLibrary()
     return library;
 }
 
-std::string WriteFile(IXSerializable* pRoot)
-{
-    QimPtr<XMemoryStream> stream = XMemoryStream::Create();
-    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
-    writer->SetStream(stream);
-    EXPECT_EQ(writer->WriteObject(pRoot, nullptr), S_OK);
-    XStreamBuffer buffer = {};
-    XStreamStat stat = {};
-    stream->GetBuffer(&buffer);
-    stream->Stat(&stat);
-    return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
-}
-
-std::string ReadSeed(const char* pName)
-{
-    std::ifstream in(kCorpus / pName, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 QimPtr<IXAnimClipLibrary> Load(const std::string& bytes)
 {
     QimPtr<IXSerializable> root;
@@ -130,8 +103,8 @@ class AnimClipLibraryFile : public SceneTest {};
 
 TEST_F(AnimClipLibraryFile, CulledSeedIsTheWritersFile)
 {
-    const std::string seed = ReadSeed("anim_clips_culled");
-    EXPECT_EQ(WriteFile(CulledLibrary()), seed);
+    const std::string seed = ReadFuzzSeed("anim_clips_culled");
+    EXPECT_EQ(WriteObjectFile(CulledLibrary()), seed);
     QimPtr<IXAnimClipLibrary> library = Load(seed);
     ASSERT_TRUE(library);
     EXPECT_STREQ(library->GetInfo()->Name.c_str(), "Crate");
@@ -148,9 +121,9 @@ TEST_F(AnimClipLibraryFile, CulledSeedIsTheWritersFile)
 
 TEST_F(AnimClipLibraryFile, FullSeedIsTheExportersFile)
 {
-    const std::string seed = ReadSeed("anim_clips_full");
+    const std::string seed = ReadFuzzSeed("anim_clips_full");
     QimPtr<FullFormLibrary> exporter(QimNewObject<FullFormLibrary>());
-    EXPECT_EQ(WriteFile(exporter), seed);
+    EXPECT_EQ(WriteObjectFile(exporter), seed);
     QimPtr<IXAnimClipLibrary> library = Load(seed);
     ASSERT_TRUE(library);
     EXPECT_TRUE(library->IsCulled());

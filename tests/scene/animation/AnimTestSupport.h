@@ -1,11 +1,20 @@
-// Helpers of the animation tests: libraries built by hand, and keys from plain floats.
+// Helpers of the animation tests: libraries built by hand, keys from plain floats, and the
+// object-file fuzzer's seeds.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "HalfFloat.h"
 #include "QimClass.h"
 #include "QimPtr.h"
 #include "XAnimClipLibrary.h"
+#include "XBinaryObjectOut.h"
+#include "XMemoryStream.h"
 
 // time, value, in-tangent x and y, out-tangent x and y.
 inline XAnimKey Key(float t, float v, float inX = 0, float inY = 0, float outX = 0, float outY = 0)
@@ -32,4 +41,27 @@ inline void SetEntry(IXAnimClipLibrary* pLibrary, uint32_t i, const char* pPath,
     e->FieldIndex = field;
     e->Component = component;
     e->Flags = flags;
+}
+
+// The file the writer makes of the graph.
+inline std::string WriteObjectFile(IXSerializable* pRoot)
+{
+    QimPtr<XMemoryStream> stream = XMemoryStream::Create();
+    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
+    writer->SetStream(stream);
+    EXPECT_EQ(writer->WriteObject(pRoot, nullptr), S_OK);
+    XStreamBuffer buffer = {};
+    XStreamStat stat = {};
+    stream->GetBuffer(&buffer);
+    stream->Stat(&stat);
+    return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
+}
+
+// A seed of the object-file fuzzer's corpus.
+inline std::string ReadFuzzSeed(const char* pName)
+{
+    const std::filesystem::path corpus =
+        std::filesystem::path(__FILE__).parent_path() / "../../../fuzz/corpus/load_object_from_memory";
+    std::ifstream in(corpus / pName, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
