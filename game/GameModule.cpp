@@ -5,11 +5,13 @@
 #include "BaseManager.h"
 #include "GameDataClasses.h"
 #include "LandscapeModule.h"
+#include "MiscLogicData.h"
 #include "ParserMan.h"
 #include "Player.h"
 #include "PlayerMan.h"
 #include "RawInputTranslator.h"
 #include "ReplayMan.h"
+#include "StatsMan.h"
 #include "TaskMan.h"
 #include "TextMan.h"
 
@@ -35,4 +37,7 @@ void QueueGameModuleClasses()
     for (QimClass* c : {RawInputTranslator::GetClassObject(), PlayerMan::GetClassObject(), Player::GetClassObject(),
                         ReplayMan::GetClassObject()})
         QimClass::QueueRegistration(c);
+
+    // The match's statistics and miscellaneous state.
+    for (QimClass* c : {StatsMan::GetClassObject(), MiscLogicData::GetClassObject()}) QimClass::QueueRegistration(c);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "tNetDataGramPadState.h"
@@ -15,8 +16,13 @@ public:
     uint32_t GetId() const { return m_uId; }
     bool GetFlag(uint32_t flag) const { return (m_uFlags & flag) != 0; }
 
+    const std::string& GetDisplayName() const { return m_displayName; }
+
     uint32_t m_uId = 0;
     uint32_t m_uFlags = 0;
+    uint32_t m_uColourIndex = 0;
+    uint32_t m_uSlotColour = 0;  // RGBA of the player's slot
+    std::string m_displayName;
 };
 
 class NetworkMan {
@@ -27,6 +33,13 @@ public:
 
     bool TestFlag(uint32_t bit) const { return (m_uFlags & bit) != 0; }
     tNetPlayer* GetTurnPlayer() const { return m_pTurnPlayer; }
+    // By player id (byColour 0) or by team colour index (byColour 1); null when none matches.
+    tNetPlayer* GetPlayerById(uint32_t id, uint32_t byColour) const
+    {
+        for (tNetPlayer* p : m_Players)
+            if ((byColour ? p->m_uColourIndex : p->m_uId) == id) return p;
+        return nullptr;
+    }
     // The kind of the datagram command due in this frame, 0 when none is.
     uint8_t HasDatagram() const { return m_uDueKind; }
     // The next received datagram (valid until the next call), or null.
@@ -42,6 +55,7 @@ public:
 
     uint32_t m_uFlags = 0;
     tNetPlayer* m_pTurnPlayer = nullptr;
+    std::vector<tNetPlayer*> m_Players;
     uint8_t m_uDueKind = 0;
     std::deque<tNetDataGramPadState> m_Received;
     std::vector<tNetDataGramPadState> m_Sent;
