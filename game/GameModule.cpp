@@ -3,6 +3,7 @@
 #include "ActivityMan.h"
 #include "BaseEntity.h"
 #include "BaseManager.h"
+#include "GameLogic.h"
 #include "GameDataClasses.h"
 #include "LandscapeModule.h"
 #include "MiscLogicData.h"
@@ -38,6 +39,6 @@ void QueueGameModuleClasses()
                         ReplayMan::GetClassObject()})
         QimClass::QueueRegistration(c);
 
-    // The match's statistics and miscellaneous state.
-    for (QimClass* c : {StatsMan::GetClassObject(), MiscLogicData::GetClassObject()}) QimClass::QueueRegistration(c);
+    // The match logic with its statistics and miscellaneous state.
+    for (QimClass* c : {GameLogic::GetClassObject(), StatsMan::GetClassObject(), MiscLogicData::GetClassObject()}) QimClass::QueueRegistration(c);
 }

@@ -10,6 +10,8 @@
 
 constexpr uint32_t kNetworkMatchOpen = 1u << 7;
 constexpr uint32_t kNetPlayerLocal = 2;
+// The player takes part in the match being started.
+constexpr uint32_t kNetPlayerInMatch = 1u << 4;
 
 class tNetPlayer {
 public:
@@ -33,6 +35,8 @@ public:
 
     bool TestFlag(uint32_t bit) const { return (m_uFlags & bit) != 0; }
     tNetPlayer* GetTurnPlayer() const { return m_pTurnPlayer; }
+    uint32_t GetNumPlayers() const { return static_cast<uint32_t>(m_Players.size()); }
+    tNetPlayer* GetPlayer(uint32_t i) const { return i < m_Players.size() ? m_Players[i] : nullptr; }
     // By player id (byColour 0) or by team colour index (byColour 1); null when none matches.
     tNetPlayer* GetPlayerById(uint32_t id, uint32_t byColour) const
     {
@@ -52,10 +56,14 @@ public:
         return &m_Current;
     }
     void SendDatagram(const tNetDataGramPadState& datagram) { m_Sent.push_back(datagram); }
+    void RequestEndMatch() { ++m_nEndMatchRequests; }
+    void RequestStartGame() { ++m_nStartGameRequests; }
 
     uint32_t m_uFlags = 0;
     tNetPlayer* m_pTurnPlayer = nullptr;
     std::vector<tNetPlayer*> m_Players;
+    uint32_t m_nEndMatchRequests = 0;
+    uint32_t m_nStartGameRequests = 0;
     uint8_t m_uDueKind = 0;
     std::deque<tNetDataGramPadState> m_Received;
     std::vector<tNetDataGramPadState> m_Sent;

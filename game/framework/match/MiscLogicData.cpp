@@ -1,6 +1,6 @@
 #include "MiscLogicData.h"
 
-#include <cstdio>
+#include "QimDebug.h"
 
 #include "GameSetupValues.h"
 
@@ -56,7 +56,7 @@ uint32_t MiscLogicData::LoadState(const uint8_t* pBuffer)
 void MiscLogicData::PostRestore()
 {
     Register(this);
-    std::fputs("test\n", stderr);
+    WriteDebugOutput("test\n");
 }
 
 bool IsIPodMusicPlaying() { return false; }
