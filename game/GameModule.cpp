@@ -3,13 +3,16 @@
 #include "ActivityMan.h"
 #include "BaseEntity.h"
 #include "BaseManager.h"
+#include "GameLogic.h"
 #include "GameDataClasses.h"
 #include "LandscapeModule.h"
+#include "MiscLogicData.h"
 #include "ParserMan.h"
 #include "Player.h"
 #include "PlayerMan.h"
 #include "RawInputTranslator.h"
 #include "ReplayMan.h"
+#include "StatsMan.h"
 #include "TaskMan.h"
 #include "TextMan.h"
 
@@ -35,4 +38,7 @@ void QueueGameModuleClasses()
     for (QimClass* c : {RawInputTranslator::GetClassObject(), PlayerMan::GetClassObject(), Player::GetClassObject(),
                         ReplayMan::GetClassObject()})
         QimClass::QueueRegistration(c);
+
+    // The match logic with its statistics and miscellaneous state.
+    for (QimClass* c : {GameLogic::GetClassObject(), StatsMan::GetClassObject(), MiscLogicData::GetClassObject()}) QimClass::QueueRegistration(c);
 }

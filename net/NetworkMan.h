@@ -3,20 +3,28 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "tNetDataGramPadState.h"
 
 constexpr uint32_t kNetworkMatchOpen = 1u << 7;
 constexpr uint32_t kNetPlayerLocal = 2;
+// The player takes part in the match being started.
+constexpr uint32_t kNetPlayerInMatch = 1u << 4;
 
 class tNetPlayer {
 public:
     uint32_t GetId() const { return m_uId; }
     bool GetFlag(uint32_t flag) const { return (m_uFlags & flag) != 0; }
 
+    const std::string& GetDisplayName() const { return m_displayName; }
+
     uint32_t m_uId = 0;
     uint32_t m_uFlags = 0;
+    uint32_t m_uColourIndex = 0;
+    uint32_t m_uSlotColour = 0;  // RGBA of the player's slot
+    std::string m_displayName;
 };
 
 class NetworkMan {
@@ -29,11 +37,13 @@ public:
     // Whether a network manager exists and has a network match open.
     static bool IsMatchOpen() { return s_pInstance && s_pInstance->TestFlag(kNetworkMatchOpen); }
     tNetPlayer* GetTurnPlayer() const { return m_pTurnPlayer; }
-    // The session's player with the id, or null.
-    tNetPlayer* GetPlayerById(uint32_t id) const
+    uint32_t GetNumPlayers() const { return static_cast<uint32_t>(m_Players.size()); }
+    tNetPlayer* GetPlayer(uint32_t i) const { return i < m_Players.size() ? m_Players[i] : nullptr; }
+    // By player id (byColour 0) or by team colour index (byColour 1); null when none matches.
+    tNetPlayer* GetPlayerById(uint32_t id, uint32_t byColour = 0) const
     {
-        for (tNetPlayer* player : m_Players)
-            if (player->GetId() == id) return player;
+        for (tNetPlayer* p : m_Players)
+            if ((byColour ? p->m_uColourIndex : p->m_uId) == id) return p;
         return nullptr;
     }
     // The kind of the datagram command due in this frame, 0 when none is.
@@ -48,10 +58,14 @@ public:
         return &m_Current;
     }
     void SendDatagram(const tNetDataGramPadState& datagram) { m_Sent.push_back(datagram); }
+    void RequestEndMatch() { ++m_nEndMatchRequests; }
+    void RequestStartGame() { ++m_nStartGameRequests; }
 
     uint32_t m_uFlags = 0;
     tNetPlayer* m_pTurnPlayer = nullptr;
     std::vector<tNetPlayer*> m_Players;
+    uint32_t m_nEndMatchRequests = 0;
+    uint32_t m_nStartGameRequests = 0;
     uint8_t m_uDueKind = 0;
     std::deque<tNetDataGramPadState> m_Received;
     std::vector<tNetDataGramPadState> m_Sent;

@@ -1,5 +1,5 @@
-// The turn state machine as the input code sees it, until the turn logic is built: its
-// state, its flag word and the target chosen in the target state.
+// The turn state machine as the input and match code see it, until the turn logic is built:
+// its state, its flag word, the target chosen in the target state, the wind and the clocks.
 #pragma once
 #include <cstdint>
 
@@ -17,6 +17,12 @@ public:
     int32_t m_nState = 0;
     uint32_t m_uFlags = 0;
     float m_vTarget[3] = {};
+    float GetTurnTimeSeconds() const { return static_cast<float>(m_nTurnTimeLeftMs / 1000 + 1); }
+
+    float m_fWind = 0.0f;
+    int32_t m_nTurnTimeLeftMs = 0;
+    uint32_t m_uRoundTimeLeftMs = 0;
+    uint32_t m_uElapsedMs = 0;
 
 private:
     static inline TurnLogic* s_pInstance = nullptr;

@@ -11,6 +11,9 @@ public:
     float m_fCursorX = 0.0f;
     float m_fCursorY = 0.0f;
     bool m_bCursorVisible = false;
+    // Whether the names of remote players' creatures may be shown.
+    bool CanShowRemoteNames() const { return m_bShowRemoteNames; }
+    bool m_bShowRemoteNames = true;
 
 private:
     static inline HudMan* s_pInstance = nullptr;

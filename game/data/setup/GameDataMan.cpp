@@ -427,6 +427,12 @@ XMath::XColor4ub GameDataMan::GetTeamColour(uint32_t team) const
 
 const XMath::XColor4ub* GameDataMan::GetTeamColourTable() { return kTeamColours; }
 
+XString GameDataMan::GetTeamName(uint32_t team) const
+{
+    if (!m_pGameData || team >= m_pGameData->m_Team.GetCount() || !m_pGameData->m_Team[team]) return XString();
+    return m_pGameData->m_Team[team]->GetTeamName();
+}
+
 void GameDataMan::AssignTeamsToPlayers()
 {
     if (!g_pPlayerMan || !m_pGameData) return;

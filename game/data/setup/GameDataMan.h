@@ -44,6 +44,8 @@ struct DebugParameters {
     XString sLoadLevel;
 };
 
+class MiscLogicData;
+
 class GameDataMan {
 public:
     static constexpr uint32_t kNumThemes = 14;
@@ -97,6 +99,8 @@ public:
     void ApplyVolumes();
     void DetermineRankType();
     XMath::XColor4ub GetTeamColour(uint32_t team) const;
+    // The display name of the set-up's team; empty past its teams.
+    XString GetTeamName(uint32_t team) const;
     static const XMath::XColor4ub* GetTeamColourTable();
     // Binds the set-up's teams to the player manager's match players: computer, remote (a
     // network player on another device) or local on the current input device.
@@ -164,6 +168,12 @@ public:
     DebugParameters& GetDebug() { return m_Debug; }
     const std::vector<ThemeRecord>& GetThemes() const { return m_Themes; }
     uint32_t GetRankType() const { return m_nRankType; }
+    // The turn logic's extra state block of the running match (null outside one).
+    void SetMiscLogicData(MiscLogicData* pData) { m_pMiscLogicData = pData; }
+    MiscLogicData* GetMiscLogicData() const { return m_pMiscLogicData; }
+
+    // Set while a demo match runs.
+    uint8_t m_bDemoMatch = 0;
 
 private:
     void BuildThemes();
@@ -176,6 +186,7 @@ private:
     DebugParameters m_Debug;
     std::vector<ThemeRecord> m_Themes;
     uint32_t m_nRankType = 0;
+    MiscLogicData* m_pMiscLogicData = nullptr;
     bool m_bThemeChosen = false;
 };
 

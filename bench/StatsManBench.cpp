@@ -1,0 +1,97 @@
+// The end-of-match statistics for 8 teams of 8 creatures: the awards worked out, scored,
+// sorted and turned into result rows, beside a plain sort of the same candidates' values
+// (every creature in every category and every team in every team category).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "AppModule.h"
+#include "FrontendMan.h"
+#include "GameModule.h"
+#include "GameSetupValues.h"
+#include "PellumMan.h"
+#include "QimCoreModule.h"
+#include "StatsMan.h"
+#include "TeamLogic.h"
+
+namespace {
+
+constexpr uint32_t kTeams = 8, kPerTeam = 8, kPellums = kTeams * kPerTeam;
+
+struct Match {
+    Match()
+    {
+        QueueBaseModuleClasses();
+        QueueAppModuleClasses();
+        QueueGameModuleClasses();
+        QimClass::RegisterQueued();
+        stats = static_cast<StatsMan*>(CreateTaskObject(CLSID_StatsMan));
+        stats->Init();
+        uint32_t seed = 12345;
+        for (uint32_t i = 0; i < kPellums; ++i) {
+            for (uint32_t& s : pellums[i].m_Stats) {
+                seed = seed * 1664525u + 1013904223u;
+                s = seed >> 24;
+            }
+            man.m_Pellums.push_back(&pellums[i]);
+        }
+        for (uint32_t t = 0; t < kTeams; ++t) {
+            TeamLogic::Team team;
+            for (uint32_t k = 0; k < kPerTeam; ++k) team.pellums.push_back(t * kPerTeam + k);
+            team.uColourIndex = t;
+            teams.m_Teams.push_back(team);
+            data.m_TeamColours.push_back(0x10203040u * t);
+            data.m_TeamNames.push_back("Team");
+        }
+    }
+    QimPtr<StatsMan> stats;
+    Pellum pellums[kPellums];
+    PellumMan man;
+    TeamLogic teams;
+    GameDataMan data;
+    FrontendMan frontend;
+};
+
+Match& GetMatch()
+{
+    static Match match;
+    return match;
+}
+
+void BM_ShowEndOfMatchStats(benchmark::State& state)
+{
+    Match& m = GetMatch();
+    for (auto _ : state) {
+        m.stats->m_uFlags = 0;
+        m.stats->ShowEndOfMatchStats();
+        benchmark::DoNotOptimize(m.frontend.m_Results.data());
+    }
+}
+BENCHMARK(BM_ShowEndOfMatchStats);
+
+// Reference: the candidates' values gathered and sorted, highest first.
+void BM_PlainSortOfTheScores(benchmark::State& state)
+{
+    Match& m = GetMatch();
+    std::vector<uint32_t> values;
+    values.reserve(kPellums * StatsMan::kCreatureCategories + kTeams * StatsMan::kTeamCategories);
+    for (auto _ : state) {
+        values.clear();
+        for (uint32_t c = 0; c < StatsMan::kCreatureCategories; ++c)
+            for (const Pellum& p : m.pellums) values.push_back(p.m_Stats[c] * (c + 1));
+        for (uint32_t c = 0; c < StatsMan::kTeamCategories; ++c)
+            for (uint32_t t = 0; t < kTeams; ++t) {
+                uint32_t sum = 0;
+                for (uint32_t k = 0; k < kPerTeam; ++k) sum += m.pellums[t * kPerTeam + k].m_Stats[c];
+                values.push_back(sum);
+            }
+        std::sort(values.begin(), values.end(), std::greater<>());
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+BENCHMARK(BM_PlainSortOfTheScores);
+
+}  // namespace
+
+BENCHMARK_MAIN();

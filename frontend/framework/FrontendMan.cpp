@@ -1,0 +1,7 @@
+#include "FrontendMan.h"
+
+void FrontendMan::ShowMatchResults(const Stat* pRows, uint32_t count)
+{
+    m_Results.assign(pRows, pRows + count);
+    ++m_nResultsShown;
+}

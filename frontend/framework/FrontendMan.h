@@ -1,0 +1,26 @@
+// The front-end manager as the match code sees it, until the front end is built: the results
+// screen takes the rows of the end-of-match statistics and keeps them for whoever shows them.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class FrontendMan {
+public:
+    struct Stat {
+        std::string text;
+        uint32_t uColour = 0;  // RGBA
+    };
+
+    FrontendMan() { s_pInstance = this; }
+    ~FrontendMan() { s_pInstance = nullptr; }
+    static FrontendMan* GetInstance() { return s_pInstance; }
+
+    void ShowMatchResults(const Stat* pRows, uint32_t count);
+
+    std::vector<Stat> m_Results;
+    uint32_t m_nResultsShown = 0;
+
+private:
+    static inline FrontendMan* s_pInstance = nullptr;
+};
