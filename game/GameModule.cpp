@@ -3,6 +3,9 @@
 #include "ActivityMan.h"
 #include "BaseEntity.h"
 #include "BaseManager.h"
+#include "CollidableEntity.h"
+#include "CollisionMan.h"
+#include "ExplosionMan.h"
 #include "GameDataClasses.h"
 #include "LandscapeModule.h"
 #include "ParserMan.h"
@@ -30,6 +33,11 @@ void QueueGameModuleClasses()
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) QimClass::QueueRegistration(*c);
     // The landscape unit's node classes.
     QueueLandscapeModuleClasses();
+
+    // Bodies, their collisions and explosions.
+    for (QimClass* c : {CollidableEntity::GetClassObject(), CollisionMan::GetClassObject(),
+                        ExplosionMan::GetClassObject()})
+        QimClass::QueueRegistration(c);
 
     // Pads, players and replays.
     for (QimClass* c : {RawInputTranslator::GetClassObject(), PlayerMan::GetClassObject(), Player::GetClassObject(),

@@ -22,6 +22,9 @@ public:
     static Pellum* GetCurrentPellum() { return s_pInstance ? s_pInstance->m_pCurrent : nullptr; }
 
     Pellum* m_pCurrent = nullptr;
+    // The current creature's physical body, for the physics' crate pass-through.
+    const void* m_pCurrentBody = nullptr;
+    static bool IsCurrentBody(const void* p) { return s_pInstance && p && s_pInstance->m_pCurrentBody == p; }
 
 private:
     static inline PellumMan* s_pInstance = nullptr;
