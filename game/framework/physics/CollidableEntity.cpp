@@ -122,7 +122,20 @@ void CollidableEntity::AddVelocity(const float* pImpulse)
     SetResting(false);
 }
 
-void CollidableEntity::AddDamage(int32_t amount, int32_t) { m_State.pendingDamage.v += amount; }
+namespace {
+
+// Health sums wrap as the devices' 32-bit arithmetic does, also for values from a hostile block.
+int32_t Wrapping(int32_t a, int32_t b, bool subtract)
+{
+    return int32_t(subtract ? uint32_t(a) - uint32_t(b) : uint32_t(a) + uint32_t(b));
+}
+
+}  // namespace
+
+void CollidableEntity::AddDamage(int32_t amount, int32_t)
+{
+    m_State.pendingDamage.v = Wrapping(m_State.pendingDamage.v, amount, false);
+}
 
 void CollidableEntity::AddDamageAndImpulse(int32_t amount, const float* pImpulse)
 {
@@ -136,7 +149,7 @@ void CollidableEntity::ApplyPendingDamage()
     if (pending > 0 && pending > m_State.health.v)
         m_State.health.v = 0;
     else
-        m_State.health.v -= pending;
+        m_State.health.v = Wrapping(m_State.health.v, pending, true);
     pending = 0;
 }
 

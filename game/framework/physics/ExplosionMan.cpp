@@ -33,8 +33,15 @@ constexpr float kFlameMaxPush = 16.0f;
 // Carves reaching this far outside the landscape are no explosion of a match.
 constexpr float kMaxCarvePixels = 1e7f;
 
-// Activities last long enough for debris to settle before the turn ends.
-uint32_t ActivityDuration(float radius) { return uint32_t(std::clamp(int32_t(radius * 100) + 500, 2000, 4000)); }
+// Activities last long enough for debris to settle before the turn ends: int(radius x 100) +
+// 500 ms within 2 to 4 s, decided before the conversion so that no radius overflows it.
+uint32_t ActivityDuration(float radius)
+{
+    const float ms = radius * 100;
+    if (!(ms >= 1500)) return 2000;
+    if (ms >= 3500) return 4000;
+    return uint32_t(int32_t(ms) + 500);
+}
 
 // The fall-off between the full-effect and the outer radius; false beyond the outer radius.
 bool FallOff(float d, float inner, float outer, float minimum, float maximum, float* pValue)
@@ -238,7 +245,7 @@ void ExplosionMan::DamageEntities(const ExplosionParams& params, CollidableEntit
         if (GetDamageAt(ref, params, &damage)) {
             const int32_t pending = body->GetState().pendingDamage.v;
             if (params.nDamageCap > 0 && float(pending) + damage > float(params.nDamageCap))
-                damage = std::max(float(params.nDamageCap - pending), 0.0f);
+                damage = std::max(float(int64_t{params.nDamageCap} - pending), 0.0f);
             body->AddDamage(int32_t(damage));
         }
         float push[3];
