@@ -295,3 +295,27 @@ TEST_F(Collisions, GravityAndTheSnapshotBlock)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Collisions, SubStepsGuardZeroExtentsAndAbsurdMoves)
+{
+    // A creature without extents (zero divisor) and one at an absurd speed both finish their
+    // tick; an ordinary fast creature is swept and stopped by the block at x = 40.
+    RecordingBody* point = Body(kCollideCreature, 0xFFFF, 10, 30, 0, 0);
+    point->GetState().gravityScale.v = 0;
+    point->SetVelocityXY(500, 0);
+    point->Update(20);
+    RecordingBody* absurd = Body(kCollideCreature, 0xFFFF, 10, 40);
+    absurd->SetVelocityXY(1e30f, -1e30f);
+    absurd->Update(20);
+    RecordingBody* fast = Body(kCollideCreature, kCollideLandscape, 30, 12);
+    fast->GetState().gravityScale.v = 0;
+    fast->GetState().flags.v |= kBodyFlatNormal;
+    fast->SetVelocityXY(1000, 0);
+    fast->Update(20);
+    EXPECT_LT(fast->GetPosition()[0], 40.0f);
+    EXPECT_EQ(fast->m_Log.size(), 1u);
+}
+
+}  // namespace

@@ -140,6 +140,14 @@ TEST_F(Explosions, ActivityDurationsRetiringBySwapAndTheSound)
     Man().Update(5020);
     EXPECT_EQ(s.count.v, 0u);
     EXPECT_EQ(m_activities->GetActivityCount(), 0);
+    // Radii that would overflow the conversion are clamped like any other.
+    for (float radius : {1e30f, NAN}) {
+        ExplosionParams e = Params(10, 40);
+        e.fDamageRadius = radius;
+        Man().Explode(e, nullptr);
+    }
+    EXPECT_EQ(s.table[0].v.uEndTime, 9020u);
+    EXPECT_EQ(s.table[1].v.uEndTime, 7020u);
 
     struct Gap {
         uint32_t second;
