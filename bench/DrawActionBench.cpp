@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "EglOffscreenSurface.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
@@ -34,6 +35,9 @@
 namespace {
 
 constexpr int kShapes = 500;
+// Both frame loops warm up the driver alike and then draw a fixed number of frames.
+constexpr int kWarmUpFrames = 20;
+constexpr int kFrames = 300;
 constexpr float kQuad[12] = {-0.1f, -0.1f, 0, 0.1f, -0.1f, 0, -0.1f, 0.1f, 0, 0.1f, 0.1f, 0};
 
 // Counts every GL call, and forwards it to the GL library unless the driver is left out (to
@@ -99,6 +103,13 @@ XSimpleShader* MakeShader(bool blended)
     return shader;
 }
 
+// With the driver, each frame waits for it to finish (uncounted), so that no frame's figure
+// depends on where the driver's batching happened to fall.
+void FinishFrame()
+{
+    if (s_forward) XglLibraryApi().Finish();
+}
+
 // 500 shapes of one quad each, alternating between two shaders.
 QimPtr<XInteriorNode> MakeScene()
 {
@@ -135,44 +146,58 @@ void BM_DrawActionFrame(benchmark::State& state)
     QimCreateInstance(CLSID_XOglDrawAction)->QueryInterface(IID_IXOglDrawAction, reinterpret_cast<void**>(action.Receive()));
     action->SetRenderContext(context.get());
     QimPtr<XInteriorNode> root = MakeScene();
-    action->Apply(root.get());  // the first frame sends the defaults
+    // The first frames send the defaults and make the driver build its programs.
+    for (int i = 0; i < kWarmUpFrames; ++i) action->Apply(root.get());
+    g_gl.Finish();
     CountCalls(state.range(0) != 0);
     s_calls = 0;
-    for (auto _ : state) action->Apply(root.get());
+    for (auto _ : state) {
+        action->Apply(root.get());
+        FinishFrame();
+    }
     state.counters["gl_calls_per_frame"] = static_cast<double>(s_calls) / static_cast<double>(state.iterations());
     XglLoadLibraryApi();
     g_gl.Finish();
     context->ReleaseCurrent();
 }
-BENCHMARK(BM_DrawActionFrame)->Arg(1)->Arg(0);
+BENCHMARK(BM_DrawActionFrame)->Arg(1)->Arg(0)->Iterations(kFrames);
 
 // The reference: the same draws with every state sent for every shape.
+void HandWrittenFrame()
+{
+    for (int i = 0; i < kShapes; ++i) {
+        if (i & 1) {
+            g_gl.Enable(xgl::BLEND);
+            g_gl.BlendFunc(xgl::SRC_ALPHA, xgl::ONE_MINUS_SRC_ALPHA);
+        } else {
+            g_gl.Disable(xgl::BLEND);
+        }
+        g_gl.Color4f(1, 0.5f, 0.25f, 0.5f);
+        g_gl.EnableClientState(xgl::VERTEX_ARRAY);
+        g_gl.DisableClientState(xgl::COLOR_ARRAY);
+        g_gl.VertexPointer(3, xgl::FLOAT, 0, kQuad);
+        g_gl.DrawArrays(xgl::TRIANGLE_STRIP, 0, 4);
+    }
+}
+
 void BM_HandWrittenFrame(benchmark::State& state)
 {
     auto surface = MakeSurface();
     if (!surface) return state.SkipWithError("no GL surface");
+    CountCalls(true);
+    for (int i = 0; i < kWarmUpFrames; ++i) HandWrittenFrame();
+    g_gl.Finish();
     CountCalls(state.range(0) != 0);
     s_calls = 0;
     for (auto _ : state) {
-        for (int i = 0; i < kShapes; ++i) {
-            if (i & 1) {
-                g_gl.Enable(xgl::BLEND);
-                g_gl.BlendFunc(xgl::SRC_ALPHA, xgl::ONE_MINUS_SRC_ALPHA);
-            } else {
-                g_gl.Disable(xgl::BLEND);
-            }
-            g_gl.Color4f(1, 0.5f, 0.25f, 0.5f);
-            g_gl.EnableClientState(xgl::VERTEX_ARRAY);
-            g_gl.DisableClientState(xgl::COLOR_ARRAY);
-            g_gl.VertexPointer(3, xgl::FLOAT, 0, kQuad);
-            g_gl.DrawArrays(xgl::TRIANGLE_STRIP, 0, 4);
-        }
+        HandWrittenFrame();
+        FinishFrame();
     }
     state.counters["gl_calls_per_frame"] = static_cast<double>(s_calls) / static_cast<double>(state.iterations());
     XglLoadLibraryApi();
     g_gl.Finish();
 }
-BENCHMARK(BM_HandWrittenFrame)->Arg(1)->Arg(0);
+BENCHMARK(BM_HandWrittenFrame)->Arg(1)->Arg(0)->Iterations(kFrames);
 
 // Sprites: 4 sets of 500 under one texture font, drawn by the action's sprite handler, beside
 // a hand-written loop building the same 16-bit client arrays and issuing the same draws.
@@ -221,7 +246,10 @@ void BM_SpriteSetsFrame(benchmark::State& state)
     QimPtr<IXOglDrawAction> action = MakeAction(context.get());
     QimPtr<XInteriorNode> root = MakeSpriteScene();
     action->Apply(root.get());
-    for (auto _ : state) action->Apply(root.get());
+    for (auto _ : state) {
+        action->Apply(root.get());
+        FinishFrame();
+    }
     g_gl.Finish();
     context->ReleaseCurrent();
 }
@@ -325,4 +353,13 @@ BENCHMARK(BM_TextureUploadGl)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {
+                                       {"BM_DrawActionFrame/1/iterations:300", "BM_HandWrittenFrame/1/iterations:300"},
+                                       {"BM_DrawActionFrame/0/iterations:300", "BM_HandWrittenFrame/0/iterations:300"},
+                                       {"BM_SpriteSetsFrame", "BM_HandWrittenSprites"},
+                                       {"BM_TextureUploadAction", "BM_TextureUploadGl"},
+                                   });
+}

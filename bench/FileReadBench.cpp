@@ -1,6 +1,7 @@
 // Reading a 4 MB file in small pieces through the engine's file stream (which skips seeks to
 // where it already stands) and through the buffered stream over it, beside the C library's
-// fread of the same pieces, with and without a seek before every read.
+// fread of the same pieces. (A seek before every fread would throw away stdio's buffer and
+// flatter the file stream, so the reference reads straight on.)
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "QimPtr.h"
 #include "XBufferedStream.h"
 #include "XFileFolders.h"
@@ -85,30 +87,31 @@ void BufferedStreamReads(benchmark::State& state)
     state.SetBytesProcessed(int64_t{kFileSize} * state.iterations());
 }
 
-void FreadReads(benchmark::State& state, bool seekEachTime)
+void FreadOnly(benchmark::State& state)
 {
     const size_t piece = static_cast<size_t>(state.range(0));
     FILE* f = std::fopen(File().path.c_str(), "rb");
     std::vector<char> buffer(piece);
     for (auto _ : state) {
         std::fseek(f, 0, SEEK_SET);
-        for (size_t at = 0; at < kFileSize; at += piece) {
-            if (seekEachTime) std::fseek(f, static_cast<long>(at), SEEK_SET);
-            benchmark::DoNotOptimize(std::fread(buffer.data(), 1, piece, f));
-        }
+        for (size_t at = 0; at < kFileSize; at += piece) benchmark::DoNotOptimize(std::fread(buffer.data(), 1, piece, f));
     }
     std::fclose(f);
     state.SetBytesProcessed(int64_t{kFileSize} * state.iterations());
 }
 
-void FreadOnly(benchmark::State& state) { FreadReads(state, false); }
-void FreadWithSeeks(benchmark::State& state) { FreadReads(state, true); }
-
 }  // namespace
 
 BENCHMARK(StreamReads)->Arg(64)->Arg(4096);
 BENCHMARK(FreadOnly)->Arg(64)->Arg(4096);
-BENCHMARK(FreadWithSeeks)->Arg(64)->Arg(4096);
 BENCHMARK(BufferedStreamReads)->Arg(16)->Arg(64);
 BENCHMARK(FreadOnly)->Arg(16);
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {
+        {"StreamReads/64", "FreadOnly/64"},
+        {"StreamReads/4096", "FreadOnly/4096"},
+        {"BufferedStreamReads/16", "FreadOnly/16"},
+                                   });
+}

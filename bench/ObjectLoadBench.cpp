@@ -1,14 +1,21 @@
-// Loading a 20 MB bundle of many small containers (about a million) from memory and from a
-// file in the page cache, beside a memcpy and a plain fread of the same bytes.
+// Loading a bundle of many small containers (1,001,001 objects, 24.9 MB at the default size)
+// from memory and from a file in the page cache, loading and releasing timed apart; beside a
+// hand-written loop that decodes the same field values from a packed byte stream into plain
+// objects of the same shape, and a memcpy and a plain fread of the bundle as the bandwidth
+// bound. The size argument is the number of items (a thousand to a group), so that the cost
+// per object shows it stays linear.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "ObjectFileLoading.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
@@ -60,12 +67,11 @@ QIM_IMPLEMENT_CONTAINER_CLASS(BenchGroup, XContainer, &CLSID_BenchGroup)
 
 namespace {
 
-constexpr uint32_t kGroups = 1000;
 constexpr uint32_t kItemsPerGroup = 1000;
 
-struct Bundle {
-    Bundle()
-    {
+void RegisterClasses()
+{
+    static bool s_done = [] {
         QueueBaseModuleClasses();
         RegisterBaseUnit();
         QueueMathModuleClasses();
@@ -75,16 +81,27 @@ struct Bundle {
         QimClass::QueueRegistration(BenchItem::GetClassObject());
         QimClass::QueueRegistration(BenchGroup::GetClassObject());
         QimInitialise(0);
+        return true;
+    }();
+    (void)s_done;
+}
 
+// The values of item i of group g, for the bundle and the reference alike.
+uint32_t NameNumber(uint32_t g, uint32_t i) { return (g * 7 + i) % 997; }
+
+struct Bundle {
+    explicit Bundle(uint32_t items) : groups(items / kItemsPerGroup)
+    {
+        RegisterClasses();
         QimPtr<BenchGroup> root = QimNewContainer<BenchGroup>();
-        for (uint32_t g = 0; g < kGroups; ++g) {
+        for (uint32_t g = 0; g < groups; ++g) {
             BenchGroup* group = QimNewContainer<BenchGroup>();
             root->m_Children.Append(group);
             for (uint32_t i = 0; i < kItemsPerGroup; ++i) {
                 BenchItem* item = QimNewContainer<BenchItem>();
                 group->m_Children.Append(item);
                 XString name;
-                name.Format("item%u", (g * 7 + i) % 997);
+                name.Format("item%u", NameNumber(g, i));
                 item->SetName(name);
                 item->SetWeight(static_cast<float>(i) * 0.5f);
                 item->SetScore(static_cast<int32_t>(g * kItemsPerGroup + i));
@@ -109,55 +126,231 @@ struct Bundle {
         FILE* f = std::fopen(path.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
+        MakePacked();
     }
     ~Bundle() { std::filesystem::remove_all(folder); }
+
+    // The reference's input: per object a four-byte tag and three flag bytes, then per item
+    // the name's index, weight, score, count and bytes, per group the count and child
+    // indexes; counts and indexes as LEB128 as in the bundle.
+    void MakePacked()
+    {
+        auto var = [this](uint32_t v) {
+            for (; v >= 0x80; v >>= 7) packed.push_back(static_cast<uint8_t>(v | 0x80));
+            packed.push_back(static_cast<uint8_t>(v));
+        };
+        auto raw = [this](const void* p, size_t n) {
+            packed.insert(packed.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
+        };
+        auto head = [&] { raw("CTNR\0\0\0", 7); };
+        head();
+        var(groups);
+        for (uint32_t g = 0; g < groups; ++g) var(2 + g * (kItemsPerGroup + 1));
+        for (uint32_t g = 0; g < groups; ++g) {
+            head();
+            var(kItemsPerGroup);
+            for (uint32_t i = 0; i < kItemsPerGroup; ++i) var(3 + g * (kItemsPerGroup + 1) + i);
+            for (uint32_t i = 0; i < kItemsPerGroup; ++i) {
+                head();
+                var(1 + NameNumber(g, i));
+                float weight = static_cast<float>(i) * 0.5f;
+                int32_t score = static_cast<int32_t>(g * kItemsPerGroup + i);
+                raw(&weight, 4);
+                raw(&score, 4);
+                var(4);
+                for (uint32_t k = 0; k < 4; ++k) packed.push_back(static_cast<uint8_t>(i + k));
+            }
+        }
+        names.resize(998);
+        for (uint32_t n = 0; n < 997; ++n) names[n + 1] = "item" + std::to_string(n);
+    }
+
+    uint32_t groups;
     std::vector<uint8_t> bytes;
+    std::vector<uint8_t> packed;
+    std::vector<std::string> names;
     std::string folder, path;
 };
 
-Bundle& TheBundle()
+Bundle& TheBundle(benchmark::State& state)
 {
-    static Bundle s_bundle;
-    return s_bundle;
+    static std::map<int64_t, std::unique_ptr<Bundle>> s_bundles;
+    std::unique_ptr<Bundle>& b = s_bundles[state.range(0)];
+    if (!b) b = std::make_unique<Bundle>(static_cast<uint32_t>(state.range(0)));
+    return *b;
 }
 
-void LoadFromMemory(benchmark::State& state)
+void Finish(benchmark::State& state, const Bundle& b)
 {
-    Bundle& b = TheBundle();
-    for (auto _ : state) {
-        QimPtr<IXSerializable> root;
-        if (LoadObjectFromMemory(b.bytes.data(), static_cast<uint32_t>(b.bytes.size()), root.Receive()) != S_OK)
-            state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(root.get());
-    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * b.bytes.size()));
+    state.counters["objects"] = static_cast<double>(1 + b.groups * (kItemsPerGroup + 1));
 }
 
-void LoadFromCachedFile(benchmark::State& state)
+// Loads (or, with release set, releases) the bundle, timing only the one step.
+template <class Load>
+void TimeLoadOrRelease(benchmark::State& state, bool release, Load load)
 {
-    Bundle& b = TheBundle();
+    Bundle& b = TheBundle(state);
+    SetGameFolder(b.folder);  // the file of this size
     for (auto _ : state) {
+        if (release) state.PauseTiming();
         QimPtr<IXSerializable> root;
-        if (LoadObjectFromFileBuffered("bundle.bin", 1, root.Receive()) != S_OK) state.SkipWithError("load failed");
+        if (load(b, root.Receive()) != S_OK) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(root.get());
+        if (release) state.ResumeTiming(); else state.PauseTiming();
+        root = nullptr;
+        if (!release) state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * b.bytes.size()));
+    Finish(state, b);
+}
+
+HRESULT FromMemory(Bundle& b, IXSerializable** ppRoot)
+{
+    return LoadObjectFromMemory(b.bytes.data(), static_cast<uint32_t>(b.bytes.size()), ppRoot);
+}
+
+HRESULT FromFile(Bundle&, IXSerializable** ppRoot) { return LoadObjectFromFileBuffered("bundle.bin", 1, ppRoot); }
+
+void LoadFromMemory(benchmark::State& state) { TimeLoadOrRelease(state, false, FromMemory); }
+void ReleaseLoaded(benchmark::State& state) { TimeLoadOrRelease(state, true, FromMemory); }
+void LoadFromCachedFile(benchmark::State& state) { TimeLoadOrRelease(state, false, FromFile); }
+
+// The hand-written reference: objects with a virtual destructor, linked into a live list,
+// each item with its four bytes in an allocation of their own.
+struct RefObject {
+    virtual ~RefObject()
+    {
+        if (pPrev) pPrev->pNext = pNext;
+        if (pNext) pNext->pPrev = pPrev;
+    }
+    RefObject* pPrev = nullptr;
+    RefObject* pNext = nullptr;
+};
+
+struct RefItem : RefObject {
+    ~RefItem() override { std::free(pData); }
+    const std::string* pName = nullptr;
+    float fWeight = 0;
+    int32_t iScore = 0;
+    uint8_t* pData = nullptr;
+    uint32_t uCount = 0;
+};
+
+struct RefGroup : RefObject {
+    ~RefGroup() override { std::free(ppChildren); }
+    RefObject** ppChildren = nullptr;
+    uint32_t uCount = 0;
+};
+
+struct RefDecoder {
+    const uint8_t* p;
+    const uint8_t* end;
+    bool ok = true;
+    bool Has(size_t n) { return ok = ok && static_cast<size_t>(end - p) >= n; }
+    uint32_t Var()
+    {
+        uint32_t v = 0;
+        for (uint32_t shift = 0; shift < 35 && Has(1); shift += 7) {
+            uint8_t b = *p++;
+            v |= static_cast<uint32_t>(b & 0x7F) << shift;
+            if (!(b & 0x80)) return v;
+        }
+        ok = false;
+        return 0;
+    }
+    template <class T>
+    T Fixed()
+    {
+        T v{};
+        if (Has(sizeof v)) std::memcpy(&v, p, sizeof v), p += sizeof v;
+        return v;
+    }
+    void Head()
+    {
+        if (Has(7) && std::memcmp(p, "CTNR", 4) != 0) ok = false;
+        p += ok ? 7 : 0;
+    }
+};
+
+template <class T>
+T* RefNew(RefObject*& pLive)
+{
+    T* o = new (std::malloc(sizeof(T))) T;
+    o->pNext = pLive;
+    if (pLive) pLive->pPrev = o;
+    pLive = o;
+    return o;
+}
+
+void RefFree(RefObject* o)
+{
+    o->~RefObject();
+    std::free(o);
+}
+
+void HandWrittenLoop(benchmark::State& state)
+{
+    Bundle& b = TheBundle(state);
+    const uint32_t count = 1 + b.groups * (kItemsPerGroup + 1);
+    std::vector<RefObject*> objects(count + 1);
+    for (auto _ : state) {
+        // Made by class first, as the file's type table orders them, then read in file order.
+        RefObject* pLive = nullptr;
+        objects[1] = RefNew<RefGroup>(pLive);
+        for (uint32_t g = 0; g < b.groups; ++g) {
+            uint32_t first = 2 + g * (kItemsPerGroup + 1);
+            objects[first] = RefNew<RefGroup>(pLive);
+            for (uint32_t i = 0; i < kItemsPerGroup; ++i) objects[first + 1 + i] = RefNew<RefItem>(pLive);
+        }
+        RefDecoder in{b.packed.data(), b.packed.data() + b.packed.size()};
+        auto readGroup = [&](RefGroup* group) {
+            in.Head();
+            group->uCount = in.Var();
+            group->ppChildren = static_cast<RefObject**>(std::malloc(group->uCount * sizeof(RefObject*)));
+            for (uint32_t k = 0; k < group->uCount; ++k) {
+                uint32_t index = in.Var();
+                group->ppChildren[k] = index <= count ? objects[index] : nullptr;
+            }
+        };
+        readGroup(static_cast<RefGroup*>(objects[1]));
+        for (uint32_t g = 0; g < b.groups; ++g) {
+            uint32_t first = 2 + g * (kItemsPerGroup + 1);
+            readGroup(static_cast<RefGroup*>(objects[first]));
+            for (uint32_t i = 0; i < kItemsPerGroup; ++i) {
+                auto* item = static_cast<RefItem*>(objects[first + 1 + i]);
+                in.Head();
+                uint32_t name = in.Var();
+                item->pName = name < b.names.size() ? &b.names[name] : nullptr;
+                item->fWeight = in.Fixed<float>();
+                item->iScore = in.Fixed<int32_t>();
+                item->uCount = in.Var();
+                if (item->uCount > 4 || !in.Has(item->uCount)) break;
+                item->pData = static_cast<uint8_t*>(std::malloc(item->uCount));
+                std::memcpy(item->pData, in.p, item->uCount);
+                in.p += item->uCount;
+            }
+        }
+        if (!in.ok || in.p != in.end) state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(pLive);
+        for (uint32_t k = count; k > 0; --k) RefFree(objects[k]);
+    }
+    Finish(state, b);
 }
 
 void Memcpy(benchmark::State& state)
 {
-    Bundle& b = TheBundle();
+    Bundle& b = TheBundle(state);
     std::vector<uint8_t> copy(b.bytes.size());
     for (auto _ : state) {
         std::memcpy(copy.data(), b.bytes.data(), b.bytes.size());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * b.bytes.size()));
+    Finish(state, b);
 }
 
 void Fread(benchmark::State& state)
 {
-    Bundle& b = TheBundle();
+    Bundle& b = TheBundle(state);
     std::vector<uint8_t> copy(b.bytes.size());
     for (auto _ : state) {
         FILE* f = std::fopen(b.path.c_str(), "rb");
@@ -166,13 +359,30 @@ void Fread(benchmark::State& state)
         if (n != copy.size()) state.SkipWithError("short read");
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * b.bytes.size()));
+    Finish(state, b);
+}
+
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->Arg(1000000)->Arg(10000)->Arg(100000)->Arg(4000000);
 }
 
 }  // namespace
 
-BENCHMARK(LoadFromMemory)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadFromCachedFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(Memcpy)->Unit(benchmark::kMillisecond);
-BENCHMARK(Fread)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(LoadFromMemory)->Apply(Sizes);
+BENCHMARK(ReleaseLoaded)->Apply(Sizes);
+BENCHMARK(HandWrittenLoop)->Apply(Sizes);
+BENCHMARK(LoadFromCachedFile)->Apply(Sizes);
+BENCHMARK(Memcpy)->Apply(Sizes);
+BENCHMARK(Fread)->Apply(Sizes);
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {
+        {"LoadFromMemory/10000+ReleaseLoaded/10000", "HandWrittenLoop/10000"},
+        {"LoadFromMemory/100000+ReleaseLoaded/100000", "HandWrittenLoop/100000"},
+        {"LoadFromMemory/1000000+ReleaseLoaded/1000000", "HandWrittenLoop/1000000"},
+        {"LoadFromMemory/4000000+ReleaseLoaded/4000000", "HandWrittenLoop/4000000"},
+        {"LoadFromCachedFile/1000000", "Fread/1000000"},
+                                   });
+}

@@ -1,14 +1,16 @@
 // Reading and writing 64 MB through the memory stream and the buffered stream (over the
 // memory stream, and through its window) in 4 KB and 64 KB pieces, beside memcpy of the same
-// pieces; and growth: 1 MB written one byte at a time
-// into a memory stream and single characters appended to an XString, beside std::vector<char>
-// and std::string.
+// pieces; and growth: 1 MB written one byte at a time into a memory stream, beside a
+// std::vector<char> that grows by the stream's rule (to the next 16 KB multiple above the
+// size), and single characters appended to an XString, which grows exactly, beside a
+// hand-written buffer reallocated to exactly length + 1 on every append.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "QimPtr.h"
 #include "XBufferedStream.h"
 #include "XLafStream.h"
@@ -161,7 +163,10 @@ void BM_GrowVector(benchmark::State& state)
     const int64_t bytes = state.range(0);
     for (auto _ : state) {
         std::vector<char> v;
-        for (int64_t i = 0; i < bytes; ++i) v.push_back(static_cast<char>(i));
+        for (int64_t i = 0; i < bytes; ++i) {
+            if (v.size() == v.capacity()) v.reserve((v.size() / XMemoryStream::kGrowthStep + 1) * XMemoryStream::kGrowthStep);
+            v.push_back(static_cast<char>(i));
+        }
         benchmark::DoNotOptimize(v.data());
     }
     state.SetBytesProcessed(state.iterations() * bytes);
@@ -184,14 +189,21 @@ void BM_GrowXString(benchmark::State& state)
     state.SetComplexityN(length);
 }
 
-void BM_GrowStdString(benchmark::State& state)
+void BM_GrowExactBuffer(benchmark::State& state)
 {
     const int64_t length = state.range(0), strings = state.range(1);
     for (auto _ : state) {
         for (int64_t s = 0; s < strings; ++s) {
-            std::string x;
-            for (int64_t i = 0; i < length; ++i) x.push_back(static_cast<char>('a' + i % 26));
-            benchmark::DoNotOptimize(x.data());
+            char* x = nullptr;
+            for (int64_t i = 0; i < length; ++i) {
+                char* grown = static_cast<char*>(std::realloc(x, static_cast<size_t>(i) + 2));
+                if (!grown) break;
+                x = grown;
+                x[i] = static_cast<char>('a' + i % 26);
+                x[i + 1] = 0;
+            }
+            benchmark::DoNotOptimize(x);
+            std::free(x);
         }
     }
     state.SetItemsProcessed(state.iterations() * length * strings);
@@ -209,8 +221,17 @@ BENCHMARK(BM_MemoryStreamWrite)->Arg(4096)->Arg(65536);
 BENCHMARK(BM_GrowMemoryStream)->Arg(1 << 20)->Arg(4 << 20)->Arg(16 << 20)->Complexity();
 BENCHMARK(BM_GrowVector)->Arg(1 << 20)->Arg(4 << 20)->Arg(16 << 20)->Complexity();
 BENCHMARK(BM_GrowXString)->Args({50000, 2});
-BENCHMARK(BM_GrowStdString)->Args({50000, 2});
+BENCHMARK(BM_GrowExactBuffer)->Args({50000, 2});
 BENCHMARK(BM_GrowXString)->Args({8192, 1})->Args({16384, 1})->Args({32768, 1})->Args({65534, 1})->Complexity();
-BENCHMARK(BM_GrowStdString)->Args({8192, 1})->Args({16384, 1})->Args({32768, 1})->Args({65534, 1})->Complexity();
+BENCHMARK(BM_GrowExactBuffer)->Args({8192, 1})->Args({16384, 1})->Args({32768, 1})->Args({65534, 1})->Complexity();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {
+        {"BM_MemoryStreamRead/4096", "BM_MemcpyRead/4096"},
+        {"BM_MemoryStreamWrite/4096", "BM_MemcpyWrite/4096"},
+        {"BM_GrowMemoryStream/1048576", "BM_GrowVector/1048576"},
+        {"BM_GrowXString/50000/2", "BM_GrowExactBuffer/50000/2"},
+                                   });
+}

@@ -1,10 +1,11 @@
 // Reading an XML object file of 20,000 small containers from memory, beside expat parsing the
-// same document with empty handlers (the parse alone, which the reader does twice).
+// same document twice with empty handlers (the reader parses each document twice).
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
 #include <string>
 
+#include "BenchRatios.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
 #include "XContainer.h"
@@ -137,12 +138,14 @@ void ExpatParseReference(benchmark::State& state)
 {
     Document& d = TheDocument();
     for (auto _ : state) {
-        XML_Parser parser = XML_ParserCreate(nullptr);
-        XML_SetElementHandler(parser, &OnStart, &OnEnd);
-        XML_SetCharacterDataHandler(parser, &OnText);
-        if (XML_Parse(parser, d.text.data(), static_cast<int>(d.text.size()), 1) != XML_STATUS_OK)
-            state.SkipWithError("parse failed");
-        XML_ParserFree(parser);
+        for (int pass = 0; pass < 2; ++pass) {
+            XML_Parser parser = XML_ParserCreate(nullptr);
+            XML_SetElementHandler(parser, &OnStart, &OnEnd);
+            XML_SetCharacterDataHandler(parser, &OnText);
+            if (XML_Parse(parser, d.text.data(), static_cast<int>(d.text.size()), 1) != XML_STATUS_OK)
+                state.SkipWithError("parse failed");
+            XML_ParserFree(parser);
+        }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(d.text.size()));
 }
@@ -150,4 +153,10 @@ BENCHMARK(ExpatParseReference)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {
+        {"XmlLoad", "ExpatParseReference"},
+                                   });
+}

@@ -1,7 +1,9 @@
 // The asynchronous (turn-based) match manager as the player manager sees it, until those
 // matches are built: whether the current creature is the local participant's, and the pad
-// datagrams of the received turn. It exists only while a turn-based match runs.
+// datagrams of the received turn, and the folder that keeps the match's files. It exists only
+// while a turn-based match runs.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "tNetDataGramPadState.h"
@@ -11,6 +13,9 @@ public:
     AsyncMatchMan() { s_pInstance = this; }
     ~AsyncMatchMan() { s_pInstance = nullptr; }
     static AsyncMatchMan* GetInstance() { return s_pInstance; }
+    static bool IsActive() { return s_pInstance != nullptr; }
+    // The match's folder inside the save folder: "AsyncSnapshots/" and the match id.
+    std::string GetSnapshotFolder() const { return "AsyncSnapshots/" + m_MatchId; }
 
     bool IsCurrentPellumLocal() const { return m_bCurrentPellumLocal; }
     // One tick of the received turn per call (repeat counts consumed), null at its end.
@@ -29,6 +34,7 @@ public:
     }
 
     bool m_bCurrentPellumLocal = true;
+    std::string m_MatchId;
     std::vector<tNetDataGramPadState> m_Received;
 
 private:

@@ -26,7 +26,16 @@ public:
     static NetworkMan* GetInstance() { return s_pInstance; }
 
     bool TestFlag(uint32_t bit) const { return (m_uFlags & bit) != 0; }
+    // Whether a network manager exists and has a network match open.
+    static bool IsMatchOpen() { return s_pInstance && s_pInstance->TestFlag(kNetworkMatchOpen); }
     tNetPlayer* GetTurnPlayer() const { return m_pTurnPlayer; }
+    // The session's player with the id, or null.
+    tNetPlayer* GetPlayerById(uint32_t id) const
+    {
+        for (tNetPlayer* player : m_Players)
+            if (player->GetId() == id) return player;
+        return nullptr;
+    }
     // The kind of the datagram command due in this frame, 0 when none is.
     uint8_t HasDatagram() const { return m_uDueKind; }
     // The next received datagram (valid until the next call), or null.
@@ -42,6 +51,7 @@ public:
 
     uint32_t m_uFlags = 0;
     tNetPlayer* m_pTurnPlayer = nullptr;
+    std::vector<tNetPlayer*> m_Players;
     uint8_t m_uDueKind = 0;
     std::deque<tNetDataGramPadState> m_Received;
     std::vector<tNetDataGramPadState> m_Sent;

@@ -8,6 +8,7 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libpng-dev
   libsdl2-dev
+  nlohmann-json3-dev
 )
 missing=()
 for p in "${packages[@]}"; do

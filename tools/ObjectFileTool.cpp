@@ -14,9 +14,11 @@
 #include "QimDebug.h"
 #include "QimCoreModule.h"
 #include "SceneModule.h"
+#include "XBinaryObjectIn.h"
 #include "XBinaryObjectOut.h"
 #include "XFile.h"
 #include "XFileFolders.h"
+#include "XObjectGraphKeeper.h"
 #include "XCtrModule.h"
 #include "XMathModule.h"
 #include "XMemoryStream.h"
@@ -102,7 +104,8 @@ bool IsXml(const std::string& bytes)
     return i < bytes.size() && bytes[i] == '<';
 }
 
-bool Load(const std::string& path, QimPtr<IXSerializable>* pRoot, Failure* pFailure)
+// The keeper holds what the file makes until the caller is done with the root.
+bool Load(const std::string& path, XObjectGraphKeeper* pKeeper, QimPtr<IXSerializable>* pRoot, Failure* pFailure)
 {
     std::string bytes;
     if (!ReadFile(path, &bytes, pFailure)) return false;
@@ -115,13 +118,21 @@ bool Load(const std::string& path, QimPtr<IXSerializable>* pRoot, Failure* pFail
             return false;
         }
         reader->SetStream(stream);
+        reader->SetInputHook(pKeeper);
         hr = reader->ReadObject(pRoot->Receive(), nullptr);
         if (QIM_FAILED(hr) && !reader->GetErrorText().empty()) {
             *pFailure = {path, "XML object file: " + reader->GetErrorText()};
             return false;
         }
     } else {
-        hr = LoadObjectFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), pRoot->Receive());
+        QimPtr<XBinaryObjectIn> reader = QimNewObject<XBinaryObjectIn>();
+        if (!reader) {
+            *pFailure = {path, "out of memory"};
+            return false;
+        }
+        reader->SetMemory(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        reader->SetInputHook(pKeeper);
+        hr = reader->ReadObject(pRoot->Receive(), nullptr);
     }
     if (QIM_SUCCEEDED(hr) && !*pRoot) hr = E_FAIL;  // a file without objects has nothing to convert
     if (QIM_FAILED(hr)) *pFailure = {path, std::string(IsXml(bytes) ? "XML" : "binary") + " object file " + Describe(hr)};
@@ -139,8 +150,9 @@ bool EndsWith(const std::string& s, const char* suffix)
 
 bool Convert(const std::string& in, const std::string& out, Failure* pFailure)
 {
+    XObjectGraphKeeper keeper;
     QimPtr<IXSerializable> root;
-    if (!Load(in, &root, pFailure)) return false;
+    if (!Load(in, &keeper, &root, pFailure)) return false;
     QimPtr<XMemoryStream> stream = XMemoryStream::Create();
     QimPtr<IXObjectOutputStream> writer;
     if (EndsWith(out, ".xml"))
@@ -230,8 +242,9 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     if (command == "convert" && argc == 4) {
         ok = Convert(arg(2), arg(3), &failure);
     } else if (command == "print" && argc == 3) {
+        XObjectGraphKeeper keeper;
         QimPtr<IXSerializable> root;
-        ok = Load(arg(2), &root, &failure);
+        ok = Load(arg(2), &keeper, &root, &failure);
         if (ok) out << ObjectTextPrinter::Print(root);
     } else if (command == "list" && argc == 3) {
         ok = List(arg(2), out, &failure);

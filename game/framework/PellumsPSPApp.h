@@ -1,7 +1,7 @@
 // The game application's mapping between the world plane and the 480 x 272 virtual screen,
 // until the application class is built: the world camera's centre (cx, cy), its distance cz
 // and the half extents of the view at distance 1. Its sample player only remembers the last
-// sample asked for, until the audio exists.
+// sample asked for and the volumes last handed to it, until the audio exists.
 #pragma once
 #include <cstdint>
 
@@ -28,7 +28,15 @@ public:
         s_nLastSample = sample;
     }
 
+    // Music and effect volumes, 0 to 1.
+    static void SetVolumes(float music, float sfx)
+    {
+        s_fMusicVolume = music;
+        s_fSfxVolume = sfx;
+    }
+
     static inline int32_t s_nLastSampleBank = -1, s_nLastSample = -1;
+    static inline float s_fMusicVolume = 0.0f, s_fSfxVolume = 0.0f;
     static inline float s_fCx = 0.0f, s_fCy = 0.0f, s_fCz = 1.0f;
     static inline float s_fHalfWidth = 1.0f, s_fHalfHeight = 1.0f;
 };

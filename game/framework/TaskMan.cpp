@@ -258,30 +258,27 @@ void TaskMan::SetGameTime(uint32_t time)
 HRESULT TaskMan::RequestSnapshot(uint8_t groups, uint8_t* pBuffer, uint32_t size, SnapshotDoneFn pfnDone, void* pData,
                                  SnapshotBufferFn pfnBuffer)
 {
+    return Request(kRequestSnapshot, groups, pBuffer, size, pfnDone, pData, pfnBuffer);
+}
+
+HRESULT TaskMan::RequestRestore(uint8_t groups, uint8_t* pBuffer, uint32_t size, SnapshotDoneFn pfnDone, void* pData)
+{
+    return Request(kRequestRestore, groups, pBuffer, size, pfnDone, pData, nullptr);
+}
+
+HRESULT TaskMan::Request(uint32_t kind, uint8_t groups, uint8_t* pBuffer, uint32_t size, SnapshotDoneFn pfnDone,
+                         void* pData, SnapshotBufferFn pfnBuffer)
+{
     if (!pBuffer) return E_POINTER;
     if (m_uRequests) return E_FAIL;
     if (size != GetSnapshotSize(groups)) return E_INVALIDARG;
-    m_uRequests = kRequestSnapshot;
+    m_uRequests = kind;
     m_uRequestGroups = groups;
     m_pCursor = pBuffer;
     m_uRequestSize = size;
     m_pfnDone = pfnDone;
     m_pDoneData = pData;
     m_pfnBuffer = pfnBuffer;
-    return S_OK;
-}
-
-HRESULT TaskMan::RequestRestore(uint8_t groups, uint8_t* pBuffer, uint32_t size, SnapshotDoneFn pfnDone, void* pData)
-{
-    if (!pBuffer) return E_POINTER;
-    if (m_uRequests) return E_FAIL;
-    if (size != GetSnapshotSize(groups)) return E_INVALIDARG;
-    m_uRequests = kRequestRestore;
-    m_uRequestGroups = groups;
-    m_pCursor = pBuffer;
-    m_uRequestSize = size;
-    m_pfnDone = pfnDone;
-    m_pDoneData = pData;
     return S_OK;
 }
 

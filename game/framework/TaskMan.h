@@ -82,6 +82,8 @@ private:
     void ForEachInGroups(uint8_t groups, Fn&& fn);
     void SaveBlocks(uint8_t groups, uint8_t* pBuffer);
     HRESULT RestoreBlocks(uint8_t groups, uint8_t* pBuffer, uint32_t size);
+    HRESULT Request(uint32_t kind, uint8_t groups, uint8_t* pBuffer, uint32_t size, SnapshotDoneFn pfnDone, void* pData,
+                    SnapshotBufferFn pfnBuffer);
     void FinishRequest();
 
     uint32_t m_uRequestSize = 0;

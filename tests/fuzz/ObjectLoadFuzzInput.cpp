@@ -60,21 +60,6 @@ uint32_t FuzzLiveObjects()
     return n;
 }
 
-FuzzGraphHook::~FuzzGraphHook()
-{
-    XBinaryObjectIn::ReleaseReferences(m_objects.data(), static_cast<uint32_t>(m_objects.size()));
-    for (IXSerializable* object : m_objects) object->Release();
-}
-
-HRESULT FuzzGraphHook::HandleObjectReadEvent(uint32_t, IXSerializable* pObject)
-{
-    if (pObject) {
-        pObject->AddRef();
-        m_objects.push_back(pObject);
-    }
-    return S_OK;
-}
-
 void QueueObjectLoadFuzzClasses()
 {
     QueueObjectFileClasses();

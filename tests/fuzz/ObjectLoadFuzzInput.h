@@ -5,9 +5,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
-#include "IXObjectStream.h"
+#include "XObjectGraphKeeper.h"
 
 // The classes a fuzzed file may name: every class of the scene, XML and zip modules and the
 // test classes (the one with a field of every type among them). The engine's base, math
@@ -23,20 +22,5 @@ void FuzzRequire(bool condition);
 // The live instances of every registered class.
 uint32_t FuzzLiveObjects();
 
-// An input hook that keeps every object a read makes; when it goes, the objects let go of
-// each other first, so that graphs with cycles are freed too.
-class FuzzGraphHook final : public IXObjectInputHook {
-public:
-    FuzzGraphHook() = default;
-    ~FuzzGraphHook();
-    FuzzGraphHook(const FuzzGraphHook&) = delete;
-    FuzzGraphHook& operator=(const FuzzGraphHook&) = delete;
-
-    HRESULT HandleObjectReadEvent(uint32_t, IXSerializable* pObject) override;
-    HRESULT HandleReservedEvent(uint32_t, IXSerializable*) override { return S_OK; }
-    HRESULT HandleUnknownFieldEvent(IXSerializable*, const char*) override { return S_OK; }
-    HRESULT HandleMissingFieldEvent(IXSerializable*, const char*) override { return S_OK; }
-
-private:
-    std::vector<IXSerializable*> m_objects;  // counted
-};
+// The input hook the fuzzers load through (objects that hold each other are freed too).
+using FuzzGraphHook = XObjectGraphKeeper;

@@ -34,7 +34,7 @@ const Bytes kRecordBgr = Cat(kBottomRowBgr, kTopRowBgr);
 // The loader's R8G8B8 image: bottom row first, red first.
 const Bytes kImageRgb = {7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6};
 
-// Headers: ID length, colour-map type, image type, colour-map specification (5), origin (4),
+// Headers: ID length, colour-map type, image type, colour-map description (5), origin (4),
 // width, height (low byte first), depth, descriptor.
 const Bytes kHeader24 = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0x00};
 const Bytes kHeader24TopDown = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0x20};

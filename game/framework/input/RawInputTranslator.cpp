@@ -7,7 +7,7 @@
 #include "Camera.h"
 #include "FormatString.h"
 #include "GameFlow.h"
-#include "GameSetupValues.h"
+#include "GameDataMan.h"
 #include "InputService.h"
 #include "PellumMan.h"
 #include "PellumsPSPApp.h"
@@ -226,7 +226,7 @@ void RawInputTranslator::ScanRegions(RawPadState& pad, bool down)
         if (IsPaused()) continue;
         const uint32_t mask = 1u << target->uBit;
         if (mask == kPadWindBar && IsWeaponPanelOpen()) continue;
-        if (mask == kPadGoldenDonkey && IsMatch() && !GameDataMan::IsGoldenDonkeyMode()) continue;
+        if (mask == kPadGoldenDonkey && IsMatch() && !(g_pGameDataMan && g_pGameDataMan->IsGoldenDonkeyMode())) continue;
         SetBit(pad, target->uBit, down);
         if (down) PlayRegionClick(target->uBit);
         target->bPressed = down;
@@ -301,8 +301,8 @@ bool RawInputTranslator::PlaceRegion(TouchRegion& region)
         m_Pads[0].aAnalogue[9] = ClampToByte(screen[0] * 127.0f / 480.0f);
         m_Pads[0].aAnalogue[10] = ClampToByte(screen[1] * 127.0f / 280.0f);
         if (const Camera* camera = Camera::GetInstance()) {
-            const GameDataMan* setup = GameDataMan::GetInstance();
-            const float lo = setup ? setup->m_fMinZoom : 0.0f, hi = setup ? setup->m_fMaxZoom : 0.0f;
+            const float* zoom = g_pGameDataMan ? g_pGameDataMan->GetDebug().afZoomDistances : nullptr;
+            const float lo = zoom ? zoom[0] : 0.0f, hi = zoom ? zoom[2] : 0.0f;
             // Equal limits leave no range to measure the zoom in: the region keeps its largest size.
             const float t = hi != lo ? 1.0f - (camera->m_fZoom - lo) / (hi - lo) : 1.0f;
             region.w = t * 0.22f + 0.08f;

@@ -4,7 +4,6 @@
 #include "XBufferedStream.h"
 #include "XEngineSettings.h"
 #include "XFile.h"
-#include "XMemoryStream.h"
 #include "XStoragePaths.h"
 
 namespace {
@@ -60,7 +59,14 @@ HRESULT LoadObjectFromMemory(const void* pData, uint32_t length, IXSerializable*
 {
     if (!ppObject) return E_POINTER;
     *ppObject = nullptr;
-    QimPtr<XMemoryStream> pCopy = XMemoryStream::CreateCopy(pData, length);
-    if (!pCopy) return E_FAIL;
-    return ReadGraph(pCopy, true, ppObject);
+    QimPtr<IXObjectInputStream> pReader = CreateBinaryObjectIn();
+    if (!pReader) return E_FAIL;
+    // The block outlives the load, so the reader works on it in place.
+    auto* pBinary = static_cast<XBinaryObjectIn*>(pReader.get());
+    static const uint8_t s_empty = 0;
+    HRESULT hr = pBinary->SetMemory(pData ? pData : &s_empty, pData ? length : 0);
+    if (QIM_FAILED(hr)) return hr;
+    hr = pReader->ReadObject(ppObject, nullptr);
+    pBinary->SetMemory(nullptr, 0);
+    return hr;
 }

@@ -29,8 +29,20 @@ XBinaryObjectIn::~XBinaryObjectIn()
 HRESULT XBinaryObjectIn::SetStream(IXStream* pStream)
 {
     if (m_uState != kStateIdle) return E_FAIL;
+    m_pMemory = nullptr;
+    m_uMemorySize = m_uMemoryPos = 0;
     m_pStream = pStream;
     return pStream ? StartRead() : S_OK;
+}
+
+HRESULT XBinaryObjectIn::SetMemory(const void* pData, uint32_t length)
+{
+    if (m_uState != kStateIdle) return E_FAIL;
+    m_pStream = nullptr;
+    m_pMemory = static_cast<const uint8_t*>(pData);
+    m_uMemorySize = pData ? length : 0;
+    m_uMemoryPos = 0;
+    return pData ? StartRead() : S_OK;
 }
 
 HRESULT XBinaryObjectIn::StartRead()
@@ -38,6 +50,14 @@ HRESULT XBinaryObjectIn::StartRead()
     m_hrError = S_OK;
     m_uBytesLeft = 0;
     m_uCachePos = m_uCacheEnd = 0;
+    m_pWindow = m_abCache;
+    m_pVersionClass = nullptr;
+    if (m_pMemory) {
+        // The whole rest of the block is at hand: no read ever needs the stream.
+        m_pWindow = m_pMemory + m_uMemoryPos;
+        m_uBytesLeft = m_uCacheEnd = m_uMemorySize - m_uMemoryPos;
+        return S_OK;
+    }
     if (!m_pStream) return E_FAIL;
     XStreamStat stat = {};
     HRESULT hr = m_pStream->Stat(&stat);
@@ -55,14 +75,14 @@ HRESULT XBinaryObjectIn::Fail(HRESULT hr)
     return m_hrError;
 }
 
-HRESULT XBinaryObjectIn::ReadRaw(void* pBuffer, uint32_t n)
+HRESULT XBinaryObjectIn::ReadRawChecked(void* pBuffer, uint32_t n)
 {
     if (m_uState == kStateReleasing) {
         if (n) std::memset(pBuffer, 0, n);
         return S_OK;
     }
     if (QIM_FAILED(m_hrError)) return m_hrError;
-    if (!m_pStream) return Fail(E_FAIL);
+    if (!m_pStream && !m_pMemory) return Fail(E_FAIL);
     if (n > m_uBytesLeft) return Fail(kStreamEndOfData);
     uint8_t* pOut = static_cast<uint8_t*>(pBuffer);
     while (n > 0) {
@@ -78,7 +98,7 @@ HRESULT XBinaryObjectIn::ReadRaw(void* pBuffer, uint32_t n)
             if (QIM_FAILED(hr)) return hr;
         }
         uint32_t piece = std::min(n, m_uCacheEnd - m_uCachePos);
-        std::memcpy(pOut, m_abCache + m_uCachePos, piece);
+        std::memcpy(pOut, m_pWindow + m_uCachePos, piece);
         m_uCachePos += piece;
         m_uBytesLeft -= piece;
         pOut += piece;
@@ -100,6 +120,11 @@ HRESULT XBinaryObjectIn::FillCache()
 
 void XBinaryObjectIn::ReturnCachedBytes()
 {
+    if (m_pMemory) {
+        m_uMemoryPos = m_uMemorySize - m_uBytesLeft;
+        m_uCachePos = m_uCacheEnd = 0;
+        return;
+    }
     uint32_t cached = m_uCacheEnd - m_uCachePos;
     if (cached && m_pStream) m_pStream->Seek(-static_cast<int32_t>(cached), kSeekCurrent, nullptr);
     m_uCachePos = m_uCacheEnd = 0;
@@ -109,7 +134,7 @@ HRESULT XBinaryObjectIn::Skip(uint32_t n)
 {
     if (m_uState == kStateReleasing) return S_OK;
     if (QIM_FAILED(m_hrError)) return m_hrError;
-    if (!m_pStream) return Fail(E_FAIL);
+    if (!m_pStream && !m_pMemory) return Fail(E_FAIL);
     if (n > m_uBytesLeft) return Fail(kStreamEndOfData);
     uint32_t cached = std::min(n, m_uCacheEnd - m_uCachePos);
     m_uCachePos += cached;
@@ -125,7 +150,7 @@ HRESULT XBinaryObjectIn::Skip(uint32_t n)
     return S_OK;
 }
 
-HRESULT XBinaryObjectIn::ReadVarUint(uint32_t* pValue)
+HRESULT XBinaryObjectIn::ReadVarUintChecked(uint32_t* pValue)
 {
     uint32_t value = 0;
     for (uint32_t i = 0; i < XBinaryFormat::kMaxVarUintBytes; ++i) {
@@ -266,6 +291,12 @@ HRESULT XBinaryObjectIn::ReadTag(const void* pExpected, uint32_t n)
     if (m_uState == kStateReleasing) return S_OK;
     const uint8_t* pBytes = static_cast<const uint8_t*>(pExpected);
     uint8_t buffer[64];
+    if (n <= sizeof buffer && n - 1 < m_uCacheEnd - m_uCachePos && IsReading()) {
+        const uint8_t* pAtHand = m_pWindow + m_uCachePos;
+        m_uCachePos += n;
+        m_uBytesLeft -= n;
+        return std::memcmp(pAtHand, pBytes, n) == 0 ? S_OK : Fail(E_FAIL);
+    }
     for (uint32_t done = 0; done < n;) {
         uint32_t piece = std::min<uint32_t>(n - done, sizeof buffer);
         HRESULT hr = ReadRaw(buffer, piece);
@@ -304,10 +335,17 @@ HRESULT XBinaryObjectIn::SetTypeResolver(IXTypeResolver* pResolver)
 uint32_t XBinaryObjectIn::GetVersion(const XBase::TypeInfo* pClass)
 {
     if (!pClass) return 0;
+    if (pClass == m_pVersionClass) return m_uVersion;
+    uint32_t version = pClass->GetVersion();
     if (const GUID* pId = pClass->GetGuid())
         for (const XBinaryFormat::TypeRecord& record : m_typeRecords)
-            if (QimGuidEqual(record.classId, *pId)) return record.uVersion;
-    return pClass->GetVersion();
+            if (QimGuidEqual(record.classId, *pId)) {
+                version = record.uVersion;
+                break;
+            }
+    m_pVersionClass = pClass;
+    m_uVersion = version;
+    return version;
 }
 
 HRESULT XBinaryObjectIn::ReadHeader()
@@ -429,6 +467,7 @@ HRESULT XBinaryObjectIn::CreateObjects()
     if (!m_ppObjects) return Fail(E_FAIL);
     m_ppObjects[0] = nullptr;
     m_uNextIndex = 1;
+    m_pVersionClass = nullptr;  // the type table is final now
     Qimmo* pRoot = Qimmo::GetInstance();
     for (const XBinaryFormat::TypeRecord& record : m_typeRecords) {
         if (record.uInstanceCount == 0) continue;

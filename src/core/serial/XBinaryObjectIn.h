@@ -10,6 +10,8 @@
 // object it created until the load ends; a failed load releases them all (cycles included)
 // and leaves the caller's pointer null.
 #pragma once
+#include <cstring>
+
 #include "IXSerializable.h"
 #include "IXStream.h"
 #include "QimClass.h"
@@ -42,6 +44,10 @@ public:
     virtual ~XBinaryObjectIn();
 
     HRESULT SetStream(IXStream* pStream) override;
+    // Reads from the caller's block instead of a stream, without copying it: the block must
+    // outlive every read. Top-level reads follow each other through the block as through a
+    // stream; a null block ends it.
+    HRESULT SetMemory(const void* pData, uint32_t length);
     HRESULT BeginValue(const char*) override { return S_OK; }
     HRESULT EndValue(const char*) override { return S_OK; }
     // Idle: reads the whole graph; the root (with the caller's reference) goes to *ppObject,
@@ -115,11 +121,37 @@ public:
 protected:
     // The sticky failure: the first one is kept and returned from then on.
     HRESULT Fail(HRESULT hr);
-    // Reads exactly n bytes, refusing more than the stream still holds.
-    HRESULT ReadRaw(void* pBuffer, uint32_t n);
+    // Reads exactly n bytes, refusing more than the stream still holds. Reads that the bytes
+    // at hand hold are served here; the rest, failures and releasing go the checked way.
+    HRESULT ReadRaw(void* pBuffer, uint32_t n)
+    {
+        if (n - 1 < m_uCacheEnd - m_uCachePos && IsReading()) {  // 0 < n <= the bytes at hand
+            std::memcpy(pBuffer, m_pWindow + m_uCachePos, n);
+            m_uCachePos += n;
+            m_uBytesLeft -= n;
+            return S_OK;
+        }
+        return ReadRawChecked(pBuffer, n);
+    }
     HRESULT Skip(uint32_t n);
     // Reads an unsigned LEB128 value of at most five bytes into *pValue.
-    HRESULT ReadVarUint(uint32_t* pValue);
+    HRESULT ReadVarUint(uint32_t* pValue)
+    {
+        if (m_uCacheEnd - m_uCachePos >= XBinaryFormat::kMaxVarUintBytes && IsReading()) {
+            const uint8_t* p = m_pWindow + m_uCachePos;
+            uint32_t value = 0;
+            for (uint32_t i = 0; i < XBinaryFormat::kMaxVarUintBytes - 1; ++i) {
+                value |= static_cast<uint32_t>(p[i] & 0x7F) << (7 * i);
+                if (!(p[i] & 0x80)) {
+                    m_uCachePos += i + 1;
+                    m_uBytesLeft -= i + 1;
+                    *pValue = value;
+                    return S_OK;
+                }
+            }
+        }
+        return ReadVarUintChecked(pValue);
+    }
 
     // For the compact form's reader: the tables it decodes.
     XBinaryFormat::Header m_header = {};
@@ -144,6 +176,10 @@ private:
         return pValues ? ReadRaw(pValues, static_cast<uint32_t>(bytes)) : Skip(static_cast<uint32_t>(bytes));
     }
 
+    // Not releasing and no failure yet: the bytes at hand may be read directly.
+    bool IsReading() const { return m_uState != kStateReleasing && QIM_SUCCEEDED(m_hrError); }
+    HRESULT ReadRawChecked(void* pBuffer, uint32_t n);
+    HRESULT ReadVarUintChecked(uint32_t* pValue);
     HRESULT ReadGraph(IXSerializable** ppRoot);
     HRESULT CheckTables();
     HRESULT CreateObjects();
@@ -169,7 +205,17 @@ private:
     uint32_t m_uBytesLeft = 0;
     XString* m_pStrings = nullptr;
     uint32_t m_uStringCount = 0;
+    // The bytes at hand, [m_uCachePos, m_uCacheEnd) of the window: the cache, or all that is
+    // left of the caller's block.
+    const uint8_t* m_pWindow = m_abCache;
     uint32_t m_uCachePos = 0;
     uint32_t m_uCacheEnd = 0;
+    // The caller's block (null when reading a stream) and how far top-level reads have come.
+    const uint8_t* m_pMemory = nullptr;
+    uint32_t m_uMemorySize = 0;
+    uint32_t m_uMemoryPos = 0;
+    // The last class GetVersion answered for: a file's objects ask once per field.
+    const XBase::TypeInfo* m_pVersionClass = nullptr;
+    uint32_t m_uVersion = 0;
     uint8_t m_abCache[kCacheSize];
 };

@@ -31,6 +31,12 @@ int32_t FromVersion(const XFieldAttribute* pAttribute)
 
 }  // namespace
 
+XFieldDescriptor::XFieldDescriptor(const XFieldInfo* pInfo) : m_pInfo(pInfo)
+{
+    m_iSchemaFrom = FromVersion(FindAttribute("Schema"));
+    m_iObsoleteFrom = FromVersion(FindAttribute("Obsolete"));
+}
+
 HRESULT XFieldDescriptor::WriteField(IXObjectOutputStream* pStream, XContainer* pObject) const
 {
     if (GetFlags() & (kFieldFlagTransient | kFieldFlagObsolete)) return S_FALSE;
@@ -42,12 +48,10 @@ HRESULT XFieldDescriptor::ReadField(IXObjectInputStream* pStream, XContainer* pO
     if (GetFlags() & kFieldFlagTransient) return S_FALSE;
     uint32_t fileVersion = pStream->GetVersion(m_pDeclaringClass ? m_pDeclaringClass : pObject->GetContainerClass());
     if (GetFlags() & kFieldFlagObsolete) {
-        int32_t from = FromVersion(FindAttribute("Obsolete"));
-        if (from < 0 || fileVersion >= static_cast<uint32_t>(from)) return S_FALSE;
+        if (m_iObsoleteFrom < 0 || fileVersion >= static_cast<uint32_t>(m_iObsoleteFrom)) return S_FALSE;
         return Read(pStream, nullptr);  // the file still carries the field: consume it
     }
-    int32_t from = FromVersion(FindAttribute("Schema"));
-    if (from >= 0 && fileVersion < static_cast<uint32_t>(from)) return S_FALSE;  // the file predates it
+    if (m_iSchemaFrom >= 0 && fileVersion < static_cast<uint32_t>(m_iSchemaFrom)) return S_FALSE;  // the file predates it
     return Read(pStream, pObject);
 }
 

@@ -22,7 +22,7 @@
 
 class XFieldDescriptor {
 public:
-    explicit XFieldDescriptor(const XFieldInfo* pInfo) : m_pInfo(pInfo) {}
+    explicit XFieldDescriptor(const XFieldInfo* pInfo);
     XFieldDescriptor(const XFieldDescriptor&) = delete;
     XFieldDescriptor& operator=(const XFieldDescriptor&) = delete;
     virtual ~XFieldDescriptor() = default;
@@ -75,6 +75,10 @@ protected:
 
     const XFieldInfo* m_pInfo;
     XContainerClass* m_pDeclaringClass = nullptr;
+    // The first file version that holds the field ("Schema"), or that no longer does
+    // ("Obsolete"); -1 without one. Read once here, as every read of the field asks.
+    int32_t m_iSchemaFrom;
+    int32_t m_iObsoleteFrom;
     uint8_t m_uIndex = 0;
 };
 

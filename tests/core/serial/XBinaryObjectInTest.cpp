@@ -186,6 +186,50 @@ TEST_F(BinaryObjectInTest, GetVersionGivesTheStoredByteOrTheClasssVersion)
     EXPECT_EQ(clipVersion, 0u);
 }
 
+TEST_F(BinaryObjectInTest, OneReaderGivesEachFileItsOwnStoredVersions)
+{
+    std::vector<uint32_t> versions;
+    TestProbe::s_read = [&](IXObjectInputStream* s, TestProbe*) {
+        versions.push_back(s->GetVersion(TestProbe::GetClassObject()));
+        versions.push_back(s->GetVersion(TestProbe::GetClassObject()));
+        return S_OK;
+    };
+    std::string block = ProbeFile({""}, {""}, 7) + ProbeFile({""}, {""}, 3);
+    QimPtr<IXObjectInputStream> reader = CreateBinaryObjectIn();
+    auto* binary = static_cast<XBinaryObjectIn*>(reader.get());
+    ASSERT_EQ(binary->SetMemory(block.data(), static_cast<uint32_t>(block.size())), S_OK);
+    for (int file = 0; file < 2; ++file) {
+        QimPtr<IXSerializable> root;
+        ASSERT_EQ(reader->ReadObject(root.Receive(), nullptr), S_OK);
+    }
+    EXPECT_EQ(versions, (std::vector<uint32_t>{7, 7, 3, 3}));
+}
+
+TEST_F(BinaryObjectInTest, ABlockIsReadInPlaceFileAfterFile)
+{
+    std::string file = WorkedExampleFile();
+    std::string block = file + file + "tail";
+    QimPtr<IXObjectInputStream> reader = CreateBinaryObjectIn();
+    auto* binary = static_cast<XBinaryObjectIn*>(reader.get());
+    ASSERT_EQ(binary->SetMemory(block.data(), static_cast<uint32_t>(block.size())), S_OK);
+    // Changed after SetMemory: the reader sees the change, so it made no copy.
+    size_t at = block.find("Anims", file.size());
+    ASSERT_NE(at, std::string::npos);
+    block[at] = 'B';
+    const char* names[2] = {"Anims", "Bnims"};
+    for (const char* name : names) {
+        QimPtr<IXSerializable> root;
+        ASSERT_EQ(reader->ReadObject(root.Receive(), nullptr), S_OK);
+        ASSERT_TRUE(root);
+        EXPECT_EQ(static_cast<TestLibrary*>(root.get())->name, name);
+    }
+    QimPtr<IXSerializable> root;
+    EXPECT_EQ(reader->ReadObject(root.Receive(), nullptr), kStreamEndOfData);  // four bytes: no header
+    EXPECT_FALSE(root);
+    ASSERT_EQ(binary->SetMemory(nullptr, 0), S_OK);
+    EXPECT_EQ(reader->ReadObject(root.Receive(), nullptr), E_FAIL);  // nothing to read from
+}
+
 TEST_F(BinaryObjectInTest, RereadingTheSameReferenceKeepsTheCount)
 {
     uint16_t before = 0, after = 0;

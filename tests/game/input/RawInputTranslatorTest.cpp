@@ -6,7 +6,7 @@
 #include "Camera.h"
 #include "DebugCapture.h"
 #include "GameFlow.h"
-#include "GameSetupValues.h"
+#include "GameDataMan.h"
 #include "GameTestTasks.h"
 #include "HudMan.h"
 #include "InputService.h"
@@ -182,7 +182,8 @@ TEST_F(RawInputTranslatorTest, TheRegionScan)
         TurnLogic turn;
         turn.m_uFlags = c.panelOpen ? kTurnWeaponPanelOpen : 0;
         GameDataMan setup;
-        setup.m_bGoldenDonkeyMode = c.goldenDonkey;
+        setup.CreateDefaultData();
+        setup.GetGameData()->SetLogicType(c.goldenDonkey ? kLogicTypeChallenge : kLogicTypeTurn);
         GameFlow flow;
         flow.m_nPauseCount = c.paused;
         PellumMan pellums;
@@ -268,8 +269,8 @@ TEST_F(RawInputTranslatorTest, MovingRegionsFollowTheirPoints)
         float lo, hi, zoom, w, h;
     } zooms[] = {{1.0f, 2.0f, 1.5f, 0.19f, 0.39375f}, {1.0f, 2.0f, 2.0f, 0.08f, 0.2625f}, {1.0f, 1.0f, 1.0f, 0.3f, 0.525f}};
     for (const auto& z : zooms) {
-        setup.m_fMinZoom = z.lo;
-        setup.m_fMaxZoom = z.hi;
+        setup.GetDebug().afZoomDistances[0] = z.lo;
+        setup.GetDebug().afZoomDistances[2] = z.hi;
         camera.m_fZoom = z.zoom;
         In().Translate();
         EXPECT_FLOAT_EQ(jump.w, z.w);
@@ -286,9 +287,9 @@ TEST_F(RawInputTranslatorTest, MovingRegionsFollowTheirPoints)
 
 TEST_F(RawInputTranslatorTest, TheTabletShrinksTheAimAndGirderRegions)
 {
-    GameDataMan setup;
-    setup.m_bIPad = true;
+    SetDeviceType(6);
     Born();
+    SetDeviceType(5);
     EXPECT_FLOAT_EQ(In().GetRegion(7).w, 0.09f);
     EXPECT_FLOAT_EQ(In().GetRegion(7).h, 0.18f);
     EXPECT_FLOAT_EQ(In().GetRegion(8).w, 0.18f);

@@ -9,6 +9,7 @@
 
 #include "DebugCapture.h"
 #include "LandscapeTest.h"
+#include "NetworkMan.h"
 
 namespace {
 
@@ -315,13 +316,13 @@ TEST_F(LandscapeMask, LoadMaskRefusesEveryOtherLengthAndChangesNothing)
 TEST_F(LandscapeMask, FreeStoredRegionsFreesTheWholeTable)
 {
     SetDeviceType(6);
-    SetHDMatchCondition(true);
+    NetworkMan network;  // present, with no network match open
     TestLandscape land;
     ASSERT_TRUE(land.NewLandscape(256, 128, false));
     for (int i = 0; i < 300; ++i) land.StoreRegions(0, 0, 1, 1);
     EXPECT_EQ(land.GetStoredRegionCount(), 273u);
     EXPECT_NE(land.GetStoredRegion(272).pPixels, nullptr);
-    SetHDMatchCondition(false);  // a network match begins
+    network.m_uFlags |= kNetworkMatchOpen;  // a network match begins
     land.FreeStoredRegions();
     EXPECT_EQ(land.GetStoredRegionCount(), 0u);
     for (uint32_t i = 0; i < land.GetStoredRegionSlots(); ++i) {

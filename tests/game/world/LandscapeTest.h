@@ -11,7 +11,6 @@ protected:
     {
         m_land.ReleaseLandscape();
         SetDeviceType(5);
-        SetHDMatchCondition(false);
         GameTest::TearDown();
     }
 

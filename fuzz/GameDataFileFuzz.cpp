@@ -1,0 +1,11 @@
+// libFuzzer target: arbitrary bytes as the match set-up file "GameData.qim".
+#include "GameDataFileFuzzInput.h"
+#include "ObjectLoadFuzzInput.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartObjectFuzzEngine() ? 0 : 1; }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
+{
+    RunGameDataFileFuzzInput(pData, size);
+    return 0;
+}

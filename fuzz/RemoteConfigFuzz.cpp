@@ -1,0 +1,8 @@
+// libFuzzer target: arbitrary bytes as the remote-configuration file.
+#include "RemoteConfigFuzzInput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
+{
+    RunRemoteConfigFuzzInput(pData, size);
+    return 0;
+}

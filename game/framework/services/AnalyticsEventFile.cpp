@@ -1,0 +1,37 @@
+#include "AnalyticsEventFile.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "QimDebug.h"
+#include "XFileFolders.h"
+
+std::mutex AnalyticsEventFile::s_lock;
+
+std::string AnalyticsEventFile::GetPath() { return GetWritableFolder() + "/" + kFileName; }
+
+void AnalyticsEventFile::LogEvent(const std::string& name, const AnalyticsParameters& parameters, bool bTimed)
+{
+    const nlohmann::json line = {{"type", "event"}, {"event", name}, {"parameters", parameters}, {"timed", bTimed}};
+    // Names that are not UTF-8 are written with replacement characters rather than lost.
+    Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void AnalyticsEventFile::EndTimedEvent(const std::string& name, const AnalyticsParameters& parameters)
+{
+    const nlohmann::json line = {{"type", "endTimedEvent"}, {"event", name}, {"parameters", parameters}};
+    Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void AnalyticsEventFile::Append(const std::string& line)
+{
+    std::lock_guard<std::mutex> hold(s_lock);
+    if (QIM_FAILED(MakeWritableFolder())) {
+        WriteDebugOutput("Analytics: no writable folder; event dropped\n");
+        return;
+    }
+    std::ofstream out(GetPath(), std::ios::binary | std::ios::app);
+    out << line << '\n';
+    out.flush();
+    if (!out) WriteDebugOutput("Analytics: the event file cannot be written; event dropped\n");
+}

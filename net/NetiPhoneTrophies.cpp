@@ -1,0 +1,5 @@
+#include "NetiPhoneTrophies.h"
+
+#include "XCountedRef.h"
+
+void NetiPhoneTrophies::CacheTrophyData(XContainer* pTrophyData) { XAssignCounted(s_pCached, pTrophyData); }

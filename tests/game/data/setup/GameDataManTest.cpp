@@ -1,0 +1,80 @@
+#include "GameDataManTest.h"
+
+#include "AppRandom.h"
+#include "AsyncMatchMan.h"
+#include "DeviceInfo.h"
+#include "DeviceQueries.h"
+#include "NetiPhoneTrophies.h"
+#include "ParserMan.h"
+#include "Qimmo.h"
+#include "SaveLocationTable.h"
+#include "SaveStore.h"
+#include "SceneModule.h"
+#include "XActionClass.h"
+#include "XIPhoneStorage.h"
+#include "XMultiStorage.h"
+#include "XStateManager.h"
+
+void GameDataManTest::QueueTestClasses()
+{
+    QueueSceneModuleClasses();
+    RegisterSceneUnit();
+    GameTest::QueueTestClasses();
+}
+
+void GameDataManTest::SetUp()
+{
+    GameTest::SetUp();
+    QimPtr<XMultiStorage> chain =
+        static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
+    QimPtr<IXStorage> files;
+    files.Attach(XIPhoneStorage::Create(""));
+    ASSERT_EQ(chain->AddStorage(files), S_OK);
+    ASSERT_EQ(chain->AddAlias("common", (m_folders.Game() + "/").c_str(), nullptr), S_OK);
+    SetDefaultStorage(chain);
+    SaveLocationTable::Reset();
+    SaveStore::Reset();
+    SetDeviceType(9);
+    SetFramebufferSize(0, 0);
+    ResetAspectScale();
+    SeedLogicRandom(1234);
+    m_parser = CreateTask(CLSID_ParserMan);
+}
+
+void GameDataManTest::TearDown()
+{
+    delete m_pMan;
+    m_pMan = nullptr;
+    EXPECT_EQ(g_pGameDataMan, nullptr);
+    EXPECT_EQ(NetiPhoneTrophies::GetCachedTrophyData(), nullptr);
+    m_parser = nullptr;
+    SaveStore::Reset();
+    SaveLocationTable::Reset();
+    SetDeviceType(5);
+    SetFramebufferSize(0, 0);
+    ResetAspectScale();
+    SetDefaultStorage(nullptr);
+    if (Qimmo::Exists()) Qimmo::GetInstance()->ReleaseUnusedServices();
+    XActionClass::ReleaseClassTables();
+    XStateManagerSingleton::Stop();
+    GameTest::TearDown();
+}
+
+void GameDataManTest::WriteGameOptions(const std::string& text)
+{
+    // The archive as its format gives it: a count, then offset and size of each slot, then
+    // the data.
+    auto word = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    std::string table = word(kTuningFileCount);
+    for (uint32_t i = 0; i < kTuningFileCount; ++i)
+        table += word(0) + word(i == GameDataMan::kTuningFileGameOptions ? static_cast<uint32_t>(text.size()) : 0);
+    StorageTestFolders::WriteFile(m_folders.Game() + "/AllTxtFiles.bin", table + text);
+    ASSERT_TRUE(QIM_SUCCEEDED(g_pParserMan->LoadAllFiles()));
+}
+
+void GameDataManTest::MakeStore()
+{
+    delete m_pMan;
+    m_pMan = new GameDataMan();
+    m_pMan->Init();
+}

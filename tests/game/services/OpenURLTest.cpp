@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <cctype>
+
+#include "DebugCapture.h"
+#include "OpenURL.h"
+#include "RecordingUrlOpener.h"
+
+namespace {
+
+TEST(OpenURL, OnlyWebAddressesAreHandedOn)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"https://store.example.com/app?id=1&x=y", true},
+        {"http://example.com", true},
+        {"HTTPS://example.com/", true},
+        {"https://", false},
+        {"https:///path", false},
+        {"ftp://example.com/", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"example.com", false},
+        {"https://example.com/a b", false},
+        {"https://example.com/;rm$IFS-rf$IFS~", true},  // one argument: the text is never run
+        {"https://example.com/\n--help", false},
+        {"-https://example.com", false},
+        {"", false},
+    };
+    for (auto [url, bAccepted] : cases) {
+        RecordingUrlOpener opener;
+        DebugCapture log;
+        EXPECT_EQ(OpenURL(url), bAccepted) << url;
+        EXPECT_EQ(opener.Opened(), bAccepted ? std::vector<std::string>{url} : std::vector<std::string>{}) << url;
+        if (bAccepted) {
+            EXPECT_EQ(log.Text(), "\ngoing to url: " + std::string(url) + "\n");
+        }
+    }
+    RecordingUrlOpener opener;
+    EXPECT_FALSE(OpenURL(nullptr));
+    EXPECT_TRUE(opener.Opened().empty());
+}
+
+TEST(OpenURL, WithoutAnOpenerItIsOnlyLogged)
+{
+    DebugCapture log;
+    EXPECT_TRUE(OpenURL("https://example.com/"));
+    EXPECT_EQ(log.Text(), "\ngoing to url: https://example.com/\n");
+}
+
+// No service key is compiled in: the analytics key form (20 upper-case letters and digits,
+// both present) and the game key form (a UUID) appear nowhere as a word of their own in the
+// game's library, the program or this test (a word: a run of letters, digits and '_', and for
+// the UUID also '-').
+std::vector<std::string> KeyLikeStrings(const std::string& bytes)
+{
+    auto isUuid = [](const std::string& w) {
+        if (w.size() != 36) return false;
+        for (size_t i = 0; i < w.size(); ++i) {
+            const bool bDash = i == 8 || i == 13 || i == 18 || i == 23;
+            if (bDash ? w[i] != '-' : !std::isxdigit(static_cast<unsigned char>(w[i]))) return false;
+        }
+        return true;
+    };
+    auto isApiKey = [](const std::string& w) {
+        if (w.size() != 20) return false;
+        bool bDigit = false, bLetter = false;
+        for (char c : w) {
+            if (c >= '0' && c <= '9') bDigit = true;
+            else if (c >= 'A' && c <= 'Z') bLetter = true;
+            else return false;
+        }
+        return bDigit && bLetter;
+    };
+    std::vector<std::string> found;
+    // The searches of std::string run in the optimised standard library: the files are large.
+    const std::string wordChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
+    for (bool bHyphen : {false, true}) {
+        const std::string chars = bHyphen ? wordChars + "-" : wordChars;
+        for (size_t start = bytes.find_first_of(chars); start != std::string::npos;) {
+            const size_t end = std::min(bytes.find_first_not_of(chars, start), bytes.size());
+            if (end - start == 20 || end - start == 36) {
+                const std::string word = bytes.substr(start, end - start);
+                if (bHyphen ? isUuid(word) : isApiKey(word)) found.push_back(word);
+            }
+            start = bytes.find_first_of(chars, end);
+        }
+    }
+    return found;
+}
+
+TEST(ServiceKeys, NoneCompiledIn)
+{
+    const std::string planted = std::string("x\0", 2) + "QWERTY" + "1234567890" + "ABCD" + std::string("\0", 1) +
+                                "0f1e2d3c-" + "4b5a-6978-8796-a5b4c3d2e1f0";
+    EXPECT_EQ(KeyLikeStrings(planted), (std::vector<std::string>{planted.substr(2, 20), planted.substr(23)}));
+    EXPECT_TRUE(KeyLikeStrings("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").empty());
+    EXPECT_TRUE(KeyLikeStrings("_ZILm1000000000EEEC4ERKS3_").empty());
+    size_t scanned = 0;
+    for (const char* pPath : {"/proc/self/exe", QIM_GAME_LIBRARY, QIM_PROGRAM}) {
+        std::ifstream in(pPath, std::ios::binary);
+        if (!in && std::string(pPath) == QIM_PROGRAM) continue;  // not built in this tree
+        ASSERT_TRUE(in) << pPath;
+        std::string bytes(std::filesystem::file_size(std::filesystem::canonical(pPath)), '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        EXPECT_GT(bytes.size(), 0u);
+        EXPECT_EQ(KeyLikeStrings(bytes), std::vector<std::string>{}) << pPath;
+        ++scanned;
+    }
+    EXPECT_GE(scanned, 2u);
+}
+
+}  // namespace
