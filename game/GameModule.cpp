@@ -3,8 +3,11 @@
 #include "ActivityMan.h"
 #include "BaseEntity.h"
 #include "BaseManager.h"
-#include "GameLogic.h"
+#include "CollidableEntity.h"
+#include "CollisionMan.h"
+#include "ExplosionMan.h"
 #include "GameDataClasses.h"
+#include "GameLogic.h"
 #include "LandscapeModule.h"
 #include "MiscLogicData.h"
 #include "ParserMan.h"
@@ -34,11 +37,17 @@ void QueueGameModuleClasses()
     // The landscape unit's node classes.
     QueueLandscapeModuleClasses();
 
+    // Bodies, their collisions and explosions.
+    for (QimClass* c : {CollidableEntity::GetClassObject(), CollisionMan::GetClassObject(),
+                        ExplosionMan::GetClassObject()})
+        QimClass::QueueRegistration(c);
+
     // Pads, players and replays.
     for (QimClass* c : {RawInputTranslator::GetClassObject(), PlayerMan::GetClassObject(), Player::GetClassObject(),
                         ReplayMan::GetClassObject()})
         QimClass::QueueRegistration(c);
 
     // The match logic with its statistics and miscellaneous state.
-    for (QimClass* c : {GameLogic::GetClassObject(), StatsMan::GetClassObject(), MiscLogicData::GetClassObject()}) QimClass::QueueRegistration(c);
+    for (QimClass* c : {GameLogic::GetClassObject(), StatsMan::GetClassObject(), MiscLogicData::GetClassObject()})
+        QimClass::QueueRegistration(c);
 }

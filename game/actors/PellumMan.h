@@ -43,6 +43,9 @@ public:
 
     Pellum* m_pCurrent = nullptr;
     std::vector<Pellum*> m_Pellums;
+    // The current creature's physical body, for the physics' crate pass-through.
+    const void* m_pCurrentBody = nullptr;
+    static bool IsCurrentBody(const void* p) { return s_pInstance && p && s_pInstance->m_pCurrentBody == p; }
 
 private:
     static inline PellumMan* s_pInstance = nullptr;

@@ -14,6 +14,8 @@ public:
     // The next id (wrapping after 399 without clearing; the table is cleared when the count
     // is 0), stored for the entity.
     static int32_t Register(BaseEntity* pEntity);
+    // The same for an explosion's record, which is no entity: its entry looks up as none.
+    static int32_t RegisterExplosionRecord() { return Register(nullptr); }
     // The registered entity, or null (with a marker line) for an empty entry or an id
     // outside the table.
     static BaseEntity* Lookup(int32_t id);

@@ -1,4 +1,5 @@
-// The match camera as the input code sees it, until the camera is built: its current zoom.
+// The match camera as the input and match code see it, until the camera is built: its current
+// zoom and the shakes asked of it.
 #pragma once
 
 class Camera {
@@ -8,6 +9,14 @@ public:
     static Camera* GetInstance() { return s_pInstance; }
 
     float m_fZoom = 1.0f;
+    // The strength of the last shake asked for (explosions), and how many were asked.
+    void Shake(float strength)
+    {
+        m_fLastShake = strength;
+        ++m_nShakes;
+    }
+    float m_fLastShake = 0.0f;
+    uint32_t m_nShakes = 0;
 
 private:
     static inline Camera* s_pInstance = nullptr;

@@ -12,6 +12,10 @@ public:
     BaseLandscape* GetLandscape() const { return m_pLandscape; }
     uint32_t GetCellCount() const { return m_pLandscape ? m_pLandscape->GetCellCount() : 0; }
 
+    // Restitution and friction of landscape contacts.
+    float m_fBounce = 1.0f;
+    float m_fFriction = 0.0f;
+
 private:
     BaseLandscape* m_pLandscape;
 };

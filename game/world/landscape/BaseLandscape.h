@@ -108,6 +108,8 @@ public:
     void SetFlags(uint32_t flags) { m_uFlags = flags; }
     float GetUnitsPerPixelX() const { return m_fUnitsPerPixelX; }
     float GetUnitsPerPixelY() const { return m_fUnitsPerPixelY; }
+    float GetPixelsPerUnitX() const { return m_fPixelsPerUnitX; }
+    float GetPixelsPerUnitY() const { return m_fPixelsPerUnitY; }
     void SetUnitsPerPixel(float unitsPerPixel) { m_fUnitsPerPixel = unitsPerPixel; }
     uint32_t GetStoredRegionCount() const { return static_cast<uint32_t>(m_nStoredRegions); }
     uint32_t GetStoredRegionSlots() const { return m_nStoredRegionSlots; }

@@ -1,0 +1,41 @@
+// The fixture of the physics tests: the collision manager over a 128 x 128 test landscape at
+// 0.5 world units per pixel (column c spans world x 0.5c to 0.5c + 0.5, row r spans world y
+// 0.5 (127 - r) upwards) with a floor in rows 112-127 (world y below 8) and a block in
+// columns 80-95 of rows 96-111 (world x 40 to 48, y 8 to 16); and bodies that log their hooks.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "ActivityMan.h"
+#include "CollidableEntity.h"
+#include "CollisionMan.h"
+#include "LandscapeMan.h"
+#include "LandscapeTest.h"
+
+QIM_DECLARE_GUID(CLSID_TestBody);
+
+class RecordingBody : public CollidableEntity {
+    QIM_DECLARE_CLASS(RecordingBody)
+public:
+    void OnCollide(CollidableEntity* pOther, const float* pVelocityBefore) override;
+    void OnFellOut() override { m_Log.push_back("fell out"); }
+
+    std::vector<std::string> m_Log;
+    std::vector<CollidableEntity*> m_Hits;
+};
+
+class PhysicsTest : public LandscapeTest {
+protected:
+    void QueueTestClasses() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    // A body of the given type and flags with a box of half extents hw, hh around its
+    // position, awake at (x, y), without drag.
+    RecordingBody* Body(uint32_t type, uint32_t flags, float x, float y, float hw = 1, float hh = 1);
+    CollisionMan& Coll() { return *g_pCollisionMan; }
+
+    QimPtr<CollisionMan> m_coll;
+    std::unique_ptr<LandscapeMan> m_landMan;
+    std::vector<QimPtr<RecordingBody>> m_bodies;
+};
