@@ -89,7 +89,7 @@ HRESULT RemoteConfigFile::Parse(const char* pText, size_t size, RemoteConfigMap*
             value.bValue = RemoteConfigTextAsBool(value.text);
         } else if (member.is_boolean()) {
             value.bValue = member.get<bool>();
-            value.text = value.bValue ? "1" : "0";
+            value.text.assign(1, value.bValue ? '1' : '0');
         } else if (member.is_number()) {
             value.text = member.dump();
             value.bValue = member.get<double>() != 0;
