@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::filesystem::path kCorpus = std::filesystem::path(__FILE__).parent_path() / "../../fuzz/corpus/tga_reader";
+const std::filesystem::path kCorpus = std::filesystem::path(__FILE__).parent_path() / "../../../fuzz/corpus/tga_reader";
 
 using TgaFuzzCorpusTest = SceneTest;
 
