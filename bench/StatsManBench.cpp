@@ -3,17 +3,21 @@
 // (every creature in every category and every team in every team category).
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <vector>
 
 #include "AppModule.h"
 #include "FrontendMan.h"
 #include "GameModule.h"
-#include "GameSetupValues.h"
+#include "GameDataMan.h"
 #include "PellumMan.h"
 #include "QimCoreModule.h"
+#include "QimDebug.h"
 #include "StatsMan.h"
 #include "TeamLogic.h"
+#include "XFileFolders.h"
 
 namespace {
 
@@ -26,6 +30,11 @@ struct Match {
         QueueAppModuleClasses();
         QueueGameModuleClasses();
         QimClass::RegisterQueued();
+        // The store's defaults go to a save store in a folder of the benchmark's own.
+        SetDebugOutputEnabled(false);
+        char folder[] = "/tmp/qim_stats_bench_XXXXXX";
+        if (mkdtemp(folder)) SetWritableFolder(folder);
+        data.CreateDefaultData();
         stats = static_cast<StatsMan*>(CreateTaskObject(CLSID_StatsMan));
         stats->Init();
         uint32_t seed = 12345;
@@ -41,8 +50,9 @@ struct Match {
             for (uint32_t k = 0; k < kPerTeam; ++k) team.pellums.push_back(t * kPerTeam + k);
             team.uColourIndex = t;
             teams.m_Teams.push_back(team);
-            data.m_TeamColours.push_back(0x10203040u * t);
-            data.m_TeamNames.push_back("Team");
+            QimPtr<TeamData> setup = CreateDataObject<TeamData>();
+            setup->SetTeamName("Team");
+            data.GetGameData()->m_Team.Append(setup.get());
         }
     }
     QimPtr<StatsMan> stats;
