@@ -701,51 +701,54 @@ HRESULT XIPhoneRenderManager::SetDeviceOption(uint32_t bit, uint32_t on)
     return S_OK;
 }
 
+namespace {
+
 // The switches of the GL draw action, which each call holds while it runs.
+template <auto Set>
+HRESULT SetOnGlDrawAction(IXDrawAction* pAction, uint32_t value)
+{
+    const QimPtr<IXOglDrawAction> gl = GlDrawAction(pAction);
+    return gl ? (gl.get()->*Set)(static_cast<uint8_t>(value)) : S_OK;
+}
+template <auto Get>
+auto GetFromGlDrawAction(IXDrawAction* pAction)
+{
+    const QimPtr<IXOglDrawAction> gl = GlDrawAction(pAction);
+    return gl ? (gl.get()->*Get)() : 0;
+}
+
+}  // namespace
+
 HRESULT XIPhoneRenderManager::SetTextureMapSwitch(uint32_t value)
 {
-    const QimPtr<IXOglDrawAction> gl = GlDrawAction(GetDrawAction());
-    return gl ? gl->SetMipColourMode(static_cast<uint8_t>(value)) : S_OK;
+    return SetOnGlDrawAction<&IXOglDrawAction::SetMipColourMode>(GetDrawAction(), value);
 }
-uint32_t XIPhoneRenderManager::GetTextureMapSwitch()
-{
-    const QimPtr<IXOglDrawAction> gl = GlDrawAction(GetDrawAction());
-    return gl ? gl->GetMipColourMode() : 0;
-}
+uint32_t XIPhoneRenderManager::GetTextureMapSwitch() { return GetFromGlDrawAction<&IXOglDrawAction::GetMipColourMode>(GetDrawAction()); }
 HRESULT XIPhoneRenderManager::SetShaderSwitch(uint32_t value)
 {
-    const QimPtr<IXOglDrawAction> gl = GlDrawAction(GetDrawAction());
-    return gl ? gl->SetShaderColourKeyMode(static_cast<uint8_t>(value)) : S_OK;
+    return SetOnGlDrawAction<&IXOglDrawAction::SetShaderColourKeyMode>(GetDrawAction(), value);
 }
 uint32_t XIPhoneRenderManager::GetShaderSwitch()
 {
-    const QimPtr<IXOglDrawAction> gl = GlDrawAction(GetDrawAction());
-    return gl ? gl->GetShaderColourKeyMode() : 0;
+    return GetFromGlDrawAction<&IXOglDrawAction::GetShaderColourKeyMode>(GetDrawAction());
 }
 HRESULT XIPhoneRenderManager::SetTriangleSetSwitch(uint32_t value)
 {
-    const QimPtr<IXOglDrawAction> gl = GlDrawAction(GetDrawAction());
-    return gl ? gl->SetTriangleColourKeyMode(static_cast<uint8_t>(value)) : S_OK;
+    return SetOnGlDrawAction<&IXOglDrawAction::SetTriangleColourKeyMode>(GetDrawAction(), value);
 }
 uint32_t XIPhoneRenderManager::GetTriangleSetSwitch()
 {
-    const QimPtr<IXOglDrawAction> gl = GlDrawAction(GetDrawAction());
-    return gl ? gl->GetTriangleColourKeyMode() : 0;
+    return GetFromGlDrawAction<&IXOglDrawAction::GetTriangleColourKeyMode>(GetDrawAction());
 }
+// The draw option is the fill override: stored and reported by the draw action.
 HRESULT XIPhoneRenderManager::SetDrawOption(uint32_t value)
 {
-    const QimPtr<IXOglDrawAction> gl = GlDrawAction(GetDrawAction());
-    return gl ? gl->SetFillOverride(static_cast<uint8_t>(value)) : S_OK;
+    return SetOnGlDrawAction<&IXOglDrawAction::SetFillOverride>(GetDrawAction(), value);
 }
-uint32_t XIPhoneRenderManager::GetDrawOption()
-{
-    const QimPtr<IXOglDrawAction> gl = GlDrawAction(GetDrawAction());
-    return gl ? gl->GetFillOverride() : 0;
-}
+uint32_t XIPhoneRenderManager::GetDrawOption() { return GetFromGlDrawAction<&IXOglDrawAction::GetFillOverride>(GetDrawAction()); }
 int32_t XIPhoneRenderManager::GetDrawStatistic()
 {
-    const QimPtr<IXOglDrawAction> gl = GlDrawAction(GetDrawAction());
-    return gl ? gl->GetColourKeyCount() : 0;
+    return GetFromGlDrawAction<&IXOglDrawAction::GetColourKeyCount>(GetDrawAction());
 }
 
 void QueueRenderModuleClasses()
