@@ -14,6 +14,8 @@
 #include "RenderTest.h"
 #include "XBinSelector.h"
 #include "XCamera.h"
+#include "XImage.h"
+#include "XResourceManager.h"
 #include "XSceneFunc.h"
 #include "XShader.h"
 #include "XShape.h"
@@ -286,6 +288,31 @@ TEST_F(GlDebugLines, TheSwitchesReachTheGlDrawAction)
     manager->SetShaderSwitch(0);
     manager->SetTriangleSetSwitch(0);
     manager->SetTextureMapSwitch(0);
+}
+
+// The overlay's shape goes through the GL draw action after the scene: its font texture is
+// uploaded, its screen text only sets up the pixel projection, and the next frame's shapes get
+// their own state back.
+TEST_F(GlDebugLines, TheOverlayDrawsThroughTheGlDrawAction)
+{
+    QimPtr<IXResourceManager> images = GetResourceManager();
+    QimPtr<XImage> font = QimNewContainer<XImage>();
+    font->SetFormat(kImageFormat_A8R8G8B8);
+    font->SetWidth(32);
+    font->SetHeight(32);
+    ASSERT_EQ(font->UpdateLayout(), S_OK);
+    ASSERT_EQ(images->AddImage("Font", font), S_OK);
+    ASSERT_TRUE(manager->CreateDebugText("Font"));
+    GlCallRecorder recorder;
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_EQ(manager->RenderFrame(16), S_OK);
+        ExpectNear(ReadPixel(kWidth / 2, kHeight / 2), {128, 0, 128, 191}, "centre");
+        ExpectNear(ReadPixel(0, 0), {51, 51, 51, 255}, "corner");
+    }
+    const std::vector<std::string> calls = recorder.Take();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("TexImage2D(", 0) == 0; }), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "GetIntegerv(0xBA2, *)"), 2) << "the screen text's viewport, once a frame";
+    images->Purge(true);
 }
 
 }  // namespace

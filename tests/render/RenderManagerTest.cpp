@@ -13,6 +13,7 @@
 #include "XBinSelector.h"
 #include "XCamera.h"
 #include "XImage.h"
+#include "QimDebug.h"
 #include "XNode.h"
 #include "XResourceManager.h"
 #include "XSceneCamera.h"
@@ -621,6 +622,20 @@ TEST_F(RenderManager, ShutdownRestoresAChangedMode)
     DeviceTrace().clear();
     ASSERT_EQ(manager->Shutdown(), S_OK);
     EXPECT_EQ(DeviceTrace(), "RestoreMode ");
+}
+
+// The four profiling events are declared by the first frame of the process, never again.
+TEST_F(RenderManager, ProfilingEventsAreDeclaredOnce)
+{
+    Start(1);
+    const ProfileEvent before("before");
+    ASSERT_EQ(manager->RenderFrame(16), S_OK);
+    const ProfileEvent between("between");
+    const uint32_t declared = between.uNumber - before.uNumber - 1;
+    EXPECT_TRUE(declared == 0 || declared == 4) << declared;
+    ASSERT_EQ(manager->RenderFrame(16), S_OK);
+    const ProfileEvent after("after");
+    EXPECT_EQ(after.uNumber, between.uNumber + 1);
 }
 
 }  // namespace
