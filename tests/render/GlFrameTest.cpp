@@ -223,6 +223,7 @@ TEST_F(GlDebugLines, AreDrawnAfterTheSceneLayerByLayer)
     AddRow4Line(2, 0, 255, 0, 0);
     ASSERT_EQ(manager->RenderFrame(16), S_OK);  // the first frame uploads and sets up
     AddRow4Line(2, 0, 255, 0, 0);
+    AddRow4Line(9, 255, 0, 0, 0);  // a layer without a camera: not drawn
     GlCallRecorder recorder;
     ASSERT_EQ(manager->RenderFrame(16), S_OK);
     const std::vector<std::string> calls = recorder.Take();
