@@ -8,6 +8,7 @@
 #include "SceneTest.h"
 #include "XOptimizeAttributesAction.h"
 #include "XResourceManager.h"
+#include "XSceneFunc.h"
 #include "XNode.h"
 #include "XShader.h"
 #include "XShape.h"
@@ -122,15 +123,33 @@ TEST_F(OptimizeAttributes, RemovesEveryAttributeOfAnExcludedClass)
     EXPECT_TRUE(List(shader).empty());
 }
 
-// The list is emptied when a pass begins: what was listed before takes no part.
+XAttribute* g_pListedDuringThePass = nullptr;
+void ListDuringThePass(XActionBase* pAction, XSceneFunc*)
+{
+    static_cast<XOptimizeAttributesAction*>(pAction)->AddListedAttribute(g_pListedDuringThePass);
+}
+
+// The list is emptied when a pass begins: what was listed before takes no part, what is
+// listed while it runs removes the equal attributes met after that.
 TEST_F(OptimizeAttributes, ListedAttributesCountOnlyDuringTheirPass)
 {
-    QimPtr<XAlphaTest> a = AlphaTest(0.5f), listed = AlphaTest(0.5f);
+    QimPtr<XAlphaTest> a = AlphaTest(0.5f), b = AlphaTest(0.5f), c = AlphaTest(0.25f), listed = AlphaTest(0.5f);
     EXPECT_EQ(action->AddListedAttribute(nullptr), E_INVALIDARG);
     EXPECT_EQ(action->AddListedAttribute(listed), S_OK);
     QimPtr<XSimpleShader> shader = Shader({a});
     action->Apply(shader);
     EXPECT_EQ(List(shader), (std::vector<XAttribute*>{a}));
+
+    g_pListedDuringThePass = listed;
+    QimPtr<XSceneFunc> lister = QimNewContainer<XSceneFunc>();
+    lister->SetFunction(reinterpret_cast<void*>(&ListDuringThePass));
+    QimPtr<XSimpleShader> later = Shader({b, c});
+    QimPtr<XGroup> group = QimNewContainer<XGroup>();
+    group->GetChildren().Append(lister);
+    group->GetChildren().Append(Group({later}));
+    action->Apply(group);
+    EXPECT_EQ(List(later), (std::vector<XAttribute*>{c}));
+    g_pListedDuringThePass = nullptr;
 }
 
 TEST_F(OptimizeAttributes, AnswersItsOwnInterfaceButNotTheGraphFilterOne)
