@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -88,7 +89,7 @@ public:
     uint32_t Read(int16_t* pFrames, uint32_t frames) override
     {
         if (GetChannels() == 0 || frames == 0) return 0;
-        if (GetFileRate() == kAudioOutputRate) return uint32_t(std::max<sf_count_t>(sf_readf_short(m_pFile, pFrames, frames), 0));
+        if (GetFileRate() == kAudioOutputRate) return ReadFrames(pFrames, frames);
         return ReadConverted(pFrames, frames);
     }
 
@@ -101,6 +102,21 @@ public:
     }
 
 private:
+    // Frames at the file's rate. libsndfile gives floating-point files as 16-bit values only
+    // unscaled (all but silence round to 0), so those are read as floats and scaled here.
+    uint32_t ReadFrames(int16_t* pOut, uint32_t frames)
+    {
+        const int subtype = m_info.format & SF_FORMAT_SUBMASK;
+        if (subtype != SF_FORMAT_FLOAT && subtype != SF_FORMAT_DOUBLE)
+            return uint32_t(std::max<sf_count_t>(sf_readf_short(m_pFile, pOut, frames), 0));
+        const size_t samples = size_t(frames) * GetChannels();
+        if (m_floats.size() < samples) m_floats.resize(samples);
+        const sf_count_t n = std::max<sf_count_t>(sf_readf_float(m_pFile, m_floats.data(), frames), 0);
+        for (size_t i = 0; i < size_t(n) * GetChannels(); ++i)
+            pOut[i] = int16_t(std::lrint(std::clamp(m_floats[i], -1.0f, 1.0f) * 32767.0f));
+        return uint32_t(n);
+    }
+
     // Output frame k lies at source position k * rate / 44100, between two source frames and
     // mixed in proportion; the two source frames around it are kept across reads.
     uint32_t ReadConverted(int16_t* pOut, uint32_t frames)
@@ -117,7 +133,7 @@ private:
             const uint64_t index = num / kAudioOutputRate;
             const uint64_t frac = num % kAudioOutputRate;
             while (!m_bEnded && m_uHave < index + 2) {
-                if (sf_readf_short(m_pFile, next, 1) != 1) {
+                if (ReadFrames(next, 1) != 1) {
                     m_bEnded = true;
                     break;
                 }
@@ -147,6 +163,7 @@ private:
     std::unique_ptr<Source> m_pSource;
     SNDFILE* m_pFile;
     SF_INFO m_info;
+    std::vector<float> m_floats;
     std::vector<int16_t> m_window;  // source frames m_uHave - 2 and m_uHave - 1, and a frame being read
     uint64_t m_uPosition = 0;       // next output frame
     uint64_t m_uHave = 0;           // source frames read so far

@@ -147,10 +147,7 @@ void OpenALSoundPlayer::PlayFile(const char* pPath, SoundInstance* pOwner, bool 
 void OpenALSoundPlayer::OpenOnChannel(uint32_t i, const char* pPath, SoundInstance* pOwner)
 {
     std::unique_ptr<AudioFile> file = m_pDevice->OpenFile(pPath);
-    // A file we cannot play takes no channel: no frames at all, no rate, or a channel layout
-    // the two upload formats do not cover.
-    if (!file || file->GetFileRate() == 0 || file->GetFileFrames() == 0 || file->GetChannels() == 0 ||
-        file->GetChannels() > 2) {
+    if (!file || !IsPlayable(*file)) {
         TellFinished(pOwner);
         return;
     }
@@ -170,6 +167,11 @@ void OpenALSoundPlayer::OpenOnChannel(uint32_t i, const char* pPath, SoundInstan
         const double frames = double(ch.pFile->GetFileFrames()) * (double(kAudioOutputRate) / ch.pFile->GetFileRate());
         pOwner->SetDuration(uint32_t(frames / kAudioOutputRate * 1000.0));
     }
+}
+
+bool OpenALSoundPlayer::IsPlayable(const AudioFile& file)
+{
+    return file.GetFileRate() != 0 && file.GetFileFrames() != 0 && file.GetChannels() >= 1 && file.GetChannels() <= 2;
 }
 
 void OpenALSoundPlayer::Update()

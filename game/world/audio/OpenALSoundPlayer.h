@@ -64,6 +64,10 @@ public:
     void DeactivateAudio();
     void ReactivateAudio();
 
+    // A file takes a channel only with frames, a rate, and one or two channels (the two upload
+    // formats).
+    static bool IsPlayable(const AudioFile& file);
+
     // Applies the music flag: every music channel is held while music is off.
     void ApplyMusicFlag();
     void StopEffects();

@@ -20,8 +20,9 @@ namespace {
 
 std::atomic<XAudioMan*> s_pLive{nullptr};
 
-// Called by the audio session on the main thread: it touches only the player and the volume.
-void OnInterruption(void*, uint32_t state)
+}  // namespace
+
+void XAudioMan::OnInterruption(void*, uint32_t state)
 {
     OpenALSoundPlayer* player = OpenALSoundPlayer::GetInstance();
     if (state == kAudioInterruptionBegin) {
@@ -39,8 +40,6 @@ void OnInterruption(void*, uint32_t state)
         player->ResumeAll();
     }
 }
-
-}  // namespace
 
 XAudioMan::XAudioMan() { s_pLive = this; }
 

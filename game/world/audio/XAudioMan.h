@@ -26,6 +26,9 @@ public:
     // The live manager's volume, for the player's resume on the interruption thread; 1.0
     // while there is no manager.
     static float GetCurrentVolume();
+    // The audio session's interruption listener, on the main thread: it touches only the
+    // player and the volume.
+    static void OnInterruption(void* pData, uint32_t state);
 
     HRESULT Init(bool first, bool second, bool third) override;
     HRESULT Update(uint32_t ms) override;
