@@ -5,10 +5,13 @@
 #include "SoundBankMan.h"
 #include "SoundInstance.h"
 #include "XAudioMan.h"
+#include "XSoundModule.h"
 
 void QueueAudioModuleClasses()
 {
-    for (QimClass* c : {SoundInstanceContainer::GetClassObject(), SoundInstance::GetClassObject(), XAudioMan::GetClassObject(), SoundBankMan::GetClassObject(),
+    // The sound unit's records first: the playable instance derives from its instance container.
+    QueueSoundModuleClasses();
+    for (QimClass* c : {SoundInstance::GetClassObject(), XAudioMan::GetClassObject(), SoundBankMan::GetClassObject(),
                         BaseSound::GetClassObject(), RandomSound::GetClassObject()})
         QimClass::QueueRegistration(c);
 }
