@@ -27,7 +27,10 @@ bool ParseCommon(std::istringstream& in, SfxSpec* pSpec)
            pSpec->rate <= 96000 && pSpec->ms > 0 && pSpec->ms <= 60000 && pSpec->hz > 0 && pSpec->hz < 20000;
 }
 
-void Put(std::vector<uint8_t>& out, const char* pTag) { out.insert(out.end(), pTag, pTag + 4); }
+void Put(std::vector<uint8_t>& out, const char* pTag)
+{
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(pTag[i]));
+}
 void PutLe(std::vector<uint8_t>& out, uint64_t v, int bytes)
 {
     for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(v >> (8 * i)));

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "OpenALSoundPlayer.h"
 #include "SoundInstanceList.h"
-#include "XAudioMan.h"
 
 QIM_DEFINE_GUID(CLSID_SoundInstance, 0x5B0E3A01, 0x7C3D, 0x4F21, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x03, 0x08, 0x01);
 
@@ -34,9 +34,11 @@ HRESULT SoundInstance::Stop()
     return S_OK;
 }
 
+// Straight to the player: the destructor may run while the engine shuts down, when no audio
+// manager is to be made any more, and the player may still hold the channel.
 void SoundInstance::StopChannel()
 {
-    if (XAudioMan* audio = XAudioMan::GetInstance()) audio->StopFile(this);
+    OpenALSoundPlayer::GetInstance()->StopOwner(this);
     OnFinished();
 }
 

@@ -62,7 +62,7 @@ HRESULT XAudioMan::Init(bool, bool, bool)
 {
     InitAudioSession(&OnInterruption, nullptr);
     SetAudioSessionCategory(kAudioCategoryAmbient);
-    m_pInstances = SoundInstanceList::GetInstance();
+    SoundInstanceList::GetInstance();
     OpenALSoundPlayer* player = OpenALSoundPlayer::GetInstance();
     player->Init();
     m_fVolume = 1.0f;

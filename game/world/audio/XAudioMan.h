@@ -13,7 +13,6 @@
 #include "XString.h"
 
 class MusicTrackStudio;
-class SoundInstanceList;
 
 class XAudioMan : public QimObject<IXAudioManager, QIM::OnHeap> {
     QIM_DECLARE_CLASS(XAudioMan)
@@ -60,7 +59,6 @@ public:
     float GetVolume() const { return m_fVolume; }
 
 private:
-    SoundInstanceList* m_pInstances = nullptr;
     XString m_RootPath;
     std::atomic<float> m_fVolume{1.0f};
 };
