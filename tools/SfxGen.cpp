@@ -77,7 +77,7 @@ bool ParseSfxRecipe(const std::string& text, std::vector<SfxSpec>* pSpecs, std::
         const uint32_t count = kind == "effects" ? kEffectSampleCount : kSpeechSampleCount;
         const double base = spec.hz;
         for (uint32_t i = 0; i < count; ++i) {
-            const char* sample = kind == "effects" ? GetEffectSampleEntry(i) : GetSpeechSampleEntry(i);
+            const char* sample = kind == "effects" ? GetEffectSampleEntry(i) : GetSampleEntry(i);
             spec.path = kind == "effects" ? std::string("Misc/") + sample + ".wav"
                                           : "Speech/" + name + "/" + sample + ".wav";
             spec.hz = base * (1.0 + 0.01 * i);

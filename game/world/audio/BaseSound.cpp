@@ -62,9 +62,10 @@ const char* BaseSound::GetMiscSoundName(int32_t n)
 const char* BaseSound::GetSampleName(int32_t bank, int32_t n)
 {
     if (bank == 0) return GetMiscSoundName(n);
-    // Speech has 57 samples; the numbers past them up to 126 have no speech name either.
-    const char* name = n >= 0 ? GetSpeechSampleEntry(uint32_t(n)) : nullptr;
-    if (!name) return nullptr;
+    // Speech numbers index the whole list: past the 57 speech samples they name effects, whose
+    // speech files do not exist (the sound then finishes at once).
+    if (!IsKnownSample(n)) return nullptr;
+    const char* name = GetSampleEntry(uint32_t(n));
     std::snprintf(s_szSampleName, sizeof(s_szSampleName), "Speech/%s/%s", SoundBankMan::GetBankName(uint32_t(bank)),
                   name);
     return s_szSampleName;
@@ -148,6 +149,12 @@ uint32_t BaseSound::LoadState(const uint8_t* pBuffer)
 {
     m_State = ReadStateBlock<State>(pBuffer);
     return sizeof(State) + BaseEntity::LoadState(pBuffer + sizeof(State));
+}
+
+bool BaseSound::CheckState(const uint8_t* pBuffer)
+{
+    // Any values are taken: unknown samples and ids are refused where they are used.
+    return BaseEntity::CheckState(pBuffer + sizeof(State));
 }
 
 void BaseSound::ReportStateDiff(const uint8_t* pA, const uint8_t* pB)

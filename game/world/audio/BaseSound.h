@@ -31,8 +31,8 @@ public:
     BaseSound();
     ~BaseSound();
 
-    // "Misc/<name>" of an effect sample, and for a bank other than 0 "Speech/<bank>/<name>" of
-    // a speech sample, in one shared buffer; null for a sample past 126.
+    // "Misc/<name>" of effect sample n, and for a bank other than 0 "Speech/<bank>/<name>" of
+    // entry n of the sample list, in one shared buffer; null for a number past 126.
     static const char* GetMiscSoundName(int32_t n);
     static const char* GetSampleName(int32_t bank, int32_t n);
 
@@ -44,6 +44,7 @@ public:
     void Shutdown() override;
     uint32_t SaveState(uint8_t* pBuffer) override;
     uint32_t LoadState(const uint8_t* pBuffer) override;
+    bool CheckState(const uint8_t* pBuffer) override;
     void ReportStateDiff(const uint8_t* pA, const uint8_t* pB) override;
     void PostRestore() override;
     uint32_t GetStateSize() override { return sizeof(State) + BaseEntity::GetStateSize(); }

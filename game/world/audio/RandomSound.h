@@ -16,6 +16,7 @@ public:
 
     uint32_t SaveState(uint8_t* pBuffer) override;
     uint32_t LoadState(const uint8_t* pBuffer) override;
+    bool CheckState(const uint8_t* pBuffer) override { return BaseSound::CheckState(pBuffer + 1); }
     void ReportStateDiff(const uint8_t* pA, const uint8_t* pB) override;
     uint32_t GetStateSize() override { return 1 + BaseSound::GetStateSize(); }
 

@@ -33,7 +33,7 @@ const char* const kSampleNames[kSpeechSampleCount + kEffectSampleCount] = {
 
 }  // namespace
 
-const char* GetSpeechSampleEntry(uint32_t n) { return n < kSpeechSampleCount ? kSampleNames[n] : nullptr; }
+const char* GetSampleEntry(uint32_t n) { return n < kSpeechSampleCount + kEffectSampleCount ? kSampleNames[n] : nullptr; }
 
 const char* GetEffectSampleEntry(uint32_t n)
 {

@@ -7,6 +7,6 @@
 constexpr uint32_t kSpeechSampleCount = 57;
 constexpr uint32_t kEffectSampleCount = 127;
 
-// Null past the table.
-const char* GetSpeechSampleEntry(uint32_t n);
+// Entry n of the whole list (speech first), and effect n (entry 57 + n); null past the list.
+const char* GetSampleEntry(uint32_t n);
 const char* GetEffectSampleEntry(uint32_t n);

@@ -49,7 +49,9 @@ TEST_F(SoundEntities, SampleNames)
         EXPECT_EQ(BaseSound::GetSampleName(0, n), nullptr) << n;
         EXPECT_EQ(BaseSound::GetMiscSoundName(n), nullptr) << n;
     }
-    EXPECT_EQ(BaseSound::GetSampleName(2, 57), nullptr);
+    // Speech numbers past the speech samples run on into the effect names.
+    EXPECT_STREQ(BaseSound::GetSampleName(2, 57), "Speech/English/airstrike");
+    EXPECT_EQ(BaseSound::GetSampleName(2, 127), nullptr);
 }
 
 TEST_F(SoundEntities, ANonLoopingSoundPlaysUntilTheFirstTickAfterItsEnd)
@@ -177,6 +179,29 @@ TEST_F(SoundEntities, ARestoreStartsPlayingSoundsAgainButNotTheImpactAndFanfare)
         EXPECT_EQ(Device().m_opened.size(), opened + (c.restarted ? 1 : 0)) << c.sample;
         s->Stop();
     }
+}
+
+TEST_F(SoundEntities, ATurnSnapshotRestoreStartsTheFuseAgainFromTheBeginning)
+{
+    QimPtr<BaseSound> fuse = Attach(25, true);
+    fuse->Play();
+    HRESULT result = E_FAIL;
+    auto done = [](void* p, HRESULT hr) { *static_cast<HRESULT*>(p) = hr; };
+    std::vector<uint8_t> buffer(Man().GetSnapshotSize(kTaskGroupTurn));
+    ASSERT_EQ(Man().RequestSnapshot(kTaskGroupTurn, buffer.data(), uint32_t(buffer.size()), done, &result), S_OK);
+    Tick();
+    ASSERT_EQ(result, S_OK);
+    fuse->Stop();
+    const size_t opened = Device().m_opened.size();
+    result = E_FAIL;
+    ASSERT_EQ(Man().RequestRestore(kTaskGroupTurn, buffer.data(), uint32_t(buffer.size()), done, &result), S_OK);
+    Tick();
+    ASSERT_EQ(result, S_OK);
+    EXPECT_TRUE(fuse->IsPlaying());
+    EXPECT_TRUE(fuse->GetInstance()->IsPlaying());
+    ASSERT_EQ(Device().m_opened.size(), opened + 1);
+    EXPECT_EQ(Device().m_opened.back(), "/res/Audio/Misc/fuse.wav");
+    fuse->Stop();
 }
 
 TEST_F(SoundEntities, ARestoredBlockWithAnUnknownSamplePlaysNothing)
