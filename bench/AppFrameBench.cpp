@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AppModule.h"
+#include "AudioModule.h"
 #include "BenchRatios.h"
 #include "EglOffscreenSurface.h"
 #include "QimCoreModule.h"
@@ -15,7 +16,6 @@
 #include "QimHelpModule.h"
 #include "QimTaskAppBase.h"
 #include "SceneModule.h"
-#include "XAudioMan.h"
 #include "XCtrModule.h"
 #include "XInputModule.h"
 #include "XMathModule.h"
