@@ -9,6 +9,7 @@ packages=(
   libpng-dev
   libsdl2-dev
   nlohmann-json3-dev
+  libfreetype-dev fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do

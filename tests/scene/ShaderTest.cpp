@@ -129,6 +129,17 @@ TEST_F(Shaders, GlyphIdsNameAPageAndAGlyph)
     EXPECT_EQ(font->GetGlyphWidth(0x0300), 0.0f);
     QimPtr<XMultiTexFont> empty(QimNewContainer<XMultiTexFont>());
     EXPECT_EQ(empty->GetGlyphWidth(0x0000), 0.0f) << "a font without pages has no size";
+    // A cell without height can be neither drawn nor measured.
+    for (float height : {0.0f, -0.5f}) {
+        font->m_FontPages[1]->m_CharSizes.MakeWritable(8)[5].y = height;
+        XMath::XVector2f cell = {7, 7};
+        EXPECT_FALSE(font->GetDrawableCell(0x0105, &cell)) << height;
+        EXPECT_EQ(font->GetGlyphWidth(0x0105), 0.0f) << height;
+    }
+    XMath::XVector2f cell;
+    ASSERT_TRUE(font->GetDrawableCell(0x0104, &cell));
+    EXPECT_EQ(cell.x, 8.0f);
+    EXPECT_EQ(cell.y, 16.0f);
 }
 
 TEST_F(Shaders, StringTableStringsStayInsideTheData)
