@@ -1,6 +1,7 @@
 // A whole frame through the GL back end on the test pbuffer: two scene bins of the graphical
 // resource manager culled and sorted into one display list, drawn by the GL draw action, and
-// the screenshot of it.
+// the screenshot of it; and graph-based resource instances attached to each other, drawn where
+// their transforms put them.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +11,7 @@
 #include "RenderTest.h"
 #include "XBinSelector.h"
 #include "XCamera.h"
+#include "XGraphBasedInstance.h"
 #include "XSceneFunc.h"
 #include "XShader.h"
 #include "XShape.h"
@@ -179,6 +181,67 @@ TEST_F(GlFrame, ReadingOutsideTheWindowFails)
     EXPECT_EQ(window->ReadPixels(-1, 0, 1, 1, pixels), E_INVALIDARG);
     EXPECT_EQ(window->ReadPixels(0, 0, 2, 2, nullptr), E_INVALIDARG);
     EXPECT_EQ(window->ReadPixels(0, 0, 2, 2, pixels), S_OK);
+}
+
+// A graph-based instance whose content is one quad of the fixture's colours.
+class QuadInstance : public XGraphBasedInstance {
+public:
+    uint32_t GetKind() override { return kResourceCustom; }
+    const char* GetClassName() override { return "QuadInstance"; }
+    HRESULT Update(float) override { return S_OK; }
+    uint8_t GetSectionId() override { return 0; }
+    HRESULT Build(uint8_t scene, XColor4f colour)
+    {
+        XGraphBasedInstance::Initialise(nullptr, scene, 0);
+        HRESULT hr = BuildRoot("quad");
+        if (hr < 0) return hr;
+        QimPtr<XSceneFunc> geometry = QimNewContainer<XSceneFunc>();
+        geometry->SetFunction(reinterpret_cast<void*>(&DrawQuad));
+        QuadColours()[geometry] = colour;
+        QimPtr<XShape> shape = QimNewContainer<XShape>();
+        shape->SetShader(QimPtr<XSimpleShader>(QimNewContainer<XSimpleShader>()));
+        shape->SetGeometry(geometry);
+        m_pRoot->GetChildren().Append(shape.get());
+        m_uState |= kInstanceVisible;
+        return AppendRootToScene();
+    }
+};
+
+// Parent at (-0.5, -0.5) at half size: its quad covers x and y from -0.75 to -0.25, pixels 1
+// and 2 of 8 (0.25 units a pixel). The child 2 units along the parent's x: world x 2 x 0.5 -
+// 0.5 = 0.5, half size as well, pixels 5 and 6. A quarter turn of the parent swings the child
+// to (-0.5, 0.5): pixels 1 and 2 across, 5 and 6 up.
+TEST_F(GlFrame, AttachedInstancesDrawWhereTheirTransformsPutThem)
+{
+    for (uint8_t bin : {0, 1}) {
+        auto& children = static_cast<XInteriorNode*>(resources->GetSceneBin(bin)->GetChildren()[0])->GetChildren();
+        children.Remove(0, children.GetCount());
+    }
+    QuadInstance parent, child;
+    ASSERT_EQ(parent.Build(0, {1, 0, 0, 1}), S_OK);
+    ASSERT_EQ(child.Build(0, {0, 0, 1, 1}), S_OK);
+    const XMath::XVector3f at = {-0.5f, -0.5f, 0}, half = {0.5f, 0.5f, 1}, along = {2, 0, 0};
+    parent.SetPosition(&at, 0);
+    parent.SetScale(&half, 0);
+    child.SetPosition(&along, 0);
+    ASSERT_EQ(parent.AttachChild(&child, nullptr), S_OK);
+    ASSERT_EQ(manager->RenderFrame(16), S_OK);
+    const Rgba red = {255, 0, 0, 255}, blue = {0, 0, 255, 255}, grey = {51, 51, 51, 255};
+    for (int xy : {1, 2}) {
+        ExpectNear(ReadPixel(xy, xy), red, "parent");
+        ExpectNear(ReadPixel(xy + 4, xy), blue, "child");
+    }
+    ExpectNear(ReadPixel(1, 5), grey, "nothing above the parent yet");
+    const XMath::XVector3f quarter = {0, 0, 1.5707964f};
+    parent.SetRotation(&quarter, 0);
+    ASSERT_EQ(manager->RenderFrame(16), S_OK);
+    ExpectNear(ReadPixel(1, 1), red, "parent in place");
+    ExpectNear(ReadPixel(5, 1), grey, "the child has left");
+    for (int x : {1, 2})
+        for (int y : {5, 6}) ExpectNear(ReadPixel(x, y), blue, "child above the parent");
+    ASSERT_EQ(parent.DetachChild(&child), S_OK);
+    EXPECT_EQ(child.Recycle(), S_OK);
+    EXPECT_EQ(parent.Recycle(), S_OK);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "XResourceInstance.h"
+#include "XGraphBasedInstance.h"
 #include "XDrawAction.h"
 #include "XOglContext.h"
 #include "XOglScreen.h"
@@ -99,10 +99,10 @@ public:
 };
 
 // An updatable resource instance that records the seconds of each update.
-class RecordingInstance : public XResourceInstance {
+class RecordingInstance : public XGraphBasedInstance {
 public:
     uint32_t GetKind() override { return kResourceNull; }
-    const char* GetKindName() override { return "RecordingInstance"; }
+    const char* GetClassName() override { return "RecordingInstance"; }
     HRESULT Update(float seconds) override
     {
         updates.push_back(seconds);
@@ -113,7 +113,7 @@ public:
     std::vector<float> updates;
 
 protected:
-    void Recycle() override {}
+    HRESULT Recycle() override { return S_OK; }
 };
 
 void QueueRecordingDeviceClasses();
