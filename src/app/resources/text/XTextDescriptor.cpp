@@ -11,6 +11,7 @@
 #include "XShader.h"
 #include "XShape.h"
 #include "XString.h"
+#include "XTextInstance.h"
 
 QIM_DEFINE_GUID(CLSID_XTextDescriptor, 0xA6953B5D, 0x3893, 0x48F6, 0x94, 0xF1, 0xB5, 0xFB, 0xEF, 0xA1, 0xC3, 0x72);
 
@@ -252,20 +253,22 @@ uint16_t XTextDescriptor::FindCharIndex(uint16_t unicode) const
     return it != m_CharMap.end() && it->Unicode == unicode ? it->Index : 0;
 }
 
-uint16_t XTextDescriptor::GlyphOfUnit(uint16_t unit) const
+uint16_t XTextDescriptor::MappedGlyph(const XMultiTexFont* pFont, uint16_t unicode) const
 {
-    if (unit < 256) return GlyphOfByte(static_cast<uint8_t>(unit));
-    if (!m_pTextFont) return kNoGlyph;
-    const XMFArray<uint16_t>& map = m_pTextFont->m_CharacterMap;
-    if (map.GetCount() == 0) return kNoGlyph;
-    const uint16_t index = FindCharIndex(unit);
-    return map[index < map.GetCount() ? index : 0];
+    if (!pFont || pFont->m_CharacterMap.GetCount() == 0) return kNoGlyph;
+    const uint16_t index = FindCharIndex(unicode);
+    return pFont->m_CharacterMap[index < pFont->m_CharacterMap.GetCount() ? index : 0];
 }
 
-uint16_t XTextDescriptor::GlyphOfByte(uint8_t byte) const
+uint16_t XTextDescriptor::GlyphOfUnit(const XMultiTexFont* pFont, uint16_t unit) const
 {
-    if (!m_pTextFont || byte >= m_pTextFont->m_AsciiMap.GetCount()) return kNoGlyph;
-    return m_pTextFont->m_AsciiMap[byte];
+    return unit < 256 ? GlyphOfByte(pFont, static_cast<uint8_t>(unit)) : MappedGlyph(pFont, unit);
+}
+
+uint16_t XTextDescriptor::GlyphOfByte(const XMultiTexFont* pFont, uint8_t byte)
+{
+    if (!pFont || byte >= pFont->m_AsciiMap.GetCount()) return kNoGlyph;
+    return pFont->m_AsciiMap[byte];
 }
 
 float XTextDescriptor::GetTextWidth(const char* pUtf8) const
@@ -274,12 +277,8 @@ float XTextDescriptor::GetTextWidth(const char* pUtf8) const
     uint16_t* units = Utf8ToUtf16(pUtf8, nullptr);
     if (!units) return 0.0f;
     float width = 0.0f;
-    const XMFArray<uint16_t>& map = m_pTextFont->m_CharacterMap;
-    for (const uint16_t* u = units; *u; ++u) {
-        // Measured through the character map for every character, as layout code expects.
-        const uint16_t index = FindCharIndex(*u);
-        if (map.GetCount()) width += m_pTextFont->GetGlyphWidth(map[index < map.GetCount() ? index : 0]);
-    }
+    // Every character through the character map, the ASCII range too, as layout code expects.
+    for (const uint16_t* u = units; *u; ++u) width += m_pTextFont->GetGlyphWidth(MappedGlyph(m_pTextFont.get(), *u));
     QimFree(units);
     return width;
 }
@@ -287,17 +286,31 @@ float XTextDescriptor::GetTextWidth(const char* pUtf8) const
 uint32_t XTextDescriptor::FitText(const char* pUtf8, float maxWidth, float size) const
 {
     if (!pUtf8 || !m_pTextFont) return 0;
-    const XMFArray<uint16_t>& map = m_pTextFont->m_CharacterMap;
     uint32_t fitted = 0;
     float sum = 0.0f;
     while (pUtf8[fitted]) {
         uint32_t length = 0;
         const uint16_t unit = Utf8DecodeChar(pUtf8 + fitted, &length);
         if (length == 0) break;
-        const uint16_t index = FindCharIndex(unit);
-        if (map.GetCount()) sum += m_pTextFont->GetGlyphWidth(map[index < map.GetCount() ? index : 0]) * size;
+        sum += m_pTextFont->GetGlyphWidth(MappedGlyph(m_pTextFont.get(), unit)) * size;
         if (sum > maxWidth) break;
         fitted += length;
     }
     return fitted;
 }
+
+// ---- instances
+
+HRESULT XTextDescriptor::CreateInstance(IXResourceInstance** ppInstance, uint8_t scene, uint32_t flags)
+{
+    return CreatePooledInstance(XTextInstance::Pool(), ppInstance, scene, flags);
+}
+
+HRESULT XTextDescriptor::ReleaseInstance(IXResourceInstance* pInstance)
+{
+    return ReleasePooledInstance(XTextInstance::Pool(), pInstance);
+}
+
+int32_t XTextDescriptor::FindFirstInstance() { return XTextInstance::Pool().FindFirst(this); }
+
+IXResourceInstance* XTextDescriptor::NextInstance(int32_t* pPosition) { return XTextInstance::Pool().Next(this, pPosition); }

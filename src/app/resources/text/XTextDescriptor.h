@@ -68,11 +68,11 @@ public:
     uint32_t FitText(const char* pUtf8, float maxWidth, float size) const;
     // The index into the font's CharacterMap of the character; 0 for one not in the map.
     uint16_t FindCharIndex(uint16_t unicode) const;
-    // Glyph id of a UTF-16 unit: below 256 through the font's AsciiMap, above through the
-    // character map and the font's CharacterMap (an index past it falls back to entry 0).
-    // kNoGlyph when the font lacks the entry.
-    uint16_t GlyphOfUnit(uint16_t unit) const;
-    uint16_t GlyphOfByte(uint8_t byte) const;
+    // Glyph id in the font of a UTF-16 unit: below 256 through the font's AsciiMap, above
+    // through the character map and the font's CharacterMap (an index past it falls back to
+    // entry 0). kNoGlyph when the font lacks the entry or is null.
+    uint16_t GlyphOfUnit(const XMultiTexFont* pFont, uint16_t unit) const;
+    static uint16_t GlyphOfByte(const XMultiTexFont* pFont, uint8_t byte);
 
     static constexpr uint16_t kNoGlyph = 0xFFFF;
 
@@ -97,8 +97,16 @@ public:
 
     static uint32_t GetLiveCount();
 
+    // The pool of text instances ("GRM.MaxText").
+    HRESULT CreateInstance(IXResourceInstance** ppInstance, uint8_t scene, uint32_t flags) override;
+    HRESULT ReleaseInstance(IXResourceInstance* pInstance) override;
+    int32_t FindFirstInstance() override;
+    IXResourceInstance* NextInstance(int32_t* pPosition) override;
+
 private:
     HRESULT ApplySwitch(uint16_t bit, bool on, uint32_t attribute);
+    // The glyph of a character through the character map, for measuring.
+    uint16_t MappedGlyph(const XMultiTexFont* pFont, uint16_t unicode) const;
 
     QimPtr<XGroup> m_pTextGroup;
     QimPtr<XMultiTexFont> m_pTextFont;

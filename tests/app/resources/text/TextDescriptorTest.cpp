@@ -230,15 +230,15 @@ TEST_F(TextDescriptors, MeasuringInTheFixtureFont)
     for (const Fit& f : fits) EXPECT_EQ(d->FitText(f.text, f.maxWidth, f.size), f.bytes) << f.text << " " << f.maxWidth;
 
     // Glyph lookups: below 256 through the ASCII map, above through the character map.
-    EXPECT_EQ(d->GlyphOfUnit('A'), 0x0002u);
-    EXPECT_EQ(d->GlyphOfUnit(0x2605), 0x0101u);
-    EXPECT_EQ(d->GlyphOfUnit(0x2606), 0x0001u) << "not in the map: CharacterMap[0]";
-    EXPECT_EQ(d->GlyphOfByte('P'), 0x0100u);
+    EXPECT_EQ(d->GlyphOfUnit(d->GetTextFont(), 'A'), 0x0002u);
+    EXPECT_EQ(d->GlyphOfUnit(d->GetTextFont(), 0x2605), 0x0101u);
+    EXPECT_EQ(d->GlyphOfUnit(d->GetTextFont(), 0x2606), 0x0001u) << "not in the map: CharacterMap[0]";
+    EXPECT_EQ(d->GlyphOfByte(d->GetTextFont(), 'P'), 0x0100u);
     // A map index past the font's CharacterMap falls back to its entry 0.
     std::vector<XTextCharRecord> records = d->GetCharacterMap();
     records.back().Index = 999;
     d->SetCharacterMap(records);
-    EXPECT_EQ(d->GlyphOfUnit(0x2605), 0x0001u);
+    EXPECT_EQ(d->GlyphOfUnit(d->GetTextFont(), 0x2605), 0x0001u);
     EXPECT_FLOAT_EQ(d->GetTextWidth("\xE2\x98\x85"), question);
 }
 
