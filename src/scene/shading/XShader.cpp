@@ -1,5 +1,7 @@
 #include "XShader.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr XSubType kSubTypeAttribute = {"XAttribute", nullptr, nullptr};
@@ -87,7 +89,8 @@ bool XMultiTexFont::GetDrawableCell(uint16_t glyphId, XMath::XVector2f* pSize) c
     XGlyphRef ref;
     if (!FindGlyph(glyphId, &ref)) return false;
     const XMath::XVector2f& size = m_FontPages[ref.uPage]->m_CharSizes[ref.uGlyph];
-    if (!(size.y > 0.0f)) return false;
+    // Negative, infinite or not-a-number sizes come only from damaged files.
+    if (!(size.y > 0.0f && size.x >= 0.0f) || !std::isfinite(size.x) || !std::isfinite(size.y)) return false;
     *pSize = size;
     return true;
 }

@@ -1,6 +1,7 @@
 #include "XTextInstance.h"
 
-#include "QimAlloc.h"
+#include <cstring>
+
 #include "XGraphicalResourceManager.h"
 #include "XNode.h"
 #include "XShader.h"
@@ -63,8 +64,8 @@ void XTextInstance::DropContent()
         if (XGraphicalResourceManager* manager = GetGraphicalResourceManager()) manager->RemoveUpdatable(this);
         m_bRebuildPending = false;
     }
-    m_run.SetTarget(nullptr, nullptr);
-    m_run.Glyphs().clear();
+    m_run.Reset();
+    m_scratch.clear();
     m_pShape = nullptr;
 }
 
@@ -134,11 +135,13 @@ HRESULT XTextInstance::SetScale(const XMath::XVector3f* pScale, uint32_t force)
 HRESULT XTextInstance::SetTextUTF8(const char* pText, uint16_t* pBuffer)
 {
     if (!IsDecodableUtf8(pText)) return E_FAIL;
-    uint16_t* units = Utf8ToUtf16(pText, pBuffer);
-    if (!units) return E_FAIL;
-    SetTextUTF16(units);
-    if (!pBuffer) QimFree(units);
-    return S_OK;
+    if (!pBuffer) {
+        // A buffer kept from text to text, so that setting texts every frame allocates nothing.
+        m_scratch.resize(std::strlen(pText) + 1);
+        pBuffer = m_scratch.data();
+    }
+    if (!Utf8ToUtf16(pText, pBuffer)) return E_FAIL;
+    return SetTextUTF16(pBuffer);
 }
 
 HRESULT XTextInstance::SetTextUTF16(const uint16_t* pText)

@@ -70,6 +70,7 @@ private:
     const XTextDescriptor* Descriptor() const;
 
     XTextRun m_run;
+    std::vector<uint16_t> m_scratch;
     QimPtr<XShape> m_pShape;
     bool m_bRebuildPending = false;
     uint16_t m_uTag = 0;

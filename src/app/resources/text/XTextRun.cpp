@@ -14,32 +14,43 @@ void XTextRun::SetTarget(XMultiTexFont* pFont, XMultiPageSpriteSet* pSprites)
     m_pSprites = pSprites;
 }
 
+void XTextRun::Reset()
+{
+    SetTarget(nullptr, nullptr);
+    m_glyphs.clear();
+    m_offsets.clear();
+    m_halfSizes.clear();
+}
+
 namespace {
 
-// The code point a glyph was made from (its page's CharacterMap entry), 0 when unknown.
-uint16_t CodePointOf(const XMultiTexFont& font, uint16_t glyph)
+// A glyph's cell, and the code point it was made from (its page's CharacterMap entry, 0 when
+// unknown), in one lookup; false when the glyph has no drawable cell.
+bool LookUpGlyph(const XMultiTexFont& font, uint16_t glyph, XMath::XVector2f* pCell, uint16_t* pCodePoint)
 {
     XGlyphRef ref;
-    if (!font.FindGlyph(glyph, &ref)) return 0;
-    const XMFArray<uint16_t>& map = font.m_FontPages[ref.uPage]->m_CharacterMap;
-    return ref.uGlyph < map.GetCount() ? map[ref.uGlyph] : 0;
+    *pCodePoint = 0;
+    if (!font.FindGlyph(glyph, &ref)) return false;
+    const XMultiTexFontPage* page = font.m_FontPages[ref.uPage];
+    if (ref.uGlyph < page->m_CharacterMap.GetCount()) *pCodePoint = page->m_CharacterMap[ref.uGlyph];
+    return font.GetDrawableCell(glyph, pCell);
 }
 
 }  // namespace
 
 void XTextRun::LayOut(float sx, float sy, float shadowX, float shadowY)
 {
+    const uint32_t n = static_cast<uint32_t>(m_glyphs.size());
+    m_offsets.assign(n, XMath::XVector2f{0.0f, 0.0f});
+    m_halfSizes.assign(n, XMath::XVector2f{0.0f, 0.5f});
     XMultiPageSpriteSet* set = m_pSprites.get();
     if (!set || !m_pFont) return;
     const XMultiTexFont& font = *m_pFont;
-    const uint32_t n = static_cast<uint32_t>(m_glyphs.size());
     const uint32_t sprites = m_bShadowMode ? 5 * n : n;
     uint16_t* frames = set->GetFrameNumber().MakeWritable(sprites);
     XMath::XCoord3f* positions = set->GetPosition().MakeWritable(sprites);
     XMath::XVector2f* sizes = set->GetSize().MakeWritable(sprites);
     set->GetEnable().MakeWritable(0);
-    m_offsets.resize(n);
-    m_halfSizes.resize(n);
     if (n == 0 || !frames || !positions || !sizes) {
         // An empty line still tells the back end that its old sprites are gone.
         set->SetFirstGradientCharacter(0);
@@ -61,7 +72,8 @@ void XTextRun::LayOut(float sx, float sy, float shadowX, float shadowY)
     float lineHeight = 0.0f;
     for (uint16_t g : m_glyphs) {
         XMath::XVector2f cell;
-        if (font.GetDrawableCell(g, &cell)) {
+        uint16_t code;
+        if (LookUpGlyph(font, g, &cell, &code)) {
             lineHeight = cell.y;
             break;
         }
@@ -81,10 +93,12 @@ void XTextRun::LayOut(float sx, float sy, float shadowX, float shadowY)
     for (uint32_t i = 0; i < n; ++i) {
         const uint16_t g = m_glyphs[i];
         XMath::XVector2f cell;
-        const float half = lineHeight > 0.0f && font.GetDrawableCell(g, &cell) ? cell.x / (2.0f * lineHeight) : 0.0f;
+        uint16_t code;
+        const bool drawable = LookUpGlyph(font, g, &cell, &code);
+        const float half = drawable && lineHeight > 0.0f ? cell.x / (2.0f * lineHeight) : 0.0f;
         centre = i == 0 ? half : centre + previousHalf + half;
         previousHalf = half;
-        const float r = CodePointOf(font, g) > kTextSymbolCodePoint ? sy / 200.0f : 0.0f;
+        const float r = code > kTextSymbolCodePoint ? sy / 200.0f : 0.0f;
         const XMath::XVector2f size = {half, 0.5f};
         m_offsets[i] = {centre, v};
         m_halfSizes[i] = size;

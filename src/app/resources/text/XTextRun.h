@@ -35,6 +35,8 @@ public:
     void SetTarget(XMultiTexFont* pFont, XMultiPageSpriteSet* pSprites);
     XMultiTexFont* GetFont() const { return m_pFont.get(); }
     XMultiPageSpriteSet* GetSprites() const { return m_pSprites.get(); }
+    // No target, no glyphs, no layout (the arrays keep their room).
+    void Reset();
 
     // Glyph ids: page in the high byte, cell in the low one; ids from 0xF000 up name no glyph.
     std::vector<uint16_t>& Glyphs() { return m_glyphs; }
@@ -48,7 +50,7 @@ public:
     // Rebuilds the sprites from the glyphs. scale is the instance's (x, y) scale, shadow the
     // descriptor's shadow offsets; both only shape the shadow copies and the symbol offset.
     // Glyphs without a drawable cell (no glyph, a page or cell the font lacks, a cell without
-    // height) are 0 units wide and draw nothing.
+    // height) are 0 units wide and draw nothing. Without a target every glyph stays at 0.
     void LayOut(float scaleX, float scaleY, float shadowX, float shadowY);
 
     // Layout position (x, y) and half-size (w, h) of each glyph, before any animation.
