@@ -1,19 +1,23 @@
 // The font tool: its source lines, the same bytes on every run (and in the build's own file), and
 // the tables and pages of the fixture font it makes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "AppModule.h"
 #include "FontCompiler.h"
+#include "ObjectFileTool.h"
 #include "SceneModule.h"
 #include "TestEngine.h"
 #include "TestFont.h"
 #include "XActionClass.h"
 #include "XImage.h"
 #include "XMemoryStream.h"
+#include "XXmlModule.h"
 #include "XNode.h"
 #include "XShader.h"
 #include "XShape.h"
@@ -30,6 +34,8 @@ protected:
         RegisterSceneUnit();
         QueueResourceFileClasses();
         QimClass::QueueRegistration(XMemoryStream::GetClassObject());
+        QueueXmlModuleClasses();
+        RegisterXmlUnit();
     }
     void TearDown() override
     {
@@ -94,6 +100,23 @@ TEST_F(FontCompilerTest, TwoRunsGiveTheBuildsBytes)
     source.fontFile = "NoSuchFont.ttf";
     EXPECT_FALSE(CompileFont(source, QIM_FONT_FOLDER, &first, &error));
     EXPECT_EQ(error, std::string(QIM_FONT_FOLDER) + "/NoSuchFont.ttf: cannot be read as a font");
+}
+
+// The descriptor's records, references and packed colours go through XML and back to the
+// same bytes.
+TEST_F(FontCompilerTest, TheFixtureGoesThroughXmlUnchanged)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qim_font_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string xml = (dir / "font.xml").string(), back = (dir / "font.bdl").string();
+    std::ostringstream out, err;
+    const char* toXml[] = {"qimobj", "convert", QIM_TEST_FONT, xml.c_str()};
+    ASSERT_EQ(RunObjectFileTool(4, toXml, out, err), 0) << err.str();
+    const char* toBinary[] = {"qimobj", "convert", xml.c_str(), back.c_str()};
+    ASSERT_EQ(RunObjectFileTool(4, toBinary, out, err), 0) << err.str();
+    std::ifstream in(back, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), ReadTestFontBytes());
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(FontCompilerTest, FixtureTablesAndPages)

@@ -260,6 +260,28 @@ TEST_F(TextRuns, GlyphsThatCannotBeDrawn)
     }
 }
 
+// Without a font or sprites nothing is drawn, every glyph stays at 0 and a hit test stays within
+// the text; a reset run keeps nothing of its last layout.
+TEST_F(TextRuns, WithoutATargetAndAfterAReset)
+{
+    run.Glyphs() = {A, B, C};
+    run.m_iAlignment = 4;
+    run.LayOut(1, 1, 0, 0);
+    EXPECT_EQ(run.GetCharIndexAt(1.0f), 1u);
+    run.SetTarget(nullptr, sprites.get());
+    run.Glyphs() = {A};
+    run.LayOut(1, 1, 0, 0);
+    ASSERT_EQ(run.GetGlyphOffsets().size(), 1u);
+    EXPECT_EQ(run.GetGlyphOffsets()[0].x, 0.0f);
+    EXPECT_EQ(run.GetCharIndexAt(100.0f), 1u) << "never past the glyphs";
+    run.Reset();
+    EXPECT_TRUE(run.Glyphs().empty());
+    EXPECT_TRUE(run.GetGlyphOffsets().empty());
+    EXPECT_EQ(run.GetFont(), nullptr);
+    EXPECT_EQ(run.GetSprites(), nullptr);
+    EXPECT_EQ(run.GetCharIndexAt(1.0f), 0u);
+}
+
 TEST_F(TextRuns, AnEmptyTextHasNoSprites)
 {
     run.Glyphs() = {A, B};
