@@ -12,7 +12,7 @@
 
 namespace {
 
-struct CellSpec {
+struct HandCell {
     float w, h;
     uint16_t code;
 };
@@ -22,9 +22,9 @@ struct CellSpec {
 QimPtr<XMultiTexFont> HandFont()
 {
     QimPtr<XMultiTexFont> font(QimNewContainer<XMultiTexFont>());
-    const std::vector<std::vector<CellSpec>> pages = {{{10, 20, 'A'}, {30, 20, 'B'}, {20, 20, 0x2605}},
+    const std::vector<std::vector<HandCell>> pages = {{{10, 20, 'A'}, {30, 20, 'B'}, {20, 20, 0x2605}},
                                                       {{40, 20, 'C'}, {40, 0, 'D'}}};
-    for (const std::vector<CellSpec>& cells : pages) {
+    for (const std::vector<HandCell>& cells : pages) {
         QimPtr<XMultiTexFontPage> page(QimNewContainer<XMultiTexFontPage>());
         const uint32_t n = static_cast<uint32_t>(cells.size());
         uint16_t* codes = page->m_CharacterMap.MakeWritable(n);
