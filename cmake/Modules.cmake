@@ -40,3 +40,18 @@ function(qim_bench file)
   add_executable(bench_${stem} ${file})
   target_link_libraries(bench_${stem} PRIVATE ${ARGN} benchmark::benchmark)
 endfunction()
+
+# A text resource bundle made by fontc from a font source at build time, with the font's
+# licence beside it (OUT without its extension, then "-licence.txt").
+set(QIM_FONT_FOLDER /usr/share/fonts/truetype/dejavu CACHE PATH "The folder of the fonts that font sources name")
+set(QIM_FONT_LICENCE /usr/share/doc/fonts-dejavu-core/copyright CACHE FILEPATH "The licence of those fonts")
+function(qim_font source output)
+  get_filename_component(dir ${output} DIRECTORY)
+  get_filename_component(stem ${output} NAME_WE)
+  add_custom_command(OUTPUT ${output} ${dir}/${stem}-licence.txt
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND fontc ${source} ${QIM_FONT_FOLDER} ${output}
+    COMMAND ${CMAKE_COMMAND} -E copy ${QIM_FONT_LICENCE} ${dir}/${stem}-licence.txt
+    DEPENDS fontc ${source}
+    VERBATIM)
+endfunction()

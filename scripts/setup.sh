@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev
   nlohmann-json3-dev
   libopenal-dev libopenal1 libsndfile1-dev
+  libfreetype-dev fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do

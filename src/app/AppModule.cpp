@@ -6,6 +6,7 @@
 #include "XDataResourceManager.h"
 #include "XGraphicalResourceManager.h"
 #include "XNullDescriptor.h"
+#include "XTextDescriptor.h"
 #include "TaskKinds.h"
 #include "TaskManager.h"
 #include "TimerService.h"
@@ -62,6 +63,7 @@ void QueueResourceFileClasses()
         XBundleStringTables::GetClassObject(),
         XBaseResourceDescriptor::GetClassObject(),
         XNullDescriptor::GetClassObject(),
+        XTextDescriptor::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
 }

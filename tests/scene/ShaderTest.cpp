@@ -1,4 +1,5 @@
 // Shaders, fonts and string tables, and the default traversal of shaders and stages.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,20 @@ TEST_F(Shaders, GlyphIdsNameAPageAndAGlyph)
     EXPECT_EQ(font->GetGlyphWidth(0x0300), 0.0f);
     QimPtr<XMultiTexFont> empty(QimNewContainer<XMultiTexFont>());
     EXPECT_EQ(empty->GetGlyphWidth(0x0000), 0.0f) << "a font without pages has no size";
+    // A cell without height, or with a size no file should hold, can be neither drawn nor
+    // measured.
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const XMath::XVector2f damaged[] = {{9, 0}, {9, -0.5f}, {-1, 16}, {nan, 16}, {9, nan}, {inf, 16}, {9, inf}};
+    for (const XMath::XVector2f& size : damaged) {
+        font->m_FontPages[1]->m_CharSizes.MakeWritable(8)[5] = size;
+        XMath::XVector2f cell = {7, 7};
+        EXPECT_FALSE(font->GetDrawableCell(0x0105, &cell)) << size.x << " " << size.y;
+        EXPECT_EQ(font->GetGlyphWidth(0x0105), 0.0f) << size.x << " " << size.y;
+    }
+    XMath::XVector2f cell;
+    ASSERT_TRUE(font->GetDrawableCell(0x0104, &cell));
+    EXPECT_EQ(cell.x, 8.0f);
+    EXPECT_EQ(cell.y, 16.0f);
 }
 
 TEST_F(Shaders, StringTableStringsStayInsideTheData)

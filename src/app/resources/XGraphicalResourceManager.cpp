@@ -14,6 +14,8 @@
 #include "XGraphSet.h"
 #include "XNullDescriptor.h"
 #include "XResourceManager.h"
+#include "XTextDescriptor.h"
+#include "XTextInstance.h"
 
 QIM_DEFINE_GUID(IID_IXGraphicalResourceManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x00, 0x03);
 QIM_DEFINE_GUID(CLSID_XGraphicalResourceManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x01, 0x03);
@@ -30,7 +32,12 @@ namespace {
 XGraphicalResourceManager* g_pManager = nullptr;
 
 // The pools by kind; kinds whose descriptors are not built have none.
-const XInstancePoolOps* PoolOps(uint32_t kind) { return kind == kResourceNull ? &kInstancePoolOps<XNullInstance> : nullptr; }
+const XInstancePoolOps* PoolOps(uint32_t kind)
+{
+    return kind == kResourceNull   ? &kInstancePoolOps<XNullInstance>
+           : kind == kResourceText ? &kInstancePoolOps<XTextInstance>
+                                   : nullptr;
+}
 
 // Pools in the order the manager empties them at shut-down.
 constexpr uint32_t kShutdownOrder[] = {kResourceBitmap, kResourceMesh,  kResourceCustom,      kResourceSpriteSet,
@@ -579,7 +586,9 @@ uint16_t XGraphicalResourceManager::GetFreeInstances(uint32_t kind)
 
 QimClass* XGraphicalResourceManager::GetDescriptorClass(uint32_t kind)
 {
-    return kind == kResourceNull ? XNullDescriptor::GetClassObject() : nullptr;
+    return kind == kResourceNull   ? XNullDescriptor::GetClassObject()
+           : kind == kResourceText ? XTextDescriptor::GetClassObject()
+                                   : nullptr;
 }
 
 HRESULT XGraphicalResourceManager::CreateInstance(const char* pName, IXResourceInstance** ppInstance, uint8_t scene,

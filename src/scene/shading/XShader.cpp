@@ -1,5 +1,7 @@
 #include "XShader.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr XSubType kSubTypeAttribute = {"XAttribute", nullptr, nullptr};
@@ -82,11 +84,22 @@ bool XMultiTexFont::FindGlyph(uint16_t glyphId, XGlyphRef* pOut) const
     return true;
 }
 
-float XMultiTexFont::GetGlyphWidth(uint16_t glyphId) const
+bool XMultiTexFont::GetDrawableCell(uint16_t glyphId, XMath::XVector2f* pSize) const
 {
     XGlyphRef ref;
-    if (!FindGlyph(glyphId, &ref) || !m_FontPages[0] || m_FontPages[0]->m_CharSizes.GetCount() == 0) return 0.0f;
+    if (!FindGlyph(glyphId, &ref)) return false;
+    const XMath::XVector2f& size = m_FontPages[ref.uPage]->m_CharSizes[ref.uGlyph];
+    // Negative, infinite or not-a-number sizes come only from damaged files.
+    if (!(size.y > 0.0f && size.x >= 0.0f) || !std::isfinite(size.x) || !std::isfinite(size.y)) return false;
+    *pSize = size;
+    return true;
+}
+
+float XMultiTexFont::GetGlyphWidth(uint16_t glyphId) const
+{
+    XMath::XVector2f cell;
+    if (!GetDrawableCell(glyphId, &cell) || !m_FontPages[0] || m_FontPages[0]->m_CharSizes.GetCount() == 0) return 0.0f;
     const float size = m_FontPages[0]->m_CharSizes[0].y;
     if (!(size > 0.0f)) return 0.0f;
-    return m_FontPages[ref.uPage]->m_CharSizes[ref.uGlyph].x / size;
+    return cell.x / size;
 }

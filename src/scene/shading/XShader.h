@@ -107,8 +107,13 @@ public:
     // The page and glyph of a glyph id; false for the ids of no glyph and for pages or glyphs
     // the font does not have (a page's glyph tables may be shorter than 256 entries).
     bool FindGlyph(uint16_t glyphId, XGlyphRef* pOut) const;
+    // The glyph's cell size (its page's CharSizes entry); false for no glyph and for a cell
+    // without height or with a negative or non-finite size, from which nothing can be drawn
+    // or measured.
+    bool GetDrawableCell(uint16_t glyphId, XMath::XVector2f* pSize) const;
     // The glyph's width in font units: its CharSizes x divided by the font size (the y of
-    // entry 0 of page 0's CharSizes). 0 for no glyph and for a font without a usable size.
+    // entry 0 of page 0's CharSizes). 0 for no glyph, a cell without height and a font without
+    // a usable size.
     float GetGlyphWidth(uint16_t glyphId) const;
 
     XMFArray<XAttribute*> m_Attributes;

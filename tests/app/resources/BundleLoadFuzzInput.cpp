@@ -28,8 +28,9 @@ uint32_t GroupsInBins(XGraphicalResourceManager* pManager)
     return n;
 }
 
-// The names of the descriptors the bytes hold, read the way the manager reads them.
-std::vector<std::string> DescriptorNames(const uint8_t* pData, size_t size)
+}  // namespace
+
+std::vector<std::string> BundleDescriptorNames(const uint8_t* pData, size_t size)
 {
     std::vector<std::string> names;
     QimPtr<IXSerializable> root;
@@ -49,8 +50,6 @@ std::vector<std::string> DescriptorNames(const uint8_t* pData, size_t size)
     }
     return names;
 }
-
-}  // namespace
 
 void QueueBundleLoadFuzzClasses()
 {
@@ -79,7 +78,7 @@ void RunBundleLoadFuzzInput(const uint8_t* pData, size_t size)
 
     const HRESULT hr = grm->LoadBundleEx("fuzz", pData, length);
     Require(hr == S_OK || hr == E_FAIL || hr == E_NOINTERFACE);
-    const std::vector<std::string> names = hr == S_OK ? DescriptorNames(pData, size) : std::vector<std::string>();
+    const std::vector<std::string> names = hr == S_OK ? BundleDescriptorNames(pData, size) : std::vector<std::string>();
     std::vector<QimPtr<IXResourceInstance>> instances;
     for (const std::string& name : names) {
         IXBaseResourceDescriptor* d = grm->FindDescriptor(name.c_str());

@@ -6,6 +6,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 void QueueBundleLoadFuzzClasses();
 void RunBundleLoadFuzzInput(const uint8_t* pData, size_t size);
+// The names of the descriptors the bytes hold, read the way the manager reads them.
+std::vector<std::string> BundleDescriptorNames(const uint8_t* pData, size_t size);
