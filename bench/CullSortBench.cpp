@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
 #include "Qimmo.h"
@@ -159,4 +160,7 @@ BENCHMARK(BM_ReferenceCollectAndStableSort);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv, {{"BM_CullSortFrame", "BM_ReferenceCollectAndStableSort"}});
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AppModule.h"
+#include "BenchRatios.h"
 #include "QimCoreModule.h"
 #include "Qimmo.h"
 #include "TaskKinds.h"
@@ -125,4 +126,11 @@ BENCHMARK(BM_TaskManagerTimedUpdate);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {
+                                       {"BM_TaskManagerFrameUpdate", "BM_PlainLoopFrameUpdate"},
+                                       {"BM_TaskManagerTimedUpdate", "BM_PlainLoopTimedUpdate"},
+                                   });
+}

@@ -13,9 +13,12 @@ cmake --build build/release -j "$jobs"
 build/release/platform/pellums
 echo "Benchmarks: each runs briefly, as a smoke test only (no timings are judged here)."
 for b in build/release/bench/bench_*; do
-  # Debian's benchmark library announces that it was itself built for debugging; that line
-  # says nothing about this build.
-  [ -x "$b" ] && "$b" --benchmark_min_time=0.01 2>&1 >/dev/null | { grep -v 'Library was built as DEBUG' || true; }
+  # Of the report only the summary line of ratios is shown, named after the program, and
+  # whatever else goes to standard error but the library's context lines (date, machine,
+  # caches, load, and that Debian's library was itself built for debugging).
+  [ -x "$b" ] && { "$b" --benchmark_min_time=0.01 | { grep '^ratios' || true; }; } 2>&1 |
+    { grep -Ev '^([0-9]{4}-[0-9]{2}-[0-9]{2}T|Running |Run on |CPU Caches:|  L[0-9] |Load Average:|\*\*\*WARNING\*\*\* Library was built as DEBUG)' || true; } |
+    sed "s|^ratios|$(basename "$b"): ratios|"
 done
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQIM_FUZZ=ON

@@ -4,6 +4,7 @@
 // render-state manager (an attribute is sent only when it differs from the last one sent in
 // its slot) and the GL state cache, and walk shapes: model-view reload, shader, geometry.
 #pragma once
+#include "GeometryDrawRanges.h"
 #include "XDrawAction.h"
 #include "XGeoSet.h"
 #include "XOglContext.h"
@@ -236,6 +237,8 @@ private:
     const XMFArray<XBone*>* m_pBones = nullptr;
     XDynArray<XMath::XVector3f> m_positions;
     XDynArray<XMath::XVector3f> m_normals;
+    // The runs of the geo set being drawn; its list keeps its room from draw to draw.
+    XDrawRanges m_drawRanges;
     XDynArray<XMath::XMatrix4f> m_spheres;
     QimPtr<XSimpleShader> m_colourKeyShaders[kColourKeyCount];
     uint8_t m_uShaderColourKeyMode = 0;

@@ -67,16 +67,20 @@ uint32_t DrawnVertexCount(const XGeoSet& geoSet)
     return count;
 }
 
-// The runs a geo set's primitives may draw with that many vertices.
-XDrawRanges DrawRanges(const XGeoSet& geoSet, const uint16_t* pIndices, uint32_t indexCount)
+// The runs a geo set's primitives (laid out as given) may draw with that many vertices, into
+// the action's record.
+const XDrawRanges& DrawRanges(XDrawRanges& out, const XGeoSet& geoSet, const XPrimitiveLayout& layout,
+                              const uint16_t* pIndices, uint32_t indexCount)
 {
-    const XPrimitiveLayout layout = geoSet.GetPrimitiveLayout();
     const uint16_t* lengths = layout.pLengths ? layout.pLengths->GetData() : nullptr;
     const uint32_t lengthCount = layout.pLengths ? layout.pLengths->GetCount() : 0;
     const uint32_t vertices = DrawnVertexCount(geoSet);
-    if (!pIndices) return ArrayDrawRanges(layout.kind, geoSet.GetPrimitiveCount(), lengths, lengthCount, vertices);
-    return IndexedDrawRanges(layout.kind, geoSet.GetPrimitiveCount(), lengths, lengthCount, pIndices, indexCount,
-                             vertices);
+    if (!pIndices)
+        ArrayDrawRanges(layout.kind, geoSet.GetPrimitiveCount(), lengths, lengthCount, vertices, out);
+    else
+        IndexedDrawRanges(layout.kind, geoSet.GetPrimitiveCount(), lengths, lengthCount, pIndices, indexCount, vertices,
+                          out);
+    return out;
 }
 
 }  // namespace
@@ -116,10 +120,11 @@ HRESULT XOglDrawAction::ArrayPrimitiveHandler(XActionBase* pAction, XContainer* 
     HRESULT hr = GeoSetHandler(pAction, pNode);
     if (hr != S_OK) return hr;
     auto* geoSet = static_cast<XGeoSet*>(pNode);
-    const XPrimitiveKind kind = geoSet->GetPrimitiveLayout().kind;
+    const XPrimitiveLayout layout = geoSet->GetPrimitiveLayout();
+    const XPrimitiveKind kind = layout.kind;
     const uint32_t mode = GlMode(kind);
     if (mode == ~0u) return S_OK;
-    for (const XDrawRange& range : DrawRanges(*geoSet, nullptr, 0).ranges) {
+    for (const XDrawRange& range : DrawRanges(Self(pAction)->m_drawRanges, *geoSet, layout, nullptr, 0).ranges) {
         XglES::Flush();
         g_gl.DrawArrays(mode, static_cast<int32_t>(range.uFirst), static_cast<int32_t>(range.uCount));
         Self(pAction)->AddPrimitives(Primitives(kind, range.uCount, false));
@@ -134,7 +139,8 @@ HRESULT XOglDrawAction::IndexedPrimitiveHandler(XActionBase* pAction, XContainer
     HRESULT hr = GeoSetHandler(pAction, pNode);
     if (hr != S_OK) return hr;
     auto* geoSet = static_cast<XIndexedGeoSet*>(pNode);
-    const XPrimitiveKind kind = geoSet->GetPrimitiveLayout().kind;
+    const XPrimitiveLayout layout = geoSet->GetPrimitiveLayout();
+    const XPrimitiveKind kind = layout.kind;
     const uint32_t mode = GlMode(kind);
     if (kind == XPrimitiveKind::kTriangles) Self(pAction)->CountColourKeyDraw();
     XIndexArray* indexArray = geoSet->GetIndexSet();
@@ -142,7 +148,8 @@ HRESULT XOglDrawAction::IndexedPrimitiveHandler(XActionBase* pAction, XContainer
     const XMFArray<uint16_t>& index = static_cast<XIndexSet*>(indexArray)->GetIndex();
     const uint16_t* indices = index.GetData();
     if (!index.GetCount()) return S_OK;
-    for (const XDrawRange& range : DrawRanges(*geoSet, indices, index.GetCount()).ranges) {
+    const XDrawRanges& ranges = DrawRanges(Self(pAction)->m_drawRanges, *geoSet, layout, indices, index.GetCount());
+    for (const XDrawRange& range : ranges.ranges) {
         XglES::Flush();
         g_gl.DrawElements(mode, static_cast<int32_t>(range.uCount), xgl::UNSIGNED_SHORT, indices + range.uFirst);
         Self(pAction)->AddPrimitives(Primitives(kind, range.uCount, true));

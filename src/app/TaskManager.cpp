@@ -1,5 +1,6 @@
 #include "TaskManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "EngineLimits.h"
@@ -62,11 +63,6 @@ void TimedQueue::PopFront()
 template <class Before>
 void TimedQueue::Insert(const Entry& entry, Before goesBefore)
 {
-    // A task rescheduled after everything queued (the usual case) goes to the end at once.
-    if (Empty() || !goesBefore(entry, m_entries.back())) {
-        m_entries.push_back(entry);
-        return;
-    }
     size_t lo = m_uHead, hi = m_entries.size();
     while (lo < hi) {
         size_t mid = lo + (hi - lo) / 2;
@@ -178,6 +174,7 @@ void TaskManager::ReleaseTable()
     QimFree(t.pSlots);
     t.pSlots = nullptr;
     t.uSlotCount = 0;
+    ++m_uQueueEdits;
     for (PoolGroup& g : t.pools) {
         g.timed.Clear();
         g.frame.clear();
@@ -321,9 +318,8 @@ bool TaskManager::TimedGoesBefore(const TimedQueue::Entry& a, const TimedQueue::
     return ta->GetSerial() < tb->GetSerial();
 }
 
-void TaskManager::InsertTimed(uint32_t pool, uint32_t handle, uint32_t due)
+void TaskManager::InsertTimedSorted(TimedQueue& queue, uint32_t handle, uint32_t due)
 {
-    TimedQueue& queue = m_Table.pools[pool].timed;
     if (m_uMode == 1)
         queue.Insert({handle, due}, [](const TimedQueue::Entry& a, const TimedQueue::Entry& b) { return a.uDue < b.uDue; });
     else
@@ -377,24 +373,40 @@ void TaskManager::TimedPass(uint32_t& time)
             }
         }
         if (best == kPoolCount || bestDue > time) break;
-        TimedQueue& queue = t.pools[best].timed;
-        TimedQueue::Entry entry = queue.Front();
-        queue.PopFront();
-        BaseTask* task = GetTask(entry.uHandle);
-        if (!task) continue;
-        uint32_t due = entry.uDue;
-        t.uTaskTime = m_uTimedTime = due;
-        if (m_uMode == 1) {
-            uint32_t r = task->TimedUpdate(due);
-            if (r != 0 && r != kTaskStop) InsertTimed(best, entry.uHandle, DueAfter(due, r));
-        } else {
-            uint32_t r = task->Update(due);
-            if (m_bPaused) t.uTime = m_uCurrentTime = time = due;
-            if (r == kTaskEveryFrame)
-                t.pools[best].frame.push_back(entry.uHandle);
-            else if (r != kTaskStop)
-                InsertTimed(best, entry.uHandle, DueAfter(due, r));
+        // The pool keeps the lead while its front is due no later than `last`: before the front
+        // of a lower pool, at the latest with the front of a higher one. The other pools are
+        // looked at again only when an update changed some queue.
+        uint32_t last = std::min(time, kNever - 1);
+        for (uint32_t p = 0; p < kPoolCount; ++p) {
+            const TimedQueue& q = t.pools[p].timed;
+            if (p == best || q.Empty()) continue;
+            uint32_t front = q.Front().uDue;  // above bestDue for a lower pool, so at least 1
+            last = std::min(last, p < best ? front - 1 : front);
         }
+        TimedQueue& queue = t.pools[best].timed;
+        bool othersChanged = false;
+        do {
+            TimedQueue::Entry entry = queue.Front();
+            queue.PopFront();
+            BaseTask* task = GetTask(entry.uHandle);
+            if (!task) continue;
+            uint32_t due = entry.uDue;
+            t.uTaskTime = m_uTimedTime = due;
+            uint32_t edits = m_uQueueEdits;
+            if (m_uMode == 1) {
+                uint32_t r = task->TimedUpdate(due);
+                othersChanged = m_uQueueEdits != edits;
+                if (r != 0 && r != kTaskStop) InsertTimed(best, entry.uHandle, DueAfter(due, r));
+            } else {
+                uint32_t r = task->Update(due);
+                othersChanged = m_uQueueEdits != edits;
+                if (m_bPaused) t.uTime = m_uCurrentTime = time = due;
+                if (r == kTaskEveryFrame)
+                    t.pools[best].frame.push_back(entry.uHandle);
+                else if (r != kTaskStop)
+                    InsertTimed(best, entry.uHandle, DueAfter(due, r));
+            }
+        } while (!othersChanged && !m_bPaused && !queue.Empty() && queue.Front().uDue <= last);
     }
     SetPhase(kPhaseIdle);
 }

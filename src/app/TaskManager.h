@@ -57,7 +57,9 @@ public:
     };
     bool Empty() const { return m_uHead == m_entries.size(); }
     const Entry& Front() const { return m_entries[m_uHead]; }
+    const Entry& Back() const { return m_entries.back(); }
     void PopFront();
+    void PushBack(const Entry& entry) { m_entries.push_back(entry); }
     // Inserts before the first entry e for which goesBefore(entry, e) holds, searched by halving.
     template <class Before>
     void Insert(const Entry& entry, Before goesBefore);
@@ -161,7 +163,18 @@ private:
     };
 
     TaskSlot* SlotOf(uint32_t handle) const;
-    void InsertTimed(uint32_t pool, uint32_t handle, uint32_t due);
+    void InsertTimed(uint32_t pool, uint32_t handle, uint32_t due)
+    {
+        ++m_uQueueEdits;
+        TimedQueue& queue = m_Table.pools[pool].timed;
+        // A task rescheduled after everything queued (the usual case) goes to the end at once;
+        // equal due times keep their order of arrival in mode 1 only.
+        if (queue.Empty() || due > queue.Back().uDue || (m_uMode == 1 && due == queue.Back().uDue))
+            queue.PushBack({handle, due});
+        else
+            InsertTimedSorted(queue, handle, due);
+    }
+    void InsertTimedSorted(TimedQueue& queue, uint32_t handle, uint32_t due);
     // Order of mode 0: by due time, then valid before invalid, class name, serial.
     bool TimedGoesBefore(const TimedQueue::Entry& a, const TimedQueue::Entry& b) const;
     void TimedPass(uint32_t& time);
@@ -179,6 +192,9 @@ private:
     uint8_t m_bPaused = 0;
     uint8_t m_uMode = 0;
     uint32_t m_uPhase = kPhaseIdle;
+    // Counts insertions into the timed queues and their rebuilds, so that the timed pass sees
+    // when an update has changed a queue other than the one it is working through.
+    uint32_t m_uQueueEdits = 0;
 };
 
 // The task manager that was made last (null when none lives).

@@ -54,6 +54,36 @@ const SchedulingCase kCases[] = {
      },
      {"e.birth", "l.birth", "s2.birth", "s1.birth", "s2.Timed@0", "s1.Timed@0", "l.Timed@0", "e.Timed@0",
       "s2.Timed@5", "s1.Timed@5", "l.Timed@5", "e.Timed@5"}},
+    // Within one pass the pools take turns by due time, however many entries one pool has due.
+    {"PoolsInterleaveByDueTimeWithinOnePass", 1,
+     [](AppTest& a) {
+         auto* e = a.Make<TestEntity>(CLSID_TestEntity, "e");
+         auto* s = a.Make<TestService>(CLSID_TestService, "s");
+         a.m_tm->AddTask(e, kRootTaskHandle);
+         a.m_tm->AddTask(s, kRootTaskHandle);
+         e->m_results = {10, 10, 10, 10};
+         s->m_results = {15, 15, 15};
+         a.Update(0);
+         a.Update(30);
+     },
+     {"e.birth", "s.birth", "s.Timed@0", "e.Timed@0", "e.Timed@10", "s.Timed@15", "e.Timed@20", "s.Timed@30",
+      "e.Timed@30"}},
+    // A service added by a running entity is due at once and goes ahead of the entities still
+    // due at the same time.
+    {"AServiceAddedByAnEntityRunsBeforeTheEntitiesStillDue", 1,
+     [](AppTest& a) {
+         auto* e1 = a.Make<TestEntity>(CLSID_TestEntity, "e1");
+         auto* e2 = a.Make<TestEntity>(CLSID_TestEntity, "e2");
+         auto* e3 = a.Make<TestEntity>(CLSID_TestEntity, "e3");
+         for (BaseTask* t : {static_cast<BaseTask*>(e1), static_cast<BaseTask*>(e2), static_cast<BaseTask*>(e3)})
+             a.m_tm->AddTask(t, kRootTaskHandle);
+         e1->m_onUpdate = [&a](uint32_t) {
+             auto* s = a.Make<TestService>(CLSID_TestService, "s");
+             a.m_tm->AddTask(s, kRootTaskHandle);
+         };
+         a.Update(0);
+     },
+     {"e1.birth", "e2.birth", "e3.birth", "e1.Timed@0", "s.birth", "s.Timed@0", "e2.Timed@0", "e3.Timed@0"}},
     {"TimedResultZeroLeavesTheQueueForGood", 1,
      [](AppTest& a) {
          auto* s = a.Make<TestService>(CLSID_TestService, "s");

@@ -4,32 +4,12 @@
 
 #include "QimAlloc.h"
 
-namespace {
-
-// Bytes from p to the next 16-byte boundary.
-uint64_t Padding(const uint8_t* p)
-{
-    return (0 - reinterpret_cast<uintptr_t>(p)) & (XBlockAllocator::kAlignment - 1);
-}
-
-}  // namespace
-
 XBlockAllocator::XBlockAllocator() : m_uDefaultSize(kBlockAllocatorDefaultSize)
 {
     AddBlock(static_cast<int32_t>(m_uDefaultSize));
 }
 
-uint8_t* XBlockAllocator::Take(Block* pBlock, uint64_t n)
-{
-    auto room = static_cast<uint64_t>(pBlock->pEnd - pBlock->pCurrent);
-    uint64_t padding = Padding(pBlock->pCurrent);
-    if (padding >= room || room - padding <= n) return nullptr;
-    uint8_t* start = pBlock->pCurrent + padding;
-    pBlock->pCurrent = start + n;
-    return start;
-}
-
-void* XBlockAllocator::Alloc(uint64_t n)
+void* XBlockAllocator::AllocFromLaterBlock(uint64_t n)
 {
     for (; m_pCursor; m_pCursor = m_pCursor->pNext) {
         if (m_pCursor->uResets != m_uResets) {

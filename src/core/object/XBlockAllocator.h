@@ -29,8 +29,13 @@ public:
     ~XBlockAllocator() { FreeAll(); }
 
     // n bytes, or null when no memory is left or n exceeds what one block can hold
-    // (2^31 - 1 - 15 bytes).
-    void* Alloc(uint64_t n);
+    // (2^31 - 1 - 15 bytes). Inline for the usual case of a request the serving block takes.
+    void* Alloc(uint64_t n)
+    {
+        if (m_pCursor && m_pCursor->uResets == m_uResets)
+            if (uint8_t* start = Take(m_pCursor, n)) return start;
+        return AllocFromLaterBlock(n);
+    }
     // Every block's position goes back to its begin (each when the cursor next reaches it);
     // the memory stays allocated and every earlier result becomes invalid.
     void Reset();
@@ -50,8 +55,21 @@ private:
         uint64_t uResets;   // the reset count pCurrent belongs to
     };
 
+    // Bytes from p to the next 16-byte boundary.
+    static uint64_t Padding(const uint8_t* p) { return (0 - reinterpret_cast<uintptr_t>(p)) & (kAlignment - 1); }
     // The piece of n bytes from the block, or null when its room is not greater than n.
-    static uint8_t* Take(Block* pBlock, uint64_t n);
+    static uint8_t* Take(Block* pBlock, uint64_t n)
+    {
+        auto room = static_cast<uint64_t>(pBlock->pEnd - pBlock->pCurrent);
+        uint64_t padding = Padding(pBlock->pCurrent);
+        if (padding >= room || room - padding <= n) return nullptr;
+        uint8_t* start = pBlock->pCurrent + padding;
+        pBlock->pCurrent = start + n;
+        return start;
+    }
+    // Alloc past the serving block: older blocks rewound as the cursor reaches them, else a
+    // new block.
+    void* AllocFromLaterBlock(uint64_t n);
 
     uint64_t m_uDefaultSize;
     Block* m_pHead = nullptr;    // the newest block first

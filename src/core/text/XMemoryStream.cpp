@@ -83,14 +83,20 @@ HRESULT XMemoryStream::Write(const void* pBuffer, uint32_t length, uint32_t* pCo
     if (end > kMaxSize) return E_FAIL;
     uint32_t size = static_cast<uint32_t>(m_iSize);
     if (end > size) {
-        HRESULT hr = Reserve(static_cast<uint32_t>(end));
-        if (hr < 0) return hr;
-        size = static_cast<uint32_t>(m_iSize);
+        // Within the block already (most writes of a growing stream) there is nothing to reserve.
+        if (end > m_uCapacity) {
+            HRESULT hr = Reserve(static_cast<uint32_t>(end));
+            if (hr < 0) return hr;
+            size = static_cast<uint32_t>(m_iSize);
+        }
         // Bytes between the old end and the position (after the size was cut) read as zero.
         if (m_uPosition > size) std::memset(m_pBlock + size, 0, m_uPosition - size);
         m_iSize = static_cast<int32_t>(end);
     }
-    std::memcpy(m_pBlock + m_uPosition, pBuffer, length);
+    if (length == 1)
+        m_pBlock[m_uPosition] = *static_cast<const uint8_t*>(pBuffer);
+    else
+        std::memcpy(m_pBlock + m_uPosition, pBuffer, length);
     m_uPosition = static_cast<uint32_t>(end);
     if (pCount) *pCount = length;
     return S_OK;

@@ -215,7 +215,15 @@ bool XString::AddBytes(const char* pBytes, size_t n)
 bool XString::AppendChar(char c)
 {
     if (c == '\0') return true;
-    return AppendBytes(&c, 1);
+    // The usual case, a string of its own with room for one more byte, grows in place without
+    // the general path's checks for bytes that lie in the string itself.
+    const uint32_t length = GetLength();
+    if (length >= kMaxLength || !IsUnshared()) return AppendBytes(&c, 1);
+    if (GetCapacity() < length + 2 && !Reallocate(length + 1, length)) return false;
+    m_p[length] = c;
+    m_p[length + 1] = '\0';
+    Head(m_p)->uLength = static_cast<uint16_t>(length + 1);
+    return true;
 }
 
 bool XString::SetAt(uint32_t position, char c)

@@ -75,15 +75,32 @@ void MergeRuns(XCullSortAction::Item* const* src, XCullSortAction::Item** dst, u
     while (j < to) dst[k++] = src[j++];
 }
 
+// Runs this long are sorted by insertion before the merges begin.
+constexpr uint32_t kInsertionRun = 8;
+
 // Bottom-up merge sort: stable, so items with equal keys or depths keep the order they were
 // met in, and it needs nothing but the scratch buffer of the same length. A NaN depth cannot
-// make it misbehave: every comparison only picks one of two elements.
+// make it misbehave: every comparison only picks one of two elements, and an insertion only
+// moves an element past neighbours it goes before. A bin already in order (every bin sorted
+// by key, whose keys are all equal, and layers drawn in depth order) costs one pass.
 template <class Before>
 void StableSort(XCullSortAction::Item** items, XCullSortAction::Item** scratch, uint32_t n, Before before)
 {
+    uint32_t sorted = 1;
+    while (sorted < n && !before(items[sorted], items[sorted - 1])) ++sorted;
+    if (sorted >= n) return;
+    for (uint32_t from = 0; from < n; from += kInsertionRun) {
+        uint32_t to = from + kInsertionRun < n ? from + kInsertionRun : n;
+        for (uint32_t i = from + 1; i < to; ++i) {
+            XCullSortAction::Item* item = items[i];
+            uint32_t j = i;
+            for (; j > from && before(item, items[j - 1]); --j) items[j] = items[j - 1];
+            items[j] = item;
+        }
+    }
     XCullSortAction::Item** src = items;
     XCullSortAction::Item** dst = scratch;
-    for (uint32_t width = 1; width < n; width *= 2) {
+    for (uint32_t width = kInsertionRun; width < n; width *= 2) {
         for (uint32_t from = 0; from < n; from += 2 * width) {
             uint32_t mid = from + width < n ? from + width : n;
             uint32_t to = from + 2 * width < n ? from + 2 * width : n;

@@ -38,24 +38,21 @@ void AddRange(XDrawRanges& out, uint32_t first, uint32_t count)
 }
 
 // The runs the counts ask for, cut to `available` elements, before any index is looked at: one
-// run of whole primitives for a list kind, one per strip otherwise. Strips start where the last
-// one ends, as asked, whether or not it was cut.
-struct Run {
-    uint32_t uFirst;
-    uint32_t uCount;
-};
-std::vector<Run> RequestedRuns(XDrawRanges& out, XPrimitiveKind kind, uint32_t primitiveCount,
-                               const uint16_t* pLengths, uint32_t lengthCount, uint32_t available)
+// run of whole primitives for a list kind, one per strip otherwise, each handed to visit
+// (first, count) in order. Strips start where the last one ends, as asked, whether or not it
+// was cut.
+template <class Visit>
+void ForEachRequestedRun(XDrawRanges& out, XPrimitiveKind kind, uint32_t primitiveCount, const uint16_t* pLengths,
+                         uint32_t lengthCount, uint32_t available, Visit visit)
 {
-    std::vector<Run> runs;
     uint32_t per = VerticesPerPrimitive(kind);
-    if (!per) return runs;
+    if (!per) return;
     if (!IsStripKind(kind)) {
         uint32_t fit = available / per;
         if (primitiveCount > fit) out.bClamped = true;
         uint32_t primitives = std::min(primitiveCount, fit);
-        if (primitives) runs.push_back({0, primitives * per});
-        return runs;
+        if (primitives) visit(0, primitives * per);
+        return;
     }
     uint32_t strips = primitiveCount;
     if (strips > lengthCount) {
@@ -68,13 +65,21 @@ std::vector<Run> RequestedRuns(XDrawRanges& out, XPrimitiveKind kind, uint32_t p
         if (end > available) {
             out.bClamped = true;
             if (start < available && available - start >= per)
-                runs.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(available - start)});
+                visit(static_cast<uint32_t>(start), static_cast<uint32_t>(available - start));
             break;
         }
-        if (pLengths[i] >= per) runs.push_back({static_cast<uint32_t>(start), pLengths[i]});
+        if (pLengths[i] >= per) visit(static_cast<uint32_t>(start), pLengths[i]);
         start = end;
     }
-    return runs;
+}
+
+// Empties the record for new ranges, keeping the room of its list.
+void Restart(XDrawRanges& out, uint32_t vertexCount)
+{
+    out.uVertexCount = vertexCount;
+    out.ranges.clear();
+    out.uBadIndexCount = 0;
+    out.bClamped = false;
 }
 
 }  // namespace
@@ -90,27 +95,31 @@ uint32_t GeoSetVertexCount(const XGeoSet& geoSet)
     return count == kAnyVertexCount ? 0 : count;
 }
 
+void ArrayDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, const uint16_t* pLengths, uint32_t lengthCount,
+                     uint32_t vertexCount, XDrawRanges& out)
+{
+    Restart(out, vertexCount);
+    ForEachRequestedRun(out, kind, primitiveCount, pLengths, lengthCount, vertexCount,
+                        [&out](uint32_t first, uint32_t count) { out.ranges.push_back({first, count}); });
+}
+
 XDrawRanges ArrayDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, const uint16_t* pLengths,
                             uint32_t lengthCount, uint32_t vertexCount)
 {
     XDrawRanges out;
-    out.uVertexCount = vertexCount;
-    for (const Run& run : RequestedRuns(out, kind, primitiveCount, pLengths, lengthCount, vertexCount))
-        out.ranges.push_back({run.uFirst, run.uCount});
+    ArrayDrawRanges(kind, primitiveCount, pLengths, lengthCount, vertexCount, out);
     return out;
 }
 
-XDrawRanges IndexedDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, const uint16_t* pLengths,
-                              uint32_t lengthCount, const uint16_t* pIndices, uint32_t indexCount,
-                              uint32_t vertexCount)
+void IndexedDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, const uint16_t* pLengths, uint32_t lengthCount,
+                       const uint16_t* pIndices, uint32_t indexCount, uint32_t vertexCount, XDrawRanges& out)
 {
-    XDrawRanges out;
-    out.uVertexCount = vertexCount;
+    Restart(out, vertexCount);
     uint32_t per = VerticesPerPrimitive(kind);
-    for (const Run& run : RequestedRuns(out, kind, primitiveCount, pLengths, lengthCount, indexCount)) {
+    ForEachRequestedRun(out, kind, primitiveCount, pLengths, lengthCount, indexCount, [&](uint32_t runFirst, uint32_t runCount) {
         // List kinds: each primitive on its own; strips and fans: the whole strip.
-        uint32_t step = IsStripKind(kind) ? run.uCount : per;
-        for (uint32_t first = run.uFirst; first < run.uFirst + run.uCount; first += step) {
+        uint32_t step = IsStripKind(kind) ? runCount : per;
+        for (uint32_t first = runFirst; first < runFirst + runCount; first += step) {
             uint32_t good = step;
             for (uint32_t i = 0; i < step; ++i) {
                 if (pIndices[first + i] < vertexCount) continue;
@@ -124,7 +133,15 @@ XDrawRanges IndexedDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, cons
                 out.ranges.push_back({first, good});
             }
         }
-    }
+    });
+}
+
+XDrawRanges IndexedDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, const uint16_t* pLengths,
+                              uint32_t lengthCount, const uint16_t* pIndices, uint32_t indexCount,
+                              uint32_t vertexCount)
+{
+    XDrawRanges out;
+    IndexedDrawRanges(kind, primitiveCount, pLengths, lengthCount, pIndices, indexCount, vertexCount, out);
     return out;
 }
 

@@ -44,6 +44,12 @@ XDrawRanges ArrayDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, const 
 XDrawRanges IndexedDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, const uint16_t* pLengths,
                               uint32_t lengthCount, const uint16_t* pIndices, uint32_t indexCount,
                               uint32_t vertexCount);
+// Both into a record that is filled afresh and keeps the room of its list, so that a caller
+// drawing every frame allocates nothing once its largest geometry has been seen.
+void ArrayDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, const uint16_t* pLengths, uint32_t lengthCount,
+                     uint32_t vertexCount, XDrawRanges& out);
+void IndexedDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, const uint16_t* pLengths, uint32_t lengthCount,
+                       const uint16_t* pIndices, uint32_t indexCount, uint32_t vertexCount, XDrawRanges& out);
 // The ranges of a geo set drawn from its arrays; nothing for a class without a primitive
 // layout.
 XDrawRanges GeoSetDrawRanges(const XGeoSet& geoSet);

@@ -13,11 +13,3 @@ QIM_END_FIELDS()
 
 QIM_BEGIN_FIELDS(XProjectionMatrixEntry)
 QIM_END_FIELDS()
-
-HRESULT XMatrixEntry::PackIndices(uint32_t matrixIndex, uint32_t projectionIndex, uint32_t* pWord)
-{
-    if (!pWord) return E_POINTER;
-    if (matrixIndex > 0xFFFF) return E_INVALIDARG;
-    *pWord = matrixIndex | (projectionIndex & 0x3F) << 16;
-    return S_OK;
-}

@@ -20,7 +20,13 @@ public:
     // The index word of a display-list item: the matrix entry's index in bits 0-15 and the
     // projection entry's index modulo 64 in bits 16-21. E_INVALIDARG (word untouched) for a
     // matrix index that 16 bits cannot hold, which would name another entry.
-    static HRESULT PackIndices(uint32_t matrixIndex, uint32_t projectionIndex, uint32_t* pWord);
+    static HRESULT PackIndices(uint32_t matrixIndex, uint32_t projectionIndex, uint32_t* pWord)
+    {
+        if (!pWord) return E_POINTER;
+        if (matrixIndex > 0xFFFF) return E_INVALIDARG;
+        *pWord = matrixIndex | (projectionIndex & 0x3F) << 16;
+        return S_OK;
+    }
     static uint32_t GetMatrixIndex(uint32_t word) { return word & 0xFFFF; }
     static uint32_t GetProjectionIndex(uint32_t word) { return (word >> 16) & 0x3F; }
 

@@ -92,6 +92,28 @@ TEST(GeometryDrawRanges, IndicesOutOfRangeAreNeverDrawn)
     }
 }
 
+// A record filled again forgets everything of its last use: ranges, bad indices, the clamp.
+TEST(GeometryDrawRanges, AReusedRecordHoldsOnlyTheNewRanges)
+{
+    XDrawRanges r;
+    const uint16_t lengths[] = {4, 3};
+    const uint16_t indices[] = {0, 9, 2, 0, 1, 2, 3, 3, 3};
+    IndexedDrawRanges(K::kTriangles, 3, nullptr, 0, indices, 9, 4, r);
+    EXPECT_EQ(r.ranges, (Ranges{{3, 6}}));
+    EXPECT_EQ(r.uBadIndexCount, 1u);
+    EXPECT_TRUE(r.bClamped);
+    ArrayDrawRanges(K::kTriangleStrips, 2, lengths, 2, 7, r);
+    EXPECT_EQ(r.ranges, (Ranges{{0, 4}, {4, 3}}));
+    EXPECT_EQ(r.uBadIndexCount, 0u);
+    EXPECT_FALSE(r.bClamped);
+    EXPECT_EQ(r.uVertexCount, 7u);
+    IndexedDrawRanges(K::kTriangleStrips, 2, lengths, 2, indices + 2, 7, 4, r);
+    EXPECT_EQ(r.ranges, (Ranges{{0, 4}, {4, 3}}));
+    EXPECT_EQ(r.uBadIndexCount, 0u);
+    EXPECT_FALSE(r.bClamped);
+    EXPECT_EQ(r.uVertexCount, 4u);
+}
+
 struct SpriteCase {
     uint32_t frames, positions, enables, rotations, sizes, colors;
     uint32_t count;
