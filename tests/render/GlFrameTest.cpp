@@ -1,9 +1,10 @@
 // A whole frame through the GL back end on the test pbuffer: two scene bins of the graphical
 // resource manager culled and sorted into one display list, drawn by the GL draw action, and
-// the screenshot of it; and graph-based resource instances attached to each other, drawn where
-// their transforms put them.
+// the screenshot of it; graph-based resource instances attached to each other, drawn where their
+// transforms put them; and sprite-set and bitmap resources drawing frames of a sprite sheet.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 
 #include "GlTest.h"
@@ -11,7 +12,11 @@
 #include "RenderTest.h"
 #include "XBinSelector.h"
 #include "XCamera.h"
+#include "XBitmapDescriptor.h"
 #include "XGraphBasedInstance.h"
+#include "XSpriteSet.h"
+#include "XSpriteSetDescriptor.h"
+#include "XTextureMap.h"
 #include "XSceneFunc.h"
 #include "XShader.h"
 #include "XShape.h"
@@ -242,6 +247,88 @@ TEST_F(GlFrame, AttachedInstancesDrawWhereTheirTransformsPutThem)
     ASSERT_EQ(parent.DetachChild(&child), S_OK);
     EXPECT_EQ(child.Recycle(), S_OK);
     EXPECT_EQ(parent.Recycle(), S_OK);
+}
+
+// A 2 x 2 sheet of four flat colours (R5G6B5: red, green, blue, white, row by row) and a
+// texture font whose frame f is texel (f % 2, f / 2).
+QimPtr<XTexFont> SheetFont()
+{
+    QimPtr<XImage> image = QimNewContainer<XImage>();
+    image->SetFormat(kImageFormat_R5G6B5);
+    image->SetWidth(2);
+    image->SetHeight(2);
+    image->SetMipLevels(1);
+    EXPECT_GE(image->UpdateLayout(), 0);
+    const uint8_t texels[8] = {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF};
+    std::memcpy(image->MakeDataWritable(), texels, sizeof texels);
+    QimPtr<XOglTextureMap> map = QimNewContainer<XOglTextureMap>();
+    map->SetTexture(image);
+    map->SetEnable(true);
+    map->SetBlend(kOglBlendReplace);
+    map->SetMagFilter(kFilterModeNearest);
+    map->SetMinFilter(kFilterModeNearest);
+    map->SetAddressModeS(kAddressModeClamp);
+    map->SetAddressModeT(kAddressModeClamp);
+    QimPtr<XTexFont> font = QimNewContainer<XTexFont>();
+    font->m_TextureStages.Append(map.get());
+    XMath::XCoord2f* coords = font->m_CharCoords.MakeWritable(4);
+    XMath::XVector2f* sizes = font->m_CharSizes.MakeWritable(4);
+    for (int f = 0; f < 4; ++f) {
+        coords[f] = {0.5f * static_cast<float>(f % 2), 0.5f * static_cast<float>(f / 2)};
+        sizes[f] = {0.5f, 0.5f};
+    }
+    return font;
+}
+
+// Sprite i at the centre of quadrant i (x then y), half size 0.25 (pixels 1-2 or 5-6 each way),
+// showing frame (i + 1) % 4: green, blue, white, red. Then a bitmap of the same sheet (frame 0,
+// red) at the centre, half size 0.25: pixels 3 and 4.
+TEST_F(GlFrame, SpritesAndBitmapsShowTheirFramesWhereTheyArePut)
+{
+    for (uint8_t bin : {0, 1}) {
+        auto& children = static_cast<XInteriorNode*>(resources->GetSceneBin(bin)->GetChildren()[0])->GetChildren();
+        children.Remove(0, children.GetCount());
+    }
+    QimPtr<XSpriteSetDescriptor> sheet = QimNewObject<XSpriteSetDescriptor>();
+    sheet->SetResourceId(XString("sheet"));
+    QimPtr<XShape> shape = QimNewContainer<XShape>();
+    shape->SetGeometry(QimPtr<XSpriteSet>(QimNewContainer<XSpriteSet>()));
+    shape->SetShader(SheetFont());
+    sheet->SetShape(shape);
+    ASSERT_EQ(sheet->Bind(), S_OK);
+    QimPtr<IXResourceInstance> held;
+    ASSERT_EQ(sheet->CreateInstance(held.Receive(), 0, 0), S_OK);
+    auto* sprites = static_cast<XSpriteSetInstance*>(held.get());
+    ASSERT_EQ(sprites->SetSpriteCount(4), S_OK);
+    XMath::XCoord3f* position = sprites->GetPositionArray();
+    XMath::XVector2f* size = sprites->GetSizeArray();
+    uint8_t* frame = sprites->GetFrameNumberArray();
+    for (int i = 0; i < 4; ++i) {
+        position[i] = {i % 2 ? 0.5f : -0.5f, i / 2 ? 0.5f : -0.5f, 0.0f};
+        size[i] = {0.25f, 0.25f};
+        frame[i] = static_cast<uint8_t>((i + 1) % 4);
+    }
+    ASSERT_EQ(manager->RenderFrame(16), S_OK);
+    const Rgba red = {255, 0, 0, 255}, green = {0, 255, 0, 255}, blue = {0, 0, 255, 255}, white = {255, 255, 255, 255};
+    const Rgba shown[4] = {green, blue, white, red};
+    for (int i = 0; i < 4; ++i)
+        for (int d : {1, 2}) ExpectNear(ReadPixel(i % 2 ? d + 4 : d, i / 2 ? d + 4 : d), shown[i], "sprite");
+    ExpectNear(ReadPixel(3, 3), {51, 51, 51, 255}, "between the sprites");
+    held = nullptr;
+
+    QimPtr<XBitmapDescriptor> icon = QimNewObject<XBitmapDescriptor>();
+    icon->SetResourceId(XString("icon"));
+    icon->SetSpriteShader(SheetFont());
+    ASSERT_EQ(icon->Bind(), S_OK);
+    ASSERT_EQ(icon->CreateInstance(held.Receive(), 0, 0), S_OK);
+    const XMath::XVector3f quarter = {0.25f, 0.25f, 0.0f};
+    held->SetScale(&quarter, 0);
+    ASSERT_EQ(manager->RenderFrame(16), S_OK);
+    for (int x : {3, 4})
+        for (int y : {3, 4}) ExpectNear(ReadPixel(x, y), red, "bitmap");
+    ExpectNear(ReadPixel(1, 1), {51, 51, 51, 255}, "the sprite set has gone");
+    held = nullptr;
+    icon->Unbind();
 }
 
 }  // namespace

@@ -31,16 +31,18 @@ HRESULT XBaseResourceDescriptor::Read(IXObjectInputStream* pStream)
     return hr < 0 ? hr : S_OK;
 }
 
-HRESULT XBaseResourceDescriptor::CreateInstance(IXResourceInstance**, uint8_t, uint32_t)
-{
-    m_uInstances = static_cast<uint16_t>((m_uInstances & ~kDescriptorInstanceMask) | ((m_uInstances + 1) & kDescriptorInstanceMask));
-    return S_OK;
-}
+HRESULT XBaseResourceDescriptor::CreateInstance(IXResourceInstance**, uint8_t, uint32_t) { return E_FAIL; }
 
 HRESULT XBaseResourceDescriptor::ReleaseInstance(IXResourceInstance*)
 {
-    m_uInstances = static_cast<uint16_t>((m_uInstances & ~kDescriptorInstanceMask) | ((m_uInstances - 1) & kDescriptorInstanceMask));
+    CountInstance(-1);
     return S_OK;
+}
+
+void XBaseResourceDescriptor::CountInstance(int32_t delta)
+{
+    const uint16_t count = static_cast<uint16_t>(m_uInstances + delta);
+    m_uInstances = static_cast<uint16_t>((m_uInstances & ~kDescriptorInstanceMask) | (count & kDescriptorInstanceMask));
 }
 
 IXResourceInstance* XBaseResourceDescriptor::NextInstance(int32_t* pPosition)

@@ -253,3 +253,17 @@ TEST_F(GraphInstance, AFailedInitialiseCountsNothingAndClearsTheCallersPointer)
 }
 
 }  // namespace
+
+namespace {
+
+// A bare base descriptor can stand in a bundle file; it makes no instance and says so.
+TEST_F(GraphInstance, TheBaseDescriptorMakesNoInstanceAndCountsNone)
+{
+    QimPtr<XBaseResourceDescriptor> base = QimNewObject<XBaseResourceDescriptor>();
+    IXResourceInstance* out = nullptr;
+    EXPECT_EQ(base->CreateInstance(&out, 0, 0), E_FAIL);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(base->GetInstanceCount(), 0u);
+}
+
+}  // namespace
