@@ -10,18 +10,23 @@
 #include "GlTest.h"
 #include "RenderStateAttributes.h"
 #include "RenderTest.h"
+#include "XBinaryObjectOut.h"
 #include "XBinSelector.h"
-#include "XCamera.h"
 #include "XBitmapDescriptor.h"
+#include "XBundleStringTables.h"
+#include "XCamera.h"
+#include "XCustomDescriptor.h"
+#include "XglApi.h"
+#include "XglES.h"
 #include "XGraphBasedInstance.h"
-#include "XSpriteSet.h"
-#include "XSpriteSetDescriptor.h"
-#include "XTextureMap.h"
+#include "XGraphSet.h"
+#include "XMemoryStream.h"
 #include "XSceneFunc.h"
 #include "XShader.h"
 #include "XShape.h"
-#include "XglApi.h"
-#include "XglES.h"
+#include "XSpriteSet.h"
+#include "XSpriteSetDescriptor.h"
+#include "XTextureMap.h"
 
 namespace {
 
@@ -280,55 +285,111 @@ QimPtr<XTexFont> SheetFont()
     return font;
 }
 
-// Sprite i at the centre of quadrant i (x then y), half size 0.25 (pixels 1-2 or 5-6 each way),
-// showing frame (i + 1) % 4: green, blue, white, red. Then a bitmap of the same sheet (frame 0,
-// red) at the centre, half size 0.25: pixels 3 and 4.
-TEST_F(GlFrame, SpritesAndBitmapsShowTheirFramesWhereTheyArePut)
+QimPtr<IXGraphSet> NewGraphSet()
+{
+    QimPtr<IUnknown> made = QimCreateInstance(CLSID_XGraphSet);
+    void* p = nullptr;
+    EXPECT_EQ(made->QueryInterface(IID_IXGraphSet, &p), S_OK);
+    QimPtr<IXGraphSet> set;
+    set.Attach(static_cast<IXGraphSet*>(p));
+    return set;
+}
+
+// The object file of the root, as the binary writer makes it.
+std::string ObjectBytes(IXSerializable* pRoot)
+{
+    QimPtr<XMemoryStream> stream = XMemoryStream::Create();
+    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
+    writer->SetStream(stream);
+    EXPECT_EQ(writer->WriteObject(pRoot, nullptr), S_OK);
+    XStreamBuffer buffer = {};
+    XStreamStat stat = {};
+    stream->GetBuffer(&buffer);
+    stream->Stat(&stat);
+    return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
+}
+
+// The custom descriptor's graph: one green quad.
+HRESULT QuadCreate(XCustomDescriptor* pDescriptor)
+{
+    QimPtr<XSceneFunc> geometry = QimNewContainer<XSceneFunc>();
+    geometry->SetFunction(reinterpret_cast<void*>(&DrawQuad));
+    QuadColours()[geometry] = {0, 1, 0, 1};
+    QimPtr<XShape> shape = QimNewContainer<XShape>();
+    shape->SetShader(QimPtr<XSimpleShader>(QimNewContainer<XSimpleShader>()));
+    shape->SetGeometry(geometry);
+    pDescriptor->SetGraph(shape);
+    return S_OK;
+}
+
+// One bundle of a sprite set and a bitmap on the sheet and a custom quad. Sprite i at the centre
+// of quadrant i (x then y), half size 0.25 (pixels 1-2 or 5-6 each way), shows frame
+// (i + 1) % 4: green, blue, white, red. The bitmap (frame 0, red) at the centre, half size
+// 0.25: pixels 3 and 4. The custom quad, half size, at (0, -0.75): pixels 3-4 across, 0-1 up.
+TEST_F(GlFrame, SpritesBitmapsAndCustomGraphsOfABundleDrawWhereTheyArePut)
 {
     for (uint8_t bin : {0, 1}) {
         auto& children = static_cast<XInteriorNode*>(resources->GetSceneBin(bin)->GetChildren()[0])->GetChildren();
         children.Remove(0, children.GetCount());
     }
+    QimPtr<XBundleStringTables> tables = QimNewContainer<XBundleStringTables>();
+    *tables->m_CallbackFunctions.MakeWritable(1) = XString("QuadCreate");
+    QimPtr<IXGraphSet> tableSet = NewGraphSet();
+    tableSet->AddGraph(&GUID_BundleStringTables, tables.get(), "BundleStrings");
+    const std::string strings = ObjectBytes(tableSet);
+    ASSERT_EQ(resources->LoadBundleStringTablesEx("strings", strings.data(), static_cast<uint32_t>(strings.size())), S_OK);
+    ASSERT_EQ(resources->RegisterCallback("QuadCreate", reinterpret_cast<XResourceCallback>(&QuadCreate)), S_OK);
+
     QimPtr<XSpriteSetDescriptor> sheet = QimNewObject<XSpriteSetDescriptor>();
     sheet->SetResourceId(XString("sheet"));
     QimPtr<XShape> shape = QimNewContainer<XShape>();
     shape->SetGeometry(QimPtr<XSpriteSet>(QimNewContainer<XSpriteSet>()));
     shape->SetShader(SheetFont());
     sheet->SetShape(shape);
-    ASSERT_EQ(sheet->Bind(), S_OK);
-    QimPtr<IXResourceInstance> held;
-    ASSERT_EQ(sheet->CreateInstance(held.Receive(), 0, 0), S_OK);
-    auto* sprites = static_cast<XSpriteSetInstance*>(held.get());
-    ASSERT_EQ(sprites->SetSpriteCount(4), S_OK);
-    XMath::XCoord3f* position = sprites->GetPositionArray();
-    XMath::XVector2f* size = sprites->GetSizeArray();
-    uint8_t* frame = sprites->GetFrameNumberArray();
+    QimPtr<XBitmapDescriptor> icon = QimNewObject<XBitmapDescriptor>();
+    icon->SetResourceId(XString("icon"));
+    icon->SetSpriteShader(SheetFont());
+    QimPtr<XCustomDescriptor> quad = QimNewObject<XCustomDescriptor>();
+    quad->SetResourceId(XString("quad"));
+    quad->SetCallbackIndices(0, -1, -1);
+    QimPtr<IXGraphSet> bundle = NewGraphSet();
+    for (IXBaseResourceDescriptor* d : {static_cast<IXBaseResourceDescriptor*>(sheet.get()), static_cast<IXBaseResourceDescriptor*>(icon.get()),
+                                        static_cast<IXBaseResourceDescriptor*>(quad.get())})
+        bundle->AddGraph(&GUID_GeometryGraph, d, d->GetName());
+    const std::string bytes = ObjectBytes(bundle);
+    ASSERT_EQ(resources->LoadBundleEx("bundle", bytes.data(), static_cast<uint32_t>(bytes.size())), S_OK);
+
+    QimPtr<IXResourceInstance> sprites, bitmap, custom;
+    ASSERT_EQ(resources->CreateInstance("sheet", sprites.Receive(), 0, 0), S_OK);
+    ASSERT_EQ(resources->CreateInstance("icon", bitmap.Receive(), 0, 0), S_OK);
+    ASSERT_EQ(resources->CreateInstance("quad", custom.Receive(), 0, 0), S_OK);
+    auto* set = static_cast<XSpriteSetInstance*>(sprites.get());
+    ASSERT_EQ(set->SetSpriteCount(4), S_OK);
+    XMath::XCoord3f* position = set->GetPositionArray();
+    XMath::XVector2f* size = set->GetSizeArray();
+    uint8_t* frame = set->GetFrameNumberArray();
     for (int i = 0; i < 4; ++i) {
         position[i] = {i % 2 ? 0.5f : -0.5f, i / 2 ? 0.5f : -0.5f, 0.0f};
         size[i] = {0.25f, 0.25f};
         frame[i] = static_cast<uint8_t>((i + 1) % 4);
     }
+    const XMath::XVector3f quarter = {0.25f, 0.25f, 1.0f}, half = {0.5f, 0.5f, 1.0f}, low = {0.0f, -0.75f, 0.0f};
+    bitmap->SetScale(&quarter, 0);
+    custom->SetScale(&half, 0);
+    custom->SetPosition(&low, 0);
     ASSERT_EQ(manager->RenderFrame(16), S_OK);
+
     const Rgba red = {255, 0, 0, 255}, green = {0, 255, 0, 255}, blue = {0, 0, 255, 255}, white = {255, 255, 255, 255};
     const Rgba shown[4] = {green, blue, white, red};
     for (int i = 0; i < 4; ++i)
         for (int d : {1, 2}) ExpectNear(ReadPixel(i % 2 ? d + 4 : d, i / 2 ? d + 4 : d), shown[i], "sprite");
-    ExpectNear(ReadPixel(3, 3), {51, 51, 51, 255}, "between the sprites");
-    held = nullptr;
-
-    QimPtr<XBitmapDescriptor> icon = QimNewObject<XBitmapDescriptor>();
-    icon->SetResourceId(XString("icon"));
-    icon->SetSpriteShader(SheetFont());
-    ASSERT_EQ(icon->Bind(), S_OK);
-    ASSERT_EQ(icon->CreateInstance(held.Receive(), 0, 0), S_OK);
-    const XMath::XVector3f quarter = {0.25f, 0.25f, 0.0f};
-    held->SetScale(&quarter, 0);
-    ASSERT_EQ(manager->RenderFrame(16), S_OK);
-    for (int x : {3, 4})
+    for (int x : {3, 4}) {
         for (int y : {3, 4}) ExpectNear(ReadPixel(x, y), red, "bitmap");
-    ExpectNear(ReadPixel(1, 1), {51, 51, 51, 255}, "the sprite set has gone");
-    held = nullptr;
-    icon->Unbind();
+        for (int y : {0, 1}) ExpectNear(ReadPixel(x, y), green, "custom quad");
+        ExpectNear(ReadPixel(x, 6), {51, 51, 51, 255}, "above the bitmap");
+    }
+    sprites = bitmap = custom = nullptr;
+    ASSERT_EQ(resources->UnloadBundle("bundle"), S_OK);
 }
 
 }  // namespace
