@@ -5,7 +5,10 @@
 #include "MessageRegistrationService.h"
 #include "XDataResourceManager.h"
 #include "XGraphicalResourceManager.h"
+#include "XBitmapDescriptor.h"
+#include "XCustomDescriptor.h"
 #include "XNullDescriptor.h"
+#include "XSpriteSetDescriptor.h"
 #include "XTextDescriptor.h"
 #include "TaskKinds.h"
 #include "TaskManager.h"
@@ -63,6 +66,9 @@ void QueueResourceFileClasses()
         XBundleStringTables::GetClassObject(),
         XBaseResourceDescriptor::GetClassObject(),
         XNullDescriptor::GetClassObject(),
+        XSpriteSetDescriptor::GetClassObject(),
+        XCustomDescriptor::GetClassObject(),
+        XBitmapDescriptor::GetClassObject(),
         XTextDescriptor::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);

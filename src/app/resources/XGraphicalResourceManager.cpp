@@ -12,8 +12,11 @@
 #include "XCullSortAction.h"
 #include "XEngineSettings.h"
 #include "XGraphSet.h"
+#include "XBitmapDescriptor.h"
+#include "XCustomDescriptor.h"
 #include "XNullDescriptor.h"
 #include "XResourceManager.h"
+#include "XSpriteSetDescriptor.h"
 #include "XTextDescriptor.h"
 #include "XTextInstance.h"
 
@@ -34,9 +37,14 @@ XGraphicalResourceManager* g_pManager = nullptr;
 // The pools by kind; kinds whose descriptors are not built have none.
 const XInstancePoolOps* PoolOps(uint32_t kind)
 {
-    return kind == kResourceNull   ? &kInstancePoolOps<XNullInstance>
-           : kind == kResourceText ? &kInstancePoolOps<XTextInstance>
-                                   : nullptr;
+    switch (kind) {
+    case kResourceBitmap: return &kInstancePoolOps<XBitmapInstance, true>;
+    case kResourceCustom: return &kInstancePoolOps<XCustomInstance>;
+    case kResourceSpriteSet: return &kInstancePoolOps<XSpriteSetInstance>;
+    case kResourceText: return &kInstancePoolOps<XTextInstance>;
+    case kResourceNull: return &kInstancePoolOps<XNullInstance>;
+    default: return nullptr;
+    }
 }
 
 // Pools in the order the manager empties them at shut-down.
@@ -67,6 +75,13 @@ bool HasInstancesInUse()
 }  // namespace
 
 XGraphicalResourceManager* GetGraphicalResourceManager() { return g_pManager; }
+
+XInteriorNode* GetSceneBinRoot(uint8_t bin)
+{
+    XBinSelector* selector = g_pManager ? g_pManager->GetSceneBin(bin) : nullptr;
+    if (!selector || selector->GetChildren().GetCount() == 0) return nullptr;
+    return static_cast<XInteriorNode*>(selector->GetChildren()[0]);
+}
 
 uint32_t XGraphicalResourceManager::HashName(const char* pName)
 {
@@ -586,9 +601,14 @@ uint16_t XGraphicalResourceManager::GetFreeInstances(uint32_t kind)
 
 QimClass* XGraphicalResourceManager::GetDescriptorClass(uint32_t kind)
 {
-    return kind == kResourceNull   ? XNullDescriptor::GetClassObject()
-           : kind == kResourceText ? XTextDescriptor::GetClassObject()
-                                   : nullptr;
+    switch (kind) {
+    case kResourceBitmap: return XBitmapDescriptor::GetClassObject();
+    case kResourceCustom: return XCustomDescriptor::GetClassObject();
+    case kResourceSpriteSet: return XSpriteSetDescriptor::GetClassObject();
+    case kResourceText: return XTextDescriptor::GetClassObject();
+    case kResourceNull: return XNullDescriptor::GetClassObject();
+    default: return nullptr;
+    }
 }
 
 HRESULT XGraphicalResourceManager::CreateInstance(const char* pName, IXResourceInstance** ppInstance, uint8_t scene,

@@ -66,18 +66,6 @@ void CreateSharedAttributes()
     if (auto* a = Shared<XZBufferWriteEnable>(kZWriteOn)) a->SetEnable(true);
 }
 
-// The object read into a reference, when it is of the class the field holds.
-template <class C>
-HRESULT ReadReference(IXObjectInputStream* pStream, const char* pName, QimPtr<C>* pOut)
-{
-    QimPtr<IXSerializable> object;
-    HRESULT hr = pStream->ReadObject(object.Receive(), pName);
-    if (hr < 0) return hr;
-    if (object && !ClassDerivesFrom(object->GetClass(), C::GetClassObject())) return E_FAIL;
-    *pOut = static_cast<C*>(static_cast<XContainer*>(object.get()));
-    return S_OK;
-}
-
 }  // namespace
 
 uint32_t PackTextColour(XMath::XColor4ub c)
@@ -154,9 +142,9 @@ HRESULT XTextDescriptor::Read(IXObjectInputStream* pStream)
         return S_OK;
     }
     HRESULT hr = XBaseResourceDescriptor::Read(pStream);
-    if (hr >= 0) hr = ReadReference(pStream, "TextGroup", &m_pTextGroup);
-    if (hr >= 0) hr = ReadReference(pStream, "TextShape", &m_pTextShape);
-    if (hr >= 0) hr = ReadReference(pStream, "TextFont", &m_pTextFont);
+    if (hr >= 0) hr = ReadReference(pStream, &m_pTextGroup, "TextGroup");
+    if (hr >= 0) hr = ReadReference(pStream, &m_pTextShape, "TextShape");
+    if (hr >= 0) hr = ReadReference(pStream, &m_pTextFont, "TextFont");
     uint32_t count = 0, foreground = 0, background = 0;
     if (hr >= 0) hr = pStream->ReadUint32(&count, "NumChars");
     if (hr >= 0) hr = pStream->ReadUint8(&m_uScene, "SceneIndex");
@@ -301,16 +289,3 @@ uint32_t XTextDescriptor::FitText(const char* pUtf8, float maxWidth, float size)
 
 // ---- instances
 
-HRESULT XTextDescriptor::CreateInstance(IXResourceInstance** ppInstance, uint8_t scene, uint32_t flags)
-{
-    return CreatePooledInstance(XTextInstance::Pool(), ppInstance, scene, flags);
-}
-
-HRESULT XTextDescriptor::ReleaseInstance(IXResourceInstance* pInstance)
-{
-    return ReleasePooledInstance(XTextInstance::Pool(), pInstance);
-}
-
-int32_t XTextDescriptor::FindFirstInstance() { return XTextInstance::Pool().FindFirst(this); }
-
-IXResourceInstance* XTextDescriptor::NextInstance(int32_t* pPosition) { return XTextInstance::Pool().Next(this, pPosition); }

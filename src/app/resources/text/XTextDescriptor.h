@@ -12,6 +12,7 @@
 class XGroup;
 class XMultiTexFont;
 class XShape;
+class XTextInstance;
 
 QIM_DECLARE_GUID(CLSID_XTextDescriptor);
 
@@ -38,7 +39,7 @@ XMath::XColor4ub UnpackTextColour(uint32_t packed);
 // form, the forms the engine's 16-bit decoding knows.
 bool IsDecodableUtf8(const char* pText);
 
-class XTextDescriptor : public XBaseResourceDescriptor {
+class XTextDescriptor : public XPooledDescriptor<XTextInstance> {
     QIM_DECLARE_CLASS(XTextDescriptor)
 public:
     XTextDescriptor();
@@ -98,10 +99,6 @@ public:
     static uint32_t GetLiveCount();
 
     // The pool of text instances ("GRM.MaxText").
-    HRESULT CreateInstance(IXResourceInstance** ppInstance, uint8_t scene, uint32_t flags) override;
-    HRESULT ReleaseInstance(IXResourceInstance* pInstance) override;
-    int32_t FindFirstInstance() override;
-    IXResourceInstance* NextInstance(int32_t* pPosition) override;
 
 private:
     HRESULT ApplySwitch(uint16_t bit, bool on, uint32_t attribute);
