@@ -5,6 +5,7 @@
 #include "MessageRegistrationService.h"
 #include "XDataResourceManager.h"
 #include "XGraphicalResourceManager.h"
+#include "XMeshDescriptor.h"
 #include "XNullDescriptor.h"
 #include "TaskKinds.h"
 #include "TaskManager.h"
@@ -62,6 +63,7 @@ void QueueResourceFileClasses()
         XBundleStringTables::GetClassObject(),
         XBaseResourceDescriptor::GetClassObject(),
         XNullDescriptor::GetClassObject(),
+        XMeshDescriptor::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
 }

@@ -79,10 +79,11 @@ XInteriorNode* XGraphBasedInstance::GetSceneRoot() const
     return static_cast<XInteriorNode*>(bin->GetChildren()[0]);
 }
 
-HRESULT XGraphBasedInstance::BuildRoot(const char* pName)
+HRESULT XGraphBasedInstance::BuildRoot(const char* pName, bool alignToViewPlane)
 {
     QimPtr<XGroup> root = QimNewContainer<XGroup>();
-    QimPtr<XTransform> transform = QimNewContainer<XTransform>();
+    QimPtr<XTransform> transform =
+        alignToViewPlane ? QimNewContainer<XViewPlaneAlignTransform>() : QimNewContainer<XTransform>();
     if (!root || !transform) return E_FAIL;
     if (pName) {
         XString name("Instance-");

@@ -12,6 +12,8 @@
 #include "XCullSortAction.h"
 #include "XEngineSettings.h"
 #include "XGraphSet.h"
+#include "XMeshDescriptor.h"
+#include "XMeshInstance.h"
 #include "XNullDescriptor.h"
 #include "XResourceManager.h"
 
@@ -30,7 +32,14 @@ namespace {
 XGraphicalResourceManager* g_pManager = nullptr;
 
 // The pools by kind; kinds whose descriptors are not built have none.
-const XInstancePoolOps* PoolOps(uint32_t kind) { return kind == kResourceNull ? &kInstancePoolOps<XNullInstance> : nullptr; }
+const XInstancePoolOps* PoolOps(uint32_t kind)
+{
+    switch (kind) {
+    case kResourceMesh: return &kInstancePoolOps<XMeshInstance>;
+    case kResourceNull: return &kInstancePoolOps<XNullInstance>;
+    default: return nullptr;
+    }
+}
 
 // Pools in the order the manager empties them at shut-down.
 constexpr uint32_t kShutdownOrder[] = {kResourceBitmap, kResourceMesh,  kResourceCustom,      kResourceSpriteSet,
@@ -579,7 +588,11 @@ uint16_t XGraphicalResourceManager::GetFreeInstances(uint32_t kind)
 
 QimClass* XGraphicalResourceManager::GetDescriptorClass(uint32_t kind)
 {
-    return kind == kResourceNull ? XNullDescriptor::GetClassObject() : nullptr;
+    switch (kind) {
+    case kResourceMesh: return XMeshDescriptor::GetClassObject();
+    case kResourceNull: return XNullDescriptor::GetClassObject();
+    default: return nullptr;
+    }
 }
 
 HRESULT XGraphicalResourceManager::CreateInstance(const char* pName, IXResourceInstance** ppInstance, uint8_t scene,
