@@ -268,6 +268,7 @@ TEST_F(MeshInstance, NodeMatricesLeaveTheGraphAsItWas)
     EXPECT_EQ(arm->GetChildren().GetCount(), 1u) << "the proxy is gone again";
     EXPECT_EQ(static_cast<XInteriorNode*>(m->GetGraph())->GetChildren().GetCount(), 2u);
     EXPECT_EQ(m->GetNodeMatrix("Leg", &matrix), E_FAIL);
+    EXPECT_EQ(m->GetNodeMatrix("ArmShape", &matrix), E_FAIL) << "a leaf holds no proxy";
     EXPECT_EQ(m->GetNodeMatrix(nullptr, &matrix), E_FAIL);
 }
 
