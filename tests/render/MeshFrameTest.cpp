@@ -9,7 +9,6 @@
 #include "GlTest.h"
 #include "RenderTest.h"
 #include "XBinaryObjectOut.h"
-#include "XCamera.h"
 #include "XGeoSet.h"
 #include "XGraphSet.h"
 #include "XMeshDescriptor.h"
@@ -22,15 +21,6 @@
 namespace {
 
 using Rgba = std::array<uint8_t, 4>;
-
-uint8_t FieldIndex(XContainer* pObject, const char* pName)
-{
-    XContainerClass* c = pObject->GetContainerClass();
-    for (uint32_t i = 0; i < c->GetAllFieldCount(); ++i)
-        if (std::strcmp(c->GetField(i)->GetName(), pName) == 0) return static_cast<uint8_t>(i);
-    ADD_FAILURE() << pName;
-    return 0;
-}
 
 QimPtr<IXGraphSet> NewSet()
 {
@@ -102,17 +92,9 @@ protected:
         const XMath::XColor4f grey = {0.2f, 0.2f, 0.2f, 1.0f};
         manager->SetClearColour(1, &grey);
         manager->SetClearDepth(1, 1.0f);
-        // An orthographic camera looking down -z from the origin: view = identity, 0.25 units
-        // a pixel.
+        // 0.25 units a pixel.
         ASSERT_EQ(manager->SetCameraCount(1), S_OK);
-        QimPtr<XCamera> camera = QimNewObject<XCamera>();
-        const XMath::XVector3f eye = {0, 0, 0}, target = {0, 0, -1}, up = {0, 1, 0};
-        camera->SetEyePosition(&eye);
-        camera->SetTargetPosition(&target);
-        camera->SetUpVector(&up);
-        const XProjectionParameters ortho = {-1, 1, -1, 1, -1, 1, 1};
-        ASSERT_EQ(camera->SetProjectionParameters(&ortho), S_OK);
-        manager->SetCamera(0, camera);
+        manager->SetCamera(0, NewTopDownCamera());
         const std::string bytes = TileBundle();
         ASSERT_EQ(resources->LoadBundleEx("tiles", bytes.data(), static_cast<uint32_t>(bytes.size())), S_OK);
     }

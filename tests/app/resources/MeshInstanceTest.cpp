@@ -22,15 +22,6 @@
 
 namespace {
 
-uint8_t FieldIndex(XContainer* pObject, const char* pName)
-{
-    XContainerClass* c = pObject->GetContainerClass();
-    for (uint32_t i = 0; i < c->GetAllFieldCount(); ++i)
-        if (std::strcmp(c->GetField(i)->GetName(), pName) == 0) return static_cast<uint8_t>(i);
-    ADD_FAILURE() << pName;
-    return 0;
-}
-
 XGroup* NewGroup(const char* pName, XCore* pCore)
 {
     XGroup* group = QimNewContainer<XGroup>();
