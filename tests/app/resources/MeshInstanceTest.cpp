@@ -43,6 +43,7 @@ struct MeshSpec {
     bool clips = false;
     bool switchNode = false;
     QimPtr<XPaperClipLibrary> paper = nullptr;
+    int32_t callback = -1;
 };
 
 // Model (at the origin) > Arm (moved by (4, 0, 0)) > ArmShape, a triangle set; with a switch
@@ -81,6 +82,7 @@ QimPtr<XMeshDescriptor> NewMesh(const MeshSpec& spec, IXGraphSet* pSet)
     d->SetResourceId(spec.name);
     d->SetSectionId(2);
     d->SetFlags(spec.flags);
+    d->SetInitCallbackIndex(spec.callback);
     EXPECT_EQ(d->SetGraphSet(pSet), S_OK);
     return d;
 }
@@ -345,6 +347,62 @@ TEST_F(MeshInstance, AnimatedTexturesTakeOverTheAnimationInfo)
     EXPECT_EQ(d->GetExpandedAnimInfo()->GetFlags(), kAnimInfoAlpha | kAnimInfoTextures);
     ASSERT_EQ(d->SetAnimatedTextures(false), S_OK);
     EXPECT_EQ(d->GetExpandedAnimInfo()->GetFlags(), kAnimInfoAlpha);
+}
+
+IXGraphSet* s_pInitialised = nullptr;
+HRESULT RecordInit(IXGraphSet* pSet)
+{
+    s_pInitialised = pSet;
+    return S_OK;
+}
+
+TEST_F(MeshInstance, TheInitCallbackGetsTheGraphSetAndTheFlagsShapeTheRoot)
+{
+    const std::string tables = StringTables({"Scene"}, {"MeshInit"}, {});
+    ASSERT_EQ(grm->LoadBundleStringTablesEx("tables", tables.data(), static_cast<uint32_t>(tables.size())), S_OK);
+    ASSERT_EQ(grm->RegisterCallback("MeshInit", reinterpret_cast<XResourceCallback>(&RecordInit)), S_OK);
+    s_pInitialised = nullptr;
+    Load({{"sign", kMeshViewPlaneAligned, false, false, nullptr, 0}});
+    auto* sign = static_cast<XMeshDescriptor*>(grm->FindDescriptor("sign"));
+    ASSERT_TRUE(sign);
+    EXPECT_EQ(s_pInitialised, sign->GetGraphSet());
+    EXPECT_EQ(sign->Bind(), E_FAIL) << "bound already";
+
+    const uint16_t free = grm->GetFreeInstances(kResourceMesh);
+    QimPtr<IXResourceInstance> held;
+    XMeshInstance* m = Make("sign", &held);
+    EXPECT_EQ(m->GetRootTransform()->GetClass(), XViewPlaneAlignTransform::GetClassObject());
+    EXPECT_EQ(grm->GetFreeInstances(kResourceMesh), free - 1);
+    held = nullptr;
+    EXPECT_EQ(grm->GetFreeInstances(kResourceMesh), free) << "back in the pool";
+    EXPECT_TRUE(GroupsIn(1).empty());
+}
+
+TEST_F(MeshInstance, ClipStatesStopsAndAFrozenRoot)
+{
+    Load({{"arm", 0, true}});
+    QimPtr<IXResourceInstance> held;
+    XMeshInstance* m = Make("arm", &held);
+    uint32_t raise = 0;
+    ASSERT_EQ(m->FindAnimClip("Raise", &raise), S_OK);
+    // The clip stands at its end whatever the clock says.
+    ASSERT_EQ(m->SetAnimClipState(raise, 1.0f, 1.0f), S_OK);
+    ASSERT_EQ(grm->Update(0.1f), S_OK);
+    EXPECT_EQ(ArmX(m), 10.0f);
+    EXPECT_EQ(m->SetAnimClipState(7, 1.0f, 1.0f), E_INVALIDARG);
+
+    int32_t id = -1;
+    ASSERT_EQ(m->PlayAnim(raise, kMeshPlayLoop, 1.0f, &id), S_OK);
+    EXPECT_TRUE(m->IsAnimPlaying(id));
+    m->GetRoot()->m_uFlags |= 1u << 29;
+    const float before = m->GetAnimTime();
+    ASSERT_EQ(grm->Update(0.5f), S_OK);
+    EXPECT_EQ(m->GetAnimTime(), before) << "frozen";
+    m->GetRoot()->m_uFlags &= ~(1u << 29);
+    ASSERT_EQ(m->StopAnim(kMeshNoAnim), S_OK);
+    EXPECT_FALSE(m->IsAnimPlaying(id));
+    ASSERT_EQ(grm->Update(0.5f), S_OK);
+    EXPECT_EQ(m->GetMeshState() & kMeshStateRegistered, 0) << "stopped: off the list";
 }
 
 }  // namespace
