@@ -4,13 +4,9 @@
 // at the same clip times, blends them and writes the same transforms.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstring>
-#include <random>
 #include <vector>
 
-#include "AnimCurveEvaluation.h"
-#include "HalfFloat.h"
+#include "BenchClipLibrary.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
 #include "Qimmo.h"
@@ -22,20 +18,9 @@
 
 namespace {
 
-constexpr int kTransforms = 200;
-constexpr int kClips = 2;
-constexpr int kCurves = 6;
-constexpr int kKeys = 10;
-constexpr float kFrame = 1.0f / 30.0f;
-constexpr float kDuration = 1.5f;
+using namespace bench_clips;
 
-uint8_t FieldIndex(XContainer* pObject, const char* pName)
-{
-    XContainerClass* c = pObject->GetContainerClass();
-    for (uint32_t i = 0; i < c->GetAllFieldCount(); ++i)
-        if (std::strcmp(c->GetField(i)->GetName(), pName) == 0) return static_cast<uint8_t>(i);
-    return 0;
-}
+constexpr int kTransforms = 200;
 
 struct Scene {
     Scene()
@@ -49,36 +34,11 @@ struct Scene {
         QueueSceneModuleClasses();
         RegisterSceneUnit();
         QimInitialise(0);
-        library = QimNewObject<XAnimClipLibrary>();
-        library->AddRef();
-        library->SetEntryCount(kCurves);
         for (int i = 0; i < kTransforms; ++i) {
             transforms.push_back(QimNewContainer<XTransform>());
             transforms.back()->AddRef();
         }
-        const uint8_t translate = FieldIndex(transforms[0], "Translate");
-        const uint8_t rotate = FieldIndex(transforms[0], "Rotate");
-        for (int e = 0; e < kCurves; ++e) {
-            XAnimEntry* entry = library->GetEntry(e);
-            entry->FieldIndex = e < 3 ? translate : rotate;
-            entry->Component = static_cast<uint8_t>(e % 3);
-        }
-        std::mt19937 gen(37);
-        std::uniform_real_distribution<float> value(-2.0f, 2.0f);
-        for (int c = 0; c < kClips; ++c) {
-            XAnimCurveArray* curves = nullptr;
-            library->AddClipWithCurves({c ? "Run" : "Walk", kDuration}, &curves, 0);
-            for (int e = 0; e < kCurves; ++e) {
-                XAnimCurve curve;
-                curve.Flags = kAnimCurveContributes;
-                curve.EntryIndex = static_cast<uint16_t>(e);
-                for (int k = 0; k < kKeys; ++k)
-                    curve.Keys.push_back({FloatToHalf(kDuration * k / (kKeys - 1)), FloatToHalf(value(gen)),
-                                          FloatToHalf(0.05f), FloatToHalf(value(gen)), FloatToHalf(0.05f),
-                                          FloatToHalf(value(gen))});
-                curves->push_back(curve);
-            }
-        }
+        library = NewLibrary(transforms[0]);
         for (XTransform* t : transforms) {
             XAnimInstance* instance = QimNewObject<XAnimInstance>();
             instance->AddRef();
@@ -135,16 +95,7 @@ void ReferenceHandWrittenFrames(benchmark::State& state)
     float time = 0.0f;
     for (auto _ : state) {
         time += kFrame;
-        const float clipTime = std::fmod(time, kDuration);
-        for (XTransform* t : scene.transforms) {
-            float values[kCurves] = {};
-            for (uint32_t c = 0; c < kClips; ++c) {
-                XAnimCurveArray& curves = *scene.library->GetCurves(c);
-                for (int e = 0; e < kCurves; ++e) values[e] += 0.5f * EvaluateAnimChannel(&curves[e], clipTime);
-            }
-            t->SetTranslate({values[0], values[1], values[2]});
-            t->SetRotate({values[3], values[4], values[5]});
-        }
+        for (XTransform* t : scene.transforms) BlendByHand(scene.library, time, t);
     }
     state.SetItemsProcessed(state.iterations() * kTransforms);
 }

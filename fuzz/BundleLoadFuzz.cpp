@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         static_cast<IXGraphicalResourceManager*>(QimCreateInstance(CLSID_XGraphicalResourceManager)));
     if (!grm) return 1;
     grm->AddRef();
-    for (uint32_t kind : {kResourceBitmap, kResourceCustom, kResourceSpriteSet, kResourceNull})
+    for (uint32_t kind : {kResourceBitmap, kResourceCustom, kResourceSpriteSet, kResourceMesh, kResourceNull})
         if (grm->SetPoolSize(kind, 4) != S_OK) return 1;
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "XGraphicalResourceManager.h"
 #include "XBitmapDescriptor.h"
 #include "XCustomDescriptor.h"
+#include "XMeshDescriptor.h"
 #include "XNullDescriptor.h"
 #include "XSpriteSetDescriptor.h"
 #include "XTextDescriptor.h"
@@ -70,6 +71,7 @@ void QueueResourceFileClasses()
         XCustomDescriptor::GetClassObject(),
         XBitmapDescriptor::GetClassObject(),
         XTextDescriptor::GetClassObject(),
+        XMeshDescriptor::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
 }

@@ -79,16 +79,7 @@ protected:
 
         // Orthographic cameras looking down -z from the origin: view = identity.
         ASSERT_EQ(manager->SetCameraCount(2), S_OK);
-        for (int32_t layer = 0; layer < 2; ++layer) {
-            QimPtr<XCamera> camera = QimNewObject<XCamera>();
-            const XMath::XVector3f eye = {0, 0, 0}, target = {0, 0, -1}, up = {0, 1, 0};
-            camera->SetEyePosition(&eye);
-            camera->SetTargetPosition(&target);
-            camera->SetUpVector(&up);
-            const XProjectionParameters ortho = {-1, 1, -1, 1, -1, 1, 1};
-            ASSERT_EQ(camera->SetProjectionParameters(&ortho), S_OK);
-            manager->SetCamera(layer, camera);
-        }
+        for (int32_t layer = 0; layer < 2; ++layer) manager->SetCamera(layer, NewTopDownCamera());
         // Layer 0: an opaque red quad in bin 0; layer 1: a blue quad at alpha 0.5, blended, in
         // the transparent bin 3.
         AddLayer(0, {1, 0, 0, 1}, false);

@@ -10,6 +10,7 @@
 #include "RecordingDevices.h"
 #include "SceneModule.h"
 #include "TestEngine.h"
+#include "XCamera.h"
 #include "XGraphicalResourceManager.h"
 #include "XActionClass.h"
 #include "XMemoryStream.h"
@@ -66,6 +67,19 @@ public:
     std::string opens;
     bool failWrites = false;
 };
+
+// An orthographic camera looking down -z from the origin: view = identity, x and y from -1 to 1.
+inline QimPtr<XCamera> NewTopDownCamera()
+{
+    QimPtr<XCamera> camera = QimNewObject<XCamera>();
+    const XMath::XVector3f eye = {0, 0, 0}, target = {0, 0, -1}, up = {0, 1, 0};
+    camera->SetEyePosition(&eye);
+    camera->SetTargetPosition(&target);
+    camera->SetUpVector(&up);
+    const XProjectionParameters ortho = {-1, 1, -1, 1, -1, 1, 1};
+    EXPECT_EQ(camera->SetProjectionParameters(&ortho), S_OK);
+    return camera;
+}
 
 template <class Base>
 class RenderTestBase : public Base {

@@ -73,10 +73,11 @@ XTransform* XGraphBasedInstance::GetRootTransform() const
 
 XInteriorNode* XGraphBasedInstance::GetSceneRoot() const { return GetSceneBinRoot(m_uScene); }
 
-HRESULT XGraphBasedInstance::BuildRoot(const char* pName)
+HRESULT XGraphBasedInstance::BuildRoot(const char* pName, bool alignToViewPlane)
 {
     QimPtr<XGroup> root = QimNewContainer<XGroup>();
-    QimPtr<XTransform> transform = QimNewContainer<XTransform>();
+    QimPtr<XTransform> transform =
+        alignToViewPlane ? QimNewContainer<XViewPlaneAlignTransform>() : QimNewContainer<XTransform>();
     if (!root || !transform) return E_FAIL;
     if (pName) {
         XString name("Instance-");

@@ -73,8 +73,11 @@ protected:
     bool MaySkipUnchanged() override { return m_bTransformInSync != 0; }
     HRESULT PropagateTransform(TransformPart part) override;
     // A fresh root group (named "Instance-<name>" when a name is given) with a fresh transform
-    // core holding the instance's transform; the kind hangs its content under it.
-    HRESULT BuildRoot(const char* pName);
+    // core (one that faces the view plane when asked) holding the instance's transform; the
+    // kind hangs its content under it.
+    HRESULT BuildRoot(const char* pName, bool alignToViewPlane = false);
+    // Brings child i to its node (or to the root) again.
+    void UpdateAttachment(uint32_t i);
     // Appends the root to the children of the scene's root node: drawn after what is there.
     HRESULT AppendRootToScene();
     // Takes the root (or its hiding bin selector) out of the scene and drops both; false when
@@ -93,7 +96,6 @@ private:
     // The matrix child i receives: the node's world matrix filtered by the transform flags, or
     // for a child without node the given one.
     void AttachmentMatrix(uint32_t i, const XMath::XMatrix43f& withoutNode, XMath::XMatrix43f* pMatrix);
-    void UpdateAttachment(uint32_t i);
     uint32_t RootOrder() const;
     // Index of the root, or of the bin selector, among the scene's children.
     bool FindInScene(XInteriorNode* pSceneRoot, uint32_t* pIndex) const;

@@ -14,6 +14,8 @@
 #include "XGraphSet.h"
 #include "XBitmapDescriptor.h"
 #include "XCustomDescriptor.h"
+#include "XMeshDescriptor.h"
+#include "XMeshInstance.h"
 #include "XNullDescriptor.h"
 #include "XResourceManager.h"
 #include "XSpriteSetDescriptor.h"
@@ -42,6 +44,7 @@ const XInstancePoolOps* PoolOps(uint32_t kind)
     case kResourceCustom: return &kInstancePoolOps<XCustomInstance>;
     case kResourceSpriteSet: return &kInstancePoolOps<XSpriteSetInstance>;
     case kResourceText: return &kInstancePoolOps<XTextInstance>;
+    case kResourceMesh: return &kInstancePoolOps<XMeshInstance>;
     case kResourceNull: return &kInstancePoolOps<XNullInstance>;
     default: return nullptr;
     }
@@ -606,6 +609,7 @@ QimClass* XGraphicalResourceManager::GetDescriptorClass(uint32_t kind)
     case kResourceCustom: return XCustomDescriptor::GetClassObject();
     case kResourceSpriteSet: return XSpriteSetDescriptor::GetClassObject();
     case kResourceText: return XTextDescriptor::GetClassObject();
+    case kResourceMesh: return XMeshDescriptor::GetClassObject();
     case kResourceNull: return XNullDescriptor::GetClassObject();
     default: return nullptr;
     }

@@ -12,7 +12,14 @@ namespace {
 
 const std::filesystem::path kCorpus = std::filesystem::path(__FILE__).parent_path() / "../../../fuzz/corpus/bundle_load";
 
-using BundleLoadFuzzCorpusTest = ResourceTest;
+class BundleLoadFuzzCorpusTest : public ResourceTest {
+protected:
+    void SetUp() override
+    {
+        ResourceTest::SetUp();
+        ASSERT_EQ(grm->SetPoolSize(kResourceMesh, 4), S_OK);
+    }
+};
 
 TEST_F(BundleLoadFuzzCorpusTest, EveryInputLoadsOrFailsCleanly)
 {

@@ -13,6 +13,7 @@
 #include "XMemoryStream.h"
 #include "XBitmapDescriptor.h"
 #include "XCustomDescriptor.h"
+#include "XMeshInstance.h"
 #include "XNullDescriptor.h"
 #include "XSpriteSetDescriptor.h"
 
@@ -54,6 +55,34 @@ std::vector<std::string> BundleDescriptorNames(const uint8_t* pData, size_t size
     return names;
 }
 
+namespace {
+
+// Every clip and accessor of a mesh read from the bytes, over a few updates.
+void PlayMesh(XMeshInstance* pMesh)
+{
+    const uint32_t clips = pMesh->GetAnimCount();
+    for (uint32_t clip = 0; clip < clips && clip < 4; ++clip) {
+        Require(pMesh->GetAnimName(clip) != nullptr);
+        uint32_t found = 0;
+        Require(pMesh->FindAnimClip(pMesh->GetAnimName(clip), &found) == S_OK);
+        int32_t id = 0;
+        const HRESULT hr = pMesh->PlayAnim(clip, clip & 1 ? kMeshPlayLoop : kMeshPlayCrossFade, 0.5f, &id);
+        Require(hr == S_OK ? id >= 0 : id == kMeshNoAnim);
+        pMesh->GetAnimLength(clip);
+        pMesh->SetAnimClipState(clip, 0.25f, 0.5f);
+    }
+    int32_t id = 0;
+    Require(pMesh->PlayAnim(0, 0, 0.0f, &id) == E_FAIL && id == kMeshNoAnim);
+    for (int i = 0; i < 3; ++i) pMesh->Update(0.4f);
+    XMath::XMatrix43f matrix;
+    if (XNode* graph = pMesh->GetGraph()) pMesh->GetNodeMatrix(graph->GetName().c_str(), &matrix);
+    for (uint32_t node = 0; node < 3; ++node) pMesh->GetPaperNodeTransform(node, &matrix);
+    pMesh->UpdateAttachments();
+    pMesh->StopAnim(kMeshNoAnim);
+}
+
+}  // namespace
+
 void QueueBundleLoadFuzzClasses()
 {
     QueueSceneModuleClasses();
@@ -92,6 +121,7 @@ void RunBundleLoadFuzzInput(const uint8_t* pData, size_t size)
         Require((made == S_OK) == (instance != nullptr));
         if (instance) {
             Require(instance->GetSceneIndex() < XGraphicalResourceManager::kSceneBinCount);
+            if (instance->GetKind() == kResourceMesh) PlayMesh(static_cast<XMeshInstance*>(instance.get()));
             instances.push_back(instance);
         }
     }
@@ -104,4 +134,5 @@ void RunBundleLoadFuzzInput(const uint8_t* pData, size_t size)
     Require(grm->GetFreeInstances(kResourceBitmap) == XBitmapInstance::Pool().GetCapacity());
     Require(grm->GetFreeInstances(kResourceCustom) == XCustomInstance::Pool().GetCapacity());
     Require(grm->GetFreeInstances(kResourceSpriteSet) == XSpriteSetInstance::Pool().GetCapacity());
+    Require(grm->GetFreeInstances(kResourceMesh) == XMeshInstance::Pool().GetCapacity());
 }

@@ -245,8 +245,9 @@ TEST_F(ManagerState, TheEngineSettingsSizeThePoolsAndShutdownEmptiesThem)
     grm = static_cast<XGraphicalResourceManager*>(static_cast<IXGraphicalResourceManager*>(made.get()));
     EXPECT_EQ(grm->GetFreeInstances(kResourceNull), 32u) << "GRM.MaxNulls";
     EXPECT_EQ(grm->GetFreeInstances(kResourceBitmap), 256u) << "GRM.MaxBitmaps";
-    EXPECT_EQ(grm->GetFreeInstances(kResourceMesh), 0u) << "no mesh pool yet";
-    EXPECT_EQ(grm->SetPoolSize(kResourceMesh, 4), E_NOTIMPL);
+    EXPECT_EQ(grm->GetFreeInstances(kResourceMesh), 128u) << "GRM.MaxMeshes";
+    EXPECT_EQ(grm->GetFreeInstances(kResourceParticleSet), 0u) << "no particle-set pool yet";
+    EXPECT_EQ(grm->SetPoolSize(kResourceParticleSet, 4), E_NOTIMPL);
     ASSERT_EQ(LoadMemory("n", Bundle({{"n", 0}})), S_OK);
     QimPtr<IXResourceInstance> held;
     ASSERT_EQ(grm->CreateInstance("n", held.Receive(), 0, 0), S_OK);

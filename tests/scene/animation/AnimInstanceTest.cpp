@@ -61,15 +61,6 @@ QIM_IMPLEMENT_CONTAINER_CLASS(AnimProbeCore, XCore, &CLSID_AnimProbeCore)
 
 namespace {
 
-uint8_t FieldIndex(XContainer* pObject, const char* pName)
-{
-    XContainerClass* c = pObject->GetContainerClass();
-    for (uint32_t i = 0; i < c->GetAllFieldCount(); ++i)
-        if (std::strcmp(c->GetField(i)->GetName(), pName) == 0) return static_cast<uint8_t>(i);
-    ADD_FAILURE() << pName;
-    return 0;
-}
-
 // A curve that holds one value.
 XAnimCurve Hold(uint16_t entry, float value) { return {CurveFlags(kAnimCurveContributes, 0, 0), entry, {Key(0, value)}}; }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "QimPtr.h"
 #include "XAnimClipLibrary.h"
 #include "XBinaryObjectOut.h"
+#include "XContainer.h"
 #include "XMemoryStream.h"
 
 // time, value, in-tangent x and y, out-tangent x and y.
@@ -25,6 +27,16 @@ inline XAnimKey Key(float t, float v, float inX = 0, float inY = 0, float outX =
 inline uint16_t CurveFlags(uint16_t bits, uint32_t pre, uint32_t post)
 {
     return static_cast<uint16_t>(bits | pre << kAnimCurvePreShift | post << kAnimCurvePostShift);
+}
+
+// The index of the field among all the fields of the object's class (the entries' FieldIndex).
+inline uint8_t FieldIndex(XContainer* pObject, const char* pName)
+{
+    XContainerClass* c = pObject->GetContainerClass();
+    for (uint32_t i = 0; i < c->GetAllFieldCount(); ++i)
+        if (std::strcmp(c->GetField(i)->GetName(), pName) == 0) return static_cast<uint8_t>(i);
+    ADD_FAILURE() << pName;
+    return 0;
 }
 
 inline QimPtr<XAnimClipLibrary> NewLibrary()
