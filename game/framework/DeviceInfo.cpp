@@ -18,6 +18,7 @@ struct DeviceCache {
     std::string osBuild;
     std::string deviceName;
     std::string uniqueHostName;
+    std::string givenName;
     bool bPhone = false;
     int32_t iType = -1;
 };
@@ -78,7 +79,7 @@ void UpdateDeviceInfo()
     if (uname(&system) == 0) s_cache.osBuild = system.release;
     char host[256] = {};
     if (gethostname(host, sizeof(host) - 1) != 0) host[0] = 0;
-    s_cache.deviceName = Cut(host);
+    s_cache.deviceName = Cut(s_cache.givenName.empty() ? std::string(host) : s_cache.givenName);
     char seconds[64];
     std::snprintf(seconds, sizeof(seconds), "%f", GetSecondsSince1970());
     s_cache.uniqueHostName = Cut(seconds);
@@ -100,10 +101,11 @@ void SetDeviceType(uint32_t type)
     s_cache.iType = static_cast<int32_t>(type);
 }
 
-void ResetDeviceInfo(const char* pModel)
+void ResetDeviceInfo(const char* pModel, const char* pName)
 {
     s_cache = DeviceCache{};
     s_cache.model = pModel ? pModel : "";
+    s_cache.givenName = pName ? pName : "";
 }
 
 const char* GetDeviceModel()

@@ -21,8 +21,9 @@ void UpdateDeviceInfo();
 uint32_t GetDeviceType();
 // Replaces the device class (tests, and other platforms).
 void SetDeviceType(uint32_t type);
-// Forgets what was found, so that the next call finds it again with this model (tests).
-void ResetDeviceInfo(const char* pModel = kLinuxDeviceModel);
+// Forgets what was found, so that the next call finds it again with this model and, when
+// given, this device name instead of the host name (tests).
+void ResetDeviceInfo(const char* pModel = kLinuxDeviceModel, const char* pName = nullptr);
 const char* GetDeviceModel();
 // The model begins with "iPhone".
 bool IsIPhone();

@@ -19,7 +19,21 @@ namespace {
 
 constexpr uint32_t kNetworkStepMs = 42;
 
+class EngineEntryPoints : public ShellEngine {
+public:
+    HRESULT Start() override { return StartEngine(); }
+    bool IsStarted() override { return IsEngineStarted(); }
+    void LogicUpdate(uint32_t ms) override { AppLogicUpdate(ms); }
+    void DrawFrame(uint32_t ms) override { AppDrawFrame(ms); }
+};
+
 }  // namespace
+
+ShellEngine* GetEngineEntryPoints()
+{
+    static EngineEntryPoints s_entryPoints;
+    return &s_entryPoints;
+}
 
 bool IsTextFieldFirstResponder() { return g_GLView && g_GLView->IsTextFieldFirstResponder(); }
 
@@ -42,8 +56,8 @@ int32_t DetectSystemLanguage(const char* pPreferred)
     return 1;
 }
 
-EAGLView::EAGLView(ShellSurface* pSurface, ShellClock* pClock, const char* pPreferredLanguage)
-    : m_pSurface(pSurface), m_pClock(pClock), m_mainThread(std::this_thread::get_id())
+EAGLView::EAGLView(ShellSurface* pSurface, ShellClock* pClock, const char* pPreferredLanguage, ShellEngine* pEngine)
+    : m_pSurface(pSurface), m_pClock(pClock), m_pEngine(pEngine), m_mainThread(std::this_thread::get_id())
 {
     g_GLView = this;
     g_SystemLanguage = DetectSystemLanguage(pPreferredLanguage);
@@ -77,7 +91,7 @@ bool EAGLView::createFramebuffer()
     gWidth = m_iBackingWidth;
     gHeight = m_iBackingHeight;
     std::printf("gWidth = %d, gHeight = %d\n", gWidth, gHeight);
-    if (!IsEngineStarted()) {
+    if (!m_pEngine->IsStarted()) {
         const std::string path = GetGameFolder() + "/";
         if (path.size() >= sizeof(g_GamePath)) {
             std::printf("The game folder's path is too long (%zu characters; at most %zu): not starting\n",
@@ -85,7 +99,7 @@ bool EAGLView::createFramebuffer()
             return false;
         }
         std::memcpy(g_GamePath, path.c_str(), path.size() + 1);
-        if (QIM_FAILED(StartEngine())) {
+        if (QIM_FAILED(m_pEngine->Start())) {
             std::printf("The engine did not start\n");
             return false;
         }
@@ -144,21 +158,23 @@ void EAGLView::logicThreadEntry()
 {
     std::printf("** Logic update started **\n");
     for (;;) {
+        int32_t frameMs = 0;
         {
             std::unique_lock<std::mutex> queue(m_queueLock);
-            m_queued.wait(queue, [this] { return m_uQueuedUpdates > 0 || m_bStopping; });
+            m_queued.wait(queue, [this] { return !m_queuedFrameMs.empty() || m_bStopping; });
             if (m_bStopping) return;
+            frameMs = m_queuedFrameMs.front();
         }
-        logicThreadUpdate();
+        logicThreadUpdate(frameMs);
         {
             std::lock_guard<std::mutex> queue(m_queueLock);
-            --m_uQueuedUpdates;
+            m_queuedFrameMs.pop_front();
         }
         m_queued.notify_all();
     }
 }
 
-void EAGLView::logicThreadUpdate()
+void EAGLView::logicThreadUpdate(int32_t frameMs)
 {
     // A terminating shell must not run the engine it is shutting down.
     if (m_bStopping) return;
@@ -167,8 +183,8 @@ void EAGLView::logicThreadUpdate()
     const NetworkMan* network = NetworkMan::GetInstance();
     const uint32_t step = network && network->TestFlag(kNetworkMatchOpen)
                               ? kNetworkStepMs
-                              : static_cast<uint32_t>(g_FrameDeltaMs > 0 ? g_FrameDeltaMs : 0);
-    AppLogicUpdate(step);
+                              : static_cast<uint32_t>(frameMs > 0 ? frameMs : 0);
+    m_pEngine->LogicUpdate(step);
     const uint32_t update = ++m_uLogicUpdates;
     if (onLogic) onLogic(update, step);
 }
@@ -194,7 +210,7 @@ int32_t EAGLView::MeasureFrameTime()
 void EAGLView::drawView()
 {
     assert(std::this_thread::get_id() == m_mainThread && "frames are drawn on the thread that owns the context");
-    if (!IsEngineStarted() || m_bStopping) return;
+    if (!m_pEngine->IsStarted() || m_bStopping) return;
     updateKeyboard();
     if (NetPeerToPeerImpl::theInstance) NetPeerToPeerImpl::theInstance->sendNextDataInQueue();
     const uint32_t frame = ++m_uFrames;
@@ -206,14 +222,15 @@ void EAGLView::drawView()
     }
     {
         std::lock_guard<std::mutex> hold(m_logicLock);
+        // Queued under the lock, so the update runs after this frame is drawn.
+        g_FrameDeltaMs = MeasureFrameTime();
         {
             std::lock_guard<std::mutex> queue(m_queueLock);
-            ++m_uQueuedUpdates;
+            m_queuedFrameMs.push_back(g_FrameDeltaMs);
         }
         m_queued.notify_all();
-        g_FrameDeltaMs = MeasureFrameTime();
         m_pSurface->MakeCurrent();
-        AppDrawFrame(static_cast<uint32_t>(g_FrameDeltaMs));
+        m_pEngine->DrawFrame(static_cast<uint32_t>(g_FrameDeltaMs));
         if (onDraw) onDraw(frame);
     }
     m_pSurface->Present();
@@ -266,7 +283,7 @@ void EAGLView::OnTextBackspace()
 void EAGLView::WaitForLogic()
 {
     std::unique_lock<std::mutex> queue(m_queueLock);
-    m_queued.wait(queue, [this] { return m_uQueuedUpdates == 0 || m_bStopping; });
+    m_queued.wait(queue, [this] { return m_queuedFrameMs.empty() || m_bStopping; });
 }
 
 void EAGLView::StopLogicThread()

@@ -7,11 +7,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "QimTypes.h"
 #include "ShellClock.h"
 
 // What the view needs of its window or off-screen surface.
@@ -34,6 +36,18 @@ struct ShellTextField {
     std::string text;
 };
 
+// The engine as the view drives it: by default the engine application's entry points; a
+// test gives one of its own.
+class ShellEngine {
+public:
+    virtual ~ShellEngine() = default;
+    virtual HRESULT Start() = 0;
+    virtual bool IsStarted() = 0;
+    virtual void LogicUpdate(uint32_t ms) = 0;
+    virtual void DrawFrame(uint32_t ms) = 0;
+};
+ShellEngine* GetEngineEntryPoints();
+
 // Depth and stencil bits of the framebuffer: devices above type 3 get a packed 24-bit depth
 // and 8-bit stencil buffer, older ones a 16-bit depth buffer alone.
 struct DepthStencil {
@@ -54,7 +68,8 @@ public:
 
     // The view initialiser: language, lock and logic thread. The surface and clock must
     // outlive the view.
-    EAGLView(ShellSurface* pSurface, ShellClock* pClock, const char* pPreferredLanguage);
+    EAGLView(ShellSurface* pSurface, ShellClock* pClock, const char* pPreferredLanguage,
+             ShellEngine* pEngine = GetEngineEntryPoints());
     ~EAGLView();
 
     // Rebuilds the framebuffer and draws; the first complete one starts the engine.
@@ -109,16 +124,19 @@ public:
 
 private:
     void logicThreadEntry();
-    void logicThreadUpdate();
+    void logicThreadUpdate(int32_t frameMs);
     int32_t MeasureFrameTime();
 
     ShellSurface* m_pSurface;
     ShellClock* m_pClock;
+    ShellEngine* m_pEngine;
     std::mutex m_logicLock;
     std::thread m_logicThread;
     std::mutex m_queueLock;
     std::condition_variable m_queued;
-    uint32_t m_uQueuedUpdates = 0;
+    // The frame time of each queued update: an update runs with its own frame's time even
+    // when the next frame was measured before it got the lock.
+    std::deque<int32_t> m_queuedFrameMs;
     std::atomic<bool> m_bStopping = false;
     std::thread::id m_mainThread;
     int32_t m_iBackingWidth = 0;
