@@ -1,7 +1,9 @@
 #include "EngineEntry.h"
 
+#include <cassert>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "AppModule.h"
 #include "GameModule.h"
@@ -26,6 +28,9 @@ namespace {
 
 std::unique_ptr<ShellApplication> s_app;
 bool s_bStarted = false;
+// The thread that started the engine owns the GL context: it alone draws, and the logic
+// never runs on it.
+std::thread::id s_glThread;
 
 void RegisterModules()
 {
@@ -68,6 +73,7 @@ HRESULT ShellApplication::Startup(uint32_t mode)
 HRESULT StartEngine()
 {
     if (s_bStarted) return S_OK;
+    s_glThread = std::this_thread::get_id();
     RegisterModules();
     HRESULT hr = S_OK;
     {
@@ -91,11 +97,13 @@ bool IsEngineStarted() { return s_bStarted; }
 
 void AppLogicUpdate(uint32_t ms)
 {
+    assert(std::this_thread::get_id() != s_glThread && "the logic runs off the GL thread");
     if (g_pApp) g_pApp->FrameUpdate(ms);
 }
 
 void AppDrawFrame(uint32_t ms)
 {
+    assert(std::this_thread::get_id() == s_glThread && "frames are drawn on the thread that owns the GL context");
     if (g_pApp) g_pApp->FrameRender(ms);
 }
 

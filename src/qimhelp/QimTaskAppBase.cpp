@@ -24,15 +24,6 @@ constexpr const char* kSettingsFiles[2] = {"default.cfg", "local.cfg"};
 // The log mask while every class initialises.
 constexpr uint32_t kStartupLogMask = 20;
 
-template <class I>
-QimPtr<I> CreateAs(const GUID& clsid, const GUID& iid)
-{
-    QimPtr<I> result;
-    QimPtr<IUnknown> object = QimCreateInstance(clsid);
-    void* p = nullptr;
-    if (object && object->QueryInterface(iid, &p) >= 0) result.Attach(static_cast<I*>(p));
-    return result;
-}
 
 int32_t NumberOf(const char* pValue) { return pValue ? std::atoi(pValue) : 0; }
 
