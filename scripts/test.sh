@@ -28,6 +28,7 @@ seconds=$(( ${#fuzzers[@]} ? 600 / ${#fuzzers[@]} : 0 ))
 [ "$seconds" -lt 20 ] && seconds=20
 echo "Fuzzing ${#fuzzers[@]} targets for $seconds s each."
 findings=0
+found_in=()
 mkdir -p build/fuzz/findings
 for f in "${fuzzers[@]}"; do
   name=$(basename "$f")
@@ -46,6 +47,7 @@ for f in "${fuzzers[@]}"; do
   echo "$name: ${runs:-0} runs, coverage ${coverage:-0}, $found_now findings"
   if [ "$found_now" -gt 0 ]; then
     findings=$((findings + found_now))
+    found_in+=("$name")
     grep -m 30 -e 'ERROR' -e 'SUMMARY' -e '^ *#[0-9]' "$log" || true
   fi
   rm -rf "$found" "$log"
@@ -62,6 +64,6 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/test --output-on-failure -j "$jobs"
 if [ "$findings" -gt 0 ]; then
-  echo "The fuzzers found $findings failures; the inputs are in build/fuzz/findings/."
+  echo "The fuzzers found $findings failures (in ${found_in[*]}); the inputs are in build/fuzz/findings/."
   exit 1
 fi

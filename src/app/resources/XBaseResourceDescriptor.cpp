@@ -31,8 +31,11 @@ HRESULT XBaseResourceDescriptor::Read(IXObjectInputStream* pStream)
     return hr < 0 ? hr : S_OK;
 }
 
-HRESULT XBaseResourceDescriptor::CreateInstance(IXResourceInstance**, uint8_t, uint32_t)
+HRESULT XBaseResourceDescriptor::CreateInstance(IXResourceInstance** ppInstance, uint8_t, uint32_t)
 {
+    // The kinds call this last, to count the instance they made; a bare descriptor read from a
+    // bundle makes none, and saying so keeps a caller from taking success for an instance.
+    if (!ppInstance || !*ppInstance) return E_FAIL;
     m_uInstances = static_cast<uint16_t>((m_uInstances & ~kDescriptorInstanceMask) | ((m_uInstances + 1) & kDescriptorInstanceMask));
     return S_OK;
 }
@@ -53,4 +56,9 @@ void XBaseResourceDescriptor::ResolveScene()
 {
     if (XGraphicalResourceManager* m = GetGraphicalResourceManager()) m_uScene = m->ResolveSceneIndex(m_uScene);
     m_uState |= kDescriptorBound;
+}
+
+void XBaseResourceDescriptor::CountBundleInstance(uint8_t section, int32_t delta)
+{
+    if (XGraphicalResourceManager* m = GetGraphicalResourceManager()) m->CountBundleInstance(section, delta);
 }

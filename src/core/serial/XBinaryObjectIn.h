@@ -34,8 +34,9 @@ public:
         // of the other objects of the file (cycles included) before they are released.
         kStateReleasing = 3,
     };
-    // Every object of a file is a container and writes at least its tag and three flag bytes.
-    static constexpr uint32_t kMinObjectBytes = 7;
+    // Every object of a file writes at least one byte: a container its tag and three flag
+    // bytes, a graph set (empty ones too) its entry count.
+    static constexpr uint32_t kMinObjectBytes = 1;
     // Small reads are served from a cache of this size; after a top-level read the stream
     // stands just past the file's last byte.
     static constexpr uint32_t kCacheSize = 8192;

@@ -152,8 +152,16 @@ TEST_F(Bundles, RefusedBundlesAndNames)
     QimPtr<XNullDescriptor> d = QimNewObject<XNullDescriptor>();
     d->SetResourceId("six");
     mixed->AddGraph(&GUID_GeometryGraph, d.get(), "six");
+    // A bare descriptor of the base class makes no instance, and says so.
+    QimPtr<XBaseResourceDescriptor> bare = QimNewObject<XBaseResourceDescriptor>();
+    bare->SetResourceId("bare");
+    mixed->AddGraph(&GUID_GeometryGraph, bare.get(), "bare");
     EXPECT_EQ(LoadMemory("mixed", Bytes(mixed)), S_OK);
     EXPECT_TRUE(grm->FindDescriptor("six"));
+    QimPtr<IXResourceInstance> none;
+    EXPECT_EQ(grm->CreateInstance("bare", none.Receive(), 255, 0), E_FAIL);
+    EXPECT_FALSE(none);
+    EXPECT_EQ(grm->FindDescriptor("bare")->GetInstanceCount(), 0u);
 
     // An unknown name, a scene past the bins and a name past 255 bytes.
     QimPtr<IXResourceInstance> instance;

@@ -281,4 +281,22 @@ TEST_F(GraphSet, ReadsBackFromBinaryAndXmlObjectFiles)
     }
 }
 
+// An empty set is one byte of data (its count), fewer than any container writes: the reader's
+// bound on the object count must still let its file back in.
+TEST_F(GraphSet, AnEmptySetReadsBackFromItsBinaryFile)
+{
+    QimPtr<XMemoryStream> binary = XMemoryStream::Create();
+    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
+    writer->SetStream(binary);
+    ASSERT_EQ(writer->WriteObject(set, nullptr), S_OK);
+    XStreamBuffer buffer = {};
+    XStreamStat stat = {};
+    binary->GetBuffer(&buffer);
+    binary->Stat(&stat);
+    QimPtr<IXSerializable> root;
+    ASSERT_EQ(LoadObjectFromMemory(buffer.pBytes, stat.uSize, root.Receive()), S_OK);
+    ASSERT_EQ(root->GetClass(), XGraphSet::GetClassObject());
+    EXPECT_EQ(static_cast<XGraphSet*>(static_cast<IXGraphSet*>(root.get()))->GetGraphCount(), 0u);
+}
+
 }  // namespace
