@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "QimDebug.h"
 #include "QimHelpModule.h"
 #include "Qimmo.h"
 #include "TimerService.h"
@@ -122,6 +123,10 @@ HRESULT QimTaskAppBase::Shutdown()
 
 void QimTaskAppBase::Update(uint32_t ms)
 {
+    // Numbered at the first update.
+    static const ProfileEvent s_markers[] = {ProfileEvent("Render.Update"), ProfileEvent("ARM.Update"),
+                                             ProfileEvent("Task.Update")};
+    (void)s_markers;
     uint32_t taskTime = 0;
     if (m_pTaskManager && m_pTaskManager->IsPaused()) {
         m_uPausedTime += ms;
