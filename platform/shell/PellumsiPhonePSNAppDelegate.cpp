@@ -52,6 +52,8 @@ bool MatchAllowsAdverts()
 void PellumsiPhonePSNAppDelegate::applicationDidFinishLaunching()
 {
     g_pAppDelegate = this;
+    // The game starts in landscape right.
+    pellumsViewController.willRotateToInterfaceOrientation(InterfaceOrientation::kLandscapeRight);
     bLostControl = false;
 }
 

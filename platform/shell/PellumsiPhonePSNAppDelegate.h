@@ -7,6 +7,7 @@
 
 #include "AdvertClient.h"
 #include "EAGLView.h"
+#include "PellumsViewController.h"
 
 class PellumsiPhonePSNAppDelegate {
 public:
@@ -27,6 +28,7 @@ public:
     void didDismissInterstitial(const std::string& location) { adverts.CacheInterstitial(location); }
 
     EAGLView* glView;
+    PellumsViewController pellumsViewController;
     bool bLostControl = false;
     AdvertClient adverts;
 };
