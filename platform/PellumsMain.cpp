@@ -22,6 +22,7 @@
 #include "SdlTouchInput.h"
 #include "SdlWindowSurface.h"
 #include "XFileFolders.h"
+#include "XdgUrlOpener.h"
 
 namespace {
 
@@ -150,6 +151,9 @@ int main(int argc, char** argv)
     if (options.iFakeClockMs > 0) clock = std::make_unique<SteppingClock>(static_cast<uint32_t>(options.iFakeClockMs));
     else clock = std::make_unique<SystemClock>();
 
+    // Store pages and other web addresses go to the desktop's handler.
+    XdgUrlOpener opener;
+    SetUrlOpener(&opener);
     int result = 0;
     {
         const std::string language = PreferredLanguage();
@@ -183,6 +187,7 @@ int main(int argc, char** argv)
                         window ? "in the window" : "off-screen");
         }
     }
+    SetUrlOpener(nullptr);
     surface.reset();
     if (windowed) SDL_Quit();
     return result;
