@@ -63,6 +63,13 @@ std::string PreferredLanguage()
     return text == "C" || text == "POSIX" ? "" : text;
 }
 
+// 0 to 1 while on battery; 1 on mains power or when the machine does not say.
+float SdlBatteryLevel()
+{
+    int percent = -1;
+    return SDL_GetPowerInfo(nullptr, &percent) == SDL_POWERSTATE_ON_BATTERY && percent >= 0 ? percent / 100.0f : 1.0f;
+}
+
 void RunHeadless(EAGLView& view, int frames)
 {
     // The first frame is the one the first layout draws.
@@ -154,6 +161,7 @@ int main(int argc, char** argv)
     // Store pages and other web addresses go to the desktop's handler.
     XdgUrlOpener opener;
     SetUrlOpener(&opener);
+    SetBatteryLevelSource(&SdlBatteryLevel);
     int result = 0;
     {
         const std::string language = PreferredLanguage();
@@ -187,6 +195,7 @@ int main(int argc, char** argv)
                         window ? "in the window" : "off-screen");
         }
     }
+    SetBatteryLevelSource(nullptr);
     SetUrlOpener(nullptr);
     surface.reset();
     if (windowed) SDL_Quit();
