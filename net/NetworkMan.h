@@ -60,12 +60,15 @@ public:
     void SendDatagram(const tNetDataGramPadState& datagram) { m_Sent.push_back(datagram); }
     void RequestEndMatch() { ++m_nEndMatchRequests; }
     void RequestStartGame() { ++m_nStartGameRequests; }
+    // The shell regained focus; counted until sessions are built.
+    void OnAppBecameActive() { ++m_nBecameActive; }
 
     uint32_t m_uFlags = 0;
     tNetPlayer* m_pTurnPlayer = nullptr;
     std::vector<tNetPlayer*> m_Players;
     uint32_t m_nEndMatchRequests = 0;
     uint32_t m_nStartGameRequests = 0;
+    uint32_t m_nBecameActive = 0;
     uint8_t m_uDueKind = 0;
     std::deque<tNetDataGramPadState> m_Received;
     std::vector<tNetDataGramPadState> m_Sent;

@@ -1,55 +1,208 @@
-// The game's executable. It starts the engine as far as the engine is built, draws one frame
-// off-screen, says what ran, and shuts the engine down again.
+// The game's program: the shell on an SDL2 window with an OpenGL ES 1.1 context where a
+// display is present, or on an EGL pbuffer without one (--headless, or when SDL finds no
+// display). There is no game on the engine yet: the frames draw the empty scene.
+//
+//   pellums [--headless] [--frames N] [--fake-clock MS]
+//
+// --frames N stops after N frames (headless runs default to 120); --fake-clock MS steps the
+// frame clock by MS at every frame instead of reading the wall clock.
+#include <SDL.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
 
-#include "AppModule.h"
-#include "HeadlessFrame.h"
-#include "QimClass.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "SceneModule.h"
-#include "XCtrModule.h"
-#include "XEventLog.h"
-#include "XInputModule.h"
-#include "XAction.h"
-#include "XMathModule.h"
-#include "XSOglModule.h"
-#include "XUnit.h"
+#include "DeviceInfo.h"
+#include "EAGLView.h"
+#include "EngineEntry.h"
+#include "OpenALAudioDevice.h"
+#include "OpenALSoundPlayer.h"
+#include "PbufferShellSurface.h"
+#include "PellumsiPhonePSNAppDelegate.h"
+#include "SdlTouchInput.h"
+#include "SdlWindowSurface.h"
+#include "XFileFolders.h"
+#include "XdgUrlOpener.h"
 
-int main()
+namespace {
+
+constexpr int kWindowWidth = 960;
+constexpr int kWindowHeight = 544;
+constexpr int kHeadlessFrames = 120;
+constexpr const char* kLastFrameName = "LastFrame.bmp";
+
+struct Options {
+    bool bHeadless = false;
+    int iFrames = -1;
+    int iFakeClockMs = 0;
+};
+
+int Usage()
 {
-    QueueBaseModuleClasses();
-    RegisterBaseUnit();
-    QueueAppModuleClasses();
-    RegisterAppUnit();
-    QueueInputModuleClasses();
-    RegisterInputUnit();
-    QueueMathModuleClasses();
-    RegisterMathUnit();
-    QueueCtrModuleClasses();
-    RegisterCtrUnit();
-    QueueSceneModuleClasses();
-    RegisterSceneUnit();
-    QueueOglModuleClasses();
-    RegisterOglUnit();
-    XEventLog eventLog;  // lives around the engine's whole life
-    HRESULT hr = QimInitialise(0);
-    if (hr < 0) {
-        std::printf("pellums: the engine did not start (0x%08x)\n", static_cast<unsigned>(hr));
-        return 1;
+    std::fprintf(stderr, "usage: pellums [--headless] [--frames N] [--fake-clock MS]\n");
+    return 2;
+}
+
+bool ParseCount(const char* pText, int* pValue)
+{
+    char* end = nullptr;
+    const long value = std::strtol(pText, &end, 10);
+    if (!*pText || *end || value < 0 || value > 1000000000) return false;
+    *pValue = static_cast<int>(value);
+    return true;
+}
+
+// "de_DE.UTF-8" as the preferred language "de-DE".
+std::string PreferredLanguage()
+{
+    const char* lang = std::getenv("LANG");
+    std::string text = lang ? lang : "";
+    text = text.substr(0, text.find('.'));
+    for (char& c : text)
+        if (c == '_') c = '-';
+    return text == "C" || text == "POSIX" ? "" : text;
+}
+
+// 0 to 1 while on battery; 1 on mains power or when the machine does not say.
+float SdlBatteryLevel()
+{
+    int percent = -1;
+    return SDL_GetPowerInfo(nullptr, &percent) == SDL_POWERSTATE_ON_BATTERY && percent >= 0 ? percent / 100.0f : 1.0f;
+}
+
+void RunHeadless(EAGLView& view, int frames)
+{
+    // The first frame is the one the first layout draws.
+    while (static_cast<int>(view.GetFrameCount()) < frames) {
+        view.AdvanceTimers(EAGLView::kFramePeriodMs);
+        view.WaitForLogic();
     }
-    // The action dispatch tables are built once, after every class has its index.
-    XAction::SetDispatchRefreshEnabled(0);
-    QimClass::InitialiseAll();
-    XAction::SetDispatchRefreshEnabled(1);
-    unsigned initialised = 0;
-    for (QimClass* c = QimClass::GetFirstInitialised(); c; c = c->GetNextRegistered())
-        if (c->IsInitialised()) ++initialised;
-    unsigned started = 0;
-    for (XUnitInfo* u = GetFirstUnit(); u; u = u->pNext) started += u->bStarted;
-    bool drawn = DrawHeadlessFrame();
-    QimShutdown();
-    std::printf("pellums: engine started with %u unit(s) and %u class object(s) initialised, then shut down\n",
-                started, initialised);
-    return drawn ? 0 : 1;
+}
+
+void RunWindow(EAGLView& view, PellumsiPhonePSNAppDelegate& delegate, SdlWindowSurface& surface, int frames)
+{
+    bool quitAsked = false;
+    uint32_t last = SDL_GetTicks();
+    for (;;) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) return;
+            if (event.type == SDL_WINDOWEVENT) {
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) delegate.applicationWillResignActive();
+                else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && delegate.bLostControl)
+                    delegate.applicationDidBecomeActive();
+                else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) view.layoutSubviews();
+                continue;
+            }
+            if (event.type == SDL_TEXTINPUT) view.OnTextInput(event.text.text);
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_BACKSPACE) view.OnTextBackspace();
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN) view.textFieldShouldReturn();
+            int w = 0, h = 0;
+            SDL_GetWindowSize(surface.GetWindow(), &w, &h);
+            QueueSdlTouchEvent(event, w, h);
+        }
+        // The hidden text field takes the keys while it is first responder.
+        if (view.IsTextFieldFirstResponder() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+            if (view.IsTextFieldFirstResponder()) SDL_StartTextInput();
+            else SDL_StopTextInput();
+        }
+        const uint32_t now = SDL_GetTicks();
+        view.AdvanceTimers(now - last);
+        last = now;
+        if (frames >= 0 && static_cast<int>(view.GetFrameCount()) >= frames && !quitAsked) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            quitAsked = true;
+        }
+        SDL_Delay(1);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--headless")) options.bHeadless = true;
+        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc && ParseCount(argv[i + 1], &options.iFrames)) ++i;
+        else if (!std::strcmp(argv[i], "--fake-clock") && i + 1 < argc && ParseCount(argv[i + 1], &options.iFakeClockMs)) ++i;
+        else return Usage();
+    }
+    std::string error;
+    bool windowed = !options.bHeadless;
+    if (windowed && !StartSdlVideo(&error)) {
+        std::printf("pellums: no display (%s): running headless on an off-screen surface\n", error.c_str());
+        windowed = false;
+    }
+    std::unique_ptr<ShellSurface> surface;
+    SdlWindowSurface* window = nullptr;
+    if (windowed) {
+        auto made = SdlWindowSurface::Create(kWindowWidth, kWindowHeight, DepthStencilForDevice(GetDeviceType()), &error);
+        if (!made) {
+            std::printf("pellums: %s\n", error.c_str());
+            SDL_Quit();
+            return 1;
+        }
+        window = made.get();
+        surface = std::move(made);
+    } else {
+        surface = PbufferShellSurface::Create(kWindowWidth, kWindowHeight, &error);
+        if (!surface) {
+            std::printf("pellums: no OpenGL ES 1.1 context: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    std::unique_ptr<ShellClock> clock;
+    if (options.iFakeClockMs > 0) clock = std::make_unique<SteppingClock>(static_cast<uint32_t>(options.iFakeClockMs));
+    else clock = std::make_unique<SystemClock>();
+
+    // Store pages and other web addresses go to the desktop's handler.
+    XdgUrlOpener opener;
+    SetUrlOpener(&opener);
+    SetBatteryLevelSource(&SdlBatteryLevel);
+    // Sound where there is a desktop to hear it; off-screen runs stay silent (a player without
+    // a device finishes every sound at once).
+    if (window) OpenALSoundPlayer::GetInstance()->SetDevice(CreateOpenALAudioDevice());
+    int result = 0;
+    {
+        const std::string language = PreferredLanguage();
+        EAGLView view(surface.get(), clock.get(), language.c_str());
+        PellumsiPhonePSNAppDelegate delegate(&view);
+        delegate.applicationDidFinishLaunching();
+        view.layoutSubviews();
+        if (!IsEngineStarted()) {
+            std::printf("pellums: the engine did not start\n");
+            view.StopLogicThread();
+            result = 1;
+        } else {
+            delegate.applicationDidBecomeActive();
+            if (window) {
+                RunWindow(view, delegate, *window, options.iFrames);
+            } else {
+                RunHeadless(view, options.iFrames >= 0 ? options.iFrames : kHeadlessFrames);
+                HRESULT shot = E_FAIL;
+                view.WithLogicLock([&] {
+                    if (g_pApp && g_pApp->GetRenderManager())
+                        shot = g_pApp->GetRenderManager()->SaveScreenShot(kLastFrameName, nullptr);
+                });
+                if (QIM_SUCCEEDED(shot))
+                    std::printf("pellums: the last frame is in %s/%s\n", GetWritableFolder().c_str(), kLastFrameName);
+                else
+                    std::printf("pellums: the last frame could not be saved (0x%08x)\n", static_cast<unsigned>(shot));
+            }
+            const uint32_t frames = view.GetFrameCount(), updates = view.GetLogicUpdateCount();
+            delegate.applicationWillTerminate();
+            std::printf("pellums: %u frames drawn and %u logic updates run %s, then shut down\n", frames, updates,
+                        window ? "in the window" : "off-screen");
+        }
+    }
+    SetBatteryLevelSource(nullptr);
+    SetUrlOpener(nullptr);
+    surface.reset();
+    if (windowed) SDL_Quit();
+    return result;
 }

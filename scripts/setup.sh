@@ -7,7 +7,7 @@ packages=(
   zlib1g-dev libexpat1-dev python3 zip locales
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libpng-dev
-  libsdl2-dev
+  libsdl2-dev xvfb xauth
   nlohmann-json3-dev
   libopenal-dev libopenal1 libsndfile1-dev
   libfreetype-dev fonts-dejavu-core

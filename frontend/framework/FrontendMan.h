@@ -1,5 +1,6 @@
 // The front-end manager as the match code sees it, until the front end is built: the results
-// screen takes the rows of the end-of-match statistics and keeps them for whoever shows them.
+// screen takes the rows of the end-of-match statistics and keeps them for whoever shows them;
+// the shell's pause for an interruption is counted.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,9 +18,13 @@ public:
     static FrontendMan* GetInstance() { return s_pInstance; }
 
     void ShowMatchResults(const Stat* pRows, uint32_t count);
+    // Pauses the running turn when the application loses focus; counted until the pause
+    // screen exists.
+    void PauseForInterruption() { ++m_nInterruptionPauses; }
 
     std::vector<Stat> m_Results;
     uint32_t m_nResultsShown = 0;
+    uint32_t m_nInterruptionPauses = 0;
 
 private:
     static inline FrontendMan* s_pInstance = nullptr;

@@ -1,10 +1,15 @@
 // The game flow as the input code sees it, until the game-flow state machine is built: the
-// pause depth, the number of front-end overlays open over the match and the "Misc" sound bank.
+// pause depth, the number of front-end overlays open over the match and the "Misc" sound bank;
+// the shell reads its state and pending request.
 #pragma once
 #include <cstdint>
 
 class GameFlow;
 inline GameFlow* g_pGameFlow = nullptr;
+
+// The states and requests the shell asks about.
+enum GameFlowState : int32_t { kGameFlowToMatch = 4, kGameFlowMatch = 5, kGameFlowLeave = 7 };
+enum FlowRequest : int32_t { kFlowRequestNone = 0, kFlowRequestToMatch = 2, kFlowRequestLeave = 5 };
 
 class GameFlow {
 public:
@@ -14,4 +19,6 @@ public:
     uint32_t m_nPauseCount = 0;
     uint32_t m_nOverlayCount = 0;
     int32_t m_hMiscBank = -1;
+    int32_t m_eState = 0;
+    int32_t m_eRequest = kFlowRequestNone;
 };

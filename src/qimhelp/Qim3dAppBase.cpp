@@ -8,20 +8,6 @@
 
 namespace QimHelp {
 
-namespace {
-
-template <class I>
-QimPtr<I> CreateAs(const GUID& clsid, const GUID& iid)
-{
-    QimPtr<I> result;
-    QimPtr<IUnknown> object = QimCreateInstance(clsid);
-    void* p = nullptr;
-    if (object && object->QueryInterface(iid, &p) >= 0) result.Attach(static_cast<I*>(p));
-    return result;
-}
-
-}  // namespace
-
 QIM_BEGIN_INTERFACE_MAP(Qim3dAppBase)
 QIM_CHAIN_ENTRY(QimAppBase)
 QIM_END_INTERFACE_MAP()

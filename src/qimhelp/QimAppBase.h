@@ -5,6 +5,7 @@
 #include "IXApplication.h"
 #include "QimClass.h"
 #include "QimPtr.h"
+#include "Qimmo.h"
 #include "XMultiStorage.h"
 #include "XString.h"
 
@@ -38,6 +39,17 @@ public:
     IXMultiStorage* GetStorage() const { return m_pStorage; }
 
 protected:
+    // A new object of the class as the interface (one reference), or null.
+    template <class I>
+    static QimPtr<I> CreateAs(const GUID& clsid, const GUID& iid)
+    {
+        QimPtr<I> result;
+        QimPtr<IUnknown> object = QimCreateInstance(clsid);
+        void* p = nullptr;
+        if (object && object->QueryInterface(iid, &p) >= 0) result.Attach(static_cast<I*>(p));
+        return result;
+    }
+
     XString m_strName;
     QimPtr<IXMultiStorage> m_pStorage;
     QimPtr<IXStorage> m_pPrevStorage;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "QimDebug.h"
 #include "QimHelpModule.h"
 #include "Qimmo.h"
 #include "TimerService.h"
@@ -24,15 +25,6 @@ constexpr const char* kSettingsFiles[2] = {"default.cfg", "local.cfg"};
 // The log mask while every class initialises.
 constexpr uint32_t kStartupLogMask = 20;
 
-template <class I>
-QimPtr<I> CreateAs(const GUID& clsid, const GUID& iid)
-{
-    QimPtr<I> result;
-    QimPtr<IUnknown> object = QimCreateInstance(clsid);
-    void* p = nullptr;
-    if (object && object->QueryInterface(iid, &p) >= 0) result.Attach(static_cast<I*>(p));
-    return result;
-}
 
 int32_t NumberOf(const char* pValue) { return pValue ? std::atoi(pValue) : 0; }
 
@@ -131,6 +123,10 @@ HRESULT QimTaskAppBase::Shutdown()
 
 void QimTaskAppBase::Update(uint32_t ms)
 {
+    // Numbered at the first update.
+    static const ProfileEvent s_markers[] = {ProfileEvent("Render.Update"), ProfileEvent("ARM.Update"),
+                                             ProfileEvent("Task.Update")};
+    (void)s_markers;
     uint32_t taskTime = 0;
     if (m_pTaskManager && m_pTaskManager->IsPaused()) {
         m_uPausedTime += ms;

@@ -30,8 +30,9 @@ void RunCommandFileFuzzInput(const uint8_t* pData, size_t size)
         Require(word.GetLength() > 0 && word.GetLength() <= text.size());
         const QimHelp::SettingsEntry entry = QimHelp::ParseSettingsKey(word.c_str());
         Require(std::strchr(entry.key.c_str(), '"') == nullptr && std::strchr(entry.key.c_str(), ':') == nullptr);
-        if (!entry.key.GetLength()) continue;
-        // A written line reads back as the same entry.
+        // A written line reads back as the same entry, but for keys of slashes alone ("/:" is
+        // the key "/", whose line "/" reads as no key).
+        if (!entry.key.GetLength() || entry.key == "/") continue;
         std::string line = QimHelp::FormatSettingsLine(entry);
         Require(line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0);
         line.resize(line.size() - 2);

@@ -1,0 +1,115 @@
+#include "EngineEntry.h"
+
+#include <cassert>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "AppModule.h"
+#include "GameModule.h"
+#include "QimCoreModule.h"
+#include "QimEngine.h"
+#include "QimHelpModule.h"
+#include "SceneModule.h"
+#include "XCtrModule.h"
+#include "XEventLog.h"
+#include "XInputModule.h"
+#include "XMathModule.h"
+#include "XSOglModule.h"
+#include "XSoundModule.h"
+#include "XViewGlobals.h"
+#include "XXmlModule.h"
+#include "XZipModule.h"
+
+ShellApplication* g_pApp = nullptr;
+
+namespace {
+
+std::unique_ptr<ShellApplication> s_app;
+bool s_bStarted = false;
+// The thread that started the engine owns the GL context: it alone draws, and the logic
+// never runs on it.
+std::thread::id s_glThread;
+
+void RegisterModules()
+{
+    QueueAppModuleClasses();
+    RegisterAppUnit();
+    QueueBaseModuleClasses();
+    RegisterBaseUnit();
+    QueueCtrModuleClasses();
+    RegisterCtrUnit();
+    QueueInputModuleClasses();
+    RegisterInputUnit();
+    QueueMathModuleClasses();
+    RegisterMathUnit();
+    QueueQimHelpModuleClasses();
+    RegisterQimHelpUnit();
+    QueueRenderModuleClasses();
+    RegisterRenderUnit();
+    QueueSceneModuleClasses();
+    RegisterSceneUnit();
+    RegisterSoundUnit();  // its classes come with the game's audio classes
+    QueueXmlModuleClasses();
+    RegisterXmlUnit();
+    QueueZipModuleClasses();
+    RegisterZipUnit();
+    QueueOglModuleClasses();
+    RegisterOglUnit();
+    QueueGameModuleClasses();
+}
+
+}  // namespace
+
+HRESULT ShellApplication::Startup(uint32_t mode)
+{
+    if (gWidth > 0 && gHeight > 0) SetSize(static_cast<uint32_t>(gWidth), static_cast<uint32_t>(gHeight));
+    return QimTaskAppBase::Startup(mode);
+}
+
+HRESULT StartEngine()
+{
+    if (s_bStarted) return S_OK;
+    s_glThread = std::this_thread::get_id();
+    RegisterModules();
+    HRESULT hr = S_OK;
+    {
+        XEventLog eventLog;
+        hr = QimInitialise(0);
+    }
+    if (QIM_FAILED(hr)) return hr;
+    // An empty command line: the application reads no command file of its own.
+    QimHelp::StringList none;
+    QimHelp::SetCommandLine(&none);
+    s_app = std::make_unique<ShellApplication>();
+    g_pApp = s_app.get();
+    hr = g_pApp->Init("PellumsPSPApp", 1);
+    g_pApp->Run();
+    QimHelp::SetCommandLine(nullptr);
+    s_bStarted = true;
+    return hr;
+}
+
+bool IsEngineStarted() { return s_bStarted; }
+
+void AppLogicUpdate(uint32_t ms)
+{
+    assert(std::this_thread::get_id() != s_glThread && "the logic runs off the GL thread");
+    if (g_pApp) g_pApp->FrameUpdate(ms);
+}
+
+void AppDrawFrame(uint32_t ms)
+{
+    assert(std::this_thread::get_id() == s_glThread && "frames are drawn on the thread that owns the GL context");
+    if (g_pApp) g_pApp->FrameRender(ms);
+}
+
+void AppShutdown()
+{
+    if (!s_bStarted) return;
+    g_pApp->Shutdown();
+    s_app.reset();
+    g_pApp = nullptr;
+    QimShutdown();
+    s_bStarted = false;
+}

@@ -1,0 +1,190 @@
+#include "PellumsiPhonePSNAppDelegate.h"
+
+#include <cstdio>
+
+#include "AsyncMatchMan.h"
+#include "DeviceInfo.h"
+#include "EngineEntry.h"
+#include "FrontendMan.h"
+#include "GameFlow.h"
+#include "GameOptionsScreen.h"
+#include "NetiPhoneInternetImpl.h"
+#include "NetworkMan.h"
+#include "OpenALSoundPlayer.h"
+#include "PauseScreen.h"
+#include "SaveStore.h"
+#include "TurnLogic.h"
+#include "XInputDeviceManagerIPhone.h"
+
+PellumsiPhonePSNAppDelegate* g_pAppDelegate = nullptr;
+
+namespace {
+
+// The turn logic's match-end states: an interruption pauses nothing in them.
+constexpr int32_t kTurnStateMatchEnding = 14;
+constexpr int32_t kTurnStateMatchEnded = 15;
+
+const char* const kCachedLocations[] = {"Default", "Startup", "Level Complete", "PostMultiplayer", "IAP Store",
+                                        "Level Start"};
+constexpr const char* kMoreAppsLocation = "Home Screen";
+
+AdvertClient* Adverts() { return g_pAppDelegate ? &g_pAppDelegate->adverts : nullptr; }
+
+bool ShouldPauseForInterruption()
+{
+    const TurnLogic* turn = TurnLogic::GetInstance();
+    return g_pGameFlow && g_pGameFlow->m_eState == kGameFlowMatch && g_pGameFlow->m_nOverlayCount == 0 && turn &&
+           turn->m_nState != kTurnStateMatchEnding && turn->m_nState != kTurnStateMatchEnded &&
+           !AsyncMatchMan::IsActive() && !PauseScreen::GetInstance();
+}
+
+}  // namespace
+
+bool MatchAllowsAdverts()
+{
+    if (!g_pGameFlow) return true;
+    const int32_t state = g_pGameFlow->m_eState;
+    const int32_t request = g_pGameFlow->m_eRequest;
+    if (state == kGameFlowToMatch || state == kGameFlowMatch || state == kGameFlowLeave) return false;
+    return request != kFlowRequestToMatch && request != kFlowRequestLeave;
+}
+
+void PellumsiPhonePSNAppDelegate::applicationDidFinishLaunching()
+{
+    g_pAppDelegate = this;
+    // The game starts in landscape right.
+    pellumsViewController.willRotateToInterfaceOrientation(InterfaceOrientation::kLandscapeRight);
+    bLostControl = false;
+}
+
+void PellumsiPhonePSNAppDelegate::applicationWillResignActive()
+{
+    glView->WithLogicLock([this] {
+        std::printf("\n*****************\n** Lost control **\n*****************\n");
+        if (NetiPhoneInternetImpl* internet = NetiPhoneInternetImpl::theInstance) {
+            internet->SleepSocket();
+            internet->disconnectAndCloseSocket();
+        }
+        SaveStore::GetInstance()->Write();
+        if (ShouldPauseForInterruption())
+            if (FrontendMan* frontend = FrontendMan::GetInstance()) frontend->PauseForInterruption();
+        glView->stopTimer();
+        bLostControl = true;
+    });
+}
+
+void PellumsiPhonePSNAppDelegate::applicationDidBecomeActive()
+{
+    glView->WithLogicLock([this] {
+        adverts.Start();
+        for (const char* location : kCachedLocations) adverts.CacheInterstitial(location);
+        adverts.CacheMoreApps(kMoreAppsLocation);
+        if (bLostControl) {
+            std::printf("\n********************\n** Regained control **\n********************\n");
+            bLostControl = false;
+            if (NetiPhoneInternetImpl* internet = NetiPhoneInternetImpl::theInstance) internet->WakeUpSocket();
+            if (NetworkMan* network = NetworkMan::GetInstance()) network->OnAppBecameActive();
+            if (g_pApp && g_pApp->GetInputService())
+                if (auto* devices = static_cast<XInputDeviceManagerIPhone*>(g_pApp->GetInputService()->GetDeviceManager()))
+                    devices->ResetInput();
+        } else {
+            static const char* const kNames[] = {"iPhone 1G", "iPod 1G", "iPhone 3G", "iPod 2G", "iPhone 3GS", "iPod 3G"};
+            std::printf("%s\n", IsIPhone() ? "iPhone detected" : "iPod detected");
+            const uint32_t type = GetDeviceType();
+            if (type < 6) std::printf("Detected device: %s\n", kNames[type]);
+        }
+        glView->startTimer();
+    });
+}
+
+void PellumsiPhonePSNAppDelegate::applicationWillTerminate()
+{
+    std::printf("\n*****************************\n** We have 5 secs to clean up **\n*****************************\n");
+    // No frame and no logic update may run from here on: the logic thread is joined without
+    // the lock held (a queued update may be waiting for it) before the engine goes.
+    glView->stopTimer();
+    glView->StopLogicThread();
+    SaveStore::GetInstance()->Write();
+    GameOptionsScreen::RequestAutoSave();
+    OpenALSoundPlayer* player = OpenALSoundPlayer::GetInstance();
+    player->PauseAll();
+    player->DeactivateAudio();
+    AppShutdown();
+    glView->stopTimer();
+}
+
+void PellumsiPhonePSNAppDelegate::applicationDidReceiveMemoryWarning()
+{
+    std::printf("\n************************\n** Memory warning!!!! **\n************************\n");
+}
+
+bool PellumsiPhonePSNAppDelegate::shouldDisplayInterstitial(const std::string&) { return MatchAllowsAdverts(); }
+
+bool PellumsiPhonePSNAppDelegate::shouldDisplayMoreApps(const std::string& location)
+{
+    std::printf("(shouldDisplayMoreApps) About to display MoreApps at location %s\n", location.c_str());
+    return MatchAllowsAdverts();
+}
+
+bool PellumsiPhonePSNAppDelegate::shouldDisplayLoadingViewForMoreApps()
+{
+    std::printf("About to display MoreApps\n");
+    return MatchAllowsAdverts();
+}
+
+const char* InterstitialLocation(int kind)
+{
+    switch (kind) {
+    case 1: return "Startup";
+    case 2: return "IAP Store";
+    case 3: return "Level Start";
+    case 4: return "PostMultiplayer";
+    case 5: return "Level Complete";
+    default: return "Default";
+    }
+}
+
+bool ShowInterstitialAd(int kind)
+{
+    AdvertClient* ads = Adverts();
+    if (!ads) return false;
+    const std::string location = InterstitialLocation(kind);
+    if (ads->HasCachedInterstitial(location)) return ads->ShowInterstitial(location);
+    if (ads->HasCachedInterstitial("Default")) {
+        std::printf("No cached interstitial for location %s, unable to show an interstitial at this time\n",
+                    location.c_str());
+        std::printf("Display cached interstitial for default location\n");
+        ads->CacheInterstitial(location);
+        return ads->ShowInterstitial("Default");
+    }
+    std::printf("No cached interstitial for default location, unable to show an interstitial at this time\n");
+    ads->CacheInterstitial(location);
+    ads->CacheInterstitial("Default");
+    return false;
+}
+
+void CacheMoreApps()
+{
+    if (AdvertClient* ads = Adverts()) ads->CacheMoreApps(kMoreAppsLocation);
+}
+
+int HasMoreAppsCached()
+{
+    AdvertClient* ads = Adverts();
+    if (!ads) return 0;
+    if (ads->HasCachedMoreApps(kMoreAppsLocation)) return 1;
+    ads->CacheMoreApps(kMoreAppsLocation);
+    return 0;
+}
+
+int ShowMoreApps()
+{
+    AdvertClient* ads = Adverts();
+    if (ads && ads->HasCachedMoreApps(kMoreAppsLocation)) {
+        std::printf("Display cached MoreApps at %s\n", kMoreAppsLocation);
+        ads->ShowMoreApps(kMoreAppsLocation);
+        return 1;
+    }
+    std::printf("No cached MoreApps, unable to show MoreApps at this time\n");
+    return 0;
+}

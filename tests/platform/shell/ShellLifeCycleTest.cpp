@@ -1,0 +1,190 @@
+// The delegate's life cycle against the stand-ins of what it calls: resign, become active and
+// terminate; the advertising client's veto and the advert operations.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "AsyncMatchMan.h"
+#include "FakeAudioDevice.h"
+#include "FrontendMan.h"
+#include "GameFlow.h"
+#include "GameOptionsScreen.h"
+#include "NetiPhoneInternetImpl.h"
+#include "NetworkMan.h"
+#include "OpenALSoundPlayer.h"
+#include "PauseScreen.h"
+#include "PellumsiPhonePSNAppDelegate.h"
+#include "ShellTest.h"
+#include "TurnLogic.h"
+
+namespace {
+
+class ShellLifeCycle : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        delegate = std::make_unique<PellumsiPhonePSNAppDelegate>(view.get());
+        delegate->applicationDidFinishLaunching();
+        Launch();
+        delegate->applicationDidBecomeActive();
+    }
+    void TearDown() override
+    {
+        delegate.reset();
+        g_pAppDelegate = nullptr;
+        ShellTest::TearDown();
+    }
+    std::unique_ptr<PellumsiPhonePSNAppDelegate> delegate;
+};
+
+TEST_F(ShellLifeCycle, ResignPausesOnlyARunningTurnWithNothingOverIt)
+{
+    FrontendMan frontend;
+    struct Case {
+        int32_t flowState;
+        uint32_t overlays;
+        bool turnLogic;
+        int32_t turnState;
+        bool asyncMatch;
+        bool pauseScreen;
+        bool pauses;
+    };
+    const Case cases[] = {
+        {kGameFlowMatch, 0, true, 7, false, false, true},    {kGameFlowMatch, 0, true, 14, false, false, false},
+        {kGameFlowMatch, 0, true, 15, false, false, false},  {kGameFlowMatch, 1, true, 7, false, false, false},
+        {kGameFlowMatch, 0, false, 0, false, false, false},  {kGameFlowMatch, 0, true, 7, true, false, false},
+        {kGameFlowMatch, 0, true, 7, false, true, false},    {kGameFlowToMatch, 0, true, 7, false, false, false},
+        {kGameFlowLeave, 0, true, 7, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const uint32_t before = frontend.m_nInterruptionPauses;
+        {
+            GameFlow flow;
+            flow.m_eState = c.flowState;
+            flow.m_nOverlayCount = c.overlays;
+            std::unique_ptr<TurnLogic> turn = c.turnLogic ? std::make_unique<TurnLogic>() : nullptr;
+            if (turn) turn->m_nState = c.turnState;
+            std::unique_ptr<AsyncMatchMan> async = c.asyncMatch ? std::make_unique<AsyncMatchMan>() : nullptr;
+            std::unique_ptr<PauseScreen> pause = c.pauseScreen ? std::make_unique<PauseScreen>() : nullptr;
+            delegate->applicationWillResignActive();
+        }
+        EXPECT_EQ(frontend.m_nInterruptionPauses - before, c.pauses ? 1u : 0u)
+            << "state " << c.flowState << " overlays " << c.overlays << " turn " << c.turnState;
+        delegate->applicationDidBecomeActive();
+    }
+    // No game flow at all pauses nothing either.
+    const uint32_t before = frontend.m_nInterruptionPauses;
+    delegate->applicationWillResignActive();
+    EXPECT_EQ(frontend.m_nInterruptionPauses, before);
+}
+
+TEST_F(ShellLifeCycle, ResignSleepsTheSocketWritesTheStoreAndStopsTheTimers)
+{
+    NetiPhoneInternetImpl internet;
+    NetworkMan network;
+    SaveStore::GetInstance()->SetUInt("Probe", 7);
+    delegate->applicationWillResignActive();
+    EXPECT_EQ(internet.m_nSleeps, 1u);
+    EXPECT_EQ(internet.m_nCloses, 1u);
+    EXPECT_NE(StorageTestFolders::ReadFile(SaveStore::GetInstance()->GetPath()).find("Probe"), std::string::npos);
+    EXPECT_FALSE(view->IsTimerRunning());
+    EXPECT_TRUE(delegate->bLostControl);
+    const uint32_t frames = view->GetFrameCount();
+    view->AdvanceTimers(1000);
+    EXPECT_EQ(view->GetFrameCount(), frames);  // no frames while inactive
+    // Back: the socket wakes, the network manager recovers, the timers run again.
+    delegate->applicationDidBecomeActive();
+    EXPECT_EQ(internet.m_nWakes, 1u);
+    EXPECT_EQ(network.m_nBecameActive, 1u);
+    EXPECT_FALSE(delegate->bLostControl);
+    EXPECT_TRUE(view->IsTimerRunning());
+    view->AdvanceTimers(32);
+    EXPECT_EQ(view->GetFrameCount(), frames + 1);
+    view->WaitForLogic();
+}
+
+TEST_F(ShellLifeCycle, BecomingActiveCachesTheAdvertsInOrder)
+{
+    const std::vector<std::string> expected = {"start",
+                                               "cache Default",
+                                               "cache Startup",
+                                               "cache Level Complete",
+                                               "cache PostMultiplayer",
+                                               "cache IAP Store",
+                                               "cache Level Start",
+                                               "cache more apps Home Screen"};
+    EXPECT_EQ(delegate->adverts.calls, expected);
+}
+
+TEST_F(ShellLifeCycle, TerminateStopsEverythingBeforeTheEngineGoes)
+{
+    const uint32_t autosaves = GameOptionsScreen::s_nAutoSaveRequests;
+    // A device that knows whether it is current: deactivating the audio suspends it.
+    auto device = std::make_unique<FakeAudioDevice>();
+    FakeAudioDevice* fake = device.get();
+    OpenALSoundPlayer* player = OpenALSoundPlayer::GetInstance();
+    player->SetDevice(std::move(device));
+    player->Init();
+    SaveStore::GetInstance()->SetUInt("Written", 1);
+    view->WaitForLogic();
+    delegate->applicationWillTerminate();
+    EXPECT_EQ(GameOptionsScreen::s_nAutoSaveRequests, autosaves + 1);
+    EXPECT_FALSE(fake->m_bCurrent) << "the audio was deactivated";
+    EXPECT_NE(StorageTestFolders::ReadFile(SaveStore::GetInstance()->GetPath()).find("Written"), std::string::npos);
+    EXPECT_FALSE(view->IsTimerRunning());
+    const uint32_t frames = view->GetFrameCount(), updates = view->GetLogicUpdateCount();
+    view->drawView();
+    view->AdvanceTimers(1000);
+    EXPECT_EQ(view->GetFrameCount(), frames);
+    EXPECT_EQ(view->GetLogicUpdateCount(), updates);
+}
+
+TEST_F(ShellLifeCycle, TheVetoKeepsAdvertsOutOfMatches)
+{
+    EXPECT_TRUE(MatchAllowsAdverts());  // no game flow yet
+    GameFlow flow;
+    struct Case {
+        int32_t state;
+        int32_t request;
+        bool allowed;
+    };
+    const Case cases[] = {{0, kFlowRequestNone, true},          {3, kFlowRequestNone, true},
+                          {kGameFlowToMatch, kFlowRequestNone, false}, {kGameFlowMatch, kFlowRequestNone, false},
+                          {6, kFlowRequestNone, true},          {kGameFlowLeave, kFlowRequestNone, false},
+                          {3, kFlowRequestToMatch, false},      {3, kFlowRequestLeave, false},
+                          {3, 1, true},                         {3, 3, true}};
+    for (const Case& c : cases) {
+        flow.m_eState = c.state;
+        flow.m_eRequest = c.request;
+        EXPECT_EQ(delegate->shouldDisplayInterstitial("Default"), c.allowed) << c.state << " " << c.request;
+        EXPECT_EQ(delegate->shouldDisplayMoreApps("Home Screen"), c.allowed);
+        EXPECT_EQ(delegate->shouldDisplayLoadingViewForMoreApps(), c.allowed);
+    }
+}
+
+TEST_F(ShellLifeCycle, InterstitialsByKindFallBackToTheDefaultLocation)
+{
+    const std::pair<int, const char*> kinds[] = {{1, "Startup"},  {2, "IAP Store"},      {3, "Level Start"},
+                                                 {4, "PostMultiplayer"}, {5, "Level Complete"}, {0, "Default"},
+                                                 {6, "Default"},  {-1, "Default"}};
+    for (auto [kind, location] : kinds) EXPECT_STREQ(InterstitialLocation(kind), location) << kind;
+    AdvertClient& ads = delegate->adverts;
+    EXPECT_TRUE(ShowInterstitialAd(1));  // cached at activation
+    ads.calls.clear();
+    ads.bCachesOnRequest = false;
+    EXPECT_TRUE(ShowInterstitialAd(1));  // not cached now: the default one instead
+    EXPECT_EQ(ads.calls, (std::vector<std::string>{"cache Startup", "show Default"}));
+    ads.calls.clear();
+    EXPECT_FALSE(ShowInterstitialAd(1));  // neither
+    EXPECT_EQ(ads.calls, (std::vector<std::string>{"cache Startup", "cache Default"}));
+    EXPECT_EQ(ShowMoreApps(), 1);
+    ads.moreApps.clear();
+    EXPECT_EQ(HasMoreAppsCached(), 0);
+    EXPECT_EQ(ShowMoreApps(), 0);
+    ads.bCachesOnRequest = true;
+    CacheMoreApps();
+    EXPECT_EQ(HasMoreAppsCached(), 1);
+}
+
+}  // namespace

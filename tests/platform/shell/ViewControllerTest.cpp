@@ -1,0 +1,39 @@
+// The view controller: landscape only, the screen rotation kept at 0, and the leaderboard
+// reopened on the category it closed on.
+#include <gtest/gtest.h>
+
+#include "PellumsViewController.h"
+#include "XViewGlobals.h"
+
+namespace {
+
+TEST(ViewController, LandscapeOnlyAndTheRotationStaysZero)
+{
+    using O = InterfaceOrientation;
+    EXPECT_TRUE(PellumsViewController::shouldAutorotateToInterfaceOrientation(O::kLandscapeLeft));
+    EXPECT_TRUE(PellumsViewController::shouldAutorotateToInterfaceOrientation(O::kLandscapeRight));
+    EXPECT_FALSE(PellumsViewController::shouldAutorotateToInterfaceOrientation(O::kPortrait));
+    EXPECT_FALSE(PellumsViewController::shouldAutorotateToInterfaceOrientation(O::kPortraitUpsideDown));
+    PellumsViewController controller;
+    g_fScreenRotation = 90.0f;
+    controller.willRotateToInterfaceOrientation(O::kLandscapeLeft);
+    EXPECT_EQ(g_fScreenRotation, 0.0f);
+    controller.willRotateToInterfaceOrientation(O::kLandscapeRight);  // left to right: still 0
+    EXPECT_EQ(g_fScreenRotation, 0.0f);
+    g_fScreenRotation = 90.0f;
+    controller.willRotateToInterfaceOrientation(O::kPortrait);  // not a landscape: untouched
+    EXPECT_EQ(g_fScreenRotation, 90.0f);
+    g_fScreenRotation = 0.0f;
+}
+
+TEST(ViewController, TheLeaderboardReopensOnTheCategoryItClosedOn)
+{
+    PellumsViewController controller;
+    EXPECT_EQ(controller.GetCurrentLeaderboard(), "");
+    controller.showLeaderboard();
+    controller.leaderboardViewControllerDidFinish("Survival");
+    controller.showLeaderboard();
+    EXPECT_EQ(controller.presented, (std::vector<std::string>{"leaderboard ", "dismissed", "leaderboard Survival"}));
+}
+
+}  // namespace
