@@ -80,7 +80,9 @@ iPhoneLandscape::~iPhoneLandscape()
     ReleaseMask();
     if (g_pIPhoneLandscape == this) g_pIPhoneLandscape = nullptr;
     m_pDrawShape = nullptr;
+    // The scene objects go with the last landscape; the next one's resource makes them anew.
     Replace(g_pLandscapeGroup, static_cast<XGroup*>(nullptr));
+    Replace(g_pLandscapeTransform, static_cast<XTransform*>(nullptr));
 }
 
 void iPhoneLandscape::ResetPixelBuffer()
@@ -136,20 +138,19 @@ void iPhoneLandscape::FillImage(uint32_t colour)
 bool iPhoneLandscape::NewLandscape(uint32_t width, uint32_t height, bool clearIfSameSize)
 {
     FreeStoredRegions();
-    if (m_pNode) {
-        if (static_cast<int32_t>(width) == m_nWidth && static_cast<int32_t>(height) == m_nHeight) {
-            if (clearIfSameSize) ClearImage();
-            return true;
-        }
-        ReleaseLandscape();
+    if (m_pNode && static_cast<int32_t>(width) == m_nWidth && static_cast<int32_t>(height) == m_nHeight) {
+        if (clearIfSameSize) ClearImage();
+        return true;
     }
-    // Every chunk needs a texture name and its place in the buffer.
+    // Every chunk needs a texture name and its place in the buffer; a size refused leaves the
+    // landscape there is.
     if (width == 0 || height == 0 || width % kChunkSize || height % kChunkSize ||
         uint64_t{width / kChunkSize} * (height / kChunkSize) > kMaxTextures ||
         uint64_t{width} * height * 4 > s_uBufferBytes) {
         WriteDebugOutputF("iPhoneLandscape: no landscape of %u x %u pixels\n", width, height);
         return false;
     }
+    if (m_pNode) ReleaseLandscape();
     if (!g_pLandscapeGroup) MakeLandscapeSceneObjects();
     QimPtr<XPCBitmapLandscape> node = QimNewContainer<XPCBitmapLandscape>();
     if (!node) return false;
