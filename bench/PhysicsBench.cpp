@@ -13,6 +13,7 @@
 #include "CollisionMan.h"
 #include "ExplosionMan.h"
 #include "GameDataMan.h"
+#include "RoundExplosionShape.h"
 #include "GameModule.h"
 #include "LandscapeMan.h"
 #include "QimCoreModule.h"
@@ -133,6 +134,8 @@ void BM_ExplosionCarve(benchmark::State& state)
     TestLandscape land;
     MakeGround(land, 2560, 1280, 0.24f);
     LandscapeMan landMan(&land);
+    GameDataMan store;
+    LoadRoundExplosionShape(store);
     QimPtr<ExplosionMan> man = static_cast<ExplosionMan*>(CreateTaskObject(CLSID_ExplosionMan));
     for (auto _ : state) man->CarveLandscape(300.0f, 80.0f, kHoleRadius);
 }

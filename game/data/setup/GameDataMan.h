@@ -186,6 +186,7 @@ public:
     static bool ShapeOverlapsBox(int32_t column, int32_t row, int32_t width, int32_t height, const uint8_t* pMask,
                                  float left, float top, float boxWidth, float boxHeight);
     const ShapeSet& GetExplosionShapes() const { return m_ExplosionShapes; }
+    ShapeSet& GetExplosionShapes() { return m_ExplosionShapes; }
     const ShapeSet& GetGirderShapes() const { return m_GirderShapes; }
     const ShapeSet& GetBoomerangShapes() const { return m_BoomerangShapes; }
 
