@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ActivityMan.h"
+#include "AsyncMatchMan.h"
 #include "BaseParticleEffect.h"
 #include "Camera.h"
 #include "CollidableEntity.h"
@@ -207,6 +208,8 @@ void ExplosionMan::CarveLandscape(float x, float y, float r)
         for (int32_t i = std::max(0, -px); i < columns; ++i)
             if (shapeRow[shapeColumn[i]] > 8) land->ClearPixel(px + i, py + j);
     }
+    // Asynchronous matches keep hard edges.
+    if (!AsyncMatchMan::IsActive()) land->SmoothEdges(px, py, px + n, py + n);
 }
 
 int32_t ExplosionMan::GetDamageAt(const float* pPoint, const ExplosionParams& e, float* pDamage)
