@@ -13,11 +13,11 @@
 #include "CollisionMan.h"
 #include "ExplosionMan.h"
 #include "GameDataMan.h"
-#include "RoundExplosionShape.h"
 #include "GameModule.h"
 #include "LandscapeMan.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
+#include "RoundExplosionShape.h"
 #include "TestLandscape.h"
 #include "XCtrModule.h"
 

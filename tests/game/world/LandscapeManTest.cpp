@@ -197,12 +197,25 @@ TEST_F(LandscapeManager, OneSeedOneLandscape)
     WriteLevel("Flat", 256, 128, 60);
     Game().SetLevelType(kLevelTypeImageFile);
     Game().SetLevelFile("Flat");
+    // One girder of 6 x 3 pixels.
+    std::vector<LandscapeShape> shapes(1);
+    shapes[0].uWidth = 6, shapes[0].uHeight = 3;
+    shapes[0].pColours = std::make_unique<uint8_t[]>(54);
+    shapes[0].pMask = std::make_unique<uint8_t[]>(18);
+    std::memset(shapes[0].pColours.get(), 90, 54);
+    std::memset(shapes[0].pMask.get(), 255, 18);
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(ShapeSet::Write(0, shapes, &file));
+    m_folders.WriteFile(m_folders.Game() + "/Landscape/Girder.Lup", std::string(file.begin(), file.end()));
+    Man().LoadGirderShapes();
+    ASSERT_EQ(Man().GetGirderShapes().GetCount(), 1u);
     auto run = [&] {
         MakeManager();
         SeedLogicRandom(2024);
         float sum = 0;
         for (int i = 0; i < 40; ++i) {
             Land().CutCircle(LogicRandomFloat() * 122.0f, LogicRandomFloat() * 61.0f, 1 + LogicRandomFloat() * 6);
+            sum += Man().StampGirder(0, false, LogicRandomFloat() * 122.0f, LogicRandomFloat() * 61.0f);
             m_man->Update(0);
             const XMath::XVector3f p = m_man->FindDropPosition(true, true, true, 3.5f, -1);
             sum += p.x + p.y;
