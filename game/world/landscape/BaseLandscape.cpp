@@ -261,6 +261,16 @@ bool BaseLandscape::LoadMask(const uint8_t* pSource, uint32_t length, bool resto
     return true;
 }
 
+void BaseLandscape::ApplyMaskWord(int32_t left, int32_t row, uint32_t word)
+{
+    for (int32_t b = 0; b < kCellWidth; ++b) {
+        if (word & (1u << b))
+            SetPixelOpaque(left + b, row);
+        else
+            SetPixelClear(left + b, row);
+    }
+}
+
 void BaseLandscape::RebuildPixelsFromMask()
 {
     for (uint32_t cell = 0; cell < m_nCellCount; ++cell) {
@@ -269,12 +279,7 @@ void BaseLandscape::RebuildPixelsFromMask()
         uint32_t solid = 0;
         for (int32_t j = 0; j < kCellHeight; ++j) {
             const uint32_t word = MaskWord(left, top + j);
-            for (int32_t b = 0; b < kCellWidth; ++b) {
-                if (word & (1u << b))
-                    SetPixelOpaque(left + b, top + j);
-                else
-                    SetPixelClear(left + b, top + j);
-            }
+            ApplyMaskWord(left, top + j, word);
             solid += static_cast<uint32_t>(std::popcount(word));
         }
         SetStateFromCount(cell, solid);

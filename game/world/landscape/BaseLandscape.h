@@ -199,6 +199,9 @@ protected:
         return column >= 0 && column < m_nWidth && row >= 0 && row < m_nHeight;
     }
     void MarkCellChanged(int32_t column, int32_t row);
+    // The 32 pixels of one cell row from its left column take the alpha of the mask word's
+    // bits (255 for a set bit, else 0), colours kept; the device does it chunk row at a time.
+    virtual void ApplyMaskWord(int32_t left, int32_t row, uint32_t word);
 
     StoredRegion* m_pStoredRegions = nullptr;
     int32_t m_nStoredRegions = 0;

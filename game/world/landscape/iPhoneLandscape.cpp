@@ -222,6 +222,14 @@ void iPhoneLandscape::SetPixelClear(int32_t column, int32_t row)
     FlagChunkOf(column, row);
 }
 
+void iPhoneLandscape::ApplyMaskWord(int32_t left, int32_t row, uint32_t word)
+{
+    // A cell row never crosses a chunk: 32 divides 128.
+    uint8_t* p = PixelAt(left, row) + 3;
+    for (int32_t b = 0; b < kCellWidth; ++b, p += 4) *p = (word >> b) & 1u ? 255 : 0;
+    FlagChunkOf(left, row);
+}
+
 void iPhoneLandscape::WritePixel(int32_t column, int32_t row, uint32_t colour)
 {
     if (!InImage(column, row)) return;

@@ -73,6 +73,9 @@ public:
     static void ResetPixelBuffer();
     static void ResetTextureTable();
 
+protected:
+    void ApplyMaskWord(int32_t left, int32_t row, uint32_t word) override;
+
 private:
     uint8_t* PixelAt(int32_t column, int32_t row) const
     {

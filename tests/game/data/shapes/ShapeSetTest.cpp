@@ -276,6 +276,9 @@ TEST_F(ShapeStore, AStampAfterASnapshotIsUndoneByTheRestore)
     EXPECT_EQ(Land().ReadPixel(39, 47), 0x00332211u) << "the oldest copy of the chunk is the one left";
     EXPECT_FALSE(Land().IsPixelSolid(40, 48));
     EXPECT_TRUE(Land().IsPixelSolid(40, 110));
+    EXPECT_EQ(Land().ReadPixel(40, 110), 0xFF0000FFu);
+    EXPECT_EQ(Land().ReadPixel(41, 48), 0x00332211u);
+    EXPECT_TRUE(Land().IsChunkFlagged(0) && Land().IsChunkFlagged(1)) << "every chunk goes up again";
 }
 
 TEST_F(ShapeStore, GirderPlacement)
