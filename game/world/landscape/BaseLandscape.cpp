@@ -190,24 +190,30 @@ void BaseLandscape::RebuildDirtyCells(bool reclassifyOne)
     if (reclassifyOne) ReclassifyOneChangedCell();
 }
 
+void BaseLandscape::ReclassifyCell(uint32_t cell)
+{
+    const uint32_t* words = &m_pMaskWords[size_t{cell} * kMaskWordsPerCell];
+    uint32_t solid = 0;
+    for (uint32_t j = 0; j < kMaskWordsPerCell; ++j) solid += static_cast<uint32_t>(std::popcount(words[j]));
+    SetStateFromCount(cell, solid);
+}
+
 bool BaseLandscape::ReclassifyOneChangedCell()
 {
     for (uint32_t cell = 0; cell < m_nCellCount; ++cell) {
         if (m_pCellStates[cell] != CELL_CHANGED) continue;
-        const uint32_t* words = &m_pMaskWords[size_t{cell} * kMaskWordsPerCell];
-        uint32_t solid = 0;
-        for (uint32_t j = 0; j < kMaskWordsPerCell; ++j) solid += static_cast<uint32_t>(std::popcount(words[j]));
-        SetStateFromCount(cell, solid);
+        ReclassifyCell(cell);
         return true;
     }
     return false;
 }
 
+// One pass: reclassifying a cell changes no other.
 void BaseLandscape::FlushCellChanges()
 {
     RebuildDirtyCells(false);
-    while (ReclassifyOneChangedCell()) {
-    }
+    for (uint32_t cell = 0; cell < m_nCellCount; ++cell)
+        if (m_pCellStates[cell] == CELL_CHANGED) ReclassifyCell(cell);
 }
 
 uint32_t BaseLandscape::GetLandToChunkX(float x) const

@@ -230,5 +230,6 @@ private:
     bool ToPixel(float x, float y, int32_t* pColumn, int32_t* pRow) const;
     int32_t ScanDown(int32_t column, int32_t row, uint32_t budget) const;
     void SetStateFromCount(uint32_t cell, uint32_t solidPixels);
+    void ReclassifyCell(uint32_t cell);
     void RebuildPixelsFromMask();
 };
