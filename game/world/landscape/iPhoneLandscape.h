@@ -9,6 +9,8 @@
 #include "BaseLandscape.h"
 #include "QimPtr.h"
 
+class XActionBase;
+class XContainer;
 class XGroup;
 class XShape;
 class XTransform;
@@ -56,9 +58,13 @@ public:
     uint32_t GetChunkOfPixel(int32_t column, int32_t row, uint32_t* pOffset) override;
     uint8_t GetPixelAlphaAt(int32_t column, int32_t row) override { return GetPixelAlpha(column, row); }
 
-    // Draws the chunks that the matrix (column-major, world to clip space) shows and that lie
-    // near the eye, uploading the flagged ones first. Needs a current GL context.
-    void Draw(const float* pWorldToClip, const XMath::XVector3f& eye);
+    // Draws, with the matrices GL has, the chunks that the matrix (column-major, from the
+    // landscape's own coordinates to clip space) shows and that lie near the eye, uploading the
+    // flagged ones first. Needs a current GL context with its state-cache record.
+    void Draw(const float* pLocalToClip, const XMath::XVector3f& eye);
+    // The handler of the landscape node for the draw action: draws g_pIPhoneLandscape with the
+    // matrices the action has loaded, near the camera's eye.
+    static HRESULT DrawCallback(XActionBase* pAction, XContainer* pNode);
     // Uploads a chunk as its texture (made on first use) and clears its flag.
     void UploadChunk(uint32_t index);
 

@@ -1,9 +1,11 @@
 // Uploading and drawing the chunks of the device landscape.
 #include <algorithm>
 
+#include "Camera.h"
 #include "DeviceQueries.h"
 #include "XGeoSet.h"
 #include "XTransform.h"
+#include "XglES.h"
 #include "XglApi.h"
 #include "iPhoneLandscape.h"
 
@@ -40,31 +42,32 @@ void iPhoneLandscape::UploadChunk(uint32_t index)
     m_pChunkDirty[index] = 0;
 }
 
-void iPhoneLandscape::Draw(const float* pWorldToClip, const XMath::XVector3f& eye)
+void iPhoneLandscape::Draw(const float* pLocalToClip, const XMath::XVector3f& eye)
 {
-    if (!m_pNode || m_ppChunks.empty() || !pWorldToClip) return;
+    if (!m_pNode || m_ppChunks.empty() || !pLocalToClip || !g_pGLState) return;
     QimPtr<XPCBitmapLandscape> hold = m_pNode;
     if (g_pLandscapeTransform) {
         g_pLandscapeTransform->SetScale({1, 1, 1});
         g_pLandscapeTransform->SetTranslate(m_vOrigin);
     }
-    const float ox = m_vOrigin.x, oy = m_vOrigin.y;
     float a = 1, b = 1;
     GetAspectScale(&a, &b);
     const double limit = double(b) * 40000.0 * ((double(eye.z) - 160.0) / 180.0 * 1.5 + 1.25);
 
-    g_gl.MatrixMode(xgl::PROJECTION);
-    g_gl.LoadMatrixf(pWorldToClip);
-    g_gl.MatrixMode(xgl::MODELVIEW);
-    const float modelView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, ox, oy, m_vOrigin.z, 1};
-    g_gl.LoadMatrixf(modelView);
-    g_gl.Enable(xgl::TEXTURE_2D);
-    g_gl.Enable(xgl::ALPHA_TEST);
+    // Texturing and the arrays through the state cache, so that the draws after the landscape
+    // find GL as the cache says.
+    XglESState& state = *g_pGLState;
+    XglES::SetTextureUnitsInUse(1);
+    XglES::ActiveTexture(0);
+    XglES::ClientActiveTexture(0);
+    XglES::EnableTexture(xgl::TEXTURE_2D);
+    XglES::EnableTexCoordArray();
+    state.wanted.clientArrays[kXglVertexArray] = 1;
+    for (float& c : state.colour) c = 1.0f;
+    XglES::Enable(kXglAlphaTest);
     g_gl.AlphaFunc(xgl::GREATER, 0.1f);
-    g_gl.Enable(xgl::BLEND);
+    XglES::Enable(kXglBlend);
     g_gl.BlendFunc(xgl::SRC_ALPHA, xgl::ONE_MINUS_SRC_ALPHA);
-    g_gl.EnableClientState(xgl::VERTEX_ARRAY);
-    g_gl.EnableClientState(xgl::TEXTURE_COORD_ARRAY);
     m_nDrawPending = 0;
 
     const auto& strips = m_pNode->GetGeometryChunks();
@@ -73,13 +76,12 @@ void iPhoneLandscape::Draw(const float* pWorldToClip, const XMath::XVector3f& ey
             const uint32_t index = j * m_nChunksAcross + i;
             if (index >= m_nChunkCount || index >= strips.GetCount()) continue;
             // Only chunks the view shows.
-            const float left = ox + float(i) * m_fChunkWorldWidth, top = oy + float(m_nChunksDown - j) * m_fChunkWorldHeight;
+            const float left = float(i) * m_fChunkWorldWidth, top = float(m_nChunksDown - j) * m_fChunkWorldHeight;
             float x0, y0, x1, y1;
-            Project(pWorldToClip, left, top - m_fChunkWorldHeight, &x0, &y0);
-            Project(pWorldToClip, left + m_fChunkWorldWidth, top, &x1, &y1);
+            Project(pLocalToClip, left, top - m_fChunkWorldHeight, &x0, &y0);
+            Project(pLocalToClip, left + m_fChunkWorldWidth, top, &x1, &y1);
             if (!Overlaps(x0, x1, 1.05f) || !Overlaps(y0, y1, 1.05f)) continue;
-            const double dx = double(float(i) * m_fChunkWorldWidth - eye.x);
-            const double dy = double(float(m_nChunksDown - j) * m_fChunkWorldHeight - eye.y);
+            const double dx = double(left - eye.x), dy = double(top - eye.y);
             if (!(dx * dx + dy * dy < limit)) continue;
             if (m_pChunkDirty[index] || s_aTextures[index] == 0)
                 UploadChunk(index);
@@ -90,8 +92,31 @@ void iPhoneLandscape::Draw(const float* pWorldToClip, const XMath::XVector3f& ey
             const auto* uv = static_cast<const XTexCoord2fSet*>(strip->GetTexCoordSet());
             g_gl.VertexPointer(3, xgl::SHORT, 0, coords->GetElements().GetData());
             g_gl.TexCoordPointer(2, xgl::FLOAT, 0, uv->GetElements().GetData());
+            XglES::Flush();
             g_gl.DrawArrays(xgl::TRIANGLE_STRIP, 0, 5);
         }
-    g_gl.Disable(xgl::ALPHA_TEST);
-    g_gl.Enable(xgl::BLEND);
+    state.wanted.clientArrays[kXglVertexArray] = 0;
+    XglES::DisableTexCoordArray();
+    XglES::Disable(kXglAlphaTest);
+    XglES::Enable(kXglBlend);
+}
+
+HRESULT iPhoneLandscape::DrawCallback(XActionBase*, XContainer*)
+{
+    iPhoneLandscape* land = g_pIPhoneLandscape;
+    if (!land || !(land->m_bDrawEnabled || land->m_nDrawPending != 0)) return S_OK;
+    // The draw action has loaded the node's matrices: their product takes the chunks to the
+    // screen.
+    float projection[16], modelView[16], localToClip[16];
+    g_gl.GetFloatv(xgl::PROJECTION_MATRIX, projection);
+    g_gl.GetFloatv(xgl::MODELVIEW_MATRIX, modelView);
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) sum += projection[k * 4 + r] * modelView[c * 4 + k];
+            localToClip[c * 4 + r] = sum;
+        }
+    const Camera* camera = Camera::GetInstance();
+    land->Draw(localToClip, camera ? camera->GetEyePosition() : Camera().GetEyePosition());
+    return S_OK;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Camera.h"
 #include "DeviceLandscapeTest.h"
 #include "EglOffscreenSurface.h"
 #include "GameDataMan.h"
@@ -15,6 +16,7 @@
 #include "XIPhoneStorage.h"
 #include "XMultiStorage.h"
 #include "XglApi.h"
+#include "XglES.h"
 
 namespace {
 
@@ -41,24 +43,42 @@ protected:
         ASSERT_TRUE(m_surface->MakeCurrent());
         g_gl.Disable(xgl::DITHER);
         iPhoneLandscape::ResetTextureTable();
+        // The state-cache record a render context would have.
+        m_glState = {};
+        g_pGLState = &m_glState;
+        XglES::ResetState(&m_glState);
+        XglES::ReadCapabilities();
+        // An eye far enough back to reach every chunk.
+        m_camera.m_vEye = {640, 320, 2000};
     }
     void TearDown() override
     {
         m_man = nullptr;
+        g_pGLState = nullptr;
         m_surface.reset();
         iPhoneLandscape::ResetTextureTable();
         SetDefaultStorage(nullptr);
         SetGameFolder(m_oldGameFolder);
         DeviceLandscapeTest::TearDown();
     }
-    // World units are pixels here: the whole landscape fills the surface.
+    // World units are pixels here: the whole landscape fills the surface. Drawn as the draw
+    // action would, through the landscape node's handler with the matrices loaded.
     void DrawFrame()
     {
-        const float worldToClip[16] = {2.0f / kWidth, 0, 0, 0, 0, 2.0f / kHeight, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+        LoadMatrices(kWholeLandscape);
         g_gl.ClearColor(0, 0, 0, 0);
         g_gl.Clear(xgl::COLOR_BUFFER_BIT);
-        Land().Draw(worldToClip, {640, 320, 2000});
+        ASSERT_EQ(iPhoneLandscape::DrawCallback(nullptr, Land().GetNode()), S_OK);
     }
+    static void LoadMatrices(const float* pProjection)
+    {
+        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        g_gl.MatrixMode(xgl::PROJECTION);
+        g_gl.LoadMatrixf(pProjection);
+        g_gl.MatrixMode(xgl::MODELVIEW);
+        g_gl.LoadMatrixf(identity);
+    }
+    static constexpr float kWholeLandscape[16] = {2.0f / kWidth, 0, 0, 0, 0, 2.0f / kHeight, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
     static size_t Uploads(const std::vector<std::string>& calls)
     {
         return size_t(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("TexImage2D(", 0) == 0; }));
@@ -66,6 +86,8 @@ protected:
 
     std::unique_ptr<EglOffscreenSurface> m_surface;
     std::string m_oldGameFolder;
+    XglESState m_glState;
+    Camera m_camera;
 };
 
 TEST_F(DeviceLandscapeGl, TheFrameIsTheLandscape)
@@ -123,6 +145,7 @@ TEST_F(DeviceLandscapeGl, ChunksOutOfViewOrFarFromTheEyeAreNotDrawn)
     GlCallRecorder recorder;
     // The view shows the left half only: 5 x 5 chunks.
     const float leftHalf[16] = {4.0f / kWidth, 0, 0, 0, 0, 2.0f / kHeight, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+    LoadMatrices(leftHalf);
     Land().Draw(leftHalf, {320, 320, 2000});
     EXPECT_EQ(Uploads(recorder.Take()), 30u) << "5 columns and the one at the edge's margin, 5 rows";
     // From an eye at the left edge that is close: only chunks within its reach.
