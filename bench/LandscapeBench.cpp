@@ -21,6 +21,7 @@
 #include "SceneModule.h"
 #include "XCtrModule.h"
 #include "XglApi.h"
+#include "XglES.h"
 
 namespace {
 
@@ -131,11 +132,17 @@ void BM_LoadMaskAndUpload(benchmark::State& state)
         std::vector<uint8_t> snapshot(land.GetCellCount() * BaseLandscape::kMaskBytesPerCell);
         land.SaveMask(snapshot.data(), uint32_t(snapshot.size()), false);
         const float all[16] = {2.0f / 614.4f, 0, 0, 0, 0, 2.0f / 307.2f, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+        // The state-cache record a render context would have.
+        XglESState glState{};
+        g_pGLState = &glState;
+        XglES::ResetState(&glState);
+        XglES::ReadCapabilities();
         for (auto _ : state) {
             land.LoadMask(snapshot.data(), uint32_t(snapshot.size()), false);
             land.Draw(all, {307, 153, 5000});
             g_gl.Finish();
         }
+        g_pGLState = nullptr;
     }
     SetDeviceType(5);
     iPhoneLandscape::ResetPixelBuffer();
