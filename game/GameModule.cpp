@@ -1,6 +1,7 @@
 #include "GameModule.h"
 
 #include "ActivityMan.h"
+#include "AudioModule.h"
 #include "BaseEntity.h"
 #include "BaseManager.h"
 #include "CollidableEntity.h"
@@ -52,4 +53,7 @@ void QueueGameModuleClasses()
     // The match logic with its statistics and miscellaneous state.
     for (QimClass* c : {GameLogic::GetClassObject(), StatsMan::GetClassObject(), MiscLogicData::GetClassObject()})
         QimClass::QueueRegistration(c);
+
+    // Sound instances, the audio manager, banks and sound entities.
+    QueueAudioModuleClasses();
 }
