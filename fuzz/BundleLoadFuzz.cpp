@@ -17,12 +17,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RegisterCtrUnit();
     QueueBundleLoadFuzzClasses();
     if (QimInitialise(0) != S_OK) return 1;
-    // Kept for the run, with a small null pool so that pools run dry too.
+    // Kept for the run, with small pools so that pools run dry too.
     auto* grm = static_cast<XGraphicalResourceManager*>(
         static_cast<IXGraphicalResourceManager*>(QimCreateInstance(CLSID_XGraphicalResourceManager)));
     if (!grm) return 1;
     grm->AddRef();
-    return grm->SetPoolSize(kResourceNull, 4) == S_OK ? 0 : 1;
+    for (uint32_t kind : {kResourceBitmap, kResourceCustom, kResourceSpriteSet, kResourceNull})
+        if (grm->SetPoolSize(kind, 4) != S_OK) return 1;
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)

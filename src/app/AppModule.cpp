@@ -5,7 +5,10 @@
 #include "MessageRegistrationService.h"
 #include "XDataResourceManager.h"
 #include "XGraphicalResourceManager.h"
+#include "XBitmapDescriptor.h"
+#include "XCustomDescriptor.h"
 #include "XNullDescriptor.h"
+#include "XSpriteSetDescriptor.h"
 #include "TaskKinds.h"
 #include "TaskManager.h"
 #include "TimerService.h"
@@ -62,6 +65,9 @@ void QueueResourceFileClasses()
         XBundleStringTables::GetClassObject(),
         XBaseResourceDescriptor::GetClassObject(),
         XNullDescriptor::GetClassObject(),
+        XSpriteSetDescriptor::GetClassObject(),
+        XCustomDescriptor::GetClassObject(),
+        XBitmapDescriptor::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
 }

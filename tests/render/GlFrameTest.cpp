@@ -1,10 +1,11 @@
 // A whole frame through the GL back end on the test pbuffer: two scene bins of the graphical
 // resource manager culled and sorted into one display list, drawn by the GL draw action, and
-// the screenshot of it; and graph-based resource instances attached to each other, drawn where
-// their transforms put them.
+// the screenshot of it; graph-based resource instances attached to each other, drawn where their
+// transforms put them; and sprite-set and bitmap resources drawing frames of a sprite sheet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,17 +14,26 @@
 #include "GlTest.h"
 #include "RenderStateAttributes.h"
 #include "RenderTest.h"
+#include "XBinaryObjectOut.h"
 #include "XBinSelector.h"
+#include "XBitmapDescriptor.h"
+#include "XBundleStringTables.h"
 #include "XCamera.h"
+#include "XCustomDescriptor.h"
+#include "XglApi.h"
+#include "XglES.h"
 #include "XGraphBasedInstance.h"
+#include "XGraphSet.h"
 #include "XImage.h"
+#include "XMemoryStream.h"
+#include "XOglDrawAction.h"
 #include "XResourceManager.h"
 #include "XSceneFunc.h"
 #include "XShader.h"
 #include "XShape.h"
-#include "XglApi.h"
-#include "XOglDrawAction.h"
-#include "XglES.h"
+#include "XSpriteSet.h"
+#include "XSpriteSetDescriptor.h"
+#include "XTextureMap.h"
 
 namespace {
 
@@ -377,6 +387,144 @@ TEST_F(GlDebugLines, TheOverlayDrawsThroughTheGlDrawAction)
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("TexImage2D(", 0) == 0; }), 1);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "GetIntegerv(0xBA2, *)"), 2) << "the screen text's viewport, once a frame";
     images->Purge(true);
+}
+
+// A 2 x 2 sheet of four flat colours (R5G6B5: red, green, blue, white, row by row) and a
+// texture font whose frame f is texel (f % 2, f / 2).
+QimPtr<XTexFont> SheetFont()
+{
+    QimPtr<XImage> image = QimNewContainer<XImage>();
+    image->SetFormat(kImageFormat_R5G6B5);
+    image->SetWidth(2);
+    image->SetHeight(2);
+    image->SetMipLevels(1);
+    EXPECT_GE(image->UpdateLayout(), 0);
+    const uint8_t texels[8] = {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF};
+    std::memcpy(image->MakeDataWritable(), texels, sizeof texels);
+    QimPtr<XOglTextureMap> map = QimNewContainer<XOglTextureMap>();
+    map->SetTexture(image);
+    map->SetEnable(true);
+    map->SetBlend(kOglBlendReplace);
+    map->SetMagFilter(kFilterModeNearest);
+    map->SetMinFilter(kFilterModeNearest);
+    map->SetAddressModeS(kAddressModeClamp);
+    map->SetAddressModeT(kAddressModeClamp);
+    QimPtr<XTexFont> font = QimNewContainer<XTexFont>();
+    font->m_TextureStages.Append(map.get());
+    XMath::XCoord2f* coords = font->m_CharCoords.MakeWritable(4);
+    XMath::XVector2f* sizes = font->m_CharSizes.MakeWritable(4);
+    for (int f = 0; f < 4; ++f) {
+        coords[f] = {0.5f * static_cast<float>(f % 2), 0.5f * static_cast<float>(f / 2)};
+        sizes[f] = {0.5f, 0.5f};
+    }
+    return font;
+}
+
+QimPtr<IXGraphSet> NewGraphSet()
+{
+    QimPtr<IUnknown> made = QimCreateInstance(CLSID_XGraphSet);
+    void* p = nullptr;
+    EXPECT_EQ(made->QueryInterface(IID_IXGraphSet, &p), S_OK);
+    QimPtr<IXGraphSet> set;
+    set.Attach(static_cast<IXGraphSet*>(p));
+    return set;
+}
+
+// The object file of the root, as the binary writer makes it.
+std::string ObjectBytes(IXSerializable* pRoot)
+{
+    QimPtr<XMemoryStream> stream = XMemoryStream::Create();
+    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
+    writer->SetStream(stream);
+    EXPECT_EQ(writer->WriteObject(pRoot, nullptr), S_OK);
+    XStreamBuffer buffer = {};
+    XStreamStat stat = {};
+    stream->GetBuffer(&buffer);
+    stream->Stat(&stat);
+    return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
+}
+
+// The custom descriptor's graph: one green quad.
+HRESULT QuadCreate(XCustomDescriptor* pDescriptor)
+{
+    QimPtr<XSceneFunc> geometry = QimNewContainer<XSceneFunc>();
+    geometry->SetFunction(reinterpret_cast<void*>(&DrawQuad));
+    QuadColours()[geometry] = {0, 1, 0, 1};
+    QimPtr<XShape> shape = QimNewContainer<XShape>();
+    shape->SetShader(QimPtr<XSimpleShader>(QimNewContainer<XSimpleShader>()));
+    shape->SetGeometry(geometry);
+    pDescriptor->SetGraph(shape);
+    return S_OK;
+}
+
+// One bundle of a sprite set and a bitmap on the sheet and a custom quad. Sprite i at the centre
+// of quadrant i (x then y), half size 0.25 (pixels 1-2 or 5-6 each way), shows frame
+// (i + 1) % 4: green, blue, white, red. The bitmap (frame 0, red) at the centre, half size
+// 0.25: pixels 3 and 4. The custom quad, half size, at (0, -0.75): pixels 3-4 across, 0-1 up.
+TEST_F(GlFrame, SpritesBitmapsAndCustomGraphsOfABundleDrawWhereTheyArePut)
+{
+    for (uint8_t bin : {0, 1}) {
+        auto& children = static_cast<XInteriorNode*>(resources->GetSceneBin(bin)->GetChildren()[0])->GetChildren();
+        children.Remove(0, children.GetCount());
+    }
+    QimPtr<XBundleStringTables> tables = QimNewContainer<XBundleStringTables>();
+    *tables->m_CallbackFunctions.MakeWritable(1) = XString("QuadCreate");
+    QimPtr<IXGraphSet> tableSet = NewGraphSet();
+    tableSet->AddGraph(&GUID_BundleStringTables, tables.get(), "BundleStrings");
+    const std::string strings = ObjectBytes(tableSet);
+    ASSERT_EQ(resources->LoadBundleStringTablesEx("strings", strings.data(), static_cast<uint32_t>(strings.size())), S_OK);
+    ASSERT_EQ(resources->RegisterCallback("QuadCreate", reinterpret_cast<XResourceCallback>(&QuadCreate)), S_OK);
+
+    QimPtr<XSpriteSetDescriptor> sheet = QimNewObject<XSpriteSetDescriptor>();
+    sheet->SetResourceId(XString("sheet"));
+    QimPtr<XShape> shape = QimNewContainer<XShape>();
+    shape->SetGeometry(QimPtr<XSpriteSet>(QimNewContainer<XSpriteSet>()));
+    shape->SetShader(SheetFont());
+    sheet->SetShape(shape);
+    QimPtr<XBitmapDescriptor> icon = QimNewObject<XBitmapDescriptor>();
+    icon->SetResourceId(XString("icon"));
+    icon->SetSpriteShader(SheetFont());
+    QimPtr<XCustomDescriptor> quad = QimNewObject<XCustomDescriptor>();
+    quad->SetResourceId(XString("quad"));
+    quad->SetCallbackIndices(0, -1, -1);
+    QimPtr<IXGraphSet> bundle = NewGraphSet();
+    for (IXBaseResourceDescriptor* d : {static_cast<IXBaseResourceDescriptor*>(sheet.get()), static_cast<IXBaseResourceDescriptor*>(icon.get()),
+                                        static_cast<IXBaseResourceDescriptor*>(quad.get())})
+        bundle->AddGraph(&GUID_GeometryGraph, d, d->GetName());
+    const std::string bytes = ObjectBytes(bundle);
+    ASSERT_EQ(resources->LoadBundleEx("bundle", bytes.data(), static_cast<uint32_t>(bytes.size())), S_OK);
+
+    QimPtr<IXResourceInstance> sprites, bitmap, custom;
+    ASSERT_EQ(resources->CreateInstance("sheet", sprites.Receive(), 0, 0), S_OK);
+    ASSERT_EQ(resources->CreateInstance("icon", bitmap.Receive(), 0, 0), S_OK);
+    ASSERT_EQ(resources->CreateInstance("quad", custom.Receive(), 0, 0), S_OK);
+    auto* set = static_cast<XSpriteSetInstance*>(sprites.get());
+    ASSERT_EQ(set->SetSpriteCount(4), S_OK);
+    XMath::XCoord3f* position = set->GetPositionArray();
+    XMath::XVector2f* size = set->GetSizeArray();
+    uint8_t* frame = set->GetFrameNumberArray();
+    for (int i = 0; i < 4; ++i) {
+        position[i] = {i % 2 ? 0.5f : -0.5f, i / 2 ? 0.5f : -0.5f, 0.0f};
+        size[i] = {0.25f, 0.25f};
+        frame[i] = static_cast<uint8_t>((i + 1) % 4);
+    }
+    const XMath::XVector3f quarter = {0.25f, 0.25f, 1.0f}, half = {0.5f, 0.5f, 1.0f}, low = {0.0f, -0.75f, 0.0f};
+    bitmap->SetScale(&quarter, 0);
+    custom->SetScale(&half, 0);
+    custom->SetPosition(&low, 0);
+    ASSERT_EQ(manager->RenderFrame(16), S_OK);
+
+    const Rgba red = {255, 0, 0, 255}, green = {0, 255, 0, 255}, blue = {0, 0, 255, 255}, white = {255, 255, 255, 255};
+    const Rgba shown[4] = {green, blue, white, red};
+    for (int i = 0; i < 4; ++i)
+        for (int d : {1, 2}) ExpectNear(ReadPixel(i % 2 ? d + 4 : d, i / 2 ? d + 4 : d), shown[i], "sprite");
+    for (int x : {3, 4}) {
+        for (int y : {3, 4}) ExpectNear(ReadPixel(x, y), red, "bitmap");
+        for (int y : {0, 1}) ExpectNear(ReadPixel(x, y), green, "custom quad");
+        ExpectNear(ReadPixel(x, 6), {51, 51, 51, 255}, "above the bitmap");
+    }
+    sprites = bitmap = custom = nullptr;
+    ASSERT_EQ(resources->UnloadBundle("bundle"), S_OK);
 }
 
 }  // namespace

@@ -31,19 +31,18 @@ HRESULT XBaseResourceDescriptor::Read(IXObjectInputStream* pStream)
     return hr < 0 ? hr : S_OK;
 }
 
-HRESULT XBaseResourceDescriptor::CreateInstance(IXResourceInstance** ppInstance, uint8_t, uint32_t)
-{
-    // The kinds call this last, to count the instance they made; a bare descriptor read from a
-    // bundle makes none, and saying so keeps a caller from taking success for an instance.
-    if (!ppInstance || !*ppInstance) return E_FAIL;
-    m_uInstances = static_cast<uint16_t>((m_uInstances & ~kDescriptorInstanceMask) | ((m_uInstances + 1) & kDescriptorInstanceMask));
-    return S_OK;
-}
+HRESULT XBaseResourceDescriptor::CreateInstance(IXResourceInstance**, uint8_t, uint32_t) { return E_FAIL; }
 
 HRESULT XBaseResourceDescriptor::ReleaseInstance(IXResourceInstance*)
 {
-    m_uInstances = static_cast<uint16_t>((m_uInstances & ~kDescriptorInstanceMask) | ((m_uInstances - 1) & kDescriptorInstanceMask));
+    CountInstance(-1);
     return S_OK;
+}
+
+void XBaseResourceDescriptor::CountInstance(int32_t delta)
+{
+    const uint16_t count = static_cast<uint16_t>(m_uInstances + delta);
+    m_uInstances = static_cast<uint16_t>((m_uInstances & ~kDescriptorInstanceMask) | (count & kDescriptorInstanceMask));
 }
 
 IXResourceInstance* XBaseResourceDescriptor::NextInstance(int32_t* pPosition)

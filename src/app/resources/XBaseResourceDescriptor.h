@@ -4,7 +4,9 @@
 // them once all are bound, and unbinds them at unload. Instances hold their descriptor, so an
 // unloaded descriptor lives on until its last instance goes.
 #pragma once
+#include "IXObjectStream.h"
 #include "IXSerializable.h"
+#include "QimPtr.h"
 #include "QimClass.h"
 #include "XResourceInstance.h"
 #include "XString.h"
@@ -60,7 +62,8 @@ public:
     HRESULT Bind() override { return E_NOTIMPL; }
     HRESULT Activate() override { return S_OK; }
     HRESULT Unbind() override { return E_NOTIMPL; }
-    // The instance count only; kinds hand out their pool's instances around it.
+    // The base kind makes no instances: E_FAIL, the out pointer unchanged and nothing counted
+    // (a bare base descriptor may stand in a bundle file).
     HRESULT CreateInstance(IXResourceInstance** ppInstance, uint8_t scene, uint32_t flags) override;
     HRESULT ReleaseInstance(IXResourceInstance* pInstance) override;
     bool IsBound() override { return (m_uState & kDescriptorBound) != 0; }
@@ -80,14 +83,45 @@ protected:
     // Scene byte through the manager's scene table, then bound.
     void ResolveScene();
 
-    // The creation every pooled kind shares: E_FAIL (out pointer unchanged) when the pool has
-    // none free; else the instance on top of the free stack goes into the out pointer and is
-    // initialised. A failed initialisation resets the instance, gives it back to the pool and
-    // clears the out pointer, counting nothing; else the bundle and this descriptor count it.
+    static void CountBundleInstance(uint8_t section, int32_t delta);
+    // The 15-bit live-instance count; bit 15 stays as it is.
+    void CountInstance(int32_t delta);
+
+    // Reads an object reference that must be of class T or derive from it: another class is
+    // refused with E_FAIL and leaves the reference null, as does a null object.
     template <class T>
-    HRESULT CreatePooledInstance(XInstancePool<T>& pool, IXResourceInstance** ppInstance, uint8_t scene, uint32_t flags)
+    static HRESULT ReadReference(IXObjectInputStream* pStream, QimPtr<T>* pTarget, const char* pName)
     {
-        T* instance = pool.Take();
+        QimPtr<IXSerializable> object;
+        const HRESULT hr = pStream->ReadObject(object.Receive(), pName);
+        *pTarget = nullptr;
+        if (hr < 0) return hr;
+        if (!object) return S_OK;
+        if (!ClassDerivesFrom(object->GetClass(), T::GetClassObject())) return E_FAIL;
+        *pTarget = static_cast<T*>(object.get());
+        return S_OK;
+    }
+
+    XString m_ResourceId;
+    uint8_t m_uSectionId = 0;
+    uint8_t m_uScene = 0;
+    uint8_t m_uState = 0;
+    uint16_t m_uInstances = 0;
+};
+
+// The slots every pooled kind fills alike from the pool of its instance class I (which has a
+// static Pool()). Kinds with extra steps run these first.
+template <class I>
+class XPooledDescriptor : public XBaseResourceDescriptor {
+public:
+    // E_FAIL (out pointer unchanged) when the pool has none free; else the instance on top of
+    // the free stack goes into the out pointer and is initialised. A failed initialisation
+    // resets the instance, gives it back to the pool and clears the out pointer, counting
+    // nothing; else the bundle and this descriptor count it.
+    HRESULT CreateInstance(IXResourceInstance** ppInstance, uint8_t scene, uint32_t flags) override
+    {
+        XInstancePool<I>& pool = I::Pool();
+        I* instance = pool.Take();
         if (!instance) return E_FAIL;
         if (scene == 255) scene = m_uScene;
         instance->AddRef();
@@ -101,22 +135,17 @@ protected:
             return hr;
         }
         CountBundleInstance(m_uSectionId, 1);
-        return XBaseResourceDescriptor::CreateInstance(ppInstance, scene, flags);
+        CountInstance(1);
+        return S_OK;
     }
-    // The release every pooled kind shares: uncounted, and the pool index back on the stack.
-    template <class T>
-    HRESULT ReleasePooledInstance(XInstancePool<T>& pool, IXResourceInstance* pInstance)
+    // Uncounted, and the pool index back on the free stack.
+    HRESULT ReleaseInstance(IXResourceInstance* pInstance) override
     {
         XBaseResourceDescriptor::ReleaseInstance(pInstance);
         CountBundleInstance(pInstance->GetSectionId(), -1);
-        pool.Give(pInstance->GetPoolIndex());
+        I::Pool().Give(pInstance->GetPoolIndex());
         return S_OK;
     }
-    static void CountBundleInstance(uint8_t section, int32_t delta);
-
-    XString m_ResourceId;
-    uint8_t m_uSectionId = 0;
-    uint8_t m_uScene = 0;
-    uint8_t m_uState = 0;
-    uint16_t m_uInstances = 0;
+    int32_t FindFirstInstance() override { return I::Pool().FindFirst(this); }
+    IXResourceInstance* NextInstance(int32_t* pPosition) override { return I::Pool().Next(this, pPosition); }
 };

@@ -71,13 +71,7 @@ XTransform* XGraphBasedInstance::GetRootTransform() const
     return m_pRoot ? static_cast<XTransform*>(m_pRoot->GetCore()) : nullptr;
 }
 
-XInteriorNode* XGraphBasedInstance::GetSceneRoot() const
-{
-    XGraphicalResourceManager* manager = GetGraphicalResourceManager();
-    XBinSelector* bin = manager ? manager->GetSceneBin(m_uScene) : nullptr;
-    if (!bin || bin->GetChildren().GetCount() == 0) return nullptr;
-    return static_cast<XInteriorNode*>(bin->GetChildren()[0]);
-}
+XInteriorNode* XGraphBasedInstance::GetSceneRoot() const { return GetSceneBinRoot(m_uScene); }
 
 HRESULT XGraphBasedInstance::BuildRoot(const char* pName)
 {
@@ -351,9 +345,7 @@ HRESULT XGraphBasedInstance::ApplyVisibility(bool visible)
 
 HRESULT XGraphBasedInstance::MoveToScene(uint8_t scene)
 {
-    XGraphicalResourceManager* manager = GetGraphicalResourceManager();
-    XBinSelector* bin = manager ? manager->GetSceneBin(scene) : nullptr;
-    XInteriorNode* target = bin && bin->GetChildren().GetCount() ? static_cast<XInteriorNode*>(bin->GetChildren()[0]) : nullptr;
+    XInteriorNode* target = GetSceneBinRoot(scene);
     XInteriorNode* current = GetSceneRoot();
     uint32_t at = 0;
     if (!target || !FindInScene(current, &at)) return E_FAIL;

@@ -52,7 +52,9 @@ public:
     virtual HRESULT SetMatrix(const XMath::XMatrix43f& matrix);
     // To the end of the new scene's children; E_FAIL (scene kept) when the root is not found.
     virtual HRESULT MoveToScene(uint8_t scene);
-    // Moves the instance's entry among the scene's children to the position.
+    // Moves the instance's entry among the scene's children (its root, or the bin selector
+    // hiding it) to the position, the children between moving by one place; an instance never
+    // hidden moves as well. Nothing changes for a position past the children.
     virtual HRESULT SetSceneOrder(uint32_t position);
     // Position of the root (or of the bin selector hiding it) in the scene; 0 when absent.
     virtual uint32_t GetSceneOrder();

@@ -12,8 +12,11 @@
 #include "XCullSortAction.h"
 #include "XEngineSettings.h"
 #include "XGraphSet.h"
+#include "XBitmapDescriptor.h"
+#include "XCustomDescriptor.h"
 #include "XNullDescriptor.h"
 #include "XResourceManager.h"
+#include "XSpriteSetDescriptor.h"
 
 QIM_DEFINE_GUID(IID_IXGraphicalResourceManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x00, 0x03);
 QIM_DEFINE_GUID(CLSID_XGraphicalResourceManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x01, 0x03);
@@ -30,7 +33,16 @@ namespace {
 XGraphicalResourceManager* g_pManager = nullptr;
 
 // The pools by kind; kinds whose descriptors are not built have none.
-const XInstancePoolOps* PoolOps(uint32_t kind) { return kind == kResourceNull ? &kInstancePoolOps<XNullInstance> : nullptr; }
+const XInstancePoolOps* PoolOps(uint32_t kind)
+{
+    switch (kind) {
+    case kResourceBitmap: return &kInstancePoolOps<XBitmapInstance, true>;
+    case kResourceCustom: return &kInstancePoolOps<XCustomInstance>;
+    case kResourceSpriteSet: return &kInstancePoolOps<XSpriteSetInstance>;
+    case kResourceNull: return &kInstancePoolOps<XNullInstance>;
+    default: return nullptr;
+    }
+}
 
 // Pools in the order the manager empties them at shut-down.
 constexpr uint32_t kShutdownOrder[] = {kResourceBitmap, kResourceMesh,  kResourceCustom,      kResourceSpriteSet,
@@ -60,6 +72,13 @@ bool HasInstancesInUse()
 }  // namespace
 
 XGraphicalResourceManager* GetGraphicalResourceManager() { return g_pManager; }
+
+XInteriorNode* GetSceneBinRoot(uint8_t bin)
+{
+    XBinSelector* selector = g_pManager ? g_pManager->GetSceneBin(bin) : nullptr;
+    if (!selector || selector->GetChildren().GetCount() == 0) return nullptr;
+    return static_cast<XInteriorNode*>(selector->GetChildren()[0]);
+}
 
 uint32_t XGraphicalResourceManager::HashName(const char* pName)
 {
@@ -579,7 +598,13 @@ uint16_t XGraphicalResourceManager::GetFreeInstances(uint32_t kind)
 
 QimClass* XGraphicalResourceManager::GetDescriptorClass(uint32_t kind)
 {
-    return kind == kResourceNull ? XNullDescriptor::GetClassObject() : nullptr;
+    switch (kind) {
+    case kResourceBitmap: return XBitmapDescriptor::GetClassObject();
+    case kResourceCustom: return XCustomDescriptor::GetClassObject();
+    case kResourceSpriteSet: return XSpriteSetDescriptor::GetClassObject();
+    case kResourceNull: return XNullDescriptor::GetClassObject();
+    default: return nullptr;
+    }
 }
 
 HRESULT XGraphicalResourceManager::CreateInstance(const char* pName, IXResourceInstance** ppInstance, uint8_t scene,

@@ -17,6 +17,7 @@
 
 struct IXGraphSet;
 class XBinSelector;
+class XInteriorNode;
 
 class XGraphicalResourceManager : public QimObject<IXGraphicalResourceManager, QIM::OnHeap> {
     QIM_DECLARE_CLASS(XGraphicalResourceManager)
@@ -147,3 +148,6 @@ private:
 
 // The current manager (no reference added), or null.
 XGraphicalResourceManager* GetGraphicalResourceManager();
+// The "Scene Bin" node of the current manager's scene bin, whose children are drawn in order;
+// null without a manager or past the bins.
+XInteriorNode* GetSceneBinRoot(uint8_t bin);

@@ -49,8 +49,6 @@ HRESULT XNullInstance::Initialise(IXBaseResourceDescriptor* pDescriptor, uint8_t
     return S_OK;
 }
 
-uint8_t XNullInstance::GetSectionId() { return m_pDescriptor ? *m_pDescriptor->GetSectionIdAddress() : 0; }
-
 XTransform* XNullInstance::GetLocator()
 {
     m_bLocatorChanged = 0;
@@ -63,10 +61,7 @@ HRESULT XNullInstance::Recycle()
 {
     if (XGraphicalResourceManager* manager = GetGraphicalResourceManager()) manager->RemoveUpdatable(this);
     const HRESULT hr = XGraphBasedInstance::Recycle();
-    // The descriptor may go with the instance's reference, so it is let go last; an unloaded
-    // descriptor then ends with its last instance instead of waiting for the pool slot's reuse.
-    if (m_pDescriptor) m_pDescriptor->ReleaseInstance(this);
-    ReleaseDescriptor();
+    ReturnToDescriptor();
     --s_liveInstances;
     return hr;
 }
@@ -96,16 +91,3 @@ HRESULT XNullDescriptor::Unbind()
     return S_OK;
 }
 
-HRESULT XNullDescriptor::CreateInstance(IXResourceInstance** ppInstance, uint8_t scene, uint32_t flags)
-{
-    return CreatePooledInstance(XNullInstance::Pool(), ppInstance, scene, flags);
-}
-
-HRESULT XNullDescriptor::ReleaseInstance(IXResourceInstance* pInstance)
-{
-    return ReleasePooledInstance(XNullInstance::Pool(), pInstance);
-}
-
-int32_t XNullDescriptor::FindFirstInstance() { return XNullInstance::Pool().FindFirst(this); }
-
-IXResourceInstance* XNullDescriptor::NextInstance(int32_t* pPosition) { return XNullInstance::Pool().Next(this, pPosition); }

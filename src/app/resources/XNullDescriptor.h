@@ -19,7 +19,6 @@ public:
     // A group "Instance-<name>" with a reset transform, appended to the scene bin's node.
     HRESULT Initialise(IXBaseResourceDescriptor* pDescriptor, uint8_t scene, uint32_t flags) override;
     HRESULT Update(float) override { return E_NOTIMPL; }
-    uint8_t GetSectionId() override;
     XGroup* GetGroup() const { return GetRoot(); }
     // Clears the changed marks and hands out the transform node.
     XTransform* GetLocator();
@@ -34,7 +33,7 @@ private:
     uint8_t m_bLocatorChanged = 0;
 };
 
-class XNullDescriptor : public XBaseResourceDescriptor {
+class XNullDescriptor : public XPooledDescriptor<XNullInstance> {
     QIM_DECLARE_CLASS(XNullDescriptor)
 public:
     XNullDescriptor();
@@ -46,10 +45,6 @@ public:
     HRESULT Bind() override;
     HRESULT Activate() override { return IsBound() ? S_OK : E_FAIL; }
     HRESULT Unbind() override;
-    HRESULT CreateInstance(IXResourceInstance** ppInstance, uint8_t scene, uint32_t flags) override;
-    HRESULT ReleaseInstance(IXResourceInstance* pInstance) override;
-    int32_t FindFirstInstance() override;
-    IXResourceInstance* NextInstance(int32_t* pPosition) override;
 
     static uint32_t GetLiveCount();
 };

@@ -51,6 +51,8 @@ HRESULT XResourceInstance::SetPoolIndex(uint16_t index)
     return S_OK;
 }
 
+uint8_t XResourceInstance::GetSectionId() { return m_pDescriptor ? *m_pDescriptor->GetSectionIdAddress() : 0; }
+
 void XResourceInstance::ReleaseDescriptor()
 {
     if (m_pDescriptor) m_pDescriptor->Release();
@@ -62,6 +64,12 @@ void XResourceInstance::HoldDescriptor(IXBaseResourceDescriptor* pDescriptor)
     if (pDescriptor) pDescriptor->AddRef();
     ReleaseDescriptor();
     m_pDescriptor = pDescriptor;
+}
+
+void XResourceInstance::ReturnToDescriptor()
+{
+    if (m_pDescriptor) m_pDescriptor->ReleaseInstance(this);
+    ReleaseDescriptor();
 }
 
 void XResourceInstance::Abandon()

@@ -115,6 +115,8 @@ public:
     uint16_t GetPoolIndex() override { return m_uPoolIndex; }
     uint8_t GetSceneIndex() override { return m_uScene; }
     IXBaseResourceDescriptor* GetDescriptor() override { return m_pDescriptor; }
+    // The section id of the descriptor; 0 without one.
+    uint8_t GetSectionId() override;
     void ReleaseDescriptor() override;
     HRESULT SetTransformFlags(uint8_t flags) override;
     HRESULT SetPosition(const XMath::XVector3f* pPosition, uint32_t force) override;
@@ -173,6 +175,10 @@ protected:
     void ResetTransform();
     // Counted; replaces the descriptor held from an earlier use of the pool slot.
     void HoldDescriptor(IXBaseResourceDescriptor* pDescriptor);
+    // The kinds' last step of Recycle: the descriptor takes the instance back (uncounting it and
+    // freeing its pool slot) and is let go, last, as the instance's reference may be its last;
+    // an unloaded descriptor so ends with its last instance.
+    void ReturnToDescriptor();
     static void PrintZeroScale(const char* pMessage, const XMath::XVector3f* pScale);
 
     uint8_t m_uScene = 0;

@@ -29,6 +29,11 @@ class XSimpleShader : public XShader {
     QIM_DECLARE_CONTAINER(XSimpleShader)
 public:
     XSimpleShader() = default;
+    // Replaces the first texture stage, or appends the stage to an empty list.
+    HRESULT SetFirstTextureStage(XTextureStage* pStage)
+    {
+        return m_TextureStages.GetCount() ? m_TextureStages.Set(0, pStage) : m_TextureStages.Append(pStage);
+    }
     XMFArray<XTextureStage*> m_TextureStages;
     XMFArray<XAttribute*> m_Attributes;
 };

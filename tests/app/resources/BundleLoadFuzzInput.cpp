@@ -11,7 +11,10 @@
 #include "XGraphSet.h"
 #include "XGraphicalResourceManager.h"
 #include "XMemoryStream.h"
+#include "XBitmapDescriptor.h"
+#include "XCustomDescriptor.h"
 #include "XNullDescriptor.h"
+#include "XSpriteSetDescriptor.h"
 
 namespace {
 
@@ -99,4 +102,7 @@ void RunBundleLoadFuzzInput(const uint8_t* pData, size_t size)
     instances.clear();
     Require(GroupsInBins(grm) == 0);
     Require(grm->GetFreeInstances(kResourceNull) == XNullInstance::Pool().GetCapacity());
+    Require(grm->GetFreeInstances(kResourceBitmap) == XBitmapInstance::Pool().GetCapacity());
+    Require(grm->GetFreeInstances(kResourceCustom) == XCustomInstance::Pool().GetCapacity());
+    Require(grm->GetFreeInstances(kResourceSpriteSet) == XSpriteSetInstance::Pool().GetCapacity());
 }

@@ -170,6 +170,12 @@ TEST_F(GraphInstance, HidingInASortedBinKeepsTheDrawingPlace)
     ASSERT_EQ(b->SetVisible(true), S_OK);
     EXPECT_EQ(GroupsIn(2), (std::vector<std::string>{"Instance-a", "Instance-b", "Instance-c"}));
     EXPECT_EQ(hidden->GetChildren().GetCount(), 0u);
+    // Hidden, the instance moves in the drawing order through its bin selector.
+    ASSERT_EQ(b->SetVisible(false), S_OK);
+    ASSERT_EQ(b->SetSceneOrder(2), S_OK);
+    EXPECT_EQ(BinNode(2)->GetChildren()[2], hidden);
+    ASSERT_EQ(b->SetVisible(true), S_OK);
+    EXPECT_EQ(GroupsIn(2), (std::vector<std::string>{"Instance-a", "Instance-c", "Instance-b"}));
     EXPECT_EQ(b->ApplyVisibility(true), E_FAIL) << "the selector is not in the scene";
     ASSERT_EQ(grm->Shutdown(), S_OK);
 }
@@ -250,6 +256,20 @@ TEST_F(GraphInstance, AFailedInitialiseCountsNothingAndClearsTheCallersPointer)
     ASSERT_EQ(grm->CreateInstance("a", again.Receive(), 0, 0), S_OK);
     EXPECT_EQ(Null(again)->GetRefCount(), 1u);
     EXPECT_EQ(d->GetInstanceCount(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A bare base descriptor can stand in a bundle file; it makes no instance and says so.
+TEST_F(GraphInstance, TheBaseDescriptorMakesNoInstanceAndCountsNone)
+{
+    QimPtr<XBaseResourceDescriptor> base = QimNewObject<XBaseResourceDescriptor>();
+    IXResourceInstance* out = nullptr;
+    EXPECT_EQ(base->CreateInstance(&out, 0, 0), E_FAIL);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(base->GetInstanceCount(), 0u);
 }
 
 }  // namespace

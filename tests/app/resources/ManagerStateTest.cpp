@@ -244,8 +244,9 @@ TEST_F(ManagerState, TheEngineSettingsSizeThePoolsAndShutdownEmptiesThem)
     QimPtr<IUnknown> made = QimCreateInstance(CLSID_XGraphicalResourceManager);
     grm = static_cast<XGraphicalResourceManager*>(static_cast<IXGraphicalResourceManager*>(made.get()));
     EXPECT_EQ(grm->GetFreeInstances(kResourceNull), 32u) << "GRM.MaxNulls";
-    EXPECT_EQ(grm->GetFreeInstances(kResourceBitmap), 0u) << "no bitmap pool yet";
-    EXPECT_EQ(grm->SetPoolSize(kResourceBitmap, 4), E_NOTIMPL);
+    EXPECT_EQ(grm->GetFreeInstances(kResourceBitmap), 256u) << "GRM.MaxBitmaps";
+    EXPECT_EQ(grm->GetFreeInstances(kResourceMesh), 0u) << "no mesh pool yet";
+    EXPECT_EQ(grm->SetPoolSize(kResourceMesh, 4), E_NOTIMPL);
     ASSERT_EQ(LoadMemory("n", Bundle({{"n", 0}})), S_OK);
     QimPtr<IXResourceInstance> held;
     ASSERT_EQ(grm->CreateInstance("n", held.Receive(), 0, 0), S_OK);
