@@ -9,7 +9,9 @@
 #include "LevelPicture.h"
 #include "QimAlloc.h"
 #include "QimDebug.h"
+#include "XCustomDescriptor.h"
 #include "XFile.h"
+#include "XGraphicalResourceManager.h"
 #include "XGeoSet.h"
 #include "XNode.h"
 #include "XShape.h"
@@ -55,6 +57,28 @@ void MakeLandscapeSceneObjects()
     if (g_pLandscapeGroup) g_pLandscapeGroup->SetCore(g_pLandscapeTransform);
 }
 
+HRESULT LandscapeCreateCallback(XCustomDescriptor* pDescriptor)
+{
+    QimPtr<XInteriorNode> node = QimNewContainer<XInteriorNode>();
+    if (pDescriptor) pDescriptor->SetGraph(node);
+    return S_OK;
+}
+
+HRESULT LandscapeInstanceCallback(XCustomInstance* pInstance)
+{
+    MakeLandscapeSceneObjects();
+    if (pInstance) pInstance->SetGraph(g_pLandscapeGroup);
+    return S_OK;
+}
+
+HRESULT RegisterLandscapeCallbacks(IXGraphicalResourceManager* pManager)
+{
+    if (!pManager) return E_POINTER;
+    HRESULT hr = pManager->RegisterCallback("LandscapeCreate", reinterpret_cast<XResourceCallback>(&LandscapeCreateCallback));
+    if (QIM_FAILED(hr)) return hr;
+    return pManager->RegisterCallback("LandscapeInstance", reinterpret_cast<XResourceCallback>(&LandscapeInstanceCallback));
+}
+
 uint32_t iPhoneLandscape::GetPixelScale(bool deviceOnly) { return UseHDLandscape(!deviceOnly) ? 2 : 1; }
 
 uint32_t iPhoneLandscape::GetMaxPixelCount(bool deviceOnly) { return UseHDLandscape(!deviceOnly) ? 0x440000u : 0x220000u; }
@@ -80,6 +104,7 @@ iPhoneLandscape::~iPhoneLandscape()
     ReleaseMask();
     if (g_pIPhoneLandscape == this) g_pIPhoneLandscape = nullptr;
     m_pDrawShape = nullptr;
+    m_pResource = nullptr;
     // The scene objects go with the last landscape; the next one's resource makes them anew.
     Replace(g_pLandscapeGroup, static_cast<XGroup*>(nullptr));
     Replace(g_pLandscapeTransform, static_cast<XTransform*>(nullptr));
@@ -151,6 +176,11 @@ bool iPhoneLandscape::NewLandscape(uint32_t width, uint32_t height, bool clearIf
         return false;
     }
     if (m_pNode) ReleaseLandscape();
+    // The landscape's resource makes the group and transform it hangs in; without one (no
+    // resource manager, or a bundle without the resource) they are made here.
+    if (!m_pResource)
+        if (XGraphicalResourceManager* manager = GetGraphicalResourceManager())
+            if (QIM_FAILED(manager->CreateInstance("NewLandscape", m_pResource.Receive(), 255, 0))) m_pResource = nullptr;
     if (!g_pLandscapeGroup) MakeLandscapeSceneObjects();
     QimPtr<XPCBitmapLandscape> node = QimNewContainer<XPCBitmapLandscape>();
     if (!node) return false;

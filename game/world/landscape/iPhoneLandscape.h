@@ -11,7 +11,11 @@
 
 class XActionBase;
 class XContainer;
+class XCustomDescriptor;
+class XCustomInstance;
 class XGroup;
+struct IXGraphicalResourceManager;
+struct IXResourceInstance;
 class XShape;
 class XTransform;
 
@@ -102,6 +106,9 @@ private:
                      int32_t width, int32_t height, int32_t stride, const LandscapeRect* pClip, const uint8_t* pMode);
 
     int32_t m_nDrawPending = -1;
+    // The instance of the "NewLandscape" resource that made the scene objects (null without a
+    // resource manager or that resource).
+    QimPtr<IXResourceInstance> m_pResource;
     std::vector<uint8_t*> m_ppChunks;
     std::vector<uint8_t> m_pChunkDirty;
     uint8_t* m_pPixels = nullptr;
@@ -122,3 +129,11 @@ extern XTransform* g_pLandscapeTransform;
 // What the landscape's instance callback does: a fresh group and transform, the transform set
 // as the group's, each replacing (and releasing) the one before.
 void MakeLandscapeSceneObjects();
+// The callbacks of the "NewLandscape" custom resource, registered with the graphical resource
+// manager as "LandscapeCreate" and "LandscapeInstance": an interior node as the descriptor's
+// graph, and the landscape's group (with its transform) as each instance's graph. Both give 0.
+// Registration needs bundle string tables that name the callbacks (the manager's failure
+// otherwise).
+HRESULT LandscapeCreateCallback(XCustomDescriptor* pDescriptor);
+HRESULT LandscapeInstanceCallback(XCustomInstance* pInstance);
+HRESULT RegisterLandscapeCallbacks(IXGraphicalResourceManager* pManager);

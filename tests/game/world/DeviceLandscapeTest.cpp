@@ -7,6 +7,10 @@
 
 #include "DeviceLandscapeTest.h"
 #include "LevelPicture.h"
+#include "Qimmo.h"
+#include "XTransform.h"
+#include "XCustomDescriptor.h"
+#include "XGraphicalResourceManager.h"
 
 namespace {
 
@@ -274,6 +278,36 @@ TEST_F(DeviceLandscape, MoreChunksThanTexturesAreRefusedOnLargeDevices)
         EXPECT_EQ(big.GetChunkCount(), 200u);
     }
     iPhoneLandscape::ResetPixelBuffer();
+}
+
+TEST_F(DeviceLandscape, TheLandscapeResourceMakesTheSceneObjects)
+{
+    QimPtr<XCustomDescriptor> descriptor = QimNewObject<XCustomDescriptor>();
+    EXPECT_EQ(LandscapeCreateCallback(descriptor), S_OK);
+    EXPECT_NE(descriptor->GetGraph(), nullptr);
+    {
+        XCustomInstance instance;  // no root: the graph is not taken, the objects are made
+        EXPECT_EQ(LandscapeInstanceCallback(&instance), S_OK);
+    }
+    QimPtr<XGroup> first = g_pLandscapeGroup;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetCore(), static_cast<XCore*>(g_pLandscapeTransform));
+    EXPECT_EQ(LandscapeInstanceCallback(nullptr), S_OK);
+    EXPECT_NE(g_pLandscapeGroup, first.get()) << "each instance replaces them";
+    EXPECT_EQ(g_pLandscapeGroup->GetCore(), static_cast<XCore*>(g_pLandscapeTransform));
+
+    // A resource manager without the resource: the landscape makes them itself and hangs in them.
+    QimPtr<IUnknown> made = QimCreateInstance(CLSID_XGraphicalResourceManager);
+    IXGraphicalResourceManager* manager = static_cast<IXGraphicalResourceManager*>(made.get());
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(RegisterLandscapeCallbacks(manager), E_FAIL) << "no bundle string tables name the callbacks yet";
+    EXPECT_EQ(RegisterLandscapeCallbacks(nullptr), E_POINTER);
+    Make(256, 128);
+    ASSERT_TRUE(g_pLandscapeGroup);
+    ASSERT_EQ(g_pLandscapeGroup->GetChildren().GetCount(), 1u);
+    EXPECT_EQ(g_pLandscapeGroup->GetChildren()[0], Land().GetNode());
+    first = nullptr;
+    Land().ReleaseLandscape();
 }
 
 }  // namespace
