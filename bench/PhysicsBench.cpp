@@ -17,6 +17,7 @@
 #include "LandscapeMan.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
+#include "RoundExplosionShape.h"
 #include "TestLandscape.h"
 #include "XCtrModule.h"
 
@@ -133,6 +134,8 @@ void BM_ExplosionCarve(benchmark::State& state)
     TestLandscape land;
     MakeGround(land, 2560, 1280, 0.24f);
     LandscapeMan landMan(&land);
+    GameDataMan store;
+    LoadRoundExplosionShape(store);
     QimPtr<ExplosionMan> man = static_cast<ExplosionMan*>(CreateTaskObject(CLSID_ExplosionMan));
     for (auto _ : state) man->CarveLandscape(300.0f, 80.0f, kHoleRadius);
 }

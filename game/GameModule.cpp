@@ -9,6 +9,7 @@
 #include "ExplosionMan.h"
 #include "GameDataClasses.h"
 #include "GameLogic.h"
+#include "LandscapeMan.h"
 #include "LandscapeModule.h"
 #include "MiscLogicData.h"
 #include "ParserMan.h"
@@ -37,6 +38,7 @@ void QueueGameModuleClasses()
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) QimClass::QueueRegistration(*c);
     // The landscape unit's node classes.
     QueueLandscapeModuleClasses();
+    QimClass::QueueRegistration(LandscapeMan::GetClassObject());
 
     // Bodies, their collisions and explosions.
     for (QimClass* c : {CollidableEntity::GetClassObject(), CollisionMan::GetClassObject(),

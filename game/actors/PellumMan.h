@@ -14,6 +14,8 @@ constexpr uint32_t kPellumStatCount = 20;
 class Pellum {
 public:
     float m_vPosition[3] = {};
+    // Clear for a creature that is out of the match; crates do not avoid it.
+    bool m_bActive = true;
     uint32_t m_uState = 0;
     float m_vGirderPosition[3] = {};
 

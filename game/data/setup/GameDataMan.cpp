@@ -5,6 +5,7 @@
 #include "AppRandom.h"
 #include "AsyncMatchMan.h"
 #include "DeviceInfo.h"
+#include "LevelPicture.h"
 #include "NetiPhoneTrophies.h"
 #include "NetworkMan.h"
 #include "ObjectFileLoading.h"
@@ -73,12 +74,6 @@ void GiveRandomNames(TeamData* pTeam)
 {
     XString* names = pTeam->m_PellumNames.MakeWritable(4);
     for (uint32_t i = 0; i < 4; ++i) names[i] = GetRandomPellumName();
-}
-
-bool IsPlainFileName(const XString& name)
-{
-    const char* p = name.c_str();
-    return !std::strchr(p, '/') && !std::strchr(p, '\\') && !std::strstr(p, "..");
 }
 
 }  // namespace
@@ -377,7 +372,7 @@ bool GameDataMan::IsPlayableGameData(IXSerializable* pObject) const
     for (const WeaponSchemeData* entry : scheme->m_WeaponData)
         if (!entry) return false;
     if (GetThemeIndex(game->GetThemeName().c_str()) == kNoTheme) return false;
-    return IsPlainFileName(game->GetLevelFile());
+    return IsPlainFileName(game->GetLevelFile().c_str());
 }
 
 bool GameDataMan::SetGameData(GameData* pGameData)

@@ -8,6 +8,7 @@
 #include "DeviceInfo.h"
 #include "DeviceQueries.h"
 #include "GameDataClasses.h"
+#include "ShapeSet.h"
 #include "ThemeRecord.h"
 #include "XMathVectors.h"
 #include "Qimmo.h"
@@ -160,6 +161,35 @@ public:
     bool IsGoldenDonkeyMode() const;
     static bool IsIPad();
 
+    // Landscape shapes. The loaders replace the set with the file's shapes (the "LandscapeHD"
+    // files on high-resolution devices outside shared matches); a file that cannot be read
+    // leaves the set empty.
+    void LoadExplosionShapes();
+    void LoadGirderShapes();
+    void LoadBoomerangShapes();
+    static bool LoadShapeSet(const char* pPath, ShapeSet* pSet);
+    // The mask of an explosion hole (the set keeps it): shape 1 in a network match (shape 0
+    // when the set has one only), else a draw from the logic random generator. Null and 0 x 0
+    // for an empty set.
+    const uint8_t* GetExplosionShape(uint32_t* pWidth, uint32_t* pHeight) const;
+    // Puts a shape into the match landscape centred on the world point. Repaint only recolours
+    // it; otherwise its chunks are stored and it is drawn behind the landscape. A girder that
+    // touches solid landscape is refused (false). False for an index past the set.
+    bool StampGirder(uint32_t index, bool repaint, float x, float y);
+    bool StampBoomerangShape(uint32_t index, bool repaint, float x, float y);
+    // Whether the girder fits at the world point, clear of landscape and of the enabled
+    // collision records of awake entities; the out point is the position moved back into the
+    // image, always written (but for an index past the set).
+    bool CanPlaceGirder(uint32_t index, float* pX, float* pY, float x, float y) const;
+    // Whether a mask with its top-left pixel at (column, row) has a shape pixel inside the
+    // world-space box (left, top; width, height downwards).
+    static bool ShapeOverlapsBox(int32_t column, int32_t row, int32_t width, int32_t height, const uint8_t* pMask,
+                                 float left, float top, float boxWidth, float boxHeight);
+    const ShapeSet& GetExplosionShapes() const { return m_ExplosionShapes; }
+    ShapeSet& GetExplosionShapes() { return m_ExplosionShapes; }
+    const ShapeSet& GetGirderShapes() const { return m_GirderShapes; }
+    const ShapeSet& GetBoomerangShapes() const { return m_BoomerangShapes; }
+
     GameData* GetGameData() const { return m_pGameData; }
     SaveGameData* GetSaveGameData() const { return m_pSaveGameData; }
     GameFeedbackData* GetFeedbackData() const { return m_pFeedbackData; }
@@ -179,6 +209,7 @@ private:
     void BuildThemes();
     // The file's path, or empty when it does not fit the path buffer.
     std::string GameDataPath() const;
+    static bool StampShape(const ShapeSet& set, uint32_t index, bool repaint, float x, float y, bool refuseOnLand);
 
     GameData* m_pGameData = nullptr;
     SaveGameData* m_pSaveGameData = nullptr;
@@ -188,6 +219,9 @@ private:
     uint32_t m_nRankType = 0;
     MiscLogicData* m_pMiscLogicData = nullptr;
     bool m_bThemeChosen = false;
+    ShapeSet m_ExplosionShapes;
+    ShapeSet m_GirderShapes;
+    ShapeSet m_BoomerangShapes;
 };
 
 extern GameDataMan* g_pGameDataMan;

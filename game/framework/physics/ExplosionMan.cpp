@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "ActivityMan.h"
+#include "AsyncMatchMan.h"
 #include "BaseParticleEffect.h"
 #include "Camera.h"
 #include "CollidableEntity.h"
 #include "CollisionMan.h"
-#include "ExplosionShape.h"
 #include "GameDataMan.h"
 #include "LandscapeMan.h"
 #include "RandomSound.h"
@@ -194,7 +194,7 @@ void ExplosionMan::CarveLandscape(float x, float y, float r)
     const int32_t py = (land->GetHeightPixels() - 1) - int32_t(fy);
     const int32_t n = int32_t(fn);
     uint32_t w = 0, h = 0;
-    const uint8_t* shape = GetExplosionShape(&w, &h);
+    const uint8_t* shape = g_pGameDataMan ? g_pGameDataMan->GetExplosionShape(&w, &h) : nullptr;
     if (n <= 0 || !shape || w == 0 || h == 0) return;
     // Only the part inside the image is cut, but the shape steps accumulate from the corner
     // as they would over the whole square.
@@ -211,6 +211,8 @@ void ExplosionMan::CarveLandscape(float x, float y, float r)
         for (int32_t i = std::max(0, -px); i < columns; ++i)
             if (shapeRow[shapeColumn[i]] > 8) land->ClearPixel(px + i, py + j);
     }
+    // Asynchronous matches keep hard edges.
+    if (!AsyncMatchMan::IsActive()) land->SmoothEdges(px, py, px + n, py + n);
 }
 
 int32_t ExplosionMan::GetDamageAt(const float* pPoint, const ExplosionParams& e, float* pDamage)

@@ -190,24 +190,30 @@ void BaseLandscape::RebuildDirtyCells(bool reclassifyOne)
     if (reclassifyOne) ReclassifyOneChangedCell();
 }
 
+void BaseLandscape::ReclassifyCell(uint32_t cell)
+{
+    const uint32_t* words = &m_pMaskWords[size_t{cell} * kMaskWordsPerCell];
+    uint32_t solid = 0;
+    for (uint32_t j = 0; j < kMaskWordsPerCell; ++j) solid += static_cast<uint32_t>(std::popcount(words[j]));
+    SetStateFromCount(cell, solid);
+}
+
 bool BaseLandscape::ReclassifyOneChangedCell()
 {
     for (uint32_t cell = 0; cell < m_nCellCount; ++cell) {
         if (m_pCellStates[cell] != CELL_CHANGED) continue;
-        const uint32_t* words = &m_pMaskWords[size_t{cell} * kMaskWordsPerCell];
-        uint32_t solid = 0;
-        for (uint32_t j = 0; j < kMaskWordsPerCell; ++j) solid += static_cast<uint32_t>(std::popcount(words[j]));
-        SetStateFromCount(cell, solid);
+        ReclassifyCell(cell);
         return true;
     }
     return false;
 }
 
+// One pass: reclassifying a cell changes no other.
 void BaseLandscape::FlushCellChanges()
 {
     RebuildDirtyCells(false);
-    while (ReclassifyOneChangedCell()) {
-    }
+    for (uint32_t cell = 0; cell < m_nCellCount; ++cell)
+        if (m_pCellStates[cell] == CELL_CHANGED) ReclassifyCell(cell);
 }
 
 uint32_t BaseLandscape::GetLandToChunkX(float x) const
@@ -261,6 +267,16 @@ bool BaseLandscape::LoadMask(const uint8_t* pSource, uint32_t length, bool resto
     return true;
 }
 
+void BaseLandscape::ApplyMaskWord(int32_t left, int32_t row, uint32_t word)
+{
+    for (int32_t b = 0; b < kCellWidth; ++b) {
+        if (word & (1u << b))
+            SetPixelOpaque(left + b, row);
+        else
+            SetPixelClear(left + b, row);
+    }
+}
+
 void BaseLandscape::RebuildPixelsFromMask()
 {
     for (uint32_t cell = 0; cell < m_nCellCount; ++cell) {
@@ -269,12 +285,7 @@ void BaseLandscape::RebuildPixelsFromMask()
         uint32_t solid = 0;
         for (int32_t j = 0; j < kCellHeight; ++j) {
             const uint32_t word = MaskWord(left, top + j);
-            for (int32_t b = 0; b < kCellWidth; ++b) {
-                if (word & (1u << b))
-                    SetPixelOpaque(left + b, top + j);
-                else
-                    SetPixelClear(left + b, top + j);
-            }
+            ApplyMaskWord(left, top + j, word);
             solid += static_cast<uint32_t>(std::popcount(word));
         }
         SetStateFromCount(cell, solid);

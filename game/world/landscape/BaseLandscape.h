@@ -114,6 +114,23 @@ public:
     uint32_t GetStoredRegionCount() const { return static_cast<uint32_t>(m_nStoredRegions); }
     uint32_t GetStoredRegionSlots() const { return m_nStoredRegionSlots; }
 
+    // Carving. A circular hole at a world point; only alpha becomes 0, so that LoadMask can
+    // bring the hole back with its colours. Nothing on an indestructible landscape.
+    void CutCircle(float x, float y, float radius);
+    // Softens the edges next to transparent pixels of the rectangle (right and bottom
+    // exclusive) by averaging each visible pixel with its neighbours, in place, columns outer.
+    // Only the look changes: the mask follows when its cells are rebuilt.
+    void SmoothEdges(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    int32_t GetCircleX() const { return m_nCircleX; }
+    int32_t GetCircleY() const { return m_nCircleY; }
+    int32_t GetCircleRadius() const { return m_nCircleRadius; }
+    float GetWorldWidth() const { return m_fWorldWidth; }
+    float GetWorldHeight() const { return m_fWorldHeight; }
+    uint32_t GetChunksAcross() const { return m_nChunksAcross; }
+    uint32_t GetChunksDown() const { return m_nChunksDown; }
+    uint32_t GetChunkCount() const { return m_nChunkCount; }
+    XPCBitmapLandscape* GetNode() const { return m_pNode; }
+
     // Pixel edits; pixels outside the image are refused with false.
     bool ClearPixel(int32_t column, int32_t row);
     bool SetPixelColour(int32_t column, int32_t row, uint32_t colour);
@@ -182,6 +199,9 @@ protected:
         return column >= 0 && column < m_nWidth && row >= 0 && row < m_nHeight;
     }
     void MarkCellChanged(int32_t column, int32_t row);
+    // The 32 pixels of one cell row from its left column take the alpha of the mask word's
+    // bits (255 for a set bit, else 0), colours kept; the device does it chunk row at a time.
+    virtual void ApplyMaskWord(int32_t left, int32_t row, uint32_t word);
 
     StoredRegion* m_pStoredRegions = nullptr;
     int32_t m_nStoredRegions = 0;
@@ -210,5 +230,6 @@ private:
     bool ToPixel(float x, float y, int32_t* pColumn, int32_t* pRow) const;
     int32_t ScanDown(int32_t column, int32_t row, uint32_t budget) const;
     void SetStateFromCount(uint32_t cell, uint32_t solidPixels);
+    void ReclassifyCell(uint32_t cell);
     void RebuildPixelsFromMask();
 };

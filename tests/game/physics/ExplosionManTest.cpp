@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "AsyncMatchMan.h"
 #include "BaseParticleEffect.h"
 #include "Camera.h"
 #include "ExplosionMan.h"
@@ -243,6 +244,30 @@ TEST_F(Explosions, TheSnapshotBlock)
         std::memcpy(other.data() + at, &value, 4);
         EXPECT_FALSE(Man().CheckState(other.data())) << at;
     }
+}
+
+TEST_F(Explosions, CarvingSoftensTheEdgesOutsideAsynchronousMatches)
+{
+    // The carve square of (32, 32, 8) is pixels 48-79 by 47-78.
+    auto softened = [&] {
+        int32_t n = 0;
+        for (int32_t r = 47; r < 79; ++r)
+            for (int32_t c = 48; c < 80; ++c) {
+                const uint32_t alpha = m_land.Pixel(c, r) >> 24;
+                n += alpha > 0 && alpha < 255;
+            }
+        return n;
+    };
+    SolidLandscape();
+    Man().CarveLandscape(32, 32, 8);
+    EXPECT_GT(softened(), 0);
+    EXPECT_EQ(128 * 128 - SolidPixels(), 812) << "the mask keeps the hole as cut";
+    SolidLandscape();
+    {
+        AsyncMatchMan async;
+        Man().CarveLandscape(32, 32, 8);
+    }
+    EXPECT_EQ(softened(), 0);
 }
 
 }  // namespace

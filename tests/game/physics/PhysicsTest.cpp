@@ -1,5 +1,7 @@
 #include "PhysicsTest.h"
 
+#include "RoundExplosionShape.h"
+
 QIM_DEFINE_GUID(CLSID_TestBody, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x0F, 0x40);
 
 QIM_BEGIN_INTERFACE_MAP(RecordingBody)
@@ -27,6 +29,8 @@ void PhysicsTest::SetUp()
     Paint(80, 96, 16, 16, 255);
     m_land.FlushCellChanges();
     m_landMan = std::make_unique<LandscapeMan>(&m_land);
+    m_store = std::make_unique<GameDataMan>();
+    LoadRoundExplosionShape(*m_store);
     m_coll = static_cast<CollisionMan*>(CreateTaskObject(CLSID_CollisionMan));
     ASSERT_TRUE(m_coll);
     m_coll->Init();
@@ -38,6 +42,7 @@ void PhysicsTest::TearDown()
     m_bodies.clear();
     m_coll = nullptr;
     m_landMan.reset();
+    m_store.reset();
     LandscapeTest::TearDown();
 }
 

@@ -9,6 +9,7 @@
 #include "ActivityMan.h"
 #include "CollidableEntity.h"
 #include "CollisionMan.h"
+#include "GameDataMan.h"
 #include "LandscapeMan.h"
 #include "LandscapeTest.h"
 
@@ -37,5 +38,7 @@ protected:
 
     QimPtr<CollisionMan> m_coll;
     std::unique_ptr<LandscapeMan> m_landMan;
+    // Holds the round explosion shape that carving uses.
+    std::unique_ptr<GameDataMan> m_store;
     std::vector<QimPtr<RecordingBody>> m_bodies;
 };

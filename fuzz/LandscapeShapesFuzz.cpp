@@ -1,0 +1,8 @@
+// libFuzzer target: arbitrary bytes as a landscape shape file (".Lup").
+#include "ShapeSetFuzzInput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
+{
+    RunShapeSetFuzzInput(pData, size);
+    return 0;
+}

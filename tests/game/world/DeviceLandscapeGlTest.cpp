@@ -1,0 +1,159 @@
+// The device landscape drawn in an off-screen GL surface: the built level picture with holes
+// cut and a girder of the built girder file stamped, one landscape pixel per screen pixel, and
+// the uploads only of flagged chunks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "Camera.h"
+#include "DeviceLandscapeTest.h"
+#include "EglOffscreenSurface.h"
+#include "GameDataMan.h"
+#include "GlCallRecorder.h"
+#include "XFileFolders.h"
+#include "XIPhoneStorage.h"
+#include "XMultiStorage.h"
+#include "XglApi.h"
+#include "XglES.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 640;
+
+class DeviceLandscapeGl : public DeviceLandscapeTest {
+protected:
+    void SetUp() override
+    {
+        DeviceLandscapeTest::SetUp();
+        // The built content is the game folder.
+        m_oldGameFolder = GetGameFolder();
+        SetGameFolder(QIM_CONTENT_DIR);
+        QimPtr<XMultiStorage> chain =
+            static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
+        QimPtr<IXStorage> files;
+        files.Attach(XIPhoneStorage::Create(""));
+        ASSERT_EQ(chain->AddStorage(files), S_OK);
+        ASSERT_EQ(chain->AddAlias("common", QIM_CONTENT_DIR "/", nullptr), S_OK);
+        SetDefaultStorage(chain);
+        std::string error;
+        m_surface = EglOffscreenSurface::Create(kWidth, kHeight, EglColourFormat::kRgba8888, &error);
+        ASSERT_NE(m_surface, nullptr) << error;
+        ASSERT_TRUE(m_surface->MakeCurrent());
+        g_gl.Disable(xgl::DITHER);
+        iPhoneLandscape::ResetTextureTable();
+        // The state-cache record a render context would have.
+        m_glState = {};
+        g_pGLState = &m_glState;
+        XglES::ResetState(&m_glState);
+        XglES::ReadCapabilities();
+        // An eye far enough back to reach every chunk.
+        m_camera.m_vEye = {640, 320, 2000};
+    }
+    void TearDown() override
+    {
+        m_man = nullptr;
+        g_pGLState = nullptr;
+        m_surface.reset();
+        iPhoneLandscape::ResetTextureTable();
+        SetDefaultStorage(nullptr);
+        SetGameFolder(m_oldGameFolder);
+        DeviceLandscapeTest::TearDown();
+    }
+    // World units are pixels here: the whole landscape fills the surface. Drawn as the draw
+    // action would, through the landscape node's handler with the matrices loaded.
+    void DrawFrame()
+    {
+        LoadMatrices(kWholeLandscape);
+        g_gl.ClearColor(0, 0, 0, 0);
+        g_gl.Clear(xgl::COLOR_BUFFER_BIT);
+        ASSERT_EQ(iPhoneLandscape::DrawCallback(nullptr, Land().GetNode()), S_OK);
+    }
+    static void LoadMatrices(const float* pProjection)
+    {
+        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        g_gl.MatrixMode(xgl::PROJECTION);
+        g_gl.LoadMatrixf(pProjection);
+        g_gl.MatrixMode(xgl::MODELVIEW);
+        g_gl.LoadMatrixf(identity);
+    }
+    static constexpr float kWholeLandscape[16] = {2.0f / kWidth, 0, 0, 0, 0, 2.0f / kHeight, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+    static size_t Uploads(const std::vector<std::string>& calls)
+    {
+        return size_t(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("TexImage2D(", 0) == 0; }));
+    }
+
+    std::unique_ptr<EglOffscreenSurface> m_surface;
+    std::string m_oldGameFolder;
+    XglESState m_glState;
+    Camera m_camera;
+};
+
+TEST_F(DeviceLandscapeGl, TheFrameIsTheLandscape)
+{
+    Land().SetUnitsPerPixel(1.0f);
+    ASSERT_TRUE(Land().LoadLevelImage("Island"));
+    ASSERT_EQ(Land().GetWidthPixels(), kWidth);
+    m_man->Update(0);  // the tick builds the mask from the picture
+    GameDataMan store;
+    store.LoadGirderShapes();
+    ASSERT_EQ(store.GetGirderShapes().GetCount(), 2u);
+    ASSERT_TRUE(store.StampGirder(1, false, 640, 560));  // in the sky above the island
+    Land().CutCircle(300, 200, 20);
+    Land().CutCircle(700, 260, 35);
+    EXPECT_FALSE(Land().IsPixelSolid(700, 639 - 260));
+
+    GlCallRecorder recorder;
+    DrawFrame();
+    EXPECT_EQ(Uploads(recorder.Take()), 50u);
+    for (uint32_t i = 0; i < Land().GetChunkCount(); ++i) ASSERT_FALSE(Land().IsChunkFlagged(i));
+    std::vector<uint8_t> frame(size_t{kWidth} * kHeight * 4);
+    g_gl.ReadPixels(0, 0, kWidth, kHeight, xgl::RGBA, xgl::UNSIGNED_BYTE, frame.data());
+    int32_t worst = 0, drawn = 0;
+    for (int32_t r = 0; r < kHeight; ++r)
+        for (int32_t c = 0; c < kWidth; ++c) {
+            const uint32_t p = Land().ReadPixel(c, r);
+            const uint8_t* f = &frame[(size_t(kHeight - 1 - r) * kWidth + size_t(c)) * 4];
+            const bool shown = (p >> 24) > 25;
+            drawn += shown;
+            for (int k = 0; k < 3; ++k) {
+                const int32_t expected = shown ? int32_t((p >> (8 * k)) & 0xFF) * int32_t(p >> 24) / 255 : 0;
+                worst = std::max(worst, std::abs(expected - int32_t(f[k])));
+            }
+        }
+    EXPECT_LE(worst, 2);
+    EXPECT_GT(drawn, 100000) << "the island is there";
+
+    // Nothing changed: nothing uploaded. A small hole: its one chunk.
+    DrawFrame();
+    EXPECT_EQ(Uploads(recorder.Take()), 0u);
+    Land().CutCircle(64, 300, 3);  // chunk column 0, row 2
+    EXPECT_TRUE(Land().IsChunkFlagged(20));
+    DrawFrame();
+    const std::vector<std::string> calls = recorder.Take();
+    EXPECT_EQ(Uploads(calls), 1u);
+    EXPECT_FALSE(Land().IsChunkFlagged(20));
+    EXPECT_EQ(Land().GetDrawPending(), 0);
+}
+
+TEST_F(DeviceLandscapeGl, ChunksOutOfViewOrFarFromTheEyeAreNotDrawn)
+{
+    Land().SetUnitsPerPixel(1.0f);
+    ASSERT_TRUE(Land().NewLandscape(kWidth, kHeight, false));
+    Land().FillImage(0xFF0000FFu);
+    GlCallRecorder recorder;
+    // The view shows the left half only: 5 x 5 chunks.
+    const float leftHalf[16] = {4.0f / kWidth, 0, 0, 0, 0, 2.0f / kHeight, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+    LoadMatrices(leftHalf);
+    Land().Draw(leftHalf, {320, 320, 2000});
+    EXPECT_EQ(Uploads(recorder.Take()), 30u) << "5 columns and the one at the edge's margin, 5 rows";
+    // From an eye at the left edge that is close: only chunks within its reach.
+    Land().FillImage(0xFF0000FFu);
+    // Limit 40000 x 1.25: a chunk's top-left corner within 223 units, which are those at
+    // (0, 128) and (128, 128) only.
+    Land().Draw(leftHalf, {0, 0, 160});
+    EXPECT_EQ(Uploads(recorder.Take()), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The landscape content tools: exact bytes of small recipes, the refusals, the built content
+// and its byte-identical rebuild.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "ContentTools.h"
+#include "LevelPicture.h"
+#include "ShapeSet.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ContentTools : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/qim_content_XXXXXX";
+        m_dir = mkdtemp(pattern);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    std::string Recipe(const std::string& text)
+    {
+        const std::string path = (m_dir / ("r" + std::to_string(m_n++) + ".json")).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    static std::string Read(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    fs::path Out() const { return m_dir / "out"; }
+
+    fs::path m_dir;
+    int m_n = 0;
+};
+
+TEST_F(ContentTools, AShapeFileOfKnownBytes)
+{
+    // 2 x 2 with the left column red; the anchor given; then a masks-only set.
+    const std::string colour = Recipe(R"({"colour": true, "count": 1, "shapes": [
+        {"width": 2, "height": 2, "anchor": [1, 0],
+         "fill": [{"type": "rect", "left": 0, "top": 0, "right": 1, "bottom": 2, "colour": [255, 0, 0]}]}]})");
+    std::ostringstream err;
+    ASSERT_EQ(RunLupc({colour, Out().string()}, err), 0) << err.str();
+    const std::string expected("\1\0\0\0\0\0\0\0"                // one shape, colour planes
+                               "\2\0\0\0\2\0\0\0\1\0\0\0\0\0\0\0"  // 2 x 2, anchor (1, 0)
+                               "\xFF\0\0\0\0\0\xFF\0\0\0\0\0"      // colours
+                               "\xFF\0\xFF\0",                    // mask
+                               8 + 16 + 12 + 4);
+    EXPECT_EQ(Read(Out()), expected);
+    // Twice the size: every pixel doubled, the anchor too.
+    ASSERT_EQ(RunLupc({"--scale", "2", colour, Out().string()}, err), 0) << err.str();
+    ShapeSet set;
+    const std::string hd = Read(Out());
+    set.Read(reinterpret_cast<const uint8_t*>(hd.data()), hd.size(), true);
+    ASSERT_EQ(set.GetCount(), 1u);
+    EXPECT_EQ(set.GetShape(0)->uWidth, 4u);
+    EXPECT_EQ(set.GetShape(0)->uAnchorX, 2u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(set.GetShape(0)->pMask.get()), 16),
+              std::string("\xFF\xFF\0\0\xFF\xFF\0\0\xFF\xFF\0\0\xFF\xFF\0\0", 16));
+}
+
+TEST_F(ContentTools, RefusedRecipesWriteNothing)
+{
+    const std::string shape = R"({"width": 2, "height": 2, "fill": [{"type": "circle", "x": 1, "y": 1, "radius": 1, "colour": [1, 2, 3]}]})";
+    struct Case {
+        const char* pName;
+        std::string text;
+        const char* pMessage;
+    };
+    const Case lup[] = {
+        {"not JSON", "{", "is no JSON object"},
+        {"no colour flag", R"({"count": 1, "shapes": [)" + shape + "]}", "\"colour\" must be"},
+        {"a count that is not the shapes'", R"({"colour": false, "count": 2, "shapes": [)" + shape + "]}", "\"count\" must be the number of shapes (1)"},
+        {"no shapes", R"({"colour": false, "count": 0, "shapes": []})", "at least one shape"},
+        {"a side past the limit", R"({"colour": false, "count": 1, "shapes": [{"width": 5000, "height": 1}]})", "shape 0: \"width\""},
+        {"a shape that leaves no mark", R"({"colour": true, "count": 1, "shapes": [{"width": 2, "height": 2, "fill": [{"type": "rect", "left": 0, "top": 0, "right": 2, "bottom": 2, "colour": [9, 9, 9, 64]}]}]})", "no pixel of alpha 65"},
+        {"an unknown shape", R"({"colour": false, "count": 1, "shapes": [{"width": 2, "height": 2, "fill": [{"type": "star", "colour": [1, 1, 1]}]}]})", "unknown type \"star\""},
+        {"a colour out of range", R"({"colour": false, "count": 1, "shapes": [{"width": 2, "height": 2, "fill": [{"type": "rect", "colour": [256, 1, 1]}]}]})", "without a colour"},
+    };
+    for (const Case& c : lup) {
+        std::ostringstream err;
+        const std::string path = Recipe(c.text);
+        EXPECT_EQ(RunLupc({path, Out().string()}, err), 1) << c.pName;
+        EXPECT_EQ(err.str().rfind("lupc: " + path + ": ", 0), 0u) << err.str();
+        EXPECT_NE(err.str().find(c.pMessage), std::string::npos) << c.pName << ": " << err.str();
+        EXPECT_FALSE(fs::exists(Out())) << c.pName;
+    }
+    const Case png[] = {
+        {"sides off the chunk grid", R"({"width": 100, "height": 128})", "multiples of 128"},
+        {"more chunks than the device has textures", R"({"width": 2560, "height": 1408})", "larger than any landscape"},
+        {"a side longer than any landscape", R"({"width": 25856, "height": 128})", "\"width\" is no whole number"},
+        {"a bad background", R"({"width": 128, "height": 128, "background": "blue"})", "\"background\""},
+    };
+    for (const Case& c : png) {
+        std::ostringstream err;
+        EXPECT_EQ(RunLevelPng({Recipe(c.text), Out().string()}, err), 1) << c.pName;
+        EXPECT_NE(err.str().find(c.pMessage), std::string::npos) << c.pName << ": " << err.str();
+        EXPECT_FALSE(fs::exists(Out())) << c.pName;
+    }
+    std::ostringstream err;
+    EXPECT_EQ(RunLupc({"only-one"}, err), 2);
+    EXPECT_EQ(RunLevelPng({"--scale", "9", "a", "b"}, err), 2);
+}
+
+TEST_F(ContentTools, ALevelPictureOfFilledShapes)
+{
+    // A polygon (a triangle) over a circle over a rectangle, on a transparent background.
+    const std::string recipe = Recipe(R"({"width": 128, "height": 128, "shapes": [
+        {"type": "rect", "left": 0, "top": 100, "right": 128, "bottom": 128, "colour": [10, 20, 30]},
+        {"type": "circle", "x": 64, "y": 100, "radius": 10, "colour": [0, 0, 0, 0]},
+        {"type": "polygon", "points": [[0, 0], [10, 0], [0, 10]], "colour": [1, 2, 3, 201]}]})");
+    std::ostringstream err;
+    ASSERT_EQ(RunLevelPng({recipe, Out().string()}, err), 0) << err.str();
+    const std::string bytes = Read(Out());
+    LevelPicture picture;
+    ASSERT_TRUE(picture.Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0x220000));
+    auto at = [&](int c, int r) {
+        const uint8_t* p = picture.GetPixels() + (r * 128 + c) * 4;
+        return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+    };
+    EXPECT_EQ(at(0, 127), 0xFF1E140Au);
+    EXPECT_EQ(at(64, 100), 0u) << "the hole";
+    EXPECT_EQ(at(64, 109), 0u) << "(64.5, 109.5): 0.25 + 90.25 <= 100, inside";
+    EXPECT_EQ(at(64, 110), 0xFF1E140Au) << "(64.5, 110.5): 0.25 + 110.25 > 100, outside";
+    EXPECT_EQ(at(0, 0), 0xC9030201u);
+    EXPECT_EQ(at(4, 4), 0xC9030201u) << "(4.5, 4.5): inside";
+    EXPECT_EQ(at(5, 4), 0u) << "(5.5, 4.5): outside";
+    EXPECT_EQ(at(64, 50), 0u);
+}
+
+TEST_F(ContentTools, TheBuiltContentIsItsRecipesAgain)
+{
+    struct Product {
+        const char* pRecipe;
+        const char* pProduct;
+        bool hd;
+    };
+    const Product products[] = {
+        {"landscape/Explosions.json", "Landscape/Explosions.Lup", false},
+        {"landscape/Explosions.json", "LandscapeHD/Explosions.Lup", true},
+        {"landscape/Girder.json", "Landscape/Girder.Lup", false},
+        {"landscape/Girder.json", "LandscapeHD/Girder.Lup", true},
+        {"landscape/Boomerang.json", "Landscape/Boomerang.Lup", false},
+        {"landscape/Boomerang.json", "LandscapeHD/Boomerang.Lup", true},
+    };
+    for (const Product& p : products) {
+        std::ostringstream err;
+        std::vector<std::string> args = {std::string(QIM_CONTENT_SOURCE_DIR "/") + p.pRecipe, Out().string()};
+        if (p.hd) args.insert(args.begin(), {"--scale", "2"});
+        ASSERT_EQ(RunLupc(args, err), 0) << err.str();
+        const std::string built = Read(fs::path(QIM_CONTENT_DIR) / p.pProduct);
+        EXPECT_EQ(Read(Out()), built) << p.pProduct;
+        ShapeSet set;
+        set.Read(reinterpret_cast<const uint8_t*>(built.data()), built.size(), true);
+        const bool explosions = std::string(p.pProduct).find("Explosions") != std::string::npos;
+        EXPECT_GE(set.GetCount(), 2u) << p.pProduct;
+        EXPECT_EQ(set.GetColourFlag() != 0, explosions) << p.pProduct;
+        EXPECT_EQ(set.GetShape(0)->uWidth, explosions ? (p.hd ? 64u : 32u) : set.GetShape(0)->uWidth);
+    }
+    std::ostringstream err;
+    ASSERT_EQ(RunLevelPng({QIM_CONTENT_SOURCE_DIR "/levels/Island.json", Out().string()}, err), 0) << err.str();
+    EXPECT_EQ(Read(Out()), Read(fs::path(QIM_CONTENT_DIR) / "Levels/Island.png"));
+}
+
+}  // namespace

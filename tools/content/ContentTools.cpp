@@ -1,0 +1,202 @@
+#include "ContentTools.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "LevelPicture.h"
+#include "ShapeRaster.h"
+#include "ShapeSet.h"
+
+using nlohmann::json;
+
+namespace {
+
+// The command line: an optional "--scale N" (1 to 4), a recipe and an output.
+struct Arguments {
+    uint32_t scale = 1;
+    std::string recipe, out;
+};
+
+bool ParseArguments(const std::vector<std::string>& args, Arguments* pArgs)
+{
+    size_t i = 0;
+    if (args.size() == 4 && args[0] == "--scale") {
+        if (args[1].size() != 1 || args[1][0] < '1' || args[1][0] > '4') return false;
+        pArgs->scale = static_cast<uint32_t>(args[1][0] - '0');
+        i = 2;
+    }
+    if (args.size() != i + 2) return false;
+    pArgs->recipe = args[i];
+    pArgs->out = args[i + 1];
+    return true;
+}
+
+bool ReadRecipe(const std::string& path, json* pRecipe, std::string* pError)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *pError = "cannot be opened";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    *pRecipe = json::parse(text.str(), nullptr, false);
+    if (pRecipe->is_discarded() || !pRecipe->is_object()) {
+        *pError = "is no JSON object";
+        return false;
+    }
+    return true;
+}
+
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* pError)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        *pError = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+// A positive whole number of the recipe times the scale, at most the limit.
+bool ReadSide(const json& object, const char* key, uint32_t scale, uint64_t limit, uint32_t* pValue,
+              std::string* pError)
+{
+    if (!object.contains(key) || !object[key].is_number_integer() || object[key].get<int64_t>() < 1 ||
+        uint64_t(object[key].get<int64_t>()) * scale > limit) {
+        *pError = std::string("\"") + key + "\" is no whole number from 1 to " + std::to_string(limit / scale);
+        return false;
+    }
+    *pValue = static_cast<uint32_t>(object[key].get<int64_t>()) * scale;
+    return true;
+}
+
+bool BuildShapeSet(const json& recipe, uint32_t scale, std::vector<uint8_t>* pBytes, std::string* pError)
+{
+    if (!recipe.contains("colour") || !recipe["colour"].is_boolean()) {
+        *pError = "\"colour\" must be true (colour planes) or false (masks only)";
+        return false;
+    }
+    const bool colour = recipe["colour"].get<bool>();
+    const json& shapes = recipe.value("shapes", json::array());
+    if (!shapes.is_array() || shapes.empty()) {
+        *pError = "\"shapes\" must list at least one shape";
+        return false;
+    }
+    if (!recipe.contains("count") || !recipe["count"].is_number_integer() ||
+        recipe["count"].get<int64_t>() != static_cast<int64_t>(shapes.size())) {
+        *pError = "\"count\" must be the number of shapes (" + std::to_string(shapes.size()) + ")";
+        return false;
+    }
+    std::vector<LandscapeShape> out;
+    for (size_t n = 0; n < shapes.size(); ++n) {
+        const json& s = shapes[n];
+        const std::string where = "shape " + std::to_string(n) + ": ";
+        LandscapeShape shape;
+        if (!s.is_object() || !ReadSide(s, "width", scale, ShapeSet::kMaxSide, &shape.uWidth, pError) ||
+            !ReadSide(s, "height", scale, ShapeSet::kMaxSide, &shape.uHeight, pError)) {
+            *pError = where + *pError;
+            return false;
+        }
+        const uint64_t pixels = uint64_t{shape.uWidth} * shape.uHeight;
+        if (pixels > ShapeSet::kMaxPixels) {
+            *pError = where + "more pixels than any landscape";
+            return false;
+        }
+        ShapeRaster raster(shape.uWidth, shape.uHeight, 0);
+        if (!raster.Fill(s.value("fill", json::array()), scale, pError)) {
+            *pError = where + *pError;
+            return false;
+        }
+        const json anchor = s.value("anchor", json::array({shape.uWidth / scale / 2, shape.uHeight / scale / 2}));
+        if (!anchor.is_array() || anchor.size() != 2 || !anchor[0].is_number_integer() ||
+            !anchor[1].is_number_integer()) {
+            *pError = where + "\"anchor\" is no [x, y] of whole numbers";
+            return false;
+        }
+        shape.uAnchorX = static_cast<uint32_t>(anchor[0].get<int64_t>()) * scale;
+        shape.uAnchorY = static_cast<uint32_t>(anchor[1].get<int64_t>()) * scale;
+        shape.pMask = std::make_unique<uint8_t[]>(pixels);
+        if (colour) shape.pColours = std::make_unique<uint8_t[]>(pixels * 3);
+        bool marked = false;
+        for (size_t i = 0; i < pixels; ++i) {
+            const uint32_t p = raster.GetPixels()[i];
+            shape.pMask[i] = static_cast<uint8_t>(p >> 24);
+            marked |= shape.pMask[i] >= 65;
+            if (colour)
+                for (size_t k = 0; k < 3; ++k) shape.pColours[i * 3 + k] = static_cast<uint8_t>(p >> (8 * k));
+        }
+        // The landscape takes a mask byte of 65 or more only.
+        if (!marked) {
+            *pError = where + "no pixel of alpha 65 or more: it would leave no mark";
+            return false;
+        }
+        out.push_back(std::move(shape));
+    }
+    if (!ShapeSet::Write(colour ? 0 : 1, out, pBytes)) {
+        *pError = "the shapes do not make a shape file";
+        return false;
+    }
+    return true;
+}
+
+bool BuildLevel(const json& recipe, uint32_t scale, std::vector<uint8_t>* pBytes, std::string* pError)
+{
+    // The device's texture table and pixel buffer bound every landscape.
+    constexpr uint32_t kMaxChunks = 201;
+    constexpr uint64_t kMaxPixels = 0x440000;
+    uint32_t w = 0, h = 0, background = 0;
+    if (!ReadSide(recipe, "width", scale, 128 * kMaxChunks, &w, pError) ||
+        !ReadSide(recipe, "height", scale, 128 * kMaxChunks, &h, pError))
+        return false;
+    if (w % 128 || h % 128) {
+        *pError = "the picture is " + std::to_string(w) + " x " + std::to_string(h) + ": sides must be multiples of 128";
+        return false;
+    }
+    if (uint64_t{w / 128} * (h / 128) > kMaxChunks || uint64_t{w} * h > kMaxPixels) {
+        *pError = "the picture is larger than any landscape";
+        return false;
+    }
+    if (recipe.contains("background") && !ShapeRaster::ReadColour(recipe["background"], &background)) {
+        *pError = "\"background\" is no colour";
+        return false;
+    }
+    ShapeRaster raster(w, h, background);
+    if (!raster.Fill(recipe.value("shapes", json::array()), scale, pError)) return false;
+    const std::vector<uint8_t> rgba = raster.GetRgba();
+    if (!LevelPicture::Encode(rgba.data(), w, h, pBytes)) {
+        *pError = "libpng cannot encode the picture";
+        return false;
+    }
+    return true;
+}
+
+int Run(const char* pTool, const std::vector<std::string>& args, std::ostream& err,
+        bool (*build)(const json&, uint32_t, std::vector<uint8_t>*, std::string*))
+{
+    Arguments a;
+    if (!ParseArguments(args, &a)) {
+        err << "usage: " << pTool << " [--scale N] RECIPE.json OUT\n";
+        return 2;
+    }
+    json recipe;
+    std::string error;
+    std::vector<uint8_t> bytes;
+    if (!ReadRecipe(a.recipe, &recipe, &error) || !build(recipe, a.scale, &bytes, &error) ||
+        !WriteBytes(a.out, bytes, &error)) {
+        err << pTool << ": " << a.recipe << ": " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunLupc(const std::vector<std::string>& args, std::ostream& err) { return Run("lupc", args, err, &BuildShapeSet); }
+
+int RunLevelPng(const std::vector<std::string>& args, std::ostream& err)
+{
+    return Run("levelpng", args, err, &BuildLevel);
+}

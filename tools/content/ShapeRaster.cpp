@@ -1,0 +1,117 @@
+#include "ShapeRaster.h"
+
+#include <algorithm>
+#include <cmath>
+
+using nlohmann::json;
+
+ShapeRaster::ShapeRaster(uint32_t width, uint32_t height, uint32_t background)
+    : m_uWidth(width), m_uHeight(height), m_Pixels(size_t{width} * height, background)
+{
+}
+
+bool ShapeRaster::ReadColour(const json& value, uint32_t* pColour)
+{
+    if (!value.is_array() || value.size() < 3 || value.size() > 4) return false;
+    uint32_t c = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const json& v = i < value.size() ? value[i] : json(255);
+        if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 255) return false;
+        c |= static_cast<uint32_t>(v.get<int64_t>()) << (8 * i);
+    }
+    *pColour = c;
+    return true;
+}
+
+void ShapeRaster::Plot(int64_t column, int64_t row, uint32_t colour)
+{
+    if (column < 0 || row < 0 || column >= m_uWidth || row >= m_uHeight) return;
+    m_Pixels[static_cast<size_t>(row) * m_uWidth + static_cast<size_t>(column)] = colour;
+}
+
+bool ShapeRaster::Fill(const json& shapes, uint32_t scale, std::string* pError)
+{
+    if (!shapes.is_array()) {
+        *pError = "\"shapes\" is no list";
+        return false;
+    }
+    const double s = scale;
+    auto number = [&](const json& shape, const char* key, double* pValue) {
+        if (!shape.contains(key) || !shape[key].is_number()) {
+            *pError = std::string("a shape lacks the number \"") + key + "\"";
+            return false;
+        }
+        *pValue = shape[key].get<double>() * s;
+        return true;
+    };
+    for (const json& shape : shapes) {
+        uint32_t colour = 0;
+        if (!shape.is_object() || !shape.contains("colour") || !ReadColour(shape["colour"], &colour)) {
+            *pError = "a shape without a colour [r, g, b] or [r, g, b, a] of 0 to 255";
+            return false;
+        }
+        const std::string kind = shape.value("type", "");
+        if (kind == "rect") {
+            double l, t, r, b;
+            if (!number(shape, "left", &l) || !number(shape, "top", &t) || !number(shape, "right", &r) ||
+                !number(shape, "bottom", &b))
+                return false;
+            for (int64_t y = std::max<int64_t>(0, int64_t(std::ceil(t - 0.5))); y < m_uHeight && y + 0.5 < b; ++y)
+                for (int64_t x = std::max<int64_t>(0, int64_t(std::ceil(l - 0.5))); x < m_uWidth && x + 0.5 < r; ++x)
+                    Plot(x, y, colour);
+        } else if (kind == "circle") {
+            double cx, cy, radius;
+            if (!number(shape, "x", &cx) || !number(shape, "y", &cy) || !number(shape, "radius", &radius)) return false;
+            const int64_t y0 = std::max<int64_t>(0, int64_t(std::floor(cy - radius)));
+            const int64_t y1 = std::min<int64_t>(m_uHeight, int64_t(std::ceil(cy + radius)) + 1);
+            const int64_t x0 = std::max<int64_t>(0, int64_t(std::floor(cx - radius)));
+            const int64_t x1 = std::min<int64_t>(m_uWidth, int64_t(std::ceil(cx + radius)) + 1);
+            for (int64_t y = y0; y < y1; ++y)
+                for (int64_t x = x0; x < x1; ++x) {
+                    const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+                    if (dx * dx + dy * dy <= radius * radius) Plot(x, y, colour);
+                }
+        } else if (kind == "polygon") {
+            const json& points = shape.value("points", json::array());
+            std::vector<std::pair<double, double>> p;
+            for (const json& pt : points) {
+                if (!pt.is_array() || pt.size() != 2 || !pt[0].is_number() || !pt[1].is_number()) {
+                    *pError = "a polygon point is no [x, y]";
+                    return false;
+                }
+                p.emplace_back(pt[0].get<double>() * s, pt[1].get<double>() * s);
+            }
+            if (p.size() < 3) {
+                *pError = "a polygon has fewer than three points";
+                return false;
+            }
+            // Even-odd rule, row by row through the pixel middles.
+            for (int64_t y = 0; y < m_uHeight; ++y) {
+                const double py = y + 0.5;
+                std::vector<double> crossings;
+                for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+                    const auto [xi, yi] = p[i];
+                    const auto [xj, yj] = p[j];
+                    if ((yi > py) != (yj > py)) crossings.push_back(xi + (py - yi) / (yj - yi) * (xj - xi));
+                }
+                std::sort(crossings.begin(), crossings.end());
+                for (size_t k = 0; k + 1 < crossings.size(); k += 2)
+                    for (int64_t x = std::max<int64_t>(0, int64_t(std::ceil(crossings[k] - 0.5)));
+                         x < m_uWidth && x + 0.5 < crossings[k + 1]; ++x)
+                        Plot(x, y, colour);
+            }
+        } else {
+            *pError = "a shape of unknown type \"" + kind + "\" (rect, circle or polygon)";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<uint8_t> ShapeRaster::GetRgba() const
+{
+    std::vector<uint8_t> rgba(m_Pixels.size() * 4);
+    for (size_t i = 0; i < m_Pixels.size(); ++i)
+        for (size_t k = 0; k < 4; ++k) rgba[i * 4 + k] = static_cast<uint8_t>(m_Pixels[i] >> (8 * k));
+    return rgba;
+}
