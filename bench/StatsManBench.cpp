@@ -45,11 +45,10 @@ struct Match {
             }
             man.m_Pellums.push_back(&pellums[i]);
         }
+        teams.m_State.teamCount.uValue = kTeams;
         for (uint32_t t = 0; t < kTeams; ++t) {
-            TeamLogic::Team team;
-            for (uint32_t k = 0; k < kPerTeam; ++k) team.pellums.push_back(t * kPerTeam + k);
-            team.uColourIndex = t;
-            teams.m_Teams.push_back(team);
+            teams.m_State.teams[t].uCount = kPerTeam;
+            for (uint32_t k = 0; k < kPerTeam; ++k) teams.m_State.teams[t].auPellums[k] = t * kPerTeam + k;
             QimPtr<TeamData> setup = CreateDataObject<TeamData>();
             setup->SetTeamName("Team");
             data.GetGameData()->m_Team.Append(setup.get());

@@ -17,6 +17,8 @@
 #include "ReplayMan.h"
 #include "StatsMan.h"
 #include "TaskMan.h"
+#include "TeamLogic.h"
+#include "TurnLogic.h"
 #include "TextMan.h"
 
 void QueueGameModuleClasses()
@@ -50,4 +52,7 @@ void QueueGameModuleClasses()
     // The match logic with its statistics and miscellaneous state.
     for (QimClass* c : {GameLogic::GetClassObject(), StatsMan::GetClassObject(), MiscLogicData::GetClassObject()})
         QimClass::QueueRegistration(c);
+
+    // The turns and the teams.
+    for (QimClass* c : {TurnLogic::GetClassObject(), TeamLogic::GetClassObject()}) QimClass::QueueRegistration(c);
 }

@@ -175,6 +175,16 @@ public:
     // Set while a demo match runs.
     uint8_t m_bDemoMatch = 0;
 
+    // The girder and boomerang shape sets as the turn logic sees them, until they are read from
+    // their files: their sizes, and the stamps asked for, counted.
+    void StampGirder(uint32_t, uint32_t, float, float) { ++m_uGirdersStamped; }
+    void StampBoomerangShape(uint32_t, uint32_t, float, float) { ++m_uBoomerangsStamped; }
+    uint32_t m_uNumGirderShapes = 0, m_uNumBoomerangShapes = 0;
+    uint32_t m_uGirdersStamped = 0, m_uBoomerangsStamped = 0;
+    // Whether the front end shows the message of a first challenge completion.
+    void SetShowChallengeMessage(bool on) { m_bShowChallengeMessage = on; }
+    bool m_bShowChallengeMessage = false;
+
 private:
     void BuildThemes();
     // The file's path, or empty when it does not fit the path buffer.
