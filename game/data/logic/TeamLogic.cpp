@@ -478,7 +478,9 @@ void TeamLogic::AddAmmo(uint32_t n, uint32_t w, int32_t k)
     if (n >= kMaxTeams || w >= kNumWeapons) return;
     int32_t& count = m_State.teams[n].anAmmo[w];
     if (count == -1) return;
-    count = count + k > 9 ? 9 : count + k;
+    // In 64 bits: a count from a restored block may be anything.
+    const int64_t sum = int64_t{count} + k;
+    count = sum > 9 ? 9 : sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum);
 }
 
 void TeamLogic::SurrenderTeam(uint32_t n)
