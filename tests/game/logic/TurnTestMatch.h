@@ -88,6 +88,13 @@ protected:
         m_turn = static_cast<TurnLogic*>(CreateTaskObject(CLSID_TurnLogic));
         g_pTaskMan->SetRoot(m_turn.get());  // SetRoot runs Init
     }
+    // Forgets the set-up's teams and the creatures, for a second Start in one test.
+    void Restart()
+    {
+        Data().m_Team.Remove(0, Data().m_Team.GetCount());
+        m_pellums.m_Pellums.clear();
+        for (Pellum& p : m_creatures) p = Pellum();
+    }
     TurnLogic& Turn() { return *m_turn; }
     TeamLogic& Teams() { return *TeamLogic::GetInstance(); }
     TurnLogic::State& S() { return m_turn->m_State; }
