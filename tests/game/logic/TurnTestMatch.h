@@ -92,7 +92,14 @@ protected:
     void Restart()
     {
         Data().m_Team.Remove(0, Data().m_Team.GetCount());
+        Data().SetCurrentTeam(0xFFFFFFFFu);
         m_pellums.m_Pellums.clear();
+        m_pellums.m_pCurrent = nullptr;
+        m_pellums.m_nTotemPasses = m_pellums.m_nPoisonPasses = m_pellums.m_nMarkedForDeathPasses = 0;
+        m_pellums.m_nCurrentWeapon = 0;
+        m_pellums.m_uRefusedWeapons = 0;
+        m_weapons.m_uUnusable = 0;
+        m_weapons.m_uFireState = 0;
         for (Pellum& p : m_creatures) p = Pellum();
     }
     TurnLogic& Turn() { return *m_turn; }
