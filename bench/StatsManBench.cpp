@@ -1,4 +1,4 @@
-// The end-of-match statistics for 8 teams of 8 creatures: the awards worked out, scored,
+// The end-of-match statistics for 4 teams of 4 creatures (the most a match has): the awards worked out, scored,
 // sorted and turned into result rows, beside a plain sort of the same candidates' values
 // (every creature in every category and every team in every team category).
 #include <benchmark/benchmark.h>
@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr uint32_t kTeams = 8, kPerTeam = 8, kPellums = kTeams * kPerTeam;
+constexpr uint32_t kTeams = TeamLogic::kMaxTeams, kPerTeam = TeamLogic::kMaxPellums, kPellums = kTeams * kPerTeam;
 
 struct Match {
     Match()

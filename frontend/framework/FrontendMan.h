@@ -1,5 +1,6 @@
 // The front-end manager as the match code sees it, until the front end is built: the results
-// screen takes the rows of the end-of-match statistics and keeps them for whoever shows them.
+// screen takes the rows of the end-of-match statistics and keeps them for whoever shows them,
+// and the auto-saves asked for are counted.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,7 +19,10 @@ public:
 
     void ShowMatchResults(const Stat* pRows, uint32_t count);
 
+    void RequestAutoSave() { ++m_nAutoSaves; }
+
     std::vector<Stat> m_Results;
+    uint32_t m_nAutoSaves = 0;
     uint32_t m_nResultsShown = 0;
 
 private:

@@ -7,6 +7,7 @@
 #include "AppRandom.h"
 #include "Camera.h"
 #include "GameDataMan.h"
+#include "FrontendMan.h"
 #include "GameFlow.h"
 #include "HudMan.h"
 #include "NetiPhoneTrophies.h"
@@ -222,7 +223,10 @@ uint32_t TurnLogic::Update(uint32_t tick)
     State& s = m_State;
     s.uTickArgument = tick;
     NetworkMan* net = NetworkMan::GetInstance();
-    if (net && net->TestFlag(kNetworkMatchLeft)) return 20;
+    if (net && net->TestFlag(kNetworkMatchLeft)) {
+        if (FrontendMan* frontend = FrontendMan::GetInstance()) frontend->RequestAutoSave();
+        return 20;
+    }
     switch (s.uState) {
     case kTurnMatchStart: MatchStartTick(); break;
     case kTurnPlaceObjects: TurnHandingOver(); break;

@@ -79,7 +79,7 @@ protected:
             player->SetControlKind(teams[t].bComputer ? kPlayerComputer : kPlayerLocal);
             player->m_nPadId = 0;
             Data().m_Team.Append(team.get());
-            for (uint32_t j = 0; j < teams[t].uPellums; ++j) {
+            for (uint32_t j = 0; j < teams[t].uPellums && creatures < 16; ++j) {
                 m_creatures[creatures].m_bAIControlled = teams[t].bComputer;
                 m_creatures[creatures].m_uState = kPellumStateIdle;
                 m_pellums.m_Pellums.push_back(&m_creatures[creatures++]);
