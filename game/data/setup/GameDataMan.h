@@ -181,9 +181,12 @@ public:
     void StampBoomerangShape(uint32_t, uint32_t, float, float) { ++m_uBoomerangsStamped; }
     uint32_t m_uNumGirderShapes = 0, m_uNumBoomerangShapes = 0;
     uint32_t m_uGirdersStamped = 0, m_uBoomerangsStamped = 0;
-    // Whether the front end shows the message of a first challenge completion.
-    void SetShowChallengeMessage(bool on) { m_bShowChallengeMessage = on; }
-    bool m_bShowChallengeMessage = false;
+    // Whether the front end shows the message of a first challenge completion (the feedback's
+    // flag).
+    void SetShowChallengeMessage(bool on)
+    {
+        if (m_pFeedbackData) m_pFeedbackData->SetShowChallengeMessage(on);
+    }
 
 private:
     void BuildThemes();

@@ -62,15 +62,20 @@ TEST_F(EndMatchTest, WarZoneLevelsStopAt35AndTheKeyAt34)
 
 TEST_F(EndMatchTest, ChallengeTwentyNineSetsLockFlagThreeAndTheMessageSurvives)
 {
+    m_store.Init();  // the feedback record comes with the store's start-up
+    Data().SetScheme(m_scheme);
+    Restart();  // without the start-up's own teams
     m_store.ClearLockFlag(3);
     Data().SetCurrentChallenge(29);
     Start({{1}, {1, 0, true}}, kLogicTypeChallenge);
+    Team(0).SetTeamName("Hero");  // no profile team has the name: the match's record is kept
     Team(1).SetControl(1);
     Finish({1});
     EXPECT_TRUE(m_store.GetLockFlag(3));
     EXPECT_EQ(Team(0).GetCurrentChallenge(), 30u);
     EXPECT_EQ(Team(0).GetChallengesCompleted(), 1ull << 29);
-    EXPECT_TRUE(m_store.m_bShowChallengeMessage);
+    ASSERT_TRUE(m_store.GetFeedbackData());
+    EXPECT_TRUE(m_store.GetFeedbackData()->GetShowChallengeMessage()) << "it survives the end of the match";
     EXPECT_EQ(NetiPhoneTrophies::Recorded().uChallengesCompleted, 1u);
     EXPECT_EQ(NetiPhoneTrophies::Recorded().uLastChallenge, 29u);
 }
