@@ -118,7 +118,7 @@ bool TeamLogic::CheckState(const uint8_t* pBuffer)
     if (teams > kMaxTeams) return false;
     for (uint32_t t = 0; t < teams; ++t) {
         const TeamRecord& r = s.teams[t];
-        if (r.uCount > kMaxPellums || r.uAlliedGroup >= kMaxTeams || r.uStatus > 1) return false;
+        if (r.uCount > kMaxPellums || r.uAlliedGroup >= kMaxTeams) return false;
         if (r.nRotation < -1 || r.nRotation >= static_cast<int32_t>(kMaxPellums)) return false;
         for (uint32_t j = 0; j < r.uCount; ++j)
             if (r.auPellums[j] >= kMaxTeams * kMaxPellums) return false;

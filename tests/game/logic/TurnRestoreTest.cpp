@@ -81,7 +81,7 @@ TEST_F(TurnRestoreTest, TeamBlockChecks)
         {"allied group 4", [](TeamLogic::State& s) { s.teams[1].uAlliedGroup = 4; }, false},
         {"rotation -1", [](TeamLogic::State& s) { s.teams[1].nRotation = -1; }, true},
         {"rotation 4", [](TeamLogic::State& s) { s.teams[1].nRotation = 4; }, false},
-        {"status 2", [](TeamLogic::State& s) { s.teams[1].uStatus = 2; }, false},
+        {"status 2 (read as out)", [](TeamLogic::State& s) { s.teams[1].uStatus = 2; }, true},
         {"alliance team past the teams", [](TeamLogic::State& s) { s.alliances[0].auTeams[1] = 3; }, false},
         {"alliance slot past its count", [](TeamLogic::State& s) { s.alliances[0].auTeams[2] = 3; }, true},
         {"alliance of 4", [](TeamLogic::State& s) { s.alliances[0].uCount = 4; }, false},
