@@ -212,6 +212,15 @@ void TurnLogic::AddTurnHealthChange(int32_t amount, bool second)
         m_State.nHealthCounter += amount;
 }
 
+void TurnLogic::NetTag(const char* pName)
+{
+    if (!NetworkMan::IsMatchOpen()) return;
+    m_bNetTag = 1;
+    m_nTagTicks = 0;
+    m_pTagText = pName;
+    DumpLogicRandomState(pName);
+}
+
 void TurnLogic::Enter(uint32_t state, uint32_t subState)
 {
     m_State.uState = state;
@@ -221,6 +230,17 @@ void TurnLogic::Enter(uint32_t state, uint32_t subState)
 uint32_t TurnLogic::Update(uint32_t tick)
 {
     State& s = m_State;
+    if (m_bNetTag) {
+        ++m_nTagTicks;
+        if (m_NetSnapshot.IsComplete()) {
+            WriteDebugOutputF("\nTurnLogic(%s) Snapshot Ticks %d SnapCRC %x LandCrc %x SnapshotTime %d TavikTimer %d\n",
+                              m_pTagText, static_cast<int>(m_nTagTicks), m_NetSnapshot.m_uTaskStateCrc,
+                              m_NetSnapshot.m_uLandscapeCrc, static_cast<int>(m_NetSnapshot.GetTime()),
+                              static_cast<int>(s.fElapsedTime > 0.0f && s.fElapsedTime < 2.0e9f ? s.fElapsedTime : 0.0f));
+            m_NetSnapshot.m_uFlags = 0;
+            m_bNetTag = 0;
+        }
+    }
     s.uTickArgument = tick;
     NetworkMan* net = NetworkMan::GetInstance();
     if (net && net->TestFlag(kNetworkMatchLeft)) {
@@ -292,6 +312,10 @@ uint32_t TurnLogic::Update(uint32_t tick)
             g_pGameFlow->RequestTransition(1);
         break;
     default: break;
+    }
+    if (m_bNetTag && !m_NetSnapshot.IsPending()) {
+        WriteDebugOutput("TurnLogic registering snapshot callback");
+        m_NetSnapshot.Capture(kSnapshotChecksums | kSnapshotGroup2, 0);
     }
     return 20;
 }

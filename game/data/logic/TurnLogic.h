@@ -7,6 +7,7 @@
 // the same match, and the same block bytes, on every device.
 #pragma once
 #include "BaseEntity.h"
+#include "GameSnapshot.h"
 #include "PadState.h"
 
 QIM_DECLARE_GUID(CLSID_TurnLogic);
@@ -185,6 +186,12 @@ public:
     uint32_t GetMatchStats(uint32_t team) const;
 
     State m_State;
+    // Network debugging: after each tagged state change a snapshot's checksums are printed, so
+    // that two devices' logs show where their matches part.
+    uint8_t m_bNetTag = 0;
+    int32_t m_nTagTicks = 0;
+    const char* m_pTagText = "";
+    GameSnapshot m_NetSnapshot;
     // This tick's pad of the turn owner.
     PadState m_Pads[6];
     uint32_t m_uReplayStep = 0;
@@ -212,6 +219,8 @@ private:
     void RoundDownRoundTime();
     uint32_t RetreatTimeOf(int32_t weaponKind) const;
     void Enter(uint32_t state, uint32_t subState);
+    // Debug output of a network match only; changes nothing else.
+    void NetTag(const char* pName);
 
     TeamLogic* m_pTeamLogic = nullptr;  // a child task; the tree holds it
 

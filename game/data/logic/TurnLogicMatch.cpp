@@ -77,6 +77,7 @@ bool CompleteLevel(uint32_t m, uint64_t& completed, uint32_t& current, const cha
 void TurnLogic::PreTurn()
 {
     State& s = m_State;
+    NetTag("PreTurn");
     PadState::Clear(&m_Pads[0]);
     if (Camera* camera = Camera::GetInstance()) camera->ResetPan();
     if (g_pStatsMan) g_pStatsMan->ResetTurnStats();
@@ -161,6 +162,7 @@ void TurnLogic::PreTurn()
 void TurnLogic::TurnHandingOver()
 {
     State& s = m_State;
+    NetTag("TurnHandingOver");
     Enter(kTurnHandingOver, 3);
     if (HudMan* hud = HudMan::GetInstance()) hud->HideElement(13), hud->HideElement(14);
     TeamLogic* teams = TeamLogic::GetInstance();

@@ -76,6 +76,7 @@ void TurnLogic::CameraFollow(Pellum* p)
 void TurnLogic::HotSeat()
 {
     State& s = m_State;
+    NetTag("HotSeat");
     s.uFlags &= ~(kTurnReplayRecording | kTurnGoldenDonkeyArmed | kTurnGoldenDonkeyUsed);
     Enter(kTurnHotSeat, 0);
     const SchemeData* scheme = TurnScheme();
@@ -142,6 +143,7 @@ void TurnLogic::HotSeatTick()
         else
             s.uFlags &= ~kTurnTargetingPending;
         InTurnTick();
+        NetTag("HotSeat GotoInTurn");
         return;
     }
     if (p && p->IsAIControlled()) Hide({12, 13, 14, 11, 19});
@@ -150,6 +152,7 @@ void TurnLogic::HotSeatTick()
 void TurnLogic::InTurn()
 {
     State& s = m_State;
+    NetTag("InTurn");
     Enter(kTurnInTurn, 0);
     Pellum* p = PellumMan::GetCurrentPellum();
     CameraFollow(p);
@@ -258,6 +261,7 @@ void TurnLogic::InTurnTick()
 void TurnLogic::WeaponFired()
 {
     State& s = m_State;
+    NetTag("m_pSnapshotTag");
     const WeaponMan* wm = WeaponMan::GetInstance();
     const bool lastShotgunShot = wm && wm->m_pHeldWeapon && wm->m_pHeldWeapon->m_nKind == 7 && wm->m_pHeldWeapon->m_nShotsLeft < 2;
     if (!lastShotgunShot && g_pReplayMan) {
@@ -274,6 +278,7 @@ void TurnLogic::WeaponFired()
 void TurnLogic::RetreatTime()
 {
     State& s = m_State;
+    NetTag("RetreatTime");
     Enter(kTurnRetreatTime, 0);
     const PellumMan* pm = PellumMan::GetInstance();
     s.uTurnTime = RetreatTimeOf(pm ? pm->GetCurrentWeaponKind() : -1);
@@ -305,6 +310,7 @@ void TurnLogic::RetreatTimeTick()
 void TurnLogic::ApplyingWeapon()
 {
     State& s = m_State;
+    NetTag("ApplyingWeapon");
     s.uDeathStep = 5;
     Enter(kTurnApplyingWeapon, 5);
     if (s.nSecondHealthCounter == 0 && s.nHealthCounter == 0)
@@ -316,6 +322,7 @@ void TurnLogic::ApplyingWeapon()
 void TurnLogic::EndingTurn()
 {
     State& s = m_State;
+    NetTag("EndingTurn");
     if (NetworkMan* net = NetworkMan::GetInstance()) net->EndTurn();
     ClearCameraFollow();
     s.uFlags &= ~(kTurnTargetConfirmed | kTurnWeaponPanelOpen);
@@ -360,6 +367,7 @@ void TurnLogic::EndingTurnTick()
             break;
         }
         default:
+            NetTag("Replay");
             Enter(kTurnReplay, 0);
             s.uAfterTurnStep = 0;
             break;
@@ -406,6 +414,7 @@ void TurnLogic::DeathSequence()
 void TurnLogic::PostTurn()
 {
     State& s = m_State;
+    NetTag("PostTurn");
     Enter(kTurnPostTurn, 0);
     if (g_pStatsMan) g_pStatsMan->EndTurn();
     Pellum* p = PellumMan::GetCurrentPellum();

@@ -389,4 +389,26 @@ TEST_F(TurnLogicTest, WindIsTheTuningValueOnlyStrictlyInsideOne)
     }
 }
 
+TEST_F(TurnLogicTest, ANetworkMatchLogsTheChecksumsAfterEachTaggedStateChange)
+{
+    NetworkMan net;
+    net.m_uFlags = kNetworkMatchOpen;
+    tNetPlayer players[2];
+    for (uint32_t i = 0; i < 2; ++i) {
+        players[i].m_uId = m_players->GetMatchPlayer(i)->m_uSerial;
+        players[i].m_uFlags = kNetPlayerLocal;
+        net.m_Players.push_back(&players[i]);
+    }
+    DebugCapture capture;
+    Start({{1}, {1}});
+    ASSERT_TRUE(TickUntil(kTurnHotSeat));
+    Ticks(2);
+    const std::string text = capture.Text();
+    EXPECT_NE(text.find("TurnLogic registering snapshot callback"), std::string::npos);
+    EXPECT_NE(text.find("\nTurnLogic(TurnHandingOver) Snapshot Ticks 1 SnapCRC "), std::string::npos);
+    EXPECT_NE(text.find("\nTurnLogic(HotSeat) Snapshot Ticks 1 SnapCRC "), std::string::npos);
+    EXPECT_EQ(net.m_nTurnsBegun, 1u);
+    EXPECT_EQ(net.m_nLastTurnPlayer, static_cast<int32_t>(players[0].m_uId & 0xFF));
+}
+
 }  // namespace
