@@ -2,14 +2,17 @@
 // going off and coming to rest, retreat time, the death sequence and the after-turn effects.
 #include <cstring>
 
+#include "AIMan.h"
 #include "AppRandom.h"
 #include "Camera.h"
+#include "GameFlow.h"
 #include "HudMan.h"
 #include "NetworkMan.h"
 #include "PellumMan.h"
 #include "PellumsPSPApp.h"
 #include "PlayerMan.h"
 #include "ReplayMan.h"
+#include "ScreenDarken.h"
 #include "StatsMan.h"
 #include "TeamLogic.h"
 #include "TurnLogic.h"
@@ -63,6 +66,41 @@ void ClearCameraFollow()
     if (Camera* camera = Camera::GetInstance()) camera->m_uFollowFlags &= ~kCameraFollow;
 }
 
+// A front-end screen over the match hides the turn's buttons.
+bool IsFrontendScreenUp() { return g_pGameFlow && g_pGameFlow->m_nOverlayCount != 0; }
+
+// The buttons of the held weapon or the utility in use: fuse (13), magnet (14), the utility's
+// own (15) and the girder's (16).
+void ShowUtilityButtons(const PellumMan& pm)
+{
+    const int32_t kind = pm.GetCurrentWeaponKind();
+    const Pellum* p = PellumMan::GetCurrentPellum();
+    const WeaponMan* wm = WeaponMan::GetInstance();
+    switch (pm.GetCurrentUtilityKind()) {
+    case -1:
+        Hide({15});
+        if ((kind == 2 || kind == 3 || kind == 4) && !(p && p->GetLastWeapon() == kSkipGo))
+            Show({13});
+        else
+            Hide({13});
+        if (kind == 36)
+            Show({14});
+        else
+            Hide({14});
+        break;
+    case 39:  // JetPack
+    case 41:  // Parachute
+        Show({15});
+        break;
+    case kRope:
+        if (!(wm && wm->m_pHeldWeapon && wm->m_pHeldWeapon->m_nFireState == 3)) Show({15});
+        break;
+    case 38: Show({16}); break;  // Girder
+    case 36: Show({14}); break;  // Electromagnet
+    default: break;
+    }
+}
+
 }  // namespace
 
 void TurnLogic::CameraFollow(Pellum* p)
@@ -99,10 +137,13 @@ void TurnLogic::HotSeat()
         pm->SelectWeapon(kind);
     }
     if (wm) wm->ResetMagnetMode();
+    if (p && p->IsAIControlled())
+        if (AIMan* ai = AIMan::GetInstance()) ai->StartTurn();
     if (p) std::memcpy(s.vTarget, p->GetPosition(), sizeof s.vTarget);
     if (wm) wm->ClearTarget();
     Show({2, 3, 6, 1, 4});
     if (HudMan* hud = HudMan::GetInstance()) hud->ShowAll();
+    ScreenDarken::Get().Darken();
     if (pm) pm->AdvanceMarkedForDeath();
 }
 
@@ -119,6 +160,7 @@ void TurnLogic::HotSeatTick()
         ready = s.uTurnTime == 0 || (m_Pads[0].uReleased & kPadTap);
     }
     if (IsMatchDecided()) {
+        ScreenDarken::Get().Lighten(1);
         EndingTurn();
         return;
     }
@@ -130,6 +172,7 @@ void TurnLogic::HotSeatTick()
         if (team >= 0 && !net->GetPlayerById(teams->m_State.teams[team].uPlayerId)) start = true;
     }
     if (start) {
+        ScreenDarken::Get().Lighten(0);
         if (HudMan* hud = HudMan::GetInstance()) hud->ShowCommentary(19, 0);
         InTurn();
         if (g_pPlayerMan) g_pPlayerMan->ClearAsyncPadBuffer();
@@ -255,6 +298,7 @@ void TurnLogic::InTurnTick()
         Hide({11, 12, 15, 19});
     } else {
         Show({12, 11, 19});
+        if (!IsFrontendScreenUp() && pm) ShowUtilityButtons(*pm);
     }
 }
 
@@ -328,7 +372,10 @@ void TurnLogic::EndingTurn()
     s.uFlags &= ~(kTurnTargetConfirmed | kTurnWeaponPanelOpen);
     if (WeaponMan* wm = WeaponMan::GetInstance()) wm->RekindleGroundFlames();
     Enter(kTurnEndingTurn, 3);
-    if (Pellum* p = PellumMan::GetCurrentPellum()) p->OnTurnTimeOut();
+    Pellum* p = PellumMan::GetCurrentPellum();
+    if (p && p->IsAIControlled())
+        if (AIMan* ai = AIMan::GetInstance()) ai->EndTurn();
+    if (p) p->OnTurnTimeOut();
     Hide({2, 11, 12, 13, 14, 19});
 }
 

@@ -5,7 +5,9 @@
 
 #include <cstring>
 
+#include "AIMan.h"
 #include "AppRandom.h"
+#include "ScreenDarken.h"
 #include "DebugCapture.h"
 #include "NetworkMan.h"
 #include "TurnTestMatch.h"
@@ -409,6 +411,35 @@ TEST_F(TurnLogicTest, ANetworkMatchLogsTheChecksumsAfterEachTaggedStateChange)
     EXPECT_NE(text.find("\nTurnLogic(HotSeat) Snapshot Ticks 1 SnapCRC "), std::string::npos);
     EXPECT_EQ(net.m_nTurnsBegun, 1u);
     EXPECT_EQ(net.m_nLastTurnPlayer, static_cast<int32_t>(players[0].m_uId & 0xFF));
+}
+
+TEST_F(TurnLogicTest, TheHotSeatDarkensTheScreenAndComputerTurnsAreAnnounced)
+{
+    AIMan ai;
+    Start({{1}, {1, 0, true}});
+    ToInTurn();
+    EXPECT_FALSE(ScreenDarken::Get().m_bDark);
+    EXPECT_EQ(ScreenDarken::Get().m_nLastLighten, 0);
+    // A grenade shows the fuse button.
+    m_pellums.m_nCurrentWeapon = 2;
+    Tick();
+    EXPECT_TRUE(m_hud.IsShown(13));
+    m_pellums.m_nCurrentWeapon = 36;
+    Tick();
+    EXPECT_FALSE(m_hud.IsShown(13));
+    EXPECT_TRUE(m_hud.IsShown(14));
+    EXPECT_EQ(ai.m_nTurnsStarted, 0);
+    Turn().EndingTurn();
+    ASSERT_TRUE(TickUntil(kTurnHotSeat));
+    EXPECT_TRUE(ScreenDarken::Get().m_bDark);
+    EXPECT_EQ(PellumMan::GetCurrentPellum(), &Creature(1));
+    EXPECT_EQ(ai.m_nTurnsStarted, 1);
+    // The computer is ready when its creature says so.
+    Creature(1).m_uFlags |= kPellumMoved;
+    Tick();
+    EXPECT_EQ(S().uState, kTurnInTurn);
+    Turn().EndingTurn();
+    EXPECT_EQ(ai.m_nTurnsEnded, 1);
 }
 
 }  // namespace
