@@ -1,6 +1,7 @@
 #include "GameModule.h"
 
 #include "ActivityMan.h"
+#include "AudioModule.h"
 #include "BaseEntity.h"
 #include "BaseManager.h"
 #include "CollidableEntity.h"
@@ -52,6 +53,9 @@ void QueueGameModuleClasses()
     // The match logic with its statistics and miscellaneous state.
     for (QimClass* c : {GameLogic::GetClassObject(), StatsMan::GetClassObject(), MiscLogicData::GetClassObject()})
         QimClass::QueueRegistration(c);
+
+    // Sound instances, the audio manager, banks and sound entities.
+    QueueAudioModuleClasses();
 
     // The turns and the teams.
     for (QimClass* c : {TurnLogic::GetClassObject(), TeamLogic::GetClassObject()}) QimClass::QueueRegistration(c);

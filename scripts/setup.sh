@@ -9,6 +9,7 @@ packages=(
   libpng-dev
   libsdl2-dev
   nlohmann-json3-dev
+  libopenal-dev libopenal1 libsndfile1-dev
 )
 missing=()
 for p in "${packages[@]}"; do

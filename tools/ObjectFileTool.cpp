@@ -20,6 +20,7 @@
 #include "XFile.h"
 #include "XFileFolders.h"
 #include "XObjectGraphKeeper.h"
+#include "XSoundModule.h"
 #include "XCtrModule.h"
 #include "XMathModule.h"
 #include "XMemoryStream.h"
@@ -285,6 +286,8 @@ void QueueObjectFileClasses()
     QueueLandscapeModuleClasses();
     RegisterLandscapeUnit();
     QueueResourceFileClasses();
+    QueueSoundModuleClasses();
+    RegisterSoundUnit();
 }
 
 int RunObjectFileTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err)

@@ -3,12 +3,16 @@
 #include <cstdio>
 #include <ctime>
 
+#include "XFileFolders.h"
+
 namespace {
 
 // An unknown model reads as device type 5.
 uint32_t s_uDeviceType = 5;
 uint32_t s_uWidth = 0;
 uint32_t s_uHeight = 0;
+std::string s_resourcePrefix;
+bool s_bResourcePrefixSet = false;
 
 }  // namespace
 
@@ -26,6 +30,21 @@ void SetFramebufferSize(uint32_t width, uint32_t height)
 {
     s_uWidth = width;
     s_uHeight = height;
+}
+
+const char* GetResourceFolderPrefix()
+{
+    if (!s_bResourcePrefixSet) {
+        s_resourcePrefix = GetGameFolder() + "/";
+        s_bResourcePrefixSet = true;
+    }
+    return s_resourcePrefix.c_str();
+}
+
+void SetResourceFolderPrefix(const char* pPrefix)
+{
+    s_resourcePrefix = pPrefix ? pPrefix : "";
+    s_bResourcePrefixSet = true;
 }
 
 std::string GetLocalDateString()

@@ -13,5 +13,10 @@ void SetDeviceType(uint32_t type);
 void GetFramebufferSize(uint32_t* pWidth, uint32_t* pHeight);
 void SetFramebufferSize(uint32_t width, uint32_t height);
 
+// The folder the game's sound, music and picture files lie in, followed by "/" (file paths
+// are made as "%sAudio/%s.wav"): the game folder until the shell sets another.
+const char* GetResourceFolderPrefix();
+void SetResourceFolderPrefix(const char* pPrefix);
+
 // Today's date in the medium style ("Dec 27, 2026").
 std::string GetLocalDateString();

@@ -17,6 +17,9 @@ struct IXOglRenderContext : IXRenderContext {
     virtual QimClass* GetClass() = 0;
     // The context's state cache record.
     virtual XglESState* GetState() = 0;
+    // Two words describing the context for the application; the GL context has none (0).
+    virtual uint32_t GetContextInfo1() = 0;
+    virtual uint32_t GetContextInfo2() = 0;
 
 protected:
     ~IXOglRenderContext() = default;
@@ -49,6 +52,8 @@ public:
     HRESULT SetModelView(const float matrix[16]) override;
     HRESULT GetModelView(float matrix[16]) override;
     XglESState* GetState() override { return &m_state; }
+    uint32_t GetContextInfo1() override { return 0; }
+    uint32_t GetContextInfo2() override { return 0; }
 
     // Binds a window (the flag cleared) or else a render surface (the flag set); E_FAIL for
     // anything else, with the binding unchanged.

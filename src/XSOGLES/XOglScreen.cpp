@@ -22,3 +22,9 @@ HRESULT XOglScreen::GetDisplayModeCount(uint32_t* pCount)
     if (pCount) *pCount = 0;
     return S_OK;
 }
+
+IXOutputDevice* const* XOglScreen::GetDeviceList(uint32_t* pCount)
+{
+    if (pCount) *pCount = 0;
+    return nullptr;
+}

@@ -1,18 +1,21 @@
 #include "XRenderManager.h"
 
 #include <algorithm>
+#include <vector>
 #include <cstdio>
 #include <new>
 
 #include "BmpWriter.h"
 #include "FormatString.h"
 #include "QimClock.h"
+#include "QimDebug.h"
 #include "QimEngine.h"
 #include "Qimmo.h"
 #include "RenderStateAttributes.h"
 #include "XBinSelector.h"
 #include "XResourceManager.h"
 #include "XImage.h"
+#include "XOglDebugLines.h"
 #include "XOglDrawAction.h"
 
 QIM_DEFINE_GUID(IID_IXRenderManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x00, 0x01);
@@ -57,6 +60,15 @@ QimPtr<I> Service(const GUID& clsid, const GUID& iid)
     return result;
 }
 
+// The GL back end's interface of a draw action, with a reference; null for other actions.
+QimPtr<IXOglDrawAction> GlDrawAction(IXDrawAction* pAction)
+{
+    QimPtr<IXOglDrawAction> result;
+    void* p = nullptr;
+    if (pAction && pAction->QueryInterface(IID_IXOglDrawAction, &p) >= 0 && p) result.Attach(static_cast<IXOglDrawAction*>(p));
+    return result;
+}
+
 void DestroyPass(XRenderPass* pass)
 {
     pass->~XRenderPass();
@@ -94,6 +106,13 @@ XRenderManagerImpl<Impl>::~XRenderManagerImpl()
 }
 
 template <class Impl>
+void XRenderManagerImpl<Impl>::ShutdownDevices()
+{
+    if (m_settings.flagBytes[0] && m_pScreen) m_pScreen->RestoreMode();
+    ReleaseDevices();
+}
+
+template <class Impl>
 void XRenderManagerImpl<Impl>::ReleaseDevices()
 {
     ConnectCompileAction(false);
@@ -109,6 +128,12 @@ HRESULT XRenderManagerImpl<Impl>::CreateDevices()
 {
     ReleaseDevices();
     m_pScreen = Create<IXOglScreen>(m_deviceClasses.pScreen, IID_IXOglScreen);
+    if (m_pScreen) {
+        uint32_t count = 0;
+        IXOutputDevice* const* devices = m_pScreen->GetDeviceList(&count);
+        for (uint32_t i = 0; devices && i < count; ++i)
+            if (devices[i] && devices[i]->GetType() == 2) devices[i]->Activate();
+    }
     m_pWindow = Create<IXOglWindow>(m_deviceClasses.pWindow, IID_IXOglWindow);
     m_pContext = Create<IXOglRenderContext>(m_deviceClasses.pContext, IID_IXOglRenderContext);
     m_pDrawAction = Create<IXDrawAction>(m_deviceClasses.pDrawAction, IID_IXDrawAction);
@@ -131,11 +156,7 @@ template <class Impl>
 void XRenderManagerImpl<Impl>::ConnectCompileAction(bool connect)
 {
     if (!m_pCompileAction) return;
-    QimPtr<IXOglDrawAction> glAction;
-    void* p = nullptr;
-    if (connect && m_pDrawAction && m_pDrawAction->QueryInterface(IID_IXOglDrawAction, &p) >= 0)
-        glAction.Attach(static_cast<IXOglDrawAction*>(p));
-    m_pCompileAction->SetDrawAction(glAction);
+    m_pCompileAction->SetDrawAction(connect ? GlDrawAction(m_pDrawAction) : QimPtr<IXOglDrawAction>());
 }
 
 template <class Impl>
@@ -204,7 +225,7 @@ HRESULT XRenderManagerImpl<Impl>::Shutdown()
     if constexpr (!Impl::kHasDevice) {
         return E_NOTIMPL;
     } else {
-        ReleaseDevices();
+        ShutdownDevices();
         return S_OK;
     }
 }
@@ -218,7 +239,7 @@ HRESULT XRenderManagerImpl<Impl>::ResetDevice(uint8_t modeChanged)
         // Held for the calls: the listener may take itself off.
         const QimPtr<IXDeviceListener> listener = m_pDeviceListener;
         if (listener) listener->BeforeReset(&m_settings);
-        ReleaseDevices();
+        ShutdownDevices();
         if (listener) listener->Released();
         m_settings.flagBytes[0] = modeChanged;
         HRESULT hr = CreateDevices();
@@ -251,6 +272,9 @@ HRESULT XRenderManagerImpl<Impl>::RenderFrame(int32_t elapsedMs)
         return E_NOTIMPL;
     } else {
         if (m_bSuspended) return S_OK;
+        static const ProfileEvent s_events[] = {ProfileEvent("RenderScene"), ProfileEvent("CullSort"),
+                                                ProfileEvent("Draw"), ProfileEvent("OverlayDraw")};
+        (void)s_events;
         if (!m_pContext || !m_pDrawAction || !m_pCullSort || !m_pWindow) return E_FAIL;
         if (QimLock(kLockTimeoutMs) < 0) return E_FAIL;
 
@@ -285,8 +309,9 @@ HRESULT XRenderManagerImpl<Impl>::RenderFrame(int32_t elapsedMs)
         if (mask) m_pContext->Clear(mask);
         if (m_uDeviceOptions & kRenderReducedViewport) {
             // Chosen from the configured screen, not from the viewport of the frame before
-            // (which this very step changes).
+            // (which this very step changes); the screen copy sizes itself the same way.
             m_pContext->SetViewport(0, 0, 512, m_settings.width >= 481 ? 512 : 256);
+            if (QimPtr<IXOglDrawAction> gl = GlDrawAction(m_pDrawAction)) gl->SetScreenCopySize(m_settings.width, m_settings.height);
         }
         if (IXCamera* camera = GetCamera(0)) {
             m_pContext->SetProjection(&camera->GetProjectionMatrix()->m[0][0]);
@@ -295,20 +320,12 @@ HRESULT XRenderManagerImpl<Impl>::RenderFrame(int32_t elapsedMs)
 
         const uint32_t t1 = GetMillisecondsUnsigned();
         if (list) m_pDrawAction->Apply(list);
-        int32_t triangles = 0;
-        void* p = nullptr;
-        if (m_pDrawAction->QueryInterface(IID_IXOglDrawAction, &p) >= 0 && p) {
-            triangles = static_cast<IXOglDrawAction*>(p)->GetPrimitiveCount();
-            static_cast<IXOglDrawAction*>(p)->Release();
-        }
+        const QimPtr<IXOglDrawAction> gl = GlDrawAction(m_pDrawAction);
+        const int32_t triangles = gl ? gl->GetPrimitiveCount() : 0;
         m_uDrawSeconds = MillisecondsToSeconds(GetMillisecondsUnsigned() - t1);
 
-        if (m_uOptions & kRenderShowDebugText)
-            FormatString(m_debugText, sizeof m_debugText, "cull: %5d draw: %5d wait: %5d  tri#: %5d\n",
-                         static_cast<int>(m_uCullSeconds), static_cast<int>(m_uDrawSeconds),
-                         static_cast<int>(m_uWaitSeconds), static_cast<int>(triangles));
-        else
-            m_debugText[0] = '\0';
+        DrawDebugText(triangles);
+        DrawDebugLines();
         m_pContext->EndFrame();
 
         const uint32_t t2 = GetMillisecondsUnsigned();
@@ -317,6 +334,119 @@ HRESULT XRenderManagerImpl<Impl>::RenderFrame(int32_t elapsedMs)
         m_uWaitSeconds = MillisecondsToSeconds(GetMillisecondsUnsigned() - t2);
         return S_OK;
     }
+}
+
+template <class Impl>
+void XRenderManagerImpl<Impl>::DrawDebugText(int32_t triangles)
+{
+    if (!(m_uOptions & kRenderShowDebugText)) {
+        m_debugText[0] = '\0';
+        if (m_pOverlay) m_pOverlay->Clear();
+        return;
+    }
+    FormatString(m_debugText, sizeof m_debugText, "cull: %5d draw: %5d wait: %5d  tri#: %5d\n",
+                 static_cast<int>(m_uCullSeconds), static_cast<int>(m_uDrawSeconds), static_cast<int>(m_uWaitSeconds),
+                 static_cast<int>(triangles));
+    if (!m_pOverlay) return;
+    m_pOverlay->Printf("%s", m_debugText);
+    m_pOverlay->Draw(m_pDrawAction);
+}
+
+template <class Impl>
+void XRenderManagerImpl<Impl>::DrawDebugLines()
+{
+    if (m_persistentLines.IsEmpty() && m_frameLines.IsEmpty()) return;
+    // Only the GL back end draws them; other draw actions only see the per-frame list go.
+    if (const QimPtr<IXOglDrawAction> gl = GlDrawAction(m_pDrawAction)) {
+        std::vector<XDebugLine> lines(m_persistentLines.begin(), m_persistentLines.end());
+        lines.insert(lines.end(), m_frameLines.begin(), m_frameLines.end());
+        std::stable_sort(lines.begin(), lines.end(), [](const XDebugLine& a, const XDebugLine& b) { return a.layer < b.layer; });
+        XOglDebugLineBatch batch(m_pDrawAction->GetStateManager());
+        IXCamera* current = nullptr;
+        for (const XDebugLine& line : lines) {
+            IXCamera* camera = GetCamera(line.layer);
+            if (!camera) continue;  // a layer without a camera has no space to draw in
+            if (camera != current) {
+                m_pContext->SetProjection(&camera->GetProjectionMatrix()->m[0][0]);
+                m_pContext->SetModelView(&camera->GetViewMatrix()->m[0][0]);
+                current = camera;
+            }
+            const uint8_t rgba[4] = {line.red, line.green, line.blue, line.alpha};
+            batch.Draw(line.x1, line.y1, line.x2, line.y2, rgba);
+        }
+    }
+    m_frameLines.Clear();
+}
+
+template <class Impl>
+XTextStream* XRenderManagerImpl<Impl>::CreateDebugText(const char* pFontImageName)
+{
+    m_pTextStream = nullptr;
+    m_pOverlay.reset(new (std::nothrow) XDebugTextOverlay());
+    if (!m_pOverlay || m_pOverlay->SetUp(pFontImageName) < 0) {
+        m_pOverlay = nullptr;
+        return nullptr;
+    }
+    m_pTextStream.reset(new (std::nothrow) XTextStream(m_pOverlay->GetBuffer()));
+    ShowDebugText(1);
+    return m_pTextStream.get();
+}
+
+template <class Impl>
+void XRenderManagerImpl<Impl>::AddLine(uint8_t layer, const float* p1, const float* p2, uint8_t red, uint8_t green,
+                                       uint8_t blue, uint32_t persistent)
+{
+    if (!p1 || !p2) return;
+    const XDebugLine line = {p1[0] + m_fLineOffsetX, p1[1] + m_fLineOffsetY, p1[2], p2[0] + m_fLineOffsetX,
+                             p2[1] + m_fLineOffsetY, p2[2], red, green, blue, 255, layer};
+    if (persistent & 1) {
+        m_persistentLines.PushBack(line);
+        return;
+    }
+    for (const XDebugLine& l : m_frameLines)
+        if (l.x1 == line.x1 && l.y1 == line.y1 && l.x2 == line.x2 && l.y2 == line.y2 && l.red == red &&
+            l.green == green && l.blue == blue && l.layer == layer)
+            return;
+    m_frameLines.PushBack(line);
+}
+
+template <class Impl>
+void XRenderManagerImpl<Impl>::AddRectangle(uint8_t layer, const XMath::XVector2f* pCentre, float width, float height,
+                                            uint8_t red, uint8_t green, uint8_t blue, uint32_t persistent)
+{
+    if (!pCentre) return;
+    const float hw = width * 0.5f, hh = height * 0.5f, cx = pCentre->x, cy = pCentre->y;
+    const float edges[4][2][3] = {
+        {{cx - hw, cy + hh, 0}, {cx + hw, cy + hh, 0}},
+        {{cx + hw, cy - hh, 0}, {cx + hw, cy + hh, 0}},
+        {{cx + hw, cy - hh, 0}, {cx - hw, cy - hh, 0}},
+        {{cx - hw, cy + hh, 0}, {cx - hw, cy - hh, 0}},
+    };
+    for (const auto& edge : edges) AddLine(layer, edge[0], edge[1], red, green, blue, persistent);
+}
+
+template <class Impl>
+HRESULT XRenderManagerImpl<Impl>::ClearLines()
+{
+    m_persistentLines.Clear();
+    m_frameLines.Clear();
+    return S_OK;
+}
+
+template <class Impl>
+HRESULT XRenderManagerImpl<Impl>::SetLineOffset(float x, float y)
+{
+    m_fLineOffsetX = x;
+    m_fLineOffsetY = y;
+    return S_OK;
+}
+
+template <class Impl>
+const XDebugLine* XRenderManagerImpl<Impl>::GetLines(uint32_t persistent, uint32_t* pCount)
+{
+    const XDynArray<XDebugLine>& list = persistent ? m_persistentLines : m_frameLines;
+    if (pCount) *pCount = list.GetCount();
+    return list.begin();
 }
 
 template <class Impl>
@@ -564,6 +694,62 @@ QIM_INTERFACE_ENTRY(IID_IXIPhoneRenderManager, IXIPhoneRenderManager)
 QIM_END_INTERFACE_MAP()
 QIM_IMPLEMENT_CLASS_EX(QimSingletonClass, XIPhoneRenderManager, XIPhoneRenderManager, &CLSID_XIPhoneRenderManager,
                        kClassKindSingleton, nullptr, &QimCreateSingleton<XIPhoneRenderManager>, &g_XRenderUnit, 0)
+
+HRESULT XIPhoneRenderManager::SetDeviceOption(uint32_t bit, uint32_t on)
+{
+    m_uDeviceOptions = static_cast<uint8_t>((m_uDeviceOptions & ~(1u << bit)) | ((on & 1u) << bit));
+    return S_OK;
+}
+
+namespace {
+
+// The switches of the GL draw action, which each call holds while it runs.
+template <auto Set>
+HRESULT SetOnGlDrawAction(IXDrawAction* pAction, uint32_t value)
+{
+    const QimPtr<IXOglDrawAction> gl = GlDrawAction(pAction);
+    return gl ? (gl.get()->*Set)(static_cast<uint8_t>(value)) : S_OK;
+}
+template <auto Get>
+auto GetFromGlDrawAction(IXDrawAction* pAction)
+{
+    const QimPtr<IXOglDrawAction> gl = GlDrawAction(pAction);
+    return gl ? (gl.get()->*Get)() : 0;
+}
+
+}  // namespace
+
+HRESULT XIPhoneRenderManager::SetTextureMapSwitch(uint32_t value)
+{
+    return SetOnGlDrawAction<&IXOglDrawAction::SetMipColourMode>(GetDrawAction(), value);
+}
+uint32_t XIPhoneRenderManager::GetTextureMapSwitch() { return GetFromGlDrawAction<&IXOglDrawAction::GetMipColourMode>(GetDrawAction()); }
+HRESULT XIPhoneRenderManager::SetShaderSwitch(uint32_t value)
+{
+    return SetOnGlDrawAction<&IXOglDrawAction::SetShaderColourKeyMode>(GetDrawAction(), value);
+}
+uint32_t XIPhoneRenderManager::GetShaderSwitch()
+{
+    return GetFromGlDrawAction<&IXOglDrawAction::GetShaderColourKeyMode>(GetDrawAction());
+}
+HRESULT XIPhoneRenderManager::SetTriangleSetSwitch(uint32_t value)
+{
+    return SetOnGlDrawAction<&IXOglDrawAction::SetTriangleColourKeyMode>(GetDrawAction(), value);
+}
+uint32_t XIPhoneRenderManager::GetTriangleSetSwitch()
+{
+    return GetFromGlDrawAction<&IXOglDrawAction::GetTriangleColourKeyMode>(GetDrawAction());
+}
+// The draw option is the fill override: stored and reported by the draw action.
+HRESULT XIPhoneRenderManager::SetDrawOption(uint32_t value)
+{
+    return SetOnGlDrawAction<&IXOglDrawAction::SetFillOverride>(GetDrawAction(), value);
+}
+uint32_t XIPhoneRenderManager::GetDrawOption() { return GetFromGlDrawAction<&IXOglDrawAction::GetFillOverride>(GetDrawAction()); }
+int32_t XIPhoneRenderManager::GetDrawStatistic()
+{
+    return GetFromGlDrawAction<&IXOglDrawAction::GetColourKeyCount>(GetDrawAction());
+}
 
 void QueueRenderModuleClasses()
 {

@@ -7,8 +7,11 @@
 // and options and writes screenshots but has no device (the device operations answer
 // E_NOTIMPL), and XIPhoneRenderManager, the complete GL implementation (a singleton service).
 // The device objects are made by class id: by default the GL back end's classes; a test or
-// another back end names others with SetDeviceClasses.
+// another back end names others with SetDeviceClasses. On top of each frame go the debug text
+// overlay and the debug lines, segments in the space of a layer's camera.
 #pragma once
+#include <memory>
+
 #include "IXGraphicalResourceManager.h"
 #include "IXStorage.h"
 #include "QimClass.h"
@@ -16,13 +19,16 @@
 #include "XBoundAction.h"
 #include "XCamera.h"
 #include "XCullSortAction.h"
+#include "XDebugTextOverlay.h"
 #include "XDrawAction.h"
+#include "XDynArray.h"
 #include "XGatherSceneAction.h"
 #include "XOglCompileAction.h"
 #include "XOglContext.h"
 #include "XOglScreen.h"
 #include "XOglWindow.h"
 #include "XScene.h"
+#include "XTextStream.h"
 #include "XUnit.h"
 
 QIM_DECLARE_GUID(IID_IXRenderManager);
@@ -69,6 +75,15 @@ struct XRenderPass {
     QimPtr<IXCullSortAction> pCullAction;
     QimPtr<IXDrawAction> pDrawAction;
     QimPtrArray<IUnknown> cameraObjects;
+};
+
+// A debug line: two points (the line offset added to x and y when it was added; z is kept
+// but lines are drawn at one depth), an opaque colour and the layer whose camera draws it.
+struct XDebugLine {
+    float x1, y1, z1;
+    float x2, y2, z2;
+    uint8_t red, green, blue, alpha;
+    uint8_t layer;
 };
 
 // The class ids of the device objects; the first four must be creatable for Initialise.
@@ -151,6 +166,38 @@ struct IXRenderManager : IXTypedObject {
     virtual IXOglRenderContext* GetRenderContext() = 0;
     virtual IXDrawAction* GetDrawAction() = 0;
     virtual IXCullSortAction* GetCullSortAction() = 0;
+    // Neither manager has it: E_NOTIMPL.
+    virtual HRESULT RenderFrameAlternate() = 0;
+    // Nothing: 0; generic: E_NOTIMPL.
+    virtual HRESULT EmptyOperation() = 0;
+    virtual HRESULT UnimplementedOperation() = 0;  // E_NOTIMPL
+    virtual void FinalEmptyOperation() = 0;
+    // Makes the debug text overlay on the named font image of the resource manager (replacing
+    // an earlier one) and shows the debug text. The text stream that prints into the overlay,
+    // owned by the manager; null without memory.
+    virtual XTextStream* CreateDebugText(const char* pFontImageName) = 0;
+    virtual XDebugTextOverlay* GetDebugTextOverlay() = 0;  // null before CreateDebugText
+    // A line of the layer from p1 to p2 (three floats each) in the colour, opaque, with the
+    // line offset added to both points' x and y. Persistent lines (bit 0 of the flag) stay
+    // until ClearLines; the others are drawn in the next frame only, and a line equal to one
+    // already in that list (both points' x and y, colour and layer) is not added again.
+    virtual void AddLine(uint8_t layer, const float* p1, const float* p2, uint8_t red, uint8_t green, uint8_t blue,
+                         uint32_t persistent) = 0;
+    // The four edges of the rectangle at z 0: top (left to right), right (bottom to top),
+    // bottom (right to left), left (top to bottom).
+    virtual void AddRectangle(uint8_t layer, const XMath::XVector2f* pCentre, float width, float height, uint8_t red,
+                              uint8_t green, uint8_t blue, uint32_t persistent) = 0;
+    // Empties both lists; 0.
+    virtual HRESULT ClearLines() = 0;
+    // Added to lines added from now on; 0.
+    virtual HRESULT SetLineOffset(float x, float y) = 0;
+    // The persistent (non-zero) or the per-frame list.
+    virtual const XDebugLine* GetLines(uint32_t persistent, uint32_t* pCount) = 0;
+    // The render context's two words (0 without a context).
+    virtual uint32_t GetContextInfo1() = 0;
+    virtual uint32_t GetContextInfo2() = 0;
+    // Always 0: nothing sets it.
+    virtual uint8_t GetStateFlag() = 0;
 
 protected:
     ~IXRenderManager() = default;
@@ -158,6 +205,25 @@ protected:
 
 struct IXIPhoneRenderManager : IXRenderManager {
     virtual uint8_t GetDeviceOptions() = 0;
+    // Three options the application sets from its settings and the manager keeps (bits 0-2
+    // of the device options); each takes bit 0 of its argument. 0.
+    virtual HRESULT SetDeviceOptionA(uint32_t on) = 0;
+    virtual HRESULT SetDeviceOptionB(uint32_t on) = 0;
+    virtual HRESULT SetDeviceOptionC(uint32_t on) = 0;
+    virtual uint32_t GetDeviceOptionA() = 0;
+    virtual uint32_t GetDeviceOptionB() = 0;
+    virtual uint32_t GetDeviceOptionC() = 0;
+    // The GL draw action's debugging switches: mip-level colours of textures, colour keys of
+    // shaders and of triangle sets, and its fill override (the draw option). Without a GL draw
+    // action they do nothing and give 0; the setters give the draw action's result.
+    virtual HRESULT SetTextureMapSwitch(uint32_t value) = 0;
+    virtual uint32_t GetTextureMapSwitch() = 0;
+    virtual HRESULT SetShaderSwitch(uint32_t value) = 0;
+    virtual uint32_t GetShaderSwitch() = 0;
+    virtual HRESULT SetTriangleSetSwitch(uint32_t value) = 0;
+    virtual uint32_t GetTriangleSetSwitch() = 0;
+    virtual HRESULT SetDrawOption(uint32_t value) = 0;
+    virtual uint32_t GetDrawOption() = 0;
 
 protected:
     ~IXIPhoneRenderManager() = default;
@@ -234,6 +300,22 @@ public:
     IXDrawAction* GetDrawAction() override { return m_pDrawAction.get(); }
     IXCullSortAction* GetCullSortAction() override { return m_pCullSort.get(); }
     IXOglCompileAction* GetCompileAction() { return m_pCompileAction.get(); }
+    HRESULT RenderFrameAlternate() override { return E_NOTIMPL; }
+    HRESULT EmptyOperation() override { return Impl::kHasDevice ? S_OK : E_NOTIMPL; }
+    HRESULT UnimplementedOperation() override { return E_NOTIMPL; }
+    void FinalEmptyOperation() override {}
+    XTextStream* CreateDebugText(const char* pFontImageName) override;
+    XDebugTextOverlay* GetDebugTextOverlay() override { return m_pOverlay.get(); }
+    void AddLine(uint8_t layer, const float* p1, const float* p2, uint8_t red, uint8_t green, uint8_t blue,
+                 uint32_t persistent) override;
+    void AddRectangle(uint8_t layer, const XMath::XVector2f* pCentre, float width, float height, uint8_t red,
+                      uint8_t green, uint8_t blue, uint32_t persistent) override;
+    HRESULT ClearLines() override;
+    HRESULT SetLineOffset(float x, float y) override;
+    const XDebugLine* GetLines(uint32_t persistent, uint32_t* pCount) override;
+    uint32_t GetContextInfo1() override { return m_pContext ? m_pContext->GetContextInfo1() : 0; }
+    uint32_t GetContextInfo2() override { return m_pContext ? m_pContext->GetContextInfo2() : 0; }
+    uint8_t GetStateFlag() override { return m_bStateFlag; }
 
 protected:
     uint8_t m_uDeviceOptions = 0;
@@ -242,7 +324,15 @@ private:
     HRESULT CreateDevices();
     HRESULT CreateActions();
     HRESULT SetDefaultRenderState();
+    // Brings the display mode back when it was changed, then releases the device objects.
+    void ShutdownDevices();
     void ReleaseDevices();
+    // The debug text of the frame: the statistics line through the overlay, or the overlay
+    // emptied while the text is hidden.
+    void DrawDebugText(int32_t triangles);
+    // The lines of both lists by layer, each layer under its camera; then the per-frame list
+    // is emptied.
+    void DrawDebugLines();
     // Gives the compile action the draw action's GL interface (null detaches it).
     void ConnectCompileAction(bool connect);
     // The layer roots of the resource manager for layers first .. last (both included).
@@ -278,6 +368,14 @@ private:
     uint32_t m_uDrawSeconds = 0;
     uint32_t m_uWaitSeconds = 0;
     char m_debugText[96] = {};
+    // The text stream prints into the overlay's buffer, so it goes first.
+    std::unique_ptr<XDebugTextOverlay> m_pOverlay;
+    std::unique_ptr<XTextStream> m_pTextStream;
+    uint8_t m_bStateFlag = 0;
+    float m_fLineOffsetX = 0.0f;
+    float m_fLineOffsetY = 0.0f;
+    XDynArray<XDebugLine> m_persistentLines;
+    XDynArray<XDebugLine> m_frameLines;
 };
 
 class XRenderManager : public XRenderManagerImpl<GenericImpl> {
@@ -288,6 +386,26 @@ class XIPhoneRenderManager : public XRenderManagerImpl<IPhoneImpl> {
     QIM_DECLARE_CLASS(XIPhoneRenderManager)
 public:
     uint8_t GetDeviceOptions() override { return m_uDeviceOptions; }
+    HRESULT SetDeviceOptionA(uint32_t on) override { return SetDeviceOption(0, on); }
+    HRESULT SetDeviceOptionB(uint32_t on) override { return SetDeviceOption(1, on); }
+    HRESULT SetDeviceOptionC(uint32_t on) override { return SetDeviceOption(2, on); }
+    uint32_t GetDeviceOptionA() override { return m_uDeviceOptions & 1u; }
+    uint32_t GetDeviceOptionB() override { return (m_uDeviceOptions >> 1) & 1u; }
+    uint32_t GetDeviceOptionC() override { return (m_uDeviceOptions >> 2) & 1u; }
+    HRESULT SetTextureMapSwitch(uint32_t value) override;
+    uint32_t GetTextureMapSwitch() override;
+    HRESULT SetShaderSwitch(uint32_t value) override;
+    uint32_t GetShaderSwitch() override;
+    HRESULT SetTriangleSetSwitch(uint32_t value) override;
+    uint32_t GetTriangleSetSwitch() override;
+    HRESULT SetDrawOption(uint32_t value) override;
+    uint32_t GetDrawOption() override;
+    // The number of indexed triangle sets the GL draw action drew in the previous frame (what
+    // the triangle-set switch colours); 0 without a GL draw action.
+    int32_t GetDrawStatistic();
+
+private:
+    HRESULT SetDeviceOption(uint32_t bit, uint32_t on);
 };
 
 // The render manager constructed last (no reference added), or null.

@@ -29,6 +29,8 @@
 #include "XImage.h"
 #include "XIndexArray.h"
 #include "XMatrixEntry.h"
+#include "XMultiIndexSetAction.h"
+#include "XOptimizeAttributesAction.h"
 #include "XScene.h"
 #include "XSceneCamera.h"
 #include "XSceneFunc.h"
@@ -249,6 +251,8 @@ void QueueSceneModuleClasses()
         XResourceRequestHandler::GetClassObject(),
         XResourceManager::GetClassObject(),
         XOptimizeTexturesAction::GetClassObject(),
+        XOptimizeAttributesAction::GetClassObject(),
+        XMultiIndexSetAction::GetClassObject(),
         XInitTransparencyAction::GetClassObject(),
         XGraphSet::GetClassObject(),
         XGraphFilter::GetClassObject(),
@@ -318,4 +322,6 @@ void RegisterSceneUnit()
     ComponentRegistry::Register(XVerifyAction::GetMethodsRegistration());
     ComponentRegistry::Register(XCloneAction::GetMethodsRegistration());
     ComponentRegistry::Register(XCompareGraphsAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XMultiIndexSetAction::GetMethodsRegistration());
+    ComponentRegistry::Register(XOptimizeAttributesAction::GetMethodsRegistration());
 }

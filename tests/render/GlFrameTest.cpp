@@ -1,19 +1,28 @@
 // A whole frame through the GL back end on the test pbuffer: two scene bins of the graphical
 // resource manager culled and sorted into one display list, drawn by the GL draw action, and
-// the screenshot of it.
+// the screenshot of it; and graph-based resource instances attached to each other, drawn where
+// their transforms put them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
+#include "GlCallRecorder.h"
 #include "GlTest.h"
 #include "RenderStateAttributes.h"
 #include "RenderTest.h"
 #include "XBinSelector.h"
 #include "XCamera.h"
+#include "XGraphBasedInstance.h"
+#include "XImage.h"
+#include "XResourceManager.h"
 #include "XSceneFunc.h"
 #include "XShader.h"
 #include "XShape.h"
 #include "XglApi.h"
+#include "XOglDrawAction.h"
 #include "XglES.h"
 
 namespace {
@@ -179,6 +188,195 @@ TEST_F(GlFrame, ReadingOutsideTheWindowFails)
     EXPECT_EQ(window->ReadPixels(-1, 0, 1, 1, pixels), E_INVALIDARG);
     EXPECT_EQ(window->ReadPixels(0, 0, 2, 2, nullptr), E_INVALIDARG);
     EXPECT_EQ(window->ReadPixels(0, 0, 2, 2, pixels), S_OK);
+}
+
+// A graph-based instance whose content is one quad of the fixture's colours.
+class QuadInstance : public XGraphBasedInstance {
+public:
+    uint32_t GetKind() override { return kResourceCustom; }
+    const char* GetClassName() override { return "QuadInstance"; }
+    HRESULT Update(float) override { return S_OK; }
+    uint8_t GetSectionId() override { return 0; }
+    HRESULT Build(uint8_t scene, XColor4f colour)
+    {
+        XGraphBasedInstance::Initialise(nullptr, scene, 0);
+        HRESULT hr = BuildRoot("quad");
+        if (hr < 0) return hr;
+        QimPtr<XSceneFunc> geometry = QimNewContainer<XSceneFunc>();
+        geometry->SetFunction(reinterpret_cast<void*>(&DrawQuad));
+        QuadColours()[geometry] = colour;
+        QimPtr<XShape> shape = QimNewContainer<XShape>();
+        shape->SetShader(QimPtr<XSimpleShader>(QimNewContainer<XSimpleShader>()));
+        shape->SetGeometry(geometry);
+        m_pRoot->GetChildren().Append(shape.get());
+        m_uState |= kInstanceVisible;
+        return AppendRootToScene();
+    }
+};
+
+// Parent at (-0.5, -0.5) at half size: its quad covers x and y from -0.75 to -0.25, pixels 1
+// and 2 of 8 (0.25 units a pixel). The child 2 units along the parent's x: world x 2 x 0.5 -
+// 0.5 = 0.5, half size as well, pixels 5 and 6. A quarter turn of the parent swings the child
+// to (-0.5, 0.5): pixels 1 and 2 across, 5 and 6 up.
+TEST_F(GlFrame, AttachedInstancesDrawWhereTheirTransformsPutThem)
+{
+    for (uint8_t bin : {0, 1}) {
+        auto& children = static_cast<XInteriorNode*>(resources->GetSceneBin(bin)->GetChildren()[0])->GetChildren();
+        children.Remove(0, children.GetCount());
+    }
+    QuadInstance parent, child;
+    ASSERT_EQ(parent.Build(0, {1, 0, 0, 1}), S_OK);
+    ASSERT_EQ(child.Build(0, {0, 0, 1, 1}), S_OK);
+    const XMath::XVector3f at = {-0.5f, -0.5f, 0}, half = {0.5f, 0.5f, 1}, along = {2, 0, 0};
+    parent.SetPosition(&at, 0);
+    parent.SetScale(&half, 0);
+    child.SetPosition(&along, 0);
+    ASSERT_EQ(parent.AttachChild(&child, nullptr), S_OK);
+    ASSERT_EQ(manager->RenderFrame(16), S_OK);
+    const Rgba red = {255, 0, 0, 255}, blue = {0, 0, 255, 255}, grey = {51, 51, 51, 255};
+    for (int xy : {1, 2}) {
+        ExpectNear(ReadPixel(xy, xy), red, "parent");
+        ExpectNear(ReadPixel(xy + 4, xy), blue, "child");
+    }
+    ExpectNear(ReadPixel(1, 5), grey, "nothing above the parent yet");
+    const XMath::XVector3f quarter = {0, 0, 1.5707964f};
+    parent.SetRotation(&quarter, 0);
+    ASSERT_EQ(manager->RenderFrame(16), S_OK);
+    ExpectNear(ReadPixel(1, 1), red, "parent in place");
+    ExpectNear(ReadPixel(5, 1), grey, "the child has left");
+    for (int x : {1, 2})
+        for (int y : {5, 6}) ExpectNear(ReadPixel(x, y), blue, "child above the parent");
+    ASSERT_EQ(parent.DetachChild(&child), S_OK);
+    EXPECT_EQ(child.Recycle(), S_OK);
+    EXPECT_EQ(parent.Recycle(), S_OK);
+}
+
+// Debug lines over the frame: layer 2 and 3 have cameras deep enough for the lines' depth of
+// 200 (orthographic, near -300, far 300), which lands in front of the quads (0.17 against 0.5
+// of the depth range).
+class GlDebugLines : public GlFrame {
+protected:
+    void SetUp() override
+    {
+        GlFrame::SetUp();
+        ASSERT_EQ(manager->SetCameraCount(4), S_OK);
+        for (int32_t layer : {0, 1, 2, 3}) {
+            QimPtr<XCamera> camera = QimNewObject<XCamera>();
+            const XMath::XVector3f eye = {0, 0, 0}, target = {0, 0, -1}, up = {0, 1, 0};
+            camera->SetEyePosition(&eye);
+            camera->SetTargetPosition(&target);
+            camera->SetUpVector(&up);
+            const float depth = layer >= 2 ? 300.0f : 1.0f;
+            const XProjectionParameters ortho = {-1, 1, -1, 1, -depth, depth, 1};
+            ASSERT_EQ(camera->SetProjectionParameters(&ortho), S_OK);
+            manager->SetCamera(layer, camera);
+        }
+    }
+    // Row 4 of the 8 x 8 surface has its centre at y = 0.125.
+    void AddRow4Line(uint8_t layer, uint8_t r, uint8_t g, uint8_t b, uint32_t persistent)
+    {
+        const float from[3] = {-1.0f, 0.125f, 0.0f}, to[3] = {1.0f, 0.125f, 0.0f};
+        manager->AddLine(layer, from, to, r, g, b, persistent);
+    }
+};
+
+TEST_F(GlDebugLines, AreDrawnAfterTheSceneLayerByLayer)
+{
+    AddRow4Line(3, 0, 0, 255, 1);
+    AddRow4Line(2, 0, 255, 0, 0);
+    ASSERT_EQ(manager->RenderFrame(16), S_OK);  // the first frame uploads and sets up
+    AddRow4Line(2, 0, 255, 0, 0);
+    AddRow4Line(9, 255, 0, 0, 0);  // a layer without a camera: not drawn
+    GlCallRecorder recorder;
+    ASSERT_EQ(manager->RenderFrame(16), S_OK);
+    const std::vector<std::string> calls = recorder.Take();
+    const std::string begin[] = {"Disable(0xBE2)", "Enable(0xB71)"};
+    const auto start = std::search(calls.begin(), calls.end(), std::begin(begin), std::end(begin));
+    ASSERT_NE(start, calls.end());
+    const auto last = std::find(calls.rbegin(), calls.rend(), "DrawArrays(0x1, 0, 2)").base();
+    ASSERT_LT(start, last);
+    const std::vector<std::string> lines(start, last);
+    const std::vector<std::string> camera = {"MatrixMode(0x1701)", "LoadIdentity()", "Rotatef(0, 0, 0, 1)", "MultMatrixf(*)",
+                                             "MatrixMode(0x1700)", "MatrixMode(0x1700)", "LoadMatrixf(*)"};
+    std::vector<std::string> expected = {"Disable(0xBE2)", "Enable(0xB71)", "Disable(0xB50)", "DepthFunc(0x203)",
+                                         "Color4f(0, 0, 1, 0.5)"};
+    for (const char* colour : {"Color4f(0, 1, 0, 1)", "Color4f(0, 0, 1, 1)"}) {
+        expected.insert(expected.end(), camera.begin(), camera.end());
+        expected.insert(expected.end(), {colour, "VertexPointer(3, 0x1406, 0, *)", "DrawArrays(0x1, 0, 2)"});
+    }
+    EXPECT_EQ(lines, expected);
+    // Lines drawn last win: the blue persistent line over the green per-frame one.
+    ExpectNear(ReadPixel(kWidth / 2, 4), {0, 0, 255, 255}, "row 4");
+    ExpectNear(ReadPixel(kWidth / 2, 2), {128, 0, 128, 191}, "row 2");
+    ExpectNear(ReadPixel(0, 4), {0, 0, 255, 255}, "row 4, outside the quads");
+}
+
+// The lines turn blending off behind the state manager's back; the next frame's translucent
+// quad, whose blend was the last one sent, is blended all the same, and the state cache
+// still knows what GL has.
+TEST_F(GlDebugLines, LeaveTheNextFramesStateAsItWas)
+{
+    ASSERT_EQ(resources->SetSceneBinRange(1, 90), S_OK);  // the blue, blended quad alone
+    AddRow4Line(2, 0, 255, 0, 0);
+    ASSERT_EQ(manager->RenderFrame(16), S_OK);
+    ExpectNear(ReadPixel(kWidth / 2, 4), {0, 255, 0, 255}, "the line");
+    ASSERT_EQ(manager->RenderFrame(16), S_OK);
+    ExpectNear(ReadPixel(kWidth / 2, 4), {26, 26, 153, 191}, "blended again");
+    int32_t texture = -1, colours = -1;
+    g_gl.GetIntegerv(xgl::TEXTURE_2D, &texture);
+    g_gl.GetIntegerv(xgl::COLOR_ARRAY, &colours);
+    EXPECT_EQ(texture != 0, (g_pGLState->current.units[0] & kXglUnitTexture2D) != 0);
+    EXPECT_EQ(colours != 0, g_pGLState->current.clientArrays[kXglColorArray] != 0);
+}
+
+TEST_F(GlDebugLines, TheSwitchesReachTheGlDrawAction)
+{
+    void* p = nullptr;
+    ASSERT_EQ(manager->GetDrawAction()->QueryInterface(IID_IXOglDrawAction, &p), S_OK);
+    QimPtr<IXOglDrawAction> gl;
+    gl.Attach(static_cast<IXOglDrawAction*>(p));
+    ASSERT_EQ(manager->SetTextureMapSwitch(1), S_OK);
+    ASSERT_EQ(manager->SetShaderSwitch(1), S_OK);
+    ASSERT_EQ(manager->SetTriangleSetSwitch(1), S_OK);
+    ASSERT_EQ(manager->SetDrawOption(3), S_OK);
+    EXPECT_EQ(gl->GetMipColourMode(), 1);
+    EXPECT_EQ(gl->GetShaderColourKeyMode(), 1);
+    EXPECT_EQ(gl->GetTriangleColourKeyMode(), 1);
+    EXPECT_EQ(gl->GetFillOverride(), 3);
+    EXPECT_EQ(manager->GetTextureMapSwitch(), 1u);
+    EXPECT_EQ(manager->GetShaderSwitch(), 1u);
+    EXPECT_EQ(manager->GetTriangleSetSwitch(), 1u);
+    EXPECT_EQ(manager->GetDrawOption(), 3u);
+    ASSERT_EQ(manager->RenderFrame(16), S_OK);
+    EXPECT_EQ(manager->GetDrawStatistic(), gl->GetColourKeyCount());
+    manager->SetShaderSwitch(0);
+    manager->SetTriangleSetSwitch(0);
+    manager->SetTextureMapSwitch(0);
+}
+
+// The overlay's shape goes through the GL draw action after the scene: its font texture is
+// uploaded, its screen text only sets up the pixel projection, and the next frame's shapes get
+// their own state back.
+TEST_F(GlDebugLines, TheOverlayDrawsThroughTheGlDrawAction)
+{
+    QimPtr<IXResourceManager> images = GetResourceManager();
+    QimPtr<XImage> font = QimNewContainer<XImage>();
+    font->SetFormat(kImageFormat_A8R8G8B8);
+    font->SetWidth(32);
+    font->SetHeight(32);
+    ASSERT_EQ(font->UpdateLayout(), S_OK);
+    ASSERT_EQ(images->AddImage("Font", font), S_OK);
+    ASSERT_TRUE(manager->CreateDebugText("Font"));
+    GlCallRecorder recorder;
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_EQ(manager->RenderFrame(16), S_OK);
+        ExpectNear(ReadPixel(kWidth / 2, kHeight / 2), {128, 0, 128, 191}, "centre");
+        ExpectNear(ReadPixel(0, 0), {51, 51, 51, 255}, "corner");
+    }
+    const std::vector<std::string> calls = recorder.Take();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("TexImage2D(", 0) == 0; }), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "GetIntegerv(0xBA2, *)"), 2) << "the screen text's viewport, once a frame";
+    images->Purge(true);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "QimEngine.h"
 #include "XCullSortAction.h"
+#include "XGeometry.h"
+#include "XShape.h"
 
 QIM_DEFINE_GUID(CLSID_RecordingScreen, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x7E, 0x01);
 QIM_DEFINE_GUID(CLSID_RecordingWindow, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x7E, 0x02);
@@ -39,6 +41,42 @@ HRESULT RecordingScreen::GetSize(uint32_t* pWidth, uint32_t* pHeight)
 HRESULT RecordingScreen::GetDisplayModeCount(uint32_t* pCount)
 {
     if (pCount) *pCount = 0;
+    return S_OK;
+}
+
+namespace {
+class RecordingOutputDevice : public IXOutputDevice {
+public:
+    explicit RecordingOutputDevice(uint32_t type) : m_uType(type) {}
+    HRESULT QueryInterface(const GUID&, void** ppOut) override
+    {
+        *ppOut = nullptr;
+        return E_NOINTERFACE;
+    }
+    uint16_t AddRef() override { return 1; }
+    uint16_t Release() override { return 1; }
+    uint32_t GetType() override { return m_uType; }
+    HRESULT Activate() override
+    {
+        Record("Activate(type " + std::to_string(m_uType) + ")");
+        return S_OK;
+    }
+
+private:
+    uint32_t m_uType;
+};
+}  // namespace
+
+IXOutputDevice* const* RecordingScreen::GetDeviceList(uint32_t* pCount)
+{
+    static RecordingOutputDevice s_devices[2] = {RecordingOutputDevice(1), RecordingOutputDevice(2)};
+    static IXOutputDevice* const s_list[2] = {&s_devices[0], &s_devices[1]};
+    *pCount = 2;
+    return s_list;
+}
+HRESULT RecordingScreen::RestoreMode()
+{
+    Record("RestoreMode");
     return S_OK;
 }
 
@@ -157,8 +195,18 @@ HRESULT RecordingContext::SetProjection(const float matrix[16])
 
 HRESULT RecordingDrawAction::Apply(XContainer* pNode)
 {
-    (void)pNode;
     Record("Draw(view " + Num(GetViewMatrix()->m[0][0]) + ")");
+    auto* shape = pNode && ClassDerivesFrom(pNode->GetClass(), XShape::GetClassObject()) ? static_cast<XShape*>(pNode) : nullptr;
+    XContainer* geometry = shape ? shape->GetGeometry() : nullptr;
+    if (!geometry || geometry->GetClass() != XScreenText::GetClassObject()) return S_OK;
+    auto* text = static_cast<XScreenText*>(geometry);
+    auto hundredths = [](float v) { return std::to_string(static_cast<int>(v * 100.0f + 0.5f)); };
+    for (uint32_t i = 0; i < text->GetText().GetCount(); ++i) {
+        const XMath::XColor4f& c = text->GetColor()[i];
+        Record("Text(" + std::string(text->GetText()[i].c_str()) + "@" + Num(text->GetPosition()[i].x) + "," +
+               Num(text->GetPosition()[i].y) + " size " + std::to_string(text->GetFontSize()[i]) + " rgba " +
+               hundredths(c.r) + "," + hundredths(c.g) + "," + hundredths(c.b) + "," + hundredths(c.a) + ")");
+    }
     return S_OK;
 }
 

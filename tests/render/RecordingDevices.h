@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "XResourceInstance.h"
+#include "XGraphBasedInstance.h"
 #include "XDrawAction.h"
 #include "XOglContext.h"
 #include "XOglScreen.h"
@@ -21,11 +21,14 @@ QIM_DECLARE_GUID(CLSID_RecordingDeviceListener);
 std::string& DeviceTrace();
 extern const XRenderDeviceClasses kRecordingDevices;
 
+// Offers two output devices, of types 1 and 2; each records its activation.
 class RecordingScreen : public QimObject<IXOglScreen, QIM::OnHeap> {
     QIM_DECLARE_CLASS(RecordingScreen)
 public:
     HRESULT GetSize(uint32_t* pWidth, uint32_t* pHeight) override;
     HRESULT GetDisplayModeCount(uint32_t* pCount) override;
+    IXOutputDevice* const* GetDeviceList(uint32_t* pCount) override;
+    HRESULT RestoreMode() override;
 };
 
 class RecordingWindow : public QimObject<IXOglWindow, QIM::OnHeap> {
@@ -72,14 +75,16 @@ public:
     HRESULT SetModelView(const float*) override { return S_OK; }
     HRESULT GetModelView(float*) override { return S_OK; }
     XglESState* GetState() override { return &m_state; }
+    uint32_t GetContextInfo1() override { return 0x11; }
+    uint32_t GetContextInfo2() override { return 0x22; }
 
 private:
     XglESState m_state{};
     int32_t m_viewport[4] = {};
 };
 
-// Records each Apply with the number of display-list elements and the view matrix's first
-// element.
+// Records each Apply with the view matrix's first element; applied to a shape of screen text,
+// also each line as Text(text@x,y size s rgba r,g,b,a) with the colour in hundredths.
 class RecordingDrawAction
     : public IXDrawActionImpl<IXDrawAction, IXOglRenderContext, &IID_IXOglRenderContext> {
     QIM_DECLARE_CLASS(RecordingDrawAction)
@@ -99,10 +104,10 @@ public:
 };
 
 // An updatable resource instance that records the seconds of each update.
-class RecordingInstance : public XResourceInstance {
+class RecordingInstance : public XGraphBasedInstance {
 public:
     uint32_t GetKind() override { return kResourceNull; }
-    const char* GetKindName() override { return "RecordingInstance"; }
+    const char* GetClassName() override { return "RecordingInstance"; }
     HRESULT Update(float seconds) override
     {
         updates.push_back(seconds);
@@ -113,7 +118,7 @@ public:
     std::vector<float> updates;
 
 protected:
-    void Recycle() override {}
+    HRESULT Recycle() override { return S_OK; }
 };
 
 void QueueRecordingDeviceClasses();

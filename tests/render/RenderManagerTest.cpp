@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <tuple>
+
 #include "BmpWriter.h"
 #include "RenderStateAttributes.h"
 #include "RenderTest.h"
 #include "XBinSelector.h"
 #include "XCamera.h"
 #include "XImage.h"
+#include "QimDebug.h"
 #include "XNode.h"
+#include "XResourceManager.h"
 #include "XSceneCamera.h"
 
 QIM_DEFINE_GUID(CLSID_MemoryStorage, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x7E, 0x06);
@@ -72,7 +77,8 @@ TEST_F(RenderManager, TheGenericManagerHasNoDevice)
 TEST_F(RenderManager, InitialiseBuildsTheDevicesAndTheDefaultState)
 {
     ASSERT_EQ(manager->Initialise(), S_OK);
-    EXPECT_EQ(DeviceTrace(), "Window(640x480) Initialise(window) MakeCurrent Viewport(0,0,640,480) ClearColour(0,0,0,1) ");
+    EXPECT_EQ(DeviceTrace(),
+              "Activate(type 2) Window(640x480) Initialise(window) MakeCurrent Viewport(0,0,640,480) ClearColour(0,0,0,1) ");
     EXPECT_EQ(manager->GetCullSortAction()->GetBinCount(), 183u);
     EXPECT_EQ(manager->GetCullSortAction()->GetBinSortMode(182), 4);
     EXPECT_EQ(resources->QueryInitialised(), E_NOTIMPL) << "initialised with the cull-and-sort action";
@@ -290,7 +296,8 @@ TEST_F(RenderManager, ResetDeviceRebuildsTheDevicesWithTheirDefaults)
     IXDrawAction* before = manager->GetDrawAction();
     QimPtr<IXDrawAction> hold = before;
     ASSERT_EQ(manager->ResetDevice(1), S_OK);
-    EXPECT_EQ(DeviceTrace(), "Window(640x480) Initialise(window) MakeCurrent Viewport(0,0,640,480) ClearColour(0,0,0,1) ");
+    EXPECT_EQ(DeviceTrace(),
+              "Activate(type 2) Window(640x480) Initialise(window) MakeCurrent Viewport(0,0,640,480) ClearColour(0,0,0,1) ");
     EXPECT_NE(manager->GetDrawAction(), before);
     uint32_t count = 0;
     manager->GetDrawAction()->GetDefaultAttributeList(&count);
@@ -465,16 +472,17 @@ TEST_F(RenderManager, TheDeviceListenerIsToldAroundTheRebuild)
 
     ASSERT_EQ(manager->ResetDevice(1), S_OK);
     EXPECT_EQ(DeviceTrace(),
-              "BeforeReset(640x480,mode 0) Released Window(640x480) Initialise(window) MakeCurrent "
+              "BeforeReset(640x480,mode 0) Released Activate(type 2) Window(640x480) Initialise(window) MakeCurrent "
               "Viewport(0,0,640,480) ClearColour(0,0,0,1) AfterReset(640x480,mode 1,devices) ");
 
-    // A failed rebuild leaves the listener released.
+    // A failed rebuild leaves the listener released; the mode changed last time is restored
+    // before the devices go.
     XRenderDeviceClasses missing = kRecordingDevices;
     missing.pDrawAction = nullptr;
     manager->SetDeviceClasses(&missing);
     DeviceTrace().clear();
     EXPECT_EQ(manager->ResetDevice(0), E_FAIL);
-    EXPECT_EQ(DeviceTrace(), "BeforeReset(640x480,mode 1) Released ");
+    EXPECT_EQ(DeviceTrace(), "BeforeReset(640x480,mode 1) RestoreMode Released Activate(type 2) ");
 
     ASSERT_EQ(manager->SetDeviceListener(nullptr), S_OK);
     EXPECT_EQ(Live(listeners), before);
@@ -482,6 +490,152 @@ TEST_F(RenderManager, TheDeviceListenerIsToldAroundTheRebuild)
     DeviceTrace().clear();
     ASSERT_EQ(manager->ResetDevice(0), S_OK);
     EXPECT_EQ(DeviceTrace().find("Reset"), std::string::npos);
+}
+
+// The statistics line goes through the overlay after what the application printed, one line
+// height lower; hidden, the printed text is discarded.
+TEST_F(RenderManager, TheStatisticsLineIsDrawnThroughTheOverlay)
+{
+    QimPtr<IXResourceManager> images = GetResourceManager();
+    QimPtr<XImage> font = QimNewContainer<XImage>();
+    font->SetFormat(kImageFormat_A8R8G8B8);
+    font->SetWidth(32);
+    font->SetHeight(32);
+    ASSERT_EQ(font->UpdateLayout(), S_OK);
+    ASSERT_EQ(images->AddImage("Font", font), S_OK);
+    Start(1);
+    manager->ShowDebugText(0);
+    XTextStream* stream = manager->CreateDebugText("Font");
+    ASSERT_TRUE(stream);
+    ASSERT_TRUE(manager->GetDebugTextOverlay());
+    stream->Printf("fps %d\n", 30);
+    DeviceTrace().clear();
+    ASSERT_EQ(manager->RenderFrame(16), S_OK);
+    const std::string trace = DeviceTrace();
+    EXPECT_NE(trace.find("Draw(view 1) Text(fps 30@0,0 size 12 rgba 100,0,50,50) "
+                         "Text(cull:     0 draw:     0 wait:     0  tri#:     0@0,12 size 12 rgba 100,0,50,50) EndFrame"),
+              std::string::npos)
+        << trace;
+
+    manager->ShowDebugText(0);
+    stream->Printf("discarded\n");
+    DeviceTrace().clear();
+    ASSERT_EQ(manager->RenderFrame(16), S_OK);
+    EXPECT_EQ(DeviceTrace().find("Text("), std::string::npos);
+    XStreamStat stat{};
+    manager->GetDebugTextOverlay()->GetBuffer()->Stat(&stat);
+    EXPECT_EQ(stat.uSize, 0u);
+    images->Purge(true);
+}
+
+std::vector<std::string> Lines(IXRenderManager* manager, uint32_t persistent)
+{
+    uint32_t count = 0;
+    const XDebugLine* lines = manager->GetLines(persistent, &count);
+    std::vector<std::string> text;
+    for (uint32_t i = 0; i < count; ++i) {
+        const XDebugLine& l = lines[i];
+        char buffer[128];
+        std::snprintf(buffer, sizeof buffer, "%g,%g,%g-%g,%g,%g #%d,%d,%d,%d L%d", l.x1, l.y1, l.z1, l.x2, l.y2, l.z2,
+                      l.red, l.green, l.blue, l.alpha, l.layer);
+        text.push_back(buffer);
+    }
+    return text;
+}
+
+// Per-frame lines are kept once (z not compared), persistent ones always; both lists hold the
+// line offset of the time they were added.
+TEST_F(RenderManager, DebugLinesAreDeduplicatedPerFrameAndOffset)
+{
+    Start(1);
+    const float a[3] = {1, 2, 3}, b[3] = {4, 5, 6}, bOtherZ[3] = {4, 5, 9};
+    manager->AddLine(0, a, b, 10, 20, 30, 0);
+    manager->AddLine(0, a, bOtherZ, 10, 20, 30, 0);
+    manager->AddLine(0, a, b, 10, 20, 31, 0);
+    manager->AddLine(1, a, b, 10, 20, 30, 0);
+    manager->AddLine(0, a, b, 10, 20, 30, 1);
+    manager->AddLine(0, a, b, 10, 20, 30, 3);
+    ASSERT_EQ(manager->SetLineOffset(100, 200), S_OK);
+    manager->AddLine(0, a, b, 10, 20, 30, 0);
+    EXPECT_EQ(Lines(manager, 0), (std::vector<std::string>{"1,2,3-4,5,6 #10,20,30,255 L0", "1,2,3-4,5,6 #10,20,31,255 L0",
+                                                          "1,2,3-4,5,6 #10,20,30,255 L1",
+                                                          "101,202,3-104,205,6 #10,20,30,255 L0"}));
+    EXPECT_EQ(Lines(manager, 1), (std::vector<std::string>{"1,2,3-4,5,6 #10,20,30,255 L0", "1,2,3-4,5,6 #10,20,30,255 L0"}));
+
+    // The frame draws both lists (here through a draw action that is not GL's: nothing is
+    // drawn) and drops the per-frame one.
+    ASSERT_EQ(manager->RenderFrame(16), S_OK);
+    EXPECT_TRUE(Lines(manager, 0).empty());
+    EXPECT_EQ(Lines(manager, 1).size(), 2u);
+    ASSERT_EQ(manager->ClearLines(), S_OK);
+    EXPECT_TRUE(Lines(manager, 1).empty());
+}
+
+TEST_F(RenderManager, RectanglesAreFourLinesInTheirOrder)
+{
+    QimPtr<XRenderManager> generic = QimNewObject<XRenderManager>();
+    const XMath::XVector2f centre = {10, 20};
+    generic->AddRectangle(2, &centre, 4, 6, 1, 2, 3, 1);
+    EXPECT_EQ(Lines(generic, 1), (std::vector<std::string>{"8,23,0-12,23,0 #1,2,3,255 L2", "12,17,0-12,23,0 #1,2,3,255 L2",
+                                                          "12,17,0-8,17,0 #1,2,3,255 L2", "8,23,0-8,17,0 #1,2,3,255 L2"}));
+}
+
+TEST_F(RenderManager, DeviceOptionsAndTheRemainingOperations)
+{
+    for (auto [set, get, bit] : {std::tuple{&XIPhoneRenderManager::SetDeviceOptionA, &XIPhoneRenderManager::GetDeviceOptionA, 0},
+                                 std::tuple{&XIPhoneRenderManager::SetDeviceOptionB, &XIPhoneRenderManager::GetDeviceOptionB, 1},
+                                 std::tuple{&XIPhoneRenderManager::SetDeviceOptionC, &XIPhoneRenderManager::GetDeviceOptionC, 2}}) {
+        EXPECT_EQ(((*manager).*set)(3), S_OK);
+        EXPECT_EQ(((*manager).*get)(), 1u);
+        EXPECT_EQ(manager->GetDeviceOptions(), 1u << bit);
+        ((*manager).*set)(2);
+        EXPECT_EQ(((*manager).*get)(), 0u);
+    }
+    // Without a GL draw action the switches do nothing.
+    EXPECT_EQ(manager->SetTextureMapSwitch(1), S_OK);
+    EXPECT_EQ(manager->GetTextureMapSwitch(), 0u);
+    EXPECT_EQ(manager->GetDrawStatistic(), 0);
+    EXPECT_EQ(manager->GetContextInfo1(), 0u);
+    Start(1);
+    EXPECT_EQ(manager->GetContextInfo1(), 0x11u);
+    EXPECT_EQ(manager->GetContextInfo2(), 0x22u);
+    EXPECT_EQ(manager->SetShaderSwitch(1), S_OK);
+    EXPECT_EQ(manager->GetShaderSwitch(), 0u);
+    EXPECT_EQ(manager->RenderFrameAlternate(), E_NOTIMPL);
+    EXPECT_EQ(manager->EmptyOperation(), S_OK);
+    EXPECT_EQ(manager->UnimplementedOperation(), E_NOTIMPL);
+    EXPECT_EQ(manager->GetStateFlag(), 0);
+    QimPtr<XRenderManager> generic = QimNewObject<XRenderManager>();
+    EXPECT_EQ(generic->EmptyOperation(), E_NOTIMPL);
+}
+
+// The display mode goes back at shut-down only when it was changed.
+TEST_F(RenderManager, ShutdownRestoresAChangedMode)
+{
+    Start(1);
+    ASSERT_EQ(manager->Shutdown(), S_OK);
+    EXPECT_EQ(DeviceTrace(), "");
+    XScreenSettings settings = *manager->GetScreenDescription();
+    settings.flagBytes[0] = 1;
+    manager->SetScreenDescription(&settings);
+    ASSERT_EQ(manager->Initialise(), S_OK);
+    DeviceTrace().clear();
+    ASSERT_EQ(manager->Shutdown(), S_OK);
+    EXPECT_EQ(DeviceTrace(), "RestoreMode ");
+}
+
+// The four profiling events are declared by the first frame of the process, never again.
+TEST_F(RenderManager, ProfilingEventsAreDeclaredOnce)
+{
+    Start(1);
+    const ProfileEvent before("before");
+    ASSERT_EQ(manager->RenderFrame(16), S_OK);
+    const ProfileEvent between("between");
+    const uint32_t declared = between.uNumber - before.uNumber - 1;
+    EXPECT_TRUE(declared == 0 || declared == 4) << declared;
+    ASSERT_EQ(manager->RenderFrame(16), S_OK);
+    const ProfileEvent after("after");
+    EXPECT_EQ(after.uNumber, between.uNumber + 1);
 }
 
 }  // namespace

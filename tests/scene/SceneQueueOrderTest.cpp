@@ -1,6 +1,5 @@
 // The scene unit queues its classes in the unit's registration order. The golden list is
-// typed from that order; the pending list names the classes that are not built yet, and each
-// change that builds one removes it from the pending list.
+// typed from that order.
 #include <algorithm>
 #include <cstddef>
 #include <string>
@@ -57,12 +56,6 @@ const char* const kAfterTheList[] = {
 const char* const kParticleUnit[] = {QIM_PARTICLE_CONTAINER_CLASSES(QIM_PARTICLE_CLASS_NAME)};
 #undef QIM_PARTICLE_CLASS_NAME
 
-// Classes of the list that come with later changes.
-const char* const kPending[] = {
-    "XMultiIndexSetAction",
-    "XOptimizeAttributesAction",
-};
-
 class SceneQueueOrder : public SceneTest {
 protected:
     // Runs right after the scene unit queued its classes and before anything else is queued.
@@ -77,10 +70,7 @@ TEST_F(SceneQueueOrder, IsTheRegistrationOrderBetweenTheFrameworkAndTheAnimation
 {
     ASSERT_EQ(std::size(kRegistrationOrder), 172u);
     std::vector<std::string> expected = {"XActionDispatchTable", "XAction"};
-    for (const char* name : kRegistrationOrder)
-        if (std::find_if(std::begin(kPending), std::end(kPending), [&](const char* p) { return std::string(p) == name; }) ==
-            std::end(kPending))
-            expected.push_back(name);
+    expected.insert(expected.end(), std::begin(kRegistrationOrder), std::end(kRegistrationOrder));
     expected.insert(expected.end(), std::begin(kAfterTheList), std::end(kAfterTheList));
     std::vector<std::string> particles(std::begin(kParticleUnit), std::end(kParticleUnit));
     std::sort(particles.begin(), particles.end());

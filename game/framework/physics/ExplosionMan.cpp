@@ -28,6 +28,9 @@ ExplosionMan* g_pExplosionMan = nullptr;
 
 namespace {
 
+// The three explosion effects; the sound plays the first.
+const int32_t kExplosionSamples[3] = {18, 19, 20};
+const int32_t kExplosionBanks[3] = {0, 0, 0};
 constexpr float kPushOriginDrop = 7.0f;
 constexpr float kFlameMaxPush = 16.0f;
 // Carves reaching this far outside the landscape are no explosion of a match.
@@ -90,7 +93,7 @@ void ExplosionMan::Init()
         m_apEffects[i]->SetEffect("Explosion");
     }
     m_State.count.v = m_State.ring.v = m_State.lastSound.v = 0;
-    m_pSound = std::make_unique<RandomSound>("Misc", std::vector<int32_t>{18, 19, 20}, false);
+    if (!m_pSound) m_pSound = RandomSound::CreateAttached(3, kExplosionSamples, kExplosionBanks, false, this);
 }
 
 uint32_t ExplosionMan::SaveState(uint8_t* pBuffer)
@@ -148,7 +151,7 @@ uint32_t ExplosionMan::Update(uint32_t time)
 
 void ExplosionMan::Explode(const ExplosionParams& params, CollidableEntity* pExclude)
 {
-    Vibration::Vibrate();
+    Vibration::GetInstance()->Vibrate();
     // A full table gives up the explosion that started first rather than writing past it;
     // the new blast still carves and damages.
     if (m_State.count.v >= uint32_t(kMaxExplosions)) {

@@ -7,6 +7,7 @@
 
 #include "BaseManager.h"
 #include "CollisionRecord.h"
+#include "QimPtr.h"
 
 class BaseParticleEffect;
 class CollidableEntity;
@@ -82,7 +83,7 @@ private:
 
     State m_State;
     std::unique_ptr<BaseParticleEffect> m_apEffects[kMaxExplosions];
-    std::unique_ptr<RandomSound> m_pSound;
+    QimPtr<RandomSound> m_pSound;  // also the manager's child task
 };
 
 // The one explosion manager (null while none lives).

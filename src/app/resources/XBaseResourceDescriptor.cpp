@@ -57,3 +57,8 @@ void XBaseResourceDescriptor::ResolveScene()
     if (XGraphicalResourceManager* m = GetGraphicalResourceManager()) m_uScene = m->ResolveSceneIndex(m_uScene);
     m_uState |= kDescriptorBound;
 }
+
+void XBaseResourceDescriptor::CountBundleInstance(uint8_t section, int32_t delta)
+{
+    if (XGraphicalResourceManager* m = GetGraphicalResourceManager()) m->CountBundleInstance(section, delta);
+}

@@ -80,6 +80,40 @@ protected:
     // Scene byte through the manager's scene table, then bound.
     void ResolveScene();
 
+    // The creation every pooled kind shares: E_FAIL (out pointer unchanged) when the pool has
+    // none free; else the instance on top of the free stack goes into the out pointer and is
+    // initialised. A failed initialisation resets the instance, gives it back to the pool and
+    // clears the out pointer, counting nothing; else the bundle and this descriptor count it.
+    template <class T>
+    HRESULT CreatePooledInstance(XInstancePool<T>& pool, IXResourceInstance** ppInstance, uint8_t scene, uint32_t flags)
+    {
+        T* instance = pool.Take();
+        if (!instance) return E_FAIL;
+        if (scene == 255) scene = m_uScene;
+        instance->AddRef();
+        if (*ppInstance) (*ppInstance)->Release();
+        *ppInstance = instance;
+        const HRESULT hr = instance->Initialise(this, scene, flags);
+        if (hr < 0) {
+            *ppInstance = nullptr;
+            instance->Abandon();
+            pool.Give(instance->GetPoolIndex());
+            return hr;
+        }
+        CountBundleInstance(m_uSectionId, 1);
+        return XBaseResourceDescriptor::CreateInstance(ppInstance, scene, flags);
+    }
+    // The release every pooled kind shares: uncounted, and the pool index back on the stack.
+    template <class T>
+    HRESULT ReleasePooledInstance(XInstancePool<T>& pool, IXResourceInstance* pInstance)
+    {
+        XBaseResourceDescriptor::ReleaseInstance(pInstance);
+        CountBundleInstance(pInstance->GetSectionId(), -1);
+        pool.Give(pInstance->GetPoolIndex());
+        return S_OK;
+    }
+    static void CountBundleInstance(uint8_t section, int32_t delta);
+
     XString m_ResourceId;
     uint8_t m_uSectionId = 0;
     uint8_t m_uScene = 0;

@@ -30,7 +30,7 @@ namespace {
 XGraphicalResourceManager* g_pManager = nullptr;
 
 // The pools by kind; kinds whose descriptors are not built have none.
-const XInstancePoolOps* PoolOps(uint32_t kind) { return kind == kResourceNull ? &XNullDescriptor::kPoolOps : nullptr; }
+const XInstancePoolOps* PoolOps(uint32_t kind) { return kind == kResourceNull ? &kInstancePoolOps<XNullInstance> : nullptr; }
 
 // Pools in the order the manager empties them at shut-down.
 constexpr uint32_t kShutdownOrder[] = {kResourceBitmap, kResourceMesh,  kResourceCustom,      kResourceSpriteSet,

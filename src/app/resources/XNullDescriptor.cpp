@@ -33,35 +33,18 @@ XInstancePool<XNullInstance>& XNullInstance::Pool()
 
 uint32_t XNullInstance::GetLiveCount() { return s_liveInstances; }
 
-XNullInstance::~XNullInstance() { DetachGroup(); }
-
 HRESULT XNullInstance::Initialise(IXBaseResourceDescriptor* pDescriptor, uint8_t scene, uint32_t flags)
 {
-    HRESULT hr = XResourceInstance::Initialise(pDescriptor, scene, flags);
-    if (hr < 0 && hr != E_NOTIMPL) return hr;
-    XGraphicalResourceManager* manager = GetGraphicalResourceManager();
-    XBinSelector* bin = manager ? manager->GetSceneBin(scene) : nullptr;
-    XContainer* binNode = bin && bin->GetChildren().GetCount() ? bin->GetChildren()[0] : nullptr;
-    if (!binNode) return E_FAIL;
-    m_pGroup = QimNewContainer<XGroup>();
-    m_pTransform = QimNewContainer<XTransform>();
-    if (!m_pGroup || !m_pTransform) return E_FAIL;
-    XString name("Instance-");
-    name.Append(pDescriptor->GetName());
-    m_pGroup->SetName(name);
-    m_pTransform->SetTranslate({0.0f, 0.0f, 0.0f});
-    m_pTransform->SetRotate({0.0f, 0.0f, 0.0f});
-    m_pTransform->SetScale({1.0f, 1.0f, 1.0f});
-    m_pTransform->m_uFlags |= kQimChangedFlag;
-    m_pGroup->SetCore(m_pTransform);
-    pDescriptor->AddRef();
-    ReleaseDescriptor();
-    m_pDescriptor = pDescriptor;
-    hr = static_cast<XInteriorNode*>(binNode)->GetChildren().Append(m_pGroup.get());
+    HRESULT hr = XGraphBasedInstance::Initialise(pDescriptor, scene, flags);
+    if (hr < 0) return hr;
+    ResetTransform();
+    hr = BuildRoot(pDescriptor->GetName());
+    if (hr < 0) return hr;
+    HoldDescriptor(pDescriptor);
+    hr = AppendRootToScene();
     if (hr < 0) return hr;
     m_uState |= kInstanceVisible;
     m_bLocatorChanged = 1;
-    m_bOnUpdateList = 0;
     ++s_liveInstances;
     return S_OK;
 }
@@ -71,46 +54,21 @@ uint8_t XNullInstance::GetSectionId() { return m_pDescriptor ? *m_pDescriptor->G
 XTransform* XNullInstance::GetLocator()
 {
     m_bLocatorChanged = 0;
-    if (m_pTransform) m_pTransform->m_uFlags &= ~kQimChangedFlag;
-    return m_pTransform;
+    XTransform* transform = GetRootTransform();
+    if (transform) transform->m_uFlags &= ~kQimChangedFlag;
+    return transform;
 }
 
-void XNullInstance::DetachGroup()
-{
-    if (!m_pGroup) return;
-    if (XGraphicalResourceManager* manager = GetGraphicalResourceManager()) {
-        if (XBinSelector* bin = manager->GetSceneBin(m_uScene); bin && bin->GetChildren().GetCount()) {
-            auto& children = static_cast<XInteriorNode*>(bin->GetChildren()[0])->GetChildren();
-            for (uint32_t i = 0; i < children.GetCount(); ++i)
-                if (children[i] == m_pGroup.get()) {
-                    children.Remove(i, 1);
-                    break;
-                }
-        }
-    }
-    m_pGroup = nullptr;
-    m_pTransform = nullptr;
-}
-
-void XNullInstance::Abandon()
-{
-    DetachGroup();
-    ReleaseDescriptor();
-    m_uState = 0;
-}
-
-void XNullInstance::Recycle()
+HRESULT XNullInstance::Recycle()
 {
     if (XGraphicalResourceManager* manager = GetGraphicalResourceManager()) manager->RemoveUpdatable(this);
-    DetachGroup();
-    m_uState &= static_cast<uint16_t>(~kInstanceVisible);
-    if (m_pDescriptor) {
-        // The descriptor may go with the instance's reference, so it is let go last.
-        IXBaseResourceDescriptor* descriptor = m_pDescriptor;
-        descriptor->ReleaseInstance(this);
-        ReleaseDescriptor();
-    }
+    const HRESULT hr = XGraphBasedInstance::Recycle();
+    // The descriptor may go with the instance's reference, so it is let go last; an unloaded
+    // descriptor then ends with its last instance instead of waiting for the pool slot's reuse.
+    if (m_pDescriptor) m_pDescriptor->ReleaseInstance(this);
+    ReleaseDescriptor();
     --s_liveInstances;
+    return hr;
 }
 
 // ---- descriptor
@@ -140,62 +98,14 @@ HRESULT XNullDescriptor::Unbind()
 
 HRESULT XNullDescriptor::CreateInstance(IXResourceInstance** ppInstance, uint8_t scene, uint32_t flags)
 {
-    XInstancePool<XNullInstance>& pool = XNullInstance::Pool();
-    XNullInstance* instance = pool.Take();
-    if (!instance) return E_FAIL;
-    if (scene == 255) scene = m_uScene;
-    HRESULT hr = instance->Initialise(this, scene, flags);
-    if (hr < 0) {
-        // Nothing was counted yet: the instance goes straight back to the pool, and the
-        // caller's pointer stays as it was.
-        instance->Abandon();
-        pool.Give(instance->GetPoolIndex());
-        return hr;
-    }
-    if (*ppInstance) (*ppInstance)->Release();
-    instance->AddRef();
-    *ppInstance = instance;
-    if (XGraphicalResourceManager* manager = GetGraphicalResourceManager()) manager->CountBundleInstance(m_uSectionId, 1);
-    return XBaseResourceDescriptor::CreateInstance(ppInstance, scene, flags);
+    return CreatePooledInstance(XNullInstance::Pool(), ppInstance, scene, flags);
 }
 
 HRESULT XNullDescriptor::ReleaseInstance(IXResourceInstance* pInstance)
 {
-    XBaseResourceDescriptor::ReleaseInstance(pInstance);
-    if (XGraphicalResourceManager* manager = GetGraphicalResourceManager())
-        manager->CountBundleInstance(pInstance->GetSectionId(), -1);
-    XNullInstance::Pool().Give(pInstance->GetPoolIndex());
-    return S_OK;
+    return ReleasePooledInstance(XNullInstance::Pool(), pInstance);
 }
 
-int32_t XNullDescriptor::FindFirstInstance()
-{
-    XInstancePool<XNullInstance>& pool = XNullInstance::Pool();
-    for (uint16_t i = 0; i < pool.GetCapacity(); ++i)
-        if (pool.At(i)->GetRefCount() && pool.At(i)->GetDescriptor() == this) return i;
-    return -1;
-}
+int32_t XNullDescriptor::FindFirstInstance() { return XNullInstance::Pool().FindFirst(this); }
 
-IXResourceInstance* XNullDescriptor::NextInstance(int32_t* pPosition)
-{
-    if (*pPosition < 0) return nullptr;
-    XInstancePool<XNullInstance>& pool = XNullInstance::Pool();
-    if (*pPosition >= pool.GetCapacity()) {
-        *pPosition = -1;
-        return nullptr;
-    }
-    XNullInstance* result = pool.At(static_cast<uint16_t>(*pPosition));
-    // On from the instance after the one handed out, so a walk always ends.
-    int32_t i = *pPosition + 1;
-    while (i < pool.GetCapacity() &&
-           !(pool.At(static_cast<uint16_t>(i))->GetRefCount() && pool.At(static_cast<uint16_t>(i))->GetDescriptor() == this))
-        ++i;
-    *pPosition = i < pool.GetCapacity() ? i : -1;
-    return result;
-}
-
-const XInstancePoolOps XNullDescriptor::kPoolOps = {
-    [](uint16_t count) { return XNullInstance::Pool().Resize(count); },
-    []() { return XNullInstance::Pool().GetUsed(); },
-    []() { return XNullInstance::Pool().GetCapacity(); },
-};
+IXResourceInstance* XNullDescriptor::NextInstance(int32_t* pPosition) { return XNullInstance::Pool().Next(this, pPosition); }

@@ -3,44 +3,35 @@
 #pragma once
 #include "QimPtr.h"
 #include "XBaseResourceDescriptor.h"
+#include "XGraphBasedInstance.h"
 
 class XGroup;
 class XTransform;
 
 QIM_DECLARE_GUID(CLSID_XNullDescriptor);
 
-class XNullInstance : public XResourceInstance {
+class XNullInstance : public XGraphBasedInstance {
 public:
     XNullInstance() = default;
-    ~XNullInstance() override;
 
     uint32_t GetKind() override { return kResourceNull; }
-    const char* GetKindName() override { return "XNullInstance"; }
+    const char* GetClassName() override { return "XNullInstance"; }
     // A group "Instance-<name>" with a reset transform, appended to the scene bin's node.
     HRESULT Initialise(IXBaseResourceDescriptor* pDescriptor, uint8_t scene, uint32_t flags) override;
     HRESULT Update(float) override { return E_NOTIMPL; }
     uint8_t GetSectionId() override;
-    XGroup* GetGroup() const { return m_pGroup; }
+    XGroup* GetGroup() const { return GetRoot(); }
     // Clears the changed marks and hands out the transform node.
     XTransform* GetLocator();
-
-    // Undoes a failed Initialise without counting anything.
-    void Abandon();
 
     static XInstancePool<XNullInstance>& Pool();
     static uint32_t GetLiveCount();
 
-protected:
     // Off the update lists, out of the scene bin, back to the descriptor and the pool.
-    void Recycle() override;
+    HRESULT Recycle() override;
 
 private:
-    void DetachGroup();
-
-    QimPtr<XGroup> m_pGroup;
-    QimPtr<XTransform> m_pTransform;
     uint8_t m_bLocatorChanged = 0;
-    uint8_t m_bOnUpdateList = 0;
 };
 
 class XNullDescriptor : public XBaseResourceDescriptor {
@@ -60,6 +51,5 @@ public:
     int32_t FindFirstInstance() override;
     IXResourceInstance* NextInstance(int32_t* pPosition) override;
 
-    static const XInstancePoolOps kPoolOps;
     static uint32_t GetLiveCount();
 };

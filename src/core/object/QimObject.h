@@ -47,6 +47,8 @@ protected:
 // Bit 25 of every object's flags word: set at construction and by setters whose change a
 // traversal must act on; the traversal that consumes the change clears it.
 constexpr uint32_t kQimChangedFlag = 0x2000000u;
+// Bit 26: the node's subtree is left out of the cull-and-sort pass.
+constexpr uint32_t kQimHiddenFlag = 0x4000000u;
 // Bits 0-23: handle of the object's dynamic-field block, 0 when it has none.
 constexpr uint32_t kQimDxFieldMask = 0x00FFFFFFu;
 

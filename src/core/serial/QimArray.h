@@ -225,6 +225,11 @@ public:
     // Container and interface arrays.
     HRESULT Append(T p) { return QimArray::AppendObject(&m_pArray, p); }
     HRESULT Set(uint32_t position, T p) { return QimArray::SetObject(&m_pArray, p, position); }
+    HRESULT Insert(uint32_t position, T p)
+    {
+        IUnknown* element = p;
+        return QimArray::InsertObjects(&m_pArray, &element, position, 1);
+    }
     HRESULT Remove(uint32_t position, uint32_t n) { return QimArray::RemoveObjects(&m_pArray, position, n); }
 
 private:

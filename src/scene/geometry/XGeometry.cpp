@@ -32,3 +32,33 @@ QIM_END_FIELDS()
 
 XScreenText::~XScreenText() { AssignCounted(m_pFont, static_cast<XTexFont*>(nullptr)); }
 void XScreenText::SetFont(XTexFont* pFont) { AssignCounted(m_pFont, pFont); }
+
+uint32_t XScreenText::AddLine(const XString& text, const XMath::XCoord2f* pPosition, uint16_t size,
+                              const XMath::XColor4f* pColour)
+{
+    const uint32_t n = m_Text.GetCount();
+    XString* texts = m_Text.MakeWritable(n + 1);
+    if (!texts) return n;
+    XMath::XCoord2f* positions = m_Position.MakeWritable(n + 1);
+    uint16_t* sizes = positions ? m_FontSize.MakeWritable(n + 1) : nullptr;
+    XMath::XColor4f* colours = sizes ? m_Color.MakeWritable(n + 1) : nullptr;
+    if (!colours) {
+        m_Text.MakeWritable(n);
+        if (positions) m_Position.MakeWritable(n);
+        if (sizes) m_FontSize.MakeWritable(n);
+        return n;
+    }
+    texts[n] = text;
+    positions[n] = *pPosition;
+    sizes[n] = size;
+    colours[n] = *pColour;
+    return n;
+}
+
+void XScreenText::ClearLines()
+{
+    m_Text.MakeWritable(0, kArrayDiscard);
+    m_Position.MakeWritable(0, kArrayDiscard);
+    m_FontSize.MakeWritable(0, kArrayDiscard);
+    m_Color.MakeWritable(0, kArrayDiscard);
+}

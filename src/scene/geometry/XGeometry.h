@@ -77,6 +77,13 @@ public:
     XMFArray<uint16_t>& GetFontSize() { return m_FontSize; }
     XMFArray<XMath::XCoord2f>& GetPosition() { return m_Position; }
 
+    // Appends one line to the four arrays (each made private first when shared), which all
+    // then hold one more line than Text held, and returns the number of lines of Text before
+    // the call; without memory nothing is added.
+    uint32_t AddLine(const XString& text, const XMath::XCoord2f* pPosition, uint16_t size, const XMath::XColor4f* pColour);
+    // Empties the four arrays.
+    void ClearLines();
+
 private:
     // The Font is released first (by the destructor), then Text, Color, FontSize, Position.
     XMFArray<XMath::XCoord2f> m_Position;

@@ -14,14 +14,14 @@ namespace {
 using ManagerState = ResourceTest;
 
 // An updatable instance that records its updates and can take itself off the lists.
-class TestInstance : public XResourceInstance {
+class TestInstance : public XGraphBasedInstance {
 public:
     explicit TestInstance(bool realClock = false)
     {
         XResourceInstance::Initialise(nullptr, 0, realClock ? 1u : 0u);
     }
     uint32_t GetKind() override { return kResourceNull; }
-    const char* GetKindName() override { return "TestInstance"; }
+    const char* GetClassName() override { return "TestInstance"; }
     HRESULT Update(float seconds) override
     {
         updates.push_back(seconds);
@@ -35,20 +35,11 @@ public:
     HRESULT removeResult = E_FAIL;
 
 protected:
-    void Recycle() override {}
+    HRESULT Recycle() override { return S_OK; }
 };
 
 int64_t s_clockMs = 0;
 QimClockReading FakeClock() { return {s_clockMs / 1000, static_cast<int32_t>(s_clockMs % 1000) * 1000000}; }
-
-QimPtr<IXCullSortAction> NewCullSort()
-{
-    QimPtr<IUnknown> made = QimCreateInstance(CLSID_XCullSortAction);
-    void* p = nullptr;
-    QimPtr<IXCullSortAction> action;
-    if (made && made->QueryInterface(IID_IXCullSortAction, &p) >= 0) action.Attach(static_cast<IXCullSortAction*>(p));
-    return action;
-}
 
 TEST_F(ManagerState, InitialiseSetsUpTheBinsAndTheSceneBinsSortAndRange)
 {

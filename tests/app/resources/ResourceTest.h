@@ -15,6 +15,7 @@
 #include "XBinSelector.h"
 #include "XBinaryObjectOut.h"
 #include "XBundleStringTables.h"
+#include "XCullSortAction.h"
 #include "XGraphSet.h"
 #include "XGraphicalResourceManager.h"
 #include "XMemoryStream.h"
@@ -52,6 +53,14 @@ protected:
         EngineTest::TearDown();
     }
 
+    static QimPtr<IXCullSortAction> NewCullSort()
+    {
+        QimPtr<IUnknown> made = QimCreateInstance(CLSID_XCullSortAction);
+        void* p = nullptr;
+        QimPtr<IXCullSortAction> action;
+        if (made && made->QueryInterface(IID_IXCullSortAction, &p) >= 0) action.Attach(static_cast<IXCullSortAction*>(p));
+        return action;
+    }
     // The object file of the root, as the binary writer makes it.
     static std::string Bytes(IXSerializable* pRoot)
     {

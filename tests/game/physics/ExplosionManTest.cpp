@@ -149,20 +149,22 @@ TEST_F(Explosions, ActivityDurationsRetiringBySwapAndTheSound)
     EXPECT_EQ(s.table[0].v.uEndTime, 9020u);
     EXPECT_EQ(s.table[1].v.uEndTime, 7020u);
 
+    // A sound that plays stamps its time; one within the gap leaves the stamp alone.
     struct Gap {
-        uint32_t second;
-        uint32_t plays;
+        uint32_t start, second, stamp;
     };
-    uint32_t before = Man().GetSound()->m_nPlays;
-    for (const Gap& g : {Gap{100, 1}, Gap{101, 2}}) {
-        Man().Update(10000 * g.plays);
+    for (const Gap& g : {Gap{10000, 100, 10000}, Gap{20000, 101, 20101}}) {
+        Man().Update(g.start);
         Man().PlayExplosionSound();
-        Man().Update(10000 * g.plays + g.second);
+        EXPECT_EQ(s.lastSound.v, g.start);
+        Man().Update(g.start + g.second);
         Man().PlayExplosionSound();
-        EXPECT_EQ(Man().GetSound()->m_nPlays - before, g.plays) << g.second;
-        before = Man().GetSound()->m_nPlays;
+        EXPECT_EQ(s.lastSound.v, g.stamp) << g.second;
     }
-    EXPECT_EQ(Man().GetSound()->m_Candidates, (std::vector<int32_t>{18, 19, 20}));
+    const RandomSound* sound = Man().GetSound();
+    ASSERT_EQ(sound->GetCount(), 3u);
+    EXPECT_EQ((std::vector<int32_t>(sound->GetSamples(), sound->GetSamples() + 3)), (std::vector<int32_t>{18, 19, 20}));
+    EXPECT_EQ(sound->GetState().sample.v, 18);
 }
 
 TEST_F(Explosions, TheEightyFirstRetiresTheOldestAndTheEffectRingWraps)

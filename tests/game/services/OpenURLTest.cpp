@@ -75,17 +75,27 @@ std::vector<std::string> KeyLikeStrings(const std::string& bytes)
         return bDigit && bLetter;
     };
     std::vector<std::string> found;
-    // The searches of std::string run in the optimised standard library: the files are large.
-    const std::string wordChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
+    // One pass over the bytes with a table of word characters: the files are large (a sanitised
+    // debug library runs to hundreds of megabytes).
+    bool word[256] = {}, hyphenWord[256] = {};
+    for (int c = 0; c < 256; ++c)
+        word[c] = hyphenWord[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    hyphenWord[static_cast<unsigned char>('-')] = true;
     for (bool bHyphen : {false, true}) {
-        const std::string chars = bHyphen ? wordChars + "-" : wordChars;
-        for (size_t start = bytes.find_first_of(chars); start != std::string::npos;) {
-            const size_t end = std::min(bytes.find_first_not_of(chars, start), bytes.size());
-            if (end - start == 20 || end - start == 36) {
-                const std::string word = bytes.substr(start, end - start);
-                if (bHyphen ? isUuid(word) : isApiKey(word)) found.push_back(word);
+        const bool* pChars = bHyphen ? hyphenWord : word;
+        const size_t n = bytes.size();
+        for (size_t start = 0; start < n;) {
+            if (!pChars[static_cast<unsigned char>(bytes[start])]) {
+                ++start;
+                continue;
             }
-            start = bytes.find_first_of(chars, end);
+            size_t end = start;
+            while (end < n && pChars[static_cast<unsigned char>(bytes[end])]) ++end;
+            if (end - start == 20 || end - start == 36) {
+                const std::string candidate = bytes.substr(start, end - start);
+                if (bHyphen ? isUuid(candidate) : isApiKey(candidate)) found.push_back(candidate);
+            }
+            start = end;
         }
     }
     return found;

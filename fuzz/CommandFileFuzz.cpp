@@ -1,0 +1,8 @@
+// libFuzzer target: arbitrary bytes as the application's start-up command file.
+#include "CommandFileFuzzInput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
+{
+    RunCommandFileFuzzInput(pData, size);
+    return 0;
+}

@@ -1,0 +1,225 @@
+// Sound entities: sample names, the end of a non-looping sound, panning after the followed
+// object, snapshots of both classes and what a restore starts again.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "AudioTest.h"
+#include "BaseSound.h"
+#include "CollidableEntity.h"
+#include "PellumsPSPApp.h"
+#include "RandomSound.h"
+#include "TrackedObjectRegistry.h"
+
+namespace {
+
+class SoundEntities : public AudioTest {
+protected:
+    void SetUp() override
+    {
+        AudioTest::SetUp();
+        m_root = Make("root");
+        Man().SetRoot(m_root);
+        TrackedObjectRegistry::Reset();
+    }
+    void TearDown() override
+    {
+        TrackedObjectRegistry::Reset();
+        m_root = nullptr;
+        AudioTest::TearDown();
+    }
+    QimPtr<BaseSound> Attach(int32_t sample, bool loop)
+    {
+        AddSound((std::string("Misc/") + GetEffectName(sample)).c_str(), {1, 44100, 66150});
+        return BaseSound::CreateAttached(sample, 0, loop, m_root);
+    }
+    static std::string GetEffectName(int32_t sample) { return BaseSound::GetMiscSoundName(sample) + 5; }
+
+    QimPtr<TestGameTask> m_root;
+};
+
+TEST_F(SoundEntities, SampleNames)
+{
+    EXPECT_STREQ(BaseSound::GetMiscSoundName(0), "Misc/airstrike");
+    EXPECT_STREQ(BaseSound::GetMiscSoundName(126), "Misc/Steal_SFX");
+    EXPECT_STREQ(BaseSound::GetSampleName(0, 25), "Misc/fuse");
+    EXPECT_STREQ(BaseSound::GetSampleName(2, 56), "Speech/English/youllregretthat");
+    EXPECT_STREQ(BaseSound::GetSampleName(33, 0), "Speech/ZombieAttack/amazing");
+    for (int32_t n : {127, -1, 1000}) {
+        EXPECT_EQ(BaseSound::GetSampleName(0, n), nullptr) << n;
+        EXPECT_EQ(BaseSound::GetMiscSoundName(n), nullptr) << n;
+    }
+    // Speech numbers past the speech samples run on into the effect names.
+    EXPECT_STREQ(BaseSound::GetSampleName(2, 57), "Speech/English/airstrike");
+    EXPECT_EQ(BaseSound::GetSampleName(2, 127), nullptr);
+}
+
+TEST_F(SoundEntities, ANonLoopingSoundPlaysUntilTheFirstTickAfterItsEnd)
+{
+    Man().SetGameTime(10000);
+    QimPtr<BaseSound> fuse = Attach(25, false);
+    EXPECT_EQ(m_root->GetFirstChild(), fuse.get());
+    fuse->Play();
+    EXPECT_EQ(fuse->GetState().endTime.v, 11500u);
+    for (uint32_t t = 10020; t <= 11500; t += 20) {
+        fuse->Update(t);
+        ASSERT_TRUE(fuse->IsPlaying()) << t;
+    }
+    fuse->Update(11520);
+    EXPECT_FALSE(fuse->IsPlaying());
+    EXPECT_EQ(fuse->GetState().endTime.v, 0u);
+
+    QimPtr<BaseSound> loop = Attach(29, true);
+    loop->Play();
+    loop->Update(1000000);
+    EXPECT_TRUE(loop->IsPlaying());
+    loop->Stop();
+    EXPECT_FALSE(loop->GetInstance()->IsPlaying());
+}
+
+TEST_F(SoundEntities, PanFollowsTheObjectAcrossTheScreen)
+{
+    // Camera at the origin, one world unit to half the screen width.
+    PellumsPSPApp::s_fCx = PellumsPSPApp::s_fCy = 0.0f;
+    PellumsPSPApp::s_fCz = PellumsPSPApp::s_fHalfWidth = PellumsPSPApp::s_fHalfHeight = 1.0f;
+    QimPtr<CollidableEntity> body = static_cast<CollidableEntity*>(CreateTaskObject(CLSID_CollidableEntity));
+    body->Init();
+    const int32_t id = TrackedObjectRegistry::Register(body);
+    QimPtr<BaseSound> sheep = Attach(45, true);
+    sheep->SetFollowId(id);
+    sheep->Play();
+    struct Case {
+        float x, pan;
+    };
+    for (const Case& c : {Case{-1.0f, -1.0f}, Case{0.0f, 0.0f}, Case{1.0f, 1.0f}}) {
+        body->SetPositionXY(false, c.x, 0.0f);
+        EXPECT_EQ(sheep->Update(20), 20u);
+        EXPECT_EQ(sheep->GetInstance()->GetPan(), c.pan) << c.x;
+    }
+    // An id outside the registry's table follows nothing.
+    sheep->GetInstance()->SetPan(0.5f);
+    for (int32_t bad : {400, -7}) {
+        sheep->SetFollowId(bad);
+        sheep->Update(40);
+        EXPECT_EQ(sheep->GetInstance()->GetPan(), 0.5f);
+    }
+    sheep->Stop();
+    body->Shutdown();
+}
+
+// The 72-byte block: the six values with guard words around each, the playing byte's
+// padding holding the task fill byte, then the suspended byte.
+std::vector<uint8_t> ExpectedBlock(int32_t sample, int32_t followId, uint32_t loop, uint8_t playing, uint32_t end)
+{
+    std::vector<uint8_t> b;
+    auto word = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    };
+    for (uint32_t v : {uint32_t(sample), 0u, uint32_t(followId), loop}) word(0xC01EE10C), word(v), word(0xC01EE10C);
+    word(0xC01EE10C);
+    b.insert(b.end(), {playing, 0xFA, 0xFA, 0xFA});
+    word(0xC01EE10C);
+    word(0xC01EE10C), word(end), word(0xC01EE10C);
+    b.push_back(0);  // suspended
+    return b;
+}
+
+TEST_F(SoundEntities, SnapshotBlocksRoundTrip)
+{
+    Man().SetGameTime(2000);
+    QimPtr<BaseSound> fuse = Attach(25, true);
+    fuse->SetFollowId(7);
+    fuse->Play();
+    ASSERT_EQ(fuse->GetStateSize(), 73u);
+    std::vector<uint8_t> block(73);
+    EXPECT_EQ(fuse->SaveState(block.data()), 73u);
+    EXPECT_EQ(block, ExpectedBlock(25, 7, 1, 1, 3500));
+
+    static const int32_t samples[] = {18, 19, 20};
+    static const int32_t banks[] = {0, 0, 0};
+    AddSound("Misc/explosion_1");
+    QimPtr<RandomSound> boom = RandomSound::CreateAttached(3, samples, banks, false, m_root);
+    ASSERT_EQ(boom->GetStateSize(), 74u);
+    std::vector<uint8_t> random(74);
+    EXPECT_EQ(boom->SaveState(random.data()), 74u);
+    std::vector<uint8_t> expected = ExpectedBlock(18, -1, 0, 0, 0);
+    expected.insert(expected.begin(), 0);  // the candidate index first
+    EXPECT_EQ(random, expected);
+
+    // Loading the fuse's block into the other sound gives it the fuse's state.
+    QimPtr<BaseSound> other = Attach(26, false);
+    EXPECT_EQ(other->LoadState(block.data()), 73u);
+    std::vector<uint8_t> again(73);
+    other->SaveState(again.data());
+    EXPECT_EQ(again, block);
+    random[0] = 2;
+    boom->LoadState(random.data());
+    EXPECT_EQ(boom->GetIndex(), 2);
+    fuse->Stop();
+    other->Stop();
+}
+
+TEST_F(SoundEntities, ARestoreStartsPlayingSoundsAgainButNotTheImpactAndFanfare)
+{
+    struct Case {
+        int32_t sample;
+        bool restarted;
+    };
+    for (const Case& c : {Case{25, true}, Case{24, false}, Case{78, false}}) {
+        QimPtr<BaseSound> s = Attach(c.sample, true);
+        s->Play();
+        std::vector<uint8_t> block(73);
+        s->SaveState(block.data());
+        const size_t opened = Device().m_opened.size();
+        s->LoadState(block.data());
+        s->PostRestore();
+        EXPECT_EQ(s->IsPlaying(), c.restarted) << c.sample;
+        EXPECT_EQ(s->GetInstance()->IsPlaying(), c.restarted) << c.sample;
+        // Started again: its file opened anew, from the beginning.
+        EXPECT_EQ(Device().m_opened.size(), opened + (c.restarted ? 1 : 0)) << c.sample;
+        s->Stop();
+    }
+}
+
+TEST_F(SoundEntities, ATurnSnapshotRestoreStartsTheFuseAgainFromTheBeginning)
+{
+    QimPtr<BaseSound> fuse = Attach(25, true);
+    fuse->Play();
+    HRESULT result = E_FAIL;
+    auto done = [](void* p, HRESULT hr) { *static_cast<HRESULT*>(p) = hr; };
+    std::vector<uint8_t> buffer(Man().GetSnapshotSize(kTaskGroupTurn));
+    ASSERT_EQ(Man().RequestSnapshot(kTaskGroupTurn, buffer.data(), uint32_t(buffer.size()), done, &result), S_OK);
+    Tick();
+    ASSERT_EQ(result, S_OK);
+    fuse->Stop();
+    const size_t opened = Device().m_opened.size();
+    result = E_FAIL;
+    ASSERT_EQ(Man().RequestRestore(kTaskGroupTurn, buffer.data(), uint32_t(buffer.size()), done, &result), S_OK);
+    Tick();
+    ASSERT_EQ(result, S_OK);
+    EXPECT_TRUE(fuse->IsPlaying());
+    EXPECT_TRUE(fuse->GetInstance()->IsPlaying());
+    ASSERT_EQ(Device().m_opened.size(), opened + 1);
+    EXPECT_EQ(Device().m_opened.back(), "/res/Audio/Misc/fuse.wav");
+    fuse->Stop();
+}
+
+TEST_F(SoundEntities, ARestoredBlockWithAnUnknownSamplePlaysNothing)
+{
+    QimPtr<BaseSound> fuse = Attach(25, true);
+    fuse->Play();
+    std::vector<uint8_t> block(73);
+    fuse->SaveState(block.data());
+    const int32_t bad = 127;
+    std::memcpy(block.data() + 4, &bad, 4);
+    fuse->LoadState(block.data());
+    const size_t opened = Device().m_opened.size();
+    fuse->PostRestore();
+    EXPECT_FALSE(fuse->IsPlaying());
+    EXPECT_FALSE(fuse->GetInstance()->IsPlaying());
+    EXPECT_EQ(Device().m_opened.size(), opened);
+    fuse->Play();
+    EXPECT_FALSE(fuse->IsPlaying());
+}
+
+}  // namespace

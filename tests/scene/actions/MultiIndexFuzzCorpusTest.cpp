@@ -1,0 +1,37 @@
+// Replays the multi-index fuzzer's corpus: every input is loaded and rewritten as the fuzzer
+// does it.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "MultiIndexFuzzInput.h"
+#include "SceneTest.h"
+
+namespace {
+
+const std::filesystem::path kCorpus = std::filesystem::path(__FILE__).parent_path() / "../../../fuzz/corpus/multi_index";
+
+// Every class initialised first, as the fuzz target has them.
+class MultiIndexFuzzCorpusTest : public SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        ASSERT_EQ(QimClass::InitialiseAll(), S_OK);
+    }
+};
+
+TEST_F(MultiIndexFuzzCorpusTest, EveryInputIsRewrittenCleanly)
+{
+    size_t inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes(std::istreambuf_iterator<char>(in), {});
+        SCOPED_TRACE(entry.path().filename().string());
+        RunMultiIndexFuzzInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ++inputs;
+    }
+    EXPECT_GE(inputs, 3u);
+}
+
+}  // namespace
