@@ -1,4 +1,4 @@
-// The end-of-match statistics for 8 teams of 8 creatures: the awards worked out, scored,
+// The end-of-match statistics for 4 teams of 4 creatures (the most a match has): the awards worked out, scored,
 // sorted and turned into result rows, beside a plain sort of the same candidates' values
 // (every creature in every category and every team in every team category).
 #include <benchmark/benchmark.h>
@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr uint32_t kTeams = 8, kPerTeam = 8, kPellums = kTeams * kPerTeam;
+constexpr uint32_t kTeams = TeamLogic::kMaxTeams, kPerTeam = TeamLogic::kMaxPellums, kPellums = kTeams * kPerTeam;
 
 struct Match {
     Match()
@@ -45,11 +45,10 @@ struct Match {
             }
             man.m_Pellums.push_back(&pellums[i]);
         }
+        teams.m_State.teamCount.uValue = kTeams;
         for (uint32_t t = 0; t < kTeams; ++t) {
-            TeamLogic::Team team;
-            for (uint32_t k = 0; k < kPerTeam; ++k) team.pellums.push_back(t * kPerTeam + k);
-            team.uColourIndex = t;
-            teams.m_Teams.push_back(team);
+            teams.m_State.teams[t].uCount = kPerTeam;
+            for (uint32_t k = 0; k < kPerTeam; ++k) teams.m_State.teams[t].auPellums[k] = t * kPerTeam + k;
             QimPtr<TeamData> setup = CreateDataObject<TeamData>();
             setup->SetTeamName("Team");
             data.GetGameData()->m_Team.Append(setup.get());

@@ -19,6 +19,8 @@
 #include "ReplayMan.h"
 #include "StatsMan.h"
 #include "TaskMan.h"
+#include "TeamLogic.h"
+#include "TurnLogic.h"
 #include "TextMan.h"
 
 void QueueGameModuleClasses()
@@ -56,4 +58,7 @@ void QueueGameModuleClasses()
 
     // Sound instances, the audio manager, banks and sound entities.
     QueueAudioModuleClasses();
+
+    // The turns and the teams.
+    for (QimClass* c : {TurnLogic::GetClassObject(), TeamLogic::GetClassObject()}) QimClass::QueueRegistration(c);
 }

@@ -1,6 +1,9 @@
-// The game-service glue of the achievements. So far only its cache of the profile's trophy
-// record, which the achievement code reads.
+// The game-service glue of the achievements. So far its cache of the profile's trophy record,
+// which the achievement code reads, and the match events handed to it, recorded as counts and
+// last values until the achievements are built.
 #pragma once
+#include <cstdint>
+
 #include "XContainer.h"
 
 class NetiPhoneTrophies {
@@ -9,6 +12,31 @@ public:
     static void CacheTrophyData(XContainer* pTrophyData);
     static XContainer* GetCachedTrophyData() { return s_pCached; }
 
+    struct Events {
+        uint32_t uWeaponsUsed, uLastWeapon;
+        uint32_t uDamageDealt, uDamageKind;
+        uint32_t uKills, uPellumEvents, uCratesCollected, uMinesUsed;
+        uint32_t uChallengesCompleted, uLastChallenge, uWarzonesCompleted, uLastWarzone;
+        uint32_t uPostMatchUpdates, uMatchResets, uTurnResets;
+        int32_t nLastSlot;
+    };
+    static Events& Recorded() { return s_Events; }
+    static void ClearRecorded() { s_Events = Events{}; }
+
+    static void WeaponUsed(int32_t slot, uint32_t kind) { ++s_Events.uWeaponsUsed, s_Events.uLastWeapon = kind, s_Events.nLastSlot = slot; }
+    static void AddDamageDealt(int32_t slot, uint32_t amount) { s_Events.uDamageDealt += amount, s_Events.nLastSlot = slot; }
+    static void OnDamageKind(int32_t slot, uint32_t amount) { s_Events.uDamageKind += amount, s_Events.nLastSlot = slot; }
+    static void OnKill(int32_t slot, const void*) { ++s_Events.uKills, s_Events.nLastSlot = slot; }
+    static void OnPellumEvent(int32_t slot, uint32_t) { ++s_Events.uPellumEvents, s_Events.nLastSlot = slot; }
+    static void OnCrateCollected(int32_t slot) { ++s_Events.uCratesCollected, s_Events.nLastSlot = slot; }
+    static void OnMineUsed(int32_t slot) { ++s_Events.uMinesUsed, s_Events.nLastSlot = slot; }
+    static void ChallengeCompleted(uint32_t challenge) { ++s_Events.uChallengesCompleted, s_Events.uLastChallenge = challenge; }
+    static void WarzoneCompleted(uint32_t mission) { ++s_Events.uWarzonesCompleted, s_Events.uLastWarzone = mission; }
+    static void UpdatePostMatch() { ++s_Events.uPostMatchUpdates; }
+    static void ResetMatch() { ++s_Events.uMatchResets; }
+    static void ResetTurn() { ++s_Events.uTurnResets; }
+
 private:
     static inline XContainer* s_pCached = nullptr;
+    static inline Events s_Events{};
 };

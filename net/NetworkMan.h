@@ -12,6 +12,9 @@ constexpr uint32_t kNetworkMatchOpen = 1u << 7;
 constexpr uint32_t kNetPlayerLocal = 2;
 // The player takes part in the match being started.
 constexpr uint32_t kNetPlayerInMatch = 1u << 4;
+// End the turn now; the match has been left (only the auto-save runs).
+constexpr uint32_t kNetworkEndTurnNow = 1u << 13;
+constexpr uint32_t kNetworkMatchLeft = 1u << 14;
 
 class tNetPlayer {
 public:
@@ -62,6 +65,11 @@ public:
     void RequestStartGame() { ++m_nStartGameRequests; }
     // The shell regained focus; counted until sessions are built.
     void OnAppBecameActive() { ++m_nBecameActive; }
+    // The turn hand-over as the turn logic tells it; counted until network play exists.
+    void BeginTurn(uint8_t playerId) { m_nLastTurnPlayer = playerId, ++m_nTurnsBegun; }
+    void EndTurn() { ++m_nTurnsEnded; }
+    uint32_t HasTurnOwner() const { return m_uHasTurnOwner; }
+    void RequestSnapshot() { ++m_nSnapshotRequests; }
 
     uint32_t m_uFlags = 0;
     tNetPlayer* m_pTurnPlayer = nullptr;
@@ -69,6 +77,9 @@ public:
     uint32_t m_nEndMatchRequests = 0;
     uint32_t m_nStartGameRequests = 0;
     uint32_t m_nBecameActive = 0;
+    int32_t m_nLastTurnPlayer = -1;
+    uint32_t m_nTurnsBegun = 0, m_nTurnsEnded = 0, m_nSnapshotRequests = 0;
+    uint32_t m_uHasTurnOwner = 1;
     uint8_t m_uDueKind = 0;
     std::deque<tNetDataGramPadState> m_Received;
     std::vector<tNetDataGramPadState> m_Sent;

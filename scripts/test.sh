@@ -63,6 +63,18 @@ TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -j 
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQIM_SANITIZE=ON -DQIM_TESTS=ON
 cmake --build build/test -j "$jobs"
+# The scripted match built by clang must print what the gcc builds print.
+CC=clang CXX=clang++ cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DQIM_TESTS=ON
+cmake --build build/clang -j "$jobs" --target scripted_match_O2
+# The device's log names a unique host, made from the clock: it is no part of the match. The
+# match's store writes go to a folder of their own.
+scripted_match() { XDG_DATA_HOME=$(mktemp -d) "$1" 2>/dev/null | grep -v '^Unique Host Name:'; }
+if ! cmp -s <(scripted_match build/clang/tests/determinism/scripted_match_O2) \
+            <(scripted_match build/test/tests/determinism/scripted_match_O2); then
+  echo "The scripted match gives other checksums when built by clang."
+  exit 1
+fi
+echo "The scripted match gives the same checksums built by clang and by gcc."
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/test --output-on-failure -j "$jobs"

@@ -1,6 +1,6 @@
 // The front-end manager as the match code sees it, until the front end is built: the results
 // screen takes the rows of the end-of-match statistics and keeps them for whoever shows them;
-// the shell's pause for an interruption is counted.
+// the shell's pause for an interruption and the auto-saves asked for are counted.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -22,7 +22,10 @@ public:
     // screen exists.
     void PauseForInterruption() { ++m_nInterruptionPauses; }
 
+    void RequestAutoSave() { ++m_nAutoSaves; }
+
     std::vector<Stat> m_Results;
+    uint32_t m_nAutoSaves = 0;
     uint32_t m_nResultsShown = 0;
     uint32_t m_nInterruptionPauses = 0;
 

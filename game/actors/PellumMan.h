@@ -1,6 +1,8 @@
-// The creature manager as the input and statistics code see it, until the creatures are
-// built: the creatures by index with their health, name, state word, match statistics and
-// stamps, and the creature whose turn it is, with its position and girder point.
+// The creature manager as the input, statistics and turn code see it, until the creatures are
+// built: the creatures by index with their health, team, name, flag and state words, match
+// statistics and stamps, and the creature whose turn it is. The turn code's requests (pending
+// damage, dying, speech, weapon choice) act on these plain records at once or are counted, so
+// a scripted match can play with stub creatures.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,6 +12,19 @@ constexpr uint32_t kPellumPlacingGirder = 0x100000;
 // Set while the creature keeps away from the fight; its turns count in statistic 16.
 constexpr uint32_t kPellumHiding = 0x200000;
 constexpr uint32_t kPellumStatCount = 20;
+
+// Bits of the flag word.
+constexpr uint32_t kPellumInPlay = 1u << 0;
+constexpr uint32_t kPellumPhantom = 1u << 3;  // the computer player's look-ahead creature
+constexpr uint32_t kPellumTurnOver = 1u << 7;
+constexpr uint32_t kPellumMoved = 1u << 9;
+constexpr uint32_t kPellumLeaving = 1u << 13;
+constexpr uint32_t kPellumRetreatAsked = 1u << 30;
+// Bits of the state word.
+constexpr uint32_t kPellumStateIdle = 1u << 0;
+constexpr uint32_t kPellumStateDying = 1u << 16;
+// Any of these keeps the camera off the creature.
+constexpr uint32_t kPellumStateNoFollow = 0x1100016;
 
 class Pellum {
 public:
@@ -21,9 +36,39 @@ public:
 
     // Records the last speech asked for; the speech banks come with the creatures.
     void PlaySpeech(int32_t kind, int32_t, int32_t) { m_nLastSpeech = kind; ++m_nSpeeches; }
+    void PlayRandomSpeech(int32_t first, int32_t second) { PlaySpeech(m_nSpeeches % 2 ? second : first, 0, 0); }
+    void SetSpeechBank(const char* pBank, const char* pPackage)
+    {
+        m_speechBank = pBank;
+        m_speechPackage = pPackage;
+    }
+    bool IsAIControlled() const { return m_bAIControlled; }
+    void RaiseSurrenderFlag() { m_bSurrenderFlag = true; }
+    void Surrender() { ++m_nSurrenders; }
+    // The stub creature is gone at once: it leaves play.
+    void StartDying()
+    {
+        m_uState |= kPellumStateDying;
+        m_uFlags &= ~kPellumInPlay;
+    }
+    int32_t GetLastWeapon() const { return m_nLastWeapon; }
+    void PutAwayWeapon() { ++m_nWeaponsPutAway; }
+    void OnTurnTimeOut() { ++m_nTurnTimeOuts; }
+    const float* GetPosition() const { return m_vPosition; }
 
     int32_t m_nHealth = 100;
+    int32_t m_nPendingDamage = 0;
+    uint32_t m_uFlags = kPellumInPlay;
+    uint32_t m_uTeam = 0;
+    uint32_t m_uKills = 0;
+    int32_t m_nLastWeapon = 0;
+    bool m_bAIControlled = false;
+    bool m_bSurrenderFlag = false;
+    int32_t m_nSurrenders = 0;
+    int32_t m_nWeaponsPutAway = 0;
+    int32_t m_nTurnTimeOuts = 0;
     std::string m_name;
+    std::string m_speechBank, m_speechPackage;
     uint32_t m_Stats[kPellumStatCount] = {};
     uint32_t m_Stamp[3] = {};           // the current 12-byte stamp
     uint32_t m_CalmTurnStamp[3] = {};   // the stamp of the last turn without damage
@@ -39,15 +84,65 @@ public:
 
     // Null without a manager or a creature whose turn it is.
     static Pellum* GetCurrentPellum() { return s_pInstance ? s_pInstance->m_pCurrent : nullptr; }
+    static uint32_t GetNumVictoryAnims() { return 8; }
 
     uint32_t GetNumPellums() const { return static_cast<uint32_t>(m_Pellums.size()); }
     Pellum* GetPellum(uint32_t index) const { return index < m_Pellums.size() ? m_Pellums[index] : nullptr; }
+    int32_t GetPellumIndex(const Pellum* p) const
+    {
+        for (size_t i = 0; i < m_Pellums.size(); ++i)
+            if (m_Pellums[i] == p) return static_cast<int32_t>(i);
+        return -1;
+    }
+    int32_t GetSlotIndex(const Pellum* p) const { return GetPellumIndex(p); }
+    void SelectPellum(int32_t index) { m_pCurrent = index >= 0 ? GetPellum(static_cast<uint32_t>(index)) : nullptr; }
+
+    // Bit 0 turn over, bit 1 done, bit 2 retreat asked for; 0 while the creature still acts.
+    uint32_t GetTurnEndState() const { return m_uTurnEndState; }
+    void ApplyPendingDamage()
+    {
+        for (Pellum* p : m_Pellums) {
+            p->m_nHealth = p->m_nPendingDamage >= p->m_nHealth ? 0 : p->m_nHealth - p->m_nPendingDamage;
+            p->m_nPendingDamage = 0;
+        }
+    }
+    // The first creature still in play without health, or -1.
+    int32_t FindNextToDie() const
+    {
+        for (size_t i = 0; i < m_Pellums.size(); ++i)
+            if (m_Pellums[i]->m_nHealth == 0 && (m_Pellums[i]->m_uFlags & kPellumInPlay)) return static_cast<int32_t>(i);
+        return -1;
+    }
+    void ApplySuddenDeathHealth()
+    {
+        for (Pellum* p : m_Pellums)
+            if (p->m_nHealth > 1) p->m_nHealth = 1;
+    }
+    void ApplyTotemEffects() { ++m_nTotemPasses; }
+    void ApplyPoisonDamage() { ++m_nPoisonPasses; }
+    void AdvanceMarkedForDeath() { ++m_nMarkedForDeathPasses; }
+    bool IsSpeechPlaying() const { return false; }
+    // Refused kinds are bits of m_uRefusedWeapons.
+    bool SelectWeapon(int32_t kind)
+    {
+        if (kind < 0 || kind >= 64 || (m_uRefusedWeapons >> kind & 1)) return false;
+        m_nCurrentWeapon = kind;
+        return true;
+    }
+    int32_t GetCurrentWeaponKind() const { return m_pCurrent ? m_nCurrentWeapon : -1; }
+    int32_t GetCurrentUtilityKind() const { return m_nCurrentUtility; }
 
     Pellum* m_pCurrent = nullptr;
     std::vector<Pellum*> m_Pellums;
     // The current creature's physical body, for the physics' crate pass-through.
     const void* m_pCurrentBody = nullptr;
     static bool IsCurrentBody(const void* p) { return s_pInstance && p && s_pInstance->m_pCurrentBody == p; }
+
+    uint32_t m_uTurnEndState = 0;
+    uint64_t m_uRefusedWeapons = 0;
+    int32_t m_nCurrentWeapon = 0;
+    int32_t m_nCurrentUtility = -1;
+    int32_t m_nTotemPasses = 0, m_nPoisonPasses = 0, m_nMarkedForDeathPasses = 0;
 
 private:
     static inline PellumMan* s_pInstance = nullptr;

@@ -1,13 +1,25 @@
-// The weapon manager as the input code sees it, until the weapons are built: it exists only
-// during a match, and its held weapon has a fire state.
+// The weapon manager as the input and turn code see it, until the weapons are built: it exists
+// only during a match, its held weapon has a fire state and a kind, and what the turn logic
+// asks of it (objects placed, flames paused, magnet mode reset) is counted.
 #pragma once
 #include <cstdint>
 
 constexpr int32_t kWeaponPoweringUp = 2;
 
+// Bits of the after-fire state.
+constexpr uint32_t kWeaponFireRetreat = 1u << 0;
+constexpr uint32_t kWeaponFireApplying = 1u << 1;
+constexpr uint32_t kWeaponFireFired = 1u << 2;
+
 class Weapon {
 public:
+    void SetWeaponKind(int32_t kind) { m_nKind = kind; }
+    void SetSingleShot() { m_bSingleShot = true; }
+
     int32_t m_nFireState = 0;
+    int32_t m_nKind = 0;
+    bool m_bSingleShot = false;
+    int32_t m_nShotsLeft = 2;  // shots of this turn still to fire
 };
 
 // One burning flame of the weapon manager's pool.
@@ -24,8 +36,22 @@ public:
     ~WeaponMan() { s_pInstance = nullptr; }
     static WeaponMan* GetInstance() { return s_pInstance; }
 
+    uint32_t GetFireState() const { return m_uFireState; }
+    bool CanUseWeapon(int32_t kind) const { return kind >= 0 && kind < 64 && !(m_uUnusable >> kind & 1); }
+    void PlaceMines(uint32_t n) { m_uMinesPlaced += n; }
+    void PlaceSentryGuns(uint32_t n) { m_uSentryGunsPlaced += n; }
+    void PlaceMagnets(uint32_t n) { m_uMagnetsPlaced += n; }
+    void ResetMagnetMode() { ++m_nMagnetResets; }
+    void ClearTarget() { ++m_nTargetClears; }
+    void PauseGroundFlames() { ++m_nFlamePauses; }
+    void RekindleGroundFlames() { ++m_nFlameRekindles; }
+
     Weapon* m_pHeldWeapon = nullptr;
     Flame m_Flames[kMaxFlames];
+    uint32_t m_uFireState = 0;
+    uint64_t m_uUnusable = 0;
+    uint32_t m_uMinesPlaced = 0, m_uSentryGunsPlaced = 0, m_uMagnetsPlaced = 0;
+    int32_t m_nMagnetResets = 0, m_nTargetClears = 0, m_nFlamePauses = 0, m_nFlameRekindles = 0;
 
 private:
     static inline WeaponMan* s_pInstance = nullptr;

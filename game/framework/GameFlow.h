@@ -1,6 +1,6 @@
 // The game flow as the input code sees it, until the game-flow state machine is built: the
-// pause depth, the number of front-end overlays open over the match and the "Misc" sound bank;
-// the shell reads its state and pending request.
+// pause depth, the number of front-end overlays open over the match, the "Misc" sound bank and
+// the last transition asked for; the shell reads its state and pending request.
 #pragma once
 #include <cstdint>
 
@@ -21,4 +21,8 @@ public:
     int32_t m_hMiscBank = -1;
     int32_t m_eState = 0;
     int32_t m_eRequest = kFlowRequestNone;
+
+    // 1: leave the match for the front end.
+    void RequestTransition(int32_t n) { m_nTransition = n; }
+    int32_t m_nTransition = 0;
 };

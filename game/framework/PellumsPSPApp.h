@@ -13,6 +13,12 @@ public:
         pScreen[1] = ((pWorld[1] - s_fCy) / s_fCz) / s_fHalfHeight * 136.0f + 136.0f;
         pScreen[2] = 0.0f;
     }
+    static bool IsOnScreen(const float* pWorld)
+    {
+        float screen[3];
+        WorldToScreen(pWorld, screen);
+        return screen[0] >= 0.0f && screen[0] <= 480.0f && screen[1] >= 0.0f && screen[1] <= 272.0f;
+    }
     static void ScreenToWorldX(float* pValues, int count)
     {
         for (int i = 0; i < count; ++i) pValues[i] = s_fCx + (s_fCz * s_fHalfWidth / 240.0f) * (pValues[i] - 240.0f);

@@ -1,6 +1,8 @@
-// The heads-up display as the input code sees it, until it is built: the aiming cursor on
-// the 480 x 280 screen and whether it is shown.
+// The heads-up display as the input and turn code see it, until it is built: the aiming cursor
+// on the 480 x 280 screen and whether it is shown, and the numbered elements, creature labels
+// and commentaries the turn logic shows and hides, remembered as bits and counts.
 #pragma once
+#include <cstdint>
 
 class HudMan {
 public:
@@ -15,6 +17,26 @@ public:
     bool CanShowRemoteNames() const { return m_bShowRemoteNames; }
     bool m_bShowRemoteNames = true;
 
+    void ShowElement(uint32_t n) { m_uShown |= Bit(n); }
+    void HideElement(uint32_t n) { m_uShown &= ~Bit(n); }
+    bool IsShown(uint32_t n) const { return (m_uShown & Bit(n)) != 0; }
+    void ShowCreatureElement(uint32_t, uint32_t) { ++m_nCreatureElementsShown; }
+    void HideCreatureElement(uint32_t, uint32_t) { ++m_nCreatureElementsHidden; }
+    void ShowAll() { m_bAllShown = true; }
+    void HideAll() { m_bAllShown = false; }
+    void ShowCommentary(int32_t kind, int32_t)
+    {
+        m_nLastCommentary = kind;
+        ++m_nCommentaries;
+    }
+
+    uint32_t m_uShown = 0;
+    bool m_bAllShown = false;
+    bool m_bPopup = false;
+    int32_t m_nCreatureElementsShown = 0, m_nCreatureElementsHidden = 0;
+    int32_t m_nLastCommentary = -1, m_nCommentaries = 0;
+
 private:
+    static uint32_t Bit(uint32_t n) { return n < 32 ? 1u << n : 0; }
     static inline HudMan* s_pInstance = nullptr;
 };

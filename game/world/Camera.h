@@ -1,7 +1,11 @@
 // The match camera as the input and match code see it, until the camera is built: its current
-// zoom, its eye and the shakes asked of it.
+// zoom, its eye, the shakes asked of it, its mode, the point it follows and its follow bit.
 #pragma once
+#include <cstdint>
+
 #include "XMathVectors.h"
+
+constexpr uint32_t kCameraFollow = 1u << 0;
 
 class Camera {
 public:
@@ -21,6 +25,17 @@ public:
     }
     float m_fLastShake = 0.0f;
     uint32_t m_nShakes = 0;
+
+    void SetMode(int32_t mode) { m_nMode = mode; }
+    void ResetPan() { ++m_nPanResets; }
+    void SetTarget(const float* p)
+    {
+        for (int i = 0; i < 3; ++i) m_vTarget[i] = p[i];
+    }
+    int32_t m_nMode = 0;
+    int32_t m_nPanResets = 0;
+    float m_vTarget[3] = {};
+    uint32_t m_uFollowFlags = 0;
 
 private:
     static inline Camera* s_pInstance = nullptr;

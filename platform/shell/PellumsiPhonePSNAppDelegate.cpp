@@ -20,21 +20,18 @@ PellumsiPhonePSNAppDelegate* g_pAppDelegate = nullptr;
 
 namespace {
 
-// The turn logic's match-end states: an interruption pauses nothing in them.
-constexpr int32_t kTurnStateMatchEnding = 14;
-constexpr int32_t kTurnStateMatchEnded = 15;
-
 const char* const kCachedLocations[] = {"Default", "Startup", "Level Complete", "PostMultiplayer", "IAP Store",
                                         "Level Start"};
 constexpr const char* kMoreAppsLocation = "Home Screen";
 
 AdvertClient* Adverts() { return g_pAppDelegate ? &g_pAppDelegate->adverts : nullptr; }
 
+// In the turn logic's match-end states an interruption pauses nothing.
 bool ShouldPauseForInterruption()
 {
     const TurnLogic* turn = TurnLogic::GetInstance();
     return g_pGameFlow && g_pGameFlow->m_eState == kGameFlowMatch && g_pGameFlow->m_nOverlayCount == 0 && turn &&
-           turn->m_nState != kTurnStateMatchEnding && turn->m_nState != kTurnStateMatchEnded &&
+           turn->GetState() != kTurnMatchOver && turn->GetState() != kTurnResults &&
            !AsyncMatchMan::IsActive() && !PauseScreen::GetInstance();
 }
 

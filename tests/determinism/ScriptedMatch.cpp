@@ -1,6 +1,8 @@
 // A scripted game tree run for 300 ticks: tasks draw from the logic generator, do float
-// arithmetic, add and remove tasks, and a snapshot's checksum is printed every 10 ticks. The
-// same program built at different optimisation levels must print the same lines.
+// arithmetic, add and remove tasks, and a snapshot's checksum is printed every 10 ticks. Then a
+// scripted match of stub creatures is played by the turn and team logic to its results, with
+// the checksum of every 25th tick. The same program built at different optimisation levels,
+// or by another compiler, must print the same lines.
 #include <cstdio>
 
 #include "AppModule.h"
@@ -10,8 +12,10 @@
 #include "GameSnapshot.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
+#include "ScriptedTurnMatch.h"
 #include "TaskKinds.h"
 #include "TaskMan.h"
+#include "TurnLogic.h"
 #include "XCtrModule.h"
 #include "XMath.h"
 #include "XMathModule.h"
@@ -84,6 +88,7 @@ int main()
     RegisterAppUnit();
     QueueGameModuleClasses();
     QimClass::QueueRegistration(ScriptedTask::GetClassObject());
+    QimClass::QueueRegistration(ScriptedTurnMatch::RootClass());
     if (QIM_FAILED(QimInitialise(0))) return 1;
     {
         QimPtr<BaseTask> man = CreateTask(CLSID_TaskMan);
@@ -97,6 +102,13 @@ int main()
             if (tick % 10 == 0) std::printf("%d %u %08X\n", tick, snapshot.GetTaskStateSize(), snapshot.m_uTaskStateCrc);
         }
         g_pTaskMan->ClearRoot();
+    }
+    {
+        ScriptedTurnMatch match;
+        const std::vector<uint32_t> crcs = match.Play();
+        for (size_t i = 0; i < crcs.size(); ++i) std::printf("match %zu %08X\n", i * 25, crcs[i]);
+        std::printf("match ended after %u ticks in state %u\n", match.Ticks(), match.Turn()->GetState());
+        if (match.Turn()->GetState() != kTurnResults) return 1;
     }
     QimShutdown();
     return 0;

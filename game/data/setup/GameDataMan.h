@@ -188,7 +188,9 @@ public:
     const ShapeSet& GetExplosionShapes() const { return m_ExplosionShapes; }
     ShapeSet& GetExplosionShapes() { return m_ExplosionShapes; }
     const ShapeSet& GetGirderShapes() const { return m_GirderShapes; }
+    ShapeSet& GetGirderShapes() { return m_GirderShapes; }
     const ShapeSet& GetBoomerangShapes() const { return m_BoomerangShapes; }
+    ShapeSet& GetBoomerangShapes() { return m_BoomerangShapes; }
 
     GameData* GetGameData() const { return m_pGameData; }
     SaveGameData* GetSaveGameData() const { return m_pSaveGameData; }
@@ -204,6 +206,13 @@ public:
 
     // Set while a demo match runs.
     uint8_t m_bDemoMatch = 0;
+
+    // Whether the front end shows the message of a first challenge completion (the feedback's
+    // flag).
+    void SetShowChallengeMessage(bool on)
+    {
+        if (m_pFeedbackData) m_pFeedbackData->SetShowChallengeMessage(on);
+    }
 
 private:
     void BuildThemes();

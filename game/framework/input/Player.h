@@ -60,6 +60,8 @@ public:
     uint32_t m_uFlags = 0;
     uint32_t m_uSerial = 0;
     int32_t m_nPadId = -1;
+    // The achievement slot whose events the player earns; -1 reports none.
+    int32_t m_nTrophySlot = -1;
 
 private:
     State m_State;

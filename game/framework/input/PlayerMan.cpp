@@ -26,8 +26,8 @@ namespace {
 bool IsMenuOpen() { return g_pGameFlow && g_pGameFlow->m_nOverlayCount != 0; }
 
 // Turn logic states of a running turn, in which turn-based pads are exchanged.
-constexpr int32_t kFirstTurnState = 5;
-constexpr int32_t kLastTurnState = 10;
+constexpr uint32_t kFirstTurnState = kTurnInTurn;
+constexpr uint32_t kLastTurnState = kTurnEndingTurn;
 
 Player* MakePlayer(TaskObject* pParent)
 {
@@ -225,7 +225,7 @@ void PlayerMan::RecordAsyncPads()
     AsyncMatchMan* async = AsyncMatchMan::GetInstance();
     TeamLogic* teams = TeamLogic::GetInstance();
     TurnLogic* turn = TurnLogic::GetInstance();
-    if (!async || !teams || !turn || turn->m_nState < kFirstTurnState || turn->m_nState > kLastTurnState) return;
+    if (!async || !teams || !turn || turn->GetState() < kFirstTurnState || turn->GetState() > kLastTurnState) return;
     const int32_t id = teams->GetCurrentPlayerId();
     Player* player = id < 0 ? nullptr : GetPlayer(static_cast<uint32_t>(id));
     if (!player) return;

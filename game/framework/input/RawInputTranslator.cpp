@@ -327,8 +327,8 @@ bool RawInputTranslator::PlaceRegion(TouchRegion& region)
     }
     case kBitTarget: {
         const TurnLogic* turn = TurnLogic::GetInstance();
-        if (!turn || turn->m_nState != kTurnStateChooseTarget) return false;
-        PlacePoint(region, turn->m_vTarget);
+        if (!turn || turn->GetState() != kTurnTargeting) return false;
+        PlacePoint(region, turn->GetTargetPoint());
         return true;
     }
     default: return true;

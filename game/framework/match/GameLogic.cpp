@@ -100,7 +100,7 @@ bool GameLogic::CheckState(const uint8_t* pBuffer)
 
 float GameLogic::GetWind()
 {
-    if (TurnLogic* turn = TurnLogic::GetInstance()) return turn->m_fWind;
+    if (TurnLogic* turn = TurnLogic::GetInstance()) return turn->GetWind();
     if (BaseTutorial* tutorial = BaseTutorial::GetInstance()) return tutorial->GetWind();
     return 0.0f;
 }
@@ -114,7 +114,7 @@ float GameLogic::GetTurnTimeLeft()
 
 float GameLogic::GetRoundTimeLeft()
 {
-    if (TurnLogic* turn = TurnLogic::GetInstance()) return static_cast<float>(turn->m_uRoundTimeLeftMs);
+    if (TurnLogic* turn = TurnLogic::GetInstance()) return turn->GetRoundTime();
     if (BaseTutorial* tutorial = BaseTutorial::GetInstance()) return tutorial->GetRoundTimeLeft();
     return 0.0f;
 }
@@ -122,7 +122,7 @@ float GameLogic::GetRoundTimeLeft()
 float GameLogic::GetElapsedTime()
 {
     TurnLogic* turn = TurnLogic::GetInstance();
-    return turn ? static_cast<float>(turn->m_uElapsedMs) : 0.0f;
+    return turn ? turn->GetElapsedTime() : 0.0f;
 }
 
 std::vector<tNetPlayer*> GameLogic::SettleNetPlayers(const NetworkMan& net)

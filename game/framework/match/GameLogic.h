@@ -76,6 +76,11 @@ public:
 
     State m_State;
     NetworkMan* m_pNetworkMan = nullptr;
+    // Each team's results over the rounds of a series, which the turn logic adds to.
+    struct TeamStats {
+        uint32_t uRoundsPlayed, uWins, uDraws, uKills, uLosses;
+    };
+    TeamStats m_TeamStats[kMaxNetPlayers] = {};
 };
 
 // The one match logic (null outside a match).

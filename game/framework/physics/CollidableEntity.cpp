@@ -42,6 +42,8 @@ CollidableEntity::CollidableEntity()
     m_State.collisionIndex.v = -1;
 }
 
+CollidableEntity::~CollidableEntity() { TrackedObjectRegistry::Unregister(this); }
+
 void CollidableEntity::Init()
 {
     State& s = m_State;

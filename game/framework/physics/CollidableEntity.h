@@ -41,6 +41,7 @@ public:
     static_assert(sizeof(State) == 284);
 
     CollidableEntity();
+    ~CollidableEntity();
 
     uint32_t Update(uint32_t time) override;
     void Init() override;

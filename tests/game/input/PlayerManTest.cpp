@@ -6,6 +6,7 @@
 #include "NetworkMan.h"
 #include "PadTestTree.h"
 #include "TeamLogic.h"
+#include "TestTeams.h"
 #include "TurnLogic.h"
 
 namespace {
@@ -194,8 +195,9 @@ protected:
     void SetUp() override
     {
         PadTest::SetUp();
-        m_teams.m_nCurrentPlayerId = static_cast<int32_t>(Match(0)->m_uSerial);
-        m_turn.m_nState = 5;
+        SetTestTeams(m_teams, {{0}});
+        m_teams.m_State.teams[0].uPlayerId = Match(0)->m_uSerial;
+        m_turn.m_State.uState = kTurnInTurn;
         Match(0)->m_nPadId = 0;
     }
     const tNetDataGramPadState* Buffer(uint32_t* pCount) { return m_players->GetAsyncPadBuffer(pCount); }
@@ -232,7 +234,7 @@ TEST_F(AsyncPadTest, IdenticalTicksShareOneEntry)
     EXPECT_EQ(b[1].GetRepeat(), 1u);
 
     // Not in a running turn: nothing is recorded.
-    m_turn.m_nState = 11;
+    m_turn.m_State.uState = kTurnReplay;
     m_players->Update(0);
     EXPECT_EQ(b[1].GetRepeat(), 1u);
 }

@@ -180,7 +180,7 @@ TEST_F(RawInputTranslatorTest, TheRegionScan)
         std::optional<WeaponMan> weapons;
         if (c.match) weapons.emplace();
         TurnLogic turn;
-        turn.m_uFlags = c.panelOpen ? kTurnWeaponPanelOpen : 0;
+        turn.m_State.uFlags = c.panelOpen ? kTurnWeaponPanelOpen : 0;
         GameDataMan setup;
         setup.CreateDefaultData();
         setup.GetGameData()->SetLogicType(c.goldenDonkey ? kLogicTypeChallenge : kLogicTypeTurn);
@@ -230,7 +230,7 @@ TEST_F(RawInputTranslatorTest, AMovingRegionStaysPressedUntilTheFingerLifts)
     EXPECT_EQ(Buttons(), 0u);
     // A press that went to pad 1 is released in pad 0 as well; no click under the weapon panel.
     TurnLogic turn;
-    turn.m_uFlags = kTurnWeaponPanelOpen;
+    turn.m_State.uFlags = kTurnWeaponPanelOpen;
     PellumsPSPApp::s_nLastSample = -1;
     Touch(0.8f, 0.4f);
     EXPECT_EQ(PellumsPSPApp::s_nLastSample, -1);
@@ -248,7 +248,7 @@ TEST_F(RawInputTranslatorTest, MovingRegionsFollowTheirPoints)
     pellums.m_pCurrent = &pellum;
     pellum.m_uState = kPellumPlacingGirder;
     TurnLogic turn;
-    turn.m_nState = kTurnStateChooseTarget;
+    turn.m_State.uState = kTurnTargeting;
     In().Translate();
     const RawPadState& p = In().GetPad(0);
     // Screen (240, 136): 240 * 127 / 480 = 63.5, 136 * 127 / 280 = 61.7.
@@ -279,7 +279,7 @@ TEST_F(RawInputTranslatorTest, MovingRegionsFollowTheirPoints)
     pellums.m_pCurrent = nullptr;
     EXPECT_FALSE(In().PlaceRegion(In().GetRegion(11)));
     EXPECT_FALSE(In().PlaceRegion(In().GetRegion(8)));
-    turn.m_nState = 5;
+    turn.m_State.uState = kTurnInTurn;
     EXPECT_FALSE(In().PlaceRegion(In().GetRegion(9)));
     EXPECT_FALSE(In().PlaceRegion(In().GetRegion(7))) << "no cursor";
     EXPECT_TRUE(In().PlaceRegion(In().GetRegion(0)));

@@ -131,7 +131,7 @@ TEST_F(GameLogicTest, GettersAskTurnLogicThenTutorial)
         EXPECT_EQ(GameLogic::GetRoundTimeLeft(), 3000.0f);
         EXPECT_EQ(GameLogic::GetElapsedTime(), 0.0f);
         TurnLogic turn;
-        turn.m_fWind = 0.25f, turn.m_nTurnTimeLeftMs = 4500, turn.m_uRoundTimeLeftMs = 60000, turn.m_uElapsedMs = 777;
+        turn.m_State.fWind = 0.25f, turn.m_State.uTurnTime = 4500, turn.m_State.fRoundTime = 60000, turn.m_State.fElapsedTime = 777;
         EXPECT_EQ(GameLogic::GetWind(), 0.25f);
         EXPECT_EQ(GameLogic::GetTurnTimeLeft(), 5.0f);  // 4 whole seconds plus 1
         EXPECT_EQ(GameLogic::GetRoundTimeLeft(), 60000.0f);

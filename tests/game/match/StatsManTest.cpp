@@ -15,6 +15,7 @@
 #include "StatsMan.h"
 #include "StorageTestFolders.h"
 #include "TeamLogic.h"
+#include "TestTeams.h"
 #include "TextMan.h"
 #include "XActionClass.h"
 #include "XDataResourceManager.h"
@@ -48,7 +49,7 @@ protected:
             m_man.m_Pellums.push_back(&m_pellums[i]);
         }
         m_teams.emplace();
-        m_teams->m_Teams = {{{0, 1}, 0}, {{2}, 1}};
+        SetTestTeams(*m_teams, {{0, 1}, {2}});
         // A fresh set-up of two teams, renamed; allied group 0 gives each its own colour.
         SaveLocationTable::Reset();
         SaveStore::Reset();

@@ -64,7 +64,7 @@ TEST_F(ShellLifeCycle, ResignPausesOnlyARunningTurnWithNothingOverIt)
             flow.m_eState = c.flowState;
             flow.m_nOverlayCount = c.overlays;
             std::unique_ptr<TurnLogic> turn = c.turnLogic ? std::make_unique<TurnLogic>() : nullptr;
-            if (turn) turn->m_nState = c.turnState;
+            if (turn) turn->m_State.uState = static_cast<uint32_t>(c.turnState);
             std::unique_ptr<AsyncMatchMan> async = c.asyncMatch ? std::make_unique<AsyncMatchMan>() : nullptr;
             std::unique_ptr<PauseScreen> pause = c.pauseScreen ? std::make_unique<PauseScreen>() : nullptr;
             delegate->applicationWillResignActive();

@@ -163,9 +163,16 @@ TEST_F(SetupQueriesTest, TeamColours)
     Game().m_Team[1]->SetAlliedGroup(9);
     EXPECT_EQ(colour(1), (std::vector<int>{0, 0, 0, 0}));
     Game().m_Team[1]->SetAlliedGroup(4);
-    struct Swapped : TeamLogic {
-        uint32_t GetTeamColourIndex(uint32_t team) const override { return 1 - team; }
-    } logic;
+    // In a network match a team shows the colour of its player's slot.
+    TeamLogic logic;
+    logic.m_State.teamCount.uValue = 2;
+    logic.m_State.teams[0].uPlayerId = 7;
+    NetworkMan net;
+    net.m_uFlags = kNetworkMatchOpen;
+    tNetPlayer player;
+    player.m_uId = 7;
+    player.m_uColourIndex = 1;
+    net.m_Players.push_back(&player);
     EXPECT_EQ(colour(0), (std::vector<int>{255, 255, 128, 255}));
     EXPECT_EQ(GameDataMan::GetTeamColourTable()[3].g, 255);
 }

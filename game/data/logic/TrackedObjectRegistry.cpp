@@ -28,3 +28,11 @@ BaseEntity* TrackedObjectRegistry::Lookup(int32_t id)
 }
 
 void TrackedObjectRegistry::Reset() { s_uCount = 0; }
+
+// Every entry is looked at: a restored snapshot may have given the owner another id.
+void TrackedObjectRegistry::Unregister(const BaseEntity* pEntity)
+{
+    if (!pEntity) return;
+    for (BaseEntity*& e : s_apEntries)
+        if (e == pEntity) e = nullptr;
+}

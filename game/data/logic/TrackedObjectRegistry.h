@@ -17,8 +17,11 @@ public:
     // The same for an explosion's record, which is no entity: its entry looks up as none.
     static int32_t RegisterExplosionRecord() { return Register(nullptr); }
     // The registered entity, or null (with a marker line) for an empty entry or an id
-    // outside the table.
+    // outside the table (400 and more, or negative).
     static BaseEntity* Lookup(int32_t id);
     // The next registration starts again at 0 with a cleared table.
     static void Reset();
+    // An owner's destructor: the entries that still point to it are cleared, so a lookup never
+    // returns a freed object.
+    static void Unregister(const BaseEntity* pEntity);
 };

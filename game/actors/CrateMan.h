@@ -1,0 +1,45 @@
+// The crate manager as the turn logic sees it, until the crates are built: drop points come
+// from a list the match gives it (taken in turn), and the crates it is asked to drop are
+// recorded (the first 64) and counted by kind.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class CrateMan {
+public:
+    static constexpr uint32_t kMaxRecorded = 64;
+    struct Drop {
+        uint32_t uKind;  // 0 weapon, 1 utility, 2 health
+        float x, y, z;
+    };
+
+    CrateMan() { s_pInstance = this; }
+    ~CrateMan() { s_pInstance = nullptr; }
+    static CrateMan* GetInstance() { return s_pInstance; }
+
+    bool FindDropPoint(float* pX, float* pY, float* pZ)
+    {
+        if (m_Points.empty()) return false;
+        const Drop& d = m_Points[m_uNextPoint++ % m_Points.size()];
+        *pX = d.x, *pY = d.y, *pZ = d.z;
+        return true;
+    }
+    bool DropCrates(uint32_t kind, uint32_t, uint32_t, float x, float y, float z)
+    {
+        if (m_bRefuse || kind > 2) return false;
+        if (m_uDropCount < kMaxRecorded) m_Dropped[m_uDropCount] = {kind, x, y, z};
+        ++m_uDropCount;
+        ++m_auDrops[kind];
+        return true;
+    }
+
+    std::vector<Drop> m_Points;
+    uint32_t m_uNextPoint = 0;
+    bool m_bRefuse = false;
+    Drop m_Dropped[kMaxRecorded] = {};
+    uint32_t m_uDropCount = 0;
+    uint32_t m_auDrops[3] = {};
+
+private:
+    static inline CrateMan* s_pInstance = nullptr;
+};

@@ -1,0 +1,28 @@
+// What the turn logic's files share: the match set-up it plays by and small helpers.
+#pragma once
+#include "ActivityMan.h"
+#include "GameDataMan.h"
+
+// Bits of the creatures' turn-end state.
+constexpr uint32_t kTurnEndOver = 1u << 0;
+constexpr uint32_t kTurnEndDone = 1u << 1;
+constexpr uint32_t kTurnEndRetreat = 1u << 2;
+// The statistics counter that grows by 5 whenever a turn is found done.
+constexpr uint32_t kTurnEndStat = 4;
+
+inline GameData* TurnGameData() { return g_pGameDataMan ? g_pGameDataMan->GetGameData() : nullptr; }
+inline SchemeData* TurnScheme() { return g_pGameDataMan ? g_pGameDataMan->GetCurrentScheme() : nullptr; }
+inline LogicType TurnLogicType()
+{
+    const GameData* data = TurnGameData();
+    return data ? data->GetLogicType() : kLogicTypeTurn;
+}
+inline bool IsCampaignLogic(LogicType type) { return type == kLogicTypeChallenge || type == kLogicTypeWarZone; }
+inline bool IsAnyActivity() { return g_pActivityMan && g_pActivityMan->GetActivityCount() != 0; }
+
+// Scheme seconds as whole milliseconds (truncated); 0 for what is not a time.
+inline uint32_t SecondsToMs(float seconds)
+{
+    const float ms = seconds * 1000.0f;
+    return ms >= 0.0f && ms < 4.0e9f ? static_cast<uint32_t>(ms) : 0;
+}

@@ -1,0 +1,478 @@
+// One turn, state by state: the hot seat, the turn with its idle hints and speech, the weapon
+// going off and coming to rest, retreat time, the death sequence and the after-turn effects.
+#include <cstring>
+
+#include "AIMan.h"
+#include "AppRandom.h"
+#include "Camera.h"
+#include "GameFlow.h"
+#include "HudMan.h"
+#include "NetworkMan.h"
+#include "PellumMan.h"
+#include "PellumsPSPApp.h"
+#include "PlayerMan.h"
+#include "ReplayMan.h"
+#include "ScreenDarken.h"
+#include "StatsMan.h"
+#include "TeamLogic.h"
+#include "TurnLogic.h"
+#include "TurnLogicShared.h"
+#include "WaterMan.h"
+#include "WeaponMan.h"
+
+namespace {
+
+constexpr uint32_t kHotSeatHeld = 1u << 10;  // current-buttons bit that keeps the camera
+
+// Weapons that need a target, and the Zurazodo Zaroze: not chosen for a creature whose last
+// weapon cannot be used.
+constexpr int32_t kNoAutoChoice[] = {1, 6, 16, 17, 20, 21, 26, 32, 35};
+// Weapons whose turn begins with placing the target point.
+constexpr int32_t kTargetedKinds[] = {1, 6, 17, 20, 21, 26, 32, 35, 40, 45};
+constexpr int32_t kSkipGo = 42;
+constexpr int32_t kLastWeaponKind = 36;
+constexpr int32_t kRope = 37;
+
+template <size_t N>
+bool Contains(const int32_t (&kinds)[N], int32_t kind)
+{
+    for (int32_t k : kinds)
+        if (k == kind) return true;
+    return false;
+}
+
+void Show(std::initializer_list<uint32_t> elements)
+{
+    if (HudMan* hud = HudMan::GetInstance())
+        for (uint32_t e : elements) hud->ShowElement(e);
+}
+
+void Hide(std::initializer_list<uint32_t> elements)
+{
+    if (HudMan* hud = HudMan::GetInstance())
+        for (uint32_t e : elements) hud->HideElement(e);
+}
+
+bool IsHuman(const Pellum* p) { return p && !p->IsAIControlled(); }
+
+uint32_t PellumIndex(const Pellum* p)
+{
+    const PellumMan* pm = PellumMan::GetInstance();
+    return pm ? static_cast<uint32_t>(pm->GetPellumIndex(p)) : 0xFFFFFFFFu;
+}
+
+void ClearCameraFollow()
+{
+    if (Camera* camera = Camera::GetInstance()) camera->m_uFollowFlags &= ~kCameraFollow;
+}
+
+// A front-end screen over the match hides the turn's buttons.
+bool IsFrontendScreenUp() { return g_pGameFlow && g_pGameFlow->m_nOverlayCount != 0; }
+
+// The buttons of the held weapon or the utility in use: fuse (13), magnet (14), the utility's
+// own (15) and the girder's (16).
+void ShowUtilityButtons(const PellumMan& pm)
+{
+    const int32_t kind = pm.GetCurrentWeaponKind();
+    const Pellum* p = PellumMan::GetCurrentPellum();
+    const WeaponMan* wm = WeaponMan::GetInstance();
+    switch (pm.GetCurrentUtilityKind()) {
+    case -1:
+        Hide({15});
+        if ((kind == 2 || kind == 3 || kind == 4) && !(p && p->GetLastWeapon() == kSkipGo))
+            Show({13});
+        else
+            Hide({13});
+        if (kind == 36)
+            Show({14});
+        else
+            Hide({14});
+        break;
+    case 39:  // JetPack
+    case 41:  // Parachute
+        Show({15});
+        break;
+    case kRope:
+        if (!(wm && wm->m_pHeldWeapon && wm->m_pHeldWeapon->m_nFireState == 3)) Show({15});
+        break;
+    case 38: Show({16}); break;  // Girder
+    case 36: Show({14}); break;  // Electromagnet
+    default: break;
+    }
+}
+
+}  // namespace
+
+void TurnLogic::CameraFollow(Pellum* p)
+{
+    Camera* camera = Camera::GetInstance();
+    if (!p || !camera || (p->m_uFlags & kPellumPhantom) || (p->m_uState & kPellumStateNoFollow)) return;
+    camera->SetTarget(p->GetPosition());
+    camera->m_uFollowFlags |= kCameraFollow;
+}
+
+void TurnLogic::HotSeat()
+{
+    State& s = m_State;
+    NetTag("HotSeat");
+    s.uFlags &= ~(kTurnReplayRecording | kTurnGoldenDonkeyArmed | kTurnGoldenDonkeyUsed);
+    Enter(kTurnHotSeat, 0);
+    const SchemeData* scheme = TurnScheme();
+    s.uTurnTime = SecondsToMs(scheme ? scheme->GetHotSeatTime() : 0.0f);
+    RoundDownRoundTime();
+    Pellum* p = PellumMan::GetCurrentPellum();
+    PellumMan* pm = PellumMan::GetInstance();
+    WeaponMan* wm = WeaponMan::GetInstance();
+    if (p) p->m_uFlags &= ~kPellumMoved;
+    if (p && pm) {
+        int32_t kind = p->GetLastWeapon();
+        if (wm && !wm->CanUseWeapon(kind)) {
+            kind = kSkipGo;
+            for (int32_t k = 0; k <= kLastWeaponKind; ++k)
+                if (!Contains(kNoAutoChoice, k) && pm->SelectWeapon(k)) {
+                    kind = k;
+                    break;
+                }
+        }
+        pm->SelectWeapon(kind);
+    }
+    if (wm) wm->ResetMagnetMode();
+    if (p && p->IsAIControlled())
+        if (AIMan* ai = AIMan::GetInstance()) ai->StartTurn();
+    if (p) std::memcpy(s.vTarget, p->GetPosition(), sizeof s.vTarget);
+    if (wm) wm->ClearTarget();
+    Show({2, 3, 6, 1, 4});
+    if (HudMan* hud = HudMan::GetInstance()) hud->ShowAll();
+    ScreenDarken::Get().Darken();
+    if (pm) pm->AdvanceMarkedForDeath();
+}
+
+void TurnLogic::HotSeatTick()
+{
+    State& s = m_State;
+    Pellum* p = PellumMan::GetCurrentPellum();
+    UpdateTimers();
+    bool ready;
+    if (p && p->IsAIControlled()) {
+        ready = s.uTurnTime == 0 || (p->m_uFlags & kPellumMoved);
+        p->m_uFlags &= ~kPellumMoved;
+    } else {
+        ready = s.uTurnTime == 0 || (m_Pads[0].uReleased & kPadTap);
+    }
+    if (IsMatchDecided()) {
+        ScreenDarken::Get().Lighten(1);
+        EndingTurn();
+        return;
+    }
+    CameraFollow(p);
+    bool start = ready || (p && (p->m_uFlags & kPellumTurnOver));
+    if (NetworkMan* net = NetworkMan::GetInstance(); net && NetworkMan::IsMatchOpen() && p && TeamLogic::GetInstance()) {
+        const TeamLogic* teams = TeamLogic::GetInstance();
+        const int32_t team = teams->FindTeamOfPellum(PellumIndex(p));
+        if (team >= 0 && !net->GetPlayerById(teams->m_State.teams[team].uPlayerId)) start = true;
+    }
+    if (start) {
+        ScreenDarken::Get().Lighten(0);
+        if (HudMan* hud = HudMan::GetInstance()) hud->ShowCommentary(19, 0);
+        InTurn();
+        if (g_pPlayerMan) g_pPlayerMan->ClearAsyncPadBuffer();
+        const SchemeData* scheme = TurnScheme();
+        s.uTurnTime = SecondsToMs(scheme ? scheme->GetTurnTime() : 0.0f);
+        RoundDownRoundTime();
+        const PellumMan* pm = PellumMan::GetInstance();
+        const int32_t kind = pm ? pm->GetCurrentWeaponKind() : -1;
+        if (Contains(kTargetedKinds, kind) && p && (p->m_uState & kPellumStateIdle) && IsHuman(p))
+            s.uFlags |= kTurnTargetingPending;
+        else
+            s.uFlags &= ~kTurnTargetingPending;
+        InTurnTick();
+        NetTag("HotSeat GotoInTurn");
+        return;
+    }
+    if (p && p->IsAIControlled()) Hide({12, 13, 14, 11, 19});
+}
+
+void TurnLogic::InTurn()
+{
+    State& s = m_State;
+    NetTag("InTurn");
+    Enter(kTurnInTurn, 0);
+    Pellum* p = PellumMan::GetCurrentPellum();
+    CameraFollow(p);
+    if (p) p->PlayRandomSpeech(38, 55);  // "orders", "yessir"
+    s.uIdleTime = 0;
+    const SchemeData* scheme = TurnScheme();
+    const uint32_t seconds = SecondsToMs(scheme ? scheme->GetTurnTime() : 0.0f) / 1000;
+    s.uIdleSpeechTime = LogicRandomBelow(seconds * 1000);
+    s.uFlags &= ~(kTurnIdleSpeechSaid | kTurnHurrySpeechSaid | kTurnIdleHintsShown);
+    Show({11, 19});
+}
+
+void TurnLogic::InTurnTick()
+{
+    State& s = m_State;
+    CheckTurnEnd();
+    if (s.uState != kTurnInTurn) return;
+    UpdateTimers();
+    Pellum* p = PellumMan::GetCurrentPellum();
+    CameraFollow(p);
+
+    const bool moved = p && (p->m_uFlags & kPellumMoved);
+    if (p) p->m_uFlags &= ~kPellumMoved;
+    bool local = true;
+    NetworkMan* net = NetworkMan::GetInstance();
+    if (net && NetworkMan::IsMatchOpen() && p && TeamLogic::GetInstance()) {
+        const TeamLogic* teams = TeamLogic::GetInstance();
+        const int32_t team = teams->FindTeamOfPellum(PellumIndex(p));
+        const tNetPlayer* player = team >= 0 ? net->GetPlayerById(teams->m_State.teams[team].uPlayerId) : nullptr;
+        if (!player) {
+            // The player has left: his creature gives up and the turn ends at once.
+            p->Surrender();
+            s.uTurnTime = 100;
+            RoundDownRoundTime();
+        } else {
+            local = player->GetFlag(kNetPlayerLocal);
+        }
+    }
+    if (moved && IsHuman(p) && local && !(m_Pads[0].uHeld & kHotSeatHeld) && !PellumsPSPApp::IsOnScreen(p->GetPosition()))
+        if (Camera* camera = Camera::GetInstance()) camera->ResetPan();
+
+    if (s.uFlags & kTurnTargetingPending) {
+        s.uFlags &= ~kTurnTargetingPending;
+        Enter(kTurnTargeting, 0);
+        return;
+    }
+    const uint32_t fire = WeaponMan::GetInstance() ? WeaponMan::GetInstance()->GetFireState() : 0;
+    if (fire & (kWeaponFireRetreat | kWeaponFireFired)) {
+        WeaponFired();
+        return;
+    }
+    if (net && net->HasTurnOwner() != 1 && p) p->Surrender();
+    if (!p) return;
+
+    // Idle hints and speech.
+    HudMan* hud = HudMan::GetInstance();
+    const PellumMan* pm = PellumMan::GetInstance();
+    const int32_t slot = (p->m_uFlags & kPellumPhantom) || !pm ? -1 : pm->GetSlotIndex(p);
+    const bool steering = (m_Pads[0].uHeld & (kPadZoom | kPadPan)) != 0;
+    if (moved || !(p->m_uState & kPellumStateIdle) || steering) {
+        Hide({3, 4, 11, 12, 19});
+        if (hud && slot >= 0) {
+            hud->HideCreatureElement(8, static_cast<uint32_t>(slot));
+            hud->HideCreatureElement(10, static_cast<uint32_t>(slot));
+        }
+        s.uFlags &= ~(kTurnIdleSpeechSaid | kTurnIdleHintsShown);
+        s.uIdleTime = 0;
+    } else {
+        s.uIdleTime += 20;
+    }
+    if (s.uTurnTime / 1000 + 1 < 15 && !(s.uFlags & kTurnHurrySpeechSaid)) {
+        p->PlayRandomSpeech(7, 21);  // "comeonthen", "hurry"
+        s.uFlags |= kTurnHurrySpeechSaid;
+    }
+    if (s.uIdleTime >= 2000 && !(s.uFlags & kTurnIdleHintsShown) && IsHuman(p)) {
+        s.uFlags |= kTurnIdleHintsShown;
+        Show({4});
+        if (hud && slot >= 0) {
+            hud->ShowCreatureElement(8, static_cast<uint32_t>(slot));
+            hud->ShowCreatureElement(10, static_cast<uint32_t>(slot));
+        }
+    }
+    if (s.uIdleTime >= 10000 && !(s.uFlags & kTurnIdleSpeechSaid) && IsHuman(p)) {
+        p->PlaySpeech(19, 0, 0);  // "hello"
+        s.uFlags |= kTurnIdleSpeechSaid;
+    }
+    if (s.uIdleSpeechTime != 0 && s.uIdleTime > s.uIdleSpeechTime) {
+        if (!pm || !pm->IsSpeechPlaying()) p->PlaySpeech(20, 0, 0);  // "hmm"
+        s.uIdleSpeechTime = 0;
+    }
+    if (s.uIdleTime >= 5000 && !steering) Show({3});
+    if ((hud && hud->m_bPopup) || p->IsAIControlled()) {
+        Hide({12, 13, 14});
+        if (p->IsAIControlled())
+            Hide({11});
+        else
+            Show({11});
+        Hide({19});
+    } else if (steering) {
+        Hide({11, 12, 15, 19});
+    } else {
+        Show({12, 11, 19});
+        if (!IsFrontendScreenUp() && pm) ShowUtilityButtons(*pm);
+    }
+}
+
+void TurnLogic::WeaponFired()
+{
+    State& s = m_State;
+    NetTag("m_pSnapshotTag");
+    const WeaponMan* wm = WeaponMan::GetInstance();
+    const bool lastShotgunShot = wm && wm->m_pHeldWeapon && wm->m_pHeldWeapon->m_nKind == 7 && wm->m_pHeldWeapon->m_nShotsLeft < 2;
+    if (!lastShotgunShot && g_pReplayMan) {
+        g_pReplayMan->CaptureSnapshot(1);
+        g_pReplayMan->StartRecording();
+        s.uFlags |= kTurnReplayRecording;
+    }
+    Enter(kTurnWeaponFired, 0);
+    Hide({4});
+    ClearCameraFollow();
+    Hide({11, 12, 13, 14, 19});
+}
+
+void TurnLogic::RetreatTime()
+{
+    State& s = m_State;
+    NetTag("RetreatTime");
+    Enter(kTurnRetreatTime, 0);
+    const PellumMan* pm = PellumMan::GetInstance();
+    s.uTurnTime = RetreatTimeOf(pm ? pm->GetCurrentWeaponKind() : -1);
+    RoundDownRoundTime();
+    s.uFlags &= ~kTurnFollowRetreat;
+    if (Pellum* p = PellumMan::GetCurrentPellum()) {
+        p->m_uFlags &= ~kPellumMoved;
+        if (!pm || pm->GetCurrentUtilityKind() != kRope) p->PutAwayWeapon();
+    }
+}
+
+void TurnLogic::RetreatTimeTick()
+{
+    State& s = m_State;
+    CheckTurnEnd();
+    if (s.uState != kTurnRetreatTime) return;
+    UpdateTimers();
+    Pellum* p = PellumMan::GetCurrentPellum();
+    if (p && (p->m_uFlags & kPellumMoved)) {
+        p->m_uFlags &= ~kPellumMoved;
+        s.uFlags |= kTurnFollowRetreat;
+        if (Camera* camera = Camera::GetInstance()) camera->m_uFollowFlags |= kCameraFollow;
+    }
+    if (s.uFlags & kTurnFollowRetreat) CameraFollow(p);
+    // Being hit ends the retreat.
+    if (s.uTurnTime == 0 || (p && p->m_nPendingDamage >= 1)) EndingTurn();
+}
+
+void TurnLogic::ApplyingWeapon()
+{
+    State& s = m_State;
+    NetTag("ApplyingWeapon");
+    s.uDeathStep = 5;
+    Enter(kTurnApplyingWeapon, 5);
+    if (s.nSecondHealthCounter == 0 && s.nHealthCounter == 0)
+        if (const TeamLogic* teams = TeamLogic::GetInstance())
+            if (Pellum* enemy = teams->GetFirstEnemy(PellumMan::GetCurrentPellum())) enemy->PlaySpeech(30, 0, 0);  // "missed"
+    Hide({11, 12, 13, 14, 19});
+}
+
+void TurnLogic::EndingTurn()
+{
+    State& s = m_State;
+    NetTag("EndingTurn");
+    if (NetworkMan* net = NetworkMan::GetInstance()) net->EndTurn();
+    ClearCameraFollow();
+    s.uFlags &= ~(kTurnTargetConfirmed | kTurnWeaponPanelOpen);
+    if (WeaponMan* wm = WeaponMan::GetInstance()) wm->RekindleGroundFlames();
+    Enter(kTurnEndingTurn, 3);
+    Pellum* p = PellumMan::GetCurrentPellum();
+    if (p && p->IsAIControlled())
+        if (AIMan* ai = AIMan::GetInstance()) ai->EndTurn();
+    if (p) p->OnTurnTimeOut();
+    Hide({2, 11, 12, 13, 14, 19});
+}
+
+void TurnLogic::EndingTurnTick()
+{
+    State& s = m_State;
+    switch (s.uSubState) {
+    case 3:
+    case 4:
+        if (!IsAnyActivity()) {
+            s.uSubState = 5;
+            s.uDeathStep = 5;
+        }
+        break;
+    case 5: DeathSequence(); break;
+    case 7:
+        if (IsAnyActivity()) break;
+        switch (s.uAfterTurnStep) {
+        case 0:
+            if (PellumMan* pm = PellumMan::GetInstance()) {
+                pm->ApplyTotemEffects();
+                pm->ApplyPoisonDamage();
+            }
+            s.uSubState = 5;
+            s.uDeathStep = 5;
+            s.uAfterTurnStep = 1;
+            break;
+        case 1: {
+            const SchemeData* scheme = TurnScheme();
+            const bool suddenDeathScheme = scheme && scheme->GetSchemeName() &&
+                                           std::strcmp(scheme->GetSchemeName()->GetName().c_str(), "FEText.SuddenDeath") == 0;
+            if (suddenDeathScheme || (s.uFlags & kTurnSuddenDeath))
+                if (WaterMan* water = WaterMan::GetInstance()) water->RaiseWater();
+            s.uSubState = 4;
+            s.uAfterTurnStep = 2;
+            break;
+        }
+        default:
+            NetTag("Replay");
+            Enter(kTurnReplay, 0);
+            s.uAfterTurnStep = 0;
+            break;
+        }
+        break;
+    default: break;
+    }
+}
+
+void TurnLogic::DeathSequence()
+{
+    State& s = m_State;
+    PellumMan* pm = PellumMan::GetInstance();
+    switch (s.uDeathStep) {
+    case 5:
+        if (pm) pm->ApplyPendingDamage();
+        s.nNextToDie = pm ? pm->FindNextToDie() : -1;
+        s.uDeathStep = 3;
+        break;
+    case 3:
+        if (IsAnyActivity()) break;
+        if (s.nNextToDie >= 0)
+            s.uDeathStep = 6;
+        else
+            s.uSubState = 7;
+        break;
+    case 6: {
+        Pellum* p = pm && s.nNextToDie >= 0 ? pm->GetPellum(static_cast<uint32_t>(s.nNextToDie)) : nullptr;
+        if (p && (p->m_uFlags & kPellumInPlay)) {
+            if (!(p->m_uState & kPellumStateDying)) p->StartDying();
+        } else {
+            s.uSubState = 5;
+            s.uDeathStep = 5;
+        }
+        break;
+    }
+    default:
+        // A restored block may name no step: the sequence starts over.
+        s.uDeathStep = 5;
+        break;
+    }
+}
+
+void TurnLogic::PostTurn()
+{
+    State& s = m_State;
+    NetTag("PostTurn");
+    Enter(kTurnPostTurn, 0);
+    if (g_pStatsMan) g_pStatsMan->EndTurn();
+    Pellum* p = PellumMan::GetCurrentPellum();
+    if (!IsMatchDecided() && s.nSecondHealthCounter == 0 && s.nHealthCounter == 0) {
+        if (LogicRandomBelow(2) != 0) {
+            if (p) p->PlaySpeech(37, 0, 0);  // "oops"
+        } else if (const TeamLogic* teams = TeamLogic::GetInstance()) {
+            if (Pellum* enemy = teams->GetFirstEnemy(p)) enemy->PlaySpeech(1, 0, 0);  // "boring"
+        }
+    }
+    s.nSecondHealthCounter = s.nHealthCounter = 0;
+    const PellumMan* pm = PellumMan::GetInstance();
+    if (HudMan* hud = HudMan::GetInstance(); hud && p && pm) hud->ShowCreatureElement(8, static_cast<uint32_t>(pm->GetPellumIndex(p)));
+}

@@ -1,0 +1,261 @@
+#include "ScriptedTurnMatch.h"
+
+#include "TestShapeSets.h"
+
+#include "ActivityMan.h"
+#include "AppRandom.h"
+#include "BaseTask.h"
+#include "Camera.h"
+#include "CrateMan.h"
+#include "GameDataMan.h"
+#include "GameSnapshot.h"
+#include "HudMan.h"
+#include "PellumMan.h"
+#include "PlayerMan.h"
+#include "QimPtr.h"
+#include "StatsMan.h"
+#include "TaskMan.h"
+#include "TeamLogic.h"
+#include "TurnLogic.h"
+#include "WaterMan.h"
+#include "WeaponMan.h"
+
+namespace {
+
+QIM_DEFINE_GUID(CLSID_ScriptedMatchRoot, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x51, 0xF0);
+
+// The root of the match tree: hands the tick's input on to its children, as the game's flow does.
+class ScriptedMatchRoot : public BaseEntity {
+    QIM_DECLARE_CLASS(ScriptedMatchRoot)
+public:
+    void HandleInput(uint32_t time, uint32_t flags, uint32_t extra) override
+    {
+        for (TaskObject* c = GetFirstChild(); c; c = c->GetNextSibling()) c->HandleInput(time, flags, extra);
+    }
+};
+
+QIM_BEGIN_INTERFACE_MAP(ScriptedMatchRoot)
+QIM_CHAIN_ENTRY(BaseEntity)
+QIM_END_INTERFACE_MAP()
+QIM_IMPLEMENT_TASK_CLASS(ScriptedMatchRoot, BaseEntity, &CLSID_ScriptedMatchRoot)
+
+template <class T>
+T* Make(const GUID& clsid, TaskObject* pParent)
+{
+    T* task = static_cast<T*>(CreateTaskObject(clsid));
+    task->AddRef();
+    task->Init();
+    g_pTaskMan->AddTask(pParent, task);
+    return task;
+}
+
+}  // namespace
+
+QimClass* ScriptedTurnMatch::RootClass() { return ScriptedMatchRoot::GetClassObject(); }
+
+struct ScriptedTurnMatch::World {
+    QimPtr<BaseTask> taskMan;
+    GameDataMan store;
+    PellumMan pellums;
+    Pellum creatures[16];
+    WeaponMan weapons;
+    Weapon held;
+    CrateMan crates;
+    HudMan hud;
+    Camera camera;
+    WaterMan water;
+    QimPtr<TaskObject> root;
+    QimPtr<ActivityMan> activities;
+    QimPtr<PlayerMan> players;
+    QimPtr<StatsMan> stats;
+    QimPtr<TurnLogic> turn;
+    GameSnapshot snapshot;
+    uint32_t uTarget = 0;
+};
+
+ScriptedTurnMatch::ScriptedTurnMatch(const ScriptedTurnMatchConfig& config)
+    : m_pWorld(new World), m_uScript(config.uSeed), m_uMaxTicks(config.uMaxTicks)
+{
+    World& w = *m_pWorld;
+    if (!g_pTaskMan) w.taskMan = CreateTask(CLSID_TaskMan);
+    SeedLogicRandom(config.uSeed);
+    g_pTaskMan->SetGameTime(0);
+    TaskObject* root = CreateTaskObject(CLSID_ScriptedMatchRoot);
+    w.root = root;
+    g_pTaskMan->SetRoot(root);
+    w.activities = Make<ActivityMan>(CLSID_ActivityMan, root);
+    w.activities->Release();
+    w.players = Make<PlayerMan>(CLSID_PlayerMan, root);
+    w.players->Release();
+    w.stats = Make<StatsMan>(CLSID_StatsMan, root);
+    w.stats->Release();
+
+    w.store.CreateDefaultData();
+    GameData* data = w.store.GetGameData();
+    QimPtr<SchemeData> scheme = CreateDataObject<SchemeData>();
+    QimPtr<StringName> name = CreateDataObject<StringName>();
+    name->SetName("FEText.Scripted");
+    scheme->SetSchemeName(name);
+    GameDataMan::AddNormalWeapons(scheme);
+    scheme->SetHotSeatTime(1.0f);
+    scheme->SetTurnTime(8.0f);
+    scheme->SetRetreatTime(2.0f);
+    scheme->SetRoundTime(config.fRoundMinutes);
+    scheme->SetHealthPerPellum(100);
+    scheme->SetCratesPerTurn(2);
+    scheme->SetHealthCrateChancePC(40);
+    scheme->SetWeaponCrateChancePC(40);
+    scheme->SetUtilityCrateChancePC(40);
+    scheme->SetRoundsToWin(1);
+    data->SetScheme(scheme);
+    data->SetLogicType(kLogicTypeTurn);
+    data->SetNumLandscapeMines(2);
+    data->SetCurrentTeam(0xFFFFFFFFu);
+    FillShapeSet(w.store.GetGirderShapes(), 4);
+    for (uint32_t t = 0; t < config.uTeams && t < 4; ++t) {
+        QimPtr<TeamData> team = CreateDataObject<TeamData>();
+        team->SetTeamName("Team");
+        team->SetNumPellums(config.uPellumsPerTeam);
+        Player* player = w.players->GetMatchPlayer(t);
+        team->SetPlayerID(player->m_uSerial);
+        if (t == config.uComputerTeam) {
+            player->SetControlKind(kPlayerComputer);
+        } else {
+            player->m_nPadId = 0;
+        }
+        data->m_Team.Append(team.get());
+    }
+    const uint32_t creatures = config.uTeams * config.uPellumsPerTeam;
+    for (uint32_t i = 0; i < creatures && i < 16; ++i) {
+        Pellum& p = w.creatures[i];
+        p.m_vPosition[0] = 40.0f * static_cast<float>(i);
+        p.m_vPosition[1] = 100.0f;
+        p.m_uState = kPellumStateIdle;
+        p.m_bAIControlled = i / config.uPellumsPerTeam == config.uComputerTeam;
+        w.pellums.m_Pellums.push_back(&p);
+    }
+    w.weapons.m_pHeldWeapon = &w.held;
+    for (float x : {10.0f, 20.0f, 55.0f, 90.0f, 130.0f}) w.crates.m_Points.push_back({0, x, 300.0f, 0.0f});
+
+    w.turn = Make<TurnLogic>(CLSID_TurnLogic, root);
+    w.turn->Release();
+}
+
+ScriptedTurnMatch::~ScriptedTurnMatch()
+{
+    World& w = *m_pWorld;
+    w.snapshot.Free();
+    w.turn = nullptr;
+    w.stats = nullptr;
+    w.players = nullptr;
+    w.activities = nullptr;
+    g_pTaskMan->ClearRoot();
+    w.root = nullptr;
+    w.taskMan = nullptr;
+}
+
+TurnLogic* ScriptedTurnMatch::Turn() const { return m_pWorld->turn.get(); }
+
+uint32_t ScriptedTurnMatch::Deaths() const
+{
+    uint32_t n = 0;
+    for (const Pellum* p : m_pWorld->pellums.m_Pellums)
+        if (!(p->m_uFlags & kPellumInPlay)) ++n;
+    return n;
+}
+
+uint32_t ScriptedTurnMatch::CratesDropped() const { return m_pWorld->crates.m_uDropCount; }
+int32_t ScriptedTurnMatch::WaterRises() const { return m_pWorld->water.m_nRises; }
+
+void ScriptedTurnMatch::Script()
+{
+    World& w = *m_pWorld;
+    TurnLogic& turn = *w.turn;
+    const uint32_t state = turn.GetState();
+    if (state != m_uLastState) m_uStateTicks = 0;
+    m_uLastState = state;
+    ++m_uStateTicks;
+    auto next = [this](uint32_t n) {
+        m_uScript = m_uScript * 1664525u + 1013904223u;
+        return (m_uScript >> 8) % n;
+    };
+    Pellum* p = PellumMan::GetCurrentPellum();
+    RawPadState pad;
+    pad.uSource = kPadSourceLocal;
+    switch (state) {
+    case kTurnHotSeat:
+        // A person taps after a short look; the computer signals it is ready.
+        if (p && p->IsAIControlled() && m_uStateTicks == 12) p->m_uFlags |= kPellumMoved;
+        if (m_uStateTicks == 8) pad.uButtons = kPadTap;
+        break;
+    case kTurnInTurn:
+        if (m_uStateTicks == 5 && p && next(3) == 0) p->m_uFlags |= kPellumMoved;
+        if (m_uStateTicks == 30 + 10 * (m_uShot % 3)) w.weapons.m_uFireState = kWeaponFireFired;
+        break;
+    case kTurnWeaponFired:
+        // The round flies for half a second. (No activity stands for it: activity ids count on
+        // across matches, so a second match in one process would save other bytes.)
+        if (m_uStateTicks == 1) w.weapons.m_uFireState = 0;
+        if (m_uStateTicks == 25) {
+            ++m_uShot;
+            // Two shots in three land on some creature (perhaps the shooter's own team).
+            if (next(3) != 0) {
+                const uint32_t n = static_cast<uint32_t>(w.pellums.m_Pellums.size());
+                for (uint32_t k = 0; k < n; ++k) {
+                    Pellum* target = w.pellums.m_Pellums[(next(n) + k) % n];
+                    if (target->m_nHealth > 0 && target != p) {
+                        const int32_t damage = 5 + static_cast<int32_t>(next(20));
+                        target->m_nPendingDamage += damage;
+                        turn.AddTurnHealthChange(-damage, false);
+                        break;
+                    }
+                }
+            }
+            if (m_uShot % 4 == 1) turn.QueueGirder(static_cast<uint8_t>(m_uShot % 4), 10.0f * static_cast<float>(m_uShot), 50.0f);
+            w.weapons.m_uFireState = kWeaponFireApplying;
+        }
+        break;
+    case kTurnApplyingWeapon:
+        if (turn.GetSubState() == 7) w.weapons.m_uFireState = kWeaponFireRetreat;
+        break;
+    case kTurnRetreatTime:
+        w.weapons.m_uFireState = 0;
+        if (m_uStateTicks == 10 && p) p->m_uFlags |= kPellumMoved;
+        // Now and then a creature is hit while it retreats.
+        if (m_uStateTicks == 20 && p && m_uShot % 5 == 2) p->m_nPendingDamage += 10;
+        break;
+    case kTurnResults:
+        w.stats->m_uFlags |= StatsMan::kFlagDismissed;
+        break;
+    default: break;
+    }
+    w.players->InjectPadState(0, pad);
+}
+
+bool ScriptedTurnMatch::Tick()
+{
+    World& w = *m_pWorld;
+    if (w.turn->GetState() == kTurnResults || m_uTick >= m_uMaxTicks) return false;
+    Script();
+    g_pTaskMan->TimedUpdate(0);
+    ++m_uTick;
+    m_uStatesSeen |= 1u << (w.turn->GetState() & 31);
+    return w.turn->GetState() != kTurnResults;
+}
+
+std::vector<uint32_t> ScriptedTurnMatch::Play()
+{
+    World& w = *m_pWorld;
+    std::vector<uint32_t> crcs;
+    bool capturing = false;
+    while (true) {
+        if (m_uTick % 25 == 0 && !capturing) capturing = w.snapshot.Capture(kSnapshotChecksums | kSnapshotGroup2, 0) == S_OK;
+        const bool more = Tick();
+        if (capturing && w.snapshot.IsComplete()) {
+            crcs.push_back(w.snapshot.m_uTaskStateCrc);
+            capturing = false;
+        }
+        if (!more) break;
+    }
+    return crcs;
+}

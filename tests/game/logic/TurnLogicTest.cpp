@@ -1,0 +1,445 @@
+// The turn state machine's cases: timers by mode, retreat times, the end of a retreat, the
+// commentary of a turn without damage, sudden death and the water, the stamp queue, the weapon
+// choice of the hot seat and the crate drops and wind of a new turn.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "AIMan.h"
+#include "AppRandom.h"
+#include "ScreenDarken.h"
+#include "DebugCapture.h"
+#include "NetworkMan.h"
+#include "TurnTestMatch.h"
+
+namespace {
+
+class TurnLogicTest : public TurnTest {
+protected:
+    // From the start to the first turn, the hot seat ended with a tap.
+    void ToInTurn()
+    {
+        ASSERT_TRUE(TickUntil(kTurnHotSeat));
+        Turn().m_Pads[0].uReleased = kPadTap;
+        Tick();
+        Turn().m_Pads[0].uReleased = 0;
+        ASSERT_EQ(S().uState, kTurnInTurn);
+    }
+    // Fires the current weapon; the round comes to rest at once and asks for retreat time.
+    void FireForRetreat()
+    {
+        m_weapons.m_uFireState = kWeaponFireFired | kWeaponFireRetreat;
+        Tick();  // InTurn: the weapon went off
+        ASSERT_EQ(S().uState, kTurnWeaponFired);
+        Tick();  // its after-fire state asks for the retreat
+        m_weapons.m_uFireState = 0;
+        ASSERT_EQ(S().uState, kTurnRetreatTime);
+    }
+};
+
+TEST_F(TurnLogicTest, TimersByModeAndState)
+{
+    const struct {
+        const char* name;
+        LogicType type;
+        bool network;
+        float round0;  // round time in InTurn before the tick
+        float roundDelta, elapsedDelta;
+        int32_t turnDelta;
+    } cases[] = {
+        {"ordinary", kLogicTypeTurn, false, 0, -20, 20, -20},
+        {"network: no elapsed time", kLogicTypeTurn, true, 0, -20, 0, -20},
+        {"firing range: nothing runs in a turn", kLogicTypeFireingRange, false, 0, 0, 0, 0},
+        {"survival: the round time counts up", kLogicTypeSurvival, false, 0, 20, 20, -20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        std::optional<NetworkMan> net;
+        tNetPlayer players[2];
+        if (c.network) {
+            net.emplace();
+            net->m_uFlags = kNetworkMatchOpen;
+            for (uint32_t i = 0; i < 2; ++i) {
+                players[i].m_uId = m_players->GetMatchPlayer(i)->m_uSerial;
+                players[i].m_uFlags = kNetPlayerLocal;
+                net->m_Players.push_back(&players[i]);
+            }
+        }
+        Start({{1}, {1}}, c.type);
+        if (c.type == kLogicTypeSurvival) {
+            EXPECT_EQ(S().fRoundTime, 0.0f);
+        }
+        ASSERT_TRUE(TickUntil(kTurnHotSeat));
+        const float round = S().fRoundTime;
+        const uint32_t turn = S().uTurnTime;
+        EXPECT_EQ(turn, 2000u) << "hot-seat time";
+        Tick();
+        EXPECT_EQ(S().fRoundTime, round) << "the round time stands still in the hot seat";
+        EXPECT_EQ(S().uTurnTime, c.type == kLogicTypeFireingRange ? turn : turn - 20);
+        Turn().m_Pads[0].uReleased = kPadTap;
+        Tick();
+        Turn().m_Pads[0].uReleased = 0;
+        ASSERT_EQ(S().uState, kTurnInTurn);
+        const float r = S().fRoundTime, e = S().fElapsedTime;
+        const uint32_t t = S().uTurnTime;
+        Tick();
+        EXPECT_EQ(S().fRoundTime - r, c.roundDelta);
+        EXPECT_EQ(S().fElapsedTime - e, c.elapsedDelta);
+        EXPECT_EQ(static_cast<int32_t>(S().uTurnTime - t), c.turnDelta);
+        EXPECT_FALSE(S().uFlags & kTurnSuddenDeath);
+    }
+}
+
+TEST_F(TurnLogicTest, TheRoundTimeIsWholeSecondsWhenATimedPhaseBeginsAndNeverNegative)
+{
+    Start({{1}, {1}});
+    ASSERT_TRUE(TickUntil(kTurnPreTurn));
+    S().fRoundTime = 12345.0f;
+    ASSERT_TRUE(TickUntil(kTurnHotSeat));
+    EXPECT_EQ(S().fRoundTime, 12000.0f);
+    Turn().m_Pads[0].uReleased = kPadTap;
+    Tick();
+    S().fRoundTime = 30.0f;
+    Tick();
+    EXPECT_EQ(S().fRoundTime, 10.0f);
+    Tick();
+    EXPECT_EQ(S().fRoundTime, 0.0f);
+    S().uTurnTime = 15;
+    Tick();
+    EXPECT_EQ(S().uTurnTime, 0u);
+    EXPECT_EQ(Turn().GetTurnTimeSeconds(), 1.0f);
+}
+
+TEST_F(TurnLogicTest, RoundTimeZeroStartsSuddenDeathAtTheFirstPreTurnTick)
+{
+    Scheme().SetRoundTime(0.0f);
+    Start({{2}, {2}});
+    ASSERT_TRUE(TickUntil(kTurnPreTurn));
+    EXPECT_FALSE(S().uFlags & kTurnSuddenDeath);
+    Tick();
+    EXPECT_TRUE(S().uFlags & kTurnSuddenDeath);
+    EXPECT_EQ(m_hud.m_nLastCommentary, 4);
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(Creature(i).m_nHealth, 1);
+}
+
+TEST_F(TurnLogicTest, RetreatTimeByWeapon)
+{
+    const struct {
+        int32_t kind;
+        uint32_t ms;
+    } cases[] = {{5, 5000}, {13, 5000}, {23, 5000}, {36, 5000}, {27, 10000}, {0, 3000}, {40, 3000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Restart();
+        Start({{1}, {1}});
+        ToInTurn();
+        m_pellums.m_nCurrentWeapon = c.kind;
+        FireForRetreat();
+        EXPECT_EQ(S().uTurnTime, c.ms);
+        EXPECT_EQ(Creature(0).m_nWeaponsPutAway, 1);
+    }
+}
+
+TEST_F(TurnLogicTest, AHitInRetreatEndsTheTurnAndTimeOutEndsItToo)
+{
+    Start({{1}, {1}});
+    ToInTurn();
+    FireForRetreat();
+    Tick();
+    EXPECT_EQ(S().uState, kTurnRetreatTime);
+    PellumMan::GetCurrentPellum()->m_nPendingDamage = 1;
+    Tick();
+    EXPECT_EQ(S().uState, kTurnEndingTurn);
+
+    Restart();
+    Start({{1}, {1}});
+    ToInTurn();
+    FireForRetreat();
+    for (int i = 0; i < 3000 / 20 - 1; ++i) Tick();
+    EXPECT_EQ(S().uState, kTurnRetreatTime);
+    Tick();
+    EXPECT_EQ(S().uState, kTurnEndingTurn);
+}
+
+TEST_F(TurnLogicTest, ATurnWithoutDamageIsCommentedOn)
+{
+    // Missed: the first enemy says so when the weapon is applied and nobody's health changed.
+    Start({{1}, {1}});
+    ToInTurn();
+    m_weapons.m_uFireState = kWeaponFireFired;
+    Tick();
+    m_weapons.m_uFireState = kWeaponFireApplying;
+    Tick();
+    ASSERT_EQ(S().uState, kTurnApplyingWeapon);
+    EXPECT_EQ(Creature(1).m_nLastSpeech, 30);
+    m_weapons.m_uFireState = 0;
+
+    // At PostTurn: "oops" from the creature or "boring" from the enemy, by one draw.
+    for (uint32_t want : {0u, 1u}) {
+        SCOPED_TRACE(want);
+        for (uint32_t seed = 1;; ++seed) {
+            Restart();
+            Start({{1}, {1}});
+            ToInTurn();
+            Turn().EndingTurn();
+            ASSERT_TRUE(TickUntil(kTurnReplay));
+            const LogicRandomState before = GetLogicRandomState();
+            SeedLogicRandom(seed);
+            const LogicRandomState seeded = GetLogicRandomState();
+            const uint32_t draw = LogicRandomBelow(2);
+            if (draw != want) {
+                SetLogicRandomState(before);
+                continue;
+            }
+            SetLogicRandomState(seeded);
+            Creature(0).m_nLastSpeech = Creature(1).m_nLastSpeech = -1;
+            Tick();
+            ASSERT_EQ(S().uState, kTurnPostTurn);
+            if (want)
+                EXPECT_EQ(Creature(0).m_nLastSpeech, 37);
+            else
+                EXPECT_EQ(Creature(1).m_nLastSpeech, 1);
+            break;
+        }
+    }
+    // A change of health says nothing.
+    Restart();
+    Start({{1}, {1}});
+    ToInTurn();
+    Turn().AddTurnHealthChange(-10, false);
+    Turn().EndingTurn();
+    ASSERT_TRUE(TickUntil(kTurnReplay));
+    Creature(0).m_nLastSpeech = Creature(1).m_nLastSpeech = -1;
+    Tick();
+    EXPECT_EQ(Creature(0).m_nLastSpeech, -1);
+    EXPECT_EQ(Creature(1).m_nLastSpeech, -1);
+}
+
+TEST_F(TurnLogicTest, TheWaterRisesAfterEveryTurnByTheSchemesName)
+{
+    const struct {
+        const char* scheme;
+        bool suddenDeath;
+        int32_t rises;
+    } cases[] = {{"FEText.SuddenDeath", false, 1}, {"Test", false, 0}, {"Test", true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scheme);
+        Restart();
+        Scheme().GetSchemeName()->SetName(c.scheme);
+        Start({{1}, {1}});
+        ToInTurn();
+        if (c.suddenDeath) S().uFlags |= kTurnSuddenDeath;
+        m_water.m_nRises = 0;
+        Turn().EndingTurn();
+        ASSERT_TRUE(TickUntil(kTurnReplay));
+        EXPECT_EQ(m_water.m_nRises, c.rises);
+        EXPECT_EQ(m_pellums.m_nTotemPasses, 1);
+        EXPECT_EQ(m_pellums.m_nPoisonPasses, 1);
+    }
+}
+
+TEST_F(TurnLogicTest, DeadCreaturesDieOneAfterAnotherAndTheMatchEnds)
+{
+    Start({{2}, {1}});
+    ToInTurn();
+    Creature(2).m_nPendingDamage = 500;
+    Creature(1).m_nPendingDamage = 100;
+    Turn().EndingTurn();
+    ASSERT_TRUE(TickUntil(kTurnResults, 200));
+    EXPECT_FALSE(Creature(1).m_uFlags & kPellumInPlay);
+    EXPECT_FALSE(Creature(2).m_uFlags & kPellumInPlay);
+    EXPECT_TRUE(Creature(0).m_uFlags & kPellumInPlay);
+    EXPECT_EQ(Teams().GetWinner(), 0);
+    EXPECT_EQ(NetiPhoneTrophies::Recorded().uPostMatchUpdates, 1u);
+}
+
+TEST_F(TurnLogicTest, TheFiftyFirstStampChangesNothing)
+{
+    Start({{1}, {1}});
+    for (uint32_t i = 0; i < 50; ++i) Turn().QueueGirder(static_cast<uint8_t>(i % 3), static_cast<float>(i), 1.0f);
+    std::vector<uint8_t> before(Turn().GetStateSize()), after(Turn().GetStateSize());
+    Turn().SaveState(before.data());
+    Turn().QueueGirder(1, 99.0f, 99.0f);
+    Turn().QueueBoomerangShape(1, 99.0f, 99.0f);
+    Turn().SaveState(after.data());
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(S().uStampCount, 50u);
+    EXPECT_EQ(S().stampKind.entries[49].value, kStampGirder);
+}
+
+TEST_F(TurnLogicTest, TheHotSeatChoosesAUsableWeapon)
+{
+    const struct {
+        const char* name;
+        int32_t last;
+        uint64_t unusable;  // for the weapon manager
+        uint64_t refused;   // by the creature manager
+        int32_t chosen;
+    } cases[] = {
+        {"the last weapon when it can be used", 9, 0, 0, 9},
+        {"else the first kind accepted", 9, 1ull << 9, 1ull << 0, 2},
+        {"kinds that need a target are skipped", 9, 1ull << 9, 0x1Full, 5},
+        {"SkipGo when none is accepted", 9, 1ull << 9, (1ull << 37) - 1, 42},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Start({{1}, {1}});
+        Creature(0).m_nLastWeapon = c.last;
+        m_weapons.m_uUnusable = c.unusable;
+        m_pellums.m_uRefusedWeapons = c.refused;
+        m_pellums.m_nCurrentWeapon = -7;
+        ASSERT_TRUE(TickUntil(kTurnHotSeat));
+        EXPECT_EQ(m_pellums.m_nCurrentWeapon, c.chosen);
+    }
+}
+
+TEST_F(TurnLogicTest, CrateDrawsAndSpacing)
+{
+    const struct {
+        const char* name;
+        uint32_t health, weapon, utility, perTurn;
+        std::vector<float> points;
+        std::vector<float> expectX;
+    } cases[] = {
+        {"100/100/100: one crate of each kind", 100, 100, 100, 1, {0, 40, 80}, {0, 40, 80}},
+        {"0/0/0: none", 0, 0, 0, 3, {0, 40, 80}, {}},
+        {"spacing of 18 units", 100, 100, 100, 1, {0, 10, 17.9f, 18, 30, -17.5f, 36}, {0, 18, 36}},
+        {"no point found: no crate", 100, 0, 0, 1, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        m_crates.m_Points.clear();
+        m_crates.m_uNextPoint = m_crates.m_uDropCount = 0;
+        for (uint32_t& n : m_crates.m_auDrops) n = 0;
+        for (float x : c.points) m_crates.m_Points.push_back({0, x, 10.0f, 0.0f});
+        Scheme().SetHealthCrateChancePC(c.health);
+        Scheme().SetWeaponCrateChancePC(c.weapon);
+        Scheme().SetUtilityCrateChancePC(c.utility);
+        Scheme().SetCratesPerTurn(c.perTurn);
+        Start({{1}, {1}});
+        DebugCapture capture;
+        ASSERT_TRUE(TickUntil(kTurnPreTurn));
+        std::vector<float> xs;
+        for (uint32_t i = 0; i < m_crates.m_uDropCount; ++i) xs.push_back(m_crates.m_Dropped[i].x);
+        EXPECT_EQ(xs, c.expectX);
+        if (c.expectX.size() == 3) {
+            EXPECT_EQ(m_crates.m_auDrops[0], 1u);
+            EXPECT_EQ(m_crates.m_auDrops[1], 1u);
+            EXPECT_EQ(m_crates.m_auDrops[2], 1u);
+            EXPECT_EQ(m_hud.m_nLastCommentary, 16);
+        }
+        if (c.points.empty()) {
+            EXPECT_NE(capture.Text().find("Unable to determine crate drop position"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(TurnLogicTest, ChancesOfHalfDropACrateInTheTurnsTheDrawSays)
+{
+    Scheme().SetHealthCrateChancePC(20);
+    Scheme().SetWeaponCrateChancePC(20);
+    Scheme().SetUtilityCrateChancePC(10);
+    Scheme().SetCratesPerTurn(1);
+    m_store.GetDebug().fWind = 0.5f;  // no wind draw between the crate draws
+    for (float x = 0; x < 2000; x += 20) m_crates.m_Points.push_back({0, x, 10.0f, 0.0f});
+    Start({{1}, {1}});
+    ASSERT_TRUE(TickUntil(kTurnPreTurn));
+    uint32_t dropsSoFar = m_crates.m_uDropCount;
+    // Each turn draws r once: below 0.1 a utility crate, below 0.3 a weapon crate, below 0.5 a
+    // health crate, else none.
+    uint32_t crates = 0, turns = 0;
+    for (int n = 0; n < 40; ++n) {
+        const LogicRandomState state = GetLogicRandomState();
+        const float r = LogicRandomFloat();
+        SetLogicRandomState(state);
+        Turn().PreTurn();
+        ++turns;
+        const uint32_t dropped = m_crates.m_uDropCount - dropsSoFar;
+        dropsSoFar = m_crates.m_uDropCount;
+        const int32_t kind = r < 0.1f ? 1 : r < 0.3f ? 0 : r < 0.5f ? 2 : -1;
+        ASSERT_EQ(dropped, kind >= 0 ? 1u : 0u) << r;
+        if (kind >= 0) {
+            EXPECT_EQ(m_crates.m_Dropped[dropsSoFar - 1].uKind, static_cast<uint32_t>(kind));
+            ++crates;
+        }
+        EXPECT_EQ(S().fWind, 0.5f);
+    }
+    EXPECT_GT(crates, 5u);
+    EXPECT_LT(crates, 35u);
+}
+
+TEST_F(TurnLogicTest, WindIsTheTuningValueOnlyStrictlyInsideOne)
+{
+    const float cases[] = {0.3f, -0.99f, 1.0f, -1.0f, -10.0f};
+    for (float fixed : cases) {
+        SCOPED_TRACE(fixed);
+        Restart();
+        m_store.GetDebug().fWind = fixed;
+        Start({{1}, {1}});
+        const LogicRandomState state = GetLogicRandomState();
+        const float expected = fixed > -1.0f && fixed < 1.0f ? fixed : LogicRandomFloat() * 2.0f - 1.0f;
+        SetLogicRandomState(state);
+        Turn().PreTurn();
+        EXPECT_EQ(S().fWind, expected);
+        EXPECT_GE(S().fWind, -1.0f);
+        EXPECT_LE(S().fWind, 1.0f);
+        EXPECT_EQ(S().uTurnCount, 1u);
+        EXPECT_EQ(S().uState, kTurnPreTurn);
+    }
+}
+
+TEST_F(TurnLogicTest, ANetworkMatchLogsTheChecksumsAfterEachTaggedStateChange)
+{
+    NetworkMan net;
+    net.m_uFlags = kNetworkMatchOpen;
+    tNetPlayer players[2];
+    for (uint32_t i = 0; i < 2; ++i) {
+        players[i].m_uId = m_players->GetMatchPlayer(i)->m_uSerial;
+        players[i].m_uFlags = kNetPlayerLocal;
+        net.m_Players.push_back(&players[i]);
+    }
+    DebugCapture capture;
+    Start({{1}, {1}});
+    ASSERT_TRUE(TickUntil(kTurnHotSeat));
+    Ticks(2);
+    const std::string text = capture.Text();
+    EXPECT_NE(text.find("TurnLogic registering snapshot callback"), std::string::npos);
+    EXPECT_NE(text.find("\nTurnLogic(TurnHandingOver) Snapshot Ticks 1 SnapCRC "), std::string::npos);
+    EXPECT_NE(text.find("\nTurnLogic(HotSeat) Snapshot Ticks 1 SnapCRC "), std::string::npos);
+    EXPECT_EQ(net.m_nTurnsBegun, 1u);
+    EXPECT_EQ(net.m_nLastTurnPlayer, static_cast<int32_t>(players[0].m_uId & 0xFF));
+}
+
+TEST_F(TurnLogicTest, TheHotSeatDarkensTheScreenAndComputerTurnsAreAnnounced)
+{
+    AIMan ai;
+    Start({{1}, {1, 0, true}});
+    ToInTurn();
+    EXPECT_FALSE(ScreenDarken::Get().m_bDark);
+    EXPECT_EQ(ScreenDarken::Get().m_nLastLighten, 0);
+    // A grenade shows the fuse button.
+    m_pellums.m_nCurrentWeapon = 2;
+    Tick();
+    EXPECT_TRUE(m_hud.IsShown(13));
+    m_pellums.m_nCurrentWeapon = 36;
+    Tick();
+    EXPECT_FALSE(m_hud.IsShown(13));
+    EXPECT_TRUE(m_hud.IsShown(14));
+    EXPECT_EQ(ai.m_nTurnsStarted, 0);
+    Turn().EndingTurn();
+    ASSERT_TRUE(TickUntil(kTurnHotSeat));
+    EXPECT_TRUE(ScreenDarken::Get().m_bDark);
+    EXPECT_EQ(PellumMan::GetCurrentPellum(), &Creature(1));
+    EXPECT_EQ(ai.m_nTurnsStarted, 1);
+    // The computer is ready when its creature says so.
+    Creature(1).m_uFlags |= kPellumMoved;
+    Tick();
+    EXPECT_EQ(S().uState, kTurnInTurn);
+    Turn().EndingTurn();
+    EXPECT_EQ(ai.m_nTurnsEnded, 1);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "TurnStateFuzzInput.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "BaseTask.h"
+#include "GameDataMan.h"
+#include "GameSnapshot.h"
+#include "PellumMan.h"
+#include "QimPtr.h"
+#include "TaskMan.h"
+#include "TeamLogic.h"
+#include "TestShapeSets.h"
+#include "TurnLogic.h"
+
+void RunTurnStateFuzzInput(const uint8_t* pData, size_t size)
+{
+    if (size == 0) return;
+    QimPtr<BaseTask> service;
+    if (!g_pTaskMan) service = CreateTask(CLSID_TaskMan);
+    GameDataMan store;
+    store.CreateDefaultData();
+    FillShapeSet(store.GetGirderShapes(), 3);
+    FillShapeSet(store.GetBoomerangShapes(), 3);
+    for (uint32_t t = 0; t < 2; ++t) {
+        QimPtr<TeamData> team = CreateDataObject<TeamData>();
+        team->SetNumPellums(2);
+        team->SetPlayerID(t);
+        store.GetGameData()->m_Team.Append(team.get());
+    }
+    PellumMan pellums;
+    Pellum creatures[4];
+    for (Pellum& p : creatures) pellums.m_Pellums.push_back(&p);
+
+    TaskObject* root = CreateTaskObject(CLSID_TurnLogic);
+    g_pTaskMan->SetRoot(root);
+    g_pTaskMan->TimedUpdate(0);
+
+    GameSnapshot snapshot;
+    if (snapshot.Capture(kSnapshotGroup2, 0) != S_OK) std::abort();
+    g_pTaskMan->TimedUpdate(0);
+    // The header (generator and clock) as captured, then the two blocks and their suspended
+    // bytes from the input.
+    std::vector<uint8_t> bytes(snapshot.GetTaskStateData(), snapshot.GetTaskStateData() + snapshot.GetTaskStateSize());
+    constexpr size_t kHeader = kSnapshotHeaderSize;
+    if (bytes.size() != kHeader + 2773 + 1289) std::abort();
+    for (size_t i = kHeader; i < bytes.size(); ++i) bytes[i] = pData[(i - kHeader) % size];
+    if (snapshot.WriteTaskStateData(0, static_cast<uint32_t>(bytes.size()), bytes.data()) != S_OK) std::abort();
+    if (snapshot.Restore(kSnapshotGroup2, 0) != S_OK) std::abort();
+    g_pTaskMan->TimedUpdate(0);
+    if (!snapshot.IsComplete()) std::abort();
+    if (snapshot.GetResult() == S_OK) {
+        // Taken: the blocks are now the input's, and the match goes on from them.
+        TurnLogic* turn = TurnLogic::GetInstance();
+        if (!turn || std::memcmp(&turn->m_State, bytes.data() + kHeader, sizeof turn->m_State) != 0) std::abort();
+        for (int i = 0; i < 10; ++i) g_pTaskMan->TimedUpdate(0);
+    }
+    g_pTaskMan->ClearRoot();
+}

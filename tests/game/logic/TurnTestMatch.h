@@ -1,0 +1,134 @@
+// A small match for the turn and team logic tests: the game-setup store with the teams asked
+// for, stub creatures, weapons, crates, display, camera and water, players, and the turn logic
+// (with its team logic) in a task tree, all on the fixture's task service.
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "Camera.h"
+#include "CrateMan.h"
+#include "GameDataMan.h"
+#include "GameTestTasks.h"
+#include "HudMan.h"
+#include "NetiPhoneTrophies.h"
+#include "PellumMan.h"
+#include "PlayerMan.h"
+#include "StorageTestFolders.h"
+#include "TeamLogic.h"
+#include "TurnLogic.h"
+#include "WaterMan.h"
+#include "WeaponMan.h"
+
+struct TestTeam {
+    uint32_t uPellums = 2;
+    uint32_t uAlliedGroup = 0;
+    bool bComputer = false;
+    uint32_t uVictoryDance = 255;
+    uint32_t uHealth = 100;  // the team's PellumsHealth
+};
+
+class TurnTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        NetiPhoneTrophies::ClearRecorded();
+        m_players = static_cast<PlayerMan*>(CreateTaskObject(CLSID_PlayerMan));
+        m_players->Init();
+        m_store.CreateDefaultData();
+        m_scheme = CreateDataObject<SchemeData>();
+        QimPtr<StringName> name = CreateDataObject<StringName>();
+        name->SetName("Test");
+        m_scheme->SetSchemeName(name);
+        GameDataMan::AddNormalWeapons(m_scheme);
+        m_scheme->SetHotSeatTime(2.0f);
+        m_scheme->SetTurnTime(30.0f);
+        m_scheme->SetRetreatTime(3.0f);
+        m_scheme->SetRoundTime(10.0f);
+        m_scheme->SetCratesPerTurn(0);
+        Data().SetScheme(m_scheme);
+        Data().SetCurrentTeam(0xFFFFFFFFu);
+        m_weapons.m_pHeldWeapon = &m_held;
+    }
+    void TearDown() override
+    {
+        m_turn = nullptr;
+        if (g_pTaskMan) g_pTaskMan->ClearRoot();
+        m_players = nullptr;
+        m_scheme = nullptr;
+        m_storeHolder.reset();  // before the fixture counts the live objects
+        GameTest::TearDown();
+    }
+
+    GameData& Data() { return *m_store.GetGameData(); }
+    SchemeData& Scheme() { return *m_scheme; }
+
+    // The set-up's teams and as many stub creatures; then the turn logic is made and Init runs.
+    void Start(const std::vector<TestTeam>& teams, LogicType type = kLogicTypeTurn)
+    {
+        Data().SetLogicType(type);
+        uint32_t creatures = 0;
+        for (uint32_t t = 0; t < teams.size(); ++t) {
+            QimPtr<TeamData> team = CreateDataObject<TeamData>();
+            team->SetNumPellums(teams[t].uPellums);
+            team->SetAlliedGroup(teams[t].uAlliedGroup);
+            team->SetVictoryDance(teams[t].uVictoryDance);
+            team->SetPellumsHealth(teams[t].uHealth);
+            Player* player = m_players->GetMatchPlayer(t % PlayerMan::kPlayers);
+            team->SetPlayerID(player->m_uSerial);
+            player->SetControlKind(teams[t].bComputer ? kPlayerComputer : kPlayerLocal);
+            player->m_nPadId = 0;
+            Data().m_Team.Append(team.get());
+            for (uint32_t j = 0; j < teams[t].uPellums && creatures < 16; ++j) {
+                m_creatures[creatures].m_bAIControlled = teams[t].bComputer;
+                m_creatures[creatures].m_uState = kPellumStateIdle;
+                m_pellums.m_Pellums.push_back(&m_creatures[creatures++]);
+            }
+        }
+        m_turn = static_cast<TurnLogic*>(CreateTaskObject(CLSID_TurnLogic));
+        g_pTaskMan->SetRoot(m_turn.get());  // SetRoot runs Init
+    }
+    // Forgets the set-up's teams and the creatures, for a second Start in one test.
+    void Restart()
+    {
+        Data().m_Team.Remove(0, Data().m_Team.GetCount());
+        Data().SetCurrentTeam(0xFFFFFFFFu);
+        m_pellums.m_Pellums.clear();
+        m_pellums.m_pCurrent = nullptr;
+        m_pellums.m_nTotemPasses = m_pellums.m_nPoisonPasses = m_pellums.m_nMarkedForDeathPasses = 0;
+        m_pellums.m_nCurrentWeapon = 0;
+        m_pellums.m_uRefusedWeapons = 0;
+        m_weapons.m_uUnusable = 0;
+        m_weapons.m_uFireState = 0;
+        for (Pellum& p : m_creatures) p = Pellum();
+    }
+    TurnLogic& Turn() { return *m_turn; }
+    TeamLogic& Teams() { return *TeamLogic::GetInstance(); }
+    TurnLogic::State& S() { return m_turn->m_State; }
+    Pellum& Creature(uint32_t i) { return m_creatures[i]; }
+    void Ticks(int n) { Tick(n); }
+    // Ticks until the state is reached (at most n ticks); whether it was.
+    bool TickUntil(uint32_t state, int n = 5000)
+    {
+        for (int i = 0; i < n; ++i) {
+            if (S().uState == state) return true;
+            Tick();
+        }
+        return S().uState == state;
+    }
+
+    StorageTestFolders m_folders;
+    std::optional<GameDataMan> m_storeHolder{std::in_place};
+    GameDataMan& m_store = *m_storeHolder;
+    QimPtr<SchemeData> m_scheme;
+    QimPtr<PlayerMan> m_players;
+    PellumMan m_pellums;
+    Pellum m_creatures[16];
+    WeaponMan m_weapons;
+    Weapon m_held;
+    CrateMan m_crates;
+    HudMan m_hud;
+    Camera m_camera;
+    WaterMan m_water;
+    QimPtr<TurnLogic> m_turn;
+};
