@@ -1,5 +1,6 @@
 // The match set-ups, the campaign tables and the teams they make. Expected draws come from a
 // second generator seeded alike and stepped through the order the set-ups promise.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +171,24 @@ TEST_F(MatchSetupsTest, AChallengeBuildsItsTeamsSchemeAndLandscapeInDrawOrder)
     EXPECT_FALSE(Man().SetupWarzone(static_cast<TeamData*>(player.get()), 40));
     EXPECT_EQ(Game().GetCurrentChallenge(), 2u);
     EXPECT_EQ(GetLogicRandomState().uCount, before.uCount);
+}
+
+TEST_F(MatchSetupsTest, HostileCampaignValuesSetUpWithoutReadingPastAnyTable)
+{
+    MakeStoreWith("AI1Level = -1\nAI2Level = 4294967295\nPellumsInTeam1 = 99999\nPellumsInTeam2 = 1\n"
+                  "Scheme = -5\nTeam1Name = 4294967295\nTeam2Name = 22\nRandomLand = 5\nTheme = " +
+                  std::string(300, 'x') + "\n");
+    QimPtr<XContainer> player = XContainer::Clone(Profile().m_Team[0]);
+    ASSERT_TRUE(Man().SetupChallenge(static_cast<TeamData*>(player.get()), 0));
+    ASSERT_EQ(Game().m_Team.GetCount(), 3u);
+    EXPECT_STREQ(Game().GetScheme()->GetSchemeName()->GetName().c_str(), "FEText.Easy");
+    EXPECT_STREQ(Team(1)->GetTeamNameId().c_str(), "Text.Team.2147483647.Name");
+    EXPECT_EQ(Team(1)->GetHelmet(), 0u);
+    const uint32_t helmets[8] = {1, 2, 3, 4, 7, 8, 15, 16};
+    EXPECT_NE(std::find(helmets, helmets + 8, Team(2)->GetHelmet()), helmets + 8);
+    EXPECT_NE(Man().FindTheme(Game().GetThemeName().c_str()), nullptr);
+    // A set-up no match can be played from: the store refuses to take it from peers and files.
+    EXPECT_FALSE(Man().IsPlayableGameData(&Game()));
 }
 
 TEST_F(MatchSetupsTest, QuickGamesByDifficulty)
