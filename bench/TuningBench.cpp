@@ -10,18 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "AppModule.h"
-#include "GameModule.h"
 #include "ParserMan.h"
 #include "PropertyList.h"
-#include "QimDebug.h"
-#include "QimCoreModule.h"
-#include "Qimmo.h"
 #include "SaveLocationTable.h"
 #include "SaveStore.h"
-#include "XFileFolders.h"
-#include "XIPhoneStorage.h"
-#include "XMultiStorage.h"
+#include "TuningBenchEngine.h"
 
 namespace {
 
@@ -35,36 +28,8 @@ std::string WeaponText()
     return text;
 }
 
-struct Engine {
-    Engine()
-    {
-        SetDebugOutputEnabled(false);  // the store logs every write
-        folder = std::filesystem::temp_directory_path() / ("qim_tuning_bench_" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        SetWritableFolder(folder.string());
-        SetGameFolder(folder.string());
-        QueueBaseModuleClasses();
-        QueueAppModuleClasses();
-        QueueGameModuleClasses();
-        QimClass::RegisterQueued();
-        chain = static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
-        files.Attach(XIPhoneStorage::Create(""));
-        chain->AddStorage(files);
-        chain->AddAlias("common", (folder.string() + "/").c_str(), nullptr);
-        SetDefaultStorage(chain);
-        std::vector<std::string> texts(kTuningFileCount, WeaponText());
-        const std::vector<uint8_t> archive = BuildTuningArchive(texts);
-        FILE* f = std::fopen((folder / "AllTxtFiles.bin").c_str(), "wb");
-        std::fwrite(archive.data(), 1, archive.size(), f);
-        std::fclose(f);
-        parser = CreateTask(CLSID_ParserMan);
-        g_pParserMan->LoadAllFiles();
-    }
-    ~Engine() { std::filesystem::remove_all(folder); }
-    std::filesystem::path folder;
-    QimPtr<XMultiStorage> chain;
-    QimPtr<IXStorage> files;
-    QimPtr<BaseTask> parser;
+struct Engine : TuningBenchEngine {
+    Engine() : TuningBenchEngine("qim_tuning_bench_", std::vector<std::string>(kTuningFileCount, WeaponText())) {}
 };
 
 Engine& TheEngine()

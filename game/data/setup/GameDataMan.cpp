@@ -16,6 +16,7 @@
 #include "RandomPellumName.h"
 #include "SaveLocationTable.h"
 #include "SaveStore.h"
+#include "SetupText.h"
 #include "SoundBankMan.h"
 #include "TeamLogic.h"
 #include "TextMan.h"
@@ -51,15 +52,6 @@ struct BuiltInTeam {
 };
 const BuiltInTeam kBuiltInTeams[5] = {{4, 4, 7}, {5, 2, 6}, {6, 1, 8}, {7, 3, 9}, {8, 5, 12}};
 
-XString Text(const char* pKey) { return g_pTextMan ? g_pTextMan->GetText(pKey) : XString(pKey); }
-
-XString Format(const char* pFormat, uint32_t a, uint32_t b = 0)
-{
-    char text[64];
-    std::snprintf(text, sizeof(text), pFormat, a, b);
-    return XString(text);
-}
-
 void GiveNewRanks(TeamData* pTeam)
 {
     QimPtr<RankData> deathMatch = CreateDataObject<RankData>();
@@ -81,6 +73,8 @@ void GiveRandomNames(TeamData* pTeam)
 GameDataMan::GameDataMan()
 {
     std::memset(static_cast<void*>(&m_Debug), 0, offsetof(DebugParameters, sLoadLevel));
+    m_ChallengeTable.Reset(0);
+    m_WarZoneTable.Reset(15);
     g_pGameDataMan = this;
 }
 
@@ -88,6 +82,8 @@ GameDataMan::~GameDataMan()
 {
     g_pGameDataMan = nullptr;
     NetiPhoneTrophies::CacheTrophyData(nullptr);
+    for (SchemeData** kept : {&m_pTurnBasedScheme, &m_pSurvivalScheme, &m_pSurvivalAIScheme})
+        XAssignCounted(*kept, static_cast<SchemeData*>(nullptr));
     XAssignCounted(m_pFeedbackData, static_cast<GameFeedbackData*>(nullptr));
     XAssignCounted(m_pSaveGameData, static_cast<SaveGameData*>(nullptr));
     XAssignCounted(m_pGameData, static_cast<GameData*>(nullptr));
@@ -102,6 +98,8 @@ void GameDataMan::Init()
     m_Themes.clear();
     m_Themes.reserve(kNumThemes);
     BuildThemes();
+    ParseChallengeParameters();
+    ParseDLCChallengeParameters();
     ReadDebugParameters();
     const uint32_t teams = std::min(m_Debug.uTeams, m_pSaveGameData->m_Team.GetCount());
     for (uint32_t i = 0; i < teams; ++i) {
@@ -164,9 +162,9 @@ void GameDataMan::SetDefaults()
         team->SetsSpeechBank(SoundBankMan::GetBankName(row.uSpeechBank));
         team->SetControl(row.uControl);
         team->SetDefaultTeam(true);
-        const XString nameId = Format("Team.Name.%u", row.uSlot);
+        const XString nameId = SetupFormat("Team.Name.%u", row.uSlot);
         team->SetTeamNameId(nameId);
-        team->SetTeamName(Text(nameId.c_str()));
+        team->SetTeamName(SetupKeyText(nameId.c_str()));
         team->SetGraveStone(LogicRandomBelow(22));
         team->SetVictoryDance(LogicRandomBelow(8));
         team->SetCurrentChallenge(0);
@@ -176,7 +174,7 @@ void GameDataMan::SetDefaults()
         team->SetPlayerID(row.uSlot);
         team->SetArtilleryMode(false);
         XString* names = team->m_PellumNames.MakeWritable(4);
-        for (uint32_t w = 0; w < 4; ++w) names[w] = Text(Format("Team.T%u.W%u", row.uSlot, w).c_str());
+        for (uint32_t w = 0; w < 4; ++w) names[w] = SetupKeyText(SetupFormat("Team.T%u.W%u", row.uSlot, w).c_str());
         m_pSaveGameData->m_Team.Append(team);
     }
 }
@@ -186,9 +184,9 @@ void GameDataMan::PopulateNewTeam(TeamData* pTeam, uint32_t slot)
     GiveNewRanks(pTeam);
     pTeam->SetGraveStone(LogicRandomU32() % 22);
     pTeam->SetDefaultTeam(false);
-    const XString nameId = Format("FEText.Team%u", slot);
+    const XString nameId = SetupFormat("FEText.Team%u", slot);
     pTeam->SetTeamNameId(nameId);
-    pTeam->SetTeamName(Text(nameId.c_str()));
+    pTeam->SetTeamName(SetupKeyText(nameId.c_str()));
     WriteDebugOutputF("PopulateNewTeam Index %u\n", slot);
     SetDefaultSpeechBank(pTeam, slot);
     pTeam->SetsSpeechBankPackage(XString(""));
@@ -421,12 +419,6 @@ XMath::XColor4ub GameDataMan::GetTeamColour(uint32_t team) const
 }
 
 const XMath::XColor4ub* GameDataMan::GetTeamColourTable() { return kTeamColours; }
-
-XString GameDataMan::GetTeamName(uint32_t team) const
-{
-    if (!m_pGameData || team >= m_pGameData->m_Team.GetCount() || !m_pGameData->m_Team[team]) return XString();
-    return m_pGameData->m_Team[team]->GetTeamName();
-}
 
 void GameDataMan::AssignTeamsToPlayers()
 {

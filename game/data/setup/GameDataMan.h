@@ -2,9 +2,11 @@
 // last match, the debug and tuning values of "GameOptions.txt", the lock flags and the 14
 // theme records. One object for the whole run, reached through g_pGameDataMan.
 #pragma once
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "ChallengeTable.h"
 #include "DeviceInfo.h"
 #include "DeviceQueries.h"
 #include "GameDataClasses.h"
@@ -58,6 +60,12 @@ public:
     // Lock flags the store itself reads.
     static constexpr int32_t kLockFlagFullSet = 35;
     static constexpr int32_t kLockFlagExtraWeapons = 40;
+    static constexpr uint32_t kTuningFileChallenges = 44;
+    static constexpr uint32_t kTuningFileWarZone = 72;
+    static constexpr uint32_t kNoChallenge = 0xFFFFFFFFu;
+    static constexpr uint32_t kRandomSurvivalTheme = 14;
+    // A computer Control of SetupComputerTeams drawn anew for each team.
+    static constexpr int32_t kRandomControl = -1;
 
     GameDataMan();
     ~GameDataMan();
@@ -73,6 +81,53 @@ public:
     void PopulateNewTeam(TeamData* pTeam, uint32_t slot);
     void SetDefaultSpeechBank(TeamData* pTeam, uint32_t index);
     uint32_t CreateNewTeam();
+
+    // Teams of a match (one reference owned by the caller). Control 0 to 5; with challengeNames
+    // the names, and for name numbers up to 22 the helmet, come from the challenge team nameNumber.
+    QimPtr<TeamData> CreateTeamData(uint32_t control, uint32_t slot, bool challengeNames, uint32_t nameNumber);
+    void SetChallengeTeamSpeechBank(TeamData* pTeam, uint32_t level);
+    QimPtr<TeamData> CreateTurnBasedTeam(uint32_t i);
+    XString GetTeamNameId(uint32_t team) const;
+    // Null while CurrentTeam lies outside the teams (the chosen-teams set-up leaves it so).
+    QimPtr<TeamData> GetCurrentTeamData() const;
+    bool HasUserTeam() const;
+    bool HasUserHumanTeam() const;
+    // The first set-up team with the old team's name id gives way to the new team.
+    void ReplaceTeam(TeamData* pNew, const TeamData* pOld);
+    void RemoveTeam(const char* pNameId);
+
+    // Campaign tables of "Challenges_2.txt" and "Challenges_DLC.txt".
+    uint32_t ParseChallengeParameters();
+    uint32_t ParseDLCChallengeParameters();
+    const ChallengeTable& GetChallengeTable() const { return m_ChallengeTable; }
+    const ChallengeTable& GetWarZoneTable() const { return m_WarZoneTable; }
+
+    // Match set-ups: each seeds the logic random generator and fills the current set-up. The
+    // order of their draws is behaviour: turn-based devices must agree. False (nothing set
+    // up, one log line) for numbers outside the tables and profile.
+    void SetupPracticeGame();
+    void SetupQuickGame(GameDifficultyEnum difficulty, uint32_t schemeIndex);
+    void SetupComputerTeams(uint32_t people, uint32_t computers, int32_t control);
+    bool SetupGameWithTeams(uint32_t schemeIndex, const uint32_t* pTeamIndices, uint32_t count);
+    // Without a seed the millisecond clock seeds it.
+    void SetupTurnBasedGame(uint32_t teams, const uint32_t* pSeed = nullptr);
+    void SelectTurnBasedScheme();
+    bool SetupChallenge(const TeamData* pTeam, uint32_t n);
+    bool SetupWarzone(const TeamData* pTeam, uint32_t n);
+    // Theme 0 to 13, or kRandomSurvivalTheme (then the C library's rand picks one of the first five).
+    void SetupSurvivalGame(uint32_t theme);
+    void SetupSurvivalSchemes();
+    void SetupSurvivalTeams();
+    SchemeData* GetSurvivalAIScheme() const { return m_pSurvivalAIScheme; }
+    // Tests replace the C library's rand of the survival theme draw (null restores it).
+    void SetCRandSource(int (*pfnRand)());
+
+    // Feedback of the match to the front end.
+    UIReturnScreen GetFeedbackUIScreen() const { return m_pFeedbackData->GetUIScreen(); }
+    void SetFeedbackUIScreenMainMenu() { m_pFeedbackData->SetUIScreen(kMainMenu); }
+    void CopyUIScreenToFeedback() { m_pFeedbackData->SetUIScreen(m_pGameData->GetUIScreen()); }
+    uint32_t GetNumChallengesCompleted() const { return m_pSaveGameData->GetnChallengesCompleted(); }
+    void SetUnlockToDo(uint32_t n) { m_pSaveGameData->SetnUnlockToDo(n); }
 
     // Lock flags 0 to 95; any other number reads false and changes nothing.
     bool GetLockFlag(int32_t n) const;
@@ -216,6 +271,18 @@ public:
 
 private:
     void BuildThemes();
+    // Lock flag 40 follows lock flag 35.
+    void CopyFullSetFlag();
+    void SeedFromClockAndChooseTheme();
+    // Level code, level file and landscape object count every set-up shares.
+    void ResetLevel();
+    void SetLandscapeObjects(uint32_t mines, uint32_t barrels, uint32_t guns, uint32_t magnets);
+    void SetSchemeLandscapeObjects();
+    // Appends with the current scheme's artillery mode.
+    void AppendTeam(TeamData* pTeam);
+    uint32_t PellumsPerTeam() const;
+    void SetupPracticeTeams();
+    bool SetupCampaignMatch(const ChallengeTable& table, const TeamData* pTeam, uint32_t n, bool warZone);
     // The file's path, or empty when it does not fit the path buffer.
     std::string GameDataPath() const;
     static bool StampShape(const ShapeSet& set, uint32_t index, bool repaint, float x, float y, bool refuseOnLand);
@@ -231,6 +298,12 @@ private:
     ShapeSet m_ExplosionShapes;
     ShapeSet m_GirderShapes;
     ShapeSet m_BoomerangShapes;
+    ChallengeTable m_ChallengeTable;
+    ChallengeTable m_WarZoneTable;
+    SchemeData* m_pTurnBasedScheme = nullptr;
+    SchemeData* m_pSurvivalScheme = nullptr;
+    SchemeData* m_pSurvivalAIScheme = nullptr;
+    int (*m_pfnCRand)() = &std::rand;
 };
 
 extern GameDataMan* g_pGameDataMan;

@@ -60,15 +60,21 @@ void GameDataManTest::TearDown()
     GameTest::TearDown();
 }
 
-void GameDataManTest::WriteGameOptions(const std::string& text)
+void GameDataManTest::WriteGameOptions(const std::string& text) { WriteTuningFiles({{GameDataMan::kTuningFileGameOptions, text}}); }
+
+void GameDataManTest::WriteTuningFiles(const std::map<uint32_t, std::string>& files)
 {
     // The archive as its format gives it: a count, then offset and size of each slot, then
     // the data.
     auto word = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-    std::string table = word(kTuningFileCount);
-    for (uint32_t i = 0; i < kTuningFileCount; ++i)
-        table += word(0) + word(i == GameDataMan::kTuningFileGameOptions ? static_cast<uint32_t>(text.size()) : 0);
-    StorageTestFolders::WriteFile(m_folders.Game() + "/AllTxtFiles.bin", table + text);
+    std::string table = word(kTuningFileCount), data;
+    for (uint32_t i = 0; i < kTuningFileCount; ++i) {
+        const auto it = files.find(i);
+        const uint32_t size = it == files.end() ? 0 : static_cast<uint32_t>(it->second.size());
+        table += word(static_cast<uint32_t>(data.size())) + word(size);
+        if (size) data += it->second;
+    }
+    StorageTestFolders::WriteFile(m_folders.Game() + "/AllTxtFiles.bin", table + data);
     ASSERT_TRUE(QIM_SUCCEEDED(g_pParserMan->LoadAllFiles()));
 }
 

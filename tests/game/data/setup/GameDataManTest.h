@@ -2,6 +2,7 @@
 // classes, fresh save and game folders, a tuning service whose archive a test may write, and a
 // store made and initialised as the game flow does.
 #pragma once
+#include <map>
 #include <string>
 
 #include "GameDataMan.h"
@@ -16,6 +17,8 @@ protected:
 
     // The tuning archive with "GameOptions.txt" holding the text (every other slot empty).
     void WriteGameOptions(const std::string& text);
+    // The tuning archive with the given slots filled (every other slot empty).
+    void WriteTuningFiles(const std::map<uint32_t, std::string>& files);
     // Makes and initialises a store on the current device type and tuning archive.
     void MakeStore();
 

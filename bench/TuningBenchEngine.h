@@ -1,0 +1,50 @@
+// The engine of the tuning benchmarks: the game's classes, a folder of the run's own as game
+// and save folder, and a tuning service whose archive holds the given 73 texts.
+#pragma once
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AppModule.h"
+#include "GameModule.h"
+#include "ParserMan.h"
+#include "QimCoreModule.h"
+#include "QimDebug.h"
+#include "Qimmo.h"
+#include "XFileFolders.h"
+#include "XIPhoneStorage.h"
+#include "XMultiStorage.h"
+
+struct TuningBenchEngine {
+    TuningBenchEngine(const char* pName, const std::vector<std::string>& texts)
+    {
+        SetDebugOutputEnabled(false);  // the stores log every write
+        folder = std::filesystem::temp_directory_path() / (std::string(pName) + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        SetWritableFolder(folder.string());
+        SetGameFolder(folder.string());
+        QueueBaseModuleClasses();
+        QueueAppModuleClasses();
+        QueueGameModuleClasses();
+        QimClass::RegisterQueued();
+        chain = static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
+        files.Attach(XIPhoneStorage::Create(""));
+        chain->AddStorage(files);
+        chain->AddAlias("common", (folder.string() + "/").c_str(), nullptr);
+        SetDefaultStorage(chain);
+        const std::vector<uint8_t> archive = BuildTuningArchive(texts);
+        FILE* f = std::fopen((folder / "AllTxtFiles.bin").c_str(), "wb");
+        std::fwrite(archive.data(), 1, archive.size(), f);
+        std::fclose(f);
+        parser = CreateTask(CLSID_ParserMan);
+        g_pParserMan->LoadAllFiles();
+    }
+    ~TuningBenchEngine() { std::filesystem::remove_all(folder); }
+    std::filesystem::path folder;
+    QimPtr<XMultiStorage> chain;
+    QimPtr<IXStorage> files;
+    QimPtr<BaseTask> parser;
+};
