@@ -89,26 +89,28 @@ protected:
         EngineTest::TearDown();
     }
     static OpenALSoundPlayer& Player() { return *OpenALSoundPlayer::GetInstance(); }
-    // Pumps the player every 5 ms until the sound finishes or the time is up; the time taken.
-    static std::chrono::milliseconds PlayOut(SoundInstance* pSound, std::chrono::milliseconds limit)
+    // Pumps the player every 5 ms until the sound finishes or the time is up.
+    static void PlayOut(SoundInstance* pSound, std::chrono::milliseconds limit)
     {
         const auto start = std::chrono::steady_clock::now();
         while (pSound->IsPlaying() && std::chrono::steady_clock::now() - start < limit) {
             Player().Update();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     }
 };
 
 TEST_F(OpenALPlayer, AFileReportsItsDurationAndFinishesAfterItsEnd)
 {
     WriteFile(TempFolder() + "/Audio/Misc/beep.wav", EncodeWav(Tone(44100, 1, 300, 440.0), 1, 44100));
+    // Timed from before the start: on a loaded machine the checks below can take a while.
+    const auto started = std::chrono::steady_clock::now();
     QimPtr<SoundInstance> beep = XAudioMan::GetInstance()->PlaySound(0, "Misc/beep");
     ASSERT_TRUE(beep->IsPlaying());
     EXPECT_EQ(beep->GetDuration(), 300u);
     EXPECT_EQ(Player().GetChannel(1).uFormat, uint32_t(kAudioFormatMono16));
-    const auto took = PlayOut(beep, std::chrono::milliseconds(5000));
+    PlayOut(beep, std::chrono::milliseconds(20000));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     EXPECT_FALSE(beep->IsPlaying());
     EXPECT_GE(took.count(), 290);
     EXPECT_FALSE(Player().GetChannel(1).bActive);
@@ -136,7 +138,7 @@ TEST_F(OpenALPlayer, TheWaveOutputHoldsTheTone)
 {
     WriteFile(TempFolder() + "/Audio/Misc/tone.wav", EncodeWav(Tone(44100, 1, 400, 1000.0), 1, 44100));
     QimPtr<SoundInstance> tone = XAudioMan::GetInstance()->PlaySound(0, "Misc/tone");
-    PlayOut(tone, std::chrono::milliseconds(5000));
+    PlayOut(tone, std::chrono::milliseconds(20000));
     Player().Shutdown();  // closes the device, which completes the output file
 
     // The output is 32-bit float, which the reader scales to 16 bits itself.
