@@ -66,11 +66,15 @@ cmake --build build/test -j "$jobs"
 # The scripted match built by clang must print what the gcc builds print.
 CC=clang CXX=clang++ cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DQIM_TESTS=ON
 cmake --build build/clang -j "$jobs" --target scripted_match_O2
-# The device's log names a unique host, made from the clock: it is no part of the match. The
-# match's store writes go to a folder of their own.
-scripted_match() { XDG_DATA_HOME=$(mktemp -d) "$1" 2>/dev/null | grep -v '^Unique Host Name:'; }
-if ! cmp -s <(scripted_match build/clang/tests/determinism/scripted_match_O2) \
-            <(scripted_match build/test/tests/determinism/scripted_match_O2); then
+# The device's log names a unique host, made from the clock: it is no part of the match. Each
+# run starts from an empty store in the same folder (the log names it), one after the other.
+scripted_match() {
+  rm -rf build/match_data && mkdir -p build/match_data
+  XDG_DATA_HOME="$PWD/build/match_data" "$1" 2>/dev/null | grep -v '^Unique Host Name:' >"$2"
+}
+scripted_match build/clang/tests/determinism/scripted_match_O2 build/match_clang.txt
+scripted_match build/test/tests/determinism/scripted_match_O2 build/match_gcc.txt
+if ! cmp -s build/match_clang.txt build/match_gcc.txt; then
   echo "The scripted match gives other checksums when built by clang."
   exit 1
 fi

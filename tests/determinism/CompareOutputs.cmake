@@ -1,6 +1,12 @@
 # Runs programs A and B and fails unless both succeed with the same, non-empty output.
-execute_process(COMMAND ${A} OUTPUT_VARIABLE out_a RESULT_VARIABLE rc_a)
-execute_process(COMMAND ${B} OUTPUT_VARIABLE out_b RESULT_VARIABLE rc_b)
+# Each program starts from an empty store in DATA: what one run saves must not become what the
+# other reads.
+file(REMOVE_RECURSE ${DATA})
+file(MAKE_DIRECTORY ${DATA})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${DATA} ${A} OUTPUT_VARIABLE out_a RESULT_VARIABLE rc_a)
+file(REMOVE_RECURSE ${DATA})
+file(MAKE_DIRECTORY ${DATA})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${DATA} ${B} OUTPUT_VARIABLE out_b RESULT_VARIABLE rc_b)
 if(NOT rc_a EQUAL 0 OR NOT rc_b EQUAL 0)
   message(FATAL_ERROR "a program failed: ${rc_a} ${rc_b}")
 endif()
