@@ -9,11 +9,10 @@
 #include <ostream>
 #include <sstream>
 
+#include "ObjectFileTool.h"
 #include "RenderStateAttributes.h"
-#include "XBinaryObjectOut.h"
 #include "XGraphSet.h"
 #include "XImage.h"
-#include "XMemoryStream.h"
 #include "XNode.h"
 #include "XShader.h"
 #include "XShape.h"
@@ -79,26 +78,6 @@ void AddTextAttributes(XMultiTexFont* pFont)
     if (auto* a = Attribute<XZBufferWriteEnable>(pFont)) a->SetEnable(false);
     if (auto* a = Attribute<XLightingEnable>(pFont)) a->SetEnable(false);
     if (auto* a = Attribute<XCullFace>(pFont)) a->SetCullMode(kCullModeOff);
-}
-
-std::string Bytes(IXSerializable* pRoot, std::string* pError)
-{
-    QimPtr<XMemoryStream> stream = XMemoryStream::Create();
-    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
-    if (!stream || !writer) {
-        *pError = "out of memory";
-        return {};
-    }
-    writer->SetStream(stream);
-    if (QIM_FAILED(writer->WriteObject(pRoot, nullptr))) {
-        *pError = "the bundle cannot be written";
-        return {};
-    }
-    XStreamBuffer buffer = {};
-    XStreamStat stat = {};
-    stream->GetBuffer(&buffer);
-    stream->Stat(&stat);
-    return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
 }
 
 }  // namespace
@@ -312,8 +291,7 @@ bool CompileFont(const FontSource& source, const std::string& fontFolder, std::s
     descriptor->SetCharacterMap(std::move(records));
     QimPtr<XGraphSet> set = QimNewObject<XGraphSet>();
     set->AddGraph(&GUID_GeometryGraph, descriptor.get(), source.name.c_str());
-    *pBytes = Bytes(set.get(), pError);
-    return !pBytes->empty();
+    return BinaryObjectBytes(set.get(), pBytes, pError);
 }
 
 int RunFontCompiler(int argc, const char* const* argv, std::ostream& err)

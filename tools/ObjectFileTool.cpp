@@ -263,6 +263,27 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
 
 }  // namespace
 
+bool BinaryObjectBytes(IXSerializable* pRoot, std::string* pBytes, std::string* pError)
+{
+    QimPtr<XMemoryStream> stream = XMemoryStream::Create();
+    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
+    if (!stream || !writer) {
+        *pError = "out of memory";
+        return false;
+    }
+    writer->SetStream(stream);
+    if (QIM_FAILED(writer->WriteObject(pRoot, nullptr))) {
+        *pError = "the object file cannot be written";
+        return false;
+    }
+    XStreamBuffer buffer = {};
+    XStreamStat stat = {};
+    stream->GetBuffer(&buffer);
+    stream->Stat(&stat);
+    pBytes->assign(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
+    return true;
+}
+
 void QueueObjectFileToolModules()
 {
     QueueBaseModuleClasses();

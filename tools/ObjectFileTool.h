@@ -12,6 +12,9 @@
 // wrong command line prints the usage and gives 2.
 #pragma once
 #include <ostream>
+#include <string>
+
+struct IXSerializable;
 
 int RunObjectFileTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 // Queues the class objects and registers the units of every module the tool links.
@@ -19,3 +22,6 @@ void QueueObjectFileToolModules();
 // The classes beyond the engine's core that object files hold: the scene, XML and zip units, the
 // game's data classes, the landscape unit and the resource descriptors and bundle string tables.
 void QueueObjectFileClasses();
+
+// The object graph under the root in the engine's binary object form; false with a reason.
+bool BinaryObjectBytes(IXSerializable* pRoot, std::string* pBytes, std::string* pError);

@@ -1,0 +1,16 @@
+// libFuzzer target: arbitrary bytes as the manifest of the bundle compiler.
+#include "BundleManifestFuzzInput.h"
+#include "ObjectFileTool.h"
+#include "QimEngine.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    QueueObjectFileToolModules();
+    return QimInitialise(0) == S_OK ? 0 : 1;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
+{
+    RunBundleManifestFuzzInput(pData, size);
+    return 0;
+}

@@ -1,0 +1,227 @@
+// The bundle compiler: manifests whose bundles load through the graphical resource manager and
+// make instances, the refusals with their entry and reason (and nothing written), and the built
+// game bundles with their byte-identical rebuild.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <algorithm>
+#include <sstream>
+
+#include "AppModule.h"
+#include "BundleCompiler.h"
+#include "Qimmo.h"
+#include "SceneModule.h"
+#include "TestEngine.h"
+#include "XActionClass.h"
+#include "XCustomDescriptor.h"
+#include "XGraphicalResourceManager.h"
+#include "XMemoryStream.h"
+#include "XNullDescriptor.h"
+#include "XStateManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kManifest[] = R"({
+  "BundleStrings": { "SceneNames": ["kSceneWorld", "kSceneHud"], "CallbackFunctions": ["CustomDrawCreate"],
+                     "CustomData": ["42"] },
+  "Bundles": [
+    { "File": "First.bdl", "Descriptors": [
+        { "Class": "XNullDescriptor", "ResourceId": "Locator", "SectionId": 3 },
+        { "Class": "XCustomDescriptor", "ResourceId": "Panel", "SceneIndex": 1, "CustomDataIndex": 0 } ] },
+    { "File": "Second.bdl", "Descriptors": [ { "Class": "XNullDescriptor", "ResourceId": "Other" } ] }
+  ]
+})";
+
+std::string Read(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class BundleCompilerTest : public EngineTest {
+protected:
+    void QueueTestClasses() override
+    {
+        QueueSceneModuleClasses();
+        RegisterSceneUnit();
+        QueueAppModuleClasses();
+        RegisterAppUnit();
+        QimClass::QueueRegistration(XMemoryStream::GetClassObject());
+    }
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        QimPtr<IUnknown> made = QimCreateInstance(CLSID_XGraphicalResourceManager);
+        grm = static_cast<XGraphicalResourceManager*>(static_cast<IXGraphicalResourceManager*>(made.get()));
+        ASSERT_TRUE(grm);
+        ASSERT_EQ(grm->SetPoolSize(kResourceNull, 4), S_OK);
+        ASSERT_EQ(grm->SetPoolSize(kResourceCustom, 4), S_OK);
+        char pattern[] = "/tmp/qim_bdlc_XXXXXX";
+        m_dir = mkdtemp(pattern);
+    }
+    void TearDown() override
+    {
+        fs::remove_all(m_dir);
+        grm = nullptr;
+        XActionClass::ReleaseClassTables();
+        XStateManagerSingleton::Stop();
+        EngineTest::TearDown();
+    }
+    // bdlc on the manifest text into the folder; its exit code, the error line in *pError.
+    int Run(const std::string& manifest, const fs::path& out, std::string* pError = nullptr)
+    {
+        const std::string path = (m_dir / ("m" + std::to_string(m_n++) + ".json")).string();
+        std::ofstream(path) << manifest;
+        fs::create_directories(out);
+        std::ostringstream err;
+        const char* argv[] = {"bdlc", path.c_str(), out.c_str()};
+        const int rc = RunBundleCompiler(3, argv, err);
+        if (pError) *pError = err.str();
+        return rc;
+    }
+    HRESULT LoadFile(const fs::path& path, bool strings)
+    {
+        const std::string bytes = Read(path);
+        const uint32_t size = static_cast<uint32_t>(bytes.size());
+        return strings ? grm->LoadBundleStringTablesEx(path.c_str(), bytes.data(), size)
+                       : grm->LoadBundleEx(path.filename().c_str(), bytes.data(), size);
+    }
+
+    QimPtr<XGraphicalResourceManager> grm;
+    fs::path m_dir;
+    int m_n = 0;
+};
+
+TEST_F(BundleCompilerTest, BuiltBundlesLoadAndMakeInstances)
+{
+    const fs::path out = m_dir / "out";
+    ASSERT_EQ(Run(kManifest, out), 0);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(out)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"BundleStrings.qim", "First.bdl", "Second.bdl"}));  // no temporary left
+
+    ASSERT_EQ(LoadFile(out / "BundleStrings.qim", true), S_OK);
+    EXPECT_EQ(grm->RegisterSceneName("kSceneHud", 12), S_OK);
+    EXPECT_EQ(grm->RegisterCallback("CustomDrawCreate", nullptr), S_OK);
+    EXPECT_EQ(grm->RegisterSceneName("kSceneOther", 3), E_FAIL);
+    ASSERT_EQ(LoadFile(out / "First.bdl", false), S_OK);
+    ASSERT_EQ(LoadFile(out / "Second.bdl", false), S_OK);
+
+    IXBaseResourceDescriptor* locator = grm->FindDescriptor("Locator");
+    ASSERT_TRUE(locator);
+    EXPECT_EQ(locator->GetKind(), static_cast<uint32_t>(kResourceNull));
+    EXPECT_EQ(*locator->GetSectionIdAddress(), 3);
+    auto* panel = static_cast<XCustomDescriptor*>(grm->FindDescriptor("Panel"));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->GetKind(), static_cast<uint32_t>(kResourceCustom));
+    EXPECT_EQ(panel->GetSceneIndex(), 12);    // "kSceneHud" bound to 12
+    EXPECT_EQ(panel->GetCustomData(), 42);    // "42" as a number
+    EXPECT_EQ(*panel->GetSectionIdAddress(), 0);
+    ASSERT_TRUE(grm->FindDescriptor("Other"));
+
+    QimPtr<IXResourceInstance> a, b;
+    ASSERT_EQ(grm->CreateInstance("Locator", a.Receive(), 255, 0), S_OK);
+    ASSERT_EQ(grm->CreateInstance("Other", b.Receive(), 255, 0), S_OK);
+    EXPECT_EQ(a->GetKind(), static_cast<uint32_t>(kResourceNull));
+    EXPECT_EQ(locator->GetInstanceCount(), 1);
+    a->Recycle();
+    b->Recycle();
+}
+
+TEST_F(BundleCompilerTest, BadManifestsNameEntryAndReasonAndWriteNothing)
+{
+    const std::string longName(256, 'a');
+    auto one = [](const std::string& descriptor) {
+        return R"({"BundleStrings": {"SceneNames": ["kSceneWorld"], "CallbackFunctions": ["Make"]},
+                   "Bundles": [{"File": "B.bdl", "Descriptors": [)" + descriptor + "]}]}";
+    };
+    const struct {
+        std::string manifest;
+        const char* reason;
+    } cases[] = {
+        {"{ not json", "manifest: not a JSON object"},
+        {R"({"Bundle": []})", "manifest: unknown key \"Bundle\""},
+        {one(R"({"Class": "XNoSuchDescriptor", "ResourceId": "A"})"), "B.bdl: descriptor 0: unknown descriptor class \"XNoSuchDescriptor\""},
+        {one(R"({"Class": "XGroup", "ResourceId": "A"})"), "B.bdl: descriptor 0: unknown descriptor class \"XGroup\""},
+        {one(R"({"Class": "XSpriteSetDescriptor", "ResourceId": "A"})"),
+         "B.bdl: descriptor 0: the class holds objects (\"SpriteSetGroup\"), which a manifest entry cannot give"},
+        {one(R"({"ResourceId": "A"})"), "B.bdl: descriptor 0: not an object with a \"Class\" string"},
+        {one(R"({"Class": "XNullDescriptor", "ResourceId": "A", "Colour": 1})"), "B.bdl: descriptor 0: the class has no field \"Colour\""},
+        {one(R"({"Class": "XNullDescriptor", "ResourceId": "A", "SectionId": 256})"),
+         "B.bdl: descriptor 0: \"SectionId\" is not a whole number from 0 to 255"},
+        {one(R"({"Class": "XNullDescriptor", "ResourceId": "A", "SectionId": -1})"),
+         "B.bdl: descriptor 0: \"SectionId\" is not a whole number from 0 to 255"},
+        {one(R"({"Class": "XNullDescriptor", "ResourceId": 7})"), "B.bdl: descriptor 0: \"ResourceId\" is not a string"},
+        {one(R"({"Class": "XNullDescriptor"})"), "B.bdl: descriptor 0: ResourceId: an empty name"},
+        {one(R"({"Class": "XNullDescriptor", "ResourceId": "Bad-Name"})"),
+         "B.bdl: descriptor 0: ResourceId: \"Bad-Name\" has a character other than letters, digits, blank, '.' and '_'"},
+        {one(R"({"Class": "XNullDescriptor", "ResourceId": ")" + longName + "\"}"),
+         "B.bdl: descriptor 0: ResourceId: \"aaaaaaaaaaaaaaaa...\" is longer than 255 bytes"},
+        {one(R"({"Class": "XNullDescriptor", "ResourceId": "Big_Logo"}, {"Class": "XNullDescriptor", "ResourceId": "big.logo"})"),
+         "B.bdl: descriptor 1: \"big.logo\" is the same name as \"Big_Logo\" to the name index"},
+        {one(R"({"Class": "XCustomDescriptor", "ResourceId": "A", "SceneIndex": 1})"), "B.bdl: descriptor 0: scene 1 is not in SceneNames"},
+        {one(R"({"Class": "XCustomDescriptor", "ResourceId": "A", "InitCallbackIndex": 1})"),
+         "B.bdl: descriptor 0: \"InitCallbackIndex\" 1 is not -1 or an index of its list"},
+        {one(R"({"Class": "XCustomDescriptor", "ResourceId": "A", "CustomDataIndex": 0})"),
+         "B.bdl: descriptor 0: \"CustomDataIndex\" 0 is not -1 or an index of its list"},
+        {R"({"BundleStrings": {"SceneNames": ["kSceneA", "kSceneA"]}})", "SceneNames: \"kSceneA\" is listed twice"},
+        {R"({"BundleStrings": {"CallbackFunctions": ["aaaF", "aafa"]}})", "CallbackFunctions: \"aafa\" has the name hash of \"aaaF\""},
+        {R"({"BundleStrings": {"SceneNames": ["Start"]}, "Bundles": [{"File": "Start.bdl", "Descriptors": []}]})",
+         "Bundles: \"Start\" is listed twice"},
+        {R"({"BundleStrings": {"SceneNames": ["k Scene!"]}})",
+         "SceneNames: \"k Scene!\" has a character other than letters, digits, blank, '.' and '_'"},
+        {R"({"Bundles": [{"File": "B.qim", "Descriptors": []}]})", "bundle 0: \"B.qim\" does not end in \".bdl\""},
+    };
+    for (const auto& c : cases) {
+        const fs::path out = m_dir / ("bad" + std::to_string(m_n));
+        std::string error;
+        EXPECT_EQ(Run(c.manifest, out, &error), 1) << c.reason;
+        const std::string path = (m_dir / ("m" + std::to_string(m_n - 1) + ".json")).string();
+        EXPECT_EQ(error, "bdlc: " + path + ": " + c.reason + "\n");
+        EXPECT_TRUE(fs::is_empty(out)) << c.reason;
+    }
+}
+
+TEST_F(BundleCompilerTest, GameBundlesAreRebuiltByteForByte)
+{
+    const std::string manifest = Read(QIM_CONTENT_SOURCE_DIR "/bundles/Bundles.json");
+    const fs::path built = QIM_CONTENT_DIR "/Bundles";
+    ASSERT_EQ(Run(manifest, m_dir / "one"), 0);
+    ASSERT_EQ(Run(manifest, m_dir / "two"), 0);
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(m_dir / "one")) {
+        const std::string name = e.path().filename().string();
+        const std::string bytes = Read(e.path());
+        EXPECT_EQ(bytes, Read(m_dir / "two" / name)) << name;
+        EXPECT_EQ(bytes, Read(built / name)) << name;
+        ++files;
+    }
+    EXPECT_EQ(files, 2u);
+
+    // The start-up binds every scene layer and callback name by hash; the tables hold them all.
+    ASSERT_EQ(LoadFile(built / "BundleStrings.qim", true), S_OK);
+    const char* scenes[] = {"kScenePreBlur", "kSceneLandscape", "kSceneWaterFront", "kSceneHUD", "kSceneBlur", "kSceneFrontendText",
+                            "kScenePopup8"};
+    for (const char* s : scenes) EXPECT_EQ(grm->RegisterSceneName(s, 1), S_OK) << s;
+    const char* callbacks[] = {"ConvertMesh", "LandscapeCreate", "LandscapeInstance", "CustomDrawCreate", "CustomDrawInstance",
+                               "Create1x1Particle", "Create1x1AdditiveParticle", "Create2x2Particle", "Create2x2AdditiveParticle",
+                               "Create4x4Particle", "Create4x4AdditiveParticle"};
+    for (const char* c : callbacks) EXPECT_EQ(grm->RegisterCallback(c, nullptr), S_OK) << c;
+    EXPECT_EQ(LoadFile(built / "Startup.bdl", false), S_OK);
+}
+
+TEST_F(BundleCompilerTest, WrongCommandLineGivesTheUsage)
+{
+    std::ostringstream err;
+    const char* argv[] = {"bdlc", "only-one"};
+    EXPECT_EQ(RunBundleCompiler(2, argv, err), 2);
+    EXPECT_EQ(err.str().rfind("usage: bdlc MANIFEST OUT-FOLDER\n", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#include "BundleManifestFuzzInput.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "BundleCompiler.h"
+#include "XCustomDescriptor.h"
+#include "XNullDescriptor.h"
+
+void RunBundleManifestFuzzInput(const uint8_t* pData, size_t size)
+{
+    auto require = [](bool condition) {
+        if (!condition) std::abort();
+    };
+    {
+        std::vector<CompiledFile> files;
+        std::string error;
+        const bool ok = CompileBundles(std::string(reinterpret_cast<const char*>(pData), size), &files, &error);
+        require(ok ? error.empty() && !files.empty() && files[0].name == "BundleStrings.qim" : !error.empty() && files.empty());
+        for (const CompiledFile& f : files) require(!f.bytes.empty());
+    }
+    require(XNullDescriptor::GetLiveCount() == 0 && XCustomDescriptor::GetLiveCount() == 0);
+}

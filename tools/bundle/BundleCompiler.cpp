@@ -1,0 +1,302 @@
+#include "BundleCompiler.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <sstream>
+
+#include "ManifestValuesIn.h"
+#include "ObjectFileTool.h"
+#include "Qimmo.h"
+#include "XBaseResourceDescriptor.h"
+#include "XBundleStringTables.h"
+#include "XGraphSet.h"
+#include "XGraphicalResourceManager.h"
+#include "XNameIndex.h"
+
+using nlohmann::json;
+
+namespace {
+
+const char kUsage[] =
+    "usage: bdlc MANIFEST OUT-FOLDER\n"
+    "  writes BundleStrings.qim and every bundle MANIFEST lists into OUT-FOLDER\n";
+const char kStringsFile[] = "BundleStrings.qim";
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// Empty when the name can stand in the manager's tables; else why not.
+std::string NameFault(const std::string& name)
+{
+    if (name.empty()) return "an empty name";
+    if (name.size() > XNameIndex::kMaxNameLength) return Quoted(name.substr(0, 16) + "...") + " is longer than 255 bytes";
+    for (char c : name)
+        if (c == 0 || XNameIndex::Code(static_cast<uint8_t>(c)) > 36)
+            return Quoted(name) + " has a character other than letters, digits, blank, '.' and '_'";
+    return {};
+}
+
+// The name as the name index sees it: one code per character.
+std::string Folded(const std::string& name)
+{
+    std::string codes;
+    for (char c : name) codes.push_back(static_cast<char>(XNameIndex::Code(static_cast<uint8_t>(c))));
+    return codes;
+}
+
+struct Lists {
+    std::vector<std::string> scenes, callbacks, custom, bundles;
+};
+
+bool ReadList(const json& strings, const char* key, std::vector<std::string>* pList, std::string* pError)
+{
+    if (!strings.contains(key)) return true;
+    const json& list = strings[key];
+    if (!list.is_array()) {
+        *pError = std::string("BundleStrings: ") + Quoted(key) + " is not a list";
+        return false;
+    }
+    for (const json& item : list) {
+        if (!item.is_string()) {
+            *pError = std::string("BundleStrings: ") + Quoted(key) + " holds a value that is not a string";
+            return false;
+        }
+        pList->push_back(item.get<std::string>());
+    }
+    return true;
+}
+
+// Scene, callback and bundle names are found by hash alone, so no two may share one.
+bool CheckHashedNames(const Lists& lists, std::string* pError)
+{
+    std::map<uint32_t, std::string> seen;
+    const std::pair<const char*, const std::vector<std::string>*> groups[] = {
+        {"SceneNames", &lists.scenes}, {"CallbackFunctions", &lists.callbacks}, {"Bundles", &lists.bundles}};
+    for (const auto& [group, names] : groups) {
+        for (const std::string& name : *names) {
+            if (std::string fault = NameFault(name); !fault.empty()) {
+                *pError = std::string(group) + ": " + fault;
+                return false;
+            }
+            const uint32_t h = XGraphicalResourceManager::HashName(name.c_str());
+            auto [it, added] = seen.emplace(h, name);
+            if (!added) {
+                *pError = std::string(group) + ": " + Quoted(name) +
+                          (it->second == name ? " is listed twice" : " has the name hash of " + Quoted(it->second));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Index fields of the descriptor kinds: -1 (none, where allowed) or an entry of their list.
+bool CheckIndices(const json& entry, XBaseResourceDescriptor* pDescriptor, const Lists& lists, std::string* pError)
+{
+    if (pDescriptor->GetSceneIndex() >= std::max<size_t>(lists.scenes.size(), 1)) {
+        *pError = "scene " + std::to_string(pDescriptor->GetSceneIndex()) + " is not in SceneNames";
+        return false;
+    }
+    const std::pair<const char*, const std::vector<std::string>*> fields[] = {
+        {"InitCallbackIndex", &lists.callbacks}, {"InitInstCallbackIndex", &lists.callbacks}, {"CustomDataIndex", &lists.custom}};
+    for (const auto& [field, list] : fields) {
+        if (!entry.contains(field) || !entry[field].is_number_integer()) continue;
+        const int64_t index = entry[field].get<int64_t>();
+        if (index < -1 || index >= static_cast<int64_t>(list->size())) {
+            *pError = Quoted(field) + " " + std::to_string(index) + " is not -1 or an index of its list";
+            return false;
+        }
+    }
+    return true;
+}
+
+QimPtr<XBaseResourceDescriptor> MakeDescriptor(const json& entry, const Lists& lists, std::string* pError)
+{
+    if (!entry.is_object() || !entry.contains("Class") || !entry["Class"].is_string()) {
+        *pError = "not an object with a \"Class\" string";
+        return nullptr;
+    }
+    const std::string className = entry["Class"].get<std::string>();
+    QimClass* cls = QimClass::FindByName(className.c_str(), 0);
+    if (!cls || !ClassDerivesFrom(cls, XBaseResourceDescriptor::GetClassObject())) {
+        *pError = "unknown descriptor class " + Quoted(className);
+        return nullptr;
+    }
+    QimPtr<IUnknown> made = cls->CreateInstance();
+    void* p = nullptr;
+    if (!made || made->QueryInterface(IID_IXBaseResourceDescriptor, &p) < 0) {
+        *pError = Quoted(className) + " cannot be made";
+        return nullptr;
+    }
+    QimPtr<IXBaseResourceDescriptor> held;
+    held.Attach(static_cast<IXBaseResourceDescriptor*>(p));
+    QimPtr<XBaseResourceDescriptor> descriptor = static_cast<XBaseResourceDescriptor*>(held.get());
+    ManifestValuesIn values(entry, {"Class"});
+    const HRESULT hr = descriptor->Read(&values);
+    *pError = values.Finish();
+    if (pError->empty() && hr < 0) *pError = "the descriptor refused its values";
+    if (!pError->empty()) return nullptr;
+    if (std::string fault = NameFault(descriptor->GetResourceId()); !fault.empty()) {
+        *pError = "ResourceId: " + fault;
+        return nullptr;
+    }
+    if (!CheckIndices(entry, descriptor.get(), lists, pError)) return nullptr;
+    return descriptor;
+}
+
+void Fill(XMFArray<XString>& array, const std::vector<std::string>& names)
+{
+    XString* out = array.MakeWritable(static_cast<uint32_t>(names.size()));
+    for (size_t i = 0; i < names.size(); ++i) out[i] = XString(names[i].c_str());
+}
+
+QimPtr<IXGraphSet> NewSet()
+{
+    QimPtr<IUnknown> made = QimCreateInstance(CLSID_XGraphSet);
+    void* p = nullptr;
+    QimPtr<IXGraphSet> set;
+    if (made && made->QueryInterface(IID_IXGraphSet, &p) >= 0) set.Attach(static_cast<IXGraphSet*>(p));
+    return set;
+}
+
+}  // namespace
+
+bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* pFiles, std::string* pError)
+{
+    pFiles->clear();
+    const json manifest = json::parse(manifestText, nullptr, false);
+    if (manifest.is_discarded() || !manifest.is_object()) {
+        *pError = "manifest: not a JSON object";
+        return false;
+    }
+    for (const auto& [key, value] : manifest.items())
+        if (key != "BundleStrings" && key != "Bundles") {
+            *pError = "manifest: unknown key " + Quoted(key);
+            return false;
+        }
+    const json strings = manifest.value("BundleStrings", json::object());
+    const json bundles = manifest.value("Bundles", json::array());
+    if (!strings.is_object() || !bundles.is_array()) {
+        *pError = "manifest: \"BundleStrings\" is an object and \"Bundles\" a list";
+        return false;
+    }
+    for (const auto& [key, value] : strings.items())
+        if (key != "SceneNames" && key != "CallbackFunctions" && key != "CustomData") {
+            *pError = "BundleStrings: unknown list " + Quoted(key);
+            return false;
+        }
+    Lists lists;
+    if (!ReadList(strings, "SceneNames", &lists.scenes, pError) || !ReadList(strings, "CallbackFunctions", &lists.callbacks, pError) ||
+        !ReadList(strings, "CustomData", &lists.custom, pError))
+        return false;
+    // A scene byte addresses the scene names.
+    if (lists.scenes.size() > 256) {
+        *pError = "BundleStrings: more than 256 scene names";
+        return false;
+    }
+    std::vector<std::pair<std::string, const json*>> files;
+    for (size_t b = 0; b < bundles.size(); ++b) {
+        const json& bundle = bundles[b];
+        const std::string where = "bundle " + std::to_string(b);
+        if (!bundle.is_object() || !bundle.contains("File") || !bundle["File"].is_string() || !bundle.contains("Descriptors") ||
+            !bundle["Descriptors"].is_array() || bundle.size() != 2) {
+            *pError = where + ": an object of \"File\" and \"Descriptors\" only";
+            return false;
+        }
+        const std::string file = bundle["File"].get<std::string>();
+        if (file.size() < 5 || file.compare(file.size() - 4, 4, ".bdl") != 0) {
+            *pError = where + ": " + Quoted(file) + " does not end in \".bdl\"";
+            return false;
+        }
+        lists.bundles.push_back(file.substr(0, file.size() - 4));
+        files.emplace_back(file, &bundle["Descriptors"]);
+    }
+    if (!CheckHashedNames(lists, pError)) return false;
+
+    std::vector<CompiledFile> made;
+    QimPtr<XBundleStringTables> tables = QimNewContainer<XBundleStringTables>();
+    QimPtr<IXGraphSet> set = NewSet();
+    if (!tables || !set) {
+        *pError = "out of memory";
+        return false;
+    }
+    Fill(tables->m_BundleNames, lists.bundles);
+    Fill(tables->m_SceneNames, lists.scenes);
+    Fill(tables->m_CallbackFunctions, lists.callbacks);
+    Fill(tables->m_CustomData, lists.custom);
+    set->AddGraph(&GUID_BundleStringTables, tables.get(), "BundleStrings");
+    made.push_back({kStringsFile, {}});
+    if (!BinaryObjectBytes(set.get(), &made.back().bytes, pError)) return false;
+
+    for (const auto& [file, descriptors] : files) {
+        QimPtr<IXGraphSet> bundleSet = NewSet();
+        if (!bundleSet) {
+            *pError = "out of memory";
+            return false;
+        }
+        std::map<std::string, std::string> folded;
+        for (size_t i = 0; i < descriptors->size(); ++i) {
+            std::string reason;
+            QimPtr<XBaseResourceDescriptor> d = MakeDescriptor((*descriptors)[i], lists, &reason);
+            const std::string where = file + ": descriptor " + std::to_string(i);
+            if (!d) {
+                *pError = where + ": " + reason;
+                return false;
+            }
+            const std::string name = d->GetResourceId();
+            auto [it, added] = folded.emplace(Folded(name), name);
+            if (!added) {
+                *pError = where + ": " + Quoted(name) + " is the same name as " + Quoted(it->second) + " to the name index";
+                return false;
+            }
+            bundleSet->AddGraph(&GUID_GeometryGraph, d.get(), XString(name.c_str()));
+        }
+        made.push_back({file, {}});
+        if (!BinaryObjectBytes(bundleSet.get(), &made.back().bytes, pError)) return false;
+    }
+    *pFiles = std::move(made);
+    return true;
+}
+
+int RunBundleCompiler(int argc, const char* const* argv, std::ostream& err)
+{
+    namespace fs = std::filesystem;
+    if (argc != 3) {
+        err << kUsage;
+        return 2;
+    }
+    auto fail = [&](const std::string& file, const std::string& what) {
+        err << "bdlc: " << file << ": " << what << "\n";
+        return 1;
+    };
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) return fail(argv[1], "cannot be opened");
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<CompiledFile> files;
+    std::string error;
+    if (!CompileBundles(text.str(), &files, &error)) return fail(argv[1], error);
+
+    const fs::path folder = argv[2];
+    const fs::path temporary = folder / ".bdlc-partial";
+    std::error_code ec;
+    fs::remove_all(temporary, ec);
+    fs::create_directories(temporary, ec);
+    if (ec) return fail(temporary.string(), "cannot be made");
+    for (const CompiledFile& f : files) {
+        std::ofstream out(temporary / f.name, std::ios::binary | std::ios::trunc);
+        if (!out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size())) || !out.flush()) {
+            fs::remove_all(temporary, ec);
+            return fail((folder / f.name).string(), "cannot be written");
+        }
+    }
+    for (const CompiledFile& f : files) {
+        fs::rename(temporary / f.name, folder / f.name, ec);
+        if (ec) return fail((folder / f.name).string(), "cannot be put in place");
+    }
+    fs::remove_all(temporary, ec);
+    return 0;
+}

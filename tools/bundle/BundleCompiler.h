@@ -1,0 +1,38 @@
+// The bundle compiler bdlc: makes the bundle string tables "BundleStrings.qim" and every bundle
+// of a JSON manifest in one run. Descriptors are made by class name through the class registry
+// and read their members from the manifest entry through their own Read slot; the engine's
+// binary writer writes the files, so the same manifest gives the same bytes every time.
+//
+// A manifest:
+//   { "BundleStrings": { "SceneNames": [...], "CallbackFunctions": [...], "CustomData": [...] },
+//     "Bundles": [ { "File": "Startup.bdl",
+//                    "Descriptors": [ { "Class": "XNullDescriptor", "ResourceId": "Locator" }, ... ] } ] }
+// Every key of a descriptor entry but "Class" is a field the descriptor reads ("ResourceId",
+// "SectionId", a custom descriptor's "Flags", "SceneIndex", "InitCallbackIndex",
+// "InitInstCallbackIndex", "CustomDataIndex"); a field left out keeps the class's default.
+//
+// Everything is checked before anything is written: names (resource, scene, callback and
+// bundle names) are 1 to 255 bytes of letters, digits, blank, '.' and '_'; resource names are
+// unique in their bundle after folding case and those three characters (the manager's name index
+// holds them as one); scene, callback and bundle names have distinct name hashes (the manager
+// compares them by hash alone); a scene byte names a scene, callback and custom-data indices are
+// -1 or name an entry of their list.
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+struct CompiledFile {
+    std::string name;   // in the output folder
+    std::string bytes;
+};
+
+// The string tables first, then the bundles in manifest order. False with
+// "ENTRY: reason" for the first fault found.
+bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* pFiles, std::string* pError);
+
+// bdlc MANIFEST OUT-FOLDER: 0 on success; 1 with one line "bdlc: FILE: ENTRY: reason" on the
+// error stream and nothing written; 2 with the usage for a wrong command line. The files are
+// written to a temporary folder inside OUT-FOLDER and renamed into place, so an interrupted run
+// leaves no half-written bundle. Needs the engine started with the object file tool's classes.
+int RunBundleCompiler(int argc, const char* const* argv, std::ostream& err);

@@ -1,0 +1,125 @@
+#include "ManifestValuesIn.h"
+
+#include <limits>
+
+#include "XString.h"
+
+ManifestValuesIn::ManifestValuesIn(const nlohmann::json& entry, std::set<std::string> toolKeys)
+    : m_entry(entry), m_read(std::move(toolKeys))
+{
+}
+
+std::string ManifestValuesIn::Finish()
+{
+    if (!m_error.empty()) return m_error;
+    for (const auto& [key, value] : m_entry.items())
+        if (!m_read.count(key)) return "the class has no field \"" + key + "\"";
+    return {};
+}
+
+HRESULT ManifestValuesIn::QueryInterface(const GUID& riid, void** ppOut)
+{
+    if (riid == IID_IXObjectInputStream || riid == IID_IUnknown) {
+        *ppOut = static_cast<IXObjectInputStream*>(this);
+        return S_OK;
+    }
+    *ppOut = nullptr;
+    return E_NOINTERFACE;
+}
+
+const nlohmann::json* ManifestValuesIn::Take(const char* pName)
+{
+    if (!pName || !m_entry.contains(pName)) return nullptr;
+    m_read.insert(pName);
+    return &m_entry[pName];
+}
+
+HRESULT ManifestValuesIn::Fail(const std::string& reason)
+{
+    if (m_error.empty()) m_error = reason;
+    return E_FAIL;
+}
+
+HRESULT ManifestValuesIn::Unsupported(const char* pName)
+{
+    if (!pName || !m_entry.contains(pName)) return S_OK;
+    m_read.insert(pName);
+    return Fail(std::string("\"") + pName + "\" cannot be given as a manifest value");
+}
+
+HRESULT ManifestValuesIn::ReadObject(IXSerializable**, const char* pName)
+{
+    return Fail(std::string("the class holds objects (\"") + (pName ? pName : "") + "\"), which a manifest entry cannot give");
+}
+
+HRESULT ManifestValuesIn::ReadObjects(IXSerializable** ppObjects, uint32_t, const char* pName) { return ReadObject(ppObjects, pName); }
+
+HRESULT ManifestValuesIn::ReadTag(const void*, uint32_t) { return Fail("the class reads a tag, which a manifest entry cannot give"); }
+
+HRESULT ManifestValuesIn::ReadCount(uint32_t* pCount, const char* pName)
+{
+    *pCount = 0;
+    return Unsupported(pName);
+}
+
+template <class T>
+HRESULT ManifestValuesIn::ReadInteger(T* pValue, const char* pName)
+{
+    const nlohmann::json* v = Take(pName);
+    if (!v) return S_OK;
+    if (v->is_number_unsigned()) {
+        const uint64_t n = v->get<uint64_t>();
+        if (n <= static_cast<uint64_t>(std::numeric_limits<T>::max())) {
+            *pValue = static_cast<T>(n);
+            return S_OK;
+        }
+    } else if (v->is_number_integer()) {
+        const int64_t n = v->get<int64_t>();
+        if (std::numeric_limits<T>::is_signed && n >= static_cast<int64_t>(std::numeric_limits<T>::min())) {
+            *pValue = static_cast<T>(n);
+            return S_OK;
+        }
+    }
+    return Fail(std::string("\"") + pName + "\" is not a whole number from " + std::to_string(std::numeric_limits<T>::min() + 0) +
+                " to " + std::to_string(std::numeric_limits<T>::max() + 0));
+}
+
+HRESULT ManifestValuesIn::ReadBool(bool* pValue, const char* pName)
+{
+    const nlohmann::json* v = Take(pName);
+    if (!v) return S_OK;
+    if (!v->is_boolean()) return Fail(std::string("\"") + pName + "\" is not true or false");
+    *pValue = v->get<bool>();
+    return S_OK;
+}
+
+HRESULT ManifestValuesIn::ReadFloat64(double* pValue, const char* pName)
+{
+    const nlohmann::json* v = Take(pName);
+    if (!v) return S_OK;
+    if (!v->is_number()) return Fail(std::string("\"") + pName + "\" is not a number");
+    *pValue = v->get<double>();
+    return S_OK;
+}
+
+HRESULT ManifestValuesIn::ReadFloat32(float* pValue, const char* pName)
+{
+    double d = *pValue;
+    const HRESULT hr = ReadFloat64(&d, pName);
+    if (hr < 0) return hr;
+    if (!(d >= -std::numeric_limits<float>::max() && d <= std::numeric_limits<float>::max()))
+        return Fail(std::string("\"") + pName + "\" is out of range");
+    *pValue = static_cast<float>(d);
+    return S_OK;
+}
+
+HRESULT ManifestValuesIn::ReadString(XString& value, const char* pName)
+{
+    const nlohmann::json* v = Take(pName);
+    if (!v) return S_OK;
+    if (!v->is_string()) return Fail(std::string("\"") + pName + "\" is not a string");
+    const std::string& s = v->get_ref<const std::string&>();
+    if (s.find('\0') != std::string::npos) return Fail(std::string("\"") + pName + "\" holds a zero byte");
+    value = XString(s.c_str());
+    return S_OK;
+}

@@ -1,0 +1,18 @@
+// The bundle compiler's program: starts the engine, compiles the manifest, shuts the engine down.
+#include <iostream>
+
+#include "BundleCompiler.h"
+#include "ObjectFileTool.h"
+#include "QimEngine.h"
+
+int main(int argc, char** argv)
+{
+    QueueObjectFileToolModules();
+    if (QimInitialise(0) != S_OK) {
+        std::cerr << "bdlc: the engine did not start\n";
+        return 1;
+    }
+    int result = RunBundleCompiler(argc, argv, std::cerr);
+    QimShutdown();
+    return result;
+}
