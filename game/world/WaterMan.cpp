@@ -93,12 +93,12 @@ uint32_t WaterMan::Update(uint32_t time)
         m_State.m_vTargetLevel = m_State.m_vLevel;
         EndRaise();
     }
-    if (m_State.m_vLevel.y < m_State.m_vTargetLevel.y) {
-        m_State.m_vLevel.y += 1.0f;
-        if (m_State.m_vLevel.y >= m_State.m_vTargetLevel.y) {
-            m_State.m_vLevel = m_State.m_vTargetLevel;
-            EndRaise();
-        }
+    if (m_State.m_vLevel.y < m_State.m_vTargetLevel.y) m_State.m_vLevel.y += 1.0f;
+    // Checked on every tick, not only after a step: a raise held open at or above its target
+    // (a restored block can say so) would keep the turn waiting for ever.
+    if (m_State.m_vLevel.y >= m_State.m_vTargetLevel.y) {
+        m_State.m_vLevel = m_State.m_vTargetLevel;
+        EndRaise();
     }
     return 20;
 }

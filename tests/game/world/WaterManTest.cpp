@@ -210,6 +210,27 @@ TEST_F(WaterManTest, ARestoredBlockMustHoldALevelThatCanRise)
     EXPECT_TRUE(m_water->CheckState(block.data()));
 }
 
+TEST_F(WaterManTest, ARaiseRestoredAtOrAboveItsTargetClosesOnTheNextTick)
+{
+    Creatures({{0, 100}, {1, 100}});
+    m_water->Init();
+    for (float level : {55.0f, 60.0f}) {
+        m_water->RaiseWater();
+        std::vector<uint8_t> block = Save();
+        std::memcpy(&block[4], &level, 4);
+        ASSERT_TRUE(m_water->CheckState(block.data()));
+        m_water->LoadState(block.data());
+        m_water->PostRestore();
+        ASSERT_NE(S().m_nRaiseActivity, -1);
+        m_water->Update(20);
+        EXPECT_EQ(S().m_nRaiseActivity, -1) << level;
+        EXPECT_EQ(m_activities->GetActivityCount(), 0);
+        // The level comes to the target, as at the end of every rise.
+        EXPECT_EQ(WaterMan::GetLevel(), 55.0f);
+        m_water->Init();
+    }
+}
+
 TEST_F(WaterManTest, AnActivityIdThatNamesNoOpenActivityCountsAsNone)
 {
     Creatures({{0, 100}, {1, 100}});
