@@ -22,6 +22,7 @@
 #include "TeamLogic.h"
 #include "TurnLogic.h"
 #include "TextMan.h"
+#include "WaterMan.h"
 
 void QueueGameModuleClasses()
 {
@@ -41,6 +42,7 @@ void QueueGameModuleClasses()
     // The landscape unit's node classes.
     QueueLandscapeModuleClasses();
     QimClass::QueueRegistration(LandscapeMan::GetClassObject());
+    QimClass::QueueRegistration(WaterMan::GetClassObject());
 
     // Bodies, their collisions and explosions.
     for (QimClass* c : {CollidableEntity::GetClassObject(), CollisionMan::GetClassObject(),

@@ -81,6 +81,13 @@ void ActivityMan::SetActivityOwner(int32_t id, int32_t ownerId)
     }
 }
 
+bool ActivityMan::HasActivity(int32_t id) const
+{
+    for (int32_t i = 0; i < m_State.m_nActivities; ++i)
+        if (m_State.m_Activities[i].uId == id) return true;
+    return false;
+}
+
 BaseEntity** ActivityMan::GetActiveEntities(uint32_t level, int32_t* pCount)
 {
     int32_t n = 0;

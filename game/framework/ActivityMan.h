@@ -35,6 +35,8 @@ public:
     int32_t AddActivity(const char* pLabel, uint32_t level, const int32_t* pOwnerId);
     void RemoveActivity(int32_t id);
     void SetActivityOwner(int32_t id, int32_t ownerId);
+    // Whether an activity with the id is open.
+    bool HasActivity(int32_t id) const;
     // Entities owning activities of at least the level, in record order; valid until the
     // next call.
     BaseEntity** GetActiveEntities(uint32_t level, int32_t* pCount);

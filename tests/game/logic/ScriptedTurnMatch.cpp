@@ -63,9 +63,9 @@ struct ScriptedTurnMatch::World {
     CrateMan crates;
     HudMan hud;
     Camera camera;
-    WaterMan water;
     QimPtr<TaskObject> root;
     QimPtr<ActivityMan> activities;
+    QimPtr<WaterMan> water;
     QimPtr<PlayerMan> players;
     QimPtr<StatsMan> stats;
     QimPtr<TurnLogic> turn;
@@ -85,6 +85,8 @@ ScriptedTurnMatch::ScriptedTurnMatch(const ScriptedTurnMatchConfig& config)
     g_pTaskMan->SetRoot(root);
     w.activities = Make<ActivityMan>(CLSID_ActivityMan, root);
     w.activities->Release();
+    w.water = Make<WaterMan>(CLSID_WaterMan, root);
+    w.water->Release();
     w.players = Make<PlayerMan>(CLSID_PlayerMan, root);
     w.players->Release();
     w.stats = Make<StatsMan>(CLSID_StatsMan, root);
@@ -149,6 +151,7 @@ ScriptedTurnMatch::~ScriptedTurnMatch()
     w.stats = nullptr;
     w.players = nullptr;
     w.activities = nullptr;
+    w.water = nullptr;
     g_pTaskMan->ClearRoot();
     w.root = nullptr;
     w.taskMan = nullptr;
@@ -165,7 +168,7 @@ uint32_t ScriptedTurnMatch::Deaths() const
 }
 
 uint32_t ScriptedTurnMatch::CratesDropped() const { return m_pWorld->crates.m_uDropCount; }
-int32_t ScriptedTurnMatch::WaterRises() const { return m_pWorld->water.m_nRises; }
+float ScriptedTurnMatch::WaterRise() const { return m_pWorld->water->m_State.m_vLevel.y - WaterMan::kStartLevel; }
 
 void ScriptedTurnMatch::Script()
 {

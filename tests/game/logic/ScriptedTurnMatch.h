@@ -42,7 +42,8 @@ public:
     uint32_t StatesSeen() const { return m_uStatesSeen; }
     uint32_t Deaths() const;
     uint32_t CratesDropped() const;
-    int32_t WaterRises() const;
+    // How far the water rose above the start level.
+    float WaterRise() const;
 
     struct World;
 

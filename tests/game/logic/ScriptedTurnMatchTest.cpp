@@ -28,7 +28,7 @@ TEST_F(ScriptedTurnMatchTest, PlaysFromMatchStartThroughEveryTurnStateToTheResul
                        kTurnApplyingWeapon, kTurnEndingTurn, kTurnHandingOver, kTurnMatchOver, kTurnResults})
         EXPECT_TRUE(match.StatesSeen() >> s & 1) << "state " << s;
     EXPECT_TRUE(match.Turn()->GetFlags() & kTurnSuddenDeath);
-    EXPECT_GT(match.WaterRises(), 0);
+    EXPECT_GT(match.WaterRise(), 0.0f);
     EXPECT_GT(match.CratesDropped(), 0u);
     EXPECT_GE(match.Deaths(), 3u) << "every creature of two of the three teams";
     const TeamLogic* teams = TeamLogic::GetInstance();

@@ -230,10 +230,10 @@ TEST_F(TurnLogicTest, TheWaterRisesAfterEveryTurnByTheSchemesName)
         Start({{1}, {1}});
         ToInTurn();
         if (c.suddenDeath) S().uFlags |= kTurnSuddenDeath;
-        m_water.m_nRises = 0;
+        m_water.Init();
         Turn().EndingTurn();
         ASSERT_TRUE(TickUntil(kTurnReplay));
-        EXPECT_EQ(m_water.m_nRises, c.rises);
+        EXPECT_EQ(m_water.m_State.m_vTargetLevel.y, 45.0f + 10.0f * float(c.rises));
         EXPECT_EQ(m_pellums.m_nTotemPasses, 1);
         EXPECT_EQ(m_pellums.m_nPoisonPasses, 1);
     }

@@ -146,7 +146,7 @@ TEST_F(LandscapeManager, DropPositions)
     Game().SetLevelFile("Flat");
     MakeManager();  // 0.48 units per pixel: 122.88 x 61.44, ground top at (127 - 100) x 0.48
     WaterMan water;
-    water.m_fLevel = 5;
+    water.m_State.m_vLevel.y = 5;
     SeedLogicRandom(3);
     const XMath::XVector3f drop = m_man->FindDropPosition(false, true, true, 3.5f, -1);
     EXPECT_GE(drop.x, 16.0f);
@@ -156,7 +156,7 @@ TEST_F(LandscapeManager, DropPositions)
 
     // Ground below the water everywhere: 500 fresh columns in the first pass, one more, then
     // the search fails.
-    water.m_fLevel = 20;
+    water.m_State.m_vLevel.y = 20;
     XMath::XVector3f failed{};
     EXPECT_EQ(DrawsOf([&] { failed = m_man->FindDropPosition(true, true, true, 3.5f, -1); }), 502u);
     EXPECT_EQ(failed.x, -1.0f);
@@ -171,7 +171,7 @@ TEST_F(LandscapeManager, SurfacePointsWithOneTry)
     Game().SetLevelFile("Flat");
     MakeManager();
     WaterMan water;
-    water.m_fLevel = 0;
+    water.m_State.m_vLevel.y = 0;
     // n = 0 is exactly one try of two draws; a given flag ends false even when it found.
     bool found = true;
     XMath::XVector3f point{};
@@ -185,7 +185,7 @@ TEST_F(LandscapeManager, SurfacePointsWithOneTry)
     // Several tries, accepted before the last: found.
     EXPECT_TRUE((m_man->FindRandomSurfacePoint(false, 5, &found, 0, 0, 2), found));
     // Under water: never accepted, the result stays (-1, -1, 0).
-    water.m_fLevel = 50;
+    water.m_State.m_vLevel.y = 50;
     const XMath::XVector3f none = m_man->FindRandomSurfacePoint(false, 3, &found, 10, 200, 2);
     EXPECT_FALSE(found);
     EXPECT_EQ(none.x, -1.0f);

@@ -1,0 +1,53 @@
+#include "WaterStateFuzzInput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "ActivityMan.h"
+#include "PellumMan.h"
+#include "QimPtr.h"
+#include "WaterMan.h"
+
+namespace {
+
+// A rise closes within its height in ticks, since the check keeps it where a step of one unit
+// moves the level; rises too long to wait for are left at the tick limit.
+constexpr double kTickLimit = 20000;
+
+bool RiseEnds(WaterMan& water)
+{
+    const double height = double(water.m_State.m_vTargetLevel.y) - double(water.m_State.m_vLevel.y);
+    const double ticks = height > 0 ? std::ceil(height) + 1 : 1;
+    for (double t = 0; t < ticks && t < kTickLimit; ++t) water.Update(20);
+    return water.m_State.m_nRaiseActivity == -1 || ticks >= kTickLimit;
+}
+
+}  // namespace
+
+void RunWaterStateFuzzInput(const uint8_t* pData, size_t size)
+{
+    Pellum creatures[2];
+    creatures[1].m_uTeam = 1;
+    PellumMan pellums;
+    for (Pellum& p : creatures) pellums.m_Pellums.push_back(&p);
+    QimPtr<ActivityMan> activities(static_cast<ActivityMan*>(CreateTaskObject(CLSID_ActivityMan)));
+    QimPtr<WaterMan> water(static_cast<WaterMan*>(CreateTaskObject(CLSID_WaterMan)));
+    activities->Init();
+    water->Init();
+    water->RaiseWater();
+    water->Update(20);
+
+    std::vector<uint8_t> block(water->GetStateSize());
+    water->SaveState(block.data());
+    std::memcpy(block.data(), pData, std::min(size, block.size()));
+    if (!water->CheckState(block.data())) return;
+    water->LoadState(block.data());
+    water->PostRestore();
+    if (!RiseEnds(*water)) std::abort();
+    water->RaiseWater();
+    if (!activities->HasActivity(water->m_State.m_nRaiseActivity)) std::abort();
+    if (!RiseEnds(*water)) std::abort();
+}
