@@ -208,14 +208,15 @@ HRESULT XParticleSetDescriptor::Bind()
     if (m_ImageName.IsEmpty() || !resources || resources->GetImage(m_ImageName.c_str(), image.Receive()) < 0 || !image)
         return E_FAIL;
     const uint32_t width = image->GetWidth(), height = image->GetHeight();
-    if (m_uFlags & kParticleFrameCounts) {
-        m_uFrameWidth = static_cast<uint16_t>(Quotient(width, m_uFrameWidth));
-        m_uFrameHeight = static_cast<uint16_t>(Quotient(height, m_uFrameHeight));
-    }
-    const uint32_t frames = Quotient(width, m_uFrameWidth) * Quotient(height, m_uFrameHeight);
+    const bool counts = (m_uFlags & kParticleFrameCounts) != 0;
+    const auto frameWidth = static_cast<uint16_t>(counts ? Quotient(width, m_uFrameWidth) : m_uFrameWidth);
+    const auto frameHeight = static_cast<uint16_t>(counts ? Quotient(height, m_uFrameHeight) : m_uFrameHeight);
+    const uint32_t frames = Quotient(width, frameWidth) * Quotient(height, frameHeight);
     // The frame count is a byte: a larger grid would have its count cut and its frame tables
-    // disagree with the frames the particles name.
+    // disagree with the frames the particles name. Refused, the descriptor stays as it was.
     if (frames > 255) return E_FAIL;
+    m_uFrameWidth = frameWidth;
+    m_uFrameHeight = frameHeight;
     m_uFlags &= static_cast<uint16_t>(~kParticleFrameCounts);
     m_uFrameCount = static_cast<uint8_t>(frames);
 

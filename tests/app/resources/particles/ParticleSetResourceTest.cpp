@@ -172,6 +172,11 @@ TEST_F(ParticleSets, BindIsRefusedTwiceWithoutAnImageAndForMoreThan255Frames)
         EXPECT_EQ(bad->GetShape(), nullptr);
         EXPECT_EQ(bad->GetFrameCount(), 0u);
     }
+    // Counts of 32 across and 8 down stay counts when refused.
+    QimPtr<XParticleSetDescriptor> many = New("square", 32, 8, kParticleFrameCounts);
+    EXPECT_EQ(many->Bind(), E_FAIL);
+    EXPECT_EQ(many->GetFrameWidth(), 32u);
+    EXPECT_EQ(many->GetFlags(), kParticleFrameCounts);
     // Frames 16 wide and 15 high make a grid of 16 x 17; 16 wide and 17 high one of 16 x 15.
     EXPECT_EQ(New("square", 16, 17)->Bind(), S_OK);
 }
