@@ -9,6 +9,7 @@
 #include "XCustomDescriptor.h"
 #include "XMeshDescriptor.h"
 #include "XNullDescriptor.h"
+#include "XParticleSetDescriptor.h"
 #include "XSpriteSetDescriptor.h"
 #include "XTextDescriptor.h"
 #include "TaskKinds.h"
@@ -72,6 +73,7 @@ void QueueResourceFileClasses()
         XBitmapDescriptor::GetClassObject(),
         XTextDescriptor::GetClassObject(),
         XMeshDescriptor::GetClassObject(),
+        XParticleSetDescriptor::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
 }

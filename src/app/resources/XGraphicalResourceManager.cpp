@@ -17,6 +17,7 @@
 #include "XMeshDescriptor.h"
 #include "XMeshInstance.h"
 #include "XNullDescriptor.h"
+#include "XParticleSetDescriptor.h"
 #include "XResourceManager.h"
 #include "XSpriteSetDescriptor.h"
 #include "XTextDescriptor.h"
@@ -43,6 +44,7 @@ const XInstancePoolOps* PoolOps(uint32_t kind)
     case kResourceBitmap: return &kInstancePoolOps<XBitmapInstance, true>;
     case kResourceCustom: return &kInstancePoolOps<XCustomInstance>;
     case kResourceSpriteSet: return &kInstancePoolOps<XSpriteSetInstance>;
+    case kResourceParticleSet: return &kInstancePoolOps<XParticleSetInstance>;
     case kResourceText: return &kInstancePoolOps<XTextInstance>;
     case kResourceMesh: return &kInstancePoolOps<XMeshInstance>;
     case kResourceNull: return &kInstancePoolOps<XNullInstance>;
@@ -608,6 +610,7 @@ QimClass* XGraphicalResourceManager::GetDescriptorClass(uint32_t kind)
     case kResourceBitmap: return XBitmapDescriptor::GetClassObject();
     case kResourceCustom: return XCustomDescriptor::GetClassObject();
     case kResourceSpriteSet: return XSpriteSetDescriptor::GetClassObject();
+    case kResourceParticleSet: return XParticleSetDescriptor::GetClassObject();
     case kResourceText: return XTextDescriptor::GetClassObject();
     case kResourceMesh: return XMeshDescriptor::GetClassObject();
     case kResourceNull: return XNullDescriptor::GetClassObject();

@@ -80,3 +80,11 @@ void XSpriteRenderStates::Apply(XSimpleShader* pShader, uint16_t flags)
     SetDepthWrite(pShader, (flags & kSpriteDepthWrite) != 0);
     SetAdditive(pShader, (flags & kSpriteAdditive) != 0);
 }
+
+uint16_t XSpriteRenderStates::Switch(XSimpleShader* pShader, uint16_t flags, uint16_t bit, bool on)
+{
+    if (bit == kSpriteDepthWrite) SetDepthWrite(pShader, on);
+    if (bit == kSpriteDepthLessEqual) SetDepthTest(pShader, on);
+    if (bit == kSpriteAdditive) SetAdditive(pShader, on);
+    return static_cast<uint16_t>(on ? flags | bit : flags & ~bit);
+}

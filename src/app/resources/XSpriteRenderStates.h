@@ -26,6 +26,9 @@ public:
     void SetAdditive(XSimpleShader* pShader, bool additive);
     // All three as the flags say.
     void Apply(XSimpleShader* pShader, uint16_t flags);
+    // The attribute of one flag bit (kSpriteDepthWrite, kSpriteDepthLessEqual or
+    // kSpriteAdditive) into the shader; the flags with that bit set or cleared.
+    uint16_t Switch(XSimpleShader* pShader, uint16_t flags, uint16_t bit, bool on);
 
 private:
     uint32_t m_uUsers = 0;

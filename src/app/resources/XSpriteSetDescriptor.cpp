@@ -253,21 +253,18 @@ HRESULT XSpriteSetDescriptor::Unbind()
 
 HRESULT XSpriteSetDescriptor::SetDepthWrite(bool on)
 {
-    s_states.SetDepthWrite(GetShader(), on);
-    m_uFlags = static_cast<uint16_t>(on ? (m_uFlags | kSpriteDepthWrite) : (m_uFlags & ~kSpriteDepthWrite));
+    m_uFlags = s_states.Switch(GetShader(), m_uFlags, kSpriteDepthWrite, on);
     return S_OK;
 }
 
 HRESULT XSpriteSetDescriptor::SetDepthTest(bool lessEqual)
 {
-    s_states.SetDepthTest(GetShader(), lessEqual);
-    m_uFlags = static_cast<uint16_t>(lessEqual ? (m_uFlags | kSpriteDepthLessEqual) : (m_uFlags & ~kSpriteDepthLessEqual));
+    m_uFlags = s_states.Switch(GetShader(), m_uFlags, kSpriteDepthLessEqual, lessEqual);
     return S_OK;
 }
 
 HRESULT XSpriteSetDescriptor::SetAdditive(bool additive)
 {
-    s_states.SetAdditive(GetShader(), additive);
-    m_uFlags = static_cast<uint16_t>(additive ? (m_uFlags | kSpriteAdditive) : (m_uFlags & ~kSpriteAdditive));
+    m_uFlags = s_states.Switch(GetShader(), m_uFlags, kSpriteAdditive, additive);
     return S_OK;
 }

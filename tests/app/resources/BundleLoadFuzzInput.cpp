@@ -15,6 +15,7 @@
 #include "XCustomDescriptor.h"
 #include "XMeshInstance.h"
 #include "XNullDescriptor.h"
+#include "XParticleSetDescriptor.h"
 #include "XSpriteSetDescriptor.h"
 
 namespace {
@@ -133,6 +134,7 @@ void RunBundleLoadFuzzInput(const uint8_t* pData, size_t size)
     Require(grm->GetFreeInstances(kResourceNull) == XNullInstance::Pool().GetCapacity());
     Require(grm->GetFreeInstances(kResourceBitmap) == XBitmapInstance::Pool().GetCapacity());
     Require(grm->GetFreeInstances(kResourceCustom) == XCustomInstance::Pool().GetCapacity());
+    Require(grm->GetFreeInstances(kResourceParticleSet) == XParticleSetInstance::Pool().GetCapacity());
     Require(grm->GetFreeInstances(kResourceSpriteSet) == XSpriteSetInstance::Pool().GetCapacity());
     Require(grm->GetFreeInstances(kResourceMesh) == XMeshInstance::Pool().GetCapacity());
 }

@@ -8,6 +8,7 @@
 #include "QimClock.h"
 #include "ResourceTest.h"
 #include "XCullSortAction.h"
+#include "XParticleSetDescriptor.h"
 
 namespace {
 
@@ -246,8 +247,9 @@ TEST_F(ManagerState, TheEngineSettingsSizeThePoolsAndShutdownEmptiesThem)
     EXPECT_EQ(grm->GetFreeInstances(kResourceNull), 32u) << "GRM.MaxNulls";
     EXPECT_EQ(grm->GetFreeInstances(kResourceBitmap), 256u) << "GRM.MaxBitmaps";
     EXPECT_EQ(grm->GetFreeInstances(kResourceMesh), 128u) << "GRM.MaxMeshes";
-    EXPECT_EQ(grm->GetFreeInstances(kResourceParticleSet), 0u) << "no particle-set pool yet";
-    EXPECT_EQ(grm->SetPoolSize(kResourceParticleSet, 4), E_NOTIMPL);
+    EXPECT_EQ(grm->GetFreeInstances(kResourceParticleSet), 0u) << "GRM.MaxParticleSets is not set";
+    EXPECT_EQ(grm->SetPoolSize(kResourceParticleSet, 4), S_OK);
+    EXPECT_EQ(grm->GetFreeInstances(kResourceParticleSet), 4u);
     ASSERT_EQ(LoadMemory("n", Bundle({{"n", 0}})), S_OK);
     QimPtr<IXResourceInstance> held;
     ASSERT_EQ(grm->CreateInstance("n", held.Receive(), 0, 0), S_OK);
@@ -256,6 +258,7 @@ TEST_F(ManagerState, TheEngineSettingsSizeThePoolsAndShutdownEmptiesThem)
     held = nullptr;
     EXPECT_EQ(grm->Shutdown(), S_OK);
     EXPECT_EQ(XNullInstance::Pool().GetCapacity(), 0u);
+    EXPECT_EQ(XParticleSetInstance::Pool().GetCapacity(), 0u);
 }
 
 }  // namespace
