@@ -16,6 +16,7 @@
 #include "Player.h"
 #include "PlayerMan.h"
 #include "RawInputTranslator.h"
+#include "RandomLandscape.h"
 #include "ReplayMan.h"
 #include "StatsMan.h"
 #include "TaskMan.h"
@@ -41,6 +42,7 @@ void QueueGameModuleClasses()
     // The landscape unit's node classes.
     QueueLandscapeModuleClasses();
     QimClass::QueueRegistration(LandscapeMan::GetClassObject());
+    QimClass::QueueRegistration(RandomLandscape::GetClassObject());
 
     // Bodies, their collisions and explosions.
     for (QimClass* c : {CollidableEntity::GetClassObject(), CollisionMan::GetClassObject(),
