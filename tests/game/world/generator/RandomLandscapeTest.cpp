@@ -315,3 +315,40 @@ TEST(MaskLayoutTable, EveryLayoutFitsTheWorkArraysAndTheGivenRowsAreExact)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Generator, FullWorkArraysDropInsteadOfOverrunning)
+{
+    m_gen->Regenerate(0x20, 1);
+    m_gen->TimedUpdate(0);
+    const uint32_t width = m_gen->m_nMaskWidth;
+    std::vector<uint8_t> mask(size_t(width) * m_gen->m_nMaskHeight, 0);
+    // A full ring takes no more neighbours; the span itself is still filled.
+    m_gen->m_nRingHead = 5;
+    m_gen->m_nRingCount = int32_t(RandomLandscape::kFillRingSize);
+    EXPECT_EQ(m_gen->FillSpan(100, 300, mask.data()), 0u);
+    EXPECT_EQ(m_gen->m_nRingCount, int32_t(RandomLandscape::kFillRingSize));
+    for (uint32_t x : {0u, 99u, 101u, width - 1}) EXPECT_EQ(mask[size_t(300) * width + x], 255) << x;
+    EXPECT_EQ(mask[size_t(301) * width + 100], 0);
+    // One short of full takes one more, at head + count.
+    m_gen->m_nRingCount = int32_t(RandomLandscape::kFillRingSize) - 1;
+    std::fill(mask.begin(), mask.end(), 0);
+    mask[size_t(300) * width + 99] = 255;
+    mask[size_t(300) * width + 101] = 255;
+    m_gen->FillSpan(100, 300, mask.data());
+    EXPECT_EQ(m_gen->m_nRingCount, int32_t(RandomLandscape::kFillRingSize));
+    EXPECT_EQ(m_gen->m_FillRing[(5 + RandomLandscape::kFillRingSize - 1) % RandomLandscape::kFillRingSize].y, 301);
+
+    // The recorded outline points stop at their capacity.
+    m_gen->m_uLayoutFlags |= LAYOUT_RECORD_POINTS;
+    m_gen->m_nRecordedCount = 20000;
+    m_gen->DrawOutline(0);
+    EXPECT_EQ(m_gen->m_nRecordedCount, 20000u);
+    m_gen->m_nRecordedCount = 0;
+    m_gen->DrawOutline(0);
+    EXPECT_GT(m_gen->m_nRecordedCount, 100u);
+    EXPECT_LE(m_gen->m_nRecordedCount, 20000u);
+}
+
+}  // namespace
