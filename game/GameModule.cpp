@@ -16,6 +16,7 @@
 #include "Player.h"
 #include "PlayerMan.h"
 #include "RawInputTranslator.h"
+#include "RandomLandscape.h"
 #include "ReplayMan.h"
 #include "StatsMan.h"
 #include "TaskMan.h"
@@ -43,6 +44,7 @@ void QueueGameModuleClasses()
     QueueLandscapeModuleClasses();
     QimClass::QueueRegistration(LandscapeMan::GetClassObject());
     QimClass::QueueRegistration(WaterMan::GetClassObject());
+    QimClass::QueueRegistration(RandomLandscape::GetClassObject());
 
     // Bodies, their collisions and explosions.
     for (QimClass* c : {CollidableEntity::GetClassObject(), CollisionMan::GetClassObject(),

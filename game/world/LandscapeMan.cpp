@@ -74,7 +74,7 @@ void LandscapeMan::Init()
     m_Landscape.SetUnitsPerPixel(0.48f / static_cast<float>(s));
     const GameData* game = g_pGameDataMan ? g_pGameDataMan->GetGameData() : nullptr;
     if (game && game->GetLevelType() == kLevelTypeImageFile) {
-        RandomLandscape::Stop();
+        if (RandomLandscape* generator = RandomLandscape::GetInstance()) generator->Stop();
         if (m_Landscape.LoadLevelImage(game->GetLevelFile().c_str())) return;
         // A match must have a landscape to stand on, even without its picture.
         WriteDebugOutputF("LandscapeMan: the level \"%s\" cannot be loaded; the landscape stays blank\n",

@@ -96,9 +96,12 @@ TEST_F(LandscapeManager, MakesTheMatchLandscape)
     WriteLevel("Flat", 256, 128, 100);
     Game().SetLevelType(kLevelTypeImageFile);
     Game().SetLevelFile("Flat");
-    const uint32_t stops = RandomLandscape::s_nStops;
+    QimPtr<RandomLandscape> generator(
+        static_cast<RandomLandscape*>(static_cast<BaseTask*>(CreateTask(CLSID_RandomLandscape))));
+    ASSERT_TRUE(generator);
+    generator->m_State = RandomLandscape::kTopEdges;
     MakeManager();
-    EXPECT_EQ(RandomLandscape::s_nStops, stops + 1);
+    EXPECT_EQ(generator->m_State, uint32_t(RandomLandscape::kIdle));
     EXPECT_EQ(Land().GetWidthPixels(), 256);
     EXPECT_TRUE(Land().IsPixelSolid(10, 100));
     EXPECT_FALSE(Land().IsPixelSolid(10, 99));
