@@ -16,7 +16,6 @@
 #include "PellumMan.h"
 #include "PellumsPSPApp.h"
 #include "PlayerMan.h"
-#include "QimDebug.h"
 #include "TurnLogic.h"
 #include "WeaponMan.h"
 #include "XCamera.h"
@@ -419,14 +418,4 @@ bool Camera::CheckState(const uint8_t* pBuffer)
         if (!(std::fabs(v) <= kFarthestValue)) return false;
     if (b.m_uZoomLevel > 2 || b.m_uMode > kCameraModeOverview) return false;
     return BaseEntity::CheckState(pBuffer + sizeof(CameraStateBlock));
-}
-
-void Camera::ReportStateDiff(const uint8_t* pA, const uint8_t* pB)
-{
-    const CameraStateBlock a = ReadStateBlock<CameraStateBlock>(pA), b = ReadStateBlock<CameraStateBlock>(pB);
-    if (std::memcmp(&a, &b, sizeof(CameraStateBlock)) != 0)
-        WriteDebugOutputF("Camera: centre %g,%g / %g,%g, distance %g / %g, pan %g,%g / %g,%g, mode %u / %u\n",
-                          a.m_vCentre.x, a.m_vCentre.y, b.m_vCentre.x, b.m_vCentre.y, a.m_fDistance, b.m_fDistance,
-                          a.m_vPan.x, a.m_vPan.y, b.m_vPan.x, b.m_vPan.y, a.m_uMode, b.m_uMode);
-    BaseEntity::ReportStateDiff(pA + sizeof(CameraStateBlock), pB + sizeof(CameraStateBlock));
 }

@@ -85,7 +85,6 @@ public:
     uint32_t SaveState(uint8_t* pBuffer) override;
     uint32_t LoadState(const uint8_t* pBuffer) override;
     bool CheckState(const uint8_t* pBuffer) override;
-    void ReportStateDiff(const uint8_t* pA, const uint8_t* pB) override;
     uint32_t GetStateSize() override { return sizeof(CameraStateBlock) + BaseEntity::GetStateSize(); }
 
     // Set, the next apply takes the wanted view at once and clears it (after a restore).
@@ -96,7 +95,7 @@ public:
     float m_fZoomEase;  // the same for the distance
 
 private:
-    // Widths and height of the view at distance 1.
+    // The width and height of the view at distance 1.
     void GetViewSize(float* pWidth, float* pHeight) const;
     bool IsWideView();
     void Apply();
