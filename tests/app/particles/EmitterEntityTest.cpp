@@ -243,8 +243,47 @@ TEST_F(EmitterEntityTest, AnUnknownResourceGivesNoInstanceButTheEmitterStillRuns
     EXPECT_EQ(e->GetRefCount(), 1u);
 }
 
+// Unless the entity took its set out again, the graph all instances share would go on drawing
+// the last particles of an emitter long gone, and keep them alive.
+TEST_F(EmitterEntityTest, AnEntitysEndTakesItsParticleSetOutOfASharedGraph)
+{
+    const uint32_t sets = XParticleSet::GetClassObject()->GetLiveCount();
+    QimPtr<XEmitterEntity> e = Start(NewDescription("shared"));
+    XShape* shape = static_cast<XShape*>(
+        static_cast<XGroup*>(static_cast<XCustomDescriptor*>(grm->FindDescriptor("shared"))->GetGraph())->GetChildren()[0]);
+    EXPECT_EQ(DrawnShape(e), shape) << "no copy";
+    EXPECT_EQ(shape->GetGeometry(), e->GetDescription()->GetParticleSet());
+    service->KillAllEmitters();
+    service->Update(0);
+    e = nullptr;
+    EXPECT_EQ(shape->GetGeometry(), nullptr);
+    EXPECT_EQ(XParticleSet::GetClassObject()->GetLiveCount(), sets);
+}
+
+// Children stay alive after they expire while their parent runs; a parent that goes on request
+// takes them with it, or they would run for ever.
+TEST_F(EmitterEntityTest, AParentAskedToGoTakesItsChildrenWithIt)
+{
+    QimPtr<XEmitterEntity> e = Start(NewDescription(), NewDescription(), NewDescription());
+    service->AdvanceClock(0);
+    service->AdvanceClock(300);
+    ASSERT_EQ(service->GetEmitterCount(), 9);
+    e->SetKillRequested(true);
+    for (uint32_t t = 0; t < 40 && service->GetEmitterCount() > 0; ++t) service->AdvanceClock(100);
+    EXPECT_EQ(service->GetEmitterCount(), 0);
+    e = nullptr;
+    EXPECT_EQ(XEmitterEntity::GetLiveCount(), 0u);
+}
+
 TEST_F(EmitterEntityTest, AGraphWhoseChildIsNoShapeKeepsItsChild)
 {
+    // A resource of another kind has no graph to fill at all.
+    QimPtr<XEmitterEntity> bitmap = Start(NewDescription("spark"));
+    ASSERT_TRUE(bitmap->GetInstance());
+    EXPECT_EQ(bitmap->GetInstance()->GetKind(), kResourceBitmap);
+    service->Update(0);
+    EXPECT_EQ(bitmap->GetParticleCount(), 1);
+
     QimPtr<XEmitterEntity> e = Start(NewDescription("nested"));
     auto* instance = static_cast<XCustomInstance*>(e->GetInstance());
     ASSERT_TRUE(instance);

@@ -1,7 +1,7 @@
 // The fixture of the particle service's tests: the resource fixture with a particle service,
 // the six particle-graph builders registered under their names, a bitmap "spark" over a 4 x 4
 // image and custom resources built from it ("sparks": 2 x 2 frames, each instance its own
-// copy), and descriptions of every emitter kind.
+// copy; "shared": one graph for all), and descriptions of every emitter kind.
 #pragma once
 #include "KindTest.h"
 #include "ParticleService.h"
@@ -39,6 +39,7 @@ protected:
         ASSERT_EQ(LoadMemory("bitmaps", KindBundle({spark})), S_OK);
         // Custom data 0 is "spark", 1 the number 12, 2 a name no resource has, 3 a custom resource.
         ASSERT_EQ(LoadMemory("customs", KindBundle({NewCustom("sparks", kCustomCopyGraph, 2, -1, 0),
+                                                    NewCustom("shared", 0, 2, -1, 0),
                                                     NewCustom("nested", kCustomCopyGraph, 6, -1, -1)})),
                   S_OK);
     }
