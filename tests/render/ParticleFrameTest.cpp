@@ -19,18 +19,8 @@ protected:
         RenderTestBase::SetUp();
         service = static_cast<ParticleService*>(CreateTask(CLSID_ParticleService));
         ASSERT_TRUE(service);
-        manager = QimNewObject<XIPhoneRenderManager>();
+        manager = NewGreyScreenManager(kWidth, kHeight, 1);  // 0.25 units a pixel
         ASSERT_TRUE(manager);
-        XScreenSettings settings{};
-        settings.width = kWidth;
-        settings.height = kHeight;
-        manager->SetScreenDescription(&settings);
-        ASSERT_EQ(manager->Initialise(), S_OK);
-        const XMath::XColor4f grey = {0.2f, 0.2f, 0.2f, 1.0f};
-        manager->SetClearColour(1, &grey);
-        manager->SetClearDepth(1, 1.0f);
-        ASSERT_EQ(manager->SetCameraCount(1), S_OK);
-        manager->SetCamera(0, NewTopDownCamera());  // 0.25 units a pixel
         ASSERT_EQ(particle_bundles::LoadAll(resources), S_OK);
     }
     void TearDown() override
