@@ -6,6 +6,12 @@
 #include "BaseManager.h"
 #include "CollidableEntity.h"
 #include "CollisionMan.h"
+#include "CustomDraw.h"
+#include "BaseLava.h"
+#include "BaseWater.h"
+#include "BubbleMan.h"
+#include "PCWater.h"
+#include "XCustomDraw.h"
 #include "ExplosionMan.h"
 #include "GameDataClasses.h"
 #include "GameLogic.h"
@@ -44,6 +50,11 @@ void QueueGameModuleClasses()
     QueueLandscapeModuleClasses();
     QimClass::QueueRegistration(LandscapeMan::GetClassObject());
     QimClass::QueueRegistration(WaterMan::GetClassObject());
+    // The custom-draw shapes and the entities that draw the liquids themselves.
+    QueueCustomDrawShapeClasses();
+    for (QimClass* c : {CustomDraw::GetClassObject(), BaseWater::GetClassObject(), PCWater::GetClassObject(),
+                        BaseLava::GetClassObject(), PCLava::GetClassObject(), BubbleMan::GetClassObject()})
+        QimClass::QueueRegistration(c);
     QimClass::QueueRegistration(RandomLandscape::GetClassObject());
 
     // Bodies, their collisions and explosions.
