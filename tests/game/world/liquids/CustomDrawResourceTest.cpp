@@ -3,6 +3,7 @@
 // group's transform, and no node at all when the bundles lack the resource.
 #include <gtest/gtest.h>
 
+#include "BubbleMan.h"
 #include "CustomDraw.h"
 #include "GameTestTasks.h"
 #include "Qimmo.h"
@@ -15,6 +16,10 @@
 #include "XGraphSet.h"
 #include "XGraphicalResourceManager.h"
 #include "XMemoryStream.h"
+#include "XShader.h"
+#include "XSpriteSet.h"
+#include "XSpriteSetDescriptor.h"
+#include "XTextureMap.h"
 #include "XStateManager.h"
 #include "XTransform.h"
 
@@ -76,13 +81,32 @@ protected:
         ASSERT_EQ(RegisterCustomDrawCallbacks(m_grm.get()), S_OK);
         m_entity = QimPtr<CustomDraw>(static_cast<CustomDraw*>(CreateTaskObject(CLSID_CustomDraw)));
     }
+    // The custom resource, and the bubble sprites of the fallback theme (there is no set-up
+    // store here): one frame over the whole texture.
     void LoadCustomDraw()
     {
         QimPtr<XCustomDescriptor> d = QimNewObject<XCustomDescriptor>();
         d->SetResourceId(XString("CustomDraw"));
         d->SetCallbackIndices(0, 1, -1);
+        QimPtr<XTexFont> font = QimNewContainer<XTexFont>();
+        font->m_CharCoords.MakeWritable(1)[0] = {0, 0};
+        font->m_CharSizes.MakeWritable(1)[0] = {1, 1};
+        QimPtr<XOglTextureMap> map = QimNewContainer<XOglTextureMap>();
+        map->SetEnable(true);
+        font->m_TextureStages.Append(map.get());
+        QimPtr<XShape> shape = QimNewContainer<XShape>();
+        shape->SetGeometry(QimPtr<XSpriteSet>(QimNewContainer<XSpriteSet>()));
+        shape->SetShader(font);
+        QimPtr<XGroup> group = QimNewContainer<XGroup>();
+        group->GetChildren().Append(shape.get());
+        QimPtr<XSpriteSetDescriptor> sprites = QimNewObject<XSpriteSetDescriptor>();
+        sprites->SetResourceId(XString("Arctic_Bubble"));
+        sprites->SetShape(shape);
+        sprites->SetGroup(group);
+        sprites->SetLayout({{}, 1, 1, 1, 1, 1});
         QimPtr<IXGraphSet> set = NewSet();
         set->AddGraph(&GUID_GeometryGraph, d.get(), d->GetName());
+        set->AddGraph(&GUID_GeometryGraph, sprites.get(), sprites->GetName());
         const std::string bytes = Bytes(set);
         ASSERT_EQ(m_grm->LoadBundleEx("customs", bytes.data(), uint32_t(bytes.size())), S_OK);
     }
@@ -136,6 +160,30 @@ TEST_F(CustomDrawResource, WithoutTheResourceThereIsNoNodeAndNoInstance)
     EXPECT_EQ(m_entity->CreateDrawNode(instance.Receive(), 14, 0), nullptr);
     EXPECT_FALSE(instance);
     EXPECT_EQ(m_entity->GetGroup(), nullptr);
+}
+
+TEST_F(CustomDrawResource, BubbleSpritesFollowTheBubblesAndGoWithThem)
+{
+    LoadCustomDraw();
+    QimPtr<BubbleMan> bubbles(static_cast<BubbleMan*>(CreateTaskObject(CLSID_BubbleMan)));
+    bubbles->Init();
+    XSpriteSetInstance* sprites = bubbles->GetSprites();
+    ASSERT_TRUE(sprites);
+    EXPECT_EQ(sprites->GetSpriteCount(), 256u);
+    bubbles->UpdateBubbles(0);
+    bubbles->AddBubble(10.0f, 5.0f);
+    bubbles->AddBubble(20.0f, 44.5f);
+    bubbles->AddBubble(30.0f, 6.0f);
+    bubbles->UpdateBubbles(100);  // the second reaches the surface (no water manager: level 45)
+    ASSERT_EQ(bubbles->GetBubbleCount(), 2u);
+    const uint8_t* enable = sprites->GetEnableArray();
+    EXPECT_EQ(enable[0], 1);
+    EXPECT_EQ(enable[1], 1);
+    EXPECT_EQ(enable[2], 0) << "the removed bubble's sprite";
+    const XMath::XCoord3f* positions = sprites->GetPositionArrayConst();
+    EXPECT_EQ(positions[1].x, bubbles->GetBubble(1).x) << "the last bubble took slot 1";
+    EXPECT_EQ(positions[1].y, bubbles->GetBubble(1).y);
+    EXPECT_EQ(sprites->GetSizeArray()[0].x, bubbles->GetBubble(0).fSize);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The liquids drawn in an off-screen GL surface through the draw action's handler for custom
-// drawing: water and lava at level 45 over a landscape-coloured background, the fallback
-// textures, the opaque sea of a level picture, and a node without a task.
+// drawing, over the device landscape as the landscape layer draws it first: water and lava at
+// level 45, the fallback textures, the opaque sea of a level picture, nodes without a task and
+// the liquid shapes, which draw nothing.
+#include "Camera.h"
 #include "EglOffscreenSurface.h"
+#include "LandscapeMan.h"
 #include "LiquidsTest.h"
 #include "PCWater.h"
 #include "SceneModule.h"
@@ -21,7 +24,11 @@ namespace {
 
 // 84 x 90 pixels over x -100 to 740 and y 0 to 90: one pixel row per unit of height.
 constexpr int kWidth = 84, kHeight = 90;
+// The landscape: one pixel per world unit from the origin, every pixel solid in this colour.
 constexpr uint8_t kLand[3] = {200, 100, 0};
+constexpr uint32_t kLandPixel = 0xFF0064C8u;  // R, G, B, A bytes
+constexpr float kOrtho[16] = {2.0f / 840, 0, 0, 0, 0, 2.0f / 90, 0, 0, 0, 0, 1, 0, 100.0f * 2 / 840 - 1, -1, 0, 1};
+constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 class LiquidsGl : public LiquidsTest {
 protected:
@@ -44,16 +51,21 @@ protected:
         m_context = QimNewObject<XOglContext>();
         m_context->MakeCurrent();
         XglES::ReadCapabilities();
-        const float ortho[16] = {2.0f / 840, 0, 0, 0, 0, 2.0f / 90, 0, 0, 0, 0, 1, 0, 100.0f * 2 / 840 - 1, -1, 0, 1};
-        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        m_context->SetProjection(ortho);
-        m_context->SetModelView(identity);
+        m_context->SetProjection(kOrtho);
+        m_context->SetModelView(kIdentity);
         IUnknown* made = QimCreateInstance(CLSID_XOglDrawAction);
         ASSERT_TRUE(made);
         made->QueryInterface(IID_IXOglDrawAction, reinterpret_cast<void**>(m_action.Receive()));
         ASSERT_TRUE(m_action);
         ASSERT_EQ(m_action->SetRenderContext(m_context.get()), S_OK);
         ASSERT_EQ(m_action->GetDispatchTable()->AddHandler(XCustomDraw::GetClassObject(), &CustomDraw::DrawHandler, 0), S_OK);
+        iPhoneLandscape::ResetTextureTable();
+        m_landscape = static_cast<LandscapeMan*>(CreateTaskObject(CLSID_LandscapeMan));
+        iPhoneLandscape& land = m_landscape->GetDeviceLandscape();
+        land.SetUnitsPerPixel(1.0f);
+        ASSERT_TRUE(land.NewLandscape(1280, 640, false));
+        land.FillImage(kLandPixel);
+        m_camera.m_vEye = {320, 45, 2000};  // far enough back to reach every chunk in view
         m_files = GetResourceManager();
         // Arctic's sea, half transparent; its top; Hell's lava and its top, opaque.
         AddPicture("Arctic_WaterFront", {0, 0, 200, 128});
@@ -64,6 +76,8 @@ protected:
     void TearDown() override
     {
         m_action = nullptr;
+        m_landscape = nullptr;
+        iPhoneLandscape::ResetTextureTable();
         m_context = nullptr;
         if (m_files) m_files->Purge(true);
         m_files = nullptr;
@@ -85,11 +99,17 @@ protected:
             for (uint32_t c = 0; c < 4; ++c) data[4 * i + c] = rgba[c];
         ASSERT_EQ(m_files->AddImage(("Liquids/" + name + ".tga").c_str(), image), S_OK);
     }
-    // The frame: the background, then the node through the draw action.
-    void Draw(XCustomDraw* node)
+    // The frame: the landscape, then the node through the draw action.
+    void Draw(XContainer* node)
     {
-        g_gl.ClearColor(kLand[0] / 255.0f, kLand[1] / 255.0f, kLand[2] / 255.0f, 1);
+        g_gl.ClearColor(0, 0, 0, 1);
         g_gl.Clear(xgl::COLOR_BUFFER_BIT | xgl::DEPTH_BUFFER_BIT);
+        g_gl.MatrixMode(xgl::PROJECTION);
+        g_gl.LoadMatrixf(kOrtho);
+        g_gl.MatrixMode(xgl::MODELVIEW);
+        g_gl.LoadMatrixf(kIdentity);
+        ASSERT_EQ(iPhoneLandscape::DrawCallback(nullptr, m_landscape->GetDeviceLandscape().GetNode()), S_OK);
+        ExpectColour(Pixel(40, 20), kLand[0], kLand[1], kLand[2], "the landscape first");
         EXPECT_EQ(m_action->Apply(node), S_OK);
     }
     QimPtr<XCustomDraw> NodeFor(TaskObject* task, uint32_t userId = 0)
@@ -116,6 +136,8 @@ protected:
     QimPtr<XOglContext> m_context;
     QimPtr<IXOglDrawAction> m_action;
     QimPtr<IXResourceManager> m_files;
+    QimPtr<LandscapeMan> m_landscape;
+    Camera m_camera;
 };
 
 TEST_F(LiquidsGl, AWaterThemeWithoutItsOwnTexturesShowsArcticsSeaBelowTheLevel)
@@ -181,9 +203,7 @@ TEST_F(LiquidsGl, TheLiquidShapesDrawNothing)
     for (XNode* n : {static_cast<XNode*>(front.get()), static_cast<XNode*>(back.get()), static_cast<XNode*>(patch.get()),
                      static_cast<XNode*>(directional.get())})
         group->GetChildren().Append(n);
-    g_gl.ClearColor(kLand[0] / 255.0f, kLand[1] / 255.0f, kLand[2] / 255.0f, 1);
-    g_gl.Clear(xgl::COLOR_BUFFER_BIT);
-    EXPECT_EQ(m_action->Apply(group), S_OK);
+    Draw(group);
     for (int y : {5, 45, 85}) ExpectColour(Pixel(40, y), kLand[0], kLand[1], kLand[2], "untouched");
 }
 
