@@ -12,11 +12,14 @@
 #include "BaseWater.h"
 #include "BenchRatios.h"
 #include "BubbleMan.h"
+#include "PCWater.h"
 #include "GameModule.h"
 #include "QimAlloc.h"
 #include "QimCoreModule.h"
 #include "QimDebug.h"
-#include "TaskMan.h"
+#include "QimEngine.h"
+#include "SceneModule.h"
+#include "XCtrModule.h"
 
 namespace {
 
@@ -24,9 +27,15 @@ struct Engine {
     Engine()
     {
         QueueBaseModuleClasses();
+        RegisterBaseUnit();
+        QueueCtrModuleClasses();
+        RegisterCtrUnit();
+        QueueSceneModuleClasses();
+        RegisterSceneUnit();
         QueueAppModuleClasses();
+        RegisterAppUnit();
         QueueGameModuleClasses();
-        QimClass::RegisterQueued();
+        QimInitialise(0);  // the math unit's tables, which the waves' sine and cosine read
         SetDebugOutputEnabled(false);
         water = static_cast<BaseWater*>(CreateTaskObject(CLSID_PCWater));
         water->Init();
