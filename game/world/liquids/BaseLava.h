@@ -41,7 +41,6 @@ public:
     void Init() override;
     void Shutdown() override;
     uint32_t FrameUpdate(uint32_t clock) override;
-    uint32_t GetTaskFlags() override { return kTaskFlagsDrawing; }
     virtual void CreateResources() {}
 
     void SimulateWaves(float dt);

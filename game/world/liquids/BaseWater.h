@@ -59,7 +59,6 @@ public:
     void Init() override;
     void Shutdown() override;
     uint32_t FrameUpdate(uint32_t clock) override;
-    uint32_t GetTaskFlags() override { return kTaskFlagsDrawing; }
     void PostRestore() override { BuildBodyStrip(); }
     // The front (user id 0) or the back.
     void Draw(XActionBase* pAction, XCustomDraw* pNode) override;

@@ -46,7 +46,6 @@ public:
 
     void Init() override;
     uint32_t FrameUpdate(uint32_t clock) override;
-    uint32_t GetTaskFlags() override { return kTaskFlagsDrawing; }
     void UpdateSources();
     void UpdateBubbles(uint32_t clock);
 
