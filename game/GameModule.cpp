@@ -8,6 +8,12 @@
 #include "CameraMan.h"
 #include "CollidableEntity.h"
 #include "CollisionMan.h"
+#include "CustomDraw.h"
+#include "BaseLava.h"
+#include "BaseWater.h"
+#include "BubbleMan.h"
+#include "PCWater.h"
+#include "XCustomDraw.h"
 #include "ExplosionMan.h"
 #include "GameDataClasses.h"
 #include "GameLogic.h"
@@ -46,6 +52,11 @@ void QueueGameModuleClasses()
     QueueLandscapeModuleClasses();
     QimClass::QueueRegistration(LandscapeMan::GetClassObject());
     QimClass::QueueRegistration(WaterMan::GetClassObject());
+    // The custom-draw shapes and the entities that draw the liquids themselves.
+    QueueCustomDrawShapeClasses();
+    for (QimClass* c : {CustomDraw::GetClassObject(), BaseWater::GetClassObject(), PCWater::GetClassObject(),
+                        BaseLava::GetClassObject(), PCLava::GetClassObject(), BubbleMan::GetClassObject()})
+        QimClass::QueueRegistration(c);
     QimClass::QueueRegistration(RandomLandscape::GetClassObject());
     for (QimClass* c : {Camera::GetClassObject(), CameraMan::GetClassObject()}) QimClass::QueueRegistration(c);
 
