@@ -134,6 +134,7 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--data") && i + 1 < argc && *argv[i + 1]) SetGameFolder(argv[++i]);
         else return Usage();
     }
+    std::printf("pellums: the game's data is in %s\n", GetGameFolder().c_str());
     std::string error;
     bool windowed = !options.bHeadless;
     if (windowed && !StartSdlVideo(&error)) {
