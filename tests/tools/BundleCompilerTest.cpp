@@ -1,13 +1,16 @@
 // The bundle compiler: manifests whose bundles load through the graphical resource manager and
-// make instances, the refusals with their entry and reason (and nothing written), and the built
-// game bundles with their byte-identical rebuild.
+// make instances, kinds made from picture and font sources, the refusals with their entry and
+// reason (and nothing written), and the built game bundles with their byte-identical rebuild,
+// each loading by its storage path with every descriptor of the manifest.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <algorithm>
+#include <map>
 #include <sstream>
 
 #include "AppModule.h"
@@ -16,12 +19,15 @@
 #include "SceneModule.h"
 #include "TestEngine.h"
 #include "XActionClass.h"
-#include "XCustomDescriptor.h"
-#include "XGraphicalResourceManager.h"
-#include "XMemoryStream.h"
-#include "XNullDescriptor.h"
 #include "XBitmapDescriptor.h"
+#include "XCustomDescriptor.h"
+#include "XFileFolders.h"
+#include "XGraphicalResourceManager.h"
+#include "XIPhoneStorage.h"
 #include "XImage.h"
+#include "XMemoryStream.h"
+#include "XMultiStorage.h"
+#include "XNullDescriptor.h"
 #include "XShader.h"
 #include "XSpriteSetDescriptor.h"
 #include "XStateManager.h"
@@ -314,6 +320,45 @@ TEST_F(BundleCompilerTest, GameBundlesAreRebuiltByteForByte)
                                "Create4x4Particle", "Create4x4AdditiveParticle"};
     for (const char* c : callbacks) EXPECT_EQ(grm->RegisterCallback(c, nullptr), S_OK) << c;
     EXPECT_EQ(LoadFile(built / "Startup.bdl", false), S_OK);
+}
+
+// The game folder's bundles as the start-up opens them, by storage path: each loads, holds every
+// descriptor its manifest entry lists (found by name, of the entry's kind) and unloads again.
+TEST_F(BundleCompilerTest, EveryBuiltGameBundleLoadsByItsPathWithEveryDescriptor)
+{
+    const std::string oldGameFolder = GetGameFolder();
+    SetGameFolder(QIM_CONTENT_DIR);
+    QimPtr<XMultiStorage> chain = static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
+    QimPtr<IXStorage> files;
+    files.Attach(XIPhoneStorage::Create(""));
+    ASSERT_EQ(chain->AddStorage(files), S_OK);
+    ASSERT_EQ(chain->AddAlias("bundles", QIM_CONTENT_DIR "/Bundles", nullptr), S_OK);
+    SetDefaultStorage(chain);
+    for (uint32_t kind : {kResourceSpriteSet, kResourceText}) ASSERT_EQ(grm->SetPoolSize(kind, 2), S_OK);
+    ASSERT_EQ(grm->LoadBundleStringTables("bundles:/BundleStrings.qim"), S_OK);
+    for (const char* c : {"LandscapeCreate", "LandscapeInstance"}) ASSERT_EQ(grm->RegisterCallback(c, nullptr), S_OK);
+
+    const nlohmann::json manifest = nlohmann::json::parse(Read(QIM_CONTENT_SOURCE_DIR "/bundles/Bundles.json"));
+    const std::map<std::string, uint32_t> kinds = {{"XSpriteSetDescriptor", kResourceSpriteSet},
+                                                   {"XTextDescriptor", kResourceText},
+                                                   {"XCustomDescriptor", kResourceCustom}};
+    size_t found = 0;
+    for (const nlohmann::json& bundle : manifest["Bundles"]) {
+        const std::string path = "bundles:/" + bundle["File"].get<std::string>();
+        SCOPED_TRACE(path);
+        ASSERT_EQ(grm->LoadBundle(path.c_str()), S_OK);
+        for (const nlohmann::json& entry : bundle["Descriptors"]) {
+            IXBaseResourceDescriptor* d = grm->FindDescriptor(entry["ResourceId"].get<std::string>().c_str());
+            ASSERT_TRUE(d) << entry["ResourceId"];
+            EXPECT_EQ(d->GetKind(), kinds.at(entry["Class"].get<std::string>()));
+            EXPECT_TRUE(d->IsBound());
+            ++found;
+        }
+        ASSERT_EQ(grm->UnloadBundle(path.c_str()), S_OK);
+    }
+    EXPECT_EQ(found, 7u);
+    SetDefaultStorage(nullptr);
+    SetGameFolder(oldGameFolder);
 }
 
 TEST_F(BundleCompilerTest, WrongCommandLineGivesTheUsage)
