@@ -87,6 +87,11 @@ TEST(Picture, SourcesItRefuse)
         {R"({"width": 4, "height": 4, "background": [1, 2]})", "\"background\" is no colour"},
         {R"({"width": 4, "height": 4, "shapes": [{"type": "star", "colour": [1, 2, 3]}]})",
          "a shape of unknown type \"star\" (rect, circle or polygon)"},
+        // Names of the wrong type are refused like unknown ones.
+        {R"({"width": 4, "height": 4, "shapes": [{"type": 7, "colour": [1, 2, 3]}]})",
+         "a shape of unknown type \"\" (rect, circle or polygon)"},
+        {R"({"width": 4, "height": 4, "shapes": [{"type": "text", "text": "A", "font": "DejaVuSans.ttf", "height": 8, "x": 0,
+             "y": 0, "colour": [1, 2, 3], "align": 1}]})", "a text's \"align\" is \"left\", \"centre\" or \"right\""},
         // Coordinates past a million pixels would not convert to whole pixels.
         {R"({"width": 4, "height": 4, "shapes": [{"type": "circle", "x": 1e300, "y": 0, "radius": 2, "colour": [1, 2, 3]}]})",
          "a coordinate beyond a million pixels"},

@@ -149,8 +149,8 @@ bool ReadFrameGrid(const json& entry, const Picture& picture, XFrameLayout* pLay
     return true;
 }
 
-// The picture as a texture font: an A8R8G8B8 image on a clamped texture map, and frame f at column f % across, row f / across from
-// the picture's top.
+// The picture as a texture font: an A8R8G8B8 image on a clamped texture map, and frame f at
+// column f % across, row f / across from the picture's top.
 QimPtr<XTexFont> SheetShader(const Picture& picture, const XFrameLayout& layout, const std::string& name)
 {
     QimPtr<XOglTextureMap> map = ClampedTextureMap(name, kImageFormat_A8R8G8B8, picture.width, picture.height, picture.rgba.data());
@@ -169,8 +169,9 @@ QimPtr<XTexFont> SheetShader(const Picture& picture, const XFrameLayout& layout,
     return font;
 }
 
-// A descriptor of the entry's class made from its source key, with the name as its resource
-// id; null when the entry has no source key. *pKey is the key.
+// A descriptor of the entry's class made from its source key, its graph named after the entry's
+// resource name; null when the entry has no source key (or with *pError for a source that
+// cannot be used). *pKey is the key.
 QimPtr<XBaseResourceDescriptor> MakePrototype(const json& entry, QimClass* cls, const BundleSources& sources, std::string* pKey,
                                               std::string* pError)
 {
@@ -185,7 +186,7 @@ QimPtr<XBaseResourceDescriptor> MakePrototype(const json& entry, QimClass* cls, 
     else if (sources.folder.empty() || sources.fontFolder.empty()) *pError = Quoted(*pKey) + " needs the manifest's folder and a font folder";
     if (!pError->empty()) return nullptr;
     const std::string path = sources.folder + "/" + entry[*pKey].get<std::string>();
-    const std::string name = entry.value("ResourceId", std::string());
+    const std::string name = entry.contains("ResourceId") && entry["ResourceId"].is_string() ? entry["ResourceId"].get<std::string>() : "";
     if (font) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;

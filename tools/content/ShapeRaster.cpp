@@ -17,6 +17,11 @@ ShapeRaster::ShapeRaster(uint32_t width, uint32_t height, uint32_t background)
 {
 }
 
+std::string ShapeRaster::ReadString(const json& object, const char* key)
+{
+    return object.is_object() && object.contains(key) && object[key].is_string() ? object[key].get<std::string>() : std::string();
+}
+
 bool ShapeRaster::ReadColour(const json& value, uint32_t* pColour)
 {
     if (!value.is_array() || value.size() < 3 || value.size() > 4) return false;
@@ -73,7 +78,7 @@ bool ShapeRaster::Fill(const json& shapes, uint32_t scale, std::string* pError)
             *pError = "a shape without a colour [r, g, b] or [r, g, b, a] of 0 to 255";
             return false;
         }
-        const std::string kind = shape.value("type", "");
+        const std::string kind = ReadString(shape, "type");
         if (kind == "rect") {
             double l, t, r, b;
             if (!number(shape, "left", &l) || !number(shape, "top", &t) || !number(shape, "right", &r) ||

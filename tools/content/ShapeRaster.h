@@ -33,6 +33,9 @@ public:
     static constexpr double kMaxCoordinate = 1e6;
     static bool InRange(double coordinate, std::string* pError);
 
+    // The string under the key; empty when the object lacks it or it is no string.
+    static std::string ReadString(const nlohmann::json& object, const char* key);
+
     // A colour [r, g, b, a] (a defaults to 255) packed, red in the low byte; false when it is
     // no such list.
     static bool ReadColour(const nlohmann::json& value, uint32_t* pColour);

@@ -52,7 +52,7 @@ bool DrawText(const json& shape, const std::string& fontFolder, ShapeRaster* pRa
         *pError = "a text without a colour [r, g, b] or [r, g, b, a] of 0 to 255";
         return false;
     }
-    const std::string align = shape.value("align", "left");
+    const std::string align = shape.contains("align") ? ShapeRaster::ReadString(shape, "align") : "left";
     if (align != "left" && align != "centre" && align != "right") {
         *pError = "a text's \"align\" is \"left\", \"centre\" or \"right\"";
         return false;
@@ -97,7 +97,7 @@ bool DrawPicture(const json& source, const std::string& fontFolder, Picture* pPi
     }
     ShapeRaster raster(width, height, background);
     for (const json& shape : shapes) {
-        const bool text = shape.is_object() && shape.value("type", "") == "text";
+        const bool text = ShapeRaster::ReadString(shape, "type") == "text";
         if (text ? !DrawText(shape, fontFolder, &raster, pError) : !raster.Fill(json::array({shape}), 1, pError)) return false;
     }
     pPicture->width = width;
