@@ -3,6 +3,8 @@
 #include "ActivityMan.h"
 #include "AudioModule.h"
 #include "BaseEntity.h"
+#include "BaseMesh.h"
+#include "BasePellumMesh.h"
 #include "BaseManager.h"
 #include "CollidableEntity.h"
 #include "CollisionMan.h"
@@ -45,6 +47,8 @@ void QueueGameModuleClasses()
     QimClass::QueueRegistration(LandscapeMan::GetClassObject());
     QimClass::QueueRegistration(WaterMan::GetClassObject());
     QimClass::QueueRegistration(RandomLandscape::GetClassObject());
+    QimClass::QueueRegistration(BaseMesh::GetClassObject());
+    QimClass::QueueRegistration(BasePellumMesh::GetClassObject());
 
     // Bodies, their collisions and explosions.
     for (QimClass* c : {CollidableEntity::GetClassObject(), CollisionMan::GetClassObject(),
