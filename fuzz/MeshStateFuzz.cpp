@@ -9,6 +9,7 @@
 #include "MeshStateFuzzInput.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
+#include "Qimmo.h"
 #include "SceneModule.h"
 #include "XCtrModule.h"
 #include "XCullSortAction.h"
