@@ -66,16 +66,8 @@ protected:
     void SetUp() override
     {
         RenderTestBase::SetUp();
-        manager = QimNewObject<XIPhoneRenderManager>();
+        manager = NewTestRenderManager(kWidth, kHeight);
         ASSERT_TRUE(manager);
-        XScreenSettings settings{};
-        settings.width = kWidth;
-        settings.height = kHeight;
-        manager->SetScreenDescription(&settings);
-        ASSERT_EQ(manager->Initialise(), S_OK);
-        const XMath::XColor4f grey = {0.2f, 0.2f, 0.2f, 1.0f};
-        manager->SetClearColour(1, &grey);
-        manager->SetClearDepth(1, 1.0f);
 
         // Orthographic cameras looking down -z from the origin: view = identity.
         ASSERT_EQ(manager->SetCameraCount(2), S_OK);

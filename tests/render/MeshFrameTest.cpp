@@ -82,16 +82,8 @@ protected:
     {
         RenderTestBase::SetUp();
         ASSERT_EQ(resources->SetPoolSize(kResourceMesh, 4), S_OK);
-        manager = QimNewObject<XIPhoneRenderManager>();
+        manager = NewTestRenderManager(kWidth, kHeight);
         ASSERT_TRUE(manager);
-        XScreenSettings settings{};
-        settings.width = kWidth;
-        settings.height = kHeight;
-        manager->SetScreenDescription(&settings);
-        ASSERT_EQ(manager->Initialise(), S_OK);
-        const XMath::XColor4f grey = {0.2f, 0.2f, 0.2f, 1.0f};
-        manager->SetClearColour(1, &grey);
-        manager->SetClearDepth(1, 1.0f);
         // 0.25 units a pixel.
         ASSERT_EQ(manager->SetCameraCount(1), S_OK);
         manager->SetCamera(0, NewTopDownCamera());

@@ -17,7 +17,9 @@
 #include "XMemoryStream.h"
 #include "XMeshDescriptor.h"
 #include "XNullDescriptor.h"
+#include "XShader.h"
 #include "XShape.h"
+#include "XVertexDataSet.h"
 #include "XTransform.h"
 
 namespace {
@@ -32,6 +34,7 @@ struct Model {
     float mark;
     std::vector<Clip> clips;
     bool paper = false;
+    bool square = false;  // a square to draw instead of the empty shape, in one colour per instance
 };
 
 const Model kModels[] = {
@@ -44,6 +47,7 @@ const Model kModels[] = {
     {"Cheese", 7, {{"Idle", 1, 1, 1}}},
     {"CheeseLite", 8, {{"Idle", 1, 1, 1}}},
     {"Pellum", 9, {}, true},
+    {"Tile", 0, {{"Slide", 1, 0, 0.5f}}, false, true},
 };
 
 // The two-node puppet with its second node as the hat locator, turned by 45 degrees and
@@ -100,7 +104,18 @@ QimPtr<XMeshDescriptor> NewMesh(const Model& m)
     XGroup* arm = NewGroup("Arm", Move(0));
     XShape* shape = QimNewContainer<XShape>();
     shape->SetName("ArmShape");
-    shape->SetGeometry(QimNewContainer<XTriangleSet>());
+    XTriangleSet* triangles = QimNewContainer<XTriangleSet>();
+    if (m.square) {
+        triangles->SetPrimitiveCount(2);
+        XCoord3fSet* coords = QimNewContainer<XCoord3fSet>();
+        XMath::XCoord3f* p = coords->GetElements().MakeWritable(6);
+        const float q = 0.25f;
+        for (const XMath::XCoord3f& c : {XMath::XCoord3f{-q, -q, 0}, {q, -q, 0}, {-q, q, 0}, {q, -q, 0}, {q, q, 0}, {-q, q, 0}})
+            *p++ = c;
+        triangles->SetCoordSet(coords);
+        shape->SetShader(QimNewContainer<XSimpleShader>());
+    }
+    shape->SetGeometry(triangles);
     arm->GetChildren().Append(shape);
     model->GetChildren().Append(arm);
     set->AddGraph(&GUID_GeometryGraph, model, "Model");
@@ -124,6 +139,7 @@ QimPtr<XMeshDescriptor> NewMesh(const Model& m)
     if (m.paper) set->AddGraph(&GUID_PaperClipLibrary, Puppet().get(), "Puppet");
     QimPtr<XMeshDescriptor> d = QimNewObject<XMeshDescriptor>();
     d->SetResourceId(m.name);
+    if (m.square) d->SetFlags(kMeshConstColour);
     d->SetGraphSet(set);
     return d;
 }

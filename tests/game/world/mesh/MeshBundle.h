@@ -8,6 +8,7 @@
 //   "Pellum": a cut-out model whose node "HatLocator" is turned by 45 degrees, scaled by
 //             181/128 and at (3, 5, 0) in the base pose; its clip "Wave" turns it a right angle
 //             in frame 1.
+//   "Tile":   a square from -0.25 to 0.25, one colour per instance; "Slide" 1 s (x 0 to 0.5).
 //   "Flag", "Hat001": null resources, not meshes.
 #pragma once
 #include <cstdint>
@@ -16,5 +17,5 @@
 // Bundle bytes of the models above.
 std::string MeshBundleBytes();
 // The x of each model's root transform, which tells the models apart: Crate 1, Marker 2,
-// Rock 3, Jungle 4, JungleLite 5, Hawaii 6, Cheese 7, CheeseLite 8, Pellum 9.
+// Rock 3, Jungle 4, JungleLite 5, Hawaii 6, Cheese 7, CheeseLite 8, Pellum 9, Tile 0.
 float ModelMark(const char* pName);
