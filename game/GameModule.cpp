@@ -3,6 +3,8 @@
 #include "ActivityMan.h"
 #include "AudioModule.h"
 #include "BaseEntity.h"
+#include "BaseMesh.h"
+#include "BasePellumMesh.h"
 #include "BaseManager.h"
 #include "Camera.h"
 #include "CameraMan.h"
@@ -59,6 +61,8 @@ void QueueGameModuleClasses()
         QimClass::QueueRegistration(c);
     QimClass::QueueRegistration(RandomLandscape::GetClassObject());
     for (QimClass* c : {Camera::GetClassObject(), CameraMan::GetClassObject()}) QimClass::QueueRegistration(c);
+    QimClass::QueueRegistration(BaseMesh::GetClassObject());
+    QimClass::QueueRegistration(BasePellumMesh::GetClassObject());
 
     // Bodies, their collisions and explosions.
     for (QimClass* c : {CollidableEntity::GetClassObject(), CollisionMan::GetClassObject(),

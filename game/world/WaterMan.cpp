@@ -101,9 +101,9 @@ void WaterMan::CreateSurfaces(bool lava)
 void WaterMan::CreateSplashes()
 {
     const std::string mesh = "Splash_" + m_Theme;
-    for (std::unique_ptr<BaseMesh>& splash : m_apSplash) {
-        splash = std::make_unique<BaseMesh>();
-        splash->SetMesh(mesh.c_str());
+    for (QimPtr<BaseMesh>& splash : m_apSplash) {
+        splash = QimPtr<BaseMesh>(static_cast<BaseMesh*>(AddChild(CLSID_BaseMesh)));
+        if (splash) splash->SetMesh(mesh.c_str());
     }
 }
 
@@ -111,13 +111,16 @@ void WaterMan::Splash(const XMath::XVector3f& position)
 {
     if (GameDataMan::IsClassicTheme(m_Theme.c_str())) return;
     const float height = m_Theme == "Medieval" ? kMedievalSplashHeight : kSplashHeight;
-    for (std::unique_ptr<BaseMesh>& splash : m_apSplash) {
-        if (!splash || splash->HasInstance()) continue;
+    for (QimPtr<BaseMesh>& splash : m_apSplash) {
+        if (!splash || splash->IsLoaded()) continue;
         splash->LoadMesh(kScenePellums);
-        splash->SetPosition({position.x, m_State.m_vLevel.y + height, position.z});
+        // A theme whose bundle lacks the splash model splashes invisibly.
+        if (!splash->IsLoaded()) return;
+        const XMath::XVector3f point = {position.x, m_State.m_vLevel.y + height, position.z};
+        splash->GetInstance()->SetPosition(&point, 0);
         splash->SetScale(kSplashScale);
         if (m_nGoAnim == -1) m_nGoAnim = splash->FindAnim("Go");
-        splash->PlayAnim(m_nGoAnim, false, 1.0f, 0.0f);
+        splash->PlayAnim(m_nGoAnim, 0, false, 1.0f, 0.0f);
         m_State.m_bSplashActive = 1;
         return;
     }
@@ -127,9 +130,9 @@ void WaterMan::UpdateSplashes()
 {
     if (!m_State.m_bSplashActive) return;
     bool playing = false;
-    for (std::unique_ptr<BaseMesh>& splash : m_apSplash) {
-        if (!splash || !splash->HasInstance()) continue;
-        if (splash->GetCurrentClip() == -1)
+    for (QimPtr<BaseMesh>& splash : m_apSplash) {
+        if (!splash || !splash->IsLoaded()) continue;
+        if (splash->GetCurrentAnim() == BaseMesh::kNoAnim)
             splash->ReleaseInstance();
         else
             playing = true;

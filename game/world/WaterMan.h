@@ -4,11 +4,11 @@
 // match logic: it changes only on the 20 ms tick and is part of every snapshot.
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "BaseManager.h"
 #include "BaseMesh.h"
+#include "QimPtr.h"
 #include "XMathVectors.h"
 
 QIM_DECLARE_GUID(CLSID_WaterMan);
@@ -82,7 +82,7 @@ private:
     static bool MatchDecided();
 
     std::string m_Theme;
-    std::unique_ptr<BaseMesh> m_apSplash[kSplashCount];
+    QimPtr<BaseMesh> m_apSplash[kSplashCount];  // child tasks, loaded only while they splash
     int32_t m_nGoAnim = -1;  // the clip "Go" of the splash mesh, looked up once
 
     static inline WaterMan* s_pInstance = nullptr;
