@@ -33,12 +33,15 @@ public:
         return true;
     }
 
+    void CloseParachute() { ++m_nParachutesClosed; }
+
     std::vector<Drop> m_Points;
     uint32_t m_uNextPoint = 0;
     bool m_bRefuse = false;
     Drop m_Dropped[kMaxRecorded] = {};
     uint32_t m_uDropCount = 0;
     uint32_t m_auDrops[3] = {};
+    int32_t m_nParachutesClosed = 0;
 
 private:
     static inline CrateMan* s_pInstance = nullptr;

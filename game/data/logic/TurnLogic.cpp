@@ -185,14 +185,6 @@ void TurnLogic::PostRestore()
     }
 }
 
-void TurnLogic::HandleInput(uint32_t, uint32_t, uint32_t)
-{
-    if (m_State.nCurrentPlayerId >= 0)
-        ReadGamePad(&m_Pads[0], kPadReadNormal, static_cast<uint32_t>(m_State.nCurrentPlayerId));
-    else
-        PadState::ClearHeld(&m_Pads[0]);
-}
-
 void TurnLogic::QueueStamp(uint8_t kind, uint8_t shape, float x, float y)
 {
     State& s = m_State;
@@ -260,16 +252,7 @@ uint32_t TurnLogic::Update(uint32_t tick)
         break;
     case kTurnHotSeat: HotSeatTick(); break;
     case kTurnInTurn: InTurnTick(); break;
-    case kTurnTargeting:
-        // Placing the target point itself belongs to the turn input: a tap confirms it.
-        CheckTurnEnd();
-        if (s.uState != kTurnTargeting) break;
-        UpdateTimers();
-        if (m_Pads[0].uReleased & kPadTap) {
-            s.uFlags |= kTurnTargetConfirmed;
-            Enter(kTurnInTurn, 0);
-        }
-        break;
+    case kTurnTargeting: TargetingTick(); break;
     case kTurnWeaponFired: {
         CheckTurnEnd();
         if (s.uState != kTurnWeaponFired) break;

@@ -41,18 +41,6 @@ bool Contains(const int32_t (&kinds)[N], int32_t kind)
     return false;
 }
 
-void Show(std::initializer_list<uint32_t> elements)
-{
-    if (HudMan* hud = HudMan::GetInstance())
-        for (uint32_t e : elements) hud->ShowElement(e);
-}
-
-void Hide(std::initializer_list<uint32_t> elements)
-{
-    if (HudMan* hud = HudMan::GetInstance())
-        for (uint32_t e : elements) hud->HideElement(e);
-}
-
 bool IsHuman(const Pellum* p) { return p && !p->IsAIControlled(); }
 
 uint32_t PellumIndex(const Pellum* p)
@@ -239,7 +227,7 @@ void TurnLogic::InTurnTick()
 
     if (s.uFlags & kTurnTargetingPending) {
         s.uFlags &= ~kTurnTargetingPending;
-        Enter(kTurnTargeting, 0);
+        StartTargeting();
         return;
     }
     const uint32_t fire = WeaponMan::GetInstance() ? WeaponMan::GetInstance()->GetFireState() : 0;
