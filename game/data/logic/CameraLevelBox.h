@@ -24,6 +24,11 @@ bool GetLevelBox(const CameraT* pCamera, LevelBox* pBox)
                  {pCamera->m_vLevelHalfSize.x, pCamera->m_vLevelHalfSize.y}};
         // A box turned inside out (a restored block) would make the clamp's bounds cross.
         return pBox->halfSize[0] >= 0.0f && pBox->halfSize[1] >= 0.0f;
+    } else if constexpr (requires { pCamera->m_vLevelCentre[1], pCamera->m_vLevelHalfSize[1]; }) {
+        if (!pCamera) return false;
+        *pBox = {{pCamera->m_vLevelCentre[0], pCamera->m_vLevelCentre[1]},
+                 {pCamera->m_vLevelHalfSize[0], pCamera->m_vLevelHalfSize[1]}};
+        return pBox->halfSize[0] >= 0.0f && pBox->halfSize[1] >= 0.0f;
     } else {
         static_cast<void>(pCamera);
         static_cast<void>(pBox);

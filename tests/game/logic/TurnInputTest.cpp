@@ -12,6 +12,7 @@
 
 #include "AppRandom.h"
 #include "CameraLevelBox.h"
+#include "DeviceInfo.h"
 #include "FrontendMan.h"
 #include "GoldenDonkeyTimer.h"
 #include "LocalNotifications.h"
@@ -413,6 +414,49 @@ TEST_F(TurnInputTest, AValidConfirmSetsTheTargetAndReturnsToTheTurn)
     EXPECT_STREQ(m_turn->m_Reticle.pClip, "RetTarget");
 }
 
+TEST_F(TurnInputTest, TheMarkersFollowTheTargetAndTheCameraFollowsIt)
+{
+    const struct {
+        float x, y;
+        float followX, followY;  // a coordinate of exactly 0 is moved off it
+        bool iPad, hidden;
+    } cases[] = {
+        {100.0f, 0.0f, 100.0f, 0.01f, false, false},
+        {0.0f, 50.0f, 0.01f, 50.0f, true, false},
+        {0.0f, 0.0f, 0.0f, 0.01f, false, true},
+        {-30.0f, 8.0f, -30.0f, 8.0f, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        Restart();
+        SetDeviceType(c.iPad ? 6 : 5);
+        Start({{1}, {1}});
+        ASSERT_TRUE(TickUntil(kTurnHotSeat));
+        Current().m_vPosition[0] = c.x;
+        Current().m_vPosition[1] = c.y;
+        Current().m_bHideReticle = c.hidden;
+        Press(kPadTap);
+        Choose(45);
+        ASSERT_EQ(S().uState, kTurnTargeting);
+        PadTick(0);
+        // The stand-in screen mapping: x 240 per unit about 240, y 136 per unit about 136.
+        const TargetMarker& reticule = m_turn->m_Reticule;
+        EXPECT_EQ(reticule.vScreen[0], c.x * 240.0f + 240.0f);
+        EXPECT_EQ(reticule.vScreen[1], c.y * 136.0f + 136.0f);
+        EXPECT_EQ(reticule.bShown, !c.hidden);
+        EXPECT_EQ(reticule.vScale[0], c.iPad ? 6.006f : 7.7f);
+        EXPECT_EQ(reticule.vScale[1], c.iPad ? 4.62f : 7.0f);
+        EXPECT_EQ(m_turn->m_Bombs.vScreen[0], (c.x + 20.0f) * 240.0f + 240.0f);
+        EXPECT_EQ(m_turn->m_Bombs.vScale[0], 7.7f);
+        EXPECT_EQ(m_camera.m_vTarget[0], c.followX);
+        EXPECT_EQ(m_camera.m_vTarget[1], c.followY);
+        EXPECT_TRUE(m_camera.m_uFollowFlags & kCameraFollow);
+        EXPECT_EQ(S().vTarget[1], c.y) << "the point itself stays";
+        EXPECT_TRUE(m_hud.IsShown(12) && m_hud.IsShown(11) && m_hud.IsShown(19));
+    }
+    SetDeviceType(5);
+}
+
 TEST_F(TurnInputTest, ATapFlipsTheAirStrikeDirectionADragDoesNot)
 {
     Start({{1}, {1}});
@@ -507,6 +551,12 @@ TEST(CameraLevelBoxTest, TheLevelBoxClampsAPointLikeASteeredOne)
     } cases[] = {{0, 100.0f, 100.0f}, {0, -100.0f, -100.0f}, {0, -100.5f, -100.0f}, {0, 1.0e30f, 1380.0f},
                  {1, 700.0f, 700.0f}, {1, 700.25f, 700.0f},  {1, -5.0f, 0.0f}};
     for (const auto& c : cases) EXPECT_EQ(box.Clamp(c.axis, c.in), c.out) << c.axis << " " << c.in;
+    struct ArrayCamera {
+        float m_vLevelCentre[2], m_vLevelHalfSize[2];
+    } arrays{{10.0f, 20.0f}, {1.0f, 2.0f}};
+    ASSERT_TRUE(GetLevelBox(&arrays, &box));
+    EXPECT_EQ(box.Clamp(0, 12.0f), 11.0f);
+    EXPECT_EQ(box.Clamp(1, 12.0f), 18.0f);
     const BoxCamera* none = nullptr;
     EXPECT_FALSE(GetLevelBox(none, &box));
     const BoxCamera insideOut{{0.0f, 0.0f}, {-1.0f, 5.0f}};
