@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "AppRandom.h"
+#include "AsyncMatchMan.h"
 #include "CameraLevelBox.h"
 #include "DeviceInfo.h"
 #include "FrontendMan.h"
@@ -175,6 +176,23 @@ TEST_F(TurnInputTest, PadScriptRoutesTheCreaturesInputByState)
     PadTick(0, 0x20);
     EXPECT_EQ(m_pellums.m_uInputFlags, 0x21u);
     EXPECT_EQ(m_weapons.m_uInputFlags, 0x20u);
+}
+
+TEST_F(TurnInputTest, FrontEndPadsToggleTheLabelsATapClosesAParachuteOutsideTurnBasedMatches)
+{
+    Start({{1}, {1}});
+    ToInTurn();
+    Press(1u << 0);  // front-end player 0 shares pad id 0 with the match players here
+    EXPECT_EQ(m_hud.m_nLabelToggles, 1);
+    const int32_t closed = m_crates.m_nParachutesClosed;
+    Press(kPadTap);
+    EXPECT_EQ(m_crates.m_nParachutesClosed, closed) << "read from the previous tick's pad";
+    PadTick(0);
+    EXPECT_EQ(m_crates.m_nParachutesClosed, closed + 1);
+    AsyncMatchMan async;
+    Press(kPadTap);
+    PadTick(0);
+    EXPECT_EQ(m_crates.m_nParachutesClosed, closed + 1);
 }
 
 TEST_F(TurnInputTest, TheHotSeatPassesOnlyAComputerPellumsVirtualPad)
