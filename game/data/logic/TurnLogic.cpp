@@ -13,6 +13,7 @@
 #include "NetiPhoneTrophies.h"
 #include "NetworkMan.h"
 #include "PellumMan.h"
+#include "PellumsPSPApp.h"
 #include "PlayerMan.h"
 #include "QimDebug.h"
 #include "StatsMan.h"
@@ -171,6 +172,7 @@ void TurnLogic::ReportStateDiff(const uint8_t* pA, const uint8_t* pB)
 
 void TurnLogic::PostRestore()
 {
+    if (m_Reticle.bLoaded) SetTeamColour(m_Reticle, PellumMan::GetCurrentPellum());
     // The restored landscape lacks what was stamped into it during the match.
     if (!g_pGameDataMan) return;
     const State& s = m_State;
@@ -295,6 +297,13 @@ uint32_t TurnLogic::Update(uint32_t tick)
             g_pGameFlow->RequestTransition(1);
         break;
     default: break;
+    }
+    if (m_Reticle.bLoaded) {
+        float screen[3];
+        PellumsPSPApp::WorldToScreen(s.vTarget, screen);
+        m_Reticle.Place(screen);
+        const Pellum* p = PellumMan::GetCurrentPellum();
+        m_Reticle.bShown = !(p && p->m_bHideReticle);
     }
     if (m_bNetTag && !m_NetSnapshot.IsPending()) {
         WriteDebugOutput("TurnLogic registering snapshot callback");

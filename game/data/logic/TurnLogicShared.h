@@ -40,6 +40,11 @@ inline uint32_t SecondsToMs(float seconds)
     return ms >= 0.0f && ms < 4.0e9f ? static_cast<uint32_t>(ms) : 0;
 }
 
+class Pellum;
+struct TargetMarker;
+// The marker in the creature's team colour (white without one).
+void SetTeamColour(TargetMarker& marker, const Pellum* pPellum);
+
 // HUD elements by number; nothing without a HUD.
 inline void Show(std::initializer_list<uint32_t> elements)
 {

@@ -59,12 +59,6 @@ bool IsCreatureNear(const float* pPoint, const Pellum* pThief)
 // The targeting's sounds come from the bank named "Misc".
 void PlayTargetingSample(int32_t sample) { PellumsPSPApp::PlaySample(SoundBankMan::FindBank("Misc"), sample); }
 
-void SetTeamColour(TargetMarker& marker, const Pellum* p)
-{
-    const XMath::XColor4ub c = g_pGameDataMan && p ? g_pGameDataMan->GetTeamColour(p->m_uTeam) : XMath::XColor4ub{255, 255, 255, 255};
-    marker.SetColour(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
-}
-
 // Pads carry a world coordinate as the two upper bytes of its float.
 float TouchCoordinate(const int8_t* pAnalogue, uint32_t low, uint32_t high)
 {
@@ -90,9 +84,16 @@ bool Steer(float offset, float deadZone, float& speed, float& coordinate, int ax
 
 }  // namespace
 
+void SetTeamColour(TargetMarker& marker, const Pellum* p)
+{
+    const XMath::XColor4ub c = g_pGameDataMan && p ? g_pGameDataMan->GetTeamColour(p->m_uTeam) : XMath::XColor4ub{255, 255, 255, 255};
+    marker.SetColour(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+}
+
 void TurnLogic::ReleaseMarkers()
 {
     m_Reticule.Release();
+    m_Reticle.Release();
     m_Bombs.Release();
 }
 

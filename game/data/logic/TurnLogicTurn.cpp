@@ -345,6 +345,7 @@ void TurnLogic::ApplyingWeapon()
     NetTag("ApplyingWeapon");
     s.uDeathStep = 5;
     Enter(kTurnApplyingWeapon, 5);
+    ReleaseMarkers();
     if (s.nSecondHealthCounter == 0 && s.nHealthCounter == 0)
         if (const TeamLogic* teams = TeamLogic::GetInstance())
             if (Pellum* enemy = teams->GetFirstEnemy(PellumMan::GetCurrentPellum())) enemy->PlaySpeech(30, 0, 0);  // "missed"
@@ -357,7 +358,9 @@ void TurnLogic::EndingTurn()
     NetTag("EndingTurn");
     if (NetworkMan* net = NetworkMan::GetInstance()) net->EndTurn();
     ClearCameraFollow();
-    s.uFlags &= ~(kTurnTargetConfirmed | kTurnWeaponPanelOpen);
+    s.uFlags &= ~kTurnTargetConfirmed;
+    ReleaseMarkers();
+    CloseWeaponPanel();
     if (WeaponMan* wm = WeaponMan::GetInstance()) wm->RekindleGroundFlames();
     Enter(kTurnEndingTurn, 3);
     Pellum* p = PellumMan::GetCurrentPellum();

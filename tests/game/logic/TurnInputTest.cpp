@@ -430,6 +430,28 @@ TEST_F(TurnInputTest, AValidConfirmSetsTheTargetAndReturnsToTheTurn)
     EXPECT_FALSE(m_turn->m_Bombs.bLoaded);
     EXPECT_TRUE(m_turn->m_Reticle.bLoaded);
     EXPECT_STREQ(m_turn->m_Reticle.pClip, "RetTarget");
+    // The target marker stays on the point every tick, until the turn ends.
+    PellumsPSPApp::s_fCx = 10.0f;
+    PadTick(0);
+    EXPECT_EQ(m_turn->m_Reticle.vScreen[0], (100.0f - 10.0f) * 240.0f + 240.0f);
+    EXPECT_TRUE(m_turn->m_Reticle.bShown);
+    PellumsPSPApp::s_fCx = 0.0f;
+    Turn().EndingTurn();
+    EXPECT_FALSE(m_turn->m_Reticle.bLoaded);
+    EXPECT_FALSE(S().uFlags & kTurnTargetConfirmed);
+}
+
+TEST_F(TurnInputTest, TheEndOfTheTurnClosesTheWeaponPanel)
+{
+    Start({{1}, {1}});
+    ToInTurn();
+    Press(kPadWeaponPanel);
+    ASSERT_TRUE(m_hud.m_bWeaponPanel);
+    S().uTurnTime = 0;
+    PadTick(0);
+    EXPECT_EQ(S().uState, kTurnEndingTurn);
+    EXPECT_FALSE(Turn().IsWeaponPanelOpen());
+    EXPECT_FALSE(m_hud.m_bWeaponPanel);
 }
 
 TEST_F(TurnInputTest, TheMarkersFollowTheTargetAndTheCameraFollowsIt)
