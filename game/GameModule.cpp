@@ -4,6 +4,8 @@
 #include "AudioModule.h"
 #include "BaseEntity.h"
 #include "BaseManager.h"
+#include "Camera.h"
+#include "CameraMan.h"
 #include "CollidableEntity.h"
 #include "CollisionMan.h"
 #include "ExplosionMan.h"
@@ -45,6 +47,7 @@ void QueueGameModuleClasses()
     QimClass::QueueRegistration(LandscapeMan::GetClassObject());
     QimClass::QueueRegistration(WaterMan::GetClassObject());
     QimClass::QueueRegistration(RandomLandscape::GetClassObject());
+    for (QimClass* c : {Camera::GetClassObject(), CameraMan::GetClassObject()}) QimClass::QueueRegistration(c);
 
     // Bodies, their collisions and explosions.
     for (QimClass* c : {CollidableEntity::GetClassObject(), CollisionMan::GetClassObject(),

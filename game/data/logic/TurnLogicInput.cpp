@@ -5,6 +5,7 @@
 
 #include "Analytics.h"
 #include "AsyncMatchMan.h"
+#include "CameraMan.h"
 #include "CrateMan.h"
 #include "DeviceInfo.h"
 #include "FrontendMan.h"
@@ -111,6 +112,7 @@ void TurnLogic::HandleInput(uint32_t gameTime, uint32_t flags, uint32_t extra)
     if (WeaponMan* wm = WeaponMan::GetInstance())
         wm->HandleInput(gameTime, (s.uFlags & kTurnGoldenDonkeyUsed) ? flags : route.uCreatures, extra);
     if (PellumMan* pm = PellumMan::GetInstance()) pm->HandleInput(gameTime, route.uCreatures, extra);
+    if (g_pCameraMan) g_pCameraMan->HandleInput(gameTime, flags, extra);
     if (g_pStatsMan) g_pStatsMan->HandleInput(gameTime, route.uStats, extra);
 }
 

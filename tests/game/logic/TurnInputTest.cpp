@@ -13,6 +13,7 @@
 #include "AppRandom.h"
 #include "AsyncMatchMan.h"
 #include "CameraLevelBox.h"
+#include "CameraMan.h"
 #include "DeviceInfo.h"
 #include "FrontendMan.h"
 #include "GoldenDonkeyTimer.h"
@@ -193,6 +194,30 @@ TEST_F(TurnInputTest, FrontEndPadsToggleTheLabelsATapClosesAParachuteOutsideTurn
     Press(kPadTap);
     PadTick(0);
     EXPECT_EQ(m_crates.m_nParachutesClosed, closed + 1);
+}
+
+TEST_F(TurnInputTest, TheCameraManagerGetsTheTicksInputAndItsZoomButtonZooms)
+{
+    Start({{1}, {1}});
+    ToInTurn();
+    float* zooms = m_store.GetDebug().afZoomDistances;
+    zooms[0] = 95.0f, zooms[1] = 217.5f, zooms[2] = 340.0f;
+    QimPtr<CameraMan> man(static_cast<CameraMan*>(CreateTaskObject(CLSID_CameraMan)));
+    ASSERT_TRUE(man);
+    man->Init();
+    Camera* camera = man->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(camera->m_uZoomLevel, 0u);
+    ASSERT_EQ(camera->m_fTargetDistance, 95.0f);
+    PadTick(kPadWindBar);
+    EXPECT_EQ(camera->GetPad().uPressed, kPadWindBar);
+    EXPECT_EQ(camera->m_uZoomLevel, 2u);
+    EXPECT_EQ(camera->m_fTargetDistance, 340.0f);
+    PadTick(0);
+    PadTick(kPadWindBar);
+    EXPECT_EQ(camera->m_uZoomLevel, 0u);
+    EXPECT_EQ(camera->m_fTargetDistance, 95.0f);
+    man = nullptr;
 }
 
 TEST_F(TurnInputTest, TheHotSeatPassesOnlyAComputerPellumsVirtualPad)
@@ -488,8 +513,8 @@ TEST_F(TurnInputTest, TheMarkersFollowTheTargetAndTheCameraFollowsIt)
         EXPECT_EQ(reticule.vScale[1], c.iPad ? 4.62f : 7.0f);
         EXPECT_EQ(m_turn->m_Bombs.vScreen[0], (c.x + 20.0f) * 240.0f + 240.0f);
         EXPECT_EQ(m_turn->m_Bombs.vScale[0], 7.7f);
-        EXPECT_EQ(m_camera.m_vTarget[0], c.followX);
-        EXPECT_EQ(m_camera.m_vTarget[1], c.followY);
+        EXPECT_EQ(m_camera.m_vTarget.x, c.followX);
+        EXPECT_EQ(m_camera.m_vTarget.y, c.followY);
         EXPECT_TRUE(m_camera.m_uFollowFlags & kCameraFollow);
         EXPECT_EQ(S().vTarget[1], c.y) << "the point itself stays";
         EXPECT_TRUE(m_hud.IsShown(12) && m_hud.IsShown(11) && m_hud.IsShown(19));
@@ -575,6 +600,39 @@ TEST_F(TurnInputTest, ATouchPlacedTargetComesFromTheAnalogueBytes)
     }
 }
 
+TEST_F(TurnInputTest, TouchedAndSteeredPointsStayInTheCamerasLevel)
+{
+    Start({{1}, {1}});
+    ToTargeting(1);
+    // The level box of a 1280 x 640 landscape with side margins of 100 and a top margin of 100.
+    m_camera.m_vLevelCentre = {640.0f, 370.0f};
+    m_camera.m_vLevelHalfSize = {740.0f, 370.0f};
+    const struct {
+        float x, y, outX, outY;
+    } touches[] = {
+        {100.0f, 50.0f, 100.0f, 50.0f},
+        {-112.0f, 50.0f, -100.0f, 50.0f},
+        {2048.0f, -8.0f, 1380.0f, 0.0f},
+        {-0x1p126f, 0x1p126f, -100.0f, 740.0f},
+    };
+    for (const auto& t : touches) {
+        SCOPED_TRACE(testing::Message() << t.x << ", " << t.y);
+        TouchAt(t.x, t.y);
+        EXPECT_EQ(S().vTarget[0], t.outX);
+        EXPECT_EQ(S().vTarget[1], t.outY);
+    }
+    // Steering right from the right edge keeps the point on it.
+    TouchAt(1360.0f, 100.0f);
+    m_pad.aAnalogue[4] = 127, m_pad.aAnalogue[11] = 0;
+    m_pad.aAnalogue[5] = 0, m_pad.aAnalogue[12] = 63;
+    PadTick(kPadTarget);
+    EXPECT_GT(S().fPanSpeedX, 5.0f);
+    EXPECT_EQ(S().vTarget[0], 1365.2998046875f);  // 1360 + (254 / 256 - 0.05) x 11.25 x 0.5
+    for (int i = 0; i < 5; ++i) PadTick(kPadTarget);
+    EXPECT_EQ(S().vTarget[0], 1380.0f);
+    EXPECT_EQ(S().vTarget[1], 100.0f);
+}
+
 // A camera that keeps the level box the targeting clamps to.
 struct BoxCamera {
     XMath::XVector2f m_vLevelCentre, m_vLevelHalfSize;
@@ -601,9 +659,10 @@ TEST(CameraLevelBoxTest, TheLevelBoxClampsAPointLikeASteeredOne)
     EXPECT_FALSE(GetLevelBox(none, &box));
     const BoxCamera insideOut{{0.0f, 0.0f}, {-1.0f, 5.0f}};
     EXPECT_FALSE(GetLevelBox(&insideOut, &box));
-    // The match camera that keeps no box leaves points as they are.
-    const Camera plain;
-    EXPECT_FALSE(GetLevelBox(&plain, &box));
+    // A match camera that has not framed a level yet (its box holds the guard words) leaves
+    // points as they are.
+    const Camera unframed;
+    EXPECT_FALSE(GetLevelBox(&unframed, &box));
 }
 
 TEST_F(TurnInputTest, TheRechargeFollowsTheInjectedClock)
