@@ -24,12 +24,14 @@ public:
     bool GetFlag(uint32_t flag) const { return (m_uFlags & flag) != 0; }
 
     const std::string& GetDisplayName() const { return m_displayName; }
+    uint32_t GetDeviceType() const { return m_uDeviceType; }
 
     uint32_t m_uId = 0;
     uint32_t m_uFlags = 0;
     uint32_t m_uColourIndex = 0;
     uint32_t m_uSlotColour = 0;  // RGBA of the player's slot
     std::string m_displayName;
+    uint32_t m_uDeviceType = 5;  // the device class of the player's device
 };
 
 class NetworkMan {

@@ -48,12 +48,16 @@ public:
     int32_t m_nDropRow = 0, m_nDropSlot = -1;
     CollidableEntity* m_pDropCrate = nullptr;
     bool m_bCrateFalling = false;
+
+    void CloseParachute() { ++m_nParachutesClosed; }
+
     std::vector<Drop> m_Points;
     uint32_t m_uNextPoint = 0;
     bool m_bRefuse = false;
     Drop m_Dropped[kMaxRecorded] = {};
     uint32_t m_uDropCount = 0;
     uint32_t m_auDrops[3] = {};
+    int32_t m_nParachutesClosed = 0;
 
 private:
     static inline CrateMan* s_pInstance = nullptr;
