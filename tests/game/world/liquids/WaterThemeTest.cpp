@@ -37,6 +37,7 @@ protected:
     {
         m_water = nullptr;
         m_grm = nullptr;
+        ReleaseMeshBundleState();
         LiquidsTest::TearDown();
     }
     static XMath::XVector3f Position(BaseMesh* pSplash)

@@ -11,6 +11,7 @@
 #include "XAnimClipLibrary.h"
 #include "XAnimData.h"
 #include "SceneModule.h"
+#include "XActionClass.h"
 #include "XBinaryObjectOut.h"
 #include "XCullSortAction.h"
 #include "XGeoSet.h"
@@ -22,6 +23,7 @@
 #include "XNullDescriptor.h"
 #include "XShader.h"
 #include "XShape.h"
+#include "XStateManager.h"
 #include "XVertexDataSet.h"
 #include "XTransform.h"
 
@@ -205,4 +207,10 @@ QimPtr<XGraphicalResourceManager> NewMeshResourceManager()
         grm->LoadBundleEx("meshes", bundle.data(), static_cast<uint32_t>(bundle.size())) != S_OK)
         return nullptr;
     return grm;
+}
+
+void ReleaseMeshBundleState()
+{
+    XActionClass::ReleaseClassTables();
+    XStateManagerSingleton::Stop();
 }

@@ -31,3 +31,5 @@ void QueueMeshBundleClasses();
 // A graphical resource manager with room for eight meshes, holding the bundle; null when it
 // cannot start or load.
 QimPtr<XGraphicalResourceManager> NewMeshResourceManager();
+// Lets go of the action tables and state manager the manager's actions made.
+void ReleaseMeshBundleState();
