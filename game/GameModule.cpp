@@ -2,19 +2,26 @@
 
 #include "ActivityMan.h"
 #include "AudioModule.h"
+#include "BackgroundMan.h"
 #include "BaseEntity.h"
 #include "BaseManager.h"
+#include "BaseTutorial.h"
 #include "Camera.h"
 #include "CameraMan.h"
 #include "CollidableEntity.h"
 #include "CollisionMan.h"
+#include "CrateMan.h"
 #include "ExplosionMan.h"
 #include "GameDataClasses.h"
 #include "GameLogic.h"
+#include "GenericScreen.h"
+#include "HudMan.h"
 #include "LandscapeMan.h"
 #include "LandscapeModule.h"
+#include "LandscapeScreen.h"
 #include "MiscLogicData.h"
 #include "ParserMan.h"
+#include "PellumMan.h"
 #include "Player.h"
 #include "PlayerMan.h"
 #include "RawInputTranslator.h"
@@ -26,6 +33,7 @@
 #include "TurnLogic.h"
 #include "TextMan.h"
 #include "WaterMan.h"
+#include "WeaponMan.h"
 
 void QueueGameModuleClasses()
 {
@@ -68,4 +76,11 @@ void QueueGameModuleClasses()
 
     // The turns and the teams.
     for (QimClass* c : {TurnLogic::GetClassObject(), TeamLogic::GetClassObject()}) QimClass::QueueRegistration(c);
+
+    // The match's managers and screens that later subsystems fill in.
+    for (QimClass* c : {BackgroundMan::GetClassObject(), PellumMan::GetClassObject(), WeaponMan::GetClassObject(),
+                        CrateMan::GetClassObject(), HudMan::GetClassObject(), BaseTutorial::GetClassObject(),
+                        Tutorial1::GetClassObject(), Tutorial2::GetClassObject(), Tutorial3::GetClassObject(),
+                        LandscapeScreen::GetClassObject(), GenericScreen::GetClassObject()})
+        QimClass::QueueRegistration(c);
 }

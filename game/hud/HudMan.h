@@ -4,7 +4,12 @@
 #pragma once
 #include <cstdint>
 
-class HudMan {
+#include "BaseManager.h"
+
+QIM_DECLARE_GUID(CLSID_HudMan);
+
+class HudMan : public BaseManager {
+    QIM_DECLARE_CLASS(HudMan)
 public:
     HudMan() { s_pInstance = this; }
     ~HudMan() { s_pInstance = nullptr; }
