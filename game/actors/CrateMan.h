@@ -6,9 +6,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "BaseManager.h"
+
 class CollidableEntity;
 
-class CrateMan {
+QIM_DECLARE_GUID(CLSID_CrateMan);
+
+class CrateMan : public BaseManager {
+    QIM_DECLARE_CLASS(CrateMan)
 public:
     static constexpr uint32_t kMaxRecorded = 64;
     struct Drop {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "BaseManager.h"
+
 constexpr uint32_t kPellumPlacingGirder = 0x100000;
 // Set while the creature keeps away from the fight; its turns count in statistic 16.
 constexpr uint32_t kPellumHiding = 0x200000;
@@ -86,7 +88,10 @@ public:
     int32_t m_nSpeeches = 0;
 };
 
-class PellumMan {
+QIM_DECLARE_GUID(CLSID_PellumMan);
+
+class PellumMan : public BaseManager {
+    QIM_DECLARE_CLASS(PellumMan)
 public:
     PellumMan() { s_pInstance = this; }
     ~PellumMan() { s_pInstance = nullptr; }

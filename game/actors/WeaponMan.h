@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "BaseManager.h"
+
 constexpr int32_t kWeaponPoweringUp = 2;
 
 // Bits of the after-fire state.
@@ -30,7 +32,10 @@ struct Flame {
     float vPosition[3] = {};
 };
 
-class WeaponMan {
+QIM_DECLARE_GUID(CLSID_WeaponMan);
+
+class WeaponMan : public BaseManager {
+    QIM_DECLARE_CLASS(WeaponMan)
 public:
     static constexpr uint32_t kMaxFlames = 30;
 

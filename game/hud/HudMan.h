@@ -5,13 +5,18 @@
 #pragma once
 #include <cstdint>
 
+#include "BaseManager.h"
+
+QIM_DECLARE_GUID(CLSID_HudMan);
+
 struct PadState;
 
 // The hint values the turn input clears once the player has found the button they point at.
 constexpr uint32_t kHudHintWeaponPanel = 0;
 constexpr uint32_t kHudHintWeaponSetting = 1;
 
-class HudMan {
+class HudMan : public BaseManager {
+    QIM_DECLARE_CLASS(HudMan)
 public:
     HudMan() { s_pInstance = this; }
     ~HudMan() { s_pInstance = nullptr; }
