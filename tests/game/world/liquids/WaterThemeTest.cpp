@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         LiquidsTest::SetUp();
-        m_grm = NewMeshResourceManager();
+        m_grm = NewMeshResourceManager(WaterMan::kSplashCount);
         ASSERT_TRUE(m_grm);
     }
     void TearDown() override
