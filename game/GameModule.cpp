@@ -4,6 +4,7 @@
 #include "AudioModule.h"
 #include "BaseEntity.h"
 #include "BaseManager.h"
+#include "BaseParticleEffect.h"
 #include "Camera.h"
 #include "CameraMan.h"
 #include "CollidableEntity.h"
@@ -15,6 +16,7 @@
 #include "LandscapeModule.h"
 #include "MiscLogicData.h"
 #include "ParserMan.h"
+#include "ParticleMan.h"
 #include "Player.h"
 #include "PlayerMan.h"
 #include "RawInputTranslator.h"
@@ -52,6 +54,10 @@ void QueueGameModuleClasses()
     // Bodies, their collisions and explosions.
     for (QimClass* c : {CollidableEntity::GetClassObject(), CollisionMan::GetClassObject(),
                         ExplosionMan::GetClassObject()})
+        QimClass::QueueRegistration(c);
+
+    // The particle effects and the manager of their descriptions.
+    for (QimClass* c : {ParticleMan::GetClassObject(), BaseParticleEffect::GetClassObject()})
         QimClass::QueueRegistration(c);
 
     // Pads, players and replays.
