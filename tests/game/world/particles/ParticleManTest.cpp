@@ -178,4 +178,31 @@ TEST_F(ParticleManTest, ABankPastTheTableKeepsItsFirstDescriptions)
     EXPECT_EQ(last->auEmitterIds[1], 255);
 }
 
+TEST_F(ParticleManTest, TheXmlRouteStopsLoadingWhenTheTableIsFull)
+{
+    // 16 effects of ten distinct emitter files each: 160 files for 156 slots.
+    std::string list;
+    for (int f = 0; f < 16; ++f) {
+        std::string effect;
+        for (int k = 0; k < 10; ++k) {
+            const std::string name = "E" + std::to_string(f * 10 + k);
+            WriteXmlEmitter(name + ".xml", name.c_str());
+            effect += "File = " + name + ".xml\nDelay = 0\n";
+        }
+        WriteParticleFile("F" + std::to_string(f) + ".txt", effect);
+        list += "F" + std::to_string(f) + ".txt\n";
+    }
+    WriteParticleFile("ParticleList.txt", list);
+    DebugCapture log;
+    StartManager();
+    EXPECT_EQ(man->GetDescriptionCount(), 156u);
+    EXPECT_STREQ(man->GetEmitterDescription(155)->GetName().c_str(), "E155");
+    EXPECT_NE(log.Text().find("the table is full, \"E156.xml\" is not loaded"), std::string::npos);
+    const ParticleEffectDesc* last = man->FindEffect("F15");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->auEmitterIds[5], 155);
+    EXPECT_EQ(last->auEmitterIds[6], 255);
+    EXPECT_EQ(last->auEmitterIds[9], 255);
+}
+
 }  // namespace
