@@ -178,6 +178,25 @@ TEST_F(ParticleManTest, ABankPastTheTableKeepsItsFirstDescriptions)
     EXPECT_EQ(last->auEmitterIds[1], 255);
 }
 
+TEST_F(ParticleManTest, ABankEntryThatIsNoEmitterDescriptionMatchesNothing)
+{
+    QimPtr<XDataBank> bank = NewBank({NewEmitter("Smoke")});
+    QimPtr<XContainerResourceDetails> other = QimNewContainer<XContainerResourceDetails>();
+    other->SetName(XString("Sparks"));
+    other->SetValue(QimPtr<XDataBank>(QimNewContainer<XDataBank>()).get());
+    ASSERT_EQ(bank->AddDetails(other), S_OK);
+    WriteParticleFile("ParticleData.qim", Written<XBinaryObjectOut>(bank));
+    WriteParticleFile("ParticleList.txt", "A.txt\n");
+    WriteParticleFile("A.txt", "File = Sparks.xml\nDelay = 0\nFile = Smoke.xml\nDelay = 0\n");
+    StartManager();
+    EXPECT_EQ(man->GetDescriptionCount(), 2u);
+    EXPECT_EQ(man->GetEmitterDescription(1), nullptr);
+    const ParticleEffectDesc* a = man->FindEffect("A");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->auEmitterIds[0], 255);
+    EXPECT_EQ(a->auEmitterIds[1], 0);
+}
+
 TEST_F(ParticleManTest, TheXmlRouteStopsLoadingWhenTheTableIsFull)
 {
     // 16 effects of ten distinct emitter files each: 160 files for 156 slots.
