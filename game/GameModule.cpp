@@ -8,6 +8,7 @@
 #include "BasePellumMesh.h"
 #include "BaseManager.h"
 #include "BaseTutorial.h"
+#include "BaseParticleEffect.h"
 #include "Camera.h"
 #include "CameraMan.h"
 #include "CollidableEntity.h"
@@ -30,6 +31,7 @@
 #include "MiscLogicData.h"
 #include "ParserMan.h"
 #include "PellumMan.h"
+#include "ParticleMan.h"
 #include "Player.h"
 #include "PlayerMan.h"
 #include "RawInputTranslator.h"
@@ -75,6 +77,10 @@ void QueueGameModuleClasses()
     // Bodies, their collisions and explosions.
     for (QimClass* c : {CollidableEntity::GetClassObject(), CollisionMan::GetClassObject(),
                         ExplosionMan::GetClassObject()})
+        QimClass::QueueRegistration(c);
+
+    // The particle effects and the manager of their descriptions.
+    for (QimClass* c : {ParticleMan::GetClassObject(), BaseParticleEffect::GetClassObject()})
         QimClass::QueueRegistration(c);
 
     // Pads, players and replays.

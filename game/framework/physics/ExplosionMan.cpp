@@ -6,13 +6,13 @@
 
 #include "ActivityMan.h"
 #include "AsyncMatchMan.h"
-#include "BaseParticleEffect.h"
 #include "Camera.h"
 #include "CollidableEntity.h"
 #include "CollisionMan.h"
 #include "GameDataMan.h"
 #include "LandscapeMan.h"
 #include "RandomSound.h"
+#include "TaskMan.h"
 #include "TrackedObjectRegistry.h"
 #include "Vibration.h"
 #include "XMath.h"
@@ -89,7 +89,12 @@ void ExplosionMan::Init()
         e.tracked.vPosition[0] = e.tracked.vPosition[1] = e.tracked.vPosition[2] = 0;
         e.nEffectFlag = e.nActivity = 0;
         e.uEndTime = 0;
-        m_apEffects[i] = std::make_unique<BaseParticleEffect>();
+        if (!m_apEffects[i]) {
+            m_apEffects[i] = static_cast<BaseParticleEffect*>(CreateTaskObject(CLSID_BaseParticleEffect));
+            if (!m_apEffects[i]) continue;
+            m_apEffects[i]->Init();
+            if (g_pTaskMan) g_pTaskMan->AddTask(this, m_apEffects[i]);
+        }
         m_apEffects[i]->SetEffect("Explosion");
     }
     m_State.count.v = m_State.ring.v = m_State.lastSound.v = 0;
@@ -174,9 +179,10 @@ void ExplosionMan::Explode(const ExplosionParams& params, CollidableEntity* pExc
     CarveLandscape(params.fX, params.fY, params.fHoleRadius);
     DamageEntities(params, pExclude);
     if (params.nEffectFlag == 0) {
-        BaseParticleEffect& effect = *m_apEffects[m_State.ring.v];
-        effect.SetPosition(e.tracked.vPosition[0], e.tracked.vPosition[1]);
-        effect.Start(1);
+        if (BaseParticleEffect* effect = m_apEffects[m_State.ring.v].get()) {
+            effect->SetPosition(e.tracked.vPosition[0], e.tracked.vPosition[1], e.tracked.vPosition[2]);
+            effect->Start(1);
+        }
         m_State.ring.v = (m_State.ring.v + 1) % kMaxExplosions;
     }
 }

@@ -3,13 +3,11 @@
 // and plays one of 80 pooled particle effects. Its damage and push formulas are also offered
 // to callers that only want to predict them.
 #pragma once
-#include <memory>
-
 #include "BaseManager.h"
+#include "BaseParticleEffect.h"
 #include "CollisionRecord.h"
 #include "QimPtr.h"
 
-class BaseParticleEffect;
 class CollidableEntity;
 class RandomSound;
 
@@ -75,14 +73,14 @@ public:
     void PlayExplosionSound();
 
     const State& GetState() const { return m_State; }
-    BaseParticleEffect& GetEffect(int32_t i) { return *m_apEffects[i]; }
+    BaseParticleEffect& GetEffect(int32_t i) { return *m_apEffects[i].get(); }
     RandomSound* GetSound() { return m_pSound.get(); }
 
 private:
     void Retire(int32_t i);
 
     State m_State;
-    std::unique_ptr<BaseParticleEffect> m_apEffects[kMaxExplosions];
+    QimPtr<BaseParticleEffect> m_apEffects[kMaxExplosions];  // also child tasks
     QimPtr<RandomSound> m_pSound;  // also the manager's child task
 };
 

@@ -183,10 +183,9 @@ TEST_F(Explosions, TheEightyFirstRetiresTheOldestAndTheEffectRingWraps)
     EXPECT_FALSE(first);
     EXPECT_TRUE(last);
     EXPECT_EQ(s.ring.v, 1u);
-    EXPECT_EQ(Man().GetEffect(0).m_nStarts, 2u);
-    EXPECT_EQ(Man().GetEffect(0).m_vPosition[0], 80.0f);
-    EXPECT_EQ(Man().GetEffect(1).m_nStarts, 1u);
-    EXPECT_EQ(Man().GetEffect(1).m_Effect, "Explosion");
+    EXPECT_EQ(Man().GetEffect(0).GetState().vPosition.x, 80.0f) << "the 81st took the first effect again";
+    EXPECT_EQ(Man().GetEffect(1).GetState().vPosition.x, 1.0f);
+    EXPECT_EQ(Man().GetEffect(1).GetState().uFlags & BaseParticleEffect::kFlagSelected, 1u);
     ExplosionParams own = Params(5, 40);
     own.nEffectFlag = 1;
     Man().Explode(own, nullptr);

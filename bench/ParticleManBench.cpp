@@ -1,0 +1,202 @@
+// Finding each of 56 effects by name in the particle manager (a hash of the name and a walk of
+// the list), beside a std::unordered_map of the same names finding them; and a tick of 64
+// running two-emitter effects with the particle service's update, beside the service updating
+// the same emitters alone.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "AppModule.h"
+#include "BaseParticleEffect.h"
+#include "BenchRatios.h"
+#include "GameModule.h"
+#include "Message.h"
+#include "ParticleMan.h"
+#include "ParticleService.h"
+#include "QimCoreModule.h"
+#include "QimEngine.h"
+#include "Qimmo.h"
+#include "SceneModule.h"
+#include "XBinaryObjectOut.h"
+#include "XCtrModule.h"
+#include "XCustomDescriptor.h"
+#include "XDataBank.h"
+#include "XFileFolders.h"
+#include "XIPhoneStorage.h"
+#include "XMemoryStream.h"
+#include "XMultiStorage.h"
+#include "XParticleEmitter.h"
+
+namespace {
+
+std::vector<std::string> EffectNames()
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 55; ++i) names.push_back("Effect" + std::to_string(i * 7919 % 1000));
+    names.push_back("Two");
+    return names;
+}
+
+// A bank of the two emitters of the effect "Two": four particles each, for ever.
+std::string BankBytes()
+{
+    QimPtr<XDataBank> bank = QimNewContainer<XDataBank>();
+    for (const char* name : {"Sparks", "Smoke"}) {
+        QimPtr<XBasicEmitter> d = QimNewContainer<XBasicEmitter>();
+        d->SetName(XString(name));
+        d->SetActive(true);
+        d->SetLifeSpan(-1.0f);
+        d->SetMaxParticles(4);
+        d->SetRate(20.0f);
+        d->SetInitialEnergy(0.5f);
+        d->SetInitialSize(1.0f);
+        d->SetEmitterUsesWorldSpace(true);
+        QimPtr<XContainerResourceDetails> details = QimNewContainer<XContainerResourceDetails>();
+        details->SetName(d->GetName());
+        details->SetValue(d.get());
+        bank->AddDetails(details);
+    }
+    QimPtr<XMemoryStream> stream = XMemoryStream::Create();
+    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
+    writer->SetStream(stream);
+    writer->WriteObject(bank, nullptr);
+    XStreamBuffer buffer = {};
+    XStreamStat stat = {};
+    stream->GetBuffer(&buffer);
+    stream->Stat(&stat);
+    return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
+}
+
+// The engine, a particle service and a manager over a list of the 56 names: "Two" and 55 whose
+// files are absent (empty effects).
+ParticleMan* Manager()
+{
+    static ParticleMan* s_pMan = [] {
+        QueueBaseModuleClasses();
+        RegisterBaseUnit();
+        QueueCtrModuleClasses();
+        RegisterCtrUnit();
+    QueueSceneModuleClasses();
+    RegisterSceneUnit();
+        QueueAppModuleClasses();
+        RegisterAppUnit();
+        QueueGameModuleClasses();
+        if (QimInitialise(0) != S_OK) return static_cast<ParticleMan*>(nullptr);
+        char pattern[] = "/tmp/qim_particle_bench_XXXXXX";
+        const std::string top = mkdtemp(pattern) ? pattern : "/tmp";
+        std::filesystem::create_directories(top + "/Particles");
+        {
+            std::ofstream list(top + "/Particles/ParticleList.txt", std::ios::binary);
+            for (const std::string& n : EffectNames()) list << n << ".txt\n";
+        }
+        std::ofstream(top + "/Particles/Two.txt", std::ios::binary)
+            << "File = Sparks.xml\nDelay = 0\nFile = Smoke.xml\nDelay = 0.04\n";
+        std::ofstream(top + "/Particles/ParticleData.qim", std::ios::binary) << BankBytes();
+        CreateTask(CLSID_ParticleService)->AddRef();
+        XCustomInstance::Pool().Resize(512);
+        QimPtr<XMultiStorage> chain =
+            static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
+        QimPtr<IXStorage> files;
+        files.Attach(XIPhoneStorage::Create(""));
+        chain->AddStorage(files);
+        chain->AddAlias("common", (top + "/").c_str(), nullptr);
+        SetDefaultStorage(chain);
+        SetGameFolder(top);
+        auto* man = static_cast<ParticleMan*>(CreateTask(CLSID_ParticleMan));
+        man->AddRef();
+        TaskBirthMessage birth(1);
+        man->HandleMessage(&birth);
+        SetDefaultStorage(nullptr);
+        std::filesystem::remove_all(top);
+        return man;
+    }();
+    return s_pMan;
+}
+
+void BM_FindEffect(benchmark::State& state)
+{
+    ParticleMan* man = Manager();
+    const std::vector<std::string> names = EffectNames();
+    for (auto _ : state)
+        for (const std::string& n : names) benchmark::DoNotOptimize(man->FindEffect(n.c_str()));
+}
+BENCHMARK(BM_FindEffect);
+
+void BM_UnorderedMapFind(benchmark::State& state)
+{
+    const std::vector<std::string> names = EffectNames();
+    std::unordered_map<std::string, int> map;
+    for (size_t i = 0; i < names.size(); ++i) map.emplace(names[i], int(i));
+    for (auto _ : state)
+        for (const std::string& n : names) benchmark::DoNotOptimize(map.find(n));
+}
+BENCHMARK(BM_UnorderedMapFind);
+
+constexpr int kEffects = 64;
+
+// 64 started effects, ticked until every emitter is on and has particles.
+std::vector<QimPtr<BaseParticleEffect>> RunningEffects()
+{
+    Manager();
+    ParticleService* service = ParticleService::GetInstance();
+    std::vector<QimPtr<BaseParticleEffect>> effects;
+    for (int i = 0; i < kEffects; ++i) {
+        QimPtr<BaseParticleEffect> fx = static_cast<BaseParticleEffect*>(CreateTaskObject(CLSID_BaseParticleEffect));
+        fx->Init();
+        fx->SetEffect("Two");
+        fx->SetPosition(float(i), 0, 0);
+        fx->Start(1);
+        effects.push_back(fx);
+    }
+    for (uint32_t t = 20; t <= 200; t += 20) {
+        for (auto& fx : effects) fx->Update(t);
+        service->Update(t);
+    }
+    return effects;
+}
+
+void StopAll(std::vector<QimPtr<BaseParticleEffect>>& effects)
+{
+    for (auto& fx : effects) fx->Stop(1);
+    ParticleService::GetInstance()->Update(0);
+}
+
+void BM_EffectTick(benchmark::State& state)
+{
+    std::vector<QimPtr<BaseParticleEffect>> effects = RunningEffects();
+    ParticleService* service = ParticleService::GetInstance();
+    uint32_t t = 200;
+    for (auto _ : state) {
+        t += 20;
+        for (auto& fx : effects) fx->Update(t);
+        service->Update(t);
+    }
+    StopAll(effects);
+}
+BENCHMARK(BM_EffectTick);
+
+void BM_ServiceAlone(benchmark::State& state)
+{
+    std::vector<QimPtr<BaseParticleEffect>> effects = RunningEffects();
+    ParticleService* service = ParticleService::GetInstance();
+    uint32_t t = 200;
+    for (auto _ : state) {
+        t += 20;
+        service->Update(t);
+    }
+    StopAll(effects);
+}
+BENCHMARK(BM_ServiceAlone);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {{"BM_FindEffect", "BM_UnorderedMapFind"}, {"BM_EffectTick", "BM_ServiceAlone"}});
+}

@@ -1,0 +1,19 @@
+#include "ParticleFilesFuzzInput.h"
+
+#include <cstdlib>
+
+#include "ParticleMan.h"
+#include "QimPtr.h"
+
+void RunParticleFilesFuzzInput(const uint8_t* pData, size_t size)
+{
+    QimPtr<ParticleMan> man(static_cast<ParticleMan*>(CreateTask(CLSID_ParticleMan)));
+    if (!man) std::abort();
+    const char* text = reinterpret_cast<const char*>(pData);
+    man->ParseEffectList(text, size);
+    if (man->GetEffectFileCount() > ParticleMan::kMaxEffectFiles) std::abort();
+    for (uint32_t i = 0; i < man->GetEffectFileCount(); ++i)
+        if (man->GetEffectFile(i).GetLength() > XString::kMaxLength) std::abort();
+    man->ParseEffectFile(text, size);
+    if (man->GetBlockCount() > ParticleMan::kMaxBlocks) std::abort();
+}

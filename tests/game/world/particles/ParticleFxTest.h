@@ -1,0 +1,125 @@
+// The fixture of the particle effect tests: the game's classes, a particle service, a temporary
+// game folder for "common:/Particles/" and the writers of its files: emitter descriptions (in a
+// packed bank or as XML object files), the effect list and the effect files.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "GameTestTasks.h"
+#include "Message.h"
+#include "ParticleMan.h"
+#include "ParticleService.h"
+#include "Qimmo.h"
+#include "SceneModule.h"
+#include "StorageTestFolders.h"
+#include "XBinaryObjectOut.h"
+#include "XCustomDescriptor.h"
+#include "XDataBank.h"
+#include "XIPhoneStorage.h"
+#include "XMemoryStream.h"
+#include "XMultiStorage.h"
+#include "XParticleEmitter.h"
+#include "XXmlObjectOut.h"
+
+class ParticleFxTest : public GameTest {
+protected:
+    void QueueTestClasses() override
+    {
+        QueueSceneModuleClasses();
+        RegisterSceneUnit();
+        GameTest::QueueTestClasses();
+    }
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        SetDefaultStorage(CommonStorage(folders.Game()));
+        // Effects create no emitter while the custom-instance pool is full, as one of no size is.
+        ASSERT_EQ(XCustomInstance::Pool().Resize(kPoolSize), S_OK);
+        service = static_cast<ParticleService*>(CreateTask(CLSID_ParticleService));
+        ASSERT_TRUE(service);
+    }
+    void TearDown() override
+    {
+        man = nullptr;
+        service = nullptr;
+        EXPECT_EQ(XEmitterEntity::GetLiveCount(), 0u);
+        SetDefaultStorage(nullptr);
+        EXPECT_EQ(XCustomInstance::Pool().Resize(0), S_OK);
+        GameTest::TearDown();
+    }
+
+    // Files through a storage chain that serves "common:/" from the folder.
+    static QimPtr<IXStorage> CommonStorage(const std::string& folder)
+    {
+        QimPtr<XMultiStorage> chain =
+            static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
+        QimPtr<IXStorage> files;
+        files.Attach(XIPhoneStorage::Create(""));
+        chain->AddStorage(files);
+        chain->AddAlias("common", (folder + "/").c_str(), nullptr);
+        return QimPtr<IXStorage>(chain.get());
+    }
+    // Switched on for ever: ten particles a second of one second's life, drawn by no resource.
+    static QimPtr<XBasicEmitter> NewEmitter(const char* pName)
+    {
+        QimPtr<XBasicEmitter> d = QimNewContainer<XBasicEmitter>();
+        d->SetName(XString(pName));
+        d->SetActive(true);
+        d->SetLifeSpan(-1.0f);
+        d->SetMaxParticles(8);
+        d->SetRate(10.0f);
+        d->SetInitialEnergy(1.0f);
+        d->SetInitialSize(1.0f);
+        return d;
+    }
+    template <class Writer>
+    static std::string Written(IXSerializable* pRoot)
+    {
+        QimPtr<XMemoryStream> stream = XMemoryStream::Create();
+        QimPtr<Writer> writer = QimNewObject<Writer>();
+        writer->SetStream(stream);
+        EXPECT_GE(writer->WriteObject(pRoot, nullptr), 0);
+        XStreamBuffer buffer = {};
+        XStreamStat stat = {};
+        stream->GetBuffer(&buffer);
+        stream->Stat(&stat);
+        return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
+    }
+    static QimPtr<XDataBank> NewBank(const std::vector<QimPtr<XBasicEmitter>>& emitters)
+    {
+        QimPtr<XDataBank> bank = QimNewContainer<XDataBank>();
+        for (const auto& e : emitters) {
+            QimPtr<XContainerResourceDetails> details = QimNewContainer<XContainerResourceDetails>();
+            details->SetName(e->GetName());
+            details->SetValue(e.get());
+            EXPECT_EQ(bank->AddDetails(details), S_OK);
+        }
+        return bank;
+    }
+    void WriteParticleFile(const std::string& name, const std::string& bytes)
+    {
+        folders.WriteFile(folders.Game() + "/Particles/" + name, bytes);
+    }
+    void WriteBank(const std::vector<QimPtr<XBasicEmitter>>& emitters)
+    {
+        WriteParticleFile("ParticleData.qim", Written<XBinaryObjectOut>(NewBank(emitters)));
+    }
+    void WriteXmlEmitter(const std::string& file, const char* pName)
+    {
+        WriteParticleFile(file, Written<XXmlObjectOut>(NewEmitter(pName)));
+    }
+    // The manager made by class id and born, as the start-up task does it.
+    void StartManager()
+    {
+        man = static_cast<ParticleMan*>(CreateTask(CLSID_ParticleMan));
+        ASSERT_TRUE(man);
+        ASSERT_EQ(g_pParticleMan, man.get());
+        TaskBirthMessage birth(1);
+        ASSERT_EQ(man->HandleMessage(&birth), S_OK);
+    }
+
+    static constexpr uint16_t kPoolSize = 8;
+    StorageTestFolders folders;
+    QimPtr<ParticleService> service;
+    QimPtr<ParticleMan> man;
+};
