@@ -20,14 +20,17 @@
 #include "GameDataClasses.h"
 #include "GameLogic.h"
 #include "LandscapeMan.h"
+#include "LoadMan.h"
 #include "LandscapeModule.h"
 #include "MiscLogicData.h"
 #include "ParserMan.h"
+#include "PellumsPSPApp.h"
 #include "Player.h"
 #include "PlayerMan.h"
 #include "RawInputTranslator.h"
 #include "RandomLandscape.h"
 #include "ReplayMan.h"
+#include "StartUp.h"
 #include "StatsMan.h"
 #include "TaskMan.h"
 #include "TeamLogic.h"
@@ -80,6 +83,10 @@ void QueueGameModuleClasses()
 
     // Sound instances, the audio manager, banks and sound entities.
     QueueAudioModuleClasses();
+
+    // The application and its start-up and loading services.
+    for (QimClass* c : {PellumsPSPApp::GetClassObject(), StartUp::GetClassObject(), LoadMan::GetClassObject()})
+        QimClass::QueueRegistration(c);
 
     // The turns and the teams.
     for (QimClass* c : {TurnLogic::GetClassObject(), TeamLogic::GetClassObject()}) QimClass::QueueRegistration(c);
