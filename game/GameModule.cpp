@@ -2,10 +2,12 @@
 
 #include "ActivityMan.h"
 #include "AudioModule.h"
+#include "BackgroundMan.h"
 #include "BaseEntity.h"
 #include "BaseMesh.h"
 #include "BasePellumMesh.h"
 #include "BaseManager.h"
+#include "BaseTutorial.h"
 #include "Camera.h"
 #include "CameraMan.h"
 #include "CollidableEntity.h"
@@ -16,15 +18,23 @@
 #include "BubbleMan.h"
 #include "PCWater.h"
 #include "XCustomDraw.h"
+#include "CrateMan.h"
 #include "ExplosionMan.h"
 #include "GameDataClasses.h"
 #include "GameLogic.h"
+#include "GenericScreen.h"
+#include "HudMan.h"
 #include "LandscapeMan.h"
 #include "LoadMan.h"
 #include "LandscapeModule.h"
+#include "LandscapeScreen.h"
 #include "MiscLogicData.h"
 #include "ParserMan.h"
+<<<<<<< HEAD
 #include "PellumsPSPApp.h"
+=======
+#include "PellumMan.h"
+>>>>>>> main
 #include "Player.h"
 #include "PlayerMan.h"
 #include "RawInputTranslator.h"
@@ -37,6 +47,7 @@
 #include "TurnLogic.h"
 #include "TextMan.h"
 #include "WaterMan.h"
+#include "WeaponMan.h"
 
 void QueueGameModuleClasses()
 {
@@ -90,4 +101,11 @@ void QueueGameModuleClasses()
 
     // The turns and the teams.
     for (QimClass* c : {TurnLogic::GetClassObject(), TeamLogic::GetClassObject()}) QimClass::QueueRegistration(c);
+
+    // The match's managers and screens that later subsystems fill in.
+    for (QimClass* c : {BackgroundMan::GetClassObject(), PellumMan::GetClassObject(), WeaponMan::GetClassObject(),
+                        CrateMan::GetClassObject(), HudMan::GetClassObject(), BaseTutorial::GetClassObject(),
+                        Tutorial1::GetClassObject(), Tutorial2::GetClassObject(), Tutorial3::GetClassObject(),
+                        LandscapeScreen::GetClassObject(), GenericScreen::GetClassObject()})
+        QimClass::QueueRegistration(c);
 }

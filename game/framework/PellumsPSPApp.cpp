@@ -124,6 +124,7 @@ PellumsPSPApp::PellumsPSPApp() = default;
 
 PellumsPSPApp::~PellumsPSPApp()
 {
+    if (s_pSceneCamera == m_pCamera.get()) s_pSceneCamera = nullptr;
     m_p2DCamera = nullptr;
     m_pStartUp = nullptr;
     if (g_pApp == this) g_pApp = nullptr;
@@ -200,6 +201,7 @@ void PellumsPSPApp::SetupCameras()
     m_fHalfHeight = static_cast<float>(kHalfViewHeight);
     m_fHalfWidth = m_fAspect * m_fHalfHeight;
     const XMath::XVector3f up = {0.0f, 1.0f, 0.0f};
+    s_pSceneCamera = m_pCamera;
     if (m_pCamera) {
         m_pCamera->SetUpVector(&up);
         const XProjectionParameters world = {-m_fHalfWidth, m_fHalfWidth, -m_fHalfHeight, m_fHalfHeight,
@@ -223,6 +225,7 @@ void PellumsPSPApp::SetupCameras()
 HRESULT PellumsPSPApp::Shutdown()
 {
     m_pStartUp = nullptr;
+    if (s_pSceneCamera == m_pCamera.get()) s_pSceneCamera = nullptr;
     return QimTaskAppBase::Shutdown();
 }
 

@@ -78,6 +78,9 @@ public:
     // its world camera take over.
     static inline float s_fCx = 0.0f, s_fCy = 0.0f, s_fCz = 1.0f;
     static inline float s_fHalfWidth = 1.0f, s_fHalfHeight = 1.0f;
+    // The world layer's scene camera, which the match camera drives: the application's world
+    // camera while the application runs.
+    static inline IXCamera* s_pSceneCamera = nullptr;
 
     QimPtr<BaseTask> m_pStartUp;
     QimPtr<IXCamera> m_p2DCamera;
