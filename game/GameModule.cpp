@@ -30,11 +30,8 @@
 #include "LandscapeScreen.h"
 #include "MiscLogicData.h"
 #include "ParserMan.h"
-<<<<<<< HEAD
-#include "PellumsPSPApp.h"
-=======
 #include "PellumMan.h"
->>>>>>> main
+#include "PellumsPSPApp.h"
 #include "Player.h"
 #include "PlayerMan.h"
 #include "RawInputTranslator.h"
