@@ -26,17 +26,20 @@
 #include "GenericScreen.h"
 #include "HudMan.h"
 #include "LandscapeMan.h"
+#include "LoadMan.h"
 #include "LandscapeModule.h"
 #include "LandscapeScreen.h"
 #include "MiscLogicData.h"
 #include "ParserMan.h"
 #include "PellumMan.h"
 #include "ParticleMan.h"
+#include "PellumsPSPApp.h"
 #include "Player.h"
 #include "PlayerMan.h"
 #include "RawInputTranslator.h"
 #include "RandomLandscape.h"
 #include "ReplayMan.h"
+#include "StartUp.h"
 #include "StatsMan.h"
 #include "TaskMan.h"
 #include "TeamLogic.h"
@@ -94,6 +97,10 @@ void QueueGameModuleClasses()
 
     // Sound instances, the audio manager, banks and sound entities.
     QueueAudioModuleClasses();
+
+    // The application and its start-up and loading services.
+    for (QimClass* c : {PellumsPSPApp::GetClassObject(), StartUp::GetClassObject(), LoadMan::GetClassObject()})
+        QimClass::QueueRegistration(c);
 
     // The turns and the teams.
     for (QimClass* c : {TurnLogic::GetClassObject(), TeamLogic::GetClassObject()}) QimClass::QueueRegistration(c);

@@ -1,41 +1,66 @@
-// The game application's mapping between the world plane and the 480 x 272 virtual screen,
-// until the application class is built: the world camera's centre (cx, cy), its distance cz
-// and the half extents of the view at distance 1. Its sample player only remembers the last
-// sample asked for and the volumes last handed to it, until the audio exists.
+// The game's application: the engine's task application with the game's storage aliases,
+// scene layers, resource callbacks, cameras and pre-load bundles, and the start-up service
+// that runs the rest of the game's start. Also the projection between the world camera and
+// the 480 x 272 virtual screen, and the sample-playing shortcuts.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
-class IXCamera;
+#include "BaseTask.h"
+#include "XCamera.h"
+#include "QimTaskAppBase.h"
 
-class PellumsPSPApp {
+QIM_DECLARE_GUID(CLSID_PellumsPSPApp);
+
+// The game's scene-layer names with their render layers, in binding order.
+struct SceneLayerBinding {
+    const char* pName;
+    uint8_t uLayer;
+};
+constexpr uint32_t kSceneNameCount = 39;
+constexpr int32_t kRenderLayerCount = 37;
+// Layers below this one look through the world camera, the others through the interface's.
+constexpr int32_t kFirstInterfaceLayer = 17;
+extern const SceneLayerBinding g_SceneLayers[kSceneNameCount];
+
+class PellumsPSPApp : public QimHelp::QimTaskAppBase {
+    QIM_DECLARE_CLASS(PellumsPSPApp)
 public:
-    static void WorldToScreen(const float* pWorld, float* pScreen)
-    {
-        pScreen[0] = ((pWorld[0] - s_fCx) / s_fCz) / s_fHalfWidth * 240.0f + 240.0f;
-        pScreen[1] = ((pWorld[1] - s_fCy) / s_fCz) / s_fHalfHeight * 136.0f + 136.0f;
-        pScreen[2] = 0.0f;
-    }
-    static bool IsOnScreen(const float* pWorld)
-    {
-        float screen[3];
-        WorldToScreen(pWorld, screen);
-        return screen[0] >= 0.0f && screen[0] <= 480.0f && screen[1] >= 0.0f && screen[1] <= 272.0f;
-    }
-    static void ScreenToWorldX(float* pValues, int count)
-    {
-        for (int i = 0; i < count; ++i) pValues[i] = s_fCx + (s_fCz * s_fHalfWidth / 240.0f) * (pValues[i] - 240.0f);
-    }
-    static void ScreenToWorldY(float* pValues, int count)
-    {
-        for (int i = 0; i < count; ++i) pValues[i] = s_fCy + (s_fCz * s_fHalfHeight / 136.0f) * (pValues[i] - 136.0f);
-    }
+    enum Region : int32_t { kRegionEurope = 0, kRegionUs = 1, kRegionKorean = 2 };
 
+    PellumsPSPApp();
+    ~PellumsPSPApp() override;
+
+    // The platform shell drives the frames.
+    void Run() override {}
+    HRESULT Startup(uint32_t mode) override;
+    HRESULT Shutdown() override;
+    void OnSetupScene() override {}
+    // "locale" chooses the region ("europe", "us", "korean", any case); every option then
+    // goes to the base as given.
+    void OnOption(const char* pName, const char* pValue) override;
+
+    // The logic thread may not draw: it asks, and the main thread's next frame is drawn with
+    // no elapsed time.
+    void RequestRender() { m_bRenderRequested.store(true, std::memory_order_release); }
+    bool IsRenderRequested() const { return m_bRenderRequested.load(std::memory_order_acquire); }
+    // One frame on the main thread, carrying out a pending render request.
+    void DrawFrame(uint32_t ms);
+
+    // The world point on the 480 x 272 virtual screen (y grows with world y; z is 0).
+    static void WorldToScreen(const float* pWorld, float* pScreen);
+    static bool IsOnScreen(const float* pWorld);
+    // Virtual-screen x (or y) values to world x (or y), in place.
+    static void ScreenToWorldX(float* pValues, int count);
+    static void ScreenToWorldY(float* pValues, int count);
+
+    // Until the audio manager plays them, the last sample asked for and the volumes handed
+    // over are kept.
     static void PlaySample(int32_t bank, int32_t sample)
     {
         s_nLastSampleBank = bank;
         s_nLastSample = sample;
     }
-
     // Music and effect volumes, 0 to 1.
     static void SetVolumes(float music, float sfx)
     {
@@ -43,10 +68,40 @@ public:
         s_fSfxVolume = sfx;
     }
 
+    IXCamera* Get2DCamera() const { return m_p2DCamera; }
+    BaseTask* GetStartUp() const { return m_pStartUp; }
+
     static inline int32_t s_nLastSampleBank = -1, s_nLastSample = -1;
     static inline float s_fMusicVolume = 0.0f, s_fSfxVolume = 0.0f;
+    // The projection while no application has cameras (the world camera's centre, its
+    // distance and the view's half extents at distance 1); the application's start-up and
+    // its world camera take over.
     static inline float s_fCx = 0.0f, s_fCy = 0.0f, s_fCz = 1.0f;
     static inline float s_fHalfWidth = 1.0f, s_fHalfHeight = 1.0f;
-    // The world layer's scene camera, which the match camera drives.
+    // The world layer's scene camera, which the match camera drives: the application's world
+    // camera while the application runs.
     static inline IXCamera* s_pSceneCamera = nullptr;
+
+    QimPtr<BaseTask> m_pStartUp;
+    QimPtr<IXCamera> m_p2DCamera;
+    float m_fAspect = 0.0f;
+    float m_fHalfWidth = 0.0f;
+    float m_fHalfHeight = 0.0f;
+    uint8_t m_bShuttingDown = 0;
+    int32_t m_eRegion = kRegionEurope;
+
+private:
+    void MountAliases();
+    void BindSceneLayers();
+    void RegisterResourceCallbacks();
+    void SetupCameras();
+
+    std::atomic<bool> m_bRenderRequested{false};
 };
+
+// The application for the whole run (null before it is made and after shut-down).
+extern PellumsPSPApp* g_pApp;
+
+// Loads a bundle; a failed one is logged by name and its record dropped at once, so that a
+// later load tries the file again. Whether it loaded.
+bool LoadGameBundle(const char* pName);

@@ -21,11 +21,9 @@
 #include "XXmlModule.h"
 #include "XZipModule.h"
 
-ShellApplication* g_pApp = nullptr;
-
 namespace {
 
-std::unique_ptr<ShellApplication> s_app;
+std::unique_ptr<PellumsPSPApp> s_app;
 bool s_bStarted = false;
 // The thread that started the engine owns the GL context: it alone draws, and the logic
 // never runs on it.
@@ -61,10 +59,17 @@ void RegisterModules()
 
 }  // namespace
 
-HRESULT ShellApplication::Startup(uint32_t mode)
+HRESULT CreateApplication()
 {
-    if (gWidth > 0 && gHeight > 0) SetSize(static_cast<uint32_t>(gWidth), static_cast<uint32_t>(gHeight));
-    return QimTaskAppBase::Startup(mode);
+    QimHelp::StringList words;
+    words.SetFromText("/CONFIG:DataXenon\\Default.cfg");
+    QimHelp::SetCommandLine(&words);
+    s_app = std::make_unique<PellumsPSPApp>();
+    g_pApp = s_app.get();
+    const HRESULT hr = g_pApp->Init("PellumsPSPApp", 1);
+    g_pApp->Run();
+    QimHelp::SetCommandLine(nullptr);
+    return hr;
 }
 
 HRESULT StartEngine()
@@ -78,13 +83,9 @@ HRESULT StartEngine()
         hr = QimInitialise(0);
     }
     if (QIM_FAILED(hr)) return hr;
-    // An empty command line: the application reads no command file of its own.
     QimHelp::StringList none;
     QimHelp::SetCommandLine(&none);
-    s_app = std::make_unique<ShellApplication>();
-    g_pApp = s_app.get();
-    hr = g_pApp->Init("PellumsPSPApp", 1);
-    g_pApp->Run();
+    hr = CreateApplication();
     QimHelp::SetCommandLine(nullptr);
     s_bStarted = true;
     return hr;
@@ -101,12 +102,13 @@ void AppLogicUpdate(uint32_t ms)
 void AppDrawFrame(uint32_t ms)
 {
     assert(std::this_thread::get_id() == s_glThread && "frames are drawn on the thread that owns the GL context");
-    if (g_pApp) g_pApp->FrameRender(ms);
+    if (g_pApp) g_pApp->DrawFrame(ms);
 }
 
 void AppShutdown()
 {
     if (!s_bStarted) return;
+    g_pApp->m_bShuttingDown = 1;
     g_pApp->Shutdown();
     s_app.reset();
     g_pApp = nullptr;

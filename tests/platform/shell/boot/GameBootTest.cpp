@@ -1,0 +1,387 @@
+// The game's boot through the shell's entry points on an off-screen GL surface with the built
+// bundles: the application's aliases, scene layers, cameras and projection, and the start-up
+// service's schedule driven through the engine task manager.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DebugCapture.h"
+#include "DeviceInfo.h"
+#include "EglOffscreenSurface.h"
+#include "EngineEntry.h"
+#include "IXStorage.h"
+#include "Qimmo.h"
+#include "LoadMan.h"
+#include "ParserMan.h"
+#include "RawInputTranslator.h"
+#include "StartUp.h"
+#include "StorageTestFolders.h"
+#include "TaskMan.h"
+#include "TextMan.h"
+#include "XEngineSettings.h"
+#include "XGraphicalResourceManager.h"
+#include "XRenderManager.h"
+#include "XViewGlobals.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kTablet = 6;
+constexpr uint32_t kPhone = 4;
+
+class GameBoot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        m_surface = EglOffscreenSurface::Create(16, 16, EglColourFormat::kRgba8888, &error);
+        if (!m_surface || !m_surface->MakeCurrent()) GTEST_SKIP() << "no GL surface: " << error;
+        m_folders = std::make_unique<StorageTestFolders>();
+        for (const char* sub : {"Bundles", "Language"}) {
+            const fs::path from = fs::path(QIM_CONTENT_DIR) / sub;
+            if (fs::exists(from))
+                fs::copy(from, fs::path(m_folders->Game()) / sub,
+                         fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
+        m_oldLanguage = g_SystemLanguage;
+        gWidth = 960;
+        gHeight = 640;
+        const std::string game = m_folders->Game() + "/";
+        std::snprintf(g_GamePath, sizeof(g_GamePath), "%s", game.c_str());
+    }
+    void TearDown() override
+    {
+        m_capture.reset();
+        AppShutdown();
+        SetDeviceType(kPhone);
+        g_SystemLanguage = m_oldLanguage;
+        m_folders.reset();
+        if (m_surface) m_surface->ReleaseCurrent();
+        m_surface.reset();
+    }
+
+    void Start(uint32_t deviceType = kPhone)
+    {
+        SetDeviceType(deviceType);
+        m_capture = std::make_unique<DebugCapture>();
+        ASSERT_EQ(StartEngine(), S_OK);
+        ASSERT_NE(g_pApp, nullptr);
+        ASSERT_NE(g_pStartUp, nullptr);
+    }
+    void RemoveBundle(const char* pName) { fs::remove(fs::path(m_folders->Game()) / "Bundles" / pName); }
+
+    // Engine frames of 20 ms until the start-up service has counted the ticks.
+    void RunToTick(uint32_t ticks)
+    {
+        for (int guard = 0; g_pStartUp->m_uTicks < ticks && guard < 1000; ++guard) g_pApp->FrameUpdate(20);
+        ASSERT_EQ(g_pStartUp->m_uTicks, ticks);
+    }
+    // The bundle files opened so far, by file name, in order.
+    std::vector<std::string> OpenedBundles() const
+    {
+        std::vector<std::string> names;
+        const std::string marker = "/Bundles/";
+        for (const std::string& piece : m_capture->Pieces()) {
+            if (piece.rfind("Opening ", 0) != 0) continue;
+            const size_t at = piece.find(marker);
+            if (at == std::string::npos) continue;
+            names.push_back(piece.substr(at + marker.size(), piece.size() - at - marker.size() - 1));
+        }
+        return names;
+    }
+    // No reference added; the root holds the service.
+    static IXGraphicalResourceManager* Resources()
+    {
+        IUnknown* service = Qimmo::GetInstance()->GetService(CLSID_XGraphicalResourceManager);
+        void* p = nullptr;
+        if (!service || service->QueryInterface(IID_IXGraphicalResourceManager, &p) < 0) return nullptr;
+        static_cast<IXGraphicalResourceManager*>(p)->Release();
+        return static_cast<IXGraphicalResourceManager*>(p);
+    }
+
+    std::unique_ptr<EglOffscreenSurface> m_surface;
+    std::unique_ptr<StorageTestFolders> m_folders;
+    std::unique_ptr<DebugCapture> m_capture;
+    int32_t m_oldLanguage = 0;
+};
+
+TEST_F(GameBoot, AliasesResolveUnderTheGameFolder)
+{
+    Start();
+    const std::string g = m_folders->Game();
+    const std::pair<const char*, std::string> cases[] = {
+        {"ROOT:x", g + "/x"},
+        {"common:/x", g + "/x"},
+        {"data:/x", g + "/x"},
+        {"bundles:/x", g + "/Bundles/x"},
+        {"preload:/x", g + "/Bundles/x"},
+        {"audio:/x", g + "/Audio/x"},
+        {"video:/x", g + "/Movie/x"},
+        {"update:/x", g + "/x"},
+    };
+    for (const auto& [name, expected] : cases) {
+        XString path;
+        ASSERT_EQ(GetDefaultStorage()->ResolvePath(name, &path, nullptr), S_OK) << name;
+        EXPECT_EQ(fs::path(path.c_str()).lexically_normal(), fs::path(expected).lexically_normal()) << name;
+    }
+}
+
+TEST_F(GameBoot, ThirtyNineSceneNamesLandOnThirtySevenLayers)
+{
+    Start();
+    // The bundle string tables list the names in the binding order.
+    const std::array<uint8_t, 39> layers = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 14,
+                                            15, 12, 13, 16, 17, 18, 19, 20, 21, 20, 21, 22, 23,
+                                            24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
+    IXGraphicalResourceManager* resources = Resources();
+    ASSERT_NE(resources, nullptr);
+    for (uint32_t i = 0; i < layers.size(); ++i) {
+        EXPECT_EQ(resources->ResolveSceneIndex(i), layers[i]) << g_SceneLayers[i].pName;
+        EXPECT_EQ(resources->GetSceneBinFlag(layers[i]), 0) << g_SceneLayers[i].pName;
+    }
+    EXPECT_STREQ(g_SceneLayers[22].pName, "kSceneBlur");
+    EXPECT_EQ(resources->ResolveSceneIndex(22), resources->ResolveSceneIndex(20)) << "with the panel overlay";
+    EXPECT_STREQ(g_SceneLayers[23].pName, "kSceneFrontendWindow");
+    EXPECT_EQ(resources->ResolveSceneIndex(23), resources->ResolveSceneIndex(21)) << "with the panel labels";
+
+    IXRenderManager* render = g_pApp->GetRenderManager();
+    ASSERT_EQ(render->GetCameraCount(), 37);
+    for (int32_t layer = 0; layer < 37; ++layer)
+        EXPECT_EQ(render->GetCamera(layer), layer <= 16 ? g_pApp->GetCamera() : g_pApp->Get2DCamera()) << layer;
+}
+
+TEST_F(GameBoot, CamerasAndTheVirtualScreen)
+{
+    Start();
+    EXPECT_FLOAT_EQ(g_pApp->m_fAspect, 1.5f);
+    EXPECT_FLOAT_EQ(g_pApp->m_fHalfWidth, 0.72f);
+    EXPECT_FLOAT_EQ(g_pApp->m_fHalfHeight, 0.48f);
+    IXCamera* world = g_pApp->GetCamera();
+    const XProjectionParameters* p = world->GetProjectionParameters();
+    EXPECT_FLOAT_EQ(p->Left, -0.72f);
+    EXPECT_FLOAT_EQ(p->Right, 0.72f);
+    EXPECT_EQ((std::array<float, 4>{p->Bottom, p->Top, p->Near, p->Far}), (std::array<float, 4>{-0.48f, 0.48f, 20, 21000}));
+    EXPECT_EQ(p->Orthographic, 0);
+    const XMath::XVector3f* up = world->GetUpVector();
+    EXPECT_EQ((std::array<float, 3>{up->x, up->y, up->z}), (std::array<float, 3>{0, 1, 0}));
+
+    IXCamera* screen = g_pApp->Get2DCamera();
+    ASSERT_NE(screen, nullptr);
+    const XProjectionParameters* q = screen->GetProjectionParameters();
+    EXPECT_EQ((std::array<float, 6>{q->Left, q->Right, q->Bottom, q->Top, q->Near, q->Far}),
+              (std::array<float, 6>{0, 480, 0, 272, 10, 1000}));
+    EXPECT_NE(q->Orthographic, 0);
+    const XMath::XVector3f* eye = screen->GetEyePosition();
+    EXPECT_EQ((std::array<float, 3>{eye->x, eye->y, eye->z}), (std::array<float, 3>{0, 0, 700}));
+
+    // From (0, 0, 1000) the view at distance 1000 is 1440 x 960 world units wide and high.
+    const XMath::XVector3f from = {0.0f, 0.0f, 1000.0f};
+    world->SetEyePosition(&from);
+    struct Case {
+        float x, y, sx, sy;
+        bool on;
+    };
+    for (const Case& c : {Case{0, 0, 240, 136, true}, Case{720, 480, 480, 272, true}, Case{-720, -480, 0, 0, true},
+                          Case{721, 0, 480.33334f, 136, false}}) {
+        const float point[3] = {c.x, c.y, 55.0f};
+        float out[3] = {-1, -1, -1};
+        PellumsPSPApp::WorldToScreen(point, out);
+        EXPECT_FLOAT_EQ(out[0], c.sx) << c.x;
+        EXPECT_FLOAT_EQ(out[1], c.sy) << c.y;
+        EXPECT_EQ(out[2], 0.0f);
+        EXPECT_EQ(PellumsPSPApp::IsOnScreen(point), c.on) << c.x;
+    }
+    float xs[3] = {240, 480, 0};
+    PellumsPSPApp::ScreenToWorldX(xs, 3);
+    EXPECT_FLOAT_EQ(xs[0], 0.0f);
+    EXPECT_FLOAT_EQ(xs[1], 720.0f);
+    EXPECT_FLOAT_EQ(xs[2], -720.0f);
+    float ys[2] = {136, 272};
+    PellumsPSPApp::ScreenToWorldY(ys, 2);
+    EXPECT_FLOAT_EQ(ys[0], 0.0f);
+    EXPECT_FLOAT_EQ(ys[1], 480.0f);
+    float untouched = 300.0f;
+    PellumsPSPApp::ScreenToWorldX(&untouched, 0);
+    EXPECT_EQ(untouched, 300.0f);
+}
+
+TEST_F(GameBoot, LimitsTable)
+{
+    const std::pair<const char*, uint32_t> cases[] = {
+        {"DRM.MaxInstances", 2200}, {"DRM.MaxHooks", 128},    {"MRS.MaxMessages", 128},        {"MRS.MaxInterests", 128},
+        {"GRM.MaxBitmaps", 256},    {"GRM.MaxMeshes", 128},   {"GRM.MaxCustom", 320},          {"GRM.MaxSpriteSets", 256},
+        {"GRM.MaxText", 512},       {"GRM.MaxNulls", 32},     {"Core.MaxTasks", 768},          {"Core.MessageBufferSize", 16384},
+        {"Core.MaxLogicTasks", 128}, {"Core.MaxServiceTasks", 64}, {"QIM.QimClass.InstanceIdTag", 0},
+        {"QIM.QimClass.StacktraceTag", 0}, {"QIM.LogFile", 0}, {"QIM.FileBuffering", 0},
+    };
+    const XEngineSetting* table = GetEngineSettingsTable();
+    uint32_t n = 0;
+    for (const auto& [key, value] : cases) {
+        ASSERT_NE(table[n].pKey, nullptr);
+        EXPECT_STREQ(table[n++].pKey, key);
+        uint32_t got = 0xDEAD;
+        EXPECT_EQ(GetEngineSetting(key, &got), S_OK) << key;
+        EXPECT_EQ(got, value) << key;
+    }
+    EXPECT_EQ(table[n].pKey, nullptr);
+    uint32_t keep = 77;
+    EXPECT_EQ(GetEngineSetting("GRM.MaxParticleSets", &keep), E_FAIL);
+    EXPECT_EQ(keep, 77u) << "the engine's own default stays";
+}
+
+TEST_F(GameBoot, ScheduleAtTicks25And26And30)
+{
+    Start();
+    StartUp* s = g_pStartUp;
+    ASSERT_NE(s->m_pGameLogo, nullptr);
+    ASSERT_NE(s->m_pMakerLogo, nullptr);
+    EXPECT_EQ(s->m_bTicking, 1);
+    EXPECT_EQ(s->m_pGameLogo->GetEnableArray()[0], 0);
+    EXPECT_EQ(s->m_pMakerLogo->GetPositionArrayConst()[0].x, 258.0f);
+    EXPECT_EQ(s->m_pMakerLogo->GetPositionArrayConst()[0].y, 180.0f);
+
+    RunToTick(25);
+    EXPECT_EQ(g_pLoadMan, nullptr);
+    EXPECT_FALSE(g_pApp->IsRenderRequested());
+    EXPECT_EQ(s->m_uLegalShownAt, 0u);
+    RunToTick(26);
+    ASSERT_NE(g_pLoadMan, nullptr);
+    ASSERT_NE(g_pTextMan, nullptr);
+    EXPECT_TRUE(g_pApp->IsRenderRequested()) << "the logic thread asks; it does not draw";
+    EXPECT_EQ(s->m_pGameLogo->GetEnableArray()[0], 1);
+    EXPECT_EQ(s->m_pMakerLogo->GetEnableArray()[0], 1);
+    EXPECT_EQ(s->m_LegalText.m_uLayouts, 1u);
+    EXPECT_EQ(s->m_LegalText.m_Text, g_pTextMan->GetText("FEText.Legal").c_str());
+    EXPECT_EQ(s->m_LegalText.m_fWrapWidth, 400.0f);
+    EXPECT_EQ((std::array<float, 2>{s->m_LegalText.m_fX, s->m_LegalText.m_fY}), (std::array<float, 2>{250, 100}));
+    EXPECT_EQ(s->m_LegalText.m_iScene, 17);
+    EXPECT_EQ(s->m_LegalText.m_uColour, 0xFF000000u);
+    const uint32_t shownAt = s->m_uLegalShownAt;
+    EXPECT_NE(shownAt, 0u);
+    EXPECT_EQ(g_pTaskMan, nullptr);
+
+    g_pApp->DrawFrame(32);
+    EXPECT_FALSE(g_pApp->IsRenderRequested()) << "the main thread's frame carried it out";
+
+    RunToTick(27);
+    EXPECT_EQ(s->m_LegalText.m_uLayouts, 2u);
+    RunToTick(30);
+    EXPECT_EQ(g_pTaskMan, nullptr);
+    RunToTick(31);
+    EXPECT_NE(g_pTaskMan, nullptr);
+    EXPECT_NE(RawInputTranslator::GetInstance(), nullptr);
+    EXPECT_NE(g_pParserMan, nullptr);
+    EXPECT_EQ(g_pTaskManager->GetParent(g_pTaskMan->GetHandle()), s->GetHandle());
+
+    // The legal text is up for 5000 ms of engine time from tick 25.
+    EXPECT_EQ(s->m_bLegalDone, 0);
+    s->Update(shownAt + 4999);
+    EXPECT_EQ(s->m_bLegalDone, 0);
+    EXPECT_EQ(s->Update(shownAt + 5000), 20u);
+    EXPECT_EQ(s->m_bLegalDone, 1);
+
+    s->RemoveLogos();
+    EXPECT_EQ(s->m_pGameLogo, nullptr);
+    EXPECT_EQ(s->m_pMakerLogo, nullptr);
+    EXPECT_FALSE(s->m_LegalText.m_bVisible);
+    EXPECT_EQ(s->m_LegalText.m_Text, "");
+    s->RemoveLogos();
+}
+
+struct BundleCase {
+    uint32_t deviceType;
+    int32_t language;
+    std::vector<std::string> bundles;
+};
+
+TEST_F(GameBoot, BundlesByDeviceClassAndLanguage)
+{
+    const BundleCase cases[] = {
+        {kPhone, 1, {"BundleStrings.qim", "NormalPreLoad.bdl", "PreLoad.bdl", "Startup.bdl", "Lang_EU.bdl"}},
+        {kTablet, 1, {"BundleStrings.qim", "IPadPreLoad.bdl", "PreLoad.bdl", "Startup.bdl", "IPadLang_EU.bdl"}},
+        {kPhone, 7, {"BundleStrings.qim", "NormalPreLoad.bdl", "PreLoad.bdl", "Startup.bdl", "Lang_JAP.bdl"}},
+        {kTablet, 7, {"BundleStrings.qim", "IPadPreLoad.bdl", "PreLoad.bdl", "Startup.bdl", "Lang_JAP.bdl"}},
+    };
+    for (const BundleCase& c : cases) {
+        g_SystemLanguage = c.language;
+        Start(c.deviceType);
+        RunToTick(31);
+        EXPECT_EQ(OpenedBundles(), c.bundles) << c.deviceType << " " << c.language;
+        m_capture.reset();
+        AppShutdown();
+    }
+}
+
+TEST_F(GameBoot, MissingBundleIsLoggedAndCanBeLoadedLater)
+{
+    const fs::path file = fs::path(m_folders->Game()) / "Bundles" / "Startup.bdl";
+    const std::string kept = file.string() + ".kept";
+    fs::rename(file, kept);
+    Start();
+    testing::internal::CaptureStdout();
+    RunToTick(26);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Bundle bundles:/Startup.bdl failed to load"), std::string::npos) << out;
+    EXPECT_NE(g_pTextMan, nullptr) << "the start goes on";
+    fs::rename(kept, file);
+    EXPECT_TRUE(LoadGameBundle("bundles:/Startup.bdl")) << "the failed record was dropped";
+    EXPECT_FALSE(LoadGameBundle("bundles:/NoSuchBundle.bdl"));
+}
+
+TEST_F(GameBoot, MissingGameLogoStartsWithoutLogos)
+{
+    RemoveBundle("NormalPreLoad.bdl");
+    testing::internal::CaptureStdout();
+    Start();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("the logo FEPellumsLogo is missing"), std::string::npos) << out;
+    EXPECT_EQ(g_pStartUp->m_pGameLogo, nullptr);
+    EXPECT_NE(g_pStartUp->m_pMakerLogo, nullptr);
+    RunToTick(31);
+    EXPECT_NE(g_pTaskMan, nullptr) << "the schedule ran on";
+}
+
+TEST_F(GameBoot, LocaleOptionSetsTheRegion)
+{
+    Start();
+    EXPECT_EQ(g_pApp->m_eRegion, 0);
+    const std::pair<const char*, int32_t> cases[] = {{"US", 1}, {"mars", 1}, {"Korean", 2}, {"europe", 0}};
+    for (const auto& [value, region] : cases) {
+        g_pApp->OnOption("Locale", value);
+        EXPECT_EQ(g_pApp->m_eRegion, region) << value;
+    }
+    g_pApp->OnOption("/W", "320");
+    EXPECT_EQ(g_pApp->GetWidth(), 320u) << "the base still sees every option";
+}
+
+TEST_F(GameBoot, LoadManPhaseWaitsForTheLock)
+{
+    Start();
+    RunToTick(26);
+    ASSERT_NE(g_pLoadMan, nullptr);
+    EXPECT_EQ(g_pLoadMan->m_uPhase, 3u);
+    g_pLoadMan->m_bLocked = 1;
+    g_pLoadMan->EndLoading();
+    EXPECT_EQ(g_pLoadMan->m_uPhase, 3u);
+    g_pLoadMan->m_bLocked = 0;
+    g_pLoadMan->EndLoading();
+    EXPECT_EQ(g_pLoadMan->m_uPhase, 0u);
+    EXPECT_EQ(g_pLoadMan->TimedUpdate(0), 40u);
+}
+
+TEST_F(GameBoot, ShutdownMarksTheApplication)
+{
+    Start();
+    RunToTick(31);
+    EXPECT_EQ(g_pApp->m_bShuttingDown, 0);
+    AppShutdown();
+    EXPECT_EQ(g_pApp, nullptr);
+    EXPECT_EQ(g_pStartUp, nullptr);
+    EXPECT_EQ(g_pTaskMan, nullptr);
+}
+
+}  // namespace
