@@ -13,6 +13,8 @@
 #include "CollidableEntity.h"
 #include "CollisionMan.h"
 #include "CustomDraw.h"
+#include "BackgroundMan.h"
+#include "BaseBackground.h"
 #include "BaseLava.h"
 #include "BaseWater.h"
 #include "BubbleMan.h"
@@ -27,6 +29,7 @@
 #include "LandscapeMan.h"
 #include "LandscapeModule.h"
 #include "LandscapeScreen.h"
+#include "MiniEmitterMan.h"
 #include "MiscLogicData.h"
 #include "ParserMan.h"
 #include "PellumMan.h"
@@ -66,6 +69,10 @@ void QueueGameModuleClasses()
     QueueCustomDrawShapeClasses();
     for (QimClass* c : {CustomDraw::GetClassObject(), BaseWater::GetClassObject(), PCWater::GetClassObject(),
                         BaseLava::GetClassObject(), PCLava::GetClassObject(), BubbleMan::GetClassObject()})
+        QimClass::QueueRegistration(c);
+    // The theme's dressing: its manager, the scenery and the ambient particles.
+    for (QimClass* c : {MiniEmitterMan::GetClassObject(), BackgroundMan::GetClassObject(),
+                        BaseBackground::GetClassObject()})
         QimClass::QueueRegistration(c);
     QimClass::QueueRegistration(RandomLandscape::GetClassObject());
     for (QimClass* c : {Camera::GetClassObject(), CameraMan::GetClassObject()}) QimClass::QueueRegistration(c);
