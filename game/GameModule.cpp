@@ -13,7 +13,6 @@
 #include "CollidableEntity.h"
 #include "CollisionMan.h"
 #include "CustomDraw.h"
-#include "BackgroundMan.h"
 #include "BaseBackground.h"
 #include "BaseLava.h"
 #include "BaseWater.h"
@@ -70,9 +69,8 @@ void QueueGameModuleClasses()
     for (QimClass* c : {CustomDraw::GetClassObject(), BaseWater::GetClassObject(), PCWater::GetClassObject(),
                         BaseLava::GetClassObject(), PCLava::GetClassObject(), BubbleMan::GetClassObject()})
         QimClass::QueueRegistration(c);
-    // The theme's dressing: its manager, the scenery and the ambient particles.
-    for (QimClass* c : {MiniEmitterMan::GetClassObject(), BackgroundMan::GetClassObject(),
-                        BaseBackground::GetClassObject()})
+    // The theme's scenery and its ambient particles.
+    for (QimClass* c : {MiniEmitterMan::GetClassObject(), BaseBackground::GetClassObject()})
         QimClass::QueueRegistration(c);
     QimClass::QueueRegistration(RandomLandscape::GetClassObject());
     for (QimClass* c : {Camera::GetClassObject(), CameraMan::GetClassObject()}) QimClass::QueueRegistration(c);

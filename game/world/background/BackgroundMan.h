@@ -1,7 +1,7 @@
 // Dresses a match in its theme: whenever the set-up's theme differs from the one built, the
 // old scenery and water go at once and, one tick later, the theme's bundle is loaded, its
 // scenery (first child) and water (second child) are made and its music starts. Sudden death
-// switches the music to its own track.
+// switches the music to its own track. It keeps running while a match is suspended.
 #pragma once
 #include <string>
 
@@ -23,6 +23,8 @@ class BackgroundMan : public BaseManager {
 public:
     BackgroundMan();
     ~BackgroundMan();
+
+    static BackgroundMan* GetInstance() { return g_pBackgroundMan; }
 
     // Schedules a rebuild for the next tick unless the set-up's theme is the one built.
     void RefreshTheme();
