@@ -14,6 +14,7 @@
 #include "CollidableEntity.h"
 #include "CollisionMan.h"
 #include "CustomDraw.h"
+#include "BaseBackground.h"
 #include "BaseLava.h"
 #include "BaseWater.h"
 #include "BubbleMan.h"
@@ -29,6 +30,7 @@
 #include "LoadMan.h"
 #include "LandscapeModule.h"
 #include "LandscapeScreen.h"
+#include "MiniEmitterMan.h"
 #include "MiscLogicData.h"
 #include "ParserMan.h"
 #include "PellumMan.h"
@@ -71,6 +73,9 @@ void QueueGameModuleClasses()
     QueueCustomDrawShapeClasses();
     for (QimClass* c : {CustomDraw::GetClassObject(), BaseWater::GetClassObject(), PCWater::GetClassObject(),
                         BaseLava::GetClassObject(), PCLava::GetClassObject(), BubbleMan::GetClassObject()})
+        QimClass::QueueRegistration(c);
+    // The theme's scenery and its ambient particles.
+    for (QimClass* c : {MiniEmitterMan::GetClassObject(), BaseBackground::GetClassObject()})
         QimClass::QueueRegistration(c);
     QimClass::QueueRegistration(RandomLandscape::GetClassObject());
     for (QimClass* c : {Camera::GetClassObject(), CameraMan::GetClassObject()}) QimClass::QueueRegistration(c);

@@ -1,8 +1,10 @@
 // The game flow as the input code sees it, until the game-flow state machine is built: the
 // pause depth, the number of front-end overlays open over the match, the "Misc" sound bank and
-// the last transition asked for; the shell reads its state and pending request.
+// the last transition asked for; the shell reads its state and pending request; the theme
+// bundles the background manager loads.
 #pragma once
 #include <cstdint>
+#include <string>
 
 class GameFlow;
 inline GameFlow* g_pGameFlow = nullptr;
@@ -25,4 +27,14 @@ public:
     // 1: leave the match for the front end.
     void RequestTransition(int32_t n) { m_nTransition = n; }
     int32_t m_nTransition = 0;
+
+    // The theme's bundle; the one loaded before stays until UnloadPreviousThemeBundle.
+    void LoadThemeBundle(const char* pTheme)
+    {
+        m_PreviousThemeBundle = m_ThemeBundle;
+        m_ThemeBundle = pTheme;
+    }
+    void UnloadPreviousThemeBundle() { m_PreviousThemeBundle.clear(); }
+    std::string m_ThemeBundle;
+    std::string m_PreviousThemeBundle;
 };

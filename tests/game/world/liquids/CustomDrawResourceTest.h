@@ -1,0 +1,126 @@
+// The fixture of the tests that load the custom resource "CustomDraw" and sprite sets into a
+// graphical resource manager of their own.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "CustomDraw.h"
+#include "GameTestTasks.h"
+#include "Qimmo.h"
+#include "SceneModule.h"
+#include "XActionClass.h"
+#include "XBinaryObjectOut.h"
+#include "XBundleStringTables.h"
+#include "XCustomDescriptor.h"
+#include "XCustomDraw.h"
+#include "XGraphSet.h"
+#include "XGraphicalResourceManager.h"
+#include "XMemoryStream.h"
+#include "XShader.h"
+#include "XSpriteSet.h"
+#include "XSpriteSetDescriptor.h"
+#include "XTextureMap.h"
+#include "XStateManager.h"
+#include "XTransform.h"
+
+inline std::string CustomDrawBundleBytes(IXSerializable* pRoot)
+{
+    QimPtr<XMemoryStream> stream = XMemoryStream::Create();
+    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
+    writer->SetStream(stream);
+    EXPECT_EQ(writer->WriteObject(pRoot, nullptr), S_OK);
+    XStreamBuffer buffer = {};
+    XStreamStat stat = {};
+    stream->GetBuffer(&buffer);
+    stream->Stat(&stat);
+    return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
+}
+
+inline QimPtr<IXGraphSet> NewCustomDrawGraphSet()
+{
+    QimPtr<IUnknown> made = QimCreateInstance(CLSID_XGraphSet);
+    void* p = nullptr;
+    QimPtr<IXGraphSet> set;
+    if (made && made->QueryInterface(IID_IXGraphSet, &p) >= 0) set.Attach(static_cast<IXGraphSet*>(p));
+    return set;
+}
+
+inline void FillStrings(XMFArray<XString>& array, std::initializer_list<const char*> texts)
+{
+    for (const char* t : texts) {
+        const uint32_t n = array.GetCount();
+        array.MakeWritable(n + 1)[n] = XString(t);
+    }
+}
+
+class CustomDrawResource : public GameTest {
+protected:
+    void QueueTestClasses() override
+    {
+        QueueSceneModuleClasses();
+        RegisterSceneUnit();
+        GameTest::QueueTestClasses();
+        QimClass::QueueRegistration(XMemoryStream::GetClassObject());
+    }
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        QimPtr<IUnknown> made = QimCreateInstance(CLSID_XGraphicalResourceManager);
+        m_grm = static_cast<XGraphicalResourceManager*>(static_cast<IXGraphicalResourceManager*>(made.get()));
+        ASSERT_TRUE(m_grm);
+        QimPtr<XBundleStringTables> tables = QimNewContainer<XBundleStringTables>();
+        FillStrings(tables->m_BundleNames, {"GameBundle"});
+        FillStrings(tables->m_SceneNames, {"kScenePreBlur"});
+        FillStrings(tables->m_CallbackFunctions, {"CustomDrawCreate", "CustomDrawInstance"});
+        QimPtr<IXGraphSet> strings = NewCustomDrawGraphSet();
+        strings->AddGraph(&GUID_BundleStringTables, tables.get(), "BundleStrings");
+        const std::string stringBytes = CustomDrawBundleBytes(strings);
+        ASSERT_EQ(m_grm->LoadBundleStringTablesEx("strings", stringBytes.data(), uint32_t(stringBytes.size())), S_OK);
+        ASSERT_EQ(RegisterCustomDrawCallbacks(m_grm.get()), S_OK);
+        m_entity = QimPtr<CustomDraw>(static_cast<CustomDraw*>(CreateTaskObject(CLSID_CustomDraw)));
+    }
+    // The custom resource, and sprite sets of one frame over the whole texture: by default
+    // the bubble sprites of the fallback theme (there is no set-up store here).
+    void LoadCustomDraw(std::initializer_list<const char*> spriteSets = {"Arctic_Bubble"})
+    {
+        QimPtr<XCustomDescriptor> d = QimNewObject<XCustomDescriptor>();
+        d->SetResourceId(XString("CustomDraw"));
+        d->SetCallbackIndices(0, 1, -1);
+        QimPtr<IXGraphSet> set = NewCustomDrawGraphSet();
+        set->AddGraph(&GUID_GeometryGraph, d.get(), d->GetName());
+        for (const char* name : spriteSets) {
+            QimPtr<XTexFont> font = QimNewContainer<XTexFont>();
+            font->m_CharCoords.MakeWritable(1)[0] = {0, 0};
+            font->m_CharSizes.MakeWritable(1)[0] = {1, 1};
+            QimPtr<XOglTextureMap> map = QimNewContainer<XOglTextureMap>();
+            map->SetEnable(true);
+            font->m_TextureStages.Append(map.get());
+            QimPtr<XShape> shape = QimNewContainer<XShape>();
+            shape->SetGeometry(QimPtr<XSpriteSet>(QimNewContainer<XSpriteSet>()));
+            shape->SetShader(font);
+            QimPtr<XGroup> group = QimNewContainer<XGroup>();
+            group->GetChildren().Append(shape.get());
+            QimPtr<XSpriteSetDescriptor> sprites = QimNewObject<XSpriteSetDescriptor>();
+            sprites->SetResourceId(XString(name));
+            sprites->SetShape(shape);
+            sprites->SetGroup(group);
+            sprites->SetLayout({{}, 1, 1, 1, 1, 1});
+            set->AddGraph(&GUID_GeometryGraph, sprites.get(), sprites->GetName());
+        }
+        const std::string bytes = CustomDrawBundleBytes(set);
+        ASSERT_EQ(m_grm->LoadBundleEx("customs", bytes.data(), uint32_t(bytes.size())), S_OK);
+    }
+    void TearDown() override
+    {
+        m_entity = nullptr;
+        m_grm = nullptr;
+        XActionClass::ReleaseClassTables();
+        XStateManagerSingleton::Stop();
+        GameTest::TearDown();
+    }
+
+    QimPtr<XGraphicalResourceManager> m_grm;
+    QimPtr<CustomDraw> m_entity;
+};
