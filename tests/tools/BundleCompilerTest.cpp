@@ -357,7 +357,7 @@ TEST_F(BundleCompilerTest, EveryBuiltGameBundleLoadsByItsPathWithEveryDescriptor
         }
         ASSERT_EQ(grm->UnloadBundle(path.c_str()), S_OK);
     }
-    EXPECT_EQ(found, 8u);
+    EXPECT_EQ(found, 10u);
     SetDefaultStorage(nullptr);
     SetGameFolder(oldGameFolder);
 }
