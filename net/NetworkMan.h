@@ -3,18 +3,25 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tNetDataGramPadState.h"
 
 constexpr uint32_t kNetworkMatchOpen = 1u << 7;
+// A finished landscape raises the data version of the session.
+constexpr uint32_t kNetworkForceDataVersion = 1u << 5;
 constexpr uint32_t kNetPlayerLocal = 2;
+// The player has published a team for the match.
+constexpr uint32_t kNetPlayerHasTeam = 4;
 // The player takes part in the match being started.
 constexpr uint32_t kNetPlayerInMatch = 1u << 4;
 // End the turn now; the match has been left (only the auto-save runs).
 constexpr uint32_t kNetworkEndTurnNow = 1u << 13;
 constexpr uint32_t kNetworkMatchLeft = 1u << 14;
+
+class TeamData;
 
 class tNetPlayer {
 public:
@@ -70,8 +77,20 @@ public:
     void EndTurn() { ++m_nTurnsEnded; }
     uint32_t HasTurnOwner() const { return m_uHasTurnOwner; }
     void RequestSnapshot() { ++m_nSnapshotRequests; }
+    // The team a player published (keyed by its id until sessions are built); null for none.
+    TeamData* GetPlayerGameData(const tNetPlayer* pPlayer) const
+    {
+        const auto it = pPlayer ? m_PlayerGameData.find(pPlayer->GetId()) : m_PlayerGameData.end();
+        return it == m_PlayerGameData.end() ? nullptr : it->second;
+    }
+    // Recorded: the player's id and the team sent.
+    void SendGameDataToPlayer(const tNetPlayer* pPlayer, TeamData* pTeam)
+    {
+        m_SentGameData.emplace_back(pPlayer->GetId(), pTeam);
+    }
 
     uint32_t m_uFlags = 0;
+    bool m_bForceANewDataVersion = false;
     tNetPlayer* m_pTurnPlayer = nullptr;
     std::vector<tNetPlayer*> m_Players;
     uint32_t m_nEndMatchRequests = 0;
@@ -83,6 +102,8 @@ public:
     uint8_t m_uDueKind = 0;
     std::deque<tNetDataGramPadState> m_Received;
     std::vector<tNetDataGramPadState> m_Sent;
+    std::map<uint32_t, TeamData*> m_PlayerGameData;
+    std::vector<std::pair<uint32_t, TeamData*>> m_SentGameData;
 
 private:
     tNetDataGramPadState m_Current;
