@@ -5,6 +5,7 @@
 #include "GameDataMan.h"
 #include "GameFlow.h"
 #include "LandscapeMan.h"
+#include "QimDebug.h"
 #include "RandomLandscape.h"
 #include "TaskKinds.h"
 #include "XFileFolders.h"
@@ -22,6 +23,9 @@ bool PrintGeneratedLandscapes(const char* pContentFolder)
         QIM_FAILED(chain->AddAlias("common", (std::string(pContentFolder) + "/").c_str(), nullptr)))
         return false;
     SetDefaultStorage(chain);
+    // The reads log their paths, which name the build tree: no part of the landscape.
+    const bool logging = IsDebugOutputEnabled();
+    SetDebugOutputEnabled(false);
     bool ok = true;
     {
         GameDataMan store;
@@ -52,5 +56,6 @@ bool PrintGeneratedLandscapes(const char* pContentFolder)
         man = nullptr;
     }
     SetDefaultStorage(nullptr);
+    SetDebugOutputEnabled(logging);
     return ok;
 }
