@@ -246,6 +246,22 @@ TEST_F(Painting, TheTopEdgeStripIsCentredOnEveryUpperSurface)
     EXPECT_EQ(Pixel(149, 299), Rgba(0, 101, 0, 0));
 }
 
+TEST_F(Painting, TheFinishedLandscapeAsksTheSessionForANewDataVersion)
+{
+    for (bool ask : {false, true}) {
+        NetworkMan net;
+        net.m_uFlags = ask ? kNetworkForceDataVersion : 0;
+        MakeWorkMask([](uint32_t, uint32_t r) -> uint8_t { return r >= 300 ? 255 : 0; });
+        uint32_t steps = 0;
+        m_gen->m_State = RandomLandscape::kAliasEdges;
+        m_gen->m_nStep = 0;
+        for (; steps < 1000 && m_gen->m_State == RandomLandscape::kAliasEdges; ++steps) m_gen->SmoothColumns();
+        EXPECT_EQ(steps, 160u);
+        EXPECT_TRUE(m_gen->HasFinished());
+        EXPECT_EQ(net.m_bForceANewDataVersion, ask);
+    }
+}
+
 // Two banks of land up to row 200 (from the bottom), the gap between them empty; the
 // recorded point on the left bank's edge.
 class Bridges : public Painting {
