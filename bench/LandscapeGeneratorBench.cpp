@@ -1,6 +1,7 @@
 // The landscape generator: every 20 ms step of whole generations over many seeds at both
 // resolutions, normal and forts, timed one by one (the slowest step and the 99th percentile
-// against the 20 ms of a tick, as counters; the total CPU time as the figure); and the mask
+// against the 20 ms of a tick, and the state whose step was slowest, as counters; the total
+// CPU time as the figure); and the mask
 // synthesis step beside a naive breadth-first flood fill of the same mask size and a memset.
 #include <benchmark/benchmark.h>
 
@@ -101,19 +102,24 @@ void BM_GenerateSteps(benchmark::State& state)
     Generation g(hd);
     World().store.GetGameData()->GetScheme()->SetGameType(forts ? 1 : 0);
     std::vector<double> steps;
+    double slowest = 0;
+    uint32_t slowestState = 0;
     for (auto _ : state) {
         for (uint32_t seed = 1; seed <= seeds; ++seed) {
             g.gen->Regenerate(seed * 2654435761u, 1);
             while (!g.gen->HasFinished()) {
+                const uint32_t before = g.gen->m_State;
                 const auto start = std::chrono::steady_clock::now();
                 g.gen->TimedUpdate(0);
                 steps.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                if (steps.back() > slowest) slowest = steps.back(), slowestState = before;
             }
         }
     }
     std::sort(steps.begin(), steps.end());
     state.counters["max_step_ms"] = steps.empty() ? 0 : steps.back();
     state.counters["p99_step_ms"] = steps.empty() ? 0 : steps[steps.size() * 99 / 100];
+    state.counters["slowest_state"] = slowestState;
     state.counters["steps"] = double(steps.size());
     state.counters["tick_ms"] = 20;
 }
