@@ -9,6 +9,8 @@
 
 #include "tNetDataGramPadState.h"
 
+// Set while no network session is being set up or played.
+constexpr uint32_t kNetworkIdle = 1u << 0;
 constexpr uint32_t kNetworkMatchOpen = 1u << 7;
 // A finished landscape raises the data version of the session.
 constexpr uint32_t kNetworkForceDataVersion = 1u << 5;

@@ -40,12 +40,8 @@ const char* RandomLandscape::GetFortFile(uint32_t fort)
 
 uint32_t RandomLandscape::GetMatchThemeIndex() const
 {
-    const GameData* game = g_pGameDataMan ? g_pGameDataMan->GetGameData() : nullptr;
-    const uint32_t index = game ? g_pGameDataMan->GetThemeIndex(game->GetThemeName().c_str()) : GameDataMan::kNoTheme;
-    if (index != GameDataMan::kNoTheme) return index;
-    // The set-up store refuses unknown themes; one that comes through anyway gets the first.
-    WriteDebugOutput("RandomLandscape: unknown theme, using the first\n");
-    return 0;
+    const ThemeRecord* theme = g_pGameDataMan ? g_pGameDataMan->GetMatchTheme("RandomLandscape") : nullptr;
+    return theme ? uint32_t(theme - g_pGameDataMan->GetThemes().data()) : 0;
 }
 
 uint32_t RandomLandscape::GetFortTeams(TeamData** ppTeams)
