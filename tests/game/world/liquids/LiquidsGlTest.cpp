@@ -65,7 +65,9 @@ protected:
         land.SetUnitsPerPixel(1.0f);
         ASSERT_TRUE(land.NewLandscape(1280, 640, false));
         land.FillImage(kLandPixel);
-        m_camera.m_vEye = {320, 45, 2000};  // far enough back to reach every chunk in view
+        // Far enough back to reach every chunk in view.
+        m_camera.m_vCentre = {320, 45};
+        m_camera.m_fDistance = 2000;
         m_files = GetResourceManager();
         // Arctic's sea, half transparent; its top; Hell's lava and its top, opaque.
         AddPicture("Arctic_WaterFront", {0, 0, 200, 128});
