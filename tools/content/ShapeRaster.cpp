@@ -20,7 +20,7 @@ uint32_t Hash(uint32_t a, uint32_t b, uint32_t seed)
 }
 
 // Channel by channel from a (t = 0) to b (t = 255).
-uint32_t Blend(uint32_t a, uint32_t b, uint32_t t)
+uint32_t Mix(uint32_t a, uint32_t b, uint32_t t)
 {
     uint32_t out = 0;
     for (uint32_t k = 0; k < 4; ++k) {
@@ -208,7 +208,7 @@ bool ShapeRaster::Paint(const std::string& kind, const json& shape, uint32_t col
                 const uint32_t v00 = Hash(i, j, s) & 255, v10 = Hash((i + 1) % nx, j, s) & 255;
                 const uint32_t v01 = Hash(i, (j + 1) % ny, s) & 255, v11 = Hash((i + 1) % nx, (j + 1) % ny, s) & 255;
                 const uint32_t top2 = v00 * (c - fx) + v10 * fx, bottom2 = v01 * (c - fx) + v11 * fx;
-                Plot(x, y, Blend(colour, other, (top2 * (c - fy) + bottom2 * fy) / (c * c)));
+                Plot(x, y, Mix(colour, other, (top2 * (c - fy) + bottom2 * fy) / (c * c)));
             }
     } else if (kind == "speckle") {
         // Dots of one colour, a given number per 64 x 64 pixels of the unscaled canvas.
