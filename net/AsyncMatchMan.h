@@ -18,6 +18,8 @@ public:
     std::string GetSnapshotFolder() const { return "AsyncSnapshots/" + m_MatchId; }
 
     bool IsCurrentPellumLocal() const { return m_bCurrentPellumLocal; }
+    // The device class of the other participant's device.
+    uint32_t GetOpponentDeviceKind() const { return m_uOpponentDeviceKind; }
     // The platform alias of participant n; empty when it has none.
     std::string GetPlayerAlias(uint32_t n) const { return n < m_PlayerAliases.size() ? m_PlayerAliases[n] : std::string(); }
     // One tick of the received turn per call (repeat counts consumed), null at its end.
@@ -36,6 +38,7 @@ public:
     }
 
     bool m_bCurrentPellumLocal = true;
+    uint32_t m_uOpponentDeviceKind = 5;
     std::string m_MatchId;
     std::vector<tNetDataGramPadState> m_Received;
     std::vector<std::string> m_PlayerAliases;

@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,10 @@
 
 // Set while no network session is being set up or played.
 constexpr uint32_t kNetworkIdle = 1u << 0;
+
+class GameData;
+class TeamData;
+
 constexpr uint32_t kNetworkMatchOpen = 1u << 7;
 // A finished landscape raises the data version of the session.
 constexpr uint32_t kNetworkForceDataVersion = 1u << 5;
@@ -23,20 +26,25 @@ constexpr uint32_t kNetPlayerInMatch = 1u << 4;
 constexpr uint32_t kNetworkEndTurnNow = 1u << 13;
 constexpr uint32_t kNetworkMatchLeft = 1u << 14;
 
-class TeamData;
-
 class tNetPlayer {
 public:
     uint32_t GetId() const { return m_uId; }
     bool GetFlag(uint32_t flag) const { return (m_uFlags & flag) != 0; }
 
     const std::string& GetDisplayName() const { return m_displayName; }
+    uint32_t GetDeviceType() const { return m_uDeviceType; }
+    // The key of the player's team set-up in the session.
+    uint32_t GetPlayerKey() const { return m_uPlayerKey; }
 
     uint32_t m_uId = 0;
     uint32_t m_uFlags = 0;
     uint32_t m_uColourIndex = 0;
     uint32_t m_uSlotColour = 0;  // RGBA of the player's slot
     std::string m_displayName;
+    uint32_t m_uPlayerKey = 0;
+    // The team the player plays in the match; -1 until it is settled.
+    int32_t m_nTeamSlot = -1;
+    uint32_t m_uDeviceType = 5;  // the device class of the player's device
 };
 
 class NetworkMan {
@@ -79,12 +87,12 @@ public:
     void EndTurn() { ++m_nTurnsEnded; }
     uint32_t HasTurnOwner() const { return m_uHasTurnOwner; }
     void RequestSnapshot() { ++m_nSnapshotRequests; }
-    // The team a player published (keyed by its id until sessions are built); null for none.
-    TeamData* GetPlayerGameData(const tNetPlayer* pPlayer) const
-    {
-        const auto it = pPlayer ? m_PlayerGameData.find(pPlayer->GetId()) : m_PlayerGameData.end();
-        return it == m_PlayerGameData.end() ? nullptr : it->second;
-    }
+    // The session's copy of the match set-up (null when the session has none) and the team
+    // set-up of each player by key.
+    GameData* GetMirrorGameData() const { return m_pMirrorGameData; }
+    TeamData* GetPlayerGameData(uint32_t key) const { return key < m_PlayerGameData.size() ? m_PlayerGameData[key] : nullptr; }
+    // This device has built its match; counted until sessions are built.
+    void LoadingComplete() { ++m_nLoadingComplete; }
     // Recorded: the player's id and the team sent.
     void SendGameDataToPlayer(const tNetPlayer* pPlayer, TeamData* pTeam)
     {
@@ -102,9 +110,11 @@ public:
     uint32_t m_nTurnsBegun = 0, m_nTurnsEnded = 0, m_nSnapshotRequests = 0;
     uint32_t m_uHasTurnOwner = 1;
     uint8_t m_uDueKind = 0;
+    GameData* m_pMirrorGameData = nullptr;
+    std::vector<TeamData*> m_PlayerGameData;
+    uint32_t m_nLoadingComplete = 0;
     std::deque<tNetDataGramPadState> m_Received;
     std::vector<tNetDataGramPadState> m_Sent;
-    std::map<uint32_t, TeamData*> m_PlayerGameData;
     std::vector<std::pair<uint32_t, TeamData*>> m_SentGameData;
 
 private:

@@ -6,9 +6,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "BaseManager.h"
+
 class CollidableEntity;
 
-class CrateMan {
+QIM_DECLARE_GUID(CLSID_CrateMan);
+
+class CrateMan : public BaseManager {
+    QIM_DECLARE_CLASS(CrateMan)
 public:
     static constexpr uint32_t kMaxRecorded = 64;
     struct Drop {
@@ -48,12 +53,16 @@ public:
     int32_t m_nDropRow = 0, m_nDropSlot = -1;
     CollidableEntity* m_pDropCrate = nullptr;
     bool m_bCrateFalling = false;
+
+    void CloseParachute() { ++m_nParachutesClosed; }
+
     std::vector<Drop> m_Points;
     uint32_t m_uNextPoint = 0;
     bool m_bRefuse = false;
     Drop m_Dropped[kMaxRecorded] = {};
     uint32_t m_uDropCount = 0;
     uint32_t m_auDrops[3] = {};
+    int32_t m_nParachutesClosed = 0;
 
 private:
     static inline CrateMan* s_pInstance = nullptr;

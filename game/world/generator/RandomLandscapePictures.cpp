@@ -58,7 +58,7 @@ uint32_t RandomLandscape::GetFortTeams(TeamData** ppTeams)
                 if (players[j]->GetId() > players[i]->GetId()) std::swap(players[i], players[j]);
         uint32_t teams = 0;
         for (uint32_t k = 0; k < n; ++k) {
-            TeamData* team = net->GetPlayerGameData(players[k]);
+            TeamData* team = net->GetPlayerGameData(players[k]->GetPlayerKey());
             if (!team) continue;
             team->SetAlliedGroup((k & 1) + 1);
             net->SendGameDataToPlayer(players[k], team);

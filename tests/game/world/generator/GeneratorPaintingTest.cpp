@@ -529,13 +529,15 @@ TEST_F(Pictures, NetworkFortTeamsAreSortedByPlayerIdAndSentTheirGroups)
     tNetPlayer players[4];
     QimPtr<TeamData> teams[4];
     const uint32_t ids[4] = {5, 9, 2, 7};
+    net.m_PlayerGameData.resize(4);
     for (uint32_t i = 0; i < 4; ++i) {
         players[i].m_uId = ids[i];
         players[i].m_uFlags = i < 3 ? kNetPlayerHasTeam : 0;
         teams[i] = CreateDataObject<TeamData>();
         teams[i]->SetAlliedGroup(7);
         net.m_Players.push_back(&players[i]);
-        net.m_PlayerGameData[ids[i]] = teams[i].get();
+        players[i].m_uPlayerKey = 3 - i;
+        net.m_PlayerGameData[3 - i] = teams[i].get();
     }
     TeamData* list[RandomLandscape::kMaxFortTeams];
     ASSERT_EQ(m_gen->GetFortTeams(list), 3u);
