@@ -1,11 +1,3 @@
-<<<<<<< HEAD
-// The background manager as the landscape generator sees it, until the theme backgrounds are
-// built: while a background rebuild is pending, its own load ends the loading phase, so a
-// picture read must leave the phase open.
-#pragma once
-
-inline bool g_bBackgroundRebuildPending = false;
-=======
 // The manager of the match's background layers, empty until the backgrounds are built: it
 // holds the match's place among the world managers and keeps running while a match is
 // suspended.
@@ -13,6 +5,10 @@ inline bool g_bBackgroundRebuildPending = false;
 #include "BaseManager.h"
 
 QIM_DECLARE_GUID(CLSID_BackgroundMan);
+
+// While a background rebuild is pending, its own load ends the loading phase, so a picture
+// read must leave the phase open.
+inline bool g_bBackgroundRebuildPending = false;
 
 class BackgroundMan : public BaseManager {
     QIM_DECLARE_CLASS(BackgroundMan)
@@ -24,4 +20,3 @@ public:
 private:
     static inline BackgroundMan* s_pInstance = nullptr;
 };
->>>>>>> main
