@@ -15,7 +15,11 @@ class GameData;
 class TeamData;
 
 constexpr uint32_t kNetworkMatchOpen = 1u << 7;
+// A finished landscape raises the data version of the session.
+constexpr uint32_t kNetworkForceDataVersion = 1u << 5;
 constexpr uint32_t kNetPlayerLocal = 2;
+// The player has published a team for the match.
+constexpr uint32_t kNetPlayerHasTeam = 4;
 // The player takes part in the match being started.
 constexpr uint32_t kNetPlayerInMatch = 1u << 4;
 // End the turn now; the match has been left (only the auto-save runs).
@@ -89,8 +93,14 @@ public:
     TeamData* GetPlayerGameData(uint32_t key) const { return key < m_PlayerGameData.size() ? m_PlayerGameData[key] : nullptr; }
     // This device has built its match; counted until sessions are built.
     void LoadingComplete() { ++m_nLoadingComplete; }
+    // Recorded: the player's id and the team sent.
+    void SendGameDataToPlayer(const tNetPlayer* pPlayer, TeamData* pTeam)
+    {
+        m_SentGameData.emplace_back(pPlayer->GetId(), pTeam);
+    }
 
     uint32_t m_uFlags = 0;
+    bool m_bForceANewDataVersion = false;
     tNetPlayer* m_pTurnPlayer = nullptr;
     std::vector<tNetPlayer*> m_Players;
     uint32_t m_nEndMatchRequests = 0;
@@ -105,6 +115,7 @@ public:
     uint32_t m_nLoadingComplete = 0;
     std::deque<tNetDataGramPadState> m_Received;
     std::vector<tNetDataGramPadState> m_Sent;
+    std::vector<std::pair<uint32_t, TeamData*>> m_SentGameData;
 
 private:
     tNetDataGramPadState m_Current;

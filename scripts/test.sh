@@ -15,8 +15,9 @@ echo "Benchmarks: each runs briefly, as a smoke test only (no timings are judged
 for b in build/release/bench/bench_*; do
   # Of the report only the summary line of ratios is shown, named after the program, and
   # whatever else goes to standard error but the library's context lines (date, machine,
-  # caches, load, and that Debian's library was itself built for debugging).
-  [ -x "$b" ] && { "$b" --benchmark_min_time=0.01 | { grep '^ratios' || true; }; } 2>&1 |
+  # caches, load, and that Debian's library was itself built for debugging). The landscape
+  # generator's benchmark makes 4 landscapes a case here instead of 1,000.
+  [ -x "$b" ] && { QIM_GENERATOR_SEEDS=4 "$b" --benchmark_min_time=0.01 | { grep '^ratios' || true; }; } 2>&1 |
     { grep -Ev '^([0-9]{4}-[0-9]{2}-[0-9]{2}T|Running |Run on |CPU Caches:|  L[0-9] |Load Average:|\*\*\*WARNING\*\*\* Library was built as DEBUG)' || true; } |
     sed "s|^ratios|$(basename "$b"): ratios|"
 done

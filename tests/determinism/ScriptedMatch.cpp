@@ -1,7 +1,8 @@
 // A scripted game tree run for 300 ticks: tasks draw from the logic generator, do float
 // arithmetic, add and remove tasks, and a snapshot's checksum is printed every 10 ticks. Then a
 // scripted match of stub creatures is played by the turn and team logic to its results, with
-// the checksum of every 25th tick. The same program built at different optimisation levels,
+// the checksum of every 25th tick; then one seed's generated landscapes, normal and forts,
+// with their pixel checksums. The same program built at different optimisation levels,
 // or by another compiler, must print the same lines.
 #include <cstdio>
 
@@ -9,9 +10,11 @@
 #include "AppRandom.h"
 #include "BaseEntity.h"
 #include "GameModule.h"
+#include "GeneratedLandscape.h"
 #include "GameSnapshot.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
+#include "SceneModule.h"
 #include "ScriptedTurnMatch.h"
 #include "TaskKinds.h"
 #include "TaskMan.h"
@@ -86,6 +89,8 @@ int main()
     RegisterCtrUnit();
     QueueAppModuleClasses();
     RegisterAppUnit();
+    QueueSceneModuleClasses();
+    RegisterSceneUnit();
     QueueGameModuleClasses();
     QimClass::QueueRegistration(ScriptedTask::GetClassObject());
     QimClass::QueueRegistration(ScriptedTurnMatch::RootClass());
@@ -110,6 +115,7 @@ int main()
         std::printf("match ended after %u ticks in state %u\n", match.Ticks(), match.Turn()->GetState());
         if (match.Turn()->GetState() != kTurnResults) return 1;
     }
+    if (!PrintGeneratedLandscapes(QIM_CONTENT_DIR)) return 1;
     QimShutdown();
     return 0;
 }

@@ -135,6 +135,102 @@ TEST_F(ContentTools, ALevelPictureOfFilledShapes)
     EXPECT_EQ(at(64, 50), 0u);
 }
 
+TEST_F(ContentTools, PaintersGiveKnownPixelsAndShapesArePicked)
+{
+    // Values from an outside model of the painters' hash: noise on a one-pixel lattice takes
+    // each lattice value as its blend; blades of heights 2 and 4 fade 255 down towards 17; a
+    // fade over three rows; one speckle dot per 64 x 64 at (31, 3).
+    const std::string recipe = Recipe(R"({"colour": true, "count": 3, "shapes": [
+        {"width": 2, "height": 4, "fill": [
+            {"type": "noise", "colour": [0, 0, 0], "colour2": [255, 100, 50], "cell": 1, "seed": 5, "bottom": 2},
+            {"type": "fade", "colour": [1, 2, 3], "top": 2, "bottom": 4, "from": 200, "to": 70}]},
+        {"width": 2, "height": 4, "fill": [{"type": "blades", "colour": [10, 20, 30], "height": 4, "seed": 1}]},
+        {"width": 64, "height": 64, "fill": [{"type": "speckle", "colour": [7, 8, 9], "density": 1, "seed": 2}]}]})");
+    std::ostringstream err;
+    ASSERT_EQ(RunLupc({"--shapes", "1,0,2", recipe, Out().string()}, err), 0) << err.str();
+    const std::string bytes = Read(Out());
+    ShapeSet set;
+    set.Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), true);
+    ASSERT_EQ(set.GetCount(), 3u);
+    auto rgba = [&](uint32_t shape, uint32_t i) {
+        const LandscapeShape* s = set.GetShape(shape);
+        return std::vector<int>{s->pColours[i * 3], s->pColours[i * 3 + 1], s->pColours[i * 3 + 2], s->pMask[i]};
+    };
+    // Picked first: the blades (rows top down; column 0 is 2 high, column 1 is 4 high).
+    EXPECT_EQ(rgba(0, 6), (std::vector<int>{10, 20, 30, 255}));
+    EXPECT_EQ(rgba(0, 4), (std::vector<int>{10, 20, 30, 136}));
+    EXPECT_EQ(rgba(0, 2), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(rgba(0, 7), (std::vector<int>{10, 20, 30, 255}));
+    EXPECT_EQ(rgba(0, 5), (std::vector<int>{10, 20, 30, 195}));
+    EXPECT_EQ(rgba(0, 3), (std::vector<int>{10, 20, 30, 136}));
+    EXPECT_EQ(rgba(0, 1), (std::vector<int>{10, 20, 30, 76}));
+    EXPECT_EQ(rgba(1, 0), (std::vector<int>{249, 98, 49, 255}));
+    EXPECT_EQ(rgba(1, 1), (std::vector<int>{44, 17, 9, 255}));
+    EXPECT_EQ(rgba(1, 2), (std::vector<int>{130, 51, 25, 255}));
+    EXPECT_EQ(rgba(1, 3), (std::vector<int>{217, 85, 43, 255}));
+    EXPECT_EQ(rgba(1, 4), (std::vector<int>{1, 2, 3, 200}));
+    EXPECT_EQ(rgba(1, 7), (std::vector<int>{1, 2, 3, 70}));
+    EXPECT_EQ(rgba(2, 3 * 64 + 31), (std::vector<int>{7, 8, 9, 255}));
+    EXPECT_EQ(set.GetShape(2)->pMask[3 * 64 + 30], 0);
+
+    for (const char* pick : {"3", "0,x", ""}) {
+        EXPECT_EQ(RunLupc({"--shapes", pick, recipe, Out().string()}, err), pick[0] == '3' ? 1 : 2) << pick;
+    }
+    EXPECT_EQ(RunLevelPng({"--shapes", "0", recipe, Out().string()}, err), 1);
+}
+
+TEST_F(ContentTools, GeneratorPicturesHaveTheirSlots)
+{
+    const char* themes[] = {"Manhattan", "Medieval", "Sport",  "Construction", "Cheese", "England", "Warzone",
+                            "Arctic",    "London",   "Hawaii", "Space",        "Hell",   "Jungle",  "Vidar"};
+    auto load = [](const std::string& product) {
+        ShapeSet set;
+        const std::string bytes = Read(fs::path(QIM_CONTENT_DIR) / product);
+        set.Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), true);
+        return set;
+    };
+    auto pow2 = [](uint32_t v) { return v != 0 && (v & (v - 1)) == 0; };
+    for (const char* theme : themes) {
+        for (bool hd : {false, true}) {
+            const std::string folder = std::string(hd ? "LandscapeHD/" : "Landscape/") + theme + "/";
+            const ShapeSet base = load(folder + "Base.Lup");
+            // Ground textures in slots 0 and 1 (one on high resolution), the strip in 3 (1).
+            ASSERT_EQ(base.GetCount(), hd ? 2u : 4u) << folder;
+            const uint32_t strip = hd ? 1 : 3;
+            for (uint32_t i = 0; i < base.GetCount(); ++i) {
+                EXPECT_EQ(base.GetColourFlag(), 0u);
+                EXPECT_TRUE(pow2(base.GetShape(i)->uWidth)) << folder << i;
+                if (i != strip) {
+                    EXPECT_TRUE(pow2(base.GetShape(i)->uHeight)) << folder << i;
+                }
+            }
+            const LandscapeShape* s = base.GetShape(strip);
+            uint32_t blends = 0, faint = 0;
+            for (uint32_t i = 0; i < s->uWidth * s->uHeight; ++i) {
+                blends += s->pMask[i] >= 17 && s->pMask[i] < 255;
+                faint += s->pMask[i] > 0 && s->pMask[i] < 17;
+            }
+            EXPECT_GT(blends, s->uWidth) << folder;
+            EXPECT_EQ(faint, 0u) << folder;
+            for (uint32_t n = 1; n <= (hd ? 3u : 1u); ++n) {
+                const ShapeSet objects = load(folder + "Objects0" + std::to_string(n) + ".Lup");
+                EXPECT_EQ(objects.GetCount(), n + 3) << folder << n;
+                for (uint32_t i = 0; i < objects.GetCount(); ++i)
+                    EXPECT_LT(objects.GetShape(i)->uAnchorY, objects.GetShape(i)->uHeight) << folder << n << i;
+            }
+        }
+    }
+    uint32_t forts = 0;
+    for (bool hd : {false, true}) {
+        const std::string root = hd ? "LandscapeHD/" : "Landscape/";
+        for (const char* folder : {"Medieval", "Sport", "Manhattan", "Warzone", "Cheese", "Construction"})
+            forts += load(root + folder + "/Fort.Lup").GetCount();
+        for (const char* folder : {"DLC", "ExtraForts"})
+            for (uint32_t n = 1; n <= 10; ++n) forts += load(root + folder + "/Fort" + std::to_string(n) + ".Lup").GetCount();
+    }
+    EXPECT_EQ(forts, 52u);
+}
+
 TEST_F(ContentTools, TheBuiltContentIsItsRecipesAgain)
 {
     struct Product {
@@ -149,6 +245,8 @@ TEST_F(ContentTools, TheBuiltContentIsItsRecipesAgain)
         {"landscape/Girder.json", "LandscapeHD/Girder.Lup", true},
         {"landscape/Boomerang.json", "Landscape/Boomerang.Lup", false},
         {"landscape/Boomerang.json", "LandscapeHD/Boomerang.Lup", true},
+        {"landscape/objects/Objects02.json", "LandscapeHD/Hell/Objects02.Lup", true},
+        {"landscape/forts/Fort3.json", "Landscape/Warzone/Fort.Lup", false},
     };
     for (const Product& p : products) {
         std::ostringstream err;
@@ -160,11 +258,17 @@ TEST_F(ContentTools, TheBuiltContentIsItsRecipesAgain)
         ShapeSet set;
         set.Read(reinterpret_cast<const uint8_t*>(built.data()), built.size(), true);
         const bool explosions = std::string(p.pProduct).find("Explosions") != std::string::npos;
-        EXPECT_GE(set.GetCount(), 2u) << p.pProduct;
+        EXPECT_GE(set.GetCount(), 1u) << p.pProduct;
         EXPECT_EQ(set.GetColourFlag() != 0, explosions) << p.pProduct;
         EXPECT_EQ(set.GetShape(0)->uWidth, explosions ? (p.hd ? 64u : 32u) : set.GetShape(0)->uWidth);
     }
     std::ostringstream err;
+    ASSERT_EQ(RunLupc({"--scale", "2", "--shapes", "0,3", QIM_CONTENT_SOURCE_DIR "/landscape/themes/Arctic.json",
+                       Out().string()},
+                      err),
+              0)
+        << err.str();
+    EXPECT_EQ(Read(Out()), Read(fs::path(QIM_CONTENT_DIR) / "LandscapeHD/Arctic/Base.Lup"));
     ASSERT_EQ(RunLevelPng({QIM_CONTENT_SOURCE_DIR "/levels/Island.json", Out().string()}, err), 0) << err.str();
     EXPECT_EQ(Read(Out()), Read(fs::path(QIM_CONTENT_DIR) / "Levels/Island.png"));
 }

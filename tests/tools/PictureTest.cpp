@@ -86,10 +86,10 @@ TEST(Picture, SourcesItRefuse)
         {R"({"width": 4, "height": 4096})", "\"height\" is not a whole number from 1 to 2048"},
         {R"({"width": 4, "height": 4, "background": [1, 2]})", "\"background\" is no colour"},
         {R"({"width": 4, "height": 4, "shapes": [{"type": "star", "colour": [1, 2, 3]}]})",
-         "a shape of unknown type \"star\" (rect, circle or polygon)"},
+         "a shape of unknown type \"star\" (rect, circle, polygon, noise, speckle, blades or fade)"},
         // Names of the wrong type are refused like unknown ones.
         {R"({"width": 4, "height": 4, "shapes": [{"type": 7, "colour": [1, 2, 3]}]})",
-         "a shape of unknown type \"\" (rect, circle or polygon)"},
+         "a shape of unknown type \"\" (rect, circle, polygon, noise, speckle, blades or fade)"},
         {R"({"width": 4, "height": 4, "shapes": [{"type": "text", "text": "A", "font": "DejaVuSans.ttf", "height": 8, "x": 0,
              "y": 0, "colour": [1, 2, 3], "align": 1}]})", "a text's \"align\" is \"left\", \"centre\" or \"right\""},
         // Coordinates past a million pixels would not convert to whole pixels.

@@ -1,5 +1,6 @@
 #include "ContentTools.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -11,19 +12,39 @@ using nlohmann::json;
 
 namespace {
 
-// The command line: an optional "--scale N" (1 to 4), a recipe and an output.
+// The command line: an optional "--scale N" (1 to 4), an optional "--shapes I,J,..." (the
+// recipe's shapes to write, in that order: a high-resolution set may keep other slots), a
+// recipe and an output.
 struct Arguments {
     uint32_t scale = 1;
+    std::vector<uint32_t> pick;
     std::string recipe, out;
 };
+
+bool ParsePick(const std::string& text, std::vector<uint32_t>* pPick)
+{
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        if (item.empty() || item.size() > 3 || item.find_first_not_of("0123456789") != std::string::npos) return false;
+        pPick->push_back(static_cast<uint32_t>(std::stoul(item)));
+    }
+    return !pPick->empty();
+}
 
 bool ParseArguments(const std::vector<std::string>& args, Arguments* pArgs)
 {
     size_t i = 0;
-    if (args.size() == 4 && args[0] == "--scale") {
-        if (args[1].size() != 1 || args[1][0] < '1' || args[1][0] > '4') return false;
-        pArgs->scale = static_cast<uint32_t>(args[1][0] - '0');
-        i = 2;
+    while (i + 2 < args.size()) {
+        if (args[i] == "--scale") {
+            if (args[i + 1].size() != 1 || args[i + 1][0] < '1' || args[i + 1][0] > '4') return false;
+            pArgs->scale = static_cast<uint32_t>(args[i + 1][0] - '0');
+        } else if (args[i] == "--shapes") {
+            if (!pArgs->pick.empty() || !ParsePick(args[i + 1], &pArgs->pick)) return false;
+        } else {
+            return false;
+        }
+        i += 2;
     }
     if (args.size() != i + 2) return false;
     pArgs->recipe = args[i];
@@ -73,8 +94,9 @@ bool ReadSide(const json& object, const char* key, uint32_t scale, uint64_t limi
     return true;
 }
 
-bool BuildShapeSet(const json& recipe, uint32_t scale, std::vector<uint8_t>* pBytes, std::string* pError)
+bool BuildShapeSet(const json& recipe, const Arguments& args, std::vector<uint8_t>* pBytes, std::string* pError)
 {
+    const uint32_t scale = args.scale;
     if (!recipe.contains("colour") || !recipe["colour"].is_boolean()) {
         *pError = "\"colour\" must be true (colour planes) or false (masks only)";
         return false;
@@ -135,6 +157,26 @@ bool BuildShapeSet(const json& recipe, uint32_t scale, std::vector<uint8_t>* pBy
         }
         out.push_back(std::move(shape));
     }
+    if (!args.pick.empty()) {
+        std::vector<LandscapeShape> picked;
+        for (uint32_t i : args.pick) {
+            if (i >= out.size()) {
+                *pError = "\"--shapes\" names shape " + std::to_string(i) + " of " + std::to_string(out.size());
+                return false;
+            }
+            LandscapeShape& s = out[i];
+            LandscapeShape copy{s.uWidth, s.uHeight, s.uAnchorX, s.uAnchorY, nullptr, nullptr};
+            const size_t pixels = size_t{s.uWidth} * s.uHeight;
+            copy.pMask = std::make_unique<uint8_t[]>(pixels);
+            std::copy_n(s.pMask.get(), pixels, copy.pMask.get());
+            if (s.pColours) {
+                copy.pColours = std::make_unique<uint8_t[]>(pixels * 3);
+                std::copy_n(s.pColours.get(), pixels * 3, copy.pColours.get());
+            }
+            picked.push_back(std::move(copy));
+        }
+        out = std::move(picked);
+    }
     if (!ShapeSet::Write(colour ? 0 : 1, out, pBytes)) {
         *pError = "the shapes do not make a shape file";
         return false;
@@ -142,8 +184,13 @@ bool BuildShapeSet(const json& recipe, uint32_t scale, std::vector<uint8_t>* pBy
     return true;
 }
 
-bool BuildLevel(const json& recipe, uint32_t scale, std::vector<uint8_t>* pBytes, std::string* pError)
+bool BuildLevel(const json& recipe, const Arguments& args, std::vector<uint8_t>* pBytes, std::string* pError)
 {
+    const uint32_t scale = args.scale;
+    if (!args.pick.empty()) {
+        *pError = "a level picture has no shapes to pick";
+        return false;
+    }
     // The device's texture table and pixel buffer bound every landscape.
     constexpr uint32_t kMaxChunks = 201;
     constexpr uint64_t kMaxPixels = 0x440000;
@@ -174,17 +221,17 @@ bool BuildLevel(const json& recipe, uint32_t scale, std::vector<uint8_t>* pBytes
 }
 
 int Run(const char* pTool, const std::vector<std::string>& args, std::ostream& err,
-        bool (*build)(const json&, uint32_t, std::vector<uint8_t>*, std::string*))
+        bool (*build)(const json&, const Arguments&, std::vector<uint8_t>*, std::string*))
 {
     Arguments a;
     if (!ParseArguments(args, &a)) {
-        err << "usage: " << pTool << " [--scale N] RECIPE.json OUT\n";
+        err << "usage: " << pTool << " [--scale N] [--shapes I,J,...] RECIPE.json OUT\n";
         return 2;
     }
     json recipe;
     std::string error;
     std::vector<uint8_t> bytes;
-    if (!ReadRecipe(a.recipe, &recipe, &error) || !build(recipe, a.scale, &bytes, &error) ||
+    if (!ReadRecipe(a.recipe, &recipe, &error) || !build(recipe, a, &bytes, &error) ||
         !WriteBytes(a.out, bytes, &error)) {
         err << pTool << ": " << a.recipe << ": " << error << "\n";
         return 1;

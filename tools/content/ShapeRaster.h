@@ -1,5 +1,7 @@
 // The drawing of the content tools: a JSON list of filled shapes (rectangles, circles and
-// polygons, each with an RGBA colour, later ones over earlier ones) drawn into an RGBA canvas.
+// polygons, each with an RGBA colour, later ones over earlier ones) drawn into an RGBA canvas,
+// and small painters over bands of rows (tiling value noise, speckles, grass blades, alpha
+// fades) that make ground textures and edge strips from a seed.
 // Coordinates are pixels from the top left, multiplied by the scale; a pixel is inside a
 // shape when its middle is.
 #pragma once
@@ -42,6 +44,8 @@ public:
 
 private:
     void Plot(int64_t column, int64_t row, uint32_t colour);
+    bool Paint(const std::string& kind, const nlohmann::json& shape, uint32_t colour, uint32_t scale,
+               std::string* pError);
 
     uint32_t m_uWidth, m_uHeight;
     std::vector<uint32_t> m_Pixels;

@@ -1,11 +1,7 @@
 #include "RandomLandscape.h"
 
-#include <algorithm>
-
-#include "AsyncMatchMan.h"
 #include "GameDataMan.h"
 #include "GameFlow.h"
-#include "LandscapeMan.h"
 #include "NetworkMan.h"
 #include "QimDebug.h"
 
@@ -19,14 +15,6 @@ QIM_IMPLEMENT_SERVICE_CLASS(RandomLandscape, Service, &CLSID_RandomLandscape, nu
 namespace {
 
 constexpr uint32_t kStepTime = 20;
-constexpr uint32_t kCopyRows = 8;
-constexpr uint32_t kTextureRows = 8;
-constexpr uint32_t kEdgeRows = 18;
-constexpr uint32_t kSmoothColumns = 8;
-
-uint32_t StepsOf(uint32_t size, uint32_t per) { return (size + per - 1) / per; }
-
-BaseLandscape* MatchLandscape() { return g_pLandscapeMan ? g_pLandscapeMan->GetLandscape() : nullptr; }
 
 }  // namespace
 
@@ -50,11 +38,20 @@ void RandomLandscape::Reset()
     m_nMaskWidth = m_nMaskHeight = 0;
     m_uMaskType = 2;
     m_nStep = 0;
+    m_ThemeBaseSets.clear();
+    m_ObjectSet.Clear();
+    m_FortSetA.Clear();
+    m_FortSetB.Clear();
     for (uint32_t t = 0; t < 6; ++t) m_LayoutsPerType[t] = g_LayoutsPerType[t];
     m_bFillFlag = 0;
+    m_pGirderSet = g_pGameDataMan ? &g_pGameDataMan->GetGirderShapes() : nullptr;
 }
 
-void RandomLandscape::ReleaseAll() { FreeBuffers(); }
+void RandomLandscape::ReleaseAll()
+{
+    FreeBuffers();
+    for (ShapeSet& set : m_ThemeBaseSets) set.Clear();
+}
 
 void RandomLandscape::FreeBuffers()
 {
@@ -65,6 +62,7 @@ void RandomLandscape::FreeBuffers()
     m_nRecordedCount = 0;
     std::vector<uint8_t>().swap(m_SecondMask);
     std::vector<uint8_t>().swap(m_GenMask);
+    FreePictureSets();
     m_uFlags |= RL_FLAG_BUFFERS_FREED;
 }
 
@@ -98,7 +96,6 @@ uint32_t RandomLandscape::TimedUpdate(uint32_t)
     // A paused network match keeps generating, so that its peers do not wait for this one.
     if (m_nPauseCount != 0 && !NetworkMan::IsMatchOpen()) return kStepTime;
 
-    const uint32_t height = m_nMaskHeight, width = m_nMaskWidth;
     switch (m_State) {
     case kGeneratingMask: CopyMask(); break;
     case kPaddingOutMask:
@@ -106,99 +103,20 @@ uint32_t RandomLandscape::TimedUpdate(uint32_t)
         ChangeState(kFillingInTexture, "m_State kFillingInTexture\n");
         break;
     case kFillingInTexture: TextureRows(); break;
-    case kLeftRightEdges:
-        if (++m_nStep >= StepsOf(height, kEdgeRows)) ChangeState(kBottomEdges, "m_State kBottomEdges\n");
-        break;
+    case kLeftRightEdges: ShadeSideEdges(); break;
     case kBottomEdges: ChangeState(kTopEdges, "m_State kTopEdges\n"); break;
-    case kTopEdges:
-        if (++m_nStep < StepsOf(width, kEdgeRows)) break;
-        m_uObjectCounter = m_Random.Next();
-        if (m_uFlags & RL_FLAG_FORTS)
-            ChangeState(kPlaceForts, "m_State kPlaceForts");
-        else
-            ChangeState(kBridges, "m_State kBridges\n");
-        break;
+    case kTopEdges: DrawTopEdges(); break;
     case kBridges:
+        if (g_pGameDataMan) g_pGameDataMan->LoadGirderShapes();
+        if (m_uLayoutFlags & LAYOUT_RECORD_POINTS) BuildBridge();
         m_nRecordedCount = 0;
         m_State = kPlaceObjects;
         m_nStep = 0;
         break;
-    case kPlaceObjects: {
-        const GameData* game = g_pGameDataMan ? g_pGameDataMan->GetGameData() : nullptr;
-        const uint32_t objects = game ? game->GetNumLandscapeObjects() : 0;
-        if (++m_nStep < (objects > 1 ? objects : 1)) break;
-        FreeBuffers();
-        ChangeState(kAliasEdges, "m_State kAliasEdges\n");
-        break;
-    }
-    case kPlaceForts:
-        FreeBuffers();
-        ChangeState(kAliasEdges, "m_State kAliasEdges\n");
-        break;
+    case kPlaceObjects: PlaceObject(); break;
+    case kPlaceForts: PlaceForts(); break;
     case kAliasEdges: SmoothColumns(); break;
     default: break;
     }
     return kStepTime;
-}
-
-void RandomLandscape::CopyMask()
-{
-    if (m_nStep == 0) {
-        BeginMask();
-        m_WorkMask.assign(m_GenMask.size(), 0);
-    }
-    // The working size equals the mask size, so the nearest-neighbour copy is a row copy.
-    const uint32_t first = m_nStep, last = std::min(m_nStep + kCopyRows, m_nTargetHeight);
-    for (uint32_t row = first; row < last; ++row)
-        std::copy_n(&m_GenMask[size_t(row) * m_nMaskWidth], m_nMaskWidth, &m_WorkMask[size_t(row) * m_nMaskWidth]);
-    m_nStep = last;
-    if (last >= m_nTargetHeight) FinishMaskCopy();
-}
-
-void RandomLandscape::BeginMask()
-{
-    if (!(m_uFlags & RL_FLAG_BUFFERS_FREED)) FreeBuffers();
-    if (m_Random.IsFixedOutput())
-        m_uTextureChoice = 1;
-    else
-        m_uTextureChoice = static_cast<int32_t>(m_Random.NextFloat() * 100.0f) > 50 ? 0 : 1;
-    m_uFlags &= ~RL_FLAG_BUFFERS_FREED;
-    SetupMask();
-}
-
-void RandomLandscape::FinishMaskCopy()
-{
-    ChangeState(kPaddingOutMask, "m_State kPaddingOutMask\n");
-    const GameData* game = g_pGameDataMan ? g_pGameDataMan->GetGameData() : nullptr;
-    const ThemeRecord* theme = game ? g_pGameDataMan->GetMatchTheme("RandomLandscape") : nullptr;
-    if (theme)
-        for (uint32_t c = 0; c < 4; ++c) m_ThemeColour[c] = theme->LandscapeColour[c];
-    m_LoadState = 1;
-}
-
-void RandomLandscape::TextureRows()
-{
-    // Without the theme's pictures, land is the theme colour with the mask byte as alpha.
-    BaseLandscape* land = MatchLandscape();
-    const uint32_t height = m_nMaskHeight;
-    const uint32_t last = std::min(m_nStep + kTextureRows, height);
-    if (land && uint32_t(land->GetWidthPixels()) == m_nMaskWidth && uint32_t(land->GetHeightPixels()) == height) {
-        const uint32_t rgb = m_ThemeColour[0] | uint32_t(m_ThemeColour[1]) << 8 | uint32_t(m_ThemeColour[2]) << 16;
-        for (uint32_t r = m_nStep; r < last; ++r)
-            for (uint32_t x = 0; x < m_nMaskWidth; ++x) {
-                const uint8_t b = m_WorkMask[size_t(height - 1 - r) * m_nMaskWidth + x];
-                land->SetPixelColour(int32_t(x), int32_t(r), rgb | uint32_t(b) << 24);
-            }
-    }
-    m_nStep = last;
-    if (last >= height) ChangeState(kLeftRightEdges, "m_State kLeftRightEdges\n");
-}
-
-void RandomLandscape::SmoothColumns()
-{
-    BaseLandscape* land = MatchLandscape();
-    if (land && !AsyncMatchMan::IsActive())
-        land->SmoothEdges(int32_t(m_nStep), 0, int32_t(m_nStep + kSmoothColumns), int32_t(m_nMaskHeight));
-    m_nStep += kSmoothColumns;
-    if (m_nStep >= m_nMaskWidth) ChangeState(kFinished, "m_State kFinished\n");
 }

@@ -7,8 +7,13 @@
 #include <vector>
 
 #include "MaskLayouts.h"
+#include "ShapeSet.h"
 #include "TaskKinds.h"
 #include "XRandom.h"
+#include "XString.h"
+
+class BaseLandscape;
+class TeamData;
 
 QIM_DECLARE_GUID(CLSID_RandomLandscape);
 
@@ -51,6 +56,11 @@ public:
     static constexpr uint32_t kJitterAttempts = 20;
     // Jitter and repair rounds before an outline is drawn unjittered.
     static constexpr uint32_t kMaxShapingRounds = 16;
+    // Draws of a surface point before the object is given up.
+    static constexpr uint32_t kMaxSurfaceDraws = 64;
+    static constexpr uint32_t kObjectAttempts = 501;
+    static constexpr uint32_t kFortCount = 26;
+    static constexpr uint32_t kMaxFortTeams = 4;
 
     RandomLandscape();
     ~RandomLandscape();
@@ -84,6 +94,33 @@ public:
     uint32_t FillSpan(uint32_t x, uint32_t y, uint8_t* pMask);
     static bool SegmentsCross(const Vec2& a0, const Vec2& a1, const Vec2& b0, const Vec2& b1, Vec2* pOut);
 
+    // Picture sets.
+    void LoadThemePictures();
+    // Folder + file into the set; null when the file cannot be read. Without a folder the
+    // theme folder is used.
+    ShapeSet* LoadShapeSet(const char* pFile, ShapeSet* pSet, const char* pFolder);
+    // The teams whose forts are drawn (at most four), in the order the fort choice reads them.
+    uint32_t GetFortTeams(TeamData** ppTeams);
+    static XString GetFortFolder(uint32_t fort, bool hd);
+    static const char* GetFortFile(uint32_t fort);
+    // The theme of the set-up, or the first theme (logged) for a name that is none.
+    uint32_t GetMatchThemeIndex() const;
+
+    // Texturing and edge passes.
+    void TextureRows();
+    void ShadeSideEdges();
+    void DrawTopEdges();
+    void SmoothColumns();
+    // The theme's ground texture and top-edge strip; null when the base set lacks them.
+    const LandscapeShape* GetBaseShape(bool strip) const;
+
+    // Bridges, objects and forts.
+    void BuildBridge();
+    // False when no surface point was found within the draw budget.
+    bool FindSurfacePoint(int32_t* pX, int32_t* pY);
+    void PlaceObject();
+    void PlaceForts();
+
     uint32_t m_State = kIdle;
     uint32_t m_nStep = 0;
     int32_t m_nPauseCount = 0;
@@ -104,6 +141,13 @@ public:
     uint32_t m_uObjectCounter = 0;
     uint32_t m_LoadState = 0;
     uint8_t m_ThemeColour[4] = {};
+    uint32_t m_uThemeIndex = 0;
+
+    XString m_sFolder;
+    std::vector<ShapeSet> m_ThemeBaseSets;
+    ShapeSet m_ObjectSet, m_FortSetA, m_FortSetB;
+    const ShapeSet* m_pGirderSet = nullptr;
+    uint32_t m_FortGroupA = 0, m_FortIndexA = 0, m_FortGroupB = 1, m_FortIndexB = 0;
 
     // The chosen layout.
     OutlinePoint m_OutlinePoints[300] = {};
@@ -148,8 +192,13 @@ private:
     uint8_t* MaskOf(uint32_t outline) { return outline == 0 ? m_GenMask.data() : m_SecondMask.data(); }
     void CopyMask();
     void FinishMaskCopy();
-    void TextureRows();
-    void SmoothColumns();
+    void FreePictureSets();
+    // The match landscape when it has the mask's size, else null (the passes then paint nothing).
+    BaseLandscape* GetMatchLandscape() const;
+    void ShadePixel(BaseLandscape* land, int32_t x, int32_t r, float f) const;
+    void DrawBridgeColumn(BaseLandscape* land, const LandscapeShape& girder, int32_t column, uint32_t m, int32_t top,
+                          uint32_t alpha) const;
+    bool BridgeClear(uint32_t px, uint32_t py, uint32_t end, uint32_t len, int32_t direction) const;
 };
 
 // The one generator (null before the start-up task makes it).

@@ -1,6 +1,6 @@
 // The match logic must give the same results on every device, so it calls no libm function
-// whose results may differ between C libraries: the objects of the turn and team logic are
-// scanned for them in the built game library.
+// whose results may differ between C libraries: the objects of the turn and team logic and of
+// the landscape generator are scanned for them in the built game library.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,7 +14,8 @@ TEST(TurnLogicSymbols, NoLibmTranscendentalIsCalled)
     const std::string command = std::string("nm -A ") + QIM_GAME_LIBRARY + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
-    const std::regex member(R"((TurnLogic|TeamLogic|TrackedObjectRegistry)[A-Za-z]*\.cpp\.o:)");
+    const std::regex member(
+        R"((TurnLogic|TeamLogic|TrackedObjectRegistry|RandomLandscape|MaskLayouts)[A-Za-z]*\.cpp\.o:)");
     const std::regex libm(
         R"( U (sin|cos|tan|asin|acos|atan|atan2|sinh|cosh|tanh|exp|exp2|expm1|log|log2|log10|log1p|pow|cbrt|hypot|sqrt|sincos)[fl]?$)");
     char line[1024];

@@ -1,0 +1,61 @@
+#include "GeneratedLandscape.h"
+
+#include <cstdio>
+
+#include "GameDataMan.h"
+#include "GameFlow.h"
+#include "LandscapeMan.h"
+#include "QimDebug.h"
+#include "RandomLandscape.h"
+#include "TaskKinds.h"
+#include "XFileFolders.h"
+#include "XIPhoneStorage.h"
+#include "XMultiStorage.h"
+
+bool PrintGeneratedLandscapes(const char* pContentFolder)
+{
+    SetGameFolder(pContentFolder);
+    QimPtr<XMultiStorage> chain =
+        static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
+    QimPtr<IXStorage> files;
+    files.Attach(XIPhoneStorage::Create(""));
+    if (!chain || QIM_FAILED(chain->AddStorage(files)) ||
+        QIM_FAILED(chain->AddAlias("common", (std::string(pContentFolder) + "/").c_str(), nullptr)))
+        return false;
+    SetDefaultStorage(chain);
+    // The reads log their paths, which name the build tree: no part of the landscape.
+    const bool logging = IsDebugOutputEnabled();
+    SetDebugOutputEnabled(false);
+    bool ok = true;
+    {
+        GameDataMan store;
+        store.Init();
+        store.GetGameData()->SetThemeName(XString("Medieval"));
+        store.GetGameData()->SetNumLandscapeObjects(6);
+        GameFlow flow;
+        flow.m_eState = kGameFlowMatch;
+        QimPtr<LandscapeMan> man = static_cast<LandscapeMan*>(CreateTaskObject(CLSID_LandscapeMan));
+        QimPtr<RandomLandscape> gen = static_cast<RandomLandscape*>(static_cast<BaseTask*>(CreateTask(CLSID_RandomLandscape)));
+        iPhoneLandscape& land = man->GetDeviceLandscape();
+        land.SetUnitsPerPixel(0.48f);
+        ok = gen && land.NewLandscape(1280, 640, true);
+        if (ok) gen->Reset();
+        for (uint32_t forts = 0; ok && forts < 2; ++forts) {
+            store.GetGameData()->GetScheme()->SetGameType(forts);
+            land.ClearImage();
+            gen->Regenerate(0x5EED0001u + forts, 1);
+            for (uint32_t step = 0; step < 20000 && !gen->HasFinished(); ++step) gen->TimedUpdate(0);
+            ok = gen->HasFinished();
+            uint32_t h = 2166136261u;
+            for (int32_t r = 0; r < land.GetHeightPixels(); ++r)
+                for (int32_t x = 0; x < land.GetWidthPixels(); ++x) h = (h ^ land.GetPixelColour(x, r)) * 16777619u;
+            std::printf("landscape %s layout %u.%u objects from %08X pixels %08X\n", forts ? "forts" : "normal",
+                        gen->m_uMaskType, gen->m_uLayout, gen->m_uObjectCounter, h);
+        }
+        gen = nullptr;
+        man = nullptr;
+    }
+    SetDefaultStorage(nullptr);
+    SetDebugOutputEnabled(logging);
+    return ok;
+}
