@@ -3,6 +3,7 @@
 // and commentaries the turn logic shows and hides, remembered as bits and counts.
 #pragma once
 #include <cstdint>
+#include <string>
 
 class HudMan {
 public:
@@ -30,11 +31,20 @@ public:
         ++m_nCommentaries;
     }
 
+    // A commentary message by its text key.
+    void ShowMessage(const char* pTextKey)
+    {
+        m_LastMessage = pTextKey ? pTextKey : "";
+        ++m_nMessages;
+    }
+
     uint32_t m_uShown = 0;
     bool m_bAllShown = false;
     bool m_bPopup = false;
     int32_t m_nCreatureElementsShown = 0, m_nCreatureElementsHidden = 0;
     int32_t m_nLastCommentary = -1, m_nCommentaries = 0;
+    std::string m_LastMessage;
+    int32_t m_nMessages = 0;
 
 private:
     static uint32_t Bit(uint32_t n) { return n < 32 ? 1u << n : 0; }
