@@ -18,6 +18,17 @@ public:
     std::string GetSnapshotFolder() const { return "AsyncSnapshots/" + m_MatchId; }
 
     bool IsCurrentPellumLocal() const { return m_bCurrentPellumLocal; }
+    // 0 unknown, 1 this device's turn, 2 the opponent's.
+    uint32_t GetOverallMatchState() const { return m_uOverallMatchState; }
+    // Sends the turn just played (with the match's end when it is over); the result comes
+    // later: 1 sent, 2 failed, anything else still going.
+    void SendTurn(bool matchOver)
+    {
+        ++m_nSends;
+        m_bSentMatchOver = matchOver;
+        m_uLastSendResult = 0;
+    }
+    uint32_t GetLastSendResult() const { return m_uLastSendResult; }
     // The platform alias of participant n; empty when it has none.
     std::string GetPlayerAlias(uint32_t n) const { return n < m_PlayerAliases.size() ? m_PlayerAliases[n] : std::string(); }
     // One tick of the received turn per call (repeat counts consumed), null at its end.
@@ -36,6 +47,10 @@ public:
     }
 
     bool m_bCurrentPellumLocal = true;
+    uint32_t m_uOverallMatchState = 0;
+    uint32_t m_uLastSendResult = 0;
+    int32_t m_nSends = 0;
+    bool m_bSentMatchOver = false;
     std::string m_MatchId;
     std::vector<tNetDataGramPadState> m_Received;
     std::vector<std::string> m_PlayerAliases;

@@ -5,9 +5,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "Freezable.h"
+
+// A crate of the manager's pool, as far as the world freeze reaches it.
+class Crate : public Freezable {};
+
 class CrateMan {
 public:
     static constexpr uint32_t kMaxRecorded = 64;
+    static constexpr uint32_t kMaxCrates = 32;
     struct Drop {
         uint32_t uKind;  // 0 weapon, 1 utility, 2 health
         float x, y, z;
@@ -39,6 +45,7 @@ public:
     Drop m_Dropped[kMaxRecorded] = {};
     uint32_t m_uDropCount = 0;
     uint32_t m_auDrops[3] = {};
+    Crate m_Crates[kMaxCrates];
 
 private:
     static inline CrateMan* s_pInstance = nullptr;

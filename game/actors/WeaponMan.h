@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "Freezable.h"
+
 constexpr int32_t kWeaponPoweringUp = 2;
 
 // Bits of the after-fire state.
@@ -23,14 +25,22 @@ public:
 };
 
 // One burning flame of the weapon manager's pool.
-struct Flame {
+struct Flame : Freezable {
     bool bActive = false;
     float vPosition[3] = {};
 };
 
+// A round of the weapon manager's pools (mines, electromagnets) and a sentry gun, as far as
+// the world freeze reaches them.
+class Round : public Freezable {};
+class SentryGun : public Freezable {};
+
 class WeaponMan {
 public:
     static constexpr uint32_t kMaxFlames = 30;
+    static constexpr uint32_t kMaxMines = 64;
+    static constexpr uint32_t kMaxMagnets = 12;
+    static constexpr uint32_t kMaxSentryGuns = 8;
 
     WeaponMan() { s_pInstance = this; }
     ~WeaponMan() { s_pInstance = nullptr; }
@@ -48,6 +58,9 @@ public:
 
     Weapon* m_pHeldWeapon = nullptr;
     Flame m_Flames[kMaxFlames];
+    Round m_Mines[kMaxMines];
+    Round m_Magnets[kMaxMagnets];
+    SentryGun m_SentryGuns[kMaxSentryGuns];
     uint32_t m_uFireState = 0;
     uint64_t m_uUnusable = 0;
     uint32_t m_uMinesPlaced = 0, m_uSentryGunsPlaced = 0, m_uMagnetsPlaced = 0;

@@ -41,6 +41,10 @@ public:
         s_fSfxVolume = sfx;
     }
 
+    // The application's time scale: the frame step is multiplied by it.
+    static void SetTimeScale(float scale) { s_fTimeScale = scale; }
+    static inline float s_fTimeScale = 1.0f;
+
     static inline int32_t s_nLastSampleBank = -1, s_nLastSample = -1;
     static inline float s_fMusicVolume = 0.0f, s_fSfxVolume = 0.0f;
     static inline float s_fCx = 0.0f, s_fCy = 0.0f, s_fCz = 1.0f;

@@ -31,6 +31,13 @@ public:
         ++m_nCommentaries;
     }
 
+    // The turn-based boxes: waiting for the opponent's turn, and this device taking its turn.
+    void ShowTurnPendingBox() { m_bTurnPendingBox = true; }
+    void HideTakingTurnBox() { m_bTakingTurnBox = false; }
+    void ShowPauseButton(bool on) { m_bPauseButton = on; }
+    bool m_bTurnPendingBox = false;
+    bool m_bTakingTurnBox = false;
+    bool m_bPauseButton = false;
     // A commentary message by its text key.
     void ShowMessage(const char* pTextKey)
     {

@@ -14,6 +14,8 @@ public:
     static Camera* GetInstance() { return s_pInstance; }
 
     float m_fZoom = 1.0f;
+    // Set: the next update takes the wanted view at once.
+    bool m_bSnap = false;
     // The eye in world units; the landscape draws the chunks near it.
     XMath::XVector3f GetEyePosition() const { return m_vEye; }
     XMath::XVector3f m_vEye = {0.0f, 0.0f, 340.0f};
