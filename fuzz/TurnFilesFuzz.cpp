@@ -1,5 +1,8 @@
 // libFuzzer target: arbitrary bytes as the four turn files of a save folder, loaded into the
 // turn snapshot of a running task service.
+#include <cstdio>
+#include <cstdlib>
+
 #include "AppModule.h"
 #include "BaseTask.h"
 #include "FuzzTempFile.h"
@@ -7,6 +10,7 @@
 #include "QimCoreModule.h"
 #include "QimEngine.h"
 #include "QimPtr.h"
+#include "SaveData.h"
 #include "SaveLocationTable.h"
 #include "TaskMan.h"
 #include "TurnFilesFuzzInput.h"
@@ -28,6 +32,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     QueueGameModuleClasses();
     if (QimInitialise(0) != S_OK) return 1;
     SetWritableFolder(FuzzTempFolder());
+    // Runs before the temporary folder's own clean-up, which removes only an empty folder.
+    std::atexit([] {
+        for (const char* name : {SaveData::kLandName, SaveData::kSnapshotName, SaveData::kSeedName,
+                                 SaveData::kTurnNumberName, SaveLocationTable::kTableName})
+            std::remove((FuzzTempFolder() + "/" + name).c_str());
+    });
     SaveLocationTable::Reset();
     QimPtr<IXStorage> files;
     files.Attach(XIPhoneStorage::Create(""));
