@@ -50,7 +50,10 @@ HRESULT tNetStream::RegisterContainerClass(const GUID& classId)
         WriteDebugOutput("tNetStream: the class list is full\n");
         return E_FAIL;
     }
-    m_Classes[m_uClassCount++] = static_cast<XContainerClass*>(found);
+    auto* cls = static_cast<XContainerClass*>(found);
+    m_Kinds[m_uClassCount].clear();
+    for (uint32_t i = 0; i < cls->GetAllFieldCount(); ++i) m_Kinds[m_uClassCount].push_back(KindOf(cls->GetField(i)));
+    m_Classes[m_uClassCount++] = cls;
     return S_OK;
 }
 
@@ -77,6 +80,15 @@ tNetStream::FieldKind tNetStream::KindOf(const XFieldDescriptor* pField)
     return {Kind::kPlain, width};
 }
 
+const tNetStream::FieldKind* tNetStream::KindsOf(const XContainerClass* pClass, std::vector<FieldKind>* pScratch) const
+{
+    const int32_t slot = FindClass(pClass);
+    if (slot >= 0) return m_Kinds[slot].data();
+    pScratch->clear();
+    for (uint32_t i = 0; i < pClass->GetAllFieldCount(); ++i) pScratch->push_back(KindOf(pClass->GetField(i)));
+    return pScratch->data();
+}
+
 int32_t tNetStream::FindClass(const XContainerClass* pClass) const
 {
     for (uint32_t i = 0; i < m_uClassCount; ++i)
@@ -92,14 +104,16 @@ bool tNetStream::Measure(XContainer* pObject, uint32_t depth, uint64_t* pSize) c
         WriteDebugOutputF("container %s is nested too deeply\n", cls->GetName());
         return false;
     }
-    if (FindClass(cls) < 0) {
+    const int32_t slot = FindClass(cls);
+    if (slot < 0) {
         WriteDebugOutputF("container %s has not been registered\n", cls->GetName());
         return false;
     }
+    const FieldKind* kinds = m_Kinds[slot].data();
     uint64_t size = 0;
     for (uint32_t i = 0; i < cls->GetAllFieldCount(); ++i) {
         const XFieldDescriptor* d = cls->GetField(i);
-        const FieldKind k = KindOf(d);
+        const FieldKind k = kinds[i];
         if (k.eKind == Kind::kNone) {
             WriteDebugOutputF("container %s contains unstreamable data (%s)\n", cls->GetName(), d->GetName());
             continue;
@@ -193,9 +207,10 @@ void tNetStream::Write(XContainer* pObject)
     XContainerClass* cls = pObject->GetContainerClass();
     const uint8_t index = static_cast<uint8_t>(FindClass(cls));
     Put(&index, 1);
+    const FieldKind* kinds = m_Kinds[index].data();
     for (uint32_t i = 0; i < cls->GetAllFieldCount(); ++i) {
         const XFieldDescriptor* d = cls->GetField(i);
-        const FieldKind k = KindOf(d);
+        const FieldKind k = kinds[i];
         if (k.eKind == Kind::kNone) continue;
         if (!IsArray(d)) {
             if (k.eKind == Kind::kPlain) {
@@ -255,7 +270,7 @@ bool tNetStream::ReadObject(const XFieldDescriptor* pField, uint32_t depth, XCon
     if (!made) return false;
     XContainer* object = AsContainer(made);
     object->AddRef();
-    if (!ReadFields(object, depth)) {
+    if (!ReadFields(object, m_Kinds[index].data(), depth)) {
         object->Release();
         return false;
     }
@@ -264,12 +279,12 @@ bool tNetStream::ReadObject(const XFieldDescriptor* pField, uint32_t depth, XCon
 }
 
 // Into a fresh object only: plain arrays start empty and references null.
-bool tNetStream::ReadFields(XContainer* pObject, uint32_t depth)
+bool tNetStream::ReadFields(XContainer* pObject, const FieldKind* pKinds, uint32_t depth)
 {
     XContainerClass* cls = pObject->GetContainerClass();
     for (uint32_t i = 0; i < cls->GetAllFieldCount(); ++i) {
         const XFieldDescriptor* d = cls->GetField(i);
-        const FieldKind k = KindOf(d);
+        const FieldKind k = pKinds[i];
         if (k.eKind == Kind::kNone) continue;
         if (!IsArray(d)) {
             if (k.eKind == Kind::kPlain) {
@@ -350,13 +365,15 @@ bool tNetStream::ReadInto(XContainer* pTarget, bool withIndex)
     if (!made) return false;
     XContainer* fresh = AsContainer(made);
     fresh->AddRef();
-    const bool ok = ReadFields(fresh, 1);
+    XContainerClass* cls = pTarget->GetContainerClass();
+    std::vector<FieldKind> scratch;
+    const FieldKind* kinds = KindsOf(cls, &scratch);
+    const bool ok = ReadFields(fresh, kinds, 1);
     if (ok) {
         // The streamed fields move over; the others keep the target's values.
-        XContainerClass* cls = pTarget->GetContainerClass();
         for (uint32_t i = 0; i < cls->GetAllFieldCount(); ++i) {
             const XFieldDescriptor* d = cls->GetField(i);
-            if (KindOf(d).eKind != Kind::kNone) d->CopyValue(pTarget, fresh, d);
+            if (kinds[i].eKind != Kind::kNone) d->CopyValue(pTarget, fresh, d);
         }
     } else {
         m_pRead = start;

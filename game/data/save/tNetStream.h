@@ -16,6 +16,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "QimTypes.h"
 
@@ -70,6 +71,9 @@ private:
         uint32_t uWidth;  // of one plain value
     };
     static FieldKind KindOf(const XFieldDescriptor* pField);
+    // The kinds of the class's flattened fields: kept for listed classes, worked out into the
+    // scratch list for any other.
+    const FieldKind* KindsOf(const XContainerClass* pClass, std::vector<FieldKind>* pScratch) const;
 
     int32_t FindClass(const XContainerClass* pClass) const;
     bool Measure(XContainer* pObject, uint32_t depth, uint64_t* pSize) const;
@@ -79,7 +83,7 @@ private:
     bool Take(void* pOut, size_t n);
     bool TakeString(XString* pText);
     bool ReadObject(const XFieldDescriptor* pField, uint32_t depth, XContainer** ppObject);
-    bool ReadFields(XContainer* pObject, uint32_t depth);
+    bool ReadFields(XContainer* pObject, const FieldKind* pKinds, uint32_t depth);
     bool ReadInto(XContainer* pTarget, bool withIndex);
 
     uint8_t* m_pBuffer = nullptr;
@@ -88,5 +92,6 @@ private:
     const uint8_t* m_pRead = nullptr;
     const uint8_t* m_pReadEnd = nullptr;
     XContainerClass* m_Classes[kMaxClasses] = {};
+    std::vector<FieldKind> m_Kinds[kMaxClasses];
     uint16_t m_uClassCount = 0;
 };
