@@ -41,6 +41,9 @@ function(qim_bench file)
   target_link_libraries(bench_${stem} PRIVATE ${ARGN} benchmark::benchmark)
 endfunction()
 
+# The game folder the content build fills, beside the program.
+set(QIM_GAME_DATA_DIR ${CMAKE_BINARY_DIR}/gamedata)
+
 # A text resource bundle made by fontc from a font source at build time, with the font's
 # licence beside it (OUT without its extension, then "-licence.txt").
 set(QIM_FONT_FOLDER /usr/share/fonts/truetype/dejavu CACHE PATH "The folder of the fonts that font sources name")

@@ -3,9 +3,19 @@
 #include "ActivityMan.h"
 #include "AudioModule.h"
 #include "BaseEntity.h"
+#include "BaseMesh.h"
+#include "BasePellumMesh.h"
 #include "BaseManager.h"
+#include "Camera.h"
+#include "CameraMan.h"
 #include "CollidableEntity.h"
 #include "CollisionMan.h"
+#include "CustomDraw.h"
+#include "BaseLava.h"
+#include "BaseWater.h"
+#include "BubbleMan.h"
+#include "PCWater.h"
+#include "XCustomDraw.h"
 #include "ExplosionMan.h"
 #include "GameDataClasses.h"
 #include "GameLogic.h"
@@ -44,7 +54,15 @@ void QueueGameModuleClasses()
     QueueLandscapeModuleClasses();
     QimClass::QueueRegistration(LandscapeMan::GetClassObject());
     QimClass::QueueRegistration(WaterMan::GetClassObject());
+    // The custom-draw shapes and the entities that draw the liquids themselves.
+    QueueCustomDrawShapeClasses();
+    for (QimClass* c : {CustomDraw::GetClassObject(), BaseWater::GetClassObject(), PCWater::GetClassObject(),
+                        BaseLava::GetClassObject(), PCLava::GetClassObject(), BubbleMan::GetClassObject()})
+        QimClass::QueueRegistration(c);
     QimClass::QueueRegistration(RandomLandscape::GetClassObject());
+    for (QimClass* c : {Camera::GetClassObject(), CameraMan::GetClassObject()}) QimClass::QueueRegistration(c);
+    QimClass::QueueRegistration(BaseMesh::GetClassObject());
+    QimClass::QueueRegistration(BasePellumMesh::GetClassObject());
 
     // Bodies, their collisions and explosions.
     for (QimClass* c : {CollidableEntity::GetClassObject(), CollisionMan::GetClassObject(),

@@ -8,6 +8,8 @@
 
 #include "tNetDataGramPadState.h"
 
+// Set while no network session is being set up or played.
+constexpr uint32_t kNetworkIdle = 1u << 0;
 constexpr uint32_t kNetworkMatchOpen = 1u << 7;
 constexpr uint32_t kNetPlayerLocal = 2;
 // The player takes part in the match being started.

@@ -2,10 +2,11 @@
 // display is present, or on an EGL pbuffer without one (--headless, or when SDL finds no
 // display). There is no game on the engine yet: the frames draw the empty scene.
 //
-//   pellums [--headless] [--frames N] [--fake-clock MS]
+//   pellums [--headless] [--frames N] [--fake-clock MS] [--data DIR]
 //
 // --frames N stops after N frames (headless runs default to 120); --fake-clock MS steps the
-// frame clock by MS at every frame instead of reading the wall clock.
+// frame clock by MS at every frame instead of reading the wall clock; --data DIR reads the
+// game's data from DIR instead of the "gamedata" folder beside the program.
 #include <SDL.h>
 
 #include <cstdio>
@@ -41,7 +42,7 @@ struct Options {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: pellums [--headless] [--frames N] [--fake-clock MS]\n");
+    std::fprintf(stderr, "usage: pellums [--headless] [--frames N] [--fake-clock MS] [--data DIR]\n");
     return 2;
 }
 
@@ -130,8 +131,10 @@ int main(int argc, char** argv)
         if (!std::strcmp(argv[i], "--headless")) options.bHeadless = true;
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc && ParseCount(argv[i + 1], &options.iFrames)) ++i;
         else if (!std::strcmp(argv[i], "--fake-clock") && i + 1 < argc && ParseCount(argv[i + 1], &options.iFakeClockMs)) ++i;
+        else if (!std::strcmp(argv[i], "--data") && i + 1 < argc && *argv[i + 1]) SetGameFolder(argv[++i]);
         else return Usage();
     }
+    std::printf("pellums: the game's data is in %s\n", GetGameFolder().c_str());
     std::string error;
     bool windowed = !options.bHeadless;
     if (windowed && !StartSdlVideo(&error)) {

@@ -10,7 +10,7 @@ jobs=$(nproc)
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQIM_BENCH=ON
 cmake --build build/release -j "$jobs"
-build/release/platform/pellums --headless --frames 120 --fake-clock 32
+build/release/pellums --headless --frames 120 --fake-clock 32
 echo "Benchmarks: each runs briefly, as a smoke test only (no timings are judged here)."
 for b in build/release/bench/bench_*; do
   # Of the report only the summary line of ratios is shown, named after the program, and

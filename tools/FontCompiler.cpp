@@ -18,6 +18,7 @@
 #include "XShape.h"
 #include "XSpriteSet.h"
 #include "XTextDescriptor.h"
+#include "XString.h"
 #include "XTextureMap.h"
 
 namespace {
@@ -61,26 +62,128 @@ struct FreeTypeFace {
 };
 
 template <class A>
-A* Attribute(XMultiTexFont* pFont)
+A* Attribute(XMFArray<XAttribute*>& attributes)
 {
     A* a = QimNewContainer<A>();
-    if (a) pFont->m_Attributes.Append(a);
+    if (a) attributes.Append(a);
     return a;
 }
 
-// Plain alpha-blended text over everything: the same states the text descriptor's switches
-// choose when all of its flags are clear.
-void AddTextAttributes(XMultiTexFont* pFont)
+// The em size whose ascent and descent fill a cell of the height, set on the face; the
+// baseline's distance from the cell's top in *pBaseline.
+bool OpenSizedFace(const std::string& path, uint32_t cellHeight, FreeTypeFace* pFace, int32_t* pBaseline, std::string* pError)
 {
-    if (auto* a = Attribute<XBlendModeGL>(pFont)) a->SetSourceFactor(kBlendFactorSrcAlpha), a->SetDestFactor(kBlendFactorOneMinusSrcAlpha);
-    if (auto* a = Attribute<XAlphaTest>(pFont)) a->SetCompareFunction(kCompareFunctionGreater), a->SetEnable(true);
-    if (auto* a = Attribute<XDepthTest>(pFont)) a->SetCompareFunction(kCompareFunctionAlways), a->SetEnable(true);
-    if (auto* a = Attribute<XZBufferWriteEnable>(pFont)) a->SetEnable(false);
-    if (auto* a = Attribute<XLightingEnable>(pFont)) a->SetEnable(false);
-    if (auto* a = Attribute<XCullFace>(pFont)) a->SetCullMode(kCullModeOff);
+    if (FT_Init_FreeType(&pFace->library) != 0 || FT_New_Face(pFace->library, path.c_str(), 0, &pFace->face) != 0) {
+        *pError = path + ": cannot be read as a font";
+        return false;
+    }
+    FT_Face face = pFace->face;
+    const int32_t span = face->ascender - face->descender;
+    if (!FT_IS_SCALABLE(face) || span <= 0) {
+        *pError = path + ": not a scalable font";
+        return false;
+    }
+    const uint32_t em = static_cast<uint32_t>(uint64_t{cellHeight} * face->units_per_EM / static_cast<uint32_t>(span));
+    if (FT_Set_Pixel_Sizes(face, 0, std::max(em, 1u)) != 0) {
+        *pError = path + ": cannot be sized";
+        return false;
+    }
+    *pBaseline = static_cast<int32_t>((face->size->metrics.ascender + 32) >> 6);
+    return true;
 }
 
 }  // namespace
+
+QimPtr<XOglTextureMap> ClampedTextureMap(const std::string& name, ImageFormat format, uint32_t width, uint32_t height,
+                                         const uint8_t* pRows)
+{
+    QimPtr<XImage> image = QimNewContainer<XImage>();
+    if (!image) return nullptr;
+    image->SetName(name.c_str());
+    image->SetFormat(format);
+    image->SetWidth(static_cast<uint16_t>(width));
+    image->SetHeight(static_cast<uint16_t>(height));
+    image->SetMipLevels(1);
+    if (image->UpdateLayout() != S_OK) return nullptr;
+    // Rows go bottom up, as texture coordinates count them.
+    uint8_t* pixels = image->MakeDataWritable();
+    const size_t row = image->GetData().GetCount() / height;
+    for (uint32_t y = 0; y < height; ++y) std::copy_n(pRows + (height - 1 - y) * row, row, pixels + y * row);
+    image->ClassifyAlpha();
+    QimPtr<XOglTextureMap> map = QimNewContainer<XOglTextureMap>();
+    if (!map) return nullptr;
+    map->SetTexture(image.get());
+    map->SetEnable(true);
+    map->SetBlend(kOglBlendModulate);
+    map->SetAddressModeS(kAddressModeClamp);
+    map->SetAddressModeT(kAddressModeClamp);
+    return map;
+}
+
+void AddOverlayAttributes(XMFArray<XAttribute*>& attributes)
+{
+    if (auto* a = Attribute<XBlendModeGL>(attributes)) a->SetSourceFactor(kBlendFactorSrcAlpha), a->SetDestFactor(kBlendFactorOneMinusSrcAlpha);
+    if (auto* a = Attribute<XAlphaTest>(attributes)) a->SetCompareFunction(kCompareFunctionGreater), a->SetEnable(true);
+    if (auto* a = Attribute<XDepthTest>(attributes)) a->SetCompareFunction(kCompareFunctionAlways), a->SetEnable(true);
+    if (auto* a = Attribute<XZBufferWriteEnable>(attributes)) a->SetEnable(false);
+    if (auto* a = Attribute<XLightingEnable>(attributes)) a->SetEnable(false);
+    if (auto* a = Attribute<XCullFace>(attributes)) a->SetCullMode(kCullModeOff);
+}
+
+bool RenderTextLine(const std::string& fontPath, uint32_t lineHeight, const std::string& utf8, TextLine* pLine, std::string* pError)
+{
+    FreeTypeFace ft;
+    int32_t baseline = 0;
+    if (!OpenSizedFace(fontPath, lineHeight, &ft, &baseline, pError)) return false;
+    FT_Face face = ft.face;
+    // Glyph by glyph along the pen, each blended in at the larger coverage.
+    struct Placed {
+        int32_t pen;
+        FT_UInt glyph;
+    };
+    std::vector<Placed> placed;
+    int64_t pen = 0;
+    for (uint32_t at = 0, n = 0; at < utf8.size(); at += n) {
+        const uint16_t c = Utf8DecodeChar(utf8.c_str() + at, &n);
+        const FT_UInt glyph = FT_Get_Char_Index(face, c);
+        if (glyph == 0) {
+            *pError = fontPath + ": the font lacks character " + std::to_string(static_cast<uint32_t>(c));
+            return false;
+        }
+        if (FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT) != 0) {
+            *pError = fontPath + ": cannot load character " + std::to_string(static_cast<uint32_t>(c));
+            return false;
+        }
+        placed.push_back({static_cast<int32_t>(pen), glyph});
+        pen += (face->glyph->advance.x + 32) >> 6;
+        if (pen > 4096) {
+            *pError = "the text is wider than 4096 pixels";
+            return false;
+        }
+    }
+    pLine->width = static_cast<uint32_t>(pen);
+    pLine->height = lineHeight;
+    pLine->coverage.assign(size_t{pLine->width} * lineHeight, 0);
+    for (const Placed& p : placed) {
+        if (FT_Load_Glyph(face, p.glyph, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) {
+            *pError = fontPath + ": cannot render a glyph";
+            return false;
+        }
+        const FT_GlyphSlot g = face->glyph;
+        const FT_Bitmap& bitmap = g->bitmap;
+        for (uint32_t row = 0; row < bitmap.rows; ++row) {
+            const int32_t y = baseline - g->bitmap_top + static_cast<int32_t>(row);
+            if (y < 0 || y >= static_cast<int32_t>(lineHeight)) continue;
+            for (uint32_t col = 0; col < bitmap.width; ++col) {
+                const int32_t x = p.pen + g->bitmap_left + static_cast<int32_t>(col);
+                if (x < 0 || x >= static_cast<int32_t>(pLine->width)) continue;
+                uint8_t& c = pLine->coverage[static_cast<size_t>(y) * pLine->width + static_cast<size_t>(x)];
+                c = std::max(c, bitmap.buffer[static_cast<int64_t>(row) * bitmap.pitch + col]);
+            }
+        }
+    }
+    return true;
+}
 
 bool ParseFontSource(const std::string& text, FontSource* pSource, std::string* pError)
 {
@@ -140,27 +243,13 @@ bool ParseFontSource(const std::string& text, FontSource* pSource, std::string* 
     return true;
 }
 
-bool CompileFont(const FontSource& source, const std::string& fontFolder, std::string* pBytes, std::string* pError)
+bool BuildTextDescriptor(const FontSource& source, const std::string& fontFolder, QimPtr<XTextDescriptor>* pDescriptor, std::string* pError)
 {
     FreeTypeFace ft;
     const std::string path = fontFolder + "/" + source.fontFile;
-    if (FT_Init_FreeType(&ft.library) != 0 || FT_New_Face(ft.library, path.c_str(), 0, &ft.face) != 0) {
-        *pError = path + ": cannot be read as a font";
-        return false;
-    }
+    int32_t baseline = 0;
+    if (!OpenSizedFace(path, source.cellHeight, &ft, &baseline, pError)) return false;
     FT_Face face = ft.face;
-    const int32_t span = face->ascender - face->descender;
-    if (!FT_IS_SCALABLE(face) || span <= 0) {
-        *pError = path + ": not a scalable font";
-        return false;
-    }
-    // The em size whose ascent and descent fill the cell.
-    const uint32_t em = static_cast<uint32_t>(uint64_t{source.cellHeight} * face->units_per_EM / static_cast<uint32_t>(span));
-    if (FT_Set_Pixel_Sizes(face, 0, std::max(em, 1u)) != 0) {
-        *pError = path + ": cannot be sized";
-        return false;
-    }
-    const int32_t baseline = static_cast<int32_t>((face->size->metrics.ascender + 32) >> 6);
 
     std::vector<uint16_t> characters;
     for (auto [first, last] : source.ranges)
@@ -215,32 +304,17 @@ bool CompileFont(const FontSource& source, const std::string& fontFolder, std::s
 
     QimPtr<XMultiTexFont> font = QimNewContainer<XMultiTexFont>();
     font->SetName(source.name.c_str());
-    AddTextAttributes(font.get());
+    AddOverlayAttributes(font->m_Attributes);
     const float unit = 1.0f / static_cast<float>(size);
     for (uint32_t p = 0; p < pages.size(); ++p) {
-        QimPtr<XImage> image = QimNewContainer<XImage>();
-        image->SetName((source.name + "/page" + std::to_string(p)).c_str());
-        image->SetFormat(kImageFormat_A8);
-        image->SetWidth(static_cast<uint16_t>(size));
-        image->SetHeight(static_cast<uint16_t>(size));
-        image->SetMipLevels(1);
-        if (image->UpdateLayout() != S_OK) {
+        QimPtr<XOglTextureMap> map =
+            ClampedTextureMap(source.name + "/page" + std::to_string(p), kImageFormat_A8, size, size, pages[p].data());
+        if (!map) {
             *pError = "out of memory";
             return false;
         }
-        // Rows go bottom up, as texture coordinates count them.
-        uint8_t* pixels = image->MakeDataWritable();
-        for (uint32_t row = 0; row < size; ++row)
-            std::copy_n(&pages[p][size_t{size - 1 - row} * size], size, pixels + size_t{row} * size);
-        image->ClassifyAlpha();
-        QimPtr<XOglTextureMap> map = QimNewContainer<XOglTextureMap>();
-        map->SetTexture(image.get());
-        map->SetEnable(true);
-        map->SetBlend(kOglBlendModulate);
-        map->SetAddressModeS(kAddressModeClamp);
-        map->SetAddressModeT(kAddressModeClamp);
         QimPtr<XMultiTexFontPage> page = QimNewContainer<XMultiTexFontPage>();
-        page->SetName(image->GetName());
+        page->SetName(map->GetTexture()->GetName());
         page->SetTexture(map.get());
         uint32_t count = 0;
         for (const Cell& cell : cells) count += cell.page == p;
@@ -289,6 +363,14 @@ bool CompileFont(const FontSource& source, const std::string& fontFolder, std::s
     descriptor->SetResourceId(source.name.c_str());
     descriptor->SetTextGraph(group.get(), shape.get(), font.get());
     descriptor->SetCharacterMap(std::move(records));
+    *pDescriptor = descriptor;
+    return true;
+}
+
+bool CompileFont(const FontSource& source, const std::string& fontFolder, std::string* pBytes, std::string* pError)
+{
+    QimPtr<XTextDescriptor> descriptor;
+    if (!BuildTextDescriptor(source, fontFolder, &descriptor, pError)) return false;
     QimPtr<XGraphSet> set = QimNewObject<XGraphSet>();
     set->AddGraph(&GUID_GeometryGraph, descriptor.get(), source.name.c_str());
     return BinaryObjectBytes(set.get(), pBytes, pError);

@@ -8,6 +8,7 @@
 
 #include "AppModule.h"
 #include "GameDataClasses.h"
+#include "XCustomDraw.h"
 #include "IXStream.h"
 #include "LandscapeModule.h"
 #include "ObjectFileLoading.h"
@@ -306,6 +307,7 @@ void QueueObjectFileClasses()
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) QimClass::QueueRegistration(*c);
     QueueLandscapeModuleClasses();
     RegisterLandscapeUnit();
+    QueueCustomDrawShapeClasses();
     QueueResourceFileClasses();
     QueueSoundModuleClasses();
     RegisterSoundUnit();

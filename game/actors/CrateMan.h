@@ -1,11 +1,14 @@
 // The crate manager as the turn logic sees it, until the crates are built: drop points come
 // from a list the match gives it (taken in turn), and the crates it is asked to drop are
-// recorded (the first 64) and counted by kind.
+// recorded (the first 64) and counted by kind. The falling crate, its parachute state and
+// whether any crate is falling are set by the match.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 #include "Freezable.h"
+
+class CollidableEntity;
 
 // A crate of the manager's pool, as far as the world freeze reaches it.
 class Crate : public Freezable {};
@@ -39,6 +42,18 @@ public:
         return true;
     }
 
+    // The crate of a slot; the one taken last (m_nDropRow, m_nDropSlot) is m_pDropCrate.
+    CollidableEntity* GetCrate(int32_t row, int32_t slot) const
+    {
+        return row == m_nDropRow && slot == m_nDropSlot ? m_pDropCrate : nullptr;
+    }
+    bool IsCrateFalling() const { return m_bCrateFalling; }
+
+    // The parachute of the falling crate: 0 none, 1 opening, 2 swinging, 4 closing.
+    int32_t m_nDropAnimState = 0;
+    int32_t m_nDropRow = 0, m_nDropSlot = -1;
+    CollidableEntity* m_pDropCrate = nullptr;
+    bool m_bCrateFalling = false;
     std::vector<Drop> m_Points;
     uint32_t m_uNextPoint = 0;
     bool m_bRefuse = false;

@@ -55,6 +55,8 @@ public:
     void ClearTarget() { ++m_nTargetClears; }
     void PauseGroundFlames() { ++m_nFlamePauses; }
     void RekindleGroundFlames() { ++m_nFlameRekindles; }
+    // Whether the Vorsheen's meteors are falling.
+    bool IsVorsheenInPlay() const { return m_bVorsheenInPlay; }
 
     Weapon* m_pHeldWeapon = nullptr;
     Flame m_Flames[kMaxFlames];
@@ -63,6 +65,7 @@ public:
     SentryGun m_SentryGuns[kMaxSentryGuns];
     uint32_t m_uFireState = 0;
     uint64_t m_uUnusable = 0;
+    bool m_bVorsheenInPlay = false;
     uint32_t m_uMinesPlaced = 0, m_uSentryGunsPlaced = 0, m_uMagnetsPlaced = 0;
     int32_t m_nMagnetResets = 0, m_nTargetClears = 0, m_nFlamePauses = 0, m_nFlameRekindles = 0;
 

@@ -1,6 +1,10 @@
 // The running tutorial as the match code sees it, until the tutorials are built: its wind and
-// clocks stand in for the turn logic's while a tutorial runs.
+// clocks stand in for the turn logic's while a tutorial runs, and it lets through only the
+// buttons its step allows.
 #pragma once
+#include <cstdint>
+
+#include "PadState.h"
 
 class BaseTutorial {
 public:
@@ -11,10 +15,17 @@ public:
     float GetWind() const { return m_fWind; }
     float GetTurnTimeLeft() const { return m_fTurnTimeLeft; }
     float GetRoundTimeLeft() const { return m_fRoundTimeLeft; }
+    void FilterPadState(PadState* pPad) const
+    {
+        pPad->uHeld &= m_uAllowedButtons;
+        pPad->uPressed &= m_uAllowedButtons;
+        pPad->uReleased &= m_uAllowedButtons;
+    }
 
     float m_fWind = 0.0f;
     float m_fTurnTimeLeft = 0.0f;
     float m_fRoundTimeLeft = 0.0f;
+    uint32_t m_uAllowedButtons = 0xFFFFFFFFu;
 
 private:
     static inline BaseTutorial* s_pInstance = nullptr;

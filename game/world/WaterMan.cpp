@@ -6,8 +6,16 @@
 #include <cstring>
 
 #include "ActivityMan.h"
+#include "AppRandom.h"
+#include "BaseLava.h"
+#include "BaseWater.h"
+#include "BubbleMan.h"
+#include "CustomDraw.h"
+#include "GameDataMan.h"
+#include "PCWater.h"
 #include "PellumMan.h"
 #include "QimDebug.h"
+#include "TaskMan.h"
 
 QIM_DEFINE_GUID(CLSID_WaterMan, 0x5E1A7C3B, 0x2D94, 0x4F0E, 0x9B, 0x61, 0x3A, 0xC8, 0x70, 0x14, 0xD2, 0x5F);
 
@@ -22,6 +30,12 @@ namespace {
 constexpr uint32_t kNoTeam = 999;
 // The farthest level a restored block may hold (2^23).
 constexpr float kFarthestLevel = 8388608.0f;
+// The sea floor's bubble sources emit every 2, 5, 1 or 5 seconds of countdown.
+constexpr int32_t kSourceIntervals[4] = {2000, 5000, 1000, 5000};
+constexpr float kSeaWidth = 840.0f;
+constexpr float kSplashHeight = 3.0f;
+constexpr float kMedievalSplashHeight = 5.5f;
+constexpr float kSplashScale = 0.25f;
 
 }  // namespace
 
@@ -51,7 +65,79 @@ void WaterMan::Init()
     m_State.m_vLevel.y = kStartLevel;
     m_State.m_vTargetLevel = m_State.m_vLevel;
     m_State.m_bStarted = 1;
+    const ThemeRecord* theme = g_pGameDataMan ? g_pGameDataMan->GetMatchTheme("WaterMan") : nullptr;
+    m_Theme = theme ? theme->Name : "";
+    if (theme) CreateSurfaces(theme->bLava != 0);
+    m_nGoAnim = -1;
     m_State.m_bSplashActive = 0;
+    CreateSplashes();
+}
+
+TaskObject* WaterMan::AddChild(const GUID& clsid)
+{
+    QimPtr<TaskObject> child(CreateTaskObject(clsid));
+    if (!child) return nullptr;
+    child->Init();
+    if (!g_pTaskMan || QIM_FAILED(g_pTaskMan->AddTask(this, child))) return nullptr;
+    return child.get();
+}
+
+void WaterMan::CreateSurfaces(bool lava)
+{
+    if (lava) {
+        AddChild(CLSID_PCLava);
+        return;
+    }
+    AddChild(CLSID_PCWater);
+    auto* bubbles = static_cast<BubbleMan*>(AddChild(CLSID_BubbleMan));
+    for (uint32_t i = 0; i < kBubbleSourceCount; ++i) {
+        const uint32_t u = LocalRandomU32();
+        const float f = LocalRandomFloat();
+        const int32_t interval = kSourceIntervals[u & 3];
+        if (bubbles) bubbles->AddSource(interval, interval + 1, f * kSeaWidth, 0.0f);
+    }
+}
+
+void WaterMan::CreateSplashes()
+{
+    const std::string mesh = "Splash_" + m_Theme;
+    for (QimPtr<BaseMesh>& splash : m_apSplash) {
+        splash = QimPtr<BaseMesh>(static_cast<BaseMesh*>(AddChild(CLSID_BaseMesh)));
+        if (splash) splash->SetMesh(mesh.c_str());
+    }
+}
+
+void WaterMan::Splash(const XMath::XVector3f& position)
+{
+    if (GameDataMan::IsClassicTheme(m_Theme.c_str())) return;
+    const float height = m_Theme == "Medieval" ? kMedievalSplashHeight : kSplashHeight;
+    for (QimPtr<BaseMesh>& splash : m_apSplash) {
+        if (!splash || splash->IsLoaded()) continue;
+        splash->LoadMesh(kScenePellums);
+        // A theme whose bundle lacks the splash model splashes invisibly.
+        if (!splash->IsLoaded()) return;
+        const XMath::XVector3f point = {position.x, m_State.m_vLevel.y + height, position.z};
+        splash->GetInstance()->SetPosition(&point, 0);
+        splash->SetScale(kSplashScale);
+        if (m_nGoAnim == -1) m_nGoAnim = splash->FindAnim("Go");
+        splash->PlayAnim(m_nGoAnim, 0, false, 1.0f, 0.0f);
+        m_State.m_bSplashActive = 1;
+        return;
+    }
+}
+
+void WaterMan::UpdateSplashes()
+{
+    if (!m_State.m_bSplashActive) return;
+    bool playing = false;
+    for (QimPtr<BaseMesh>& splash : m_apSplash) {
+        if (!splash || !splash->IsLoaded()) continue;
+        if (splash->GetCurrentAnim() == BaseMesh::kNoAnim)
+            splash->ReleaseInstance();
+        else
+            playing = true;
+    }
+    m_State.m_bSplashActive = playing ? 1 : 0;
 }
 
 void WaterMan::RaiseWater()
@@ -93,13 +179,16 @@ uint32_t WaterMan::Update(uint32_t time)
         m_State.m_vTargetLevel = m_State.m_vLevel;
         EndRaise();
     }
-    if (m_State.m_vLevel.y < m_State.m_vTargetLevel.y) m_State.m_vLevel.y += 1.0f;
+    const bool rising = m_State.m_vLevel.y < m_State.m_vTargetLevel.y;
+    if (rising) m_State.m_vLevel.y += 1.0f;
     // Checked on every tick, not only after a step: a raise held open at or above its target
     // (a restored block can say so) would keep the turn waiting for ever.
     if (m_State.m_vLevel.y >= m_State.m_vTargetLevel.y) {
         m_State.m_vLevel = m_State.m_vTargetLevel;
         EndRaise();
     }
+    if (rising && BaseWater::GetInstance()) BaseWater::GetInstance()->BuildBodyStrip();
+    UpdateSplashes();
     return 20;
 }
 
@@ -140,6 +229,8 @@ void WaterMan::ReportStateDiff(const uint8_t* pA, const uint8_t* pB)
 void WaterMan::PostRestore()
 {
     BaseManager::PostRestore();
+    // The surfaces are in no snapshot: the restored level reaches the sea's body from here.
+    if (BaseWater::GetInstance()) BaseWater::GetInstance()->BuildBodyStrip();
     if (m_State.m_nRaiseActivity != -1 && !(g_pActivityMan && g_pActivityMan->HasActivity(m_State.m_nRaiseActivity)))
         m_State.m_nRaiseActivity = -1;
 }

@@ -4,8 +4,11 @@
 // match logic: it changes only on the 20 ms tick and is part of every snapshot.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "BaseManager.h"
+#include "BaseMesh.h"
+#include "QimPtr.h"
 #include "XMathVectors.h"
 
 QIM_DECLARE_GUID(CLSID_WaterMan);
@@ -15,6 +18,8 @@ class WaterMan : public BaseManager {
 public:
     static constexpr float kStartLevel = 45.0f;
     static constexpr float kRaiseHeight = 10.0f;
+    static constexpr uint32_t kSplashCount = 10;
+    static constexpr uint32_t kBubbleSourceCount = 8;
 
     // The snapshot block, a copy of the members in this order; the reserved words hold the
     // guard word and the padding the allocator's fill byte, so every device writes the same
@@ -44,6 +49,12 @@ public:
     // Aims 10 units above the current level and opens the activity that holds the turn until
     // the water gets there.
     void RaiseWater();
+    // A splash mesh where something enters the water: x and z of the position, just above the
+    // level. The classic themes have none; with all ten playing the splash is dropped.
+    void Splash(const XMath::XVector3f& position);
+    // The theme the surfaces were made for (empty before Init).
+    const std::string& GetThemeName() const { return m_Theme; }
+    BaseMesh* GetSplash(uint32_t i) const { return i < kSplashCount ? m_apSplash[i].get() : nullptr; }
 
     void Init() override;
     uint32_t Update(uint32_t time) override;
@@ -59,10 +70,20 @@ public:
     State m_State;
 
 private:
+    // The theme's liquid surface (and bubbles with their sources) as child tasks.
+    void CreateSurfaces(bool lava);
+    TaskObject* AddChild(const GUID& clsid);
+    void CreateSplashes();
+    void UpdateSplashes();
+
     // Closes the raise activity, if one is open.
     void EndRaise();
     // Whether fewer than two teams still have a living creature (the match is as good as over).
     static bool MatchDecided();
+
+    std::string m_Theme;
+    QimPtr<BaseMesh> m_apSplash[kSplashCount];  // child tasks, loaded only while they splash
+    int32_t m_nGoAnim = -1;  // the clip "Go" of the splash mesh, looked up once
 
     static inline WaterMan* s_pInstance = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "InputMapper.h"
 #include "InputService.h"
 #include "MessageRegistrationService.h"
+#include "ParticleService.h"
 #include "XDataResourceManager.h"
 #include "XGraphicalResourceManager.h"
 #include "XBitmapDescriptor.h"
@@ -56,6 +57,7 @@ void QueueAppModuleClasses()
         XIntResourceDetails::GetClassObject(),
         XResourceDetails::GetClassObject(),
         XDataResourceManager::GetClassObject(),
+        ParticleService::GetClassObject(),
     };
     for (QimClass* c : classes) QimClass::QueueRegistration(c);
     QueueResourceFileClasses();

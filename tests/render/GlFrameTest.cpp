@@ -66,20 +66,9 @@ protected:
     void SetUp() override
     {
         RenderTestBase::SetUp();
-        manager = QimNewObject<XIPhoneRenderManager>();
-        ASSERT_TRUE(manager);
-        XScreenSettings settings{};
-        settings.width = kWidth;
-        settings.height = kHeight;
-        manager->SetScreenDescription(&settings);
-        ASSERT_EQ(manager->Initialise(), S_OK);
-        const XMath::XColor4f grey = {0.2f, 0.2f, 0.2f, 1.0f};
-        manager->SetClearColour(1, &grey);
-        manager->SetClearDepth(1, 1.0f);
-
         // Orthographic cameras looking down -z from the origin: view = identity.
-        ASSERT_EQ(manager->SetCameraCount(2), S_OK);
-        for (int32_t layer = 0; layer < 2; ++layer) manager->SetCamera(layer, NewTopDownCamera());
+        manager = NewGreyScreenManager(kWidth, kHeight, 2);
+        ASSERT_TRUE(manager);
         // Layer 0: an opaque red quad in bin 0; layer 1: a blue quad at alpha 0.5, blended, in
         // the transparent bin 3.
         AddLayer(0, {1, 0, 0, 1}, false);

@@ -82,19 +82,8 @@ protected:
     {
         RenderTestBase::SetUp();
         ASSERT_EQ(resources->SetPoolSize(kResourceMesh, 4), S_OK);
-        manager = QimNewObject<XIPhoneRenderManager>();
+        manager = NewGreyScreenManager(kWidth, kHeight, 1);  // 0.25 units a pixel
         ASSERT_TRUE(manager);
-        XScreenSettings settings{};
-        settings.width = kWidth;
-        settings.height = kHeight;
-        manager->SetScreenDescription(&settings);
-        ASSERT_EQ(manager->Initialise(), S_OK);
-        const XMath::XColor4f grey = {0.2f, 0.2f, 0.2f, 1.0f};
-        manager->SetClearColour(1, &grey);
-        manager->SetClearDepth(1, 1.0f);
-        // 0.25 units a pixel.
-        ASSERT_EQ(manager->SetCameraCount(1), S_OK);
-        manager->SetCamera(0, NewTopDownCamera());
         const std::string bytes = TileBundle();
         ASSERT_EQ(resources->LoadBundleEx("tiles", bytes.data(), static_cast<uint32_t>(bytes.size())), S_OK);
     }

@@ -14,6 +14,7 @@
 #include "XGraphicalResourceManager.h"
 #include "XActionClass.h"
 #include "XMemoryStream.h"
+#include "XRenderManager.h"
 #include "XStateManager.h"
 
 // Streams by name; writing opens replace the stream. Opens can be made to fail.
@@ -79,6 +80,24 @@ inline QimPtr<XCamera> NewTopDownCamera()
     const XProjectionParameters ortho = {-1, 1, -1, 1, -1, 1, 1};
     EXPECT_EQ(camera->SetProjectionParameters(&ortho), S_OK);
     return camera;
+}
+
+// A started render manager over a width x height screen that clears to grey (0.2) and depth 1,
+// with the top-down camera over each of its first `cameras` layers; null when it cannot start.
+inline QimPtr<XIPhoneRenderManager> NewGreyScreenManager(int width, int height, int32_t cameras)
+{
+    QimPtr<XIPhoneRenderManager> manager = QimNewObject<XIPhoneRenderManager>();
+    if (!manager) return nullptr;
+    XScreenSettings settings{};
+    settings.width = width;
+    settings.height = height;
+    manager->SetScreenDescription(&settings);
+    if (manager->Initialise() != S_OK || manager->SetCameraCount(cameras) != S_OK) return nullptr;
+    const XMath::XColor4f grey = {0.2f, 0.2f, 0.2f, 1.0f};
+    manager->SetClearColour(1, &grey);
+    manager->SetClearDepth(1, 1.0f);
+    for (int32_t layer = 0; layer < cameras; ++layer) manager->SetCamera(layer, NewTopDownCamera());
+    return manager;
 }
 
 template <class Base>

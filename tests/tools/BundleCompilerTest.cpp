@@ -1,13 +1,16 @@
 // The bundle compiler: manifests whose bundles load through the graphical resource manager and
-// make instances, the refusals with their entry and reason (and nothing written), and the built
-// game bundles with their byte-identical rebuild.
+// make instances, kinds made from picture and font sources, the refusals with their entry and
+// reason (and nothing written), and the built game bundles with their byte-identical rebuild,
+// each loading by its storage path with every descriptor of the manifest.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <algorithm>
+#include <map>
 #include <sstream>
 
 #include "AppModule.h"
@@ -16,11 +19,20 @@
 #include "SceneModule.h"
 #include "TestEngine.h"
 #include "XActionClass.h"
+#include "XBitmapDescriptor.h"
 #include "XCustomDescriptor.h"
+#include "XFileFolders.h"
 #include "XGraphicalResourceManager.h"
+#include "XIPhoneStorage.h"
+#include "XImage.h"
 #include "XMemoryStream.h"
+#include "XMultiStorage.h"
 #include "XNullDescriptor.h"
+#include "XShader.h"
+#include "XSpriteSetDescriptor.h"
 #include "XStateManager.h"
+#include "XTextDescriptor.h"
+#include "XTextureMap.h"
 
 namespace {
 
@@ -79,8 +91,8 @@ protected:
         std::ofstream(path) << manifest;
         fs::create_directories(out);
         std::ostringstream err;
-        const char* argv[] = {"bdlc", path.c_str(), out.c_str()};
-        const int rc = RunBundleCompiler(3, argv, err);
+        const char* argv[] = {"bdlc", "--fonts", QIM_FONT_FOLDER, path.c_str(), out.c_str()};
+        const int rc = RunBundleCompiler(5, argv, err);
         if (pError) *pError = err.str();
         return rc;
     }
@@ -134,6 +146,76 @@ TEST_F(BundleCompilerTest, BuiltBundlesLoadAndMakeInstances)
     b->Recycle();
 }
 
+// A 4 x 2 picture, red over its top row, as a sprite set of two 2 x 2 frames and a bitmap; the
+// test font as a text resource whose entry sets a shadow.
+TEST_F(BundleCompilerTest, KindsHoldingGraphsAreMadeFromTheirSources)
+{
+    std::ofstream(m_dir / "p.json") << R"({"width": 4, "height": 2, "shapes": [
+        {"type": "rect", "left": 0, "top": 0, "right": 4, "bottom": 1, "colour": [255, 0, 0]}]})";
+    fs::copy_file(QIM_TEST_FONT_SOURCE, m_dir / "f.txt");
+    const fs::path out = m_dir / "out";
+    std::string error;
+    ASSERT_EQ(Run(R"({"BundleStrings": {"SceneNames": ["kSceneA", "kSceneB"]}, "Bundles": [{"File": "K.bdl", "Descriptors": [
+        {"Class": "XSpriteSetDescriptor", "ResourceId": "Sheet", "Picture": "p.json", "FramesAcross": 2, "SceneIndex": 1},
+        {"Class": "XBitmapDescriptor", "ResourceId": "Icon", "Picture": "p.json"},
+        {"Class": "XTextDescriptor", "ResourceId": "Font", "FontSource": "f.txt", "ShadowX": 0.5}]}]})",
+                  out, &error),
+              0)
+        << error;
+    for (uint32_t kind : {kResourceSpriteSet, kResourceBitmap, kResourceText}) ASSERT_EQ(grm->SetPoolSize(kind, 2), S_OK);
+    ASSERT_EQ(LoadFile(out / "BundleStrings.qim", true), S_OK);
+    ASSERT_EQ(grm->RegisterSceneName("kSceneB", 9), S_OK);
+    ASSERT_EQ(LoadFile(out / "K.bdl", false), S_OK);
+    ASSERT_EQ(LoadFile(QIM_TEST_FONT, false), S_OK);
+
+    auto* sheet = static_cast<XSpriteSetDescriptor*>(grm->FindDescriptor("Sheet"));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->GetKind(), static_cast<uint32_t>(kResourceSpriteSet));
+    EXPECT_EQ(sheet->GetSceneIndex(), 9);
+    const XFrameLayout& layout = sheet->GetLayout();
+    EXPECT_EQ((std::vector<int>{layout.framesAcross, layout.framesUp, layout.frameWidth, layout.frameHeight, layout.frames}),
+              (std::vector<int>{2, 1, 2, 2, 2}));
+    ASSERT_TRUE(sheet->GetGroup() && sheet->GetShape());
+    EXPECT_EQ(sheet->GetGroup()->GetChildren()[0], sheet->GetShape());
+    auto* font = static_cast<XTexFont*>(sheet->GetShape()->GetShader());
+    ASSERT_EQ(font->m_CharCoords.GetCount(), 2u);
+    EXPECT_EQ(font->m_CharCoords[1].x, 0.5f);
+    EXPECT_EQ(font->m_CharCoords[1].y, 0.0f);
+    EXPECT_EQ(font->m_CharSizes[1].x, 0.5f);
+    EXPECT_EQ(font->m_CharSizes[1].y, 1.0f);
+    // Rows bottom up: the transparent row first, then the red one.
+    auto* image = static_cast<XOglTextureMap*>(font->m_TextureStages[0])->GetTexture();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetFormat(), kImageFormat_A8R8G8B8);
+    std::string texels(reinterpret_cast<const char*>(image->GetData().GetData()), 32);
+    EXPECT_EQ(texels, std::string(16, '\0') + std::string("\xFF\0\0\xFF\xFF\0\0\xFF\xFF\0\0\xFF\xFF\0\0\xFF", 16));
+    QimPtr<IXResourceInstance> sprites;
+    ASSERT_EQ(grm->CreateInstance("Sheet", sprites.Receive(), 255, 0), S_OK);
+    sprites->Recycle();
+
+    auto* icon = static_cast<XBitmapDescriptor*>(grm->FindDescriptor("Icon"));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->GetKind(), static_cast<uint32_t>(kResourceBitmap));
+    ASSERT_TRUE(icon->GetSpriteShader());
+    EXPECT_EQ(icon->GetLayout().frameWidth, 4);
+
+    auto* text = static_cast<XTextDescriptor*>(grm->FindDescriptor("Font"));
+    auto* built = static_cast<XTextDescriptor*>(grm->FindDescriptor("TestFont"));
+    ASSERT_TRUE(text && built);
+    EXPECT_EQ(text->GetKind(), static_cast<uint32_t>(kResourceText));
+    EXPECT_EQ(text->GetShadowX(), 0.5f);
+    EXPECT_EQ(text->GetShadowY(), 1.3f);
+    ASSERT_EQ(text->GetCharacterMap().size(), built->GetCharacterMap().size());
+    for (size_t i = 0; i < built->GetCharacterMap().size(); ++i) {
+        EXPECT_EQ(text->GetCharacterMap()[i].Unicode, built->GetCharacterMap()[i].Unicode);
+        EXPECT_EQ(text->GetCharacterMap()[i].MappedVal, built->GetCharacterMap()[i].MappedVal);
+    }
+    ASSERT_TRUE(text->GetTextFont());
+    EXPECT_EQ(text->GetTextFont()->m_FontPages.GetCount(), built->GetTextFont()->m_FontPages.GetCount());
+    EXPECT_GT(text->GetTextWidth("AB"), 0.0f);
+    EXPECT_EQ(text->GetTextWidth("AB"), built->GetTextWidth("AB"));
+}
+
 TEST_F(BundleCompilerTest, BadManifestsNameEntryAndReasonAndWriteNothing)
 {
     const std::string longName(256, 'a');
@@ -141,10 +223,29 @@ TEST_F(BundleCompilerTest, BadManifestsNameEntryAndReasonAndWriteNothing)
         return R"({"BundleStrings": {"SceneNames": ["kSceneWorld"], "CallbackFunctions": ["Make"]},
                    "Bundles": [{"File": "B.bdl", "Descriptors": [)" + descriptor + "]}]}";
     };
+    // Sources beside the manifests: a 4 x 2 picture, one of no size, a font of a missing file.
+    std::ofstream(m_dir / "p.json") << R"({"width": 4, "height": 2, "shapes": []})";
+    std::ofstream(m_dir / "flat.json") << R"({"width": 0, "height": 2})";
+    std::ofstream(m_dir / "f.txt") << "Name = F\nFont = NoSuch.ttf\nCharacters = 0041\n";
+    const std::string dir = m_dir.string();
     const struct {
         std::string manifest;
-        const char* reason;
+        std::string reason;
     } cases[] = {
+        {one(R"({"Class": "XNullDescriptor", "ResourceId": "A", "Picture": "p.json"})"),
+         "B.bdl: descriptor 0: \"Picture\" makes sprite sets and bitmaps only"},
+        {one(R"({"Class": "XSpriteSetDescriptor", "ResourceId": "A", "FontSource": "f.txt"})"),
+         "B.bdl: descriptor 0: \"FontSource\" makes text resources only"},
+        {one(R"({"Class": "XSpriteSetDescriptor", "ResourceId": "A", "Picture": "none.json"})"),
+         "B.bdl: descriptor 0: " + dir + "/none.json: cannot be opened"},
+        {one(R"({"Class": "XBitmapDescriptor", "ResourceId": "A", "Picture": "flat.json"})"),
+         "B.bdl: descriptor 0: " + dir + "/flat.json: \"width\" is not a whole number from 1 to 2048"},
+        {one(R"({"Class": "XSpriteSetDescriptor", "ResourceId": "A", "Picture": "p.json", "FramesAcross": 3})"),
+         "B.bdl: descriptor 0: \"FramesAcross\" does not divide the picture's 4 pixels"},
+        {one(R"({"Class": "XSpriteSetDescriptor", "ResourceId": "A", "Picture": "p.json", "SpriteSetShape": 1})"),
+         "B.bdl: descriptor 0: the class holds objects (\"SpriteSetShape\"), which a manifest entry cannot give"},
+        {one(R"({"Class": "XTextDescriptor", "ResourceId": "A", "FontSource": "f.txt"})"),
+         "B.bdl: descriptor 0: " + dir + "/f.txt: " QIM_FONT_FOLDER "/NoSuch.ttf: cannot be read as a font"},
         {"{ not json", "manifest: not a JSON object"},
         {R"({"Bundle": []})", "manifest: unknown key \"Bundle\""},
         {one(R"({"Class": "XNoSuchDescriptor", "ResourceId": "A"})"), "B.bdl: descriptor 0: unknown descriptor class \"XNoSuchDescriptor\""},
@@ -190,10 +291,15 @@ TEST_F(BundleCompilerTest, BadManifestsNameEntryAndReasonAndWriteNothing)
 
 TEST_F(BundleCompilerTest, GameBundlesAreRebuiltByteForByte)
 {
-    const std::string manifest = Read(QIM_CONTENT_SOURCE_DIR "/bundles/Bundles.json");
+    const std::string manifest = QIM_CONTENT_SOURCE_DIR "/bundles/Bundles.json";
     const fs::path built = QIM_CONTENT_DIR "/Bundles";
-    ASSERT_EQ(Run(manifest, m_dir / "one"), 0);
-    ASSERT_EQ(Run(manifest, m_dir / "two"), 0);
+    for (const char* folder : {"one", "two"}) {
+        fs::create_directories(m_dir / folder);
+        const std::string out = (m_dir / folder).string();
+        const char* argv[] = {"bdlc", "--fonts", QIM_FONT_FOLDER, manifest.c_str(), out.c_str()};
+        std::ostringstream err;
+        ASSERT_EQ(RunBundleCompiler(5, argv, err), 0) << err.str();
+    }
     size_t files = 0;
     for (const auto& e : fs::directory_iterator(m_dir / "one")) {
         const std::string name = e.path().filename().string();
@@ -202,7 +308,7 @@ TEST_F(BundleCompilerTest, GameBundlesAreRebuiltByteForByte)
         EXPECT_EQ(bytes, Read(built / name)) << name;
         ++files;
     }
-    EXPECT_EQ(files, 2u);
+    EXPECT_EQ(files, 9u);
 
     // The start-up binds every scene layer and callback name by hash; the tables hold them all.
     ASSERT_EQ(LoadFile(built / "BundleStrings.qim", true), S_OK);
@@ -216,12 +322,51 @@ TEST_F(BundleCompilerTest, GameBundlesAreRebuiltByteForByte)
     EXPECT_EQ(LoadFile(built / "Startup.bdl", false), S_OK);
 }
 
+// The game folder's bundles as the start-up opens them, by storage path: each loads, holds every
+// descriptor its manifest entry lists (found by name, of the entry's kind) and unloads again.
+TEST_F(BundleCompilerTest, EveryBuiltGameBundleLoadsByItsPathWithEveryDescriptor)
+{
+    const std::string oldGameFolder = GetGameFolder();
+    SetGameFolder(QIM_CONTENT_DIR);
+    QimPtr<XMultiStorage> chain = static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
+    QimPtr<IXStorage> files;
+    files.Attach(XIPhoneStorage::Create(""));
+    ASSERT_EQ(chain->AddStorage(files), S_OK);
+    ASSERT_EQ(chain->AddAlias("bundles", QIM_CONTENT_DIR "/Bundles", nullptr), S_OK);
+    SetDefaultStorage(chain);
+    for (uint32_t kind : {kResourceSpriteSet, kResourceText}) ASSERT_EQ(grm->SetPoolSize(kind, 2), S_OK);
+    ASSERT_EQ(grm->LoadBundleStringTables("bundles:/BundleStrings.qim"), S_OK);
+    for (const char* c : {"LandscapeCreate", "LandscapeInstance"}) ASSERT_EQ(grm->RegisterCallback(c, nullptr), S_OK);
+
+    const nlohmann::json manifest = nlohmann::json::parse(Read(QIM_CONTENT_SOURCE_DIR "/bundles/Bundles.json"));
+    const std::map<std::string, uint32_t> kinds = {{"XSpriteSetDescriptor", kResourceSpriteSet},
+                                                   {"XTextDescriptor", kResourceText},
+                                                   {"XCustomDescriptor", kResourceCustom}};
+    size_t found = 0;
+    for (const nlohmann::json& bundle : manifest["Bundles"]) {
+        const std::string path = "bundles:/" + bundle["File"].get<std::string>();
+        SCOPED_TRACE(path);
+        ASSERT_EQ(grm->LoadBundle(path.c_str()), S_OK);
+        for (const nlohmann::json& entry : bundle["Descriptors"]) {
+            IXBaseResourceDescriptor* d = grm->FindDescriptor(entry["ResourceId"].get<std::string>().c_str());
+            ASSERT_TRUE(d) << entry["ResourceId"];
+            EXPECT_EQ(d->GetKind(), kinds.at(entry["Class"].get<std::string>()));
+            EXPECT_TRUE(d->IsBound());
+            ++found;
+        }
+        ASSERT_EQ(grm->UnloadBundle(path.c_str()), S_OK);
+    }
+    EXPECT_EQ(found, 7u);
+    SetDefaultStorage(nullptr);
+    SetGameFolder(oldGameFolder);
+}
+
 TEST_F(BundleCompilerTest, WrongCommandLineGivesTheUsage)
 {
     std::ostringstream err;
     const char* argv[] = {"bdlc", "only-one"};
     EXPECT_EQ(RunBundleCompiler(2, argv, err), 2);
-    EXPECT_EQ(err.str().rfind("usage: bdlc MANIFEST OUT-FOLDER\n", 0), 0u);
+    EXPECT_EQ(err.str().rfind("usage: bdlc [--fonts FOLDER] MANIFEST OUT-FOLDER\n", 0), 0u);
 }
 
 }  // namespace

@@ -169,4 +169,36 @@ TEST_F(ContentTools, TheBuiltContentIsItsRecipesAgain)
     EXPECT_EQ(Read(Out()), Read(fs::path(QIM_CONTENT_DIR) / "Levels/Island.png"));
 }
 
+// The liquids' pictures: the same bytes as the built ones, uncompressed 32-bit TGA files whose
+// first pixels are the palettes' end colours.
+TEST_F(ContentTools, TheLiquidPicturesAreTheBuiltOnesAgain)
+{
+    std::ostringstream err;
+    ASSERT_EQ(RunLiquidTga({Out().string()}, err), 0) << err.str();
+    struct Picture {
+        const char* pName;
+        uint16_t width, height;
+        uint8_t firstBgra[4];
+    };
+    const Picture pictures[] = {
+        {"Arctic_WaterBack", 64, 64, {90, 40, 10, 200}},      {"Arctic_WaterFront", 64, 64, {120, 60, 20, 210}},
+        {"Arctic_WaterTop1", 64, 32, {200, 150, 70, 170}},    {"Arctic_LavaBase", 64, 64, {0, 0, 0, 0}},
+        {"Arctic_LavaGradientTop", 64, 16, {30, 150, 250, 255}}, {"Arctic_Bubble", 16, 16, {255, 245, 230, 0}},
+        {"Hell_WaterBack", 64, 64, {5, 5, 60, 210}},          {"Hell_LavaGradientTop", 64, 16, {0, 120, 255, 255}},
+        {"Hell_Bubble", 16, 16, {150, 200, 255, 0}},
+    };
+    for (const Picture& p : pictures) {
+        SCOPED_TRACE(p.pName);
+        const std::string file = Read(Out() / (std::string(p.pName) + ".tga"));
+        ASSERT_EQ(file.size(), 18u + 4u * p.width * p.height);
+        EXPECT_EQ(file, Read(fs::path(QIM_CONTENT_DIR) / "Liquids" / (std::string(p.pName) + ".tga")));
+        const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(p.width), 0, uint8_t(p.height), 0, 32, 8};
+        EXPECT_EQ(file.substr(0, 18), std::string(reinterpret_cast<const char*>(header), 18));
+        if (std::string(p.pName).find("LavaBase") == std::string::npos) {  // noise: no fixed first pixel
+            EXPECT_EQ(file.substr(18, 4), std::string(reinterpret_cast<const char*>(p.firstBgra), 4));
+        }
+    }
+    EXPECT_EQ(RunLiquidTga({}, err), 2);
+}
+
 }  // namespace

@@ -8,22 +8,31 @@
 #include <ostream>
 #include <sstream>
 
+#include "FontCompiler.h"
 #include "ManifestValuesIn.h"
 #include "ObjectFileTool.h"
+#include "Picture.h"
+#include "PrototypeValues.h"
 #include "Qimmo.h"
 #include "XBaseResourceDescriptor.h"
+#include "XBitmapDescriptor.h"
 #include "XBundleStringTables.h"
 #include "XGraphSet.h"
 #include "XGraphicalResourceManager.h"
 #include "XNameIndex.h"
+#include "XSpriteSet.h"
+#include "XSpriteSetDescriptor.h"
+#include "XTextDescriptor.h"
+#include "XTextureMap.h"
 
 using nlohmann::json;
 
 namespace {
 
 const char kUsage[] =
-    "usage: bdlc MANIFEST OUT-FOLDER\n"
-    "  writes BundleStrings.qim and every bundle MANIFEST lists into OUT-FOLDER\n";
+    "usage: bdlc [--fonts FOLDER] MANIFEST OUT-FOLDER\n"
+    "  writes BundleStrings.qim and every bundle MANIFEST lists into OUT-FOLDER; the fonts that\n"
+    "  pictures and font sources name are files of FOLDER\n";
 const char kStringsFile[] = "BundleStrings.qim";
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
@@ -113,7 +122,112 @@ bool CheckIndices(const json& entry, XBaseResourceDescriptor* pDescriptor, const
     return true;
 }
 
-QimPtr<XBaseResourceDescriptor> MakeDescriptor(const json& entry, const Lists& lists, std::string* pError)
+// The frame grid of a picture: the entry's "FramesAcross" and "FramesUp", each 1 to the side.
+bool ReadFrameGrid(const json& entry, const Picture& picture, XFrameLayout* pLayout, std::string* pError)
+{
+    uint16_t grid[2] = {1, 1};
+    const char* keys[2] = {"FramesAcross", "FramesUp"};
+    const uint32_t sides[2] = {picture.width, picture.height};
+    for (int i = 0; i < 2; ++i) {
+        if (!entry.contains(keys[i])) continue;
+        const json& v = entry[keys[i]];
+        if (!v.is_number_unsigned() || v.get<uint64_t>() < 1 || v.get<uint64_t>() > sides[i] || sides[i] % v.get<uint64_t>()) {
+            *pError = Quoted(keys[i]) + " does not divide the picture's " + std::to_string(sides[i]) + " pixels";
+            return false;
+        }
+        grid[i] = v.get<uint16_t>();
+    }
+    if (grid[0] * grid[1] > 255) {
+        *pError = "the picture has more than 255 frames";
+        return false;
+    }
+    pLayout->framesAcross = grid[0];
+    pLayout->framesUp = grid[1];
+    pLayout->frameWidth = static_cast<uint16_t>(picture.width / grid[0]);
+    pLayout->frameHeight = static_cast<uint16_t>(picture.height / grid[1]);
+    pLayout->frames = static_cast<uint16_t>(grid[0] * grid[1]);
+    return true;
+}
+
+// The picture as a texture font: an A8R8G8B8 image on a clamped texture map, and frame f at
+// column f % across, row f / across from the picture's top.
+QimPtr<XTexFont> SheetShader(const Picture& picture, const XFrameLayout& layout, const std::string& name)
+{
+    QimPtr<XOglTextureMap> map = ClampedTextureMap(name, kImageFormat_A8R8G8B8, picture.width, picture.height, picture.rgba.data());
+    if (!map) return nullptr;
+    QimPtr<XTexFont> font = QimNewContainer<XTexFont>();
+    font->SetName(name.c_str());
+    font->m_TextureStages.Append(map.get());
+    AddOverlayAttributes(font->m_Attributes);
+    XMath::XCoord2f* coords = font->m_CharCoords.MakeWritable(layout.frames);
+    XMath::XVector2f* sizes = font->m_CharSizes.MakeWritable(layout.frames);
+    const float w = 1.0f / layout.framesAcross, h = 1.0f / layout.framesUp;
+    for (uint32_t f = 0; f < layout.frames; ++f) {
+        coords[f] = {w * static_cast<float>(f % layout.framesAcross), 1.0f - h * static_cast<float>(f / layout.framesAcross + 1)};
+        sizes[f] = {w, h};
+    }
+    return font;
+}
+
+// A descriptor of the entry's class made from its source key, its graph named after the entry's
+// resource name; null when the entry has no source key (or with *pError for a source that
+// cannot be used). *pKey is the key.
+QimPtr<XBaseResourceDescriptor> MakePrototype(const json& entry, QimClass* cls, const BundleSources& sources, std::string* pKey,
+                                              std::string* pError)
+{
+    const bool picture = entry.contains("Picture"), font = entry.contains("FontSource");
+    if (!picture && !font) return nullptr;
+    *pKey = picture ? "Picture" : "FontSource";
+    const bool sheet = cls == XSpriteSetDescriptor::GetClassObject() || cls == XBitmapDescriptor::GetClassObject();
+    if (picture && font) *pError = "\"Picture\" and \"FontSource\" together";
+    else if (picture && !sheet) *pError = "\"Picture\" makes sprite sets and bitmaps only";
+    else if (font && cls != XTextDescriptor::GetClassObject()) *pError = "\"FontSource\" makes text resources only";
+    else if (!entry[*pKey].is_string()) *pError = Quoted(*pKey) + " is not a file name";
+    else if (sources.folder.empty() || sources.fontFolder.empty()) *pError = Quoted(*pKey) + " needs the manifest's folder and a font folder";
+    if (!pError->empty()) return nullptr;
+    const std::string path = sources.folder + "/" + entry[*pKey].get<std::string>();
+    const std::string name = entry.contains("ResourceId") && entry["ResourceId"].is_string() ? entry["ResourceId"].get<std::string>() : "";
+    if (font) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        if (in) text << in.rdbuf();
+        FontSource source;
+        QimPtr<XTextDescriptor> made;
+        if (!in) *pError = path + ": cannot be opened";
+        else if (!ParseFontSource(text.str(), &source, pError) || !BuildTextDescriptor(source, sources.fontFolder, &made, pError))
+            *pError = path + ": " + *pError;
+        return made.get();
+    }
+    Picture drawn;
+    XFrameLayout layout;
+    if (!DrawPictureFile(path, sources.fontFolder, &drawn, pError) || !ReadFrameGrid(entry, drawn, &layout, pError)) return nullptr;
+    QimPtr<XTexFont> shader = SheetShader(drawn, layout, name);
+    if (!shader) {
+        *pError = "out of memory";
+        return nullptr;
+    }
+    if (cls == XBitmapDescriptor::GetClassObject()) {
+        QimPtr<XBitmapDescriptor> bitmap = QimNewObject<XBitmapDescriptor>();
+        bitmap->SetSpriteShader(shader.get());
+        bitmap->SetImageSize(static_cast<uint16_t>(drawn.width), static_cast<uint16_t>(drawn.height));
+        bitmap->SetLayout(layout);
+        return bitmap.get();
+    }
+    QimPtr<XShape> shape = QimNewContainer<XShape>();
+    shape->SetName(name.c_str());
+    shape->SetShader(shader.get());
+    shape->SetGeometry(QimPtr<XSpriteSet>(QimNewContainer<XSpriteSet>()));
+    QimPtr<XGroup> group = QimNewContainer<XGroup>();
+    group->SetName(name.c_str());
+    group->GetChildren().Append(shape.get());
+    QimPtr<XSpriteSetDescriptor> sprites = QimNewObject<XSpriteSetDescriptor>();
+    sprites->SetShape(shape.get());
+    sprites->SetGroup(group.get());
+    sprites->SetLayout(layout);
+    return sprites.get();
+}
+
+QimPtr<XBaseResourceDescriptor> MakeDescriptor(const json& entry, const Lists& lists, const BundleSources& sources, std::string* pError)
 {
     if (!entry.is_object() || !entry.contains("Class") || !entry["Class"].is_string()) {
         *pError = "not an object with a \"Class\" string";
@@ -134,7 +248,14 @@ QimPtr<XBaseResourceDescriptor> MakeDescriptor(const json& entry, const Lists& l
     QimPtr<IXBaseResourceDescriptor> held;
     held.Attach(static_cast<IXBaseResourceDescriptor*>(p));
     QimPtr<XBaseResourceDescriptor> descriptor = static_cast<XBaseResourceDescriptor*>(held.get());
-    ManifestValuesIn values(entry, {"Class"});
+    std::string sourceKey;
+    QimPtr<XBaseResourceDescriptor> prototype = MakePrototype(entry, cls, sources, &sourceKey, pError);
+    if (!pError->empty()) return nullptr;
+    PrototypeValues prototypeValues;
+    if (prototype && prototype->Write(&prototypeValues) < 0)
+        *pError = prototypeValues.GetError().empty() ? "the prototype cannot be written" : prototypeValues.GetError();
+    if (!pError->empty()) return nullptr;
+    ManifestValuesIn values(entry, {"Class", sourceKey}, prototype ? &prototypeValues : nullptr);
     const HRESULT hr = descriptor->Read(&values);
     *pError = values.Finish();
     if (pError->empty() && hr < 0) *pError = "the descriptor refused its values";
@@ -164,7 +285,7 @@ QimPtr<IXGraphSet> NewSet()
 
 }  // namespace
 
-bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* pFiles, std::string* pError)
+bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* pFiles, std::string* pError, const BundleSources& sources)
 {
     pFiles->clear();
     const json manifest = json::parse(manifestText, nullptr, false);
@@ -240,7 +361,7 @@ bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* 
         std::map<std::string, std::string> folded;
         for (size_t i = 0; i < descriptors->size(); ++i) {
             std::string reason;
-            QimPtr<XBaseResourceDescriptor> d = MakeDescriptor((*descriptors)[i], lists, &reason);
+            QimPtr<XBaseResourceDescriptor> d = MakeDescriptor((*descriptors)[i], lists, sources, &reason);
             const std::string where = file + ": descriptor " + std::to_string(i);
             if (!d) {
                 *pError = where + ": " + reason;
@@ -264,9 +385,15 @@ bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* 
 int RunBundleCompiler(int argc, const char* const* argv, std::ostream& err)
 {
     namespace fs = std::filesystem;
-    if (argc != 3) {
+    BundleSources sources;
+    const bool fonts = argc == 5 && std::string(argv[1]) == "--fonts";
+    if (argc != 3 && !fonts) {
         err << kUsage;
         return 2;
+    }
+    if (fonts) {
+        sources.fontFolder = argv[2];
+        argv += 2;
     }
     auto fail = [&](const std::string& file, const std::string& what) {
         err << "bdlc: " << file << ": " << what << "\n";
@@ -278,7 +405,9 @@ int RunBundleCompiler(int argc, const char* const* argv, std::ostream& err)
     text << in.rdbuf();
     std::vector<CompiledFile> files;
     std::string error;
-    if (!CompileBundles(text.str(), &files, &error)) return fail(argv[1], error);
+    sources.folder = fs::path(argv[1]).parent_path().string();
+    if (sources.folder.empty()) sources.folder = ".";
+    if (!CompileBundles(text.str(), &files, &error, sources)) return fail(argv[1], error);
 
     const fs::path folder = argv[2];
     const fs::path temporary = folder / ".bdlc-partial";

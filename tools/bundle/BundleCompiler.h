@@ -7,9 +7,18 @@
 //   { "BundleStrings": { "SceneNames": [...], "CallbackFunctions": [...], "CustomData": [...] },
 //     "Bundles": [ { "File": "Startup.bdl",
 //                    "Descriptors": [ { "Class": "XNullDescriptor", "ResourceId": "Locator" }, ... ] } ] }
-// Every key of a descriptor entry but "Class" is a field the descriptor reads ("ResourceId",
-// "SectionId", a custom descriptor's "Flags", "SceneIndex", "InitCallbackIndex",
+// Every key of a descriptor entry but "Class" and a source key is a field the descriptor reads
+// ("ResourceId", "SectionId", a custom descriptor's "Flags", "SceneIndex", "InitCallbackIndex",
 // "InitInstCallbackIndex", "CustomDataIndex"); a field left out keeps the class's default.
+// Kinds that hold graphs name their source, a file beside the manifest, and the tool makes a
+// prototype descriptor from it through the engine's classes, whose values the entry's fields
+// then override:
+//   "Picture": a picture source (pictc) for an XSpriteSetDescriptor or XBitmapDescriptor: an
+//       A8R8G8B8 image on a clamped texture map of a texture font with one texture rectangle
+//       per frame ("FramesAcross" x "FramesUp" of the picture, 1 x 1 unless the entry says),
+//       over a sprite set; drawn alpha-blended over everything;
+//   "FontSource": a font source (fontc) for an XTextDescriptor: the font's pages, graph and
+//       character map.
 //
 // Everything is checked before anything is written: names (resource, scene, callback and
 // bundle names) are 1 to 255 bytes of letters, digits, blank, '.' and '_'; resource names are
@@ -22,6 +31,13 @@
 #include <string>
 #include <vector>
 
+// Where source keys find their files: the manifest's folder and the font folder. A key
+// is refused while its folder is empty.
+struct BundleSources {
+    std::string folder;
+    std::string fontFolder;
+};
+
 struct CompiledFile {
     std::string name;   // in the output folder
     std::string bytes;
@@ -29,9 +45,10 @@ struct CompiledFile {
 
 // The string tables first, then the bundles in manifest order. False with
 // "ENTRY: reason" for the first fault found.
-bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* pFiles, std::string* pError);
+bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* pFiles, std::string* pError,
+                    const BundleSources& sources = {});
 
-// bdlc MANIFEST OUT-FOLDER: 0 on success; 1 with one line "bdlc: FILE: ENTRY: reason" on the
+// bdlc [--fonts FOLDER] MANIFEST OUT-FOLDER: 0 on success; 1 with one line "bdlc: FILE: ENTRY: reason" on the
 // error stream and nothing written; 2 with the usage for a wrong command line. The files are
 // written to a temporary folder inside OUT-FOLDER and renamed into place, so an interrupted run
 // leaves no half-written bundle. Needs the engine started with the object file tool's classes.

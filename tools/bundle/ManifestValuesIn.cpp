@@ -2,10 +2,14 @@
 
 #include <limits>
 
+#include "PrototypeValues.h"
 #include "XString.h"
 
-ManifestValuesIn::ManifestValuesIn(const nlohmann::json& entry, std::set<std::string> toolKeys)
-    : m_entry(entry), m_read(std::move(toolKeys))
+ManifestValuesIn::ManifestValuesIn(const nlohmann::json& entry, std::set<std::string> toolKeys, const PrototypeValues* pPrototype)
+    : m_entry(entry),
+      m_pPrototype(pPrototype),
+      m_uBytes(entry.dump().size() + (pPrototype ? pPrototype->GetValues().dump().size() : 0)),
+      m_read(std::move(toolKeys))
 {
 }
 
@@ -29,9 +33,34 @@ HRESULT ManifestValuesIn::QueryInterface(const GUID& riid, void** ppOut)
 
 const nlohmann::json* ManifestValuesIn::Take(const char* pName)
 {
-    if (!pName || !m_entry.contains(pName)) return nullptr;
-    m_read.insert(pName);
-    return &m_entry[pName];
+    if (!pName) return nullptr;
+    if (m_pRecord) return m_pRecord->contains(pName) ? &(*m_pRecord)[pName] : nullptr;
+    if (m_entry.contains(pName)) {
+        m_read.insert(pName);
+        return &m_entry[pName];
+    }
+    if (m_pPrototype && m_pPrototype->GetValues().contains(pName)) return &m_pPrototype->GetValues()[pName];
+    return nullptr;
+}
+
+HRESULT ManifestValuesIn::BeginValue(const char* pName)
+{
+    const nlohmann::json* list = m_pPrototype && pName && !m_pRecord ? &m_pPrototype->GetValues() : nullptr;
+    if (list && list->contains(pName) && (*list)[pName].is_array()) {
+        const nlohmann::json& records = (*list)[pName];
+        size_t& next = m_nextRecord[pName];
+        if (next < records.size()) {
+            m_pRecord = &records[next++];
+            return S_OK;
+        }
+    }
+    return Fail(std::string("the class reads more \"") + (pName ? pName : "") + "\" records than its source makes");
+}
+
+HRESULT ManifestValuesIn::EndValue(const char*)
+{
+    m_pRecord = nullptr;
+    return S_OK;
 }
 
 HRESULT ManifestValuesIn::Fail(const std::string& reason)
@@ -47,9 +76,17 @@ HRESULT ManifestValuesIn::Unsupported(const char* pName)
     return Fail(std::string("\"") + pName + "\" cannot be given as a manifest value");
 }
 
-HRESULT ManifestValuesIn::ReadObject(IXSerializable**, const char* pName)
+HRESULT ManifestValuesIn::ReadObject(IXSerializable** ppObject, const char* pName)
 {
-    return Fail(std::string("the class holds objects (\"") + (pName ? pName : "") + "\"), which a manifest entry cannot give");
+    IXSerializable* made = nullptr;
+    if (m_pPrototype && pName && !m_pRecord && m_uNextObject < m_pPrototype->GetObjects().size())
+        made = m_pPrototype->GetObjects()[m_uNextObject++].get();
+    if (!made || m_entry.contains(pName))
+        return Fail(std::string("the class holds objects (\"") + (pName ? pName : "") + "\"), which a manifest entry cannot give");
+    made->AddRef();
+    if (*ppObject) (*ppObject)->Release();
+    *ppObject = made;
+    return S_OK;
 }
 
 HRESULT ManifestValuesIn::ReadObjects(IXSerializable** ppObjects, uint32_t, const char* pName) { return ReadObject(ppObjects, pName); }
@@ -59,6 +96,7 @@ HRESULT ManifestValuesIn::ReadTag(const void*, uint32_t) { return Fail("the clas
 HRESULT ManifestValuesIn::ReadCount(uint32_t* pCount, const char* pName)
 {
     *pCount = 0;
+    if (pName && !m_entry.contains(pName)) return ReadInteger(pCount, pName);
     return Unsupported(pName);
 }
 

@@ -1,21 +1,26 @@
 // The object input stream that lets a descriptor read its members from one manifest entry: the
 // descriptor's own Read slot asks for its values by field name and gets the entry's key of that
-// name, so the tool never learns a descriptor's layout. A key the entry lacks leaves the member
-// as the class made it; a key nobody asked for, a value of the wrong type or out of the member's
-// range, an array given as a key, and any object reference (a kind holding graphs) are errors,
-// the first of which the stream keeps as its reason.
+// name, so the tool never learns a descriptor's layout. Where the tool made a prototype of the
+// descriptor from a source (PrototypeValues), a key the entry lacks is the prototype's, and the
+// prototype alone gives objects (the graph) and records; else a key the entry lacks leaves the
+// member as the class made it. A key nobody asked for, a value of the wrong type or out of the
+// member's range, an array given as a key, and an object reference the entry gives or no
+// prototype has are errors, the first of which the stream keeps as its reason.
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <set>
 #include <string>
 
 #include "IXObjectStream.h"
 
+class PrototypeValues;
+
 class ManifestValuesIn final : public IXObjectInputStream {
 public:
     // The keys the tool itself reads (such as the class name) are not the object's.
-    ManifestValuesIn(const nlohmann::json& entry, std::set<std::string> toolKeys);
+    ManifestValuesIn(const nlohmann::json& entry, std::set<std::string> toolKeys, const PrototypeValues* pPrototype = nullptr);
 
     // Empty when every key was read and every value fitted; else the first reason.
     std::string Finish();
@@ -25,8 +30,9 @@ public:
     uint16_t Release() override { return 1; }
 
     HRESULT SetStream(IXStream*) override { return E_NOTIMPL; }
-    HRESULT BeginValue(const char*) override { return S_OK; }
-    HRESULT EndValue(const char*) override { return S_OK; }
+    // A record of the prototype's list of that name, the next one each time.
+    HRESULT BeginValue(const char* pName) override;
+    HRESULT EndValue(const char*) override;
     HRESULT ReadObject(IXSerializable** ppObject, const char* pName) override;
     HRESULT ReadObjects(IXSerializable** ppObjects, uint32_t count, const char* pName) override;
     HRESULT ReadInterface(void**, const GUID&) override { return E_NOTIMPL; }
@@ -68,11 +74,13 @@ public:
     // Named: values are found by field name, not by position.
     uint32_t IsTextFormat() override { return 1; }
     uint32_t GetVersion(const XBase::TypeInfo*) override { return 0; }
-    uint64_t GetBytesLeft() override { return 0; }
+    // A bound on what the values can hold: the size of their text.
+    uint64_t GetBytesLeft() override { return m_uBytes; }
     bool IsReleasingReferences() override { return false; }
 
 private:
-    // The entry's value of that key, marked as read; null when the entry lacks it.
+    // Inside a record its value; else the entry's value of that key, marked as read, or the
+    // prototype's; null when neither has it.
     const nlohmann::json* Take(const char* pName);
     HRESULT Fail(const std::string& reason);
     HRESULT Unsupported(const char* pName);
@@ -80,6 +88,11 @@ private:
     HRESULT ReadInteger(T* pValue, const char* pName);
 
     const nlohmann::json& m_entry;
+    const PrototypeValues* m_pPrototype;
+    const nlohmann::json* m_pRecord = nullptr;  // inside BeginValue
+    std::map<std::string, size_t> m_nextRecord;
+    size_t m_uNextObject = 0;
+    uint64_t m_uBytes;
     std::set<std::string> m_read;
     std::string m_error;
 };

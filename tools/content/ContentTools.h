@@ -2,6 +2,8 @@
 //
 //   lupc [--scale N] RECIPE.json OUT.Lup       a shape file from a recipe of drawn shapes
 //   levelpng [--scale N] RECIPE.json OUT.png   a level picture from a recipe of filled shapes
+//   liquidtga OUTDIR                           the liquids' water, lava and bubble pictures
+//                                              ("Arctic_WaterFront.tga", ...) of the fallback themes
 //
 // Both write nothing and return 1 with one line "tool: RECIPE: what failed" on the error
 // stream for a recipe they refuse, 2 (with the usage) for a wrong command line, 0 otherwise.
@@ -13,3 +15,4 @@
 
 int RunLupc(const std::vector<std::string>& args, std::ostream& err);
 int RunLevelPng(const std::vector<std::string>& args, std::ostream& err);
+int RunLiquidTga(const std::vector<std::string>& args, std::ostream& err);

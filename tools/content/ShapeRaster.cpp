@@ -5,9 +5,21 @@
 
 using nlohmann::json;
 
+bool ShapeRaster::InRange(double coordinate, std::string* pError)
+{
+    if (std::fabs(coordinate) <= kMaxCoordinate) return true;
+    *pError = "a coordinate beyond a million pixels";
+    return false;
+}
+
 ShapeRaster::ShapeRaster(uint32_t width, uint32_t height, uint32_t background)
     : m_uWidth(width), m_uHeight(height), m_Pixels(size_t{width} * height, background)
 {
+}
+
+std::string ShapeRaster::ReadString(const json& object, const char* key)
+{
+    return object.is_object() && object.contains(key) && object[key].is_string() ? object[key].get<std::string>() : std::string();
 }
 
 bool ShapeRaster::ReadColour(const json& value, uint32_t* pColour)
@@ -29,6 +41,22 @@ void ShapeRaster::Plot(int64_t column, int64_t row, uint32_t colour)
     m_Pixels[static_cast<size_t>(row) * m_uWidth + static_cast<size_t>(column)] = colour;
 }
 
+void ShapeRaster::Blend(int64_t column, int64_t row, uint32_t colour, uint8_t coverage)
+{
+    if (column < 0 || row < 0 || column >= m_uWidth || row >= m_uHeight) return;
+    uint32_t& pixel = m_Pixels[static_cast<size_t>(row) * m_uWidth + static_cast<size_t>(column)];
+    const uint32_t a = ((colour >> 24) * coverage + 127) / 255, under = pixel >> 24;
+    // Alpha of the result times 255, and each channel weighted by its share of it.
+    const uint32_t out = a * 255 + under * (255 - a);
+    if (out == 0) return;
+    uint32_t result = ((out + 127) / 255) << 24;
+    for (uint32_t shift = 0; shift < 24; shift += 8) {
+        const uint32_t c = ((colour >> shift) & 0xFF) * a * 255 + ((pixel >> shift) & 0xFF) * under * (255 - a);
+        result |= ((c + out / 2) / out) << shift;
+    }
+    pixel = result;
+}
+
 bool ShapeRaster::Fill(const json& shapes, uint32_t scale, std::string* pError)
 {
     if (!shapes.is_array()) {
@@ -42,7 +70,7 @@ bool ShapeRaster::Fill(const json& shapes, uint32_t scale, std::string* pError)
             return false;
         }
         *pValue = shape[key].get<double>() * s;
-        return true;
+        return InRange(*pValue, pError);
     };
     for (const json& shape : shapes) {
         uint32_t colour = 0;
@@ -50,7 +78,7 @@ bool ShapeRaster::Fill(const json& shapes, uint32_t scale, std::string* pError)
             *pError = "a shape without a colour [r, g, b] or [r, g, b, a] of 0 to 255";
             return false;
         }
-        const std::string kind = shape.value("type", "");
+        const std::string kind = ReadString(shape, "type");
         if (kind == "rect") {
             double l, t, r, b;
             if (!number(shape, "left", &l) || !number(shape, "top", &t) || !number(shape, "right", &r) ||
@@ -80,6 +108,7 @@ bool ShapeRaster::Fill(const json& shapes, uint32_t scale, std::string* pError)
                     return false;
                 }
                 p.emplace_back(pt[0].get<double>() * s, pt[1].get<double>() * s);
+                if (!InRange(p.back().first, pError) || !InRange(p.back().second, pError)) return false;
             }
             if (p.size() < 3) {
                 *pError = "a polygon has fewer than three points";

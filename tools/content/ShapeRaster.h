@@ -24,6 +24,18 @@ public:
     // The pixels as RGBA bytes.
     std::vector<uint8_t> GetRgba() const;
 
+    // The colour over the pixel at its alpha times coverage / 255 (non-premultiplied "over");
+    // nothing outside the canvas.
+    void Blend(int64_t column, int64_t row, uint32_t colour, uint8_t coverage);
+
+    // Coordinates, after scaling, lie within a million pixels of the origin (so that they
+    // convert to whole pixels); false with the reason otherwise.
+    static constexpr double kMaxCoordinate = 1e6;
+    static bool InRange(double coordinate, std::string* pError);
+
+    // The string under the key; empty when the object lacks it or it is no string.
+    static std::string ReadString(const nlohmann::json& object, const char* key);
+
     // A colour [r, g, b, a] (a defaults to 255) packed, red in the low byte; false when it is
     // no such list.
     static bool ReadColour(const nlohmann::json& value, uint32_t* pColour);

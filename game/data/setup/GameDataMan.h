@@ -198,6 +198,10 @@ public:
     const ThemeRecord* FindTheme(const char* pName) const;
     // Null for an index past the last theme.
     const ThemeRecord* GetTheme(uint32_t index) const;
+    // The theme the current set-up names. The store refuses set-ups with other names, so one
+    // that is no theme (or no set-up) is a fault elsewhere: the reader gets the first theme and
+    // a log line naming it. Null only without themes.
+    const ThemeRecord* GetMatchTheme(const char* pReader) const;
     static bool IsClassicTheme(const char* pName);
     void ChooseRandomTheme();
 

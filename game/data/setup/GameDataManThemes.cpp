@@ -5,6 +5,7 @@
 #include "AppRandom.h"
 #include "DeviceQueries.h"
 #include "GameDataMan.h"
+#include "QimDebug.h"
 
 namespace {
 
@@ -140,6 +141,16 @@ uint32_t GameDataMan::GetThemeIndex(const char* pName) const
 const ThemeRecord* GameDataMan::FindTheme(const char* pName) const { return GetTheme(GetThemeIndex(pName)); }
 
 const ThemeRecord* GameDataMan::GetTheme(uint32_t index) const { return index < m_Themes.size() ? &m_Themes[index] : nullptr; }
+
+const ThemeRecord* GameDataMan::GetMatchTheme(const char* pReader) const
+{
+    const char* name = m_pGameData ? m_pGameData->GetThemeName().c_str() : nullptr;
+    if (const ThemeRecord* theme = FindTheme(name)) return theme;
+    const ThemeRecord* first = GetTheme(0);
+    WriteDebugOutputF("GameDataMan: %s found no theme \"%s\"; it uses \"%s\"\n", pReader ? pReader : "a reader",
+                      name ? name : "", first ? first->Name : "");
+    return first;
+}
 
 bool GameDataMan::IsClassicTheme(const char* pName)
 {

@@ -2,6 +2,7 @@
 // computer player, the network peer, the turn-based match record, the replay) produces raw
 // pads; tasks read a PadState with the edges of one player and one tick.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 

@@ -304,7 +304,7 @@ bool RawInputTranslator::PlaceRegion(TouchRegion& region)
             const float* zoom = g_pGameDataMan ? g_pGameDataMan->GetDebug().afZoomDistances : nullptr;
             const float lo = zoom ? zoom[0] : 0.0f, hi = zoom ? zoom[2] : 0.0f;
             // Equal limits leave no range to measure the zoom in: the region keeps its largest size.
-            const float t = hi != lo ? 1.0f - (camera->m_fZoom - lo) / (hi - lo) : 1.0f;
+            const float t = hi != lo ? 1.0f - (camera->m_fViewDistance - lo) / (hi - lo) : 1.0f;
             region.w = t * 0.22f + 0.08f;
             region.h = t * 0.2625f + 0.2625f;
         }

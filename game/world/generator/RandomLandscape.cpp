@@ -170,12 +170,7 @@ void RandomLandscape::FinishMaskCopy()
 {
     ChangeState(kPaddingOutMask, "m_State kPaddingOutMask\n");
     const GameData* game = g_pGameDataMan ? g_pGameDataMan->GetGameData() : nullptr;
-    const ThemeRecord* theme = game ? g_pGameDataMan->FindTheme(game->GetThemeName().c_str()) : nullptr;
-    if (!theme && g_pGameDataMan) {
-        // The set-up store refuses unknown themes; one that comes through anyway gets the first.
-        WriteDebugOutput("RandomLandscape: unknown theme, using the first\n");
-        theme = g_pGameDataMan->GetTheme(0);
-    }
+    const ThemeRecord* theme = game ? g_pGameDataMan->GetMatchTheme("RandomLandscape") : nullptr;
     if (theme)
         for (uint32_t c = 0; c < 4; ++c) m_ThemeColour[c] = theme->LandscapeColour[c];
     m_LoadState = 1;

@@ -3,6 +3,7 @@
 // library maths, so that every peer rounds alike.
 #include <algorithm>
 
+#include "Camera.h"
 #include "DeviceQueries.h"
 #include "GameDataMan.h"
 #include "LandscapeMan.h"
@@ -110,6 +111,12 @@ void RandomLandscape::SetupMask()
     m_nTargetWidth = width;
     m_nTargetHeight = height;
     for (std::vector<uint8_t>& c : m_ColumnBuffers) c.assign(height, 0);
+    // The view shows the whole level while it is being painted.
+    if (Camera* camera = Camera::GetInstance()) {
+        camera->ResetToLevel();
+        camera->SetZoomLevel(2);
+        camera->Update(0);
+    }
 }
 
 void RandomLandscape::SetupLayout(uint32_t type)

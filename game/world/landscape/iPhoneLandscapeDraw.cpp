@@ -116,7 +116,8 @@ HRESULT iPhoneLandscape::DrawCallback(XActionBase*, XContainer*)
             for (int k = 0; k < 4; ++k) sum += projection[k * 4 + r] * modelView[c * 4 + k];
             localToClip[c * 4 + r] = sum;
         }
+    // Without a match camera the chunks are chosen as from the far zoom distance.
     const Camera* camera = Camera::GetInstance();
-    land->Draw(localToClip, camera ? camera->GetEyePosition() : Camera().GetEyePosition());
+    land->Draw(localToClip, camera ? camera->GetEyePosition() : XMath::XVector3f{0.0f, 0.0f, 340.0f});
     return S_OK;
 }

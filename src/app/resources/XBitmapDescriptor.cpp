@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AppModule.h"
+#include "ContainerAs.h"
 #include "SpriteArrays.h"
 #include "XGraphicalResourceManager.h"
 #include "XNode.h"
@@ -41,12 +42,6 @@ constexpr XColor4ub kWhite = {255, 255, 255, 255};
 constexpr float kPi = 3.14159265358979f;
 // So large that the scene's sprite set is never culled (the float with bits 0x513A43B7).
 constexpr float kNeverCulledRadius = 5e10f;
-
-template <class T>
-T* As(XContainer* pObject)
-{
-    return pObject && ClassDerivesFrom(pObject->GetClass(), T::GetClassObject()) ? static_cast<T*>(pObject) : nullptr;
-}
 
 XSpriteSet* SpritesOf(XShape* pShape) { return pShape ? As<XSpriteSet>(pShape->GetGeometry()) : nullptr; }
 

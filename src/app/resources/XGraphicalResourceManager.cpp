@@ -262,6 +262,13 @@ HRESULT XGraphicalResourceManager::GetCustomData(uint32_t index, int64_t* pValue
     return S_OK;
 }
 
+const char* XGraphicalResourceManager::FindCustomDataText(int64_t value) const
+{
+    for (const TableEntry& e : m_customData)
+        if (e.value == static_cast<int64_t>(reinterpret_cast<intptr_t>(e.pString)) && e.value == value) return e.pString;
+    return nullptr;
+}
+
 uint8_t XGraphicalResourceManager::ResolveSceneIndex(uint32_t index)
 {
     if (index >= m_scenes.size() || m_scenes[index].value < 0) return 0;

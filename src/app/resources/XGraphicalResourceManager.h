@@ -40,6 +40,9 @@ public:
     HRESULT RegisterSceneName(const char* pName, int64_t value) override;
     HRESULT GetCallback(uint32_t index, XResourceCallback* ppfnFunction) override;
     HRESULT GetCustomData(uint32_t index, int64_t* pValue) override;
+    // The custom-data text whose value is the given one, null when the value is a number (or
+    // no entry's): a value is only read as text when a table entry vouches for it.
+    const char* FindCustomDataText(int64_t value) const;
     uint8_t ResolveSceneIndex(uint32_t index) override;
     HRESULT SetBundleFolder(const char* pPath) override;
     HRESULT LoadBundle(const char* pName) override { return LoadBundleEx(pName, nullptr, 0); }

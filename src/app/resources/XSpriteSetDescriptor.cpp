@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "AppModule.h"
+#include "ContainerAs.h"
 #include "SpriteArrays.h"
 #include "XNode.h"
 #include "XShader.h"
@@ -25,12 +26,6 @@ namespace {
 uint32_t s_liveDescriptors = 0;
 uint32_t s_liveInstances = 0;
 XSpriteRenderStates s_states;
-
-template <class T>
-T* As(XContainer* pObject)
-{
-    return pObject && ClassDerivesFrom(pObject->GetClass(), T::GetClassObject()) ? static_cast<T*>(pObject) : nullptr;
-}
 
 // A new, empty sprite set of the template's kind.
 XSpriteSet* NewSpriteSetLike(XContainer* pTemplate)

@@ -29,9 +29,9 @@ std::string DefaultGameFolder()
 {
     char buffer[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return Absolute("data");
+    if (n <= 0) return Absolute("gamedata");
     std::string exe(buffer, static_cast<size_t>(n));
-    return LexicallyNormal(exe.substr(0, exe.rfind('/')) + "/data");
+    return LexicallyNormal(exe.substr(0, exe.rfind('/')) + "/gamedata");
 }
 
 std::string DefaultWritableFolder()

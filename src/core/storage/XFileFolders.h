@@ -8,7 +8,7 @@
 #include "IXStream.h"
 #include "QimTypes.h"
 
-// Absolute, lexically normal forms of the folders. The defaults: the "data" folder beside the
+// Absolute, lexically normal forms of the folders. The defaults: the "gamedata" folder beside the
 // executable, and "pellums" in $XDG_DATA_HOME (or ~/.local/share).
 const std::string& GetGameFolder();
 const std::string& GetWritableFolder();

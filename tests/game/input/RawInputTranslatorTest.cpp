@@ -271,7 +271,7 @@ TEST_F(RawInputTranslatorTest, MovingRegionsFollowTheirPoints)
     for (const auto& z : zooms) {
         setup.GetDebug().afZoomDistances[0] = z.lo;
         setup.GetDebug().afZoomDistances[2] = z.hi;
-        camera.m_fZoom = z.zoom;
+        camera.m_fViewDistance = z.zoom;
         In().Translate();
         EXPECT_FLOAT_EQ(jump.w, z.w);
         EXPECT_FLOAT_EQ(jump.h, z.h);

@@ -7,7 +7,6 @@
 
 #include "AsyncMatchMan.h"
 #include "BaseParticleEffect.h"
-#include "Camera.h"
 #include "ExplosionMan.h"
 #include "PhysicsTest.h"
 #include "RandomSound.h"
@@ -170,7 +169,6 @@ TEST_F(Explosions, ActivityDurationsRetiringBySwapAndTheSound)
 
 TEST_F(Explosions, TheEightyFirstRetiresTheOldestAndTheEffectRingWraps)
 {
-    Camera camera;
     for (int32_t i = 0; i < 81; ++i) {
         Man().Update(1000 + uint32_t(i));
         Man().Explode(Params(float(i), 40), nullptr);
@@ -189,8 +187,6 @@ TEST_F(Explosions, TheEightyFirstRetiresTheOldestAndTheEffectRingWraps)
     EXPECT_EQ(Man().GetEffect(0).m_vPosition[0], 80.0f);
     EXPECT_EQ(Man().GetEffect(1).m_nStarts, 1u);
     EXPECT_EQ(Man().GetEffect(1).m_Effect, "Explosion");
-    EXPECT_EQ(camera.m_nShakes, 81u);
-    EXPECT_FLOAT_EQ(camera.m_fLastShake, 8.0f);
     ExplosionParams own = Params(5, 40);
     own.nEffectFlag = 1;
     Man().Explode(own, nullptr);

@@ -12,6 +12,7 @@
 #include "EglOffscreenSurface.h"
 #include "GameDataMan.h"
 #include "GlCallRecorder.h"
+#include "XCamera.h"
 #include "XFileFolders.h"
 #include "XIPhoneStorage.h"
 #include "XMultiStorage.h"
@@ -49,7 +50,8 @@ protected:
         XglES::ResetState(&m_glState);
         XglES::ReadCapabilities();
         // An eye far enough back to reach every chunk.
-        m_camera.m_vEye = {640, 320, 2000};
+        m_camera.m_vCentre = {640, 320};
+        m_camera.m_fDistance = 2000;
     }
     void TearDown() override
     {
@@ -154,6 +156,59 @@ TEST_F(DeviceLandscapeGl, ChunksOutOfViewOrFarFromTheEyeAreNotDrawn)
     // (0, 128) and (128, 128) only.
     Land().Draw(leftHalf, {0, 0, 160});
     EXPECT_EQ(Uploads(recorder.Take()), 2u);
+}
+
+// The match camera follows a point and the frame drawn through its scene camera shows that
+// point of the landscape in the middle of the surface.
+TEST_F(DeviceLandscapeGl, TheFrameIsCentredWhereTheCameraEyeIs)
+{
+    Land().SetUnitsPerPixel(1.0f);
+    ASSERT_TRUE(Land().NewLandscape(kWidth, kHeight, false));
+    Land().FillImage(0x00000000u);
+    // A green square of 16 units around world (888, 200): rows 639 - y.
+    for (int32_t r = kHeight - 208; r < kHeight - 192; ++r)
+        for (int32_t c = 880; c < 896; ++c) Land().WritePixel(c, r, 0xFF00FF00u);
+    QimPtr<XCamera> scene = QimNewObject<XCamera>();
+    const XProjectionParameters view = {-0.64f, 0.64f, -0.32f, 0.32f, 20.0f, 21000.0f, 0};
+    scene->SetProjectionParameters(&view);
+    QimPtr<Camera> camera(static_cast<Camera*>(CreateTaskObject(CLSID_Camera)));
+    camera->Init();
+    camera->SetSceneCamera(scene.get());
+    camera->SetMode(kCameraModeFollow);
+    camera->m_uFollowFlags = kCameraFollow;
+    const float point[3] = {888.0f, 200.0f, 0.0f};
+    camera->SetTarget(point);
+    camera->SetZoomLevel(2);
+    camera->m_bSnap = 1;
+    camera->Update(0);
+    const XMath::XVector3f eye = camera->GetEyePosition();
+    EXPECT_EQ(eye.x, 888.0f);
+    EXPECT_EQ(eye.y, 200.0f);
+    EXPECT_EQ(eye.z, 340.0f);
+
+    g_gl.MatrixMode(xgl::PROJECTION);
+    g_gl.LoadMatrixf(&scene->GetProjectionMatrix()->m[0][0]);
+    g_gl.MatrixMode(xgl::MODELVIEW);
+    g_gl.LoadMatrixf(&scene->GetViewMatrix()->m[0][0]);
+    g_gl.ClearColor(0, 0, 0, 0);
+    g_gl.Clear(xgl::COLOR_BUFFER_BIT);
+    ASSERT_EQ(iPhoneLandscape::DrawCallback(nullptr, Land().GetNode()), S_OK);
+    std::vector<uint8_t> frame(size_t{kWidth} * kHeight * 4);
+    g_gl.ReadPixels(0, 0, kWidth, kHeight, xgl::RGBA, xgl::UNSIGNED_BYTE, frame.data());
+    double sumX = 0, sumY = 0;
+    int32_t green = 0, minX = kWidth, maxX = -1;
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x) {
+            const uint8_t* f = &frame[(size_t(y) * kWidth + size_t(x)) * 4];
+            if (f[1] < 128 || f[0] > 64) continue;
+            ++green, sumX += x + 0.5, sumY += y + 0.5;
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+        }
+    // 16 of the 435.2 units across the view at distance 340: 47 pixels wide.
+    ASSERT_GT(green, 1500);
+    EXPECT_NEAR(maxX - minX + 1, 47, 1);
+    EXPECT_NEAR(sumX / green, kWidth / 2.0, 1.0);
+    EXPECT_NEAR(sumY / green, kHeight / 2.0, 1.0);
 }
 
 }  // namespace

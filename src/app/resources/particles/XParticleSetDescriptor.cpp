@@ -1,6 +1,7 @@
 #include "XParticleSetDescriptor.h"
 
 #include "AppModule.h"
+#include "ContainerAs.h"
 #include "IXObjectStream.h"
 #include "RenderStateAttributes.h"
 #include "SpriteArrays.h"
@@ -69,12 +70,6 @@ void ReleaseShared()
     s_pCullOff = nullptr;
     s_pUpdateTransparency = nullptr;
     s_pInitTransparency = nullptr;
-}
-
-template <class T>
-T* As(XContainer* pObject)
-{
-    return pObject && ClassDerivesFrom(pObject->GetClass(), T::GetClassObject()) ? static_cast<T*>(pObject) : nullptr;
 }
 
 uint32_t Quotient(uint32_t a, uint32_t b) { return b ? a / b : 0; }

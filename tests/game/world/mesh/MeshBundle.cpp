@@ -1,0 +1,208 @@
+#include "MeshBundle.h"
+
+#include "../../../scene/animation/PaperClipFixture.h"
+
+#include <cstring>
+#include <vector>
+
+#include "HalfFloat.h"
+#include "QimPtr.h"
+#include "Qimmo.h"
+#include "XAnimClipLibrary.h"
+#include "XAnimData.h"
+#include "SceneModule.h"
+#include "XBinaryObjectOut.h"
+#include "XCullSortAction.h"
+#include "XGeoSet.h"
+#include "XGraphicalResourceManager.h"
+#include "XGraphSet.h"
+#include "XGroupCores.h"
+#include "XMemoryStream.h"
+#include "XMeshDescriptor.h"
+#include "XNullDescriptor.h"
+#include "XShader.h"
+#include "XShape.h"
+#include "XVertexDataSet.h"
+#include "XTransform.h"
+
+namespace {
+
+struct Clip {
+    const char* name;
+    float duration, from, to;
+};
+
+struct Model {
+    const char* name;
+    float mark;
+    std::vector<Clip> clips;
+    bool paper = false;
+    bool square = false;  // a square to draw instead of the empty shape, in one colour per instance
+};
+
+const Model kModels[] = {
+    {"Crate", 1, {{"Wave", 2, 0, 10}, {"Spin", 1, 0, 4}, {"Breathe", 1, 7, 7}}},
+    {"Marker", 2, {{"Base", 1, 3, 3}, {"Pop", 0.5f, 0, 1}}},
+    {"Rock", 3, {}},
+    {"Jungle", 4, {{"Idle", 1, 1, 1}}},
+    {"JungleLite", 5, {{"Idle", 1, 1, 1}}},
+    {"Hawaii", 6, {{"Idle", 1, 1, 1}}},
+    {"Cheese", 7, {{"Idle", 1, 1, 1}}},
+    {"CheeseLite", 8, {{"Idle", 1, 1, 1}}},
+    {"Pellum", 9, {}, true},
+    {"Tile", 0, {{"Slide", 1, 0, 0.5f}}, false, true},
+    {"Splash_Sport", 10, {{"Go", 0.5f, 0, 1}}},
+    {"Splash_Medieval", 11, {{"Go", 0.5f, 0, 1}}},
+};
+
+// The two-node puppet with its second node as the hat locator, turned by 45 degrees and
+// scaled by 181/128 in the base pose, at (3, 5, 0); the clip's frame 1 turns it by a right
+// angle (an exact 0 in its matrix).
+QimPtr<XPaperClipLibrary> Puppet()
+{
+    QimPtr<XPaperClipLibrary> library = TwoNodeLibrary();
+    library->GetPaperNodes()[1]->SetName("HatLocator");
+    auto& frames = library->GetPaperClips()[0]->GetFrameData();
+    int16_t* locator = frames.MakeWritable(frames.GetCount()) + 8;
+    for (int16_t v : {181, -181, 181, 181, 384, 640, 0}) *locator++ = v;
+    return library;
+}
+
+XAnimKey Key(float t, float v) { return {FloatToHalf(t), FloatToHalf(v), 0, 0, 0, 0}; }
+
+XGroup* NewGroup(const char* pName, XCore* pCore)
+{
+    XGroup* group = QimNewContainer<XGroup>();
+    group->SetName(pName);
+    group->SetCore(pCore);
+    return group;
+}
+
+XTransform* Move(float x)
+{
+    XTransform* t = QimNewContainer<XTransform>();
+    t->SetTranslate({x, 0, 0});
+    return t;
+}
+
+QimPtr<IXGraphSet> NewSet()
+{
+    QimPtr<IUnknown> made = QimCreateInstance(CLSID_XGraphSet);
+    void* p = nullptr;
+    QimPtr<IXGraphSet> set;
+    if (made && made->QueryInterface(IID_IXGraphSet, &p) >= 0) set.Attach(static_cast<IXGraphSet*>(p));
+    return set;
+}
+
+uint8_t FieldIndex(XContainer* pObject, const char* pName)
+{
+    XContainerClass* c = pObject->GetContainerClass();
+    for (uint32_t i = 0; i < c->GetAllFieldCount(); ++i)
+        if (std::strcmp(c->GetField(i)->GetName(), pName) == 0) return static_cast<uint8_t>(i);
+    return 0;
+}
+
+QimPtr<XMeshDescriptor> NewMesh(const Model& m)
+{
+    QimPtr<IXGraphSet> set = NewSet();
+    XGroup* model = NewGroup("Model", Move(m.mark));
+    XGroup* arm = NewGroup("Arm", Move(0));
+    XShape* shape = QimNewContainer<XShape>();
+    shape->SetName("ArmShape");
+    XTriangleSet* triangles = QimNewContainer<XTriangleSet>();
+    if (m.square) {
+        triangles->SetPrimitiveCount(2);
+        XCoord3fSet* coords = QimNewContainer<XCoord3fSet>();
+        XMath::XCoord3f* p = coords->GetElements().MakeWritable(6);
+        const float q = 0.25f;
+        for (const XMath::XCoord3f& c : {XMath::XCoord3f{-q, -q, 0}, {q, -q, 0}, {-q, q, 0}, {q, -q, 0}, {q, q, 0}, {-q, q, 0}})
+            *p++ = c;
+        triangles->SetCoordSet(coords);
+        shape->SetShader(QimNewContainer<XSimpleShader>());
+    }
+    shape->SetGeometry(triangles);
+    arm->GetChildren().Append(shape);
+    model->GetChildren().Append(arm);
+    set->AddGraph(&GUID_GeometryGraph, model, "Model");
+    if (!m.clips.empty()) {
+        QimPtr<XAnimClipLibrary> library(QimNewObject<XAnimClipLibrary>());
+        library->SetEntryCount(1);
+        XAnimEntry* e = library->GetEntry(0);
+        e->NodePath = "Arm";
+        e->FieldIndex = FieldIndex(arm->GetCore(), "Translate");
+        e->Component = 0;
+        e->Flags = kAnimEntryCore;
+        for (const Clip& c : m.clips) {
+            XAnimCurveArray* curves = nullptr;
+            library->AddClipWithCurves({c.name, c.duration}, &curves, 1);
+            // Constant before and after the keys (infinity mode 0).
+            (*curves)[0] = {kAnimCurveContributes, 0, {Key(0, c.from), Key(c.duration, c.to)}};
+        }
+        library->Cull();
+        set->AddGraph(&GUID_AnimClipLibrary, library.get(), "Clips");
+    }
+    if (m.paper) set->AddGraph(&GUID_PaperClipLibrary, Puppet().get(), "Puppet");
+    QimPtr<XMeshDescriptor> d = QimNewObject<XMeshDescriptor>();
+    d->SetResourceId(m.name);
+    if (m.square) d->SetFlags(kMeshConstColour);
+    d->SetGraphSet(set);
+    return d;
+}
+
+}  // namespace
+
+std::string MeshBundleBytes()
+{
+    QimPtr<IXGraphSet> bundle = NewSet();
+    for (const Model& m : kModels) {
+        QimPtr<XMeshDescriptor> d = NewMesh(m);
+        bundle->AddGraph(&GUID_GeometryGraph, d.get(), m.name);
+    }
+    for (const char* name : {"Flag", "Hat001"}) {
+        QimPtr<XNullDescriptor> d = QimNewObject<XNullDescriptor>();
+        d->SetResourceId(name);
+        bundle->AddGraph(&GUID_GeometryGraph, d.get(), name);
+    }
+
+    QimPtr<XMemoryStream> stream = XMemoryStream::Create();
+    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
+    writer->SetStream(stream);
+    if (writer->WriteObject(bundle.get(), nullptr) < 0) return {};
+    XStreamBuffer buffer = {};
+    XStreamStat stat = {};
+    stream->GetBuffer(&buffer);
+    stream->Stat(&stat);
+    return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
+}
+
+float ModelMark(const char* pName)
+{
+    for (const Model& m : kModels)
+        if (std::strcmp(m.name, pName) == 0) return m.mark;
+    return 0.0f;
+}
+
+void QueueMeshBundleClasses()
+{
+    QueueSceneModuleClasses();
+    RegisterSceneUnit();
+    QimClass::QueueRegistration(XMemoryStream::GetClassObject());
+}
+
+QimPtr<XGraphicalResourceManager> NewMeshResourceManager()
+{
+    QimPtr<IUnknown> made = QimCreateInstance(CLSID_XGraphicalResourceManager);
+    QimPtr<XGraphicalResourceManager> grm =
+        static_cast<XGraphicalResourceManager*>(static_cast<IXGraphicalResourceManager*>(made.get()));
+    if (!grm || grm->SetPoolSize(kResourceMesh, 8) != S_OK || grm->SetPoolSize(kResourceNull, 2) != S_OK) return nullptr;
+    QimPtr<IUnknown> cull = QimCreateInstance(CLSID_XCullSortAction);
+    void* p = nullptr;
+    if (!cull || cull->QueryInterface(IID_IXCullSortAction, &p) < 0) return nullptr;
+    QimPtr<IXCullSortAction> action;
+    action.Attach(static_cast<IXCullSortAction*>(p));
+    const std::string bundle = MeshBundleBytes();
+    if (bundle.empty() || grm->Initialise(action) != S_OK ||
+        grm->LoadBundleEx("meshes", bundle.data(), static_cast<uint32_t>(bundle.size())) != S_OK)
+        return nullptr;
+    return grm;
+}

@@ -1,0 +1,33 @@
+// The mesh models of the BaseMesh tests and the mesh-state fuzzer, as one bundle file written by
+// the engine's binary writer. Every model is Model > Arm > ArmShape, where the clips move the
+// arm's x; the name says which model an instance shows (the model's root x, see ModelMarks).
+//   "Crate":  "Wave" 2 s (x 0 to 10), "Spin" 1 s looping (x 0 to 4), "Breathe" 1 s (x 7).
+//   "Marker": "Base" 1 s (x 3), "Pop" 0.5 s (x 0 to 1).
+//   "Rock":   no clips.
+//   "Jungle", "JungleLite", "Hawaii", "CheeseLite", "Cheese": "Idle" 1 s (x 1).
+//   "Pellum": a cut-out model whose node "HatLocator" is turned by 45 degrees, scaled by
+//             181/128 and at (3, 5, 0) in the base pose; its clip "Wave" turns it a right angle
+//             in frame 1.
+//   "Tile":   a square from -0.25 to 0.25, one colour per instance; "Slide" 1 s (x 0 to 0.5).
+//   "Splash_Sport", "Splash_Medieval": "Go" 0.5 s (x 0 to 1).
+//   "Flag", "Hat001": null resources, not meshes.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "QimPtr.h"
+
+class XGraphicalResourceManager;
+
+// Bundle bytes of the models above.
+std::string MeshBundleBytes();
+// The x of each model's root transform, which tells the models apart: Crate 1, Marker 2,
+// Rock 3, Jungle 4, JungleLite 5, Hawaii 6, Cheese 7, CheeseLite 8, Pellum 9, Tile 0,
+// Splash_Sport 10, Splash_Medieval 11.
+float ModelMark(const char* pName);
+
+// The scene classes the bundle's objects need, queued for registration.
+void QueueMeshBundleClasses();
+// A graphical resource manager with room for eight meshes, holding the bundle; null when it
+// cannot start or load.
+QimPtr<XGraphicalResourceManager> NewMeshResourceManager();

@@ -1,0 +1,160 @@
+// The picture tool: text blended over flat shapes (values worked out by hand), the sources it
+// refuses, and its program's PNG.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "LevelPicture.h"
+#include "Picture.h"
+#include "ShapeRaster.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Packed as the raster keeps colours: red in the low byte.
+constexpr uint32_t Pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
+
+TEST(Picture, BlendIsSourceOverDestinationWithoutPremultiplying)
+{
+    const struct {
+        uint32_t under, colour;
+        uint8_t coverage;
+        uint32_t want;
+    } cases[] = {
+        // a = 128: red 255 x 128 x 255 / 65025 = 128, blue 255 x 255 x 127 / 65025 = 127, alpha 255.
+        {Pack(0, 0, 255, 255), Pack(255, 0, 0, 128), 255, Pack(128, 0, 127, 255)},
+        // Over nothing the colour stays and the alpha is the coverage's share: (255 x 64 + 127) / 255 = 64.
+        {Pack(0, 0, 0, 0), Pack(255, 0, 0, 255), 64, Pack(255, 0, 0, 64)},
+        // a = 128 over alpha 128: alpha (128 x 255 + 128 x 127) / 255 = 191.75 -> 192; green
+        // 255 x 128 x 127 / 48896 = 84.8 -> 85 under red 255 x 128 x 255 / 48896 = 170.2 -> 170.
+        {Pack(0, 255, 0, 128), Pack(255, 0, 0, 128), 255, Pack(170, 85, 0, 192)},
+        // No coverage changes nothing.
+        {Pack(1, 2, 3, 4), Pack(255, 255, 255, 255), 0, Pack(1, 2, 3, 4)},
+    };
+    for (const auto& c : cases) {
+        ShapeRaster raster(1, 1, c.under);
+        raster.Blend(0, 0, c.colour, c.coverage);
+        raster.Blend(1, 0, c.colour, c.coverage);  // outside: nothing
+        EXPECT_EQ(raster.GetPixels()[0], c.want) << std::hex << c.under << " " << c.colour;
+    }
+}
+
+TEST(Picture, CentredTextKeepsItsColourAndStandsInTheMiddle)
+{
+    const json source = json::parse(R"({"width": 200, "height": 40, "shapes": [
+        {"type": "rect", "left": 0, "top": 0, "right": 200, "bottom": 2, "colour": [10, 20, 30]},
+        {"type": "text", "text": "HIH", "font": "DejaVuSans-Bold.ttf", "height": 32, "x": 100, "y": 4, "align": "centre",
+         "colour": [250, 200, 40]}]})");
+    Picture picture;
+    std::string error;
+    ASSERT_TRUE(DrawPicture(source, QIM_FONT_FOLDER, &picture, &error)) << error;
+    ASSERT_EQ(picture.rgba.size(), 200u * 40 * 4);
+    int left = 200, right = -1, top = 40, bottom = -1;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const uint8_t* p = &picture.rgba[(y * 200 + x) * 4];
+            if (y < 2) {
+                EXPECT_EQ(std::vector<int>(p, p + 4), (std::vector<int>{10, 20, 30, 255}));
+                continue;
+            }
+            if (p[3] == 0) continue;
+            EXPECT_EQ(std::vector<int>(p, p + 3), (std::vector<int>{250, 200, 40})) << x << ", " << y;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    // "HIH" is symmetric: as much room on either side; the capitals stand inside the line.
+    EXPECT_NEAR(left, 199 - right, 1);
+    EXPECT_GT(right - left, 30);
+    EXPECT_GE(top, 4);
+    EXPECT_LT(bottom, 36);
+}
+
+TEST(Picture, SourcesItRefuse)
+{
+    const struct {
+        const char* source;
+        const char* reason;
+    } cases[] = {
+        {"[]", "not a JSON object"},
+        {R"({"width": 4, "height": 4, "colours": []})", "unknown key \"colours\""},
+        {R"({"width": 0, "height": 4})", "\"width\" is not a whole number from 1 to 2048"},
+        {R"({"width": 4, "height": 4096})", "\"height\" is not a whole number from 1 to 2048"},
+        {R"({"width": 4, "height": 4, "background": [1, 2]})", "\"background\" is no colour"},
+        {R"({"width": 4, "height": 4, "shapes": [{"type": "star", "colour": [1, 2, 3]}]})",
+         "a shape of unknown type \"star\" (rect, circle or polygon)"},
+        // Names of the wrong type are refused like unknown ones.
+        {R"({"width": 4, "height": 4, "shapes": [{"type": 7, "colour": [1, 2, 3]}]})",
+         "a shape of unknown type \"\" (rect, circle or polygon)"},
+        {R"({"width": 4, "height": 4, "shapes": [{"type": "text", "text": "A", "font": "DejaVuSans.ttf", "height": 8, "x": 0,
+             "y": 0, "colour": [1, 2, 3], "align": 1}]})", "a text's \"align\" is \"left\", \"centre\" or \"right\""},
+        // Coordinates past a million pixels would not convert to whole pixels.
+        {R"({"width": 4, "height": 4, "shapes": [{"type": "circle", "x": 1e300, "y": 0, "radius": 2, "colour": [1, 2, 3]}]})",
+         "a coordinate beyond a million pixels"},
+        {R"({"width": 4, "height": 4, "shapes": [{"type": "polygon", "points": [[0, 0], [4, 0], [0, -2e6]], "colour": [1, 2, 3]}]})",
+         "a coordinate beyond a million pixels"},
+        {R"({"width": 4, "height": 4, "shapes": [{"type": "text", "text": "A", "font": "DejaVuSans.ttf", "height": 8, "x": 0,
+             "y": 1e7, "colour": [1, 2, 3]}]})", "a coordinate beyond a million pixels"},
+        {R"({"width": 4, "height": 4, "shapes": [{"type": "text", "text": "A", "font": "DejaVuSans.ttf", "x": 0, "y": 0,
+             "colour": [1, 2, 3]}]})", "a text lacks \"height\""},
+        {R"({"width": 4, "height": 4, "shapes": [{"type": "text", "text": "A", "font": "../DejaVuSans.ttf", "height": 8, "x": 0,
+             "y": 0, "colour": [1, 2, 3]}]})", "a text's \"text\" is a string and its \"font\" a file name in the font folder"},
+        {R"({"width": 4, "height": 4, "shapes": [{"type": "text", "text": "A", "font": "DejaVuSans.ttf", "height": 300, "x": 0,
+             "y": 0, "colour": [1, 2, 3]}]})", "a text's \"height\" is 4 to 255 pixels"},
+        {R"({"width": 4, "height": 4, "shapes": [{"type": "text", "text": "A", "font": "DejaVuSans.ttf", "height": 8, "x": 0,
+             "y": 0, "colour": [1, 2, 3], "align": "middle"}]})", "a text's \"align\" is \"left\", \"centre\" or \"right\""},
+        {R"({"width": 4, "height": 4, "shapes": [{"type": "text", "text": "A", "font": "DejaVuSans.ttf", "height": 8, "x": 0,
+             "y": 0}]})", "a text without a colour [r, g, b] or [r, g, b, a] of 0 to 255"},
+    };
+    for (const auto& c : cases) {
+        Picture picture;
+        std::string error;
+        EXPECT_FALSE(DrawPicture(json::parse(c.source), QIM_FONT_FOLDER, &picture, &error)) << c.source;
+        EXPECT_EQ(error, c.reason);
+    }
+    // A character the font lacks (a CJK ideograph), and a font file that is not there.
+    Picture picture;
+    std::string error;
+    const json ideograph = json::parse(R"({"width": 4, "height": 4, "shapes": [{"type": "text", "text": "\u4e00",
+        "font": "DejaVuSans.ttf", "height": 8, "x": 0, "y": 0, "colour": [1, 2, 3]}]})");
+    EXPECT_FALSE(DrawPicture(ideograph, QIM_FONT_FOLDER, &picture, &error));
+    EXPECT_EQ(error, QIM_FONT_FOLDER "/DejaVuSans.ttf: the font lacks character 19968");
+    EXPECT_FALSE(DrawPicture(ideograph, "/nonexistent", &picture, &error));
+    EXPECT_EQ(error, "/nonexistent/DejaVuSans.ttf: cannot be read as a font");
+}
+
+TEST(Picture, TheProgramWritesThePictureAsPng)
+{
+    char pattern[] = "/tmp/qim_pictc_XXXXXX";
+    const fs::path dir = mkdtemp(pattern);
+    const std::string source = (dir / "p.json").string(), out = (dir / "p.png").string();
+    std::ofstream(source) << R"({"width": 128, "height": 128, "background": [0, 0, 0, 0], "shapes": [
+        {"type": "circle", "x": 64, "y": 64, "radius": 40, "colour": [200, 30, 30]},
+        {"type": "text", "text": "Ab", "font": "DejaVuSans.ttf", "height": 20, "x": 10, "y": 10, "colour": [255, 255, 255, 200]}]})";
+    std::ostringstream err;
+    const char* argv[] = {"pictc", source.c_str(), QIM_FONT_FOLDER, out.c_str()};
+    ASSERT_EQ(RunPictureTool(4, argv, err), 0) << err.str();
+    std::ifstream in(out, std::ios::binary);
+    const std::string png(std::istreambuf_iterator<char>(in), {});
+    LevelPicture decoded;
+    ASSERT_TRUE(decoded.Decode(reinterpret_cast<const uint8_t*>(png.data()), png.size(), 128 * 128));
+    Picture picture;
+    std::string error;
+    ASSERT_TRUE(DrawPictureFile(source, QIM_FONT_FOLDER, &picture, &error)) << error;
+    EXPECT_TRUE(std::equal(picture.rgba.begin(), picture.rgba.end(), decoded.GetPixels()));
+
+    const std::string none = (dir / "none.json").string();
+    const char* missing[] = {"pictc", none.c_str(), QIM_FONT_FOLDER, out.c_str()};
+    std::ostringstream err2;
+    EXPECT_EQ(RunPictureTool(4, missing, err2), 1);
+    EXPECT_EQ(err2.str(), "pictc: " + none + ": cannot be opened\n");
+    std::ostringstream usage;
+    EXPECT_EQ(RunPictureTool(2, argv, usage), 2);
+    fs::remove_all(dir);
+}
+
+}  // namespace

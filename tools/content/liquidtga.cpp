@@ -1,0 +1,5 @@
+#include <iostream>
+
+#include "ContentTools.h"
+
+int main(int argc, char** argv) { return RunLiquidTga(std::vector<std::string>(argv + 1, argv + argc), std::cerr); }

@@ -1,0 +1,149 @@
+#include "Picture.h"
+
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "FontCompiler.h"
+#include "LevelPicture.h"
+#include "ShapeRaster.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr uint32_t kMaxSide = 2048;
+
+bool ReadSide(const json& source, const char* key, uint32_t* pSide, std::string* pError)
+{
+    if (!source.contains(key) || !source[key].is_number_unsigned() || source[key].get<uint64_t>() < 1 ||
+        source[key].get<uint64_t>() > kMaxSide) {
+        *pError = std::string("\"") + key + "\" is not a whole number from 1 to 2048";
+        return false;
+    }
+    *pSide = source[key].get<uint32_t>();
+    return true;
+}
+
+bool DrawText(const json& shape, const std::string& fontFolder, ShapeRaster* pRaster, std::string* pError)
+{
+    uint32_t colour = 0;
+    const char* keys[] = {"text", "font", "height", "x", "y"};
+    for (const char* key : keys)
+        if (!shape.contains(key)) {
+            *pError = std::string("a text lacks \"") + key + "\"";
+            return false;
+        }
+    if (!shape["text"].is_string() || !shape["font"].is_string() || shape["font"].get<std::string>().find('/') != std::string::npos) {
+        *pError = "a text's \"text\" is a string and its \"font\" a file name in the font folder";
+        return false;
+    }
+    if (!shape["height"].is_number_unsigned() || shape["height"].get<uint64_t>() < 4 || shape["height"].get<uint64_t>() > 255) {
+        *pError = "a text's \"height\" is 4 to 255 pixels";
+        return false;
+    }
+    if (!shape["x"].is_number() || !shape["y"].is_number()) {
+        *pError = "a text's \"x\" and \"y\" are numbers";
+        return false;
+    }
+    if (!ShapeRaster::InRange(shape["x"].get<double>(), pError) || !ShapeRaster::InRange(shape["y"].get<double>(), pError)) return false;
+    if (!shape.contains("colour") || !ShapeRaster::ReadColour(shape["colour"], &colour)) {
+        *pError = "a text without a colour [r, g, b] or [r, g, b, a] of 0 to 255";
+        return false;
+    }
+    const std::string align = shape.contains("align") ? ShapeRaster::ReadString(shape, "align") : "left";
+    if (align != "left" && align != "centre" && align != "right") {
+        *pError = "a text's \"align\" is \"left\", \"centre\" or \"right\"";
+        return false;
+    }
+    TextLine line;
+    if (!RenderTextLine(fontFolder + "/" + shape["font"].get<std::string>(), shape["height"].get<uint32_t>(),
+                        shape["text"].get<std::string>(), &line, pError))
+        return false;
+    double left = shape["x"].get<double>();
+    if (align == "centre") left -= line.width / 2.0;
+    if (align == "right") left -= line.width;
+    const int64_t x0 = static_cast<int64_t>(std::floor(left + 0.5)), y0 = static_cast<int64_t>(std::floor(shape["y"].get<double>() + 0.5));
+    for (uint32_t y = 0; y < line.height; ++y)
+        for (uint32_t x = 0; x < line.width; ++x)
+            if (const uint8_t c = line.coverage[size_t{y} * line.width + x]) pRaster->Blend(x0 + x, y0 + y, colour, c);
+    return true;
+}
+
+}  // namespace
+
+bool DrawPicture(const json& source, const std::string& fontFolder, Picture* pPicture, std::string* pError)
+{
+    if (!source.is_object()) {
+        *pError = "not a JSON object";
+        return false;
+    }
+    for (const auto& [key, value] : source.items())
+        if (key != "width" && key != "height" && key != "background" && key != "shapes") {
+            *pError = "unknown key \"" + key + "\"";
+            return false;
+        }
+    uint32_t width = 0, height = 0, background = 0;
+    if (!ReadSide(source, "width", &width, pError) || !ReadSide(source, "height", &height, pError)) return false;
+    if (source.contains("background") && !ShapeRaster::ReadColour(source["background"], &background)) {
+        *pError = "\"background\" is no colour";
+        return false;
+    }
+    const json shapes = source.value("shapes", json::array());
+    if (!shapes.is_array()) {
+        *pError = "\"shapes\" is no list";
+        return false;
+    }
+    ShapeRaster raster(width, height, background);
+    for (const json& shape : shapes) {
+        const bool text = ShapeRaster::ReadString(shape, "type") == "text";
+        if (text ? !DrawText(shape, fontFolder, &raster, pError) : !raster.Fill(json::array({shape}), 1, pError)) return false;
+    }
+    pPicture->width = width;
+    pPicture->height = height;
+    pPicture->rgba = raster.GetRgba();
+    return true;
+}
+
+bool DrawPictureFile(const std::string& path, const std::string& fontFolder, Picture* pPicture, std::string* pError)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    const json source = in ? json::parse(text.str(), nullptr, false) : json();
+    if (!in || source.is_discarded()) {
+        *pError = path + ": " + (in ? "not JSON" : "cannot be opened");
+        return false;
+    }
+    if (!DrawPicture(source, fontFolder, pPicture, pError)) {
+        *pError = path + ": " + *pError;
+        return false;
+    }
+    return true;
+}
+
+int RunPictureTool(int argc, const char* const* argv, std::ostream& err)
+{
+    if (argc != 4) {
+        err << "usage: pictc SOURCE FONT-FOLDER OUT.png\n  draws the picture SOURCE describes into the PNG file OUT.png\n";
+        return 2;
+    }
+    Picture picture;
+    std::string error;
+    std::vector<uint8_t> bytes;
+    if (!DrawPictureFile(argv[1], argv[2], &picture, &error)) {
+        err << "pictc: " << error << "\n";
+        return 1;
+    }
+    if (!LevelPicture::Encode(picture.rgba.data(), picture.width, picture.height, &bytes)) {
+        err << "pictc: " << argv[1] << ": libpng cannot encode the picture\n";
+        return 1;
+    }
+    std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
+    if (!out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
+        err << "pictc: " << argv[3] << ": cannot be written\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,34 @@
+// The picture tool pictc: flat pictures (the logos and other interface art) drawn from a JSON
+// source of shapes and lines of text. Shapes are those of the content tools' raster
+// (rectangles, circles, polygons: flat colours replacing what is under them); a "text" shape is
+// a line set through the font tool's FreeType sizing and blended over what is under it.
+//
+//   { "width": 256, "height": 128, "background": [0, 0, 0, 0],
+//     "shapes": [ { "type": "circle", "x": 64, "y": 64, "radius": 40, "colour": [250, 200, 40] },
+//                 { "type": "text", "text": "PELLUMS", "font": "DejaVuSans-Bold.ttf", "height": 40,
+//                   "x": 128, "y": 44, "align": "centre", "colour": [255, 255, 255] } ] }
+//
+// Coordinates are pixels from the top left; a text's (x, y) is the top of its line at its left
+// end, its middle ("align": "centre") or its right end ("right"). Fonts are files of the font
+// folder. The same source gives the same pixels every time.
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+struct Picture {
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // rows from the top, 4 bytes a pixel
+};
+
+// False with a reason for a source it refuses: sides of 1 to 2048 pixels, known shapes only.
+bool DrawPicture(const nlohmann::json& source, const std::string& fontFolder, Picture* pPicture, std::string* pError);
+// The source file read and drawn; its reasons start "FILE: ".
+bool DrawPictureFile(const std::string& path, const std::string& fontFolder, Picture* pPicture, std::string* pError);
+
+// pictc SOURCE FONT-FOLDER OUT.png: 0 on success, 1 with one line "pictc: SOURCE: reason" and
+// nothing written, 2 with the usage for a wrong command line.
+int RunPictureTool(int argc, const char* const* argv, std::ostream& err);

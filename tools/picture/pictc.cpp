@@ -1,0 +1,6 @@
+// The picture tool's program (no engine needed: it draws and encodes only).
+#include <iostream>
+
+#include "Picture.h"
+
+int main(int argc, char** argv) { return RunPictureTool(argc, argv, std::cerr); }
