@@ -2,10 +2,12 @@
 
 #include "ActivityMan.h"
 #include "AudioModule.h"
+#include "BackgroundMan.h"
 #include "BaseEntity.h"
 #include "BaseMesh.h"
 #include "BasePellumMesh.h"
 #include "BaseManager.h"
+#include "BaseTutorial.h"
 #include "Camera.h"
 #include "CameraMan.h"
 #include "CollidableEntity.h"
@@ -16,13 +18,18 @@
 #include "BubbleMan.h"
 #include "PCWater.h"
 #include "XCustomDraw.h"
+#include "CrateMan.h"
 #include "ExplosionMan.h"
 #include "GameDataClasses.h"
 #include "GameLogic.h"
+#include "GenericScreen.h"
+#include "HudMan.h"
 #include "LandscapeMan.h"
 #include "LandscapeModule.h"
+#include "LandscapeScreen.h"
 #include "MiscLogicData.h"
 #include "ParserMan.h"
+#include "PellumMan.h"
 #include "Player.h"
 #include "PlayerMan.h"
 #include "RawInputTranslator.h"
@@ -34,6 +41,7 @@
 #include "TurnLogic.h"
 #include "TextMan.h"
 #include "WaterMan.h"
+#include "WeaponMan.h"
 
 void QueueGameModuleClasses()
 {
@@ -83,4 +91,11 @@ void QueueGameModuleClasses()
 
     // The turns and the teams.
     for (QimClass* c : {TurnLogic::GetClassObject(), TeamLogic::GetClassObject()}) QimClass::QueueRegistration(c);
+
+    // The match's managers and screens that later subsystems fill in.
+    for (QimClass* c : {BackgroundMan::GetClassObject(), PellumMan::GetClassObject(), WeaponMan::GetClassObject(),
+                        CrateMan::GetClassObject(), HudMan::GetClassObject(), BaseTutorial::GetClassObject(),
+                        Tutorial1::GetClassObject(), Tutorial2::GetClassObject(), Tutorial3::GetClassObject(),
+                        LandscapeScreen::GetClassObject(), GenericScreen::GetClassObject()})
+        QimClass::QueueRegistration(c);
 }

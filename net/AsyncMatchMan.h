@@ -29,6 +29,8 @@ public:
         m_uLastSendResult = 0;
     }
     uint32_t GetLastSendResult() const { return m_uLastSendResult; }
+    // The device class of the other participant's device.
+    uint32_t GetOpponentDeviceKind() const { return m_uOpponentDeviceKind; }
     // The platform alias of participant n; empty when it has none.
     std::string GetPlayerAlias(uint32_t n) const { return n < m_PlayerAliases.size() ? m_PlayerAliases[n] : std::string(); }
     // One tick of the received turn per call (repeat counts consumed), null at its end.
@@ -51,6 +53,7 @@ public:
     uint32_t m_uLastSendResult = 0;
     int32_t m_nSends = 0;
     bool m_bSentMatchOver = false;
+    uint32_t m_uOpponentDeviceKind = 5;
     std::string m_MatchId;
     std::vector<tNetDataGramPadState> m_Received;
     std::vector<std::string> m_PlayerAliases;

@@ -10,6 +10,10 @@
 
 // Set while no network session is being set up or played.
 constexpr uint32_t kNetworkIdle = 1u << 0;
+
+class GameData;
+class TeamData;
+
 constexpr uint32_t kNetworkMatchOpen = 1u << 7;
 constexpr uint32_t kNetPlayerLocal = 2;
 // The player takes part in the match being started.
@@ -24,12 +28,19 @@ public:
     bool GetFlag(uint32_t flag) const { return (m_uFlags & flag) != 0; }
 
     const std::string& GetDisplayName() const { return m_displayName; }
+    uint32_t GetDeviceType() const { return m_uDeviceType; }
+    // The key of the player's team set-up in the session.
+    uint32_t GetPlayerKey() const { return m_uPlayerKey; }
 
     uint32_t m_uId = 0;
     uint32_t m_uFlags = 0;
     uint32_t m_uColourIndex = 0;
     uint32_t m_uSlotColour = 0;  // RGBA of the player's slot
     std::string m_displayName;
+    uint32_t m_uDeviceType = 5;  // the device class of the player's device
+    uint32_t m_uPlayerKey = 0;
+    // The team the player plays in the match; -1 until it is settled.
+    int32_t m_nTeamSlot = -1;
 };
 
 class NetworkMan {
@@ -72,6 +83,12 @@ public:
     void EndTurn() { ++m_nTurnsEnded; }
     uint32_t HasTurnOwner() const { return m_uHasTurnOwner; }
     void RequestSnapshot() { ++m_nSnapshotRequests; }
+    // The session's copy of the match set-up (null when the session has none) and the team
+    // set-up of each player by key.
+    GameData* GetMirrorGameData() const { return m_pMirrorGameData; }
+    TeamData* GetPlayerGameData(uint32_t key) const { return key < m_PlayerGameData.size() ? m_PlayerGameData[key] : nullptr; }
+    // This device has built its match; counted until sessions are built.
+    void LoadingComplete() { ++m_nLoadingComplete; }
 
     uint32_t m_uFlags = 0;
     tNetPlayer* m_pTurnPlayer = nullptr;
@@ -83,6 +100,9 @@ public:
     uint32_t m_nTurnsBegun = 0, m_nTurnsEnded = 0, m_nSnapshotRequests = 0;
     uint32_t m_uHasTurnOwner = 1;
     uint8_t m_uDueKind = 0;
+    GameData* m_pMirrorGameData = nullptr;
+    std::vector<TeamData*> m_PlayerGameData;
+    uint32_t m_nLoadingComplete = 0;
     std::deque<tNetDataGramPadState> m_Received;
     std::vector<tNetDataGramPadState> m_Sent;
 

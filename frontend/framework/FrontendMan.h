@@ -23,11 +23,14 @@ public:
     void PauseForInterruption() { ++m_nInterruptionPauses; }
 
     void RequestAutoSave() { ++m_nAutoSaves; }
+    // The screen that explains the Dodeda Zaziru; counted until it exists.
+    void OpenGoldenDonkeyUseScreen() { ++m_nGoldenDonkeyUseScreens; }
 
     std::vector<Stat> m_Results;
     uint32_t m_nAutoSaves = 0;
     uint32_t m_nResultsShown = 0;
     uint32_t m_nInterruptionPauses = 0;
+    uint32_t m_nGoldenDonkeyUseScreens = 0;
 
 private:
     static inline FrontendMan* s_pInstance = nullptr;

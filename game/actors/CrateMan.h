@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "BaseManager.h"
 #include "Freezable.h"
 
 class CollidableEntity;
@@ -13,7 +14,10 @@ class CollidableEntity;
 // A crate of the manager's pool, as far as the world freeze reaches it.
 class Crate : public Freezable {};
 
-class CrateMan {
+QIM_DECLARE_GUID(CLSID_CrateMan);
+
+class CrateMan : public BaseManager {
+    QIM_DECLARE_CLASS(CrateMan)
 public:
     static constexpr uint32_t kMaxRecorded = 64;
     static constexpr uint32_t kMaxCrates = 32;
@@ -54,6 +58,9 @@ public:
     int32_t m_nDropRow = 0, m_nDropSlot = -1;
     CollidableEntity* m_pDropCrate = nullptr;
     bool m_bCrateFalling = false;
+
+    void CloseParachute() { ++m_nParachutesClosed; }
+
     std::vector<Drop> m_Points;
     uint32_t m_uNextPoint = 0;
     bool m_bRefuse = false;
@@ -61,6 +68,7 @@ public:
     uint32_t m_uDropCount = 0;
     uint32_t m_auDrops[3] = {};
     Crate m_Crates[kMaxCrates];
+    int32_t m_nParachutesClosed = 0;
 
 private:
     static inline CrateMan* s_pInstance = nullptr;

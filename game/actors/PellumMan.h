@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BaseManager.h"
 #include "Freezable.h"
 
 constexpr uint32_t kPellumPlacingGirder = 0x100000;
@@ -59,6 +60,10 @@ public:
         m_uFlags &= ~kPellumInPlay;
     }
     int32_t GetLastWeapon() const { return m_nLastWeapon; }
+    // Clear while the creature is hidden from view (invisibility).
+    bool IsShown() const { return m_bShown; }
+    bool IsMidMove() const { return m_bMidMove; }
+    bool IsMidUtilityAction() const { return m_bMidUtilityAction; }
     void PutAwayWeapon() { ++m_nWeaponsPutAway; }
     void OnTurnTimeOut() { ++m_nTurnTimeOuts; }
     const float* GetPosition() const { return m_vPosition; }
@@ -74,6 +79,12 @@ public:
     int32_t m_nSurrenders = 0;
     int32_t m_nWeaponsPutAway = 0;
     int32_t m_nTurnTimeOuts = 0;
+    bool m_bShown = true;
+    bool m_bMidMove = false, m_bMidUtilityAction = false;
+    // Bridge-kit pieces laid this turn: the weapon panel stays shut until more than 4 are down.
+    int32_t m_nBridgeKitCount = 0;
+    // The creature's own aiming hides the targeting marker.
+    bool m_bHideReticle = false;
     std::string m_name;
     std::string m_speechBank, m_speechPackage;
     uint32_t m_Stats[kPellumStatCount] = {};
@@ -83,7 +94,10 @@ public:
     int32_t m_nSpeeches = 0;
 };
 
-class PellumMan {
+QIM_DECLARE_GUID(CLSID_PellumMan);
+
+class PellumMan : public BaseManager {
+    QIM_DECLARE_CLASS(PellumMan)
 public:
     PellumMan() { s_pInstance = this; }
     ~PellumMan() { s_pInstance = nullptr; }
@@ -140,6 +154,12 @@ public:
     }
     int32_t GetCurrentWeaponKind() const { return m_pCurrent ? m_nCurrentWeapon : -1; }
     int32_t GetCurrentUtilityKind() const { return m_nCurrentUtility; }
+    // The turn logic's routed input: the flags of the last call (bit 0 set: blocked), counted.
+    void HandleInput(uint32_t, uint32_t flags, uint32_t)
+    {
+        m_uInputFlags = flags;
+        ++m_nInputs;
+    }
 
     Pellum* m_pCurrent = nullptr;
     std::vector<Pellum*> m_Pellums;
@@ -152,6 +172,8 @@ public:
     int32_t m_nCurrentWeapon = 0;
     int32_t m_nCurrentUtility = -1;
     int32_t m_nTotemPasses = 0, m_nPoisonPasses = 0, m_nMarkedForDeathPasses = 0;
+    uint32_t m_uInputFlags = 0;
+    int32_t m_nInputs = 0;
 
 private:
     static inline PellumMan* s_pInstance = nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "BaseManager.h"
 #include "Freezable.h"
 
 constexpr int32_t kWeaponPoweringUp = 2;
@@ -17,11 +18,13 @@ class Weapon {
 public:
     void SetWeaponKind(int32_t kind) { m_nKind = kind; }
     void SetSingleShot() { m_bSingleShot = true; }
+    void Steal() { ++m_nSteals; }
 
     int32_t m_nFireState = 0;
     int32_t m_nKind = 0;
     bool m_bSingleShot = false;
     int32_t m_nShotsLeft = 2;  // shots of this turn still to fire
+    int32_t m_nSteals = 0;
 };
 
 // One burning flame of the weapon manager's pool.
@@ -35,7 +38,10 @@ struct Flame : Freezable {
 class Round : public Freezable {};
 class SentryGun : public Freezable {};
 
-class WeaponMan {
+QIM_DECLARE_GUID(CLSID_WeaponMan);
+
+class WeaponMan : public BaseManager {
+    QIM_DECLARE_CLASS(WeaponMan)
 public:
     static constexpr uint32_t kMaxFlames = 30;
     static constexpr uint32_t kMaxMines = 64;
@@ -52,7 +58,23 @@ public:
     void PlaceSentryGuns(uint32_t n) { m_uSentryGunsPlaced += n; }
     void PlaceMagnets(uint32_t n) { m_uMagnetsPlaced += n; }
     void ResetMagnetMode() { ++m_nMagnetResets; }
-    void ClearTarget() { ++m_nTargetClears; }
+    void ClearTarget()
+    {
+        m_bTargetSet = false;
+        ++m_nTargetClears;
+    }
+    void SetTarget(const float* p)
+    {
+        for (int i = 0; i < 3; ++i) m_vTarget[i] = p[i];
+        m_bTargetSet = true;
+    }
+    void CycleWeaponSetting() { ++m_nSettingCycles; }
+    // The turn logic's routed input: the flags of the last call (bit 0 set: blocked), counted.
+    void HandleInput(uint32_t, uint32_t flags, uint32_t)
+    {
+        m_uInputFlags = flags;
+        ++m_nInputs;
+    }
     void PauseGroundFlames() { ++m_nFlamePauses; }
     void RekindleGroundFlames() { ++m_nFlameRekindles; }
     // Whether the Vorsheen's meteors are falling.
@@ -68,6 +90,13 @@ public:
     bool m_bVorsheenInPlay = false;
     uint32_t m_uMinesPlaced = 0, m_uSentryGunsPlaced = 0, m_uMagnetsPlaced = 0;
     int32_t m_nMagnetResets = 0, m_nTargetClears = 0, m_nFlamePauses = 0, m_nFlameRekindles = 0;
+    // Set: air strikes come in from the right, flying left.
+    bool m_bAirStrikeLeft = false;
+    float m_vTarget[3] = {};
+    bool m_bTargetSet = false;
+    int32_t m_nSettingCycles = 0;
+    uint32_t m_uInputFlags = 0;
+    int32_t m_nInputs = 0;
 
 private:
     static inline WeaponMan* s_pInstance = nullptr;

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+class IXCamera;
+
 class PellumsPSPApp {
 public:
     static void WorldToScreen(const float* pWorld, float* pScreen)
@@ -49,4 +51,6 @@ public:
     static inline float s_fMusicVolume = 0.0f, s_fSfxVolume = 0.0f;
     static inline float s_fCx = 0.0f, s_fCy = 0.0f, s_fCz = 1.0f;
     static inline float s_fHalfWidth = 1.0f, s_fHalfHeight = 1.0f;
+    // The world layer's scene camera, which the match camera drives.
+    static inline IXCamera* s_pSceneCamera = nullptr;
 };

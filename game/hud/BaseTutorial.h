@@ -4,9 +4,14 @@
 #pragma once
 #include <cstdint>
 
+#include "BaseManager.h"
+
 #include "PadState.h"
 
-class BaseTutorial {
+QIM_DECLARE_GUID(CLSID_BaseTutorial);
+
+class BaseTutorial : public BaseManager {
+    QIM_DECLARE_CLASS(BaseTutorial)
 public:
     BaseTutorial() { s_pInstance = this; }
     ~BaseTutorial() { s_pInstance = nullptr; }
@@ -29,4 +34,19 @@ public:
 
 private:
     static inline BaseTutorial* s_pInstance = nullptr;
+};
+
+QIM_DECLARE_GUID(CLSID_Tutorial1);
+QIM_DECLARE_GUID(CLSID_Tutorial2);
+QIM_DECLARE_GUID(CLSID_Tutorial3);
+
+// The three lessons of the tutorial, each the plain tutorial until its steps are built.
+class Tutorial1 : public BaseTutorial {
+    QIM_DECLARE_CLASS(Tutorial1)
+};
+class Tutorial2 : public BaseTutorial {
+    QIM_DECLARE_CLASS(Tutorial2)
+};
+class Tutorial3 : public BaseTutorial {
+    QIM_DECLARE_CLASS(Tutorial3)
 };

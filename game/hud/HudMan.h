@@ -1,11 +1,23 @@
 // The heads-up display as the input and turn code see it, until it is built: the aiming cursor
-// on the 480 x 280 screen and whether it is shown, and the numbered elements, creature labels
-// and commentaries the turn logic shows and hides, remembered as bits and counts.
+// on the 480 x 280 screen and whether it is shown, the numbered elements, creature labels
+// and commentaries the turn logic shows and hides, and the weapon panel, remembered as bits
+// and counts.
 #pragma once
 #include <cstdint>
 #include <string>
 
-class HudMan {
+#include "BaseManager.h"
+
+QIM_DECLARE_GUID(CLSID_HudMan);
+
+struct PadState;
+
+// The hint values the turn input clears once the player has found the button they point at.
+constexpr uint32_t kHudHintWeaponPanel = 0;
+constexpr uint32_t kHudHintWeaponSetting = 1;
+
+class HudMan : public BaseManager {
+    QIM_DECLARE_CLASS(HudMan)
 public:
     HudMan() { s_pInstance = this; }
     ~HudMan() { s_pInstance = nullptr; }
@@ -45,6 +57,35 @@ public:
         ++m_nMessages;
     }
 
+    void ToggleCreatureLabels() { ++m_nLabelToggles; }
+    // The weapon panel shows the team's weapons; a touch on it gives the kind touched once
+    // (m_nPanelTouch, scripted by tests), else -1.
+    void ShowWeaponPanel(uint32_t team, int32_t lastWeapon, bool iPad)
+    {
+        m_bWeaponPanel = true;
+        m_uPanelTeam = team;
+        m_nPanelLastWeapon = lastWeapon;
+        m_bIPadPanel = iPad;
+        ++m_nPanelsShown;
+    }
+    void DismissWeaponPanel()
+    {
+        m_bWeaponPanel = false;
+        ++m_nPanelsDismissed;
+    }
+    int32_t WeaponPanelTouch(const PadState*, int32_t)
+    {
+        const int32_t kind = m_nPanelTouch;
+        m_nPanelTouch = -1;
+        return kind;
+    }
+
+    uint32_t m_aHints[2] = {1, 1};
+    int32_t m_nLabelToggles = 0;
+    bool m_bWeaponPanel = false, m_bIPadPanel = false;
+    uint32_t m_uPanelTeam = 0;
+    int32_t m_nPanelLastWeapon = -1, m_nPanelTouch = -1;
+    int32_t m_nPanelsShown = 0, m_nPanelsDismissed = 0;
     uint32_t m_uShown = 0;
     bool m_bAllShown = false;
     bool m_bPopup = false;

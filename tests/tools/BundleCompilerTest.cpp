@@ -336,7 +336,8 @@ TEST_F(BundleCompilerTest, EveryBuiltGameBundleLoadsByItsPathWithEveryDescriptor
     SetDefaultStorage(chain);
     for (uint32_t kind : {kResourceSpriteSet, kResourceText}) ASSERT_EQ(grm->SetPoolSize(kind, 2), S_OK);
     ASSERT_EQ(grm->LoadBundleStringTables("bundles:/BundleStrings.qim"), S_OK);
-    for (const char* c : {"LandscapeCreate", "LandscapeInstance"}) ASSERT_EQ(grm->RegisterCallback(c, nullptr), S_OK);
+    for (const char* c : {"LandscapeCreate", "LandscapeInstance", "CustomDrawCreate", "CustomDrawInstance"})
+        ASSERT_EQ(grm->RegisterCallback(c, nullptr), S_OK);
 
     const nlohmann::json manifest = nlohmann::json::parse(Read(QIM_CONTENT_SOURCE_DIR "/bundles/Bundles.json"));
     const std::map<std::string, uint32_t> kinds = {{"XSpriteSetDescriptor", kResourceSpriteSet},
@@ -356,7 +357,7 @@ TEST_F(BundleCompilerTest, EveryBuiltGameBundleLoadsByItsPathWithEveryDescriptor
         }
         ASSERT_EQ(grm->UnloadBundle(path.c_str()), S_OK);
     }
-    EXPECT_EQ(found, 7u);
+    EXPECT_EQ(found, 8u);
     SetDefaultStorage(nullptr);
     SetGameFolder(oldGameFolder);
 }

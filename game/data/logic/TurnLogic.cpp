@@ -14,6 +14,7 @@
 #include "NetiPhoneTrophies.h"
 #include "NetworkMan.h"
 #include "PellumMan.h"
+#include "PellumsPSPApp.h"
 #include "PlayerMan.h"
 #include "QimDebug.h"
 #include "StatsMan.h"
@@ -172,6 +173,7 @@ void TurnLogic::ReportStateDiff(const uint8_t* pA, const uint8_t* pB)
 
 void TurnLogic::PostRestore()
 {
+    if (m_Reticle.bLoaded) SetTeamColour(m_Reticle, PellumMan::GetCurrentPellum());
     // The restored landscape lacks what was stamped into it during the match.
     if (!g_pGameDataMan) return;
     const State& s = m_State;
@@ -184,14 +186,6 @@ void TurnLogic::PostRestore()
         default: break;
         }
     }
-}
-
-void TurnLogic::HandleInput(uint32_t, uint32_t, uint32_t)
-{
-    if (m_State.nCurrentPlayerId >= 0)
-        ReadGamePad(&m_Pads[0], kPadReadNormal, static_cast<uint32_t>(m_State.nCurrentPlayerId));
-    else
-        PadState::ClearHeld(&m_Pads[0]);
 }
 
 void TurnLogic::QueueStamp(uint8_t kind, uint8_t shape, float x, float y)
@@ -266,16 +260,7 @@ uint32_t TurnLogic::Update(uint32_t tick)
         break;
     case kTurnHotSeat: HotSeatTick(); break;
     case kTurnInTurn: InTurnTick(); break;
-    case kTurnTargeting:
-        // Placing the target point itself belongs to the turn input: a tap confirms it.
-        CheckTurnEnd();
-        if (s.uState != kTurnTargeting) break;
-        UpdateTimers();
-        if (m_Pads[0].uReleased & kPadTap) {
-            s.uFlags |= kTurnTargetConfirmed;
-            Enter(kTurnInTurn, 0);
-        }
-        break;
+    case kTurnTargeting: TargetingTick(); break;
     case kTurnWeaponFired: {
         CheckTurnEnd();
         if (s.uState != kTurnWeaponFired) break;
@@ -320,6 +305,13 @@ uint32_t TurnLogic::Update(uint32_t tick)
             g_pGameFlow->RequestTransition(1);
         break;
     default: break;
+    }
+    if (m_Reticle.bLoaded) {
+        float screen[3];
+        PellumsPSPApp::WorldToScreen(s.vTarget, screen);
+        m_Reticle.Place(screen);
+        const Pellum* p = PellumMan::GetCurrentPellum();
+        m_Reticle.bShown = !(p && p->m_bHideReticle);
     }
     if (m_bNetTag && !m_NetSnapshot.IsPending()) {
         WriteDebugOutput("TurnLogic registering snapshot callback");

@@ -9,6 +9,7 @@
 #include "BaseEntity.h"
 #include "GameSnapshot.h"
 #include "PadState.h"
+#include "TargetMarker.h"
 
 QIM_DECLARE_GUID(CLSID_TurnLogic);
 
@@ -47,6 +48,9 @@ constexpr uint32_t kTurnTargetingPending = 1u << 7;
 constexpr uint32_t kTurnReplayRecording = 1u << 8;
 constexpr uint32_t kTurnGoldenDonkeyArmed = 1u << 9;
 constexpr uint32_t kTurnGoldenDonkeyUsed = 1u << 10;
+
+// The panel team that shows the current team's own weapons; any other is a team to steal from.
+constexpr uint32_t kPanelOwnTeam = 0xFFFF;
 
 // Kinds of the stamp queue.
 constexpr uint8_t kStampGirder = 0;
@@ -190,6 +194,31 @@ public:
     void QueueBoomerangShape(uint8_t shape, float x, float y) { QueueStamp(kStampBoomerang, shape, x, y); }
     void OnAllPlayersLeft() {}
 
+    // The input values of a tick for the creatures (with the weapons) and the statistics: the
+    // incoming flags with bit 0 (blocked) set or cleared by the state.
+    struct InputRoute {
+        uint32_t uCreatures, uStats;
+    };
+    static InputRoute RouteInput(uint32_t state, bool computerPellum, uint32_t flags);
+
+    // The weapon panel and the Dodeda Zaziru.
+    void OpenWeaponPanel(uint32_t team);
+    void CloseWeaponPanel();
+    static uint32_t GetPanelTeam() { return s_uPanelTeam; }
+    // False without the save store; the fraction 0 to 1 of the period gone since the last use.
+    bool IsGoldenDonkeyCharged(float* pFraction) const;
+    void ArmGoldenDonkey();
+    void UseGoldenDonkey();
+    bool HasUsedGoldenDonkey() const;
+    bool HasSkippedWithGoldenDonkey() const;
+    // The clock the recharge reads, in seconds since 1970 (tests set their own; null restores
+    // the device clock).
+    using WallClock = double (*)();
+    static void SetWallClock(WallClock pfnClock);
+    // Whether the current weapon may be aimed at the point: Marked For Death and Steal need a
+    // creature near it, Teleport free room.
+    bool IsTargetValid(const float* pTarget) const;
+
     // Between turns.
     void PreTurn();
     void TurnHandingOver();
@@ -218,8 +247,13 @@ public:
     int32_t m_nTagTicks = 0;
     const char* m_pTagText = "";
     GameSnapshot m_NetSnapshot;
-    // This tick's pad of the turn owner.
+    // This tick's pad of the turn owner [0], the merged front-end pads [1] and the four
+    // front-end pads they merge [2..5].
     PadState m_Pads[6];
+    // The markers of the targeting; presentation, rebuilt by the next targeting.
+    TargetMarker m_Reticule{"newreticule"};
+    TargetMarker m_Reticle{"Reticle"};
+    TargetMarker m_Bombs{"BombsDropping"};
     uint32_t m_uReplayStep = 0;
     // The end of the turn, put back when the replay ends; and the touched ticks still allowed.
     GameSnapshot m_ReplaySnapshot;
@@ -243,6 +277,15 @@ private:
     void HotSeatTick();
     void InTurn();
     void InTurnTick();
+    void StartTargeting();
+    void TargetingTick();
+    void HandleTargetingInput();
+    void HandleWeaponPanelInput();
+    void ShowBombDirection();
+    // Whether the panel or the Dodeda Zaziru may come up for the creature and its weapon now.
+    bool CanChangeWeapon() const;
+    void ReleaseMarkers();
+    void SetTargetFromTouch(const int8_t* pAnalogue);
     void WeaponFired();
     void RetreatTime();
     void RetreatTimeTick();
@@ -260,4 +303,5 @@ private:
     TeamLogic* m_pTeamLogic = nullptr;  // a child task; the tree holds it
 
     static inline TurnLogic* s_pInstance = nullptr;
+    static inline uint32_t s_uPanelTeam = kPanelOwnTeam;
 };

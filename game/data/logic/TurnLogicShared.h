@@ -1,7 +1,19 @@
 // What the turn logic's files share: the match set-up it plays by and small helpers.
 #pragma once
+#include <initializer_list>
+
 #include "ActivityMan.h"
 #include "GameDataMan.h"
+#include "HudMan.h"
+
+// Effect samples of the turn's input: the panel's and the targeting's.
+constexpr int32_t kSampleCursorSelect = 14;
+constexpr int32_t kSampleShotgunReload = 49;
+constexpr int32_t kSampleTwang3 = 62;
+constexpr int32_t kSamplePellumSpring = 73;
+constexpr int32_t kSampleFeToggle = 89;
+constexpr int32_t kSampleFeNegative = 90;
+constexpr int32_t kSampleSteal = 126;
 
 // Bits of the creatures' turn-end state.
 constexpr uint32_t kTurnEndOver = 1u << 0;
@@ -18,6 +30,7 @@ inline LogicType TurnLogicType()
     return data ? data->GetLogicType() : kLogicTypeTurn;
 }
 inline bool IsCampaignLogic(LogicType type) { return type == kLogicTypeChallenge || type == kLogicTypeWarZone; }
+inline bool IsGoldenDonkeyMode() { return g_pGameDataMan && g_pGameDataMan->IsGoldenDonkeyMode(); }
 inline bool IsAnyActivity() { return g_pActivityMan && g_pActivityMan->GetActivityCount() != 0; }
 
 // Scheme seconds as whole milliseconds (truncated); 0 for what is not a time.
@@ -25,4 +38,21 @@ inline uint32_t SecondsToMs(float seconds)
 {
     const float ms = seconds * 1000.0f;
     return ms >= 0.0f && ms < 4.0e9f ? static_cast<uint32_t>(ms) : 0;
+}
+
+class Pellum;
+struct TargetMarker;
+// The marker in the creature's team colour (white without one).
+void SetTeamColour(TargetMarker& marker, const Pellum* pPellum);
+
+// HUD elements by number; nothing without a HUD.
+inline void Show(std::initializer_list<uint32_t> elements)
+{
+    if (HudMan* hud = HudMan::GetInstance())
+        for (uint32_t e : elements) hud->ShowElement(e);
+}
+inline void Hide(std::initializer_list<uint32_t> elements)
+{
+    if (HudMan* hud = HudMan::GetInstance())
+        for (uint32_t e : elements) hud->HideElement(e);
 }

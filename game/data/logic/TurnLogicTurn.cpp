@@ -41,18 +41,6 @@ bool Contains(const int32_t (&kinds)[N], int32_t kind)
     return false;
 }
 
-void Show(std::initializer_list<uint32_t> elements)
-{
-    if (HudMan* hud = HudMan::GetInstance())
-        for (uint32_t e : elements) hud->ShowElement(e);
-}
-
-void Hide(std::initializer_list<uint32_t> elements)
-{
-    if (HudMan* hud = HudMan::GetInstance())
-        for (uint32_t e : elements) hud->HideElement(e);
-}
-
 bool IsHuman(const Pellum* p) { return p && !p->IsAIControlled(); }
 
 uint32_t PellumIndex(const Pellum* p)
@@ -239,7 +227,7 @@ void TurnLogic::InTurnTick()
 
     if (s.uFlags & kTurnTargetingPending) {
         s.uFlags &= ~kTurnTargetingPending;
-        Enter(kTurnTargeting, 0);
+        StartTargeting();
         return;
     }
     const uint32_t fire = WeaponMan::GetInstance() ? WeaponMan::GetInstance()->GetFireState() : 0;
@@ -357,6 +345,7 @@ void TurnLogic::ApplyingWeapon()
     NetTag("ApplyingWeapon");
     s.uDeathStep = 5;
     Enter(kTurnApplyingWeapon, 5);
+    ReleaseMarkers();
     if (s.nSecondHealthCounter == 0 && s.nHealthCounter == 0)
         if (const TeamLogic* teams = TeamLogic::GetInstance())
             if (Pellum* enemy = teams->GetFirstEnemy(PellumMan::GetCurrentPellum())) enemy->PlaySpeech(30, 0, 0);  // "missed"
@@ -369,7 +358,9 @@ void TurnLogic::EndingTurn()
     NetTag("EndingTurn");
     if (NetworkMan* net = NetworkMan::GetInstance()) net->EndTurn();
     ClearCameraFollow();
-    s.uFlags &= ~(kTurnTargetConfirmed | kTurnWeaponPanelOpen);
+    s.uFlags &= ~kTurnTargetConfirmed;
+    ReleaseMarkers();
+    CloseWeaponPanel();
     if (WeaponMan* wm = WeaponMan::GetInstance()) wm->RekindleGroundFlames();
     Enter(kTurnEndingTurn, 3);
     Pellum* p = PellumMan::GetCurrentPellum();

@@ -9,6 +9,8 @@
 
 QIM_DECLARE_GUID(CLSID_GameLogic);
 
+class GameData;
+class LandscapeScreen;
 class NetworkMan;
 class tNetPlayer;
 
@@ -46,14 +48,21 @@ public:
     GameLogic();
     ~GameLogic();
 
+    // Zeroes the network players' records and creates the world.
     void Init() override;
     uint32_t Update(uint32_t gameTime) override;
+    // To the turn logic, the running tutorial and the landscape screen, each when it exists.
+    void HandleInput(uint32_t gameTime, uint32_t flags, uint32_t extra) override;
+    void Shutdown() override {}
     uint32_t SaveState(uint8_t* pBuffer) override;
     uint32_t LoadState(const uint8_t* pBuffer) override;
     bool CheckState(const uint8_t* pBuffer) override;
     uint32_t GetStateSize() override { return sizeof(State) + BaseEntity::GetStateSize(); }
 
     void RestartMatch();
+    // Every child stops but the camera, water, background and HUD managers; Resume wakes all.
+    void SuspendMatch();
+    void ResumeMatch();
     bool IsInStateSeven() const { return m_State.m_eState == kGameLogicRunning; }
     uint32_t GetState() const { return m_State.m_eState; }
 
@@ -74,13 +83,38 @@ public:
     // The welcome text followed by the begin-game text, two line breaks between them.
     static std::string GetWelcomeText(const char* pWelcomeKey);
 
+    // Process-wide, never cleared: the practice message and the survival intro show once a run.
+    static inline uint8_t s_bPracticeShown = 0;
+    static inline uint8_t s_bSurvivalIntroShown = 0;
+
     State m_State;
+    LandscapeScreen* m_pLandscapeScreen = nullptr;  // the child while it exists
     NetworkMan* m_pNetworkMan = nullptr;
+    uint8_t m_bGeneratingLandscape = 0;
     // Each team's results over the rounds of a series, which the turn logic adds to.
     struct TeamStats {
         uint32_t uRoundsPlayed, uWins, uDraws, uKills, uLosses;
     };
     TeamStats m_TeamStats[kMaxNetPlayers] = {};
+
+private:
+    // The world: activity, collisions, background, landscape, explosions, camera, and the
+    // landscape screen for a generated landscape; state 1.
+    void CreateWorld();
+    // A child made by class id, initialised and added; null when the class is missing.
+    TaskObject* AddChild(const GUID& clsid);
+    bool IsLandscapeReady() const;
+    // Practice and state 1: on to the players once the landscape is ready or the peers wait.
+    void ContinueToPlayers();
+    void WaitingNetworkPlay();
+    void WaitMessage();
+    void ShowMessage(const std::string& text);
+    // False when a network match has no set-up to play (the match is left).
+    bool BuildMatchTeams();
+    // The session's teams into its set-up, which becomes the current one.
+    bool BuildNetworkTeams(NetworkMan& net);
+    // The actors, the rules and the HUD; the recording or the replay; state 7.
+    void StartMatch();
 };
 
 // The one match logic (null outside a match).

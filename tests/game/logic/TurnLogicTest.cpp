@@ -230,7 +230,7 @@ TEST_F(TurnLogicTest, TheWaterRisesAfterEveryTurnByTheSchemesName)
         Start({{1}, {1}});
         ToInTurn();
         if (c.suddenDeath) S().uFlags |= kTurnSuddenDeath;
-        m_water.Init();
+        m_water.m_State.m_vLevel.y = m_water.m_State.m_vTargetLevel.y = WaterMan::kStartLevel;
         Turn().EndingTurn();
         ASSERT_TRUE(TickUntil(kTurnReplay));
         EXPECT_EQ(m_water.m_State.m_vTargetLevel.y, 45.0f + 10.0f * float(c.rises));

@@ -52,7 +52,7 @@ TEST_F(GameLogicTest, StateBlockAndItsCheck)
     uint32_t w[41];
     std::memcpy(w, buf, 164);
     EXPECT_EQ(w[0], kStateGuardWord);
-    EXPECT_EQ(w[1], 0u);
+    EXPECT_EQ(w[1], uint32_t{kGameLogicWaitLandscape}) << "the world is made at once";
     EXPECT_EQ(w[2], kStateGuardWord);
     EXPECT_EQ(w[4], kStateGuardWord);
     for (int r = 0; r < 4; ++r) {
@@ -154,7 +154,7 @@ TEST_F(GameLogicTest, RestartWaitsForTheNetworkThenClearsTheMatch)
     EXPECT_EQ(m_logic->GetState(), uint32_t{kGameLogicRestartClear});
     EXPECT_EQ(m_net.m_nStartGameRequests, 1u);
     m_logic->Update(0);  // the peers have not allowed it yet
-    EXPECT_EQ(m_logic->GetFirstChild(), child);
+    EXPECT_EQ(child->GetParent(), m_logic.get());
     m_net.m_uFlags = kNetworkMatchOpen | (1u << 9);
     m_logic->Update(0);
     EXPECT_EQ(m_logic->GetState(), uint32_t{kGameLogicCreateWorld});

@@ -30,13 +30,14 @@ protected:
     void SetUp() override
     {
         LiquidsTest::SetUp();
-        m_grm = NewMeshResourceManager();
+        m_grm = NewMeshResourceManager(WaterMan::kSplashCount);
         ASSERT_TRUE(m_grm);
     }
     void TearDown() override
     {
         m_water = nullptr;
         m_grm = nullptr;
+        ReleaseMeshBundleState();
         LiquidsTest::TearDown();
     }
     static XMath::XVector3f Position(BaseMesh* pSplash)

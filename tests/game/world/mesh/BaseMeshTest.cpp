@@ -4,9 +4,7 @@
 #include "Qimmo.h"
 #include "MeshBundle.h"
 #include "SaveStore.h"
-#include "XActionClass.h"
 #include "XNode.h"
-#include "XStateManager.h"
 #include "XTransform.h"
 
 void BaseMeshTest::QueueTestClasses()
@@ -28,8 +26,7 @@ void BaseMeshTest::TearDown()
 {
     m_meshes.clear();
     m_grm = nullptr;
-    XActionClass::ReleaseClassTables();
-    XStateManagerSingleton::Stop();
+    ReleaseMeshBundleState();
     SaveStore::Reset();
     SetDeviceType(5);
     GameTest::TearDown();

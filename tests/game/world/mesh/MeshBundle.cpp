@@ -11,6 +11,7 @@
 #include "XAnimClipLibrary.h"
 #include "XAnimData.h"
 #include "SceneModule.h"
+#include "XActionClass.h"
 #include "XBinaryObjectOut.h"
 #include "XCullSortAction.h"
 #include "XGeoSet.h"
@@ -22,6 +23,7 @@
 #include "XNullDescriptor.h"
 #include "XShader.h"
 #include "XShape.h"
+#include "XStateManager.h"
 #include "XVertexDataSet.h"
 #include "XTransform.h"
 
@@ -189,12 +191,12 @@ void QueueMeshBundleClasses()
     QimClass::QueueRegistration(XMemoryStream::GetClassObject());
 }
 
-QimPtr<XGraphicalResourceManager> NewMeshResourceManager()
+QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes)
 {
     QimPtr<IUnknown> made = QimCreateInstance(CLSID_XGraphicalResourceManager);
     QimPtr<XGraphicalResourceManager> grm =
         static_cast<XGraphicalResourceManager*>(static_cast<IXGraphicalResourceManager*>(made.get()));
-    if (!grm || grm->SetPoolSize(kResourceMesh, 8) != S_OK || grm->SetPoolSize(kResourceNull, 2) != S_OK) return nullptr;
+    if (!grm || grm->SetPoolSize(kResourceMesh, meshes) != S_OK || grm->SetPoolSize(kResourceNull, 2) != S_OK) return nullptr;
     QimPtr<IUnknown> cull = QimCreateInstance(CLSID_XCullSortAction);
     void* p = nullptr;
     if (!cull || cull->QueryInterface(IID_IXCullSortAction, &p) < 0) return nullptr;
@@ -205,4 +207,10 @@ QimPtr<XGraphicalResourceManager> NewMeshResourceManager()
         grm->LoadBundleEx("meshes", bundle.data(), static_cast<uint32_t>(bundle.size())) != S_OK)
         return nullptr;
     return grm;
+}
+
+void ReleaseMeshBundleState()
+{
+    XActionClass::ReleaseClassTables();
+    XStateManagerSingleton::Stop();
 }

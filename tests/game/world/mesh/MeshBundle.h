@@ -28,6 +28,8 @@ float ModelMark(const char* pName);
 
 // The scene classes the bundle's objects need, queued for registration.
 void QueueMeshBundleClasses();
-// A graphical resource manager with room for eight meshes, holding the bundle; null when it
+// A graphical resource manager with room for that many meshes, holding the bundle; null when it
 // cannot start or load.
-QimPtr<XGraphicalResourceManager> NewMeshResourceManager();
+QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes = 8);
+// Lets go of the action tables and state manager the manager's actions made.
+void ReleaseMeshBundleState();

@@ -1,0 +1,29 @@
+// libFuzzer target: arbitrary bytes as the turn owner's pads (a peer's, in network play) while
+// the target point of a targeted weapon is placed, steered, touched and confirmed.
+#include "AppModule.h"
+#include "GameModule.h"
+#include "QimCoreModule.h"
+#include "QimEngine.h"
+#include "TargetingPadsFuzzInput.h"
+#include "XCtrModule.h"
+#include "XMathModule.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    QueueBaseModuleClasses();
+    RegisterBaseUnit();
+    QueueMathModuleClasses();
+    RegisterMathUnit();
+    QueueCtrModuleClasses();
+    RegisterCtrUnit();
+    QueueAppModuleClasses();
+    RegisterAppUnit();
+    QueueGameModuleClasses();
+    return QimInitialise(0) == S_OK ? 0 : 1;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
+{
+    RunTargetingPadsFuzzInput(pData, size);
+    return 0;
+}

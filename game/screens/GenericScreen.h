@@ -1,0 +1,52 @@
+// The front end's message screen, as the match logic sees it until the front-end screens are
+// built: message boxes by id with their text and position, shown until removed or answered;
+// Answer stands for the player's press of a box's button.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BaseEntity.h"
+
+QIM_DECLARE_GUID(CLSID_GenericScreen);
+
+class GenericScreen : public BaseEntity {
+    QIM_DECLARE_CLASS(GenericScreen)
+public:
+    struct Message {
+        std::string id, text;
+        float x, y;
+    };
+
+    GenericScreen() { s_pInstance = this; }
+    ~GenericScreen() { s_pInstance = nullptr; }
+    static GenericScreen* GetInstance() { return s_pInstance; }
+
+    void AddMessage(const char* pId, const std::string& text, float x, float y)
+    {
+        m_Messages.push_back({pId, text, x, y});
+        ++m_nAdded;
+    }
+    void RemoveMessage(const char* pId) { std::erase_if(m_Messages, [&](const Message& m) { return m.id == pId; }); }
+    // The button pressed on the box (0 none); taking it clears it.
+    int32_t TakeResult(const char* pId)
+    {
+        if (m_resultId != pId) return 0;
+        m_resultId.clear();
+        return std::exchange(m_nResult, 0);
+    }
+    bool IsShowingMessage() const { return !m_Messages.empty(); }
+    void Answer(const char* pId, int32_t button)
+    {
+        RemoveMessage(pId);
+        m_resultId = pId, m_nResult = button;
+    }
+
+    std::vector<Message> m_Messages;
+    int32_t m_nAdded = 0;
+
+private:
+    std::string m_resultId;
+    int32_t m_nResult = 0;
+    static inline GenericScreen* s_pInstance = nullptr;
+};

@@ -1,0 +1,8 @@
+#include "BackgroundMan.h"
+
+QIM_DEFINE_GUID(CLSID_BackgroundMan, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x41, 0x29);
+
+QIM_BEGIN_INTERFACE_MAP(BackgroundMan)
+QIM_CHAIN_ENTRY(BaseManager)
+QIM_END_INTERFACE_MAP()
+QIM_IMPLEMENT_TASK_CLASS(BackgroundMan, BaseManager, &CLSID_BackgroundMan)

@@ -1,0 +1,374 @@
+// The match logic assembling a match: the world, the wait for the landscape and the players,
+// the welcome messages, the actors and rules, the network teams, suspension and restart.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ActivityMan.h"
+#include "BackgroundMan.h"
+#include "BaseTutorial.h"
+#include "CameraMan.h"
+#include "CollisionMan.h"
+#include "CrateMan.h"
+#include "ExplosionMan.h"
+#include "GameDataManTest.h"
+#include "GameFlow.h"
+#include "GameLogic.h"
+#include "GenericScreen.h"
+#include "HudMan.h"
+#include "LandscapeMan.h"
+#include "LandscapeScreen.h"
+#include "MiscLogicData.h"
+#include "NetworkMan.h"
+#include "PellumMan.h"
+#include "ReplayMan.h"
+#include "StatsMan.h"
+#include "TurnLogic.h"
+#include "WeaponMan.h"
+#include "iPhoneLandscape.h"
+
+namespace {
+
+using Classes = std::vector<QimClass*>;
+
+const Classes kWorld = {ActivityMan::GetClassObject(),  CollisionMan::GetClassObject(),
+                        BackgroundMan::GetClassObject(), LandscapeMan::GetClassObject(),
+                        ExplosionMan::GetClassObject(),  CameraMan::GetClassObject()};
+const Classes kActors = {PellumMan::GetClassObject(), WeaponMan::GetClassObject(), StatsMan::GetClassObject(),
+                         MiscLogicData::GetClassObject(), CrateMan::GetClassObject()};
+
+const Classes kTurnMatchEnd = {TurnLogic::GetClassObject(), HudMan::GetClassObject()};
+
+Classes operator+(Classes a, const Classes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class MatchStart : public GameDataManTest {
+protected:
+    void SetUp() override
+    {
+        GameDataManTest::SetUp();
+        SetDeviceType(5);
+        MakeStore();
+        Man().SetupQuickGame(kGameBeginner, 0);
+        Game().SetLevelType(kLevelTypeImageFile);
+        Game().SetLogicType(kLogicTypeTurn);
+        GameLogic::s_bPracticeShown = GameLogic::s_bSurvivalIntroShown = 0;
+        m_root = Make("root");
+        GameTest::Man().SetRoot(m_root);
+    }
+    void TearDown() override
+    {
+        m_logic = nullptr;
+        GameTest::Man().ClearRoot();
+        m_root = nullptr;
+        iPhoneLandscape::ResetPixelBuffer();
+        GameDataManTest::TearDown();
+    }
+    // The match logic as the game flow makes it: initialised at once, then under the root.
+    void Begin()
+    {
+        m_logic = static_cast<GameLogic*>(CreateTaskObject(CLSID_GameLogic));
+        ASSERT_TRUE(m_logic);
+        m_logic->Init();
+        ASSERT_EQ(GameTest::Man().AddTask(m_root, m_logic.get()), S_OK);
+    }
+    uint32_t Step()
+    {
+        m_logic->Update(0);
+        return m_logic->GetState();
+    }
+    Classes Children() const
+    {
+        Classes c;
+        for (TaskObject* t = m_logic->GetFirstChild(); t; t = t->GetNextSibling()) c.push_back(t->GetClass());
+        return c;
+    }
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> texts;
+        if (GenericScreen* screen = GenericScreen::GetInstance())
+            for (const GenericScreen::Message& m : screen->m_Messages) texts.push_back(m.id + ":" + m.text);
+        return texts;
+    }
+
+    TestGameTask* m_root = nullptr;
+    QimPtr<GameLogic> m_logic;
+};
+
+TEST_F(MatchStart, APictureLevelBuildsTheWorldThenTheMatchAtTheNextTicks)
+{
+    Begin();
+    EXPECT_EQ(Children(), kWorld);
+    EXPECT_EQ(m_logic->GetState(), uint32_t{kGameLogicWaitLandscape});
+    EXPECT_EQ(m_logic->m_pLandscapeScreen, nullptr);
+    EXPECT_EQ(Step(), uint32_t{kGameLogicWaitPlayers});
+    EXPECT_EQ(Step(), uint32_t{kGameLogicRunning});
+    EXPECT_TRUE(m_logic->IsInStateSeven());
+    EXPECT_EQ(Children(), kWorld + kActors + kTurnMatchEnd);
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_NE(CameraMan::GetInstance(), nullptr);
+    EXPECT_EQ(CameraMan::GetInstance()->GetCamera()->m_uZoomLevel, 1u);
+}
+
+TEST_F(MatchStart, AGeneratedLandscapeWaitsForItsScreen)
+{
+    Game().SetLevelType(kLevelTypeQuickRand);
+    Game().SetRandLandSeed(0);
+    NetworkMan net;
+    Begin();
+    EXPECT_EQ(Children(), kWorld + Classes(1, LandscapeScreen::GetClassObject()));
+    LandscapeScreen* screen = m_logic->m_pLandscapeScreen;
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(LandscapeScreen::s_nLastGeneration, -1);
+    m_logic->HandleInput(0, 0, 0);
+    EXPECT_EQ(screen->m_nInputs, 1);
+    EXPECT_EQ(Step(), uint32_t{kGameLogicWaitLandscape});
+    screen->m_bGenerated = 1;
+    EXPECT_EQ(Step(), uint32_t{kGameLogicWaitLandscape}) << "both ready bytes";
+    screen->m_bAccepted = 1;
+    EXPECT_EQ(Step(), uint32_t{kGameLogicWaitPlayers});
+    EXPECT_EQ(net.m_nLoadingComplete, 1u);
+    net.m_uFlags = 1u << 1;  // busy
+    EXPECT_EQ(Step(), uint32_t{kGameLogicWaitPlayers});
+    net.m_uFlags = 0;  // neither host nor idle
+    EXPECT_EQ(Step(), uint32_t{kGameLogicWaitPlayers});
+    net.m_uFlags = kNetworkIdle;
+    EXPECT_EQ(Step(), uint32_t{kGameLogicRunning});
+    EXPECT_EQ(m_logic->m_pLandscapeScreen, nullptr);
+    EXPECT_EQ(LandscapeScreen::GetInstance(), nullptr) << "removed and released";
+    EXPECT_EQ(Children(), kWorld + kActors + kTurnMatchEnd);
+}
+
+TEST_F(MatchStart, APeerWaitingMovesOnWithoutTheLandscape)
+{
+    Game().SetLevelType(kLevelTypeElectRand);
+    NetworkMan net;
+    net.m_uFlags = kNetworkMatchOpen | (1u << 5);
+    Begin();
+    EXPECT_EQ(Step(), uint32_t{kGameLogicWaitLandscape});
+    net.m_uFlags = kNetworkMatchOpen;
+    EXPECT_EQ(Step(), uint32_t{kGameLogicWaitPlayers});
+    EXPECT_EQ(net.m_nLoadingComplete, 0u);
+}
+
+TEST_F(MatchStart, ThePracticeMessageShowsOncePerRunAndARestartRebuildsTheWorld)
+{
+    Game().SetLogicType(kLogicTypeFireingRange);
+    Begin();
+    EXPECT_EQ(Step(), uint32_t{kGameLogicMessage});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"GameLogic:FEText.PracticeText"});
+    ASSERT_NE(GenericScreen::GetInstance(), nullptr);
+    EXPECT_EQ(GenericScreen::GetInstance()->GetParent(), m_root) << "made under the root";
+    EXPECT_EQ(Step(), uint32_t{kGameLogicMessage});
+    GenericScreen::GetInstance()->Answer("GameLogic", 1);
+    EXPECT_EQ(Step(), uint32_t{kGameLogicWaitPlayers});
+    EXPECT_EQ(Step(), uint32_t{kGameLogicRunning});
+
+    m_logic->RestartMatch();
+    EXPECT_EQ(m_logic->GetState(), uint32_t{kGameLogicRestartWait});
+    EXPECT_EQ(Step(), uint32_t{kGameLogicRestartClear});
+    EXPECT_EQ(Step(), uint32_t{kGameLogicCreateWorld});
+    EXPECT_TRUE(Children().empty());
+    EXPECT_EQ(Step(), uint32_t{kGameLogicWaitLandscape});
+    EXPECT_EQ(Children(), kWorld);
+    EXPECT_EQ(Step(), uint32_t{kGameLogicWaitPlayers}) << "no second practice message";
+    EXPECT_EQ(GenericScreen::GetInstance()->m_nAdded, 1);
+}
+
+TEST_F(MatchStart, WelcomeMessagesByLogicAndChallenge)
+{
+    struct Case {
+        LogicType logic;
+        uint32_t challenge;
+        bool soakTest;
+        const char* message;  // null: the match starts at once
+    };
+    const Case cases[] = {
+        {kLogicTypeChallenge, 6, false, "GameLogic:FEText.MedievalWelcome\\n\\nFEText.BeginGame"},
+        {kLogicTypeChallenge, 0, false, "GameLogic:FEText.ManhattanWelcome\\n\\nFEText.BeginGame"},
+        {kLogicTypeChallenge, 7, false, nullptr},
+        {kLogicTypeChallenge, 6, true, nullptr},
+        {kLogicTypeSurvival, 0, false, "GameLogic:FEText.SurvivalIntro"},
+        {kLogicTypeSurvival, 0, false, nullptr},  // once per run
+        {kLogicTypeWarZone, 0, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.logic << " " << c.challenge << " " << c.soakTest);
+        if (GenericScreen* screen = GenericScreen::GetInstance()) screen->m_Messages.clear();
+        Game().SetLogicType(c.logic);
+        Game().SetCurrentChallenge(c.challenge);
+        Game().SetCheatMask(static_cast<CheatEnum>(c.soakTest ? 1u << 13 : 0));
+        if (m_logic) GameTest::Man().RemoveTask(m_root, m_logic.get());
+        m_logic = nullptr;
+        Begin();
+        Step();
+        if (!c.message) {
+            EXPECT_EQ(Step(), uint32_t{kGameLogicRunning});
+            EXPECT_TRUE(Messages().empty());
+            continue;
+        }
+        EXPECT_EQ(Step(), uint32_t{kGameLogicMessage});
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(Children(), kWorld) << "the actors wait for the message";
+        GenericScreen::GetInstance()->Answer("GameLogic", 1);
+        EXPECT_EQ(Step(), uint32_t{kGameLogicRunning});
+    }
+}
+
+TEST_F(MatchStart, TheMatchLogicByLogicTypeAndLevelCode)
+{
+    struct Case {
+        LogicType logic;
+        uint32_t code;
+        QimClass* rules;  // null: none
+    };
+    const Case cases[] = {
+        {kLogicTypeTurn, 0, TurnLogic::GetClassObject()},    {kLogicTypeFireingRange, 0, TurnLogic::GetClassObject()},
+        {kLogicTypeTutorial, 0, Tutorial1::GetClassObject()}, {kLogicTypeTutorial, 1, Tutorial2::GetClassObject()},
+        {kLogicTypeTutorial, 2, Tutorial3::GetClassObject()}, {kLogicTypeTutorial, 3, BaseTutorial::GetClassObject()},
+        {static_cast<LogicType>(9), 0, nullptr},
+    };
+    GameLogic::s_bPracticeShown = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.logic << " " << c.code);
+        Game().SetLogicType(c.logic);
+        Game().SetLevelCode(c.code);
+        if (m_logic) GameTest::Man().RemoveTask(m_root, m_logic.get());
+        m_logic = nullptr;
+        Begin();
+        Step();
+        EXPECT_EQ(Step(), uint32_t{kGameLogicRunning});
+        Classes expected = kWorld + kActors;
+        if (c.rules) expected.push_back(c.rules);
+        expected.push_back(HudMan::GetClassObject());
+        EXPECT_EQ(Children(), expected);
+    }
+}
+
+TEST_F(MatchStart, SuspendKeepsTheViewRunning)
+{
+    Begin();
+    Step();
+    Step();
+    m_logic->SuspendMatch();
+    for (TaskObject* t = m_logic->GetFirstChild(); t; t = t->GetNextSibling()) {
+        const bool awake = t->GetClass() == CameraMan::GetClassObject() ||
+                           t->GetClass() == BackgroundMan::GetClassObject() || t->GetClass() == HudMan::GetClassObject();
+        EXPECT_EQ(t->m_bSuspended, awake ? 0 : 1);
+    }
+    m_logic->ResumeMatch();
+    for (TaskObject* t = m_logic->GetFirstChild(); t; t = t->GetNextSibling()) EXPECT_EQ(t->m_bSuspended, 0);
+}
+
+TEST_F(MatchStart, IndestructibleLandAndTheRecording)
+{
+    QimPtr<ReplayMan> replay(static_cast<ReplayMan*>(CreateTaskObject(CLSID_ReplayMan)));
+    replay->Init();
+    for (bool destructible : {true, false}) {
+        SCOPED_TRACE(destructible);
+        Man().GetCurrentScheme()->SetDestructibleLand(destructible);
+        if (m_logic) GameTest::Man().RemoveTask(m_root, m_logic.get());
+        m_logic = nullptr;
+        Begin();
+        Step();
+        Step();
+        ASSERT_NE(g_pLandscapeMan, nullptr);
+        EXPECT_EQ(g_pLandscapeMan->GetLandscape()->GetFlags() & 1u, destructible ? 0u : 1u);
+        EXPECT_TRUE(replay->IsRecording());
+        EXPECT_TRUE(GameTest::Man().IsRequestPending()) << "the first snapshot of the match";
+    }
+}
+
+TEST_F(MatchStart, AResumedMatchRegeneratesItsLandscapeAndReplays)
+{
+    QimPtr<ReplayMan> replay(static_cast<ReplayMan*>(CreateTaskObject(CLSID_ReplayMan)));
+    replay->Init();
+    Man().GetDebug().nLoadReplay = 1;
+    Begin();
+    EXPECT_EQ(Game().GetLevelType(), kLevelTypeFixedRand);
+    ASSERT_NE(m_logic->m_pLandscapeScreen, nullptr);
+    m_logic->m_pLandscapeScreen->m_bGenerated = m_logic->m_pLandscapeScreen->m_bAccepted = 1;
+    EXPECT_EQ(Step(), uint32_t{kGameLogicWaitPlayers});
+    EXPECT_EQ(Step(), uint32_t{kGameLogicRunning});
+    EXPECT_TRUE(replay->IsPlaying());
+    Man().GetDebug().nLoadReplay = 0;
+}
+
+class NetworkMatchStart : public MatchStart {
+protected:
+    void SetUp() override
+    {
+        MatchStart::SetUp();
+        m_net.m_uFlags = kNetworkMatchOpen | kNetworkIdle;
+        m_mirror = QimPtr<GameData>(CreateDataObject<GameData>());
+        m_mirror->SetScheme(Man().GetCurrentScheme());
+        m_mirror->SetLevelType(kLevelTypeImageFile);
+    }
+    void TearDown() override
+    {
+        m_logic = nullptr;
+        m_net.m_pMirrorGameData = nullptr;
+        m_net.m_PlayerGameData.clear();
+        m_teams.clear();
+        m_mirror = nullptr;
+        MatchStart::TearDown();
+    }
+    void Join(std::initializer_list<uint32_t> ids)
+    {
+        m_players.clear();
+        m_teams.clear();
+        for (uint32_t id : ids) {
+            m_players.push_back({id, kNetPlayerInMatch, 0, 0, {}, static_cast<uint32_t>(m_players.size()), -1});
+            m_teams.push_back(Man().CreateTeamData(0, static_cast<uint32_t>(m_teams.size()), false, 0));
+            m_teams.back()->SetNumPellums(2 + static_cast<uint32_t>(m_teams.size()));
+        }
+        for (tNetPlayer& p : m_players) m_net.m_Players.push_back(&p);
+        for (QimPtr<TeamData>& t : m_teams) m_net.m_PlayerGameData.push_back(t.get());
+    }
+
+    NetworkMan m_net;
+    QimPtr<GameData> m_mirror;
+    std::vector<tNetPlayer> m_players;
+    std::vector<QimPtr<TeamData>> m_teams;
+};
+
+TEST_F(NetworkMatchStart, TheSessionsPlayersBecomeTeamsByDescendingId)
+{
+    Join({5, 9, 7});
+    m_net.m_pMirrorGameData = m_mirror.get();
+    Begin();
+    Step();
+    Step();
+    std::vector<std::string> names;
+    std::vector<uint32_t> ids;
+    for (uint32_t t = 0; t < m_mirror->m_Team.GetCount(); ++t) {
+        names.push_back(m_mirror->m_Team[t]->GetTeamName().c_str());
+        ids.push_back(m_mirror->m_Team[t]->GetPlayerID());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Team 9", "Team 7", "Team 5"}));
+    EXPECT_EQ(ids, (std::vector<uint32_t>{9, 7, 5}));
+    EXPECT_EQ(m_mirror->GetNumPellums(), 4u + 5u + 3u);
+    // Slots in the order of play.
+    EXPECT_EQ(m_players[1].m_nTeamSlot, 0);
+    EXPECT_EQ(m_players[2].m_nTeamSlot, 1);
+    EXPECT_EQ(m_players[0].m_nTeamSlot, 2);
+    EXPECT_EQ(m_logic->m_State.m_NetPlayers[0].uId, 9u);
+}
+
+TEST_F(NetworkMatchStart, WithoutGameDataTheMatchIsLeft)
+{
+    Join({5, 9});
+    GameFlow flow;
+    Begin();
+    Step();
+    EXPECT_EQ(Step(), uint32_t{kGameLogicIdle});
+    EXPECT_EQ(flow.m_nTransition, 1);
+    EXPECT_EQ(Children(), kWorld) << "no match started";
+    EXPECT_EQ(Step(), uint32_t{kGameLogicIdle});
+}
+
+}  // namespace
