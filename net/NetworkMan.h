@@ -37,10 +37,10 @@ public:
     uint32_t m_uColourIndex = 0;
     uint32_t m_uSlotColour = 0;  // RGBA of the player's slot
     std::string m_displayName;
-    uint32_t m_uDeviceType = 5;  // the device class of the player's device
     uint32_t m_uPlayerKey = 0;
     // The team the player plays in the match; -1 until it is settled.
     int32_t m_nTeamSlot = -1;
+    uint32_t m_uDeviceType = 5;  // the device class of the player's device
 };
 
 class NetworkMan {
