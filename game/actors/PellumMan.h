@@ -155,7 +155,7 @@ public:
     int32_t GetCurrentWeaponKind() const { return m_pCurrent ? m_nCurrentWeapon : -1; }
     int32_t GetCurrentUtilityKind() const { return m_nCurrentUtility; }
     // The turn logic's routed input: the flags of the last call (bit 0 set: blocked), counted.
-    void HandleInput(uint32_t, uint32_t flags, uint32_t)
+    void HandleInput(uint32_t, uint32_t flags, uint32_t) override
     {
         m_uInputFlags = flags;
         ++m_nInputs;

@@ -70,7 +70,7 @@ public:
     }
     void CycleWeaponSetting() { ++m_nSettingCycles; }
     // The turn logic's routed input: the flags of the last call (bit 0 set: blocked), counted.
-    void HandleInput(uint32_t, uint32_t flags, uint32_t)
+    void HandleInput(uint32_t, uint32_t flags, uint32_t) override
     {
         m_uInputFlags = flags;
         ++m_nInputs;

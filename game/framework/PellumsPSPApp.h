@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-class IXCamera;
+struct IXCamera;
 
 class PellumsPSPApp {
 public:
