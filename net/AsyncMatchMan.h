@@ -18,6 +18,17 @@ public:
     std::string GetSnapshotFolder() const { return "AsyncSnapshots/" + m_MatchId; }
 
     bool IsCurrentPellumLocal() const { return m_bCurrentPellumLocal; }
+    // 0 unknown, 1 this device's turn, 2 the opponent's.
+    uint32_t GetOverallMatchState() const { return m_uOverallMatchState; }
+    // Sends the turn just played (with the match's end when it is over); the result comes
+    // later: 1 sent, 2 failed, anything else still going.
+    void SendTurn(bool matchOver)
+    {
+        ++m_nSends;
+        m_bSentMatchOver = matchOver;
+        m_uLastSendResult = 0;
+    }
+    uint32_t GetLastSendResult() const { return m_uLastSendResult; }
     // The device class of the other participant's device.
     uint32_t GetOpponentDeviceKind() const { return m_uOpponentDeviceKind; }
     // The platform alias of participant n; empty when it has none.
@@ -38,6 +49,10 @@ public:
     }
 
     bool m_bCurrentPellumLocal = true;
+    uint32_t m_uOverallMatchState = 0;
+    uint32_t m_uLastSendResult = 0;
+    int32_t m_nSends = 0;
+    bool m_bSentMatchOver = false;
     uint32_t m_uOpponentDeviceKind = 5;
     std::string m_MatchId;
     std::vector<tNetDataGramPadState> m_Received;

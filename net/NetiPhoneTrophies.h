@@ -18,6 +18,7 @@ public:
         uint32_t uKills, uPellumEvents, uCratesCollected, uMinesUsed;
         uint32_t uChallengesCompleted, uLastChallenge, uWarzonesCompleted, uLastWarzone;
         uint32_t uPostMatchUpdates, uMatchResets, uTurnResets;
+        uint32_t uUnlocks, uLastUnlock;
         int32_t nLastSlot;
     };
     static Events& Recorded() { return s_Events; }
@@ -35,6 +36,7 @@ public:
     static void UpdatePostMatch() { ++s_Events.uPostMatchUpdates; }
     static void ResetMatch() { ++s_Events.uMatchResets; }
     static void ResetTurn() { ++s_Events.uTurnResets; }
+    static void Unlock(uint32_t trophy) { ++s_Events.uUnlocks, s_Events.uLastUnlock = trophy; }
 
 private:
     static inline XContainer* s_pCached = nullptr;

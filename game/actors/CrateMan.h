@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "BaseManager.h"
+#include "Freezable.h"
 
 class CollidableEntity;
+
+// A crate of the manager's pool, as far as the world freeze reaches it.
+class Crate : public Freezable {};
 
 QIM_DECLARE_GUID(CLSID_CrateMan);
 
@@ -16,6 +20,7 @@ class CrateMan : public BaseManager {
     QIM_DECLARE_CLASS(CrateMan)
 public:
     static constexpr uint32_t kMaxRecorded = 64;
+    static constexpr uint32_t kMaxCrates = 32;
     struct Drop {
         uint32_t uKind;  // 0 weapon, 1 utility, 2 health
         float x, y, z;
@@ -62,6 +67,7 @@ public:
     Drop m_Dropped[kMaxRecorded] = {};
     uint32_t m_uDropCount = 0;
     uint32_t m_auDrops[3] = {};
+    Crate m_Crates[kMaxCrates];
     int32_t m_nParachutesClosed = 0;
 
 private:

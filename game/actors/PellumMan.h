@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BaseManager.h"
+#include "Freezable.h"
 
 constexpr uint32_t kPellumPlacingGirder = 0x100000;
 // Set while the creature keeps away from the fight; its turns count in statistic 16.
@@ -45,6 +46,11 @@ public:
         m_speechPackage = pPackage;
     }
     bool IsAIControlled() const { return m_bAIControlled; }
+    // Task slots 20 and 21: asleep while a turn-based hot seat waits for the player.
+    void Sleep() { m_Sleep.Freeze(); }
+    void Wake() { m_Sleep.Unfreeze(); }
+    bool IsAsleep() const { return m_Sleep.IsFrozen(); }
+    Freezable m_Sleep;
     void RaiseSurrenderFlag() { m_bSurrenderFlag = true; }
     void Surrender() { ++m_nSurrenders; }
     // The stub creature is gone at once: it leaves play.
@@ -102,6 +108,8 @@ public:
     static uint32_t GetNumVictoryAnims() { return 8; }
 
     uint32_t GetNumPellums() const { return static_cast<uint32_t>(m_Pellums.size()); }
+    void StopSpeech() { ++m_nSpeechStops; }
+    int32_t m_nSpeechStops = 0;
     Pellum* GetPellum(uint32_t index) const { return index < m_Pellums.size() ? m_Pellums[index] : nullptr; }
     int32_t GetPellumIndex(const Pellum* p) const
     {
@@ -147,7 +155,7 @@ public:
     int32_t GetCurrentWeaponKind() const { return m_pCurrent ? m_nCurrentWeapon : -1; }
     int32_t GetCurrentUtilityKind() const { return m_nCurrentUtility; }
     // The turn logic's routed input: the flags of the last call (bit 0 set: blocked), counted.
-    void HandleInput(uint32_t, uint32_t flags, uint32_t)
+    void HandleInput(uint32_t, uint32_t flags, uint32_t) override
     {
         m_uInputFlags = flags;
         ++m_nInputs;

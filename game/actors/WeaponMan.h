@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "BaseManager.h"
+#include "Freezable.h"
 
 constexpr int32_t kWeaponPoweringUp = 2;
 
@@ -27,10 +28,15 @@ public:
 };
 
 // One burning flame of the weapon manager's pool.
-struct Flame {
+struct Flame : Freezable {
     bool bActive = false;
     float vPosition[3] = {};
 };
+
+// A round of the weapon manager's pools (mines, electromagnets) and a sentry gun, as far as
+// the world freeze reaches them.
+class Round : public Freezable {};
+class SentryGun : public Freezable {};
 
 QIM_DECLARE_GUID(CLSID_WeaponMan);
 
@@ -38,6 +44,9 @@ class WeaponMan : public BaseManager {
     QIM_DECLARE_CLASS(WeaponMan)
 public:
     static constexpr uint32_t kMaxFlames = 30;
+    static constexpr uint32_t kMaxMines = 64;
+    static constexpr uint32_t kMaxMagnets = 12;
+    static constexpr uint32_t kMaxSentryGuns = 8;
 
     WeaponMan() { s_pInstance = this; }
     ~WeaponMan() { s_pInstance = nullptr; }
@@ -61,7 +70,7 @@ public:
     }
     void CycleWeaponSetting() { ++m_nSettingCycles; }
     // The turn logic's routed input: the flags of the last call (bit 0 set: blocked), counted.
-    void HandleInput(uint32_t, uint32_t flags, uint32_t)
+    void HandleInput(uint32_t, uint32_t flags, uint32_t) override
     {
         m_uInputFlags = flags;
         ++m_nInputs;
@@ -73,6 +82,9 @@ public:
 
     Weapon* m_pHeldWeapon = nullptr;
     Flame m_Flames[kMaxFlames];
+    Round m_Mines[kMaxMines];
+    Round m_Magnets[kMaxMagnets];
+    SentryGun m_SentryGuns[kMaxSentryGuns];
     uint32_t m_uFireState = 0;
     uint64_t m_uUnusable = 0;
     bool m_bVorsheenInPlay = false;

@@ -24,6 +24,17 @@ public:
     int32_t m_eState = 0;
     int32_t m_eRequest = kFlowRequestNone;
 
+    // Fades the screen: kind 1 to the colour, 2 back from it, over the duration (seconds).
+    void StartFade(int32_t kind, int32_t, int32_t, float duration)
+    {
+        m_nLastFade = kind;
+        m_fLastFadeDuration = duration;
+        ++m_nFades;
+    }
+    int32_t m_nLastFade = 0;
+    float m_fLastFadeDuration = 0.0f;
+    int32_t m_nFades = 0;
+
     // 1: leave the match for the front end.
     void RequestTransition(int32_t n) { m_nTransition = n; }
     int32_t m_nTransition = 0;

@@ -62,6 +62,8 @@ public:
     TaskObject* m_pRoot = nullptr;
     uint32_t m_uTickTime = 0;
     uint32_t m_uGameTime = 0;
+    // The game time that passed while the world stood frozen (ms).
+    uint32_t m_uFrozenTime = 0;
     uint32_t m_uLastEngineTime = 0;
     uint32_t m_uFrameTime = 0;
     uint32_t m_uRequests = 0;  // bit 0 snapshot, bit 1 restore

@@ -4,6 +4,7 @@
 // and counts.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "BaseManager.h"
 
@@ -42,6 +43,20 @@ public:
         ++m_nCommentaries;
     }
 
+    // The turn-based boxes: waiting for the opponent's turn, and this device taking its turn.
+    void ShowTurnPendingBox() { m_bTurnPendingBox = true; }
+    void HideTakingTurnBox() { m_bTakingTurnBox = false; }
+    void ShowPauseButton(bool on) { m_bPauseButton = on; }
+    bool m_bTurnPendingBox = false;
+    bool m_bTakingTurnBox = false;
+    bool m_bPauseButton = false;
+    // A commentary message by its text key.
+    void ShowMessage(const char* pTextKey)
+    {
+        m_LastMessage = pTextKey ? pTextKey : "";
+        ++m_nMessages;
+    }
+
     void ToggleCreatureLabels() { ++m_nLabelToggles; }
     // The weapon panel shows the team's weapons; a touch on it gives the kind touched once
     // (m_nPanelTouch, scripted by tests), else -1.
@@ -76,6 +91,8 @@ public:
     bool m_bPopup = false;
     int32_t m_nCreatureElementsShown = 0, m_nCreatureElementsHidden = 0;
     int32_t m_nLastCommentary = -1, m_nCommentaries = 0;
+    std::string m_LastMessage;
+    int32_t m_nMessages = 0;
 
 private:
     static uint32_t Bit(uint32_t n) { return n < 32 ? 1u << n : 0; }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ActivityMan.h"
+#include "AsyncMatchMan.h"
 #include "AppRandom.h"
 #include "Camera.h"
 #include "GameDataMan.h"
@@ -224,6 +225,7 @@ void TurnLogic::Enter(uint32_t state, uint32_t subState)
 uint32_t TurnLogic::Update(uint32_t tick)
 {
     State& s = m_State;
+    if (AsyncMatchMan::IsActive() && TickAsyncAbort()) return 20;
     if (m_bNetTag) {
         ++m_nTagTicks;
         if (m_NetSnapshot.IsComplete()) {
@@ -241,9 +243,13 @@ uint32_t TurnLogic::Update(uint32_t tick)
         if (FrontendMan* frontend = FrontendMan::GetInstance()) frontend->RequestAutoSave();
         return 20;
     }
+    if (m_uReplayStep != 0) UpdateReplay();
     switch (s.uState) {
     case kTurnMatchStart: MatchStartTick(); break;
-    case kTurnPlaceObjects: TurnHandingOver(); break;
+    case kTurnPlaceObjects:
+        s_HandOver.bTurnPending = s_HandOver.bMatchOver = false;
+        TurnHandingOver();
+        break;
     case kTurnPreTurn:
         if (s.fRoundTime == 0.0f && TurnLogicType() != kLogicTypeSurvival) StartSuddenDeath();
         if (s.uSubState == 3) {
@@ -280,14 +286,16 @@ uint32_t TurnLogic::Update(uint32_t tick)
         break;
     }
     case kTurnEndingTurn: EndingTurnTick(); break;
-    case kTurnReplay:
-        // No instant replay yet: the turn goes straight on.
-        PostTurn();
+    case kTurnReplay: DecideReplay(); break;
+    case kTurnPostTurn:
+        if (const AsyncMatchMan* async = AsyncMatchMan::GetInstance()) {
+            s_HandOver.bTurnPending = async->IsCurrentPellumLocal();
+            s_HandOver.bMatchOver = false;
+            if (HudMan* hud = HudMan::GetInstance()) hud->HideTakingTurnBox();
+        }
+        TurnHandingOver();
         break;
-    case kTurnPostTurn: TurnHandingOver(); break;
-    case kTurnHandingOver:
-        if (s.uSubState == 3) PreTurn();
-        break;
+    case kTurnHandingOver: TickHandingOver(); break;
     case kTurnMatchOver:
         Enter(kTurnResults, 0);
         if (g_pStatsMan) g_pStatsMan->ShowEndOfMatchStats();

@@ -57,6 +57,17 @@ constexpr uint8_t kStampGirder = 0;
 constexpr uint8_t kStampBoomerang = 1;
 constexpr uint8_t kStampEmpty = 2;
 
+// A turn-based match's hand-over: the turn just ended was this device's and must be sent, the
+// match is over, its results have been seen, a lost login has been handled; and the failed
+// sends. Outside the state block: the match's screens and files are not restored.
+struct AsyncHandOver {
+    bool bTurnPending = false;
+    bool bMatchOver = false;
+    bool bResultsDone = false;
+    bool bAbortHandled = false;
+    int32_t nFailedSends = 0;
+};
+
 class TurnLogic : public BaseEntity {
     QIM_DECLARE_CLASS(TurnLogic)
 public:
@@ -211,6 +222,21 @@ public:
     // Between turns.
     void PreTurn();
     void TurnHandingOver();
+    // The instant replay: whether the turn just played is worth one (state 11), and its steps,
+    // run every tick while one is under way.
+    bool WantsReplay() const;
+    void DecideReplay();
+    void UpdateReplay();
+    // Stop and restart everything that moves while a turn-based hot seat waits for the player;
+    // the game clock is put back to where the freeze stopped it.
+    void FreezeWorld();
+    void UnfreezeWorld();
+    // The hand-over tick (state 13) and, in a turn-based match, the wait for the opponent.
+    void TickHandingOver();
+    void AsyncObserve();
+    // A turn-based match whose game-service login is lost ends through the abort screen; true
+    // when that takes this tick.
+    bool TickAsyncAbort();
     void EndMatch();
     uint32_t GetMatchStats(uint32_t team) const;
 
@@ -229,6 +255,15 @@ public:
     TargetMarker m_Reticle{"Reticle"};
     TargetMarker m_Bombs{"BombsDropping"};
     uint32_t m_uReplayStep = 0;
+    // The end of the turn, put back when the replay ends; and the touched ticks still allowed.
+    GameSnapshot m_ReplaySnapshot;
+    int32_t m_nReplaySkipCountdown = 3;
+    // The game clock when the world was frozen.
+    uint32_t m_uFrozenClock = 0;
+    static constexpr float kReplaySpeed = 0.6f;
+
+    static constexpr int32_t kMaxFailedSends = 6;
+    static inline AsyncHandOver s_HandOver;
 
 private:
     void QueueStamp(uint8_t kind, uint8_t shape, float x, float y);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AppRandom.h"
+#include "AsyncMatchMan.h"
 #include "BaseTutorial.h"
 #include "Camera.h"
 #include "CrateMan.h"
@@ -14,6 +15,7 @@
 #include "PellumMan.h"
 #include "PlayerMan.h"
 #include "QimDebug.h"
+#include "SaveData.h"
 #include "SaveStore.h"
 #include "StatsMan.h"
 #include "TeamLogic.h"
@@ -181,6 +183,15 @@ void TurnLogic::TurnHandingOver()
     }
     if (g_pGameDataMan && g_pGameDataMan->IsGoldenDonkeyMode() && (s.uFlags & kTurnGoldenDonkeyUsed)) over = true;
     NetworkMan* net = NetworkMan::GetInstance();
+    if (AsyncMatchMan::IsActive()) {
+        // The turn's state goes to the opponent with the turn; the hand-over sends the end of
+        // the match too.
+        SaveData::DeleteSeed(nullptr, false);
+        if (over) {
+            s_HandOver.bMatchOver = true;
+            return;
+        }
+    }
     if (over) {
         Enter(kTurnMatchOver, 0);
         EndMatch();

@@ -137,6 +137,30 @@ public:
     bool ClearLockFlag(int32_t n);
     void ClearExtraWeaponsFlag() { ClearLockFlag(kLockFlagExtraWeapons); }
 
+    // The profile file: loads it (a profile without the full set gets lock flags 34 to 39 and is
+    // saved again; one that does not load is replaced by the current profile), or saves it.
+    // The flag chooses between equivalent routines. Both return 1.
+    uint32_t LoadSaveGame(bool flag);
+    uint32_t BuildProfileSummaryText(bool flag);
+
+    // Feats of the match (types 0 to 12) and the mission score.
+    static constexpr uint32_t kNumFeats = 13;
+    static constexpr uint32_t kFeatQuickDraw = 12;
+    static constexpr uint32_t kFeatCratesCollected = 6;
+    uint32_t GetFeatBonus(uint32_t type) const;
+    static XString GetFeatText(uint32_t type);
+    uint32_t ComputeMatchScore(bool withFeats) const;
+    // Scores the turn just played by its speed; the caller clears the turn time afterwards.
+    void AddTurnSpeedBonus();
+    void OnChallengesCompleted(uint32_t count);
+
+    // Seen flags of the key/value save store.
+    static bool HasSeenBonusHat(uint32_t n);
+    static void SetSeenBonusHat(uint32_t n);
+    static bool HasSeenAllBonusHats();
+    static bool HasSeenEnglandTheme();
+    static void SetSeenEnglandTheme();
+
     // Current match.
     SchemeData* GetCurrentScheme() const { return m_pGameData ? m_pGameData->GetScheme() : nullptr; }
     uint32_t GetSchemeGameType() const;

@@ -11,6 +11,16 @@ public:
     static constexpr uint32_t kMembers = 19;
     // Members 0 to 5 hold words, 6 to 18 a byte flag (then 3 spare bytes).
     static constexpr uint32_t kWordMembers = 6;
+    // The words: the human turn time and the survival time (ms), the accumulated speed bonus,
+    // the fast turns, the crates collected and the puncher's-chance counter. The flags are the
+    // match's feats (member kFirstFeat + feat type), each also its once-per-match message.
+    static constexpr uint32_t kTurnTime = 0;
+    static constexpr uint32_t kSurvivalTime = 1;
+    static constexpr uint32_t kSpeedBonus = 2;
+    static constexpr uint32_t kFastTurns = 3;
+    static constexpr uint32_t kCratesCollected = 4;
+    static constexpr uint32_t kPunchersChanceCount = 5;
+    static constexpr uint32_t kFirstFeat = 6;
     // The block is saved whole, guard words and spare bytes included: a lone word, then 18
     // entries of two guard words and a value, and a last guard word.
     struct State {

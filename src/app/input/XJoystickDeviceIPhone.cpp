@@ -13,6 +13,7 @@ QIM_DEFINE_GUID(CLSID_XJoystickDeviceIPhone, 0x5B0E3A01, 0x7C3D, 0x4F21, 0x9A, 0
 
 bool g_bTouchSingleFinger = false;
 bool g_bTouchPinchRestart = false;
+bool g_bTouchActive = false;
 uint32_t g_uTouchGestureMode = 4;
 
 namespace {
@@ -276,6 +277,7 @@ void XJoystickDeviceIPhone::AgeFingers()
 
 void XJoystickDeviceIPhone::ChooseFingers()
 {
+    g_bTouchActive = m_uActive != 0;
     m_buttons[kStillPress] = 0;
     switch (m_uActive) {
     case 0:

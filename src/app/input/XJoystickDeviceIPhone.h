@@ -24,6 +24,8 @@ constexpr uint32_t kTouchFingers = 10;
 // measured again from the fingers' current positions) and the gesture mode.
 extern bool g_bTouchSingleFinger;
 extern bool g_bTouchPinchRestart;
+// Set while a finger is on the screen.
+extern bool g_bTouchActive;
 extern uint32_t g_uTouchGestureMode;
 
 // The width that drag distances are measured against.

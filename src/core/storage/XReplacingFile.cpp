@@ -19,13 +19,13 @@ HRESULT SyncFile(const char* pPath)
 
 }  // namespace
 
-HRESULT XReplacingFile::Open(const char* pName)
+HRESULT XReplacingFile::Open(const char* pName, const char* pSuffix)
 {
     Abandon();
-    if (!pName) return E_POINTER;
+    if (!pName || !pSuffix || !*pSuffix) return E_POINTER;
     IXStorage* storage = GetDefaultStorage();
     if (!storage) return E_FAIL;
-    std::string name = std::string(pName) + kSuffix;
+    std::string name = std::string(pName) + pSuffix;
     QimPtr<IXStream> stream;
     HRESULT hr = storage->OpenStream(name.c_str(), kStorageWrite, stream.Receive());
     if (QIM_FAILED(hr)) return hr;
@@ -39,6 +39,8 @@ HRESULT XReplacingFile::Open(const char* pName)
     if (file->GetClass() != XIPhoneStream::GetClassObject()) return E_NOTIMPL;
     m_pStream = file;
     m_temporaryPath = file->GetPath();
+    const std::string temporary = m_temporaryPath.c_str();
+    m_finalPath = temporary.substr(0, temporary.size() - std::char_traits<char>::length(pSuffix)).c_str();
     return S_OK;
 }
 
@@ -50,9 +52,8 @@ HRESULT XReplacingFile::Commit()
     if (QIM_SUCCEEDED(hr)) hr = SyncFile(m_temporaryPath.c_str());
     if (QIM_SUCCEEDED(hr) && s_pfnCommitHook) hr = s_pfnCommitHook(m_temporaryPath.c_str());
     if (QIM_SUCCEEDED(hr)) {
-        const std::string temporary = m_temporaryPath.c_str();
-        const std::string final = temporary.substr(0, temporary.size() - std::char_traits<char>::length(kSuffix));
-        if (std::rename(temporary.c_str(), final.c_str()) != 0) {
+        const std::string final = m_finalPath.c_str();
+        if (std::rename(m_temporaryPath.c_str(), final.c_str()) != 0) {
             hr = E_FAIL;
         } else {
             // The rename itself is on disk only once the folder is.

@@ -6,7 +6,7 @@
 
 class XReplacingFile {
 public:
-    // The suffix of the temporary name.
+    // The suffix of the temporary name, unless the owner of the file names another.
     static constexpr const char* kSuffix = ".saving";
     // Runs after the data is on disk and before it replaces the old file; a failure it returns
     // ends the commit as any other. For tests of the failure path.
@@ -19,7 +19,7 @@ public:
 
     // Opens the temporary file for writing through the default storage. The storage's code,
     // or E_NOTIMPL when the storage does not give a file-system file.
-    HRESULT Open(const char* pName);
+    HRESULT Open(const char* pName, const char* pSuffix = kSuffix);
     IXStream* GetStream() const { return m_pStream; }
     // Closes the temporary file (flushing it), syncs it and renames it over the final name.
     // On any failure the temporary file is removed and the old file is left untouched.
@@ -32,5 +32,6 @@ public:
 private:
     QimPtr<XIPhoneStream> m_pStream;
     XString m_temporaryPath;
+    XString m_finalPath;
     static inline CommitHook s_pfnCommitHook = nullptr;
 };

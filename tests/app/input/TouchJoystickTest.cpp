@@ -27,6 +27,22 @@ TEST_F(TouchJoystickTest, TheSixtyFourthQueuedEventIsDroppedAndTheQueueDrainsInO
     EXPECT_EQ(GetTouchQueue().GetCount(), 1u);
 }
 
+TEST_F(TouchJoystickTest, TheTouchedFlagFollowsTheFingersOnTheScreen)
+{
+    MakeDevice();
+    Poll();
+    EXPECT_FALSE(g_bTouchActive);
+    Feed("B1:0,0");
+    Poll();
+    EXPECT_TRUE(g_bTouchActive);
+    Feed("B2:5,5 E1");
+    Poll();
+    EXPECT_TRUE(g_bTouchActive);
+    Feed("E2");
+    Poll();
+    EXPECT_FALSE(g_bTouchActive);
+}
+
 TEST_F(TouchJoystickTest, MovesWaitOnlyBehindAWaitingBeganOfTheirTouch)
 {
     MakeDevice();

@@ -24,6 +24,7 @@ class GameDataTest : public EngineTest {
 protected:
     void QueueTestClasses() override;
 
+public:
     // Four teams with their ranks and a 49-entry scheme, every field away from its default.
     static QimPtr<GameData> PopulatedGameData();
     // Two teams, three schemes and a trophy record with the entry counts of a new profile.

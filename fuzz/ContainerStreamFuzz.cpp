@@ -1,0 +1,29 @@
+// libFuzzer target: arbitrary bytes as a profile payload and a match set-up message of the
+// container stream, read with the save list and the network list.
+#include "AppModule.h"
+#include "ContainerStreamFuzzInput.h"
+#include "GameModule.h"
+#include "QimCoreModule.h"
+#include "QimEngine.h"
+#include "XCtrModule.h"
+#include "XMathModule.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    QueueBaseModuleClasses();
+    RegisterBaseUnit();
+    QueueMathModuleClasses();
+    RegisterMathUnit();
+    QueueCtrModuleClasses();
+    RegisterCtrUnit();
+    QueueAppModuleClasses();
+    RegisterAppUnit();
+    QueueGameModuleClasses();
+    return QimInitialise(0) == S_OK ? 0 : 1;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
+{
+    RunContainerStreamFuzzInput(pData, size);
+    return 0;
+}

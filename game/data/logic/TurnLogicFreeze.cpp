@@ -1,0 +1,41 @@
+// The world freeze of a turn-based hot seat: everything that moves is put to sleep, and on
+// waking the game clock is put back so that the wait costs the match no time.
+#include "CrateMan.h"
+#include "PellumMan.h"
+#include "TaskMan.h"
+#include "TurnLogic.h"
+#include "WeaponMan.h"
+
+namespace {
+
+// Creatures sleep through their task slots; everything else through its freeze.
+void FreezeAll(bool freeze)
+{
+    auto apply = [freeze](Freezable& object) { freeze ? object.Freeze() : object.Unfreeze(); };
+    if (PellumMan* pm = PellumMan::GetInstance())
+        for (uint32_t i = 0; i < pm->GetNumPellums(); ++i) freeze ? pm->GetPellum(i)->Sleep() : pm->GetPellum(i)->Wake();
+    if (WeaponMan* wm = WeaponMan::GetInstance()) {
+        for (Round& r : wm->m_Mines) apply(r);
+        for (Round& r : wm->m_Magnets) apply(r);
+        for (SentryGun& g : wm->m_SentryGuns) apply(g);
+        for (Flame& f : wm->m_Flames) apply(f);
+    }
+    if (CrateMan* crates = CrateMan::GetInstance())
+        for (Crate& c : crates->m_Crates) apply(c);
+}
+
+}  // namespace
+
+void TurnLogic::FreezeWorld()
+{
+    FreezeAll(true);
+    if (g_pTaskMan) m_uFrozenClock = g_pTaskMan->m_uGameTime;
+}
+
+void TurnLogic::UnfreezeWorld()
+{
+    FreezeAll(false);
+    if (!g_pTaskMan) return;
+    g_pTaskMan->m_uFrozenTime += g_pTaskMan->m_uGameTime - m_uFrozenClock;
+    g_pTaskMan->m_uGameTime = m_uFrozenClock;
+}

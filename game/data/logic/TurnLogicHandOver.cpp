@@ -1,0 +1,142 @@
+// The hand-over between turns: straight on to the next turn, or in a turn-based match the
+// send of this device's turn (retried up to five times), the save of the match's turn files,
+// the results at the end, and the wait while it is the opponent's turn.
+#include "AsyncMatchMan.h"
+#include "AsyncScreens.h"
+#include "FrontendMan.h"
+#include "GameCenterInterface.h"
+#include "HudMan.h"
+#include "QimDebug.h"
+#include "SaveData.h"
+#include "TurnLogic.h"
+#include "TurnLogicShared.h"
+
+namespace {
+
+void HideHudForScreen()
+{
+    if (HudMan* hud = HudMan::GetInstance()) {
+        hud->HideAll();
+        for (uint32_t e : {11u, 12u, 13u}) hud->HideElement(e);
+    }
+}
+
+}  // namespace
+
+bool TurnLogic::TickAsyncAbort()
+{
+    AsyncHandOver& h = s_HandOver;
+    if (h.bAbortHandled) return true;
+    if (AsyncAbortScreen::Exists()) {
+        if (AsyncAbortScreen::IsDone()) {
+            if (FrontendMan* frontend = FrontendMan::GetInstance()) frontend->RequestAutoSave();
+            h.bAbortHandled = true;
+        }
+        return true;
+    }
+    if (!GameCenterInterface::IsPlayerAuthenticated()) {
+        AsyncAbortScreen::ScreenStackPush();
+        return true;
+    }
+    return false;
+}
+
+void TurnLogic::TickHandingOver()
+{
+    State& s = m_State;
+    AsyncMatchMan* async = AsyncMatchMan::GetInstance();
+    if (!async) {
+        if (s.uSubState == 3) PreTurn();
+        return;
+    }
+    AsyncHandOver& h = s_HandOver;
+    switch (s.uSubState) {
+    case 3:
+        if (h.bTurnPending) {
+            AsyncSendingScreen::ScreenStackPush();
+            HideHudForScreen();
+            h.nFailedSends = 0;
+            s.uSubState = 8;
+        } else if (h.bMatchOver) {
+            AsyncResultsScreen::ScreenStackPush();
+            HideHudForScreen();
+            s.uSubState = 12;
+        } else {
+            switch (async->GetOverallMatchState()) {
+            case 0: WriteDebugOutput("\n*** kMatchState_Unknown ***\n"); break;
+            case 1: PreTurn(); break;
+            case 2: AsyncObserve(); break;
+            default: break;
+            }
+        }
+        break;
+    case 8:
+        async->SendTurn(h.bMatchOver);
+        s.uSubState = 9;
+        break;
+    case 9:
+        if (async->GetLastSendResult() == 1) {
+            s.uSubState = 10;
+        } else if (async->GetLastSendResult() == 2) {
+            ++h.nFailedSends;
+            if (h.nFailedSends < kMaxFailedSends) {
+                WriteDebugOutputF("Retrying async turn send, num fails = %d\n", h.nFailedSends);
+                s.uSubState = 8;
+            } else {
+                WriteDebugOutputF("Aborting async turn send, num fails = %d\n", h.nFailedSends);
+                AsyncSendingScreen::SetResult(2);
+                s.uSubState = 11;
+            }
+        }
+        break;
+    case 10:
+        // Retried every tick until the turn snapshot is stored and the files are written.
+        if (SaveData::SaveTurnData(async->GetSnapshotFolder().c_str())) {
+            AsyncSendingScreen::SetResult(1);
+            s.uSubState = 11;
+        }
+        break;
+    case 11: {
+        const uint8_t* answer = AsyncSendingScreen::GetAnswer();
+        if (answer[1] && !answer[0]) {
+            h.nFailedSends = 0;
+            s.uSubState = 8;
+        } else if (answer[0]) {
+            if (h.bMatchOver && h.nFailedSends < kMaxFailedSends) {
+                AsyncResultsScreen::ScreenStackPush();
+                s.uSubState = 12;
+            } else {
+                h.bResultsDone = true;
+                s.uSubState = 7;
+            }
+        }
+        break;
+    }
+    case 12:
+        if (AsyncResultsScreen::IsDone()) {
+            h.bResultsDone = true;
+            s.uSubState = 7;
+        }
+        break;
+    case 7:
+        if (h.bResultsDone) {
+            if (FrontendMan* frontend = FrontendMan::GetInstance()) frontend->RequestAutoSave();
+            h.bResultsDone = false;
+        }
+        break;
+    default: break;
+    }
+}
+
+void TurnLogic::AsyncObserve()
+{
+    NetTag("AsyncObserve");
+    Enter(kTurnAsyncObserve, 0);
+    if (HudMan* hud = HudMan::GetInstance()) {
+        hud->ShowAll();
+        hud->HideElement(1);
+        hud->ShowElement(2);
+        hud->ShowTurnPendingBox();
+        hud->ShowPauseButton(true);
+    }
+}

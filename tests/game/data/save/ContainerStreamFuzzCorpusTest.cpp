@@ -1,0 +1,29 @@
+// Replays the container-stream fuzzer's corpus: every input is checked as the fuzzer checks it.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "ContainerStreamFuzzInput.h"
+#include "GameDataTest.h"
+
+namespace {
+
+const std::filesystem::path kCorpus =
+    std::filesystem::path(__FILE__).parent_path() / "../../../../fuzz/corpus/container_stream";
+
+class ContainerStreamFuzzCorpusTest : public GameDataTest {};
+
+TEST_F(ContainerStreamFuzzCorpusTest, EveryInputReadsWholeOrLeavesItsTargetAlone)
+{
+    size_t inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes(std::istreambuf_iterator<char>(in), {});
+        SCOPED_TRACE(entry.path().filename().string());
+        RunContainerStreamFuzzInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ++inputs;
+    }
+    EXPECT_GE(inputs, 6u);
+}
+
+}  // namespace

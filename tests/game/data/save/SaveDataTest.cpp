@@ -1,0 +1,299 @@
+// The save files: their bytes, the profile and turn round trips, and what damaged, oversized
+// or unwritable files do. Saves replace their files atomically: failures before the rename
+// and a process killed in the middle of a save leave the old file loading.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "AsyncMatchMan.h"
+#include "DeviceInfo.h"
+#include "GameDataManTest.h"
+#include "GameDataTest.h"
+#include "GameSnapshot.h"
+#include "SaveData.h"
+#include "SaveLocationTable.h"
+#include "TestLandscape.h"
+#include "XReplacingFile.h"
+#include "tNetStream.h"
+
+namespace {
+
+class SaveDataTest : public GameDataManTest {
+protected:
+    void SetUp() override
+    {
+        GameDataManTest::SetUp();
+        if (SaveData::GetSaveStream().GetClassCount() == 0) {
+            ASSERT_EQ(SaveData::RegisterClasses(), S_OK);
+        }
+        ASSERT_EQ(SaveData::GetSaveStream().GetClassCount(), 7u);
+    }
+    void TearDown() override
+    {
+        XReplacingFile::SetCommitHook(nullptr);
+        SaveData::GetTurnSnapshot().Free();
+        GameDataManTest::TearDown();
+    }
+    std::string Path(const std::string& name) const { return std::string(SaveLocationTable::GetInstance()->GetSavePath()) + "/" + name; }
+    std::string FileBytes(const std::string& name) const { return StorageTestFolders::ReadFile(Path(name)); }
+    void PutFile(const std::string& name, const std::string& bytes) const { StorageTestFolders::WriteFile(Path(name), bytes); }
+    bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
+    static std::string Magic() { return std::string("\x12\x00\x34\x12", 4); }
+};
+
+TEST_F(SaveDataTest, ProfileBytesAndRoundTrip)
+{
+    QimPtr<SaveGameData> profile = GameDataTest::PopulatedProfile();
+    SaveData::SaveSaveGame(profile);
+    EXPECT_EQ(SaveData::GetStatus(), SaveData::kStatusOk);
+    const std::string bytes = FileBytes("savegame");
+    ASSERT_GE(bytes.size(), 5u);
+    EXPECT_EQ(bytes.substr(0, 5), Magic() + std::string(1, '\0'));
+    EXPECT_EQ(bytes.size(), 5u + SaveData::GetSaveStream().GetContainerSize(profile));
+    EXPECT_FALSE(Exists("savegame.tmp"));
+
+    QimPtr<SaveGameData> back = NewData<SaveGameData>();
+    SaveData::LoadSaveGame(back);
+    EXPECT_EQ(SaveData::GetStatus(), SaveData::kStatusOk);
+    EXPECT_EQ(DeepDifference(profile, back), "");
+    EXPECT_EQ(SaveData::GetLastFileSize(), static_cast<int32_t>(bytes.size()));
+}
+
+TEST_F(SaveDataTest, SeedAndTurnNumberFiles)
+{
+    EXPECT_EQ(SaveData::LoadSeed(nullptr), 0u);
+    EXPECT_EQ(SaveData::LoadTurnNumber(nullptr), 0xFFFFFFFFu);
+    const uint32_t seed = 7;
+    ASSERT_TRUE(SaveData::WriteFile(&seed, 4, "seeddata", nullptr));
+    EXPECT_EQ(FileBytes("seeddata"), Magic() + std::string("\x07\x00\x00\x00", 4));
+    EXPECT_EQ(SaveData::LoadSeed(nullptr), 7u);
+    const struct {
+        const char* pName;
+        std::string bytes;
+    } damaged[] = {{"wrong magic", std::string("\x12\x00\x34\x13\x07\x00\x00\x00", 8)},
+                   {"magic only", Magic()},
+                   {"three bytes", std::string("\x12\x00\x34", 3)},
+                   {"short payload", Magic() + std::string("\x07\x00", 2)}};
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.pName);
+        PutFile("seeddata", d.bytes);
+        PutFile("turnnumdata", d.bytes);
+        EXPECT_EQ(SaveData::LoadSeed(nullptr), 0u);
+        EXPECT_EQ(SaveData::LoadTurnNumber(nullptr), 0xFFFFFFFFu);
+    }
+    SaveData::DeleteSeedFile(nullptr);
+    EXPECT_FALSE(Exists("seeddata"));
+}
+
+TEST_F(SaveDataTest, FailedWritesSetStatus2AndKeepTheOldFile)
+{
+    QimPtr<SaveGameData> profile = GameDataTest::PopulatedProfile();
+    SaveData::SaveSaveGame(profile);
+    const std::string old = FileBytes("savegame");
+    profile->SetGold(4242);
+
+    XReplacingFile::SetCommitHook([](const char*) { return E_FAIL; });
+    SaveData::SaveSaveGame(profile);
+    EXPECT_EQ(SaveData::GetStatus(), SaveData::kStatusFailed);
+    XReplacingFile::SetCommitHook(nullptr);
+    EXPECT_EQ(FileBytes("savegame"), old);
+    EXPECT_FALSE(Exists("savegame.tmp"));
+
+    // A profile the stream cannot write saves nothing.
+    QimPtr<SaveGameData> broken = NewData<SaveGameData>();
+    SaveData::SaveSaveGame(broken);
+    EXPECT_EQ(SaveData::GetStatus(), SaveData::kStatusFailed);
+    EXPECT_EQ(FileBytes("savegame"), old);
+
+    // A payload that does not fit the file buffer with its magic, and a path too long.
+    std::vector<uint8_t> big(SaveData::kLargeFileBuffer - 3);
+    EXPECT_FALSE(SaveData::WriteFile(big.data(), static_cast<uint32_t>(big.size()), "big", nullptr));
+    EXPECT_EQ(SaveData::GetStatus(), SaveData::kStatusFailed);
+    EXPECT_FALSE(Exists("big"));
+    const std::string longFolder(1100, 'f');
+    std::filesystem::create_directories(Path(longFolder.substr(0, 200)));
+    const uint32_t seed = 9;
+    EXPECT_FALSE(SaveData::WriteFile(&seed, 4, "seeddata", longFolder.c_str()));
+    EXPECT_EQ(SaveData::GetStatus(), SaveData::kStatusFailed);
+    EXPECT_EQ(SaveData::ReadFile(big.data(), 100, "seeddata", longFolder.c_str()), -1);
+    EXPECT_EQ(SaveData::LoadSeed(longFolder.c_str()), 0u);
+    // A match folder that does not exist.
+    EXPECT_FALSE(SaveData::WriteFile(&seed, 4, "seeddata", "AsyncSnapshots/none"));
+
+    QimPtr<SaveGameData> back = NewData<SaveGameData>();
+    SaveData::LoadSaveGame(back);
+    EXPECT_EQ(SaveData::GetStatus(), SaveData::kStatusOk);
+    EXPECT_EQ(back->GetGold(), GameDataTest::PopulatedProfile()->GetGold());
+}
+
+TEST_F(SaveDataTest, ASaveKilledBeforeItsRenameLeavesTheOldFile)
+{
+    QimPtr<SaveGameData> profile = GameDataTest::PopulatedProfile();
+    SaveData::SaveSaveGame(profile);
+    const std::string old = FileBytes("savegame");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    static int s_readyFd;
+    s_readyFd = ready[1];
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The whole new file is written and synced; the child stops short of the rename.
+        XReplacingFile::SetCommitHook([](const char*) {
+            const char byte = 1;
+            if (write(s_readyFd, &byte, 1) != 1) _exit(2);
+            for (;;) pause();
+            return S_OK;
+        });
+        profile->SetGold(1);
+        SaveData::SaveSaveGame(profile);
+        _exit(3);
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(Exists("savegame.tmp"));
+    EXPECT_EQ(FileBytes("savegame"), old);
+
+    QimPtr<SaveGameData> back = NewData<SaveGameData>();
+    SaveData::LoadSaveGame(back);
+    EXPECT_EQ(SaveData::GetStatus(), SaveData::kStatusOk);
+    EXPECT_EQ(DeepDifference(profile, back), "");
+    // The next save writes over the stale temporary file.
+    profile->SetGold(5);
+    SaveData::SaveSaveGame(profile);
+    EXPECT_EQ(SaveData::GetStatus(), SaveData::kStatusOk);
+    EXPECT_FALSE(Exists("savegame.tmp"));
+}
+
+TEST_F(SaveDataTest, ASaveGameThatDoesNotLoadIsMovedAside)
+{
+    QimPtr<SaveGameData> profile = GameDataTest::PopulatedProfile();
+    SaveData::SaveSaveGame(profile);
+    const std::string good = FileBytes("savegame");
+    const struct {
+        const char* pName;
+        std::string bytes;
+    } cases[] = {{"wrong magic", "\x13" + good.substr(1)},
+                 {"cut short", good.substr(0, good.size() - 1)},
+                 {"index past the list", Magic() + "\x07"},
+                 {"magic only", Magic()},
+                 {"too large", Magic() + std::string(SaveData::kLargeFileBuffer, '\0')}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        PutFile("savegame", c.bytes);
+        QimPtr<SaveGameData> target = GameDataTest::PopulatedProfile();
+        target->SetGold(31);
+        QimPtr<SaveGameData> before = static_cast<SaveGameData*>(XContainer::Clone(target));
+        SaveData::LoadSaveGame(target);
+        EXPECT_EQ(SaveData::GetStatus(), SaveData::kStatusFailed);
+        EXPECT_EQ(DeepDifference(before, target), "");
+        EXPECT_FALSE(Exists("savegame"));
+        EXPECT_EQ(FileBytes("savegame.bad"), c.bytes);
+    }
+    // No file at all: nothing to move.
+    std::filesystem::remove(Path("savegame.bad"));
+    QimPtr<SaveGameData> target = NewData<SaveGameData>();
+    SaveData::LoadSaveGame(target);
+    EXPECT_EQ(SaveData::GetStatus(), SaveData::kStatusFailed);
+    EXPECT_FALSE(Exists("savegame.bad"));
+}
+
+TEST_F(SaveDataTest, TurnFilesPastTheMaximumReadLengthAreRefused)
+{
+    // A tablet in an asynchronous match reads at most 409,600 bytes.
+    SetDeviceType(6);
+    AsyncMatchMan match;
+    EXPECT_EQ(SaveData::GetMaxReadLength(), 409600u);
+    const std::string seven = std::string("\x07\x00\x00\x00", 4);
+    PutFile("seeddata", Magic() + seven + std::string(409600 - 8, '\0'));
+    EXPECT_EQ(SaveData::LoadSeed(nullptr), 7u);
+    PutFile("seeddata", Magic() + seven + std::string(409600 - 7, '\0'));
+    EXPECT_EQ(SaveData::LoadSeed(nullptr), 0u);
+    EXPECT_EQ(SaveData::GetLastFileSize(), 0);
+}
+
+class TurnDataTest : public SaveDataTest {
+protected:
+    void SetUp() override
+    {
+        SaveDataTest::SetUp();
+        m_root = Make("root");
+        GameTest::Man().SetRoot(m_root);
+        m_task = Make("turn");
+        GameTest::Man().AddTask(m_root, m_task);
+        ASSERT_TRUE(m_landscape.NewLandscape(128, 128, false));
+        m_landscape.FlushCellChanges();
+    }
+    void TearDown() override
+    {
+        m_landscape.ReleaseLandscape();
+        SaveDataTest::TearDown();
+    }
+    TestGameTask* m_root = nullptr;
+    TestGameTask* m_task = nullptr;
+    TestLandscape m_landscape;
+};
+
+TEST_F(TurnDataTest, SavedTurnLoadsWithTheSameChecksums)
+{
+    GameSnapshot& turn = SaveData::GetTurnSnapshot();
+    EXPECT_EQ(SaveData::SaveTurnData(nullptr), 0u) << "no snapshot yet";
+    m_task->m_State.nValue = 41;
+    m_landscape.SetPixelColour(3, 3, 0xFF000000u);
+    m_landscape.FlushCellChanges();
+    PutFile("seeddata", "old");
+    SaveData::DeleteSeed(nullptr, true);
+    EXPECT_FALSE(Exists("seeddata"));
+    EXPECT_EQ(SaveData::SaveTurnData(nullptr), 0u) << "task states not stored yet";
+    EXPECT_FALSE(Exists("landdata"));
+    Tick();
+    ASSERT_TRUE(turn.IsComplete());
+    uint32_t landCrc = 0, stateCrc = 0;
+    turn.ComputeCrcs(&landCrc, &stateCrc);
+    EXPECT_EQ(SaveData::SaveTurnData(nullptr), 1u);
+    EXPECT_EQ(FileBytes("landdata").size(), 4u + turn.GetLandscapeSize());
+    EXPECT_EQ(FileBytes("snapdata").size(), 4u + turn.GetTaskStateSize());
+    EXPECT_EQ(SaveData::LoadTurnNumber(nullptr), 0u);
+
+    m_task->m_State.nValue = 5;
+    turn.Free();
+    EXPECT_EQ(SaveData::LoadTurnData(nullptr), 0u);
+    uint32_t landAfter = 1, stateAfter = 1;
+    turn.ComputeCrcs(&landAfter, &stateAfter);
+    EXPECT_EQ(landAfter, landCrc);
+    EXPECT_EQ(stateAfter, stateCrc);
+    Tick();
+    EXPECT_EQ(m_task->m_State.nValue, 41);
+}
+
+TEST_F(TurnDataTest, AnyFailedTurnWriteGivesZero)
+{
+    SaveData::DeleteSeed(nullptr, false);
+    Tick();
+    ASSERT_TRUE(SaveData::GetTurnSnapshot().IsComplete());
+    // The last of the four files cannot be made: its temporary name is a folder.
+    std::filesystem::create_directories(Path("turnnumdata.tmp"));
+    EXPECT_EQ(SaveData::SaveTurnData(nullptr), 0u);
+    EXPECT_EQ(SaveData::GetStatus(), SaveData::kStatusFailed);
+    EXPECT_TRUE(Exists("seeddata"));
+    std::filesystem::remove(Path("turnnumdata.tmp"));
+    EXPECT_EQ(SaveData::SaveTurnData(nullptr), 1u);
+    EXPECT_EQ(SaveData::GetStatus(), SaveData::kStatusOk);
+    // An asynchronous match's folder.
+    std::filesystem::create_directories(Path("AsyncSnapshots/m1"));
+    EXPECT_EQ(SaveData::SaveTurnData("AsyncSnapshots/m1"), 1u);
+    EXPECT_EQ(SaveData::LoadTurnNumber("AsyncSnapshots/m1"), 0u);
+    EXPECT_EQ(SaveData::LoadTurnNumber(nullptr), 0u);
+}
+
+}  // namespace

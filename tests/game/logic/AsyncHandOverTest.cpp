@@ -1,0 +1,187 @@
+// The hand-over of a turn-based match on the stand-ins of the match service and its screens:
+// the send with its retries, the save of the turn files, the results, the wait for the
+// opponent and the abort when the game-service login is lost.
+#include <filesystem>
+
+#include "AsyncMatchMan.h"
+#include "AsyncScreens.h"
+#include "FrontendMan.h"
+#include "GameCenterInterface.h"
+#include "SaveData.h"
+#include "SaveLocationTable.h"
+#include "TurnTestMatch.h"
+#include "XIPhoneStorage.h"
+
+namespace {
+
+class AsyncHandOverTest : public TurnTest {
+protected:
+    void SetUp() override
+    {
+        TurnTest::SetUp();
+        QimPtr<IXStorage> files;
+        files.Attach(XIPhoneStorage::Create(""));
+        SetDefaultStorage(files);
+        SaveLocationTable::Reset();
+        TurnLogic::s_HandOver = {};
+        AsyncSendingScreen::s_nPushes = AsyncResultsScreen::s_nPushes = AsyncAbortScreen::s_nPushes = 0;
+        AsyncAbortScreen::s_bExists = false;
+        GameCenterInterface::s_bAuthenticated = true;
+        m_async.m_MatchId = "m7";
+        std::filesystem::create_directories(std::string(SaveLocationTable::GetInstance()->GetSavePath()) +
+                                            "/AsyncSnapshots/m7");
+        Start({{1}, {1}});
+        Tick(2);
+    }
+    void TearDown() override
+    {
+        SaveData::GetTurnSnapshot().Free();
+        TurnLogic::s_HandOver = {};
+        GameCenterInterface::s_bAuthenticated = true;
+        AsyncAbortScreen::s_bExists = false;
+        SaveLocationTable::Reset();
+        SetDefaultStorage(nullptr);
+        TurnTest::TearDown();
+    }
+    void HandOverAt(uint32_t subState)
+    {
+        S().uState = kTurnHandingOver;
+        S().uSubState = subState;
+    }
+    uint32_t Sub() { return S().uSubState; }
+
+    AsyncMatchMan m_async;
+    FrontendMan m_frontend;
+};
+
+TEST_F(AsyncHandOverTest, SendRetriesSaveAndResults)
+{
+    TurnLogic::s_HandOver.bTurnPending = true;
+    HandOverAt(3);
+    m_hud.ShowAll();
+    m_hud.ShowElement(12);
+    Tick();
+    EXPECT_EQ(Sub(), 8u);
+    EXPECT_EQ(AsyncSendingScreen::s_nPushes, 1);
+    EXPECT_FALSE(m_hud.m_bAllShown);
+    EXPECT_FALSE(m_hud.IsShown(12));
+    // Five failures are retried; the sixth shows the failure.
+    for (int fail = 1; fail <= 6; ++fail) {
+        SCOPED_TRACE(fail);
+        Tick();
+        EXPECT_EQ(Sub(), 9u);
+        EXPECT_EQ(m_async.m_nSends, fail);
+        Tick();
+        EXPECT_EQ(Sub(), 9u) << "no result yet";
+        m_async.m_uLastSendResult = 2;
+        Tick();
+        EXPECT_EQ(Sub(), fail < 6 ? 8u : 11u);
+        EXPECT_EQ(TurnLogic::s_HandOver.nFailedSends, fail);
+    }
+    EXPECT_EQ(AsyncSendingScreen::s_nResult, 2);
+    Tick(3);
+    EXPECT_EQ(Sub(), 11u) << "waits for the user";
+    // Try again: the count starts over and this time the turn is sent.
+    AsyncSendingScreen::s_Answer[1] = 1;
+    Tick();
+    EXPECT_EQ(Sub(), 8u);
+    EXPECT_EQ(TurnLogic::s_HandOver.nFailedSends, 0);
+    AsyncSendingScreen::s_Answer[1] = 0;
+    Tick(2);
+    // The hand-over that made the match's first turn captured a turn snapshot; while none is
+    // complete the files wait.
+    EXPECT_TRUE(SaveData::GetTurnSnapshot().IsComplete());
+    SaveData::GetTurnSnapshot().m_uFlags = 0;
+    m_async.m_uLastSendResult = 1;
+    Tick();
+    EXPECT_EQ(Sub(), 10u);
+    // The turn files wait for the turn snapshot.
+    Tick(2);
+    EXPECT_EQ(Sub(), 10u);
+    SaveData::DeleteSeed(nullptr, false);
+    Tick(2);
+    EXPECT_EQ(Sub(), 11u);
+    EXPECT_EQ(AsyncSendingScreen::s_nResult, 1);
+    EXPECT_EQ(SaveData::LoadTurnNumber("AsyncSnapshots/m7"), Turn().GetTurnCount());
+    AsyncSendingScreen::s_Answer[0] = 1;
+    Tick();
+    EXPECT_EQ(Sub(), 7u);
+    const uint32_t saves = m_frontend.m_nAutoSaves;
+    Tick(2);
+    EXPECT_EQ(m_frontend.m_nAutoSaves, saves + 1);
+    EXPECT_FALSE(TurnLogic::s_HandOver.bResultsDone);
+}
+
+TEST_F(AsyncHandOverTest, TheLastTurnSentShowsTheResults)
+{
+    TurnLogic::s_HandOver.bMatchOver = true;
+    TurnLogic::s_HandOver.bTurnPending = true;
+    HandOverAt(3);
+    Tick(2);
+    EXPECT_TRUE(m_async.m_bSentMatchOver);
+    m_async.m_uLastSendResult = 1;
+    SaveData::DeleteSeed(nullptr, false);
+    Tick(3);
+    ASSERT_EQ(Sub(), 11u);
+    AsyncSendingScreen::s_Answer[0] = 1;
+    Tick();
+    EXPECT_EQ(Sub(), 12u);
+    EXPECT_EQ(AsyncResultsScreen::s_nPushes, 1);
+    Tick(2);
+    EXPECT_EQ(Sub(), 12u);
+    AsyncResultsScreen::s_bDone = true;
+    Tick();
+    EXPECT_EQ(Sub(), 7u);
+
+    // A match over when it was not this device's turn goes straight to the results.
+    TurnLogic::s_HandOver = {};
+    TurnLogic::s_HandOver.bMatchOver = true;
+    HandOverAt(3);
+    Tick();
+    EXPECT_EQ(Sub(), 12u);
+    EXPECT_EQ(AsyncResultsScreen::s_nPushes, 2);
+}
+
+TEST_F(AsyncHandOverTest, OverallMatchStateChoosesTheNextStep)
+{
+    HandOverAt(3);
+    m_async.m_uOverallMatchState = 0;
+    Tick(3);
+    EXPECT_EQ(S().uState, static_cast<uint32_t>(kTurnHandingOver));
+    EXPECT_EQ(Sub(), 3u);
+    m_async.m_uOverallMatchState = 2;
+    Tick();
+    EXPECT_EQ(S().uState, static_cast<uint32_t>(kTurnAsyncObserve));
+    EXPECT_TRUE(m_hud.m_bTurnPendingBox);
+    EXPECT_TRUE(m_hud.m_bPauseButton);
+    EXPECT_TRUE(m_hud.IsShown(2));
+    Tick(3);
+    EXPECT_EQ(S().uState, static_cast<uint32_t>(kTurnAsyncObserve)) << "no tick of its own";
+    HandOverAt(3);
+    m_async.m_uOverallMatchState = 1;
+    Tick();
+    EXPECT_EQ(S().uState, static_cast<uint32_t>(kTurnPreTurn));
+}
+
+TEST_F(AsyncHandOverTest, ALostLoginAbortsThroughTheAbortScreen)
+{
+    HandOverAt(3);
+    m_async.m_uOverallMatchState = 1;
+    GameCenterInterface::s_bAuthenticated = false;
+    Tick();
+    EXPECT_EQ(AsyncAbortScreen::s_nPushes, 1);
+    EXPECT_EQ(Sub(), 3u) << "the rest of the tick is skipped";
+    Tick(3);
+    EXPECT_EQ(AsyncAbortScreen::s_nPushes, 1);
+    EXPECT_EQ(m_frontend.m_nAutoSaves, 0u);
+    AsyncAbortScreen::s_bDone = true;
+    Tick();
+    EXPECT_EQ(m_frontend.m_nAutoSaves, 1u);
+    EXPECT_TRUE(TurnLogic::s_HandOver.bAbortHandled);
+    GameCenterInterface::s_bAuthenticated = true;
+    Tick(3);
+    EXPECT_EQ(S().uState, static_cast<uint32_t>(kTurnHandingOver)) << "the turn logic has stopped";
+    EXPECT_EQ(m_frontend.m_nAutoSaves, 1u);
+}
+
+}  // namespace
