@@ -12,6 +12,7 @@
 
 #include "GlCallRecorder.h"
 #include "GlTest.h"
+#include "ObjectFileBytes.h"
 #include "RenderStateAttributes.h"
 #include "RenderTest.h"
 #include "XBinaryObjectOut.h"
@@ -413,15 +414,7 @@ QimPtr<IXGraphSet> NewGraphSet()
 // The object file of the root, as the binary writer makes it.
 std::string ObjectBytes(IXSerializable* pRoot)
 {
-    QimPtr<XMemoryStream> stream = XMemoryStream::Create();
-    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
-    writer->SetStream(stream);
-    EXPECT_EQ(writer->WriteObject(pRoot, nullptr), S_OK);
-    XStreamBuffer buffer = {};
-    XStreamStat stat = {};
-    stream->GetBuffer(&buffer);
-    stream->Stat(&stat);
-    return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
+    return ObjectFileBytes(pRoot);
 }
 
 // The custom descriptor's graph: one green quad.

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "ObjectFileBytes.h"
 #include "ParticleService.h"
 #include "QimPtr.h"
 #include "Qimmo.h"
@@ -32,15 +33,7 @@ inline QimPtr<IXGraphSet> NewSet()
 
 inline std::string Bytes(IXSerializable* pRoot)
 {
-    QimPtr<XMemoryStream> stream = XMemoryStream::Create();
-    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
-    writer->SetStream(stream);
-    if (writer->WriteObject(pRoot, nullptr) < 0) return {};
-    XStreamBuffer buffer = {};
-    XStreamStat stat = {};
-    stream->GetBuffer(&buffer);
-    stream->Stat(&stat);
-    return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
+    return ObjectFileBytes(pRoot);
 }
 
 inline std::string OneGraph(const GUID* pKind, IXSerializable* pGraph, const char* pName)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AppModule.h"
+#include "ObjectFileBytes.h"
 #include "Qimmo.h"
 #include "SceneModule.h"
 #include "StorageTestFolders.h"
@@ -64,15 +65,7 @@ protected:
     // The object file of the root, as the binary writer makes it.
     static std::string Bytes(IXSerializable* pRoot)
     {
-        QimPtr<XMemoryStream> stream = XMemoryStream::Create();
-        QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
-        writer->SetStream(stream);
-        EXPECT_EQ(writer->WriteObject(pRoot, nullptr), S_OK);
-        XStreamBuffer buffer = {};
-        XStreamStat stat = {};
-        stream->GetBuffer(&buffer);
-        stream->Stat(&stat);
-        return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
+        return ObjectFileBytes(pRoot);
     }
     static QimPtr<IXGraphSet> NewSet()
     {

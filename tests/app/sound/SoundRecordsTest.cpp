@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ObjectFileBytes.h"
 #include "ObjectFileLoading.h"
 #include "Qimmo.h"
 #include "RecordingObjectStreams.h"
@@ -43,15 +44,7 @@ protected:
 
     static std::string Written(IXSerializable* root)
     {
-        QimPtr<XMemoryStream> stream = XMemoryStream::Create();
-        QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
-        writer->SetStream(stream);
-        EXPECT_EQ(writer->WriteObject(root, nullptr), S_OK);
-        XStreamBuffer buffer = {};
-        XStreamStat stat = {};
-        stream->GetBuffer(&buffer);
-        stream->Stat(&stat);
-        return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
+        return ObjectFileBytes(root);
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include "GameTestTasks.h"
 #include "LandscapeModule.h"
+#include "ObjectFileBytes.h"
 #include "ObjectFileLoading.h"
 #include "Qimmo.h"
 #include "SceneModule.h"
@@ -44,15 +45,7 @@ protected:
 
 std::string WriteFile(IXSerializable* pRoot)
 {
-    QimPtr<XMemoryStream> stream = XMemoryStream::Create();
-    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
-    writer->SetStream(stream);
-    EXPECT_EQ(writer->WriteObject(pRoot, nullptr), S_OK);
-    XStreamBuffer buffer = {};
-    XStreamStat stat = {};
-    stream->GetBuffer(&buffer);
-    stream->Stat(&stat);
-    return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
+    return ObjectFileBytes(pRoot);
 }
 
 std::string ReadSeed(const std::string& name)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "HalfFloat.h"
+#include "ObjectFileBytes.h"
 #include "QimClass.h"
 #include "QimPtr.h"
 #include "XAnimClipLibrary.h"
@@ -58,15 +59,7 @@ inline void SetEntry(IXAnimClipLibrary* pLibrary, uint32_t i, const char* pPath,
 // The file the writer makes of the graph.
 inline std::string WriteObjectFile(IXSerializable* pRoot)
 {
-    QimPtr<XMemoryStream> stream = XMemoryStream::Create();
-    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
-    writer->SetStream(stream);
-    EXPECT_EQ(writer->WriteObject(pRoot, nullptr), S_OK);
-    XStreamBuffer buffer = {};
-    XStreamStat stat = {};
-    stream->GetBuffer(&buffer);
-    stream->Stat(&stat);
-    return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
+    return ObjectFileBytes(pRoot);
 }
 
 // A seed of the object-file fuzzer's corpus.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ObjectFileBytes.h"
 #include "ObjectFileLoading.h"
 #include "Qimmo.h"
 #include "RenderStateAttributes.h"
@@ -38,15 +39,7 @@ protected:
     }
     static std::string Bytes(IXSerializable* pRoot)
     {
-        QimPtr<XMemoryStream> stream = XMemoryStream::Create();
-        QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
-        writer->SetStream(stream);
-        EXPECT_EQ(writer->WriteObject(pRoot, nullptr), S_OK);
-        XStreamBuffer buffer = {};
-        XStreamStat stat = {};
-        stream->GetBuffer(&buffer);
-        stream->Stat(&stat);
-        return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
+        return ObjectFileBytes(pRoot);
     }
     std::string Game(const std::string& name) const { return folders.Game() + "/" + name; }
 

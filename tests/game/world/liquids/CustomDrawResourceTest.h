@@ -8,6 +8,7 @@
 
 #include "CustomDraw.h"
 #include "GameTestTasks.h"
+#include "ObjectFileBytes.h"
 #include "Qimmo.h"
 #include "SceneModule.h"
 #include "XActionClass.h"
@@ -27,15 +28,7 @@
 
 inline std::string CustomDrawBundleBytes(IXSerializable* pRoot)
 {
-    QimPtr<XMemoryStream> stream = XMemoryStream::Create();
-    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
-    writer->SetStream(stream);
-    EXPECT_EQ(writer->WriteObject(pRoot, nullptr), S_OK);
-    XStreamBuffer buffer = {};
-    XStreamStat stat = {};
-    stream->GetBuffer(&buffer);
-    stream->Stat(&stat);
-    return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
+    return ObjectFileBytes(pRoot);
 }
 
 inline QimPtr<IXGraphSet> NewCustomDrawGraphSet()

@@ -10,6 +10,7 @@
 
 #include "CustomDraw.h"
 #include "GameTestTasks.h"
+#include "ObjectFileBytes.h"
 #include "ObjectFileLoading.h"
 #include "SceneModule.h"
 #include "XActionClass.h"
@@ -41,15 +42,7 @@ protected:
 
 std::string WriteFile(IXSerializable* pRoot)
 {
-    QimPtr<XMemoryStream> stream = XMemoryStream::Create();
-    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
-    writer->SetStream(stream);
-    EXPECT_EQ(writer->WriteObject(pRoot, nullptr), S_OK);
-    XStreamBuffer buffer = {};
-    XStreamStat stat = {};
-    stream->GetBuffer(&buffer);
-    stream->Stat(&stat);
-    return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
+    return ObjectFileBytes(pRoot);
 }
 
 TEST_F(CustomDrawShapes, FieldsFollowThoseOfTheShape)

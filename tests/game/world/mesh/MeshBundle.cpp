@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "HalfFloat.h"
+#include "ObjectFileBytes.h"
 #include "QimPtr.h"
 #include "Qimmo.h"
 #include "XAnimClipLibrary.h"
@@ -166,15 +167,7 @@ std::string MeshBundleBytes()
         bundle->AddGraph(&GUID_GeometryGraph, d.get(), name);
     }
 
-    QimPtr<XMemoryStream> stream = XMemoryStream::Create();
-    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
-    writer->SetStream(stream);
-    if (writer->WriteObject(bundle.get(), nullptr) < 0) return {};
-    XStreamBuffer buffer = {};
-    XStreamStat stat = {};
-    stream->GetBuffer(&buffer);
-    stream->Stat(&stat);
-    return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
+    return ObjectFileBytes(bundle.get());
 }
 
 float ModelMark(const char* pName)
