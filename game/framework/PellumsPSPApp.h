@@ -71,10 +71,6 @@ public:
     IXCamera* Get2DCamera() const { return m_p2DCamera; }
     BaseTask* GetStartUp() const { return m_pStartUp; }
 
-    // The application's time scale: the frame step is multiplied by it.
-    static void SetTimeScale(float scale) { s_fTimeScale = scale; }
-    static inline float s_fTimeScale = 1.0f;
-
     static inline int32_t s_nLastSampleBank = -1, s_nLastSample = -1;
     static inline float s_fMusicVolume = 0.0f, s_fSfxVolume = 0.0f;
     // The projection while no application has cameras (the world camera's centre, its

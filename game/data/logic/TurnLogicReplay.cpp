@@ -100,7 +100,7 @@ void TurnLogic::UpdateReplay()
     case 3:
         if (!g_pReplayMan || g_pReplayMan->IsSnapshotComplete(1)) {
             SnapCamera();
-            PellumsPSPApp::SetTimeScale(kReplaySpeed);
+            if (g_pApp) g_pApp->SetTimeScale(kReplaySpeed);
             if (HudMan* hud = HudMan::GetInstance()) hud->HideAll();
             Fade(2);
             m_uReplayStep = 4;
@@ -129,7 +129,7 @@ void TurnLogic::UpdateReplay()
         Fade(1);
         if (PellumMan* pm = PellumMan::GetInstance()) pm->StopSpeech();
         if (g_pReplayMan) g_pReplayMan->StopReplay();
-        PellumsPSPApp::SetTimeScale(1.0f);
+        if (g_pApp) g_pApp->SetTimeScale(1.0f);
         SnapCamera();
         if (HudMan* hud = HudMan::GetInstance()) hud->ShowAll();
         m_ReplaySnapshot.Restore(kSnapshotGroup1, 0);

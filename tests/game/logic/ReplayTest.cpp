@@ -30,18 +30,27 @@ protected:
         g_pTaskMan->AddTask(m_turn.get(), m_replay.get());
         Tick(2);
         g_bTouchActive = false;
-        PellumsPSPApp::SetTimeScale(1.0f);
+        // The application whose frame step the replay slows down.
+        m_app = QimNewObject<PellumsPSPApp>();
+        g_pApp = m_app.get();
     }
     void TearDown() override
     {
         g_bTouchActive = false;
-        PellumsPSPApp::SetTimeScale(1.0f);
+        g_pApp = nullptr;
+        m_app = nullptr;
         m_turn->m_ReplaySnapshot.Free();
         m_replay = nullptr;
         m_stats = nullptr;
         TurnTest::TearDown();
     }
     uint32_t* Stats() { return g_pStatsMan->TurnStats(); }
+    static float TimeScale()
+    {
+        const float scale = g_pApp->SetTimeScale(1.0f);
+        g_pApp->SetTimeScale(scale);
+        return scale;
+    }
     void SetTurn(uint32_t kills, uint32_t damage, int32_t kind)
     {
         std::memset(Stats(), 0, StatsMan::kTurnStatCount * 4);
@@ -68,6 +77,7 @@ protected:
 
     QimPtr<StatsMan> m_stats;
     QimPtr<ReplayMan> m_replay;
+    QimPtr<PellumsPSPApp> m_app;
     GameFlow m_flow;
 };
 
@@ -160,7 +170,7 @@ TEST_F(ReplayTest, StepsPlayAtReducedSpeedAndPutTheTurnBack)
     EXPECT_TRUE(m_replay->IsPlaying());
     Tick();
     EXPECT_EQ(Turn().m_uReplayStep, 4u);
-    EXPECT_EQ(PellumsPSPApp::s_fTimeScale, 0.6f);
+    EXPECT_EQ(TimeScale(), 0.6f);
     EXPECT_FALSE(m_hud.m_bAllShown);
     EXPECT_TRUE(m_camera.m_bSnap);
     EXPECT_EQ(m_flow.m_nLastFade, 2);
@@ -173,7 +183,7 @@ TEST_F(ReplayTest, StepsPlayAtReducedSpeedAndPutTheTurnBack)
     Tick();  // the end of the turn is put back at the end of this tick
     EXPECT_EQ(Turn().m_uReplayStep, 6u);
     EXPECT_FALSE(m_replay->IsPlaying());
-    EXPECT_EQ(PellumsPSPApp::s_fTimeScale, 1.0f);
+    EXPECT_EQ(TimeScale(), 1.0f);
     EXPECT_TRUE(m_hud.m_bAllShown);
     EXPECT_TRUE(m_camera.m_bSnap);
     EXPECT_EQ(m_pellums.m_nSpeechStops, 1);
