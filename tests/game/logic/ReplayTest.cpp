@@ -1,6 +1,7 @@
 // The instant replay: which turns get one, its steps at reduced speed, cutting it short by
 // touching the screen, and the end of the turn put back exactly as it was.
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "AppRandom.h"
@@ -31,7 +32,7 @@ protected:
         Tick(2);
         g_bTouchActive = false;
         // The application whose frame step the replay slows down.
-        m_app = QimNewObject<PellumsPSPApp>();
+        m_app = std::make_unique<PellumsPSPApp>();
         g_pApp = m_app.get();
     }
     void TearDown() override
@@ -77,7 +78,7 @@ protected:
 
     QimPtr<StatsMan> m_stats;
     QimPtr<ReplayMan> m_replay;
-    QimPtr<PellumsPSPApp> m_app;
+    std::unique_ptr<PellumsPSPApp> m_app;
     GameFlow m_flow;
 };
 
