@@ -18,6 +18,7 @@
 #include "Message.h"
 #include "ParticleMan.h"
 #include "ParticleService.h"
+#include "TwoEmitterBank.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
 #include "Qimmo.h"
@@ -40,36 +41,6 @@ std::vector<std::string> EffectNames()
     for (int i = 0; i < 55; ++i) names.push_back("Effect" + std::to_string(i * 7919 % 1000));
     names.push_back("Two");
     return names;
-}
-
-// A bank of the two emitters of the effect "Two": four particles each, for ever.
-std::string BankBytes()
-{
-    QimPtr<XDataBank> bank = QimNewContainer<XDataBank>();
-    for (const char* name : {"Sparks", "Smoke"}) {
-        QimPtr<XBasicEmitter> d = QimNewContainer<XBasicEmitter>();
-        d->SetName(XString(name));
-        d->SetActive(true);
-        d->SetLifeSpan(-1.0f);
-        d->SetMaxParticles(4);
-        d->SetRate(20.0f);
-        d->SetInitialEnergy(0.5f);
-        d->SetInitialSize(1.0f);
-        d->SetEmitterUsesWorldSpace(true);
-        QimPtr<XContainerResourceDetails> details = QimNewContainer<XContainerResourceDetails>();
-        details->SetName(d->GetName());
-        details->SetValue(d.get());
-        bank->AddDetails(details);
-    }
-    QimPtr<XMemoryStream> stream = XMemoryStream::Create();
-    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
-    writer->SetStream(stream);
-    writer->WriteObject(bank, nullptr);
-    XStreamBuffer buffer = {};
-    XStreamStat stat = {};
-    stream->GetBuffer(&buffer);
-    stream->Stat(&stat);
-    return std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
 }
 
 // The engine, a particle service and a manager over a list of the 56 names: "Two" and 55 whose
@@ -96,7 +67,7 @@ ParticleMan* Manager()
         }
         std::ofstream(top + "/Particles/Two.txt", std::ios::binary)
             << "File = Sparks.xml\nDelay = 0\nFile = Smoke.xml\nDelay = 0.04\n";
-        std::ofstream(top + "/Particles/ParticleData.qim", std::ios::binary) << BankBytes();
+        std::ofstream(top + "/Particles/ParticleData.qim", std::ios::binary) << TwoEmitterBankBytes();
         CreateTask(CLSID_ParticleService)->AddRef();
         XCustomInstance::Pool().Resize(512);
         QimPtr<XMultiStorage> chain =

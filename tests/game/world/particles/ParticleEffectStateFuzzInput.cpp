@@ -14,6 +14,7 @@
 #include "Message.h"
 #include "ParticleMan.h"
 #include "ParticleService.h"
+#include "TwoEmitterBank.h"
 #include "QimPtr.h"
 #include "Qimmo.h"
 #include "XBinaryObjectOut.h"
@@ -49,31 +50,9 @@ public:
     void WriteBank()
     {
         if (m_bBankWritten) return;
-        QimPtr<XDataBank> bank = QimNewContainer<XDataBank>();
-        for (const char* name : {"Sparks", "Smoke"}) {
-            QimPtr<XBasicEmitter> d = QimNewContainer<XBasicEmitter>();
-            d->SetName(XString(name));
-            d->SetActive(true);
-            d->SetLifeSpan(-1.0f);
-            d->SetMaxParticles(4);
-            d->SetRate(20.0f);
-            d->SetInitialEnergy(0.5f);
-            d->SetInitialSize(1.0f);
-            d->SetEmitterUsesWorldSpace(true);
-            QimPtr<XContainerResourceDetails> details = QimNewContainer<XContainerResourceDetails>();
-            details->SetName(d->GetName());
-            details->SetValue(d.get());
-            bank->AddDetails(details);
-        }
-        QimPtr<XMemoryStream> stream = XMemoryStream::Create();
-        QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
-        writer->SetStream(stream);
-        if (writer->WriteObject(bank, nullptr) < 0) std::abort();
-        XStreamBuffer buffer = {};
-        XStreamStat stat = {};
-        stream->GetBuffer(&buffer);
-        stream->Stat(&stat);
-        Write("ParticleData.qim", std::string(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize));
+        const std::string bank = TwoEmitterBankBytes();
+        if (bank.empty()) std::abort();
+        Write("ParticleData.qim", bank);
         m_bBankWritten = true;
     }
     const std::string& Top() const { return m_top; }
