@@ -11,6 +11,7 @@
 #include "DeviceQueries.h"
 #include "GameDataClasses.h"
 #include "ShapeSet.h"
+#include "TeamSkinSlot.h"
 #include "ThemeRecord.h"
 #include "XMathVectors.h"
 #include "Qimmo.h"
@@ -47,6 +48,7 @@ struct DebugParameters {
     XString sLoadLevel;
 };
 
+class BaseMesh;
 class MiscLogicData;
 
 class GameDataMan {
@@ -92,6 +94,24 @@ public:
     QimPtr<TeamData> GetCurrentTeamData() const;
     bool HasUserTeam() const;
     bool HasUserHumanTeam() const;
+
+    // Team skins: slots 0 to 3 dress team slots 0 to 3, slots 4 to 7 the same teams poisoned.
+    // A slot is made on its first build and only repainted after that, so every pellum of a
+    // team shares one shader and the last build decides the look. Hat 0 is none; the mesh (may
+    // be null) lends its current shader's settings and gets the skin. Null, with a log line,
+    // for a team slot above 3 or a placeholder no bundle holds; a missing picture leaves the
+    // slot as it was.
+    static constexpr uint32_t kNumTeamSkins = 8;
+    QimPtr<XSimpleShader> BuildTeamSkin(uint32_t hat, uint32_t skin, uint32_t slot, BaseMesh* pMesh, bool poisoned);
+    // Null for a slot above 7 or one never built.
+    QimPtr<XSimpleShader> GetTeamSkinShader(uint32_t slot) const;
+    // The picture's pixel bytes (and a palette image's palette entries), as many as the smaller
+    // array holds; false and nothing copied between different formats.
+    static bool CopySkinImage(XImage* pSlot, const XImage* pPicture);
+    // The hat's rows one under another from pixel 128 of row 0 (column 0 of row 128 on the
+    // tablet), clipped to the slot image; false and nothing copied unless both images hold
+    // four bytes a pixel.
+    static bool CopyHatImage(XImage* pSlot, const XImage* pHat);
     // The first set-up team with the old team's name id gives way to the new team.
     void ReplaceTeam(TeamData* pNew, const TeamData* pOld);
     void RemoveTeam(const char* pNameId);
@@ -331,6 +351,7 @@ private:
     SchemeData* m_pTurnBasedScheme = nullptr;
     SchemeData* m_pSurvivalScheme = nullptr;
     SchemeData* m_pSurvivalAIScheme = nullptr;
+    TeamSkinSlot m_TeamSkins[kNumTeamSkins];
     int (*m_pfnCRand)() = &std::rand;
 };
 

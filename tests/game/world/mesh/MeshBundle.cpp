@@ -184,12 +184,14 @@ void QueueMeshBundleClasses()
     QimClass::QueueRegistration(XMemoryStream::GetClassObject());
 }
 
-QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes)
+QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes, uint32_t bitmaps)
 {
     QimPtr<IUnknown> made = QimCreateInstance(CLSID_XGraphicalResourceManager);
     QimPtr<XGraphicalResourceManager> grm =
         static_cast<XGraphicalResourceManager*>(static_cast<IXGraphicalResourceManager*>(made.get()));
-    if (!grm || grm->SetPoolSize(kResourceMesh, meshes) != S_OK || grm->SetPoolSize(kResourceNull, 2) != S_OK) return nullptr;
+    if (!grm || grm->SetPoolSize(kResourceMesh, meshes) != S_OK || grm->SetPoolSize(kResourceNull, 2) != S_OK ||
+        (bitmaps && grm->SetPoolSize(kResourceBitmap, bitmaps) != S_OK))
+        return nullptr;
     QimPtr<IUnknown> cull = QimCreateInstance(CLSID_XCullSortAction);
     void* p = nullptr;
     if (!cull || cull->QueryInterface(IID_IXCullSortAction, &p) < 0) return nullptr;
