@@ -51,25 +51,6 @@ XOglTextureMap* MakeMap(XImage* image, OglBlend blend = kOglBlendReplace, Filter
     return map;
 }
 
-// A strip over the whole view with texture coordinates (0, 0) at the bottom left to (1, 1) at
-// the top right, in white.
-XTriangleStripSet* TexturedQuad(float s0 = 0, float t0 = 0, float s1 = 1, float t1 = 1)
-{
-    XTriangleStripSet* strip = QimNewContainer<XTriangleStripSet>();
-    strip->SetPrimitiveCount(1);
-    Fill<uint16_t>(strip->GetStripLength(), {4});
-    XCoord3fSet* coords = QimNewContainer<XCoord3fSet>();
-    Fill<XMath::XCoord3f>(coords->GetElements(), {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}});
-    strip->SetCoordSet(coords);
-    XTexCoord2fSet* uv = QimNewContainer<XTexCoord2fSet>();
-    Fill<XMath::XCoord2f>(uv->GetElements(), {{s0, t0}, {s1, t0}, {s0, t1}, {s1, t1}});
-    strip->SetTexCoordSet(uv);
-    XConstColorSet* white = QimNewContainer<XConstColorSet>();
-    white->SetColor({1, 1, 1, 1});
-    strip->SetColorSet(white);
-    return strip;
-}
-
 class DrawTextureTest : public DrawActionTest {
 protected:
     void SetUp() override

@@ -334,7 +334,7 @@ TEST_F(BundleCompilerTest, EveryBuiltGameBundleLoadsByItsPathWithEveryDescriptor
     ASSERT_EQ(chain->AddStorage(files), S_OK);
     ASSERT_EQ(chain->AddAlias("bundles", QIM_CONTENT_DIR "/Bundles", nullptr), S_OK);
     SetDefaultStorage(chain);
-    for (uint32_t kind : {kResourceSpriteSet, kResourceText}) ASSERT_EQ(grm->SetPoolSize(kind, 2), S_OK);
+    for (uint32_t kind : {kResourceSpriteSet, kResourceText, kResourceBitmap}) ASSERT_EQ(grm->SetPoolSize(kind, 2), S_OK);
     ASSERT_EQ(grm->LoadBundleStringTables("bundles:/BundleStrings.qim"), S_OK);
     for (const char* c : {"LandscapeCreate", "LandscapeInstance", "CustomDrawCreate", "CustomDrawInstance"})
         ASSERT_EQ(grm->RegisterCallback(c, nullptr), S_OK);
@@ -342,7 +342,8 @@ TEST_F(BundleCompilerTest, EveryBuiltGameBundleLoadsByItsPathWithEveryDescriptor
     const nlohmann::json manifest = nlohmann::json::parse(Read(QIM_CONTENT_SOURCE_DIR "/bundles/Bundles.json"));
     const std::map<std::string, uint32_t> kinds = {{"XSpriteSetDescriptor", kResourceSpriteSet},
                                                    {"XTextDescriptor", kResourceText},
-                                                   {"XCustomDescriptor", kResourceCustom}};
+                                                   {"XCustomDescriptor", kResourceCustom},
+                                                   {"XBitmapDescriptor", kResourceBitmap}};
     size_t found = 0;
     for (const nlohmann::json& bundle : manifest["Bundles"]) {
         const std::string path = "bundles:/" + bundle["File"].get<std::string>();
@@ -353,11 +354,19 @@ TEST_F(BundleCompilerTest, EveryBuiltGameBundleLoadsByItsPathWithEveryDescriptor
             ASSERT_TRUE(d) << entry["ResourceId"];
             EXPECT_EQ(d->GetKind(), kinds.at(entry["Class"].get<std::string>()));
             EXPECT_TRUE(d->IsBound());
+            // The team skin placeholders: the four-byte images the skin pictures are copied into.
+            if (d->GetKind() == kResourceBitmap) {
+                const std::string name = entry["ResourceId"].get<std::string>();
+                const auto* map = static_cast<XOglTextureMap*>(static_cast<XBitmapDescriptor*>(d)->GetSpriteShader()->m_TextureStages[0]);
+                EXPECT_EQ(map->GetTexture()->GetFormat(), kImageFormat_A8R8G8B8) << name;
+                EXPECT_EQ(map->GetTexture()->GetWidth(), 256) << name;
+                EXPECT_EQ(map->GetTexture()->GetHeight(), name.find("Large") != std::string::npos ? 256 : 128) << name;
+            }
             ++found;
         }
         ASSERT_EQ(grm->UnloadBundle(path.c_str()), S_OK);
     }
-    EXPECT_EQ(found, 10u);
+    EXPECT_EQ(found, 26u);
     SetDefaultStorage(nullptr);
     SetGameFolder(oldGameFolder);
 }

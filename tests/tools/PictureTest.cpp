@@ -1,5 +1,5 @@
 // The picture tool: text blended over flat shapes (values worked out by hand), the sources it
-// refuses, and its program's PNG.
+// refuses, its placeholders, and its program's PNG and TGA files.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -154,6 +154,59 @@ TEST(Picture, TheProgramWritesThePictureAsPng)
     EXPECT_EQ(err2.str(), "pictc: " + none + ": cannot be opened\n");
     std::ostringstream usage;
     EXPECT_EQ(RunPictureTool(2, argv, usage), 2);
+    fs::remove_all(dir);
+}
+
+TEST(Picture, PlaceholdersTakeTheirValuesAndOtherDollarsStay)
+{
+    const PictureValues values = {{"A", "1"}, {"B_2", "22"}, {"E", ""}};
+    const struct {
+        const char* text;
+        const char* filled;
+    } cases[] = {
+        {"$(A)$(B_2)", "122"}, {"[$(A), $(E)0]", "[1, 0]"}, {"cost $5 $( $() $(A", "cost $5 $( $() $(A"},
+        {"$(A))", "1)"},       {"", ""},
+    };
+    for (const auto& c : cases) {
+        std::string filled, error;
+        ASSERT_TRUE(FillPlaceholders(c.text, values, &filled, &error)) << c.text << ": " << error;
+        EXPECT_EQ(filled, c.filled) << c.text;
+    }
+    std::string filled, error;
+    EXPECT_FALSE(FillPlaceholders("[$(A), $(C)]", values, &filled, &error));
+    EXPECT_EQ(error, "\"$(C)\" has no value");
+}
+
+// A 2 x 2 picture: the top left pixel (1, 2, 3), the others the background (10, 20, 30, 40).
+// The TGA stores the bottom row first, each pixel as B, G, R, A.
+TEST(Picture, TheProgramWritesTgaWithItsPlaceholdersFilledIn)
+{
+    char pattern[] = "/tmp/qim_pictc_XXXXXX";
+    const fs::path dir = mkdtemp(pattern);
+    const std::string source = (dir / "p.json").string(), out = (dir / "p.TGA").string();
+    std::ofstream(source) << R"({"width": 2, "height": 2, "background": [$(BG)], "shapes": [
+        {"type": "rect", "left": 0, "top": 0, "right": 1, "bottom": 1, "colour": [1, 2, 3]}]})";
+    std::ostringstream err;
+    const char* argv[] = {"pictc", "--set", "BG=10, 20, 30, 40", source.c_str(), QIM_FONT_FOLDER, out.c_str()};
+    ASSERT_EQ(RunPictureTool(6, argv, err), 0) << err.str();
+    std::ifstream in(out, std::ios::binary);
+    const std::string tga(std::istreambuf_iterator<char>(in), {});
+    const uint8_t want[] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 8,
+                            30, 20, 10, 40, 30, 20, 10, 40, 3, 2, 1, 255, 30, 20, 10, 40};
+    EXPECT_EQ(tga, std::string(reinterpret_cast<const char*>(want), sizeof(want)));
+
+    std::ostringstream unset;
+    const char* without[] = {"pictc", source.c_str(), QIM_FONT_FOLDER, out.c_str()};
+    EXPECT_EQ(RunPictureTool(4, without, unset), 1);
+    EXPECT_EQ(unset.str(), "pictc: " + source + ": \"$(BG)\" has no value\n");
+    for (int argc : {3, 5}) {
+        std::ostringstream usage;
+        EXPECT_EQ(RunPictureTool(argc, argv, usage), 2) << argc;
+        EXPECT_NE(usage.str().find("usage: pictc [--set NAME=VALUE]..."), std::string::npos);
+    }
+    const char* badPair[] = {"pictc", "--set", "=1", source.c_str(), QIM_FONT_FOLDER, out.c_str()};
+    std::ostringstream usage;
+    EXPECT_EQ(RunPictureTool(6, badPair, usage), 2);
     fs::remove_all(dir);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ContentTools.h"
+#include "TgaFile.h"
 
 namespace {
 
@@ -59,18 +60,10 @@ Picture Paint(uint32_t width, uint32_t height, auto&& colour)
     return p;
 }
 
-// Uncompressed 32-bit true colour, bottom-up, eight alpha bits.
 bool WriteTga(const std::filesystem::path& path, const Picture& p)
 {
-    std::vector<uint8_t> bytes(18, 0);
-    bytes[2] = 2;
-    bytes[12] = static_cast<uint8_t>(p.width);
-    bytes[13] = static_cast<uint8_t>(p.width >> 8);
-    bytes[14] = static_cast<uint8_t>(p.height);
-    bytes[15] = static_cast<uint8_t>(p.height >> 8);
-    bytes[16] = 32;
-    bytes[17] = 8;
-    for (const Rgba& c : p.pixels) bytes.insert(bytes.end(), {c.b, c.g, c.r, c.a});
+    static_assert(sizeof(Rgba) == 4);
+    const std::vector<uint8_t> bytes = EncodeTga32(reinterpret_cast<const uint8_t*>(p.pixels.data()), p.width, p.height, true);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);

@@ -1,5 +1,8 @@
 #include "Picture.h"
 
+#include <strings.h>
+
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <ostream>
@@ -8,6 +11,7 @@
 #include "FontCompiler.h"
 #include "LevelPicture.h"
 #include "ShapeRaster.h"
+#include "TgaFile.h"
 
 using nlohmann::json;
 
@@ -106,12 +110,49 @@ bool DrawPicture(const json& source, const std::string& fontFolder, Picture* pPi
     return true;
 }
 
-bool DrawPictureFile(const std::string& path, const std::string& fontFolder, Picture* pPicture, std::string* pError)
+bool FillPlaceholders(const std::string& text, const PictureValues& values, std::string* pFilled, std::string* pError)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t start = text.find("$(", i);
+        if (start == std::string::npos) {
+            out.append(text, i, std::string::npos);
+            break;
+        }
+        out.append(text, i, start - i);
+        size_t end = start + 2;
+        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+        if (end == start + 2 || end >= text.size() || text[end] != ')') {
+            out.append("$(");  // no placeholder: left for the JSON reader to judge
+            i = start + 2;
+            continue;
+        }
+        const std::string name = text.substr(start + 2, end - start - 2);
+        const auto it = values.find(name);
+        if (it == values.end()) {
+            *pError = "\"$(" + name + ")\" has no value";
+            return false;
+        }
+        out += it->second;
+        i = end + 1;
+    }
+    *pFilled = std::move(out);
+    return true;
+}
+
+bool DrawPictureFile(const std::string& path, const std::string& fontFolder, Picture* pPicture, std::string* pError,
+                     const PictureValues& values)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     if (in) text << in.rdbuf();
-    const json source = in ? json::parse(text.str(), nullptr, false) : json();
+    std::string filled;
+    if (in && !FillPlaceholders(text.str(), values, &filled, pError)) {
+        *pError = path + ": " + *pError;
+        return false;
+    }
+    const json source = in ? json::parse(filled, nullptr, false) : json();
     if (!in || source.is_discarded()) {
         *pError = path + ": " + (in ? "not JSON" : "cannot be opened");
         return false;
@@ -125,24 +166,37 @@ bool DrawPictureFile(const std::string& path, const std::string& fontFolder, Pic
 
 int RunPictureTool(int argc, const char* const* argv, std::ostream& err)
 {
-    if (argc != 4) {
-        err << "usage: pictc SOURCE FONT-FOLDER OUT.png\n  draws the picture SOURCE describes into the PNG file OUT.png\n";
+    PictureValues values;
+    int first = 1;
+    for (; first + 1 < argc && std::string(argv[first]) == "--set"; first += 2) {
+        const std::string pair = argv[first + 1];
+        const size_t equals = pair.find('=');
+        if (equals == 0 || equals == std::string::npos) break;
+        values[pair.substr(0, equals)] = pair.substr(equals + 1);
+    }
+    if (argc - first != 3 || std::string(argv[first]).rfind("--", 0) == 0) {
+        err << "usage: pictc [--set NAME=VALUE]... SOURCE FONT-FOLDER OUT\n"
+               "  draws the picture SOURCE describes (its \"$(NAME)\" filled in) into OUT, a 32-bit TGA file\n"
+               "  when OUT ends in \".tga\", else a PNG file\n";
         return 2;
     }
+    const std::string source = argv[first], fonts = argv[first + 1], out = argv[first + 2];
     Picture picture;
     std::string error;
     std::vector<uint8_t> bytes;
-    if (!DrawPictureFile(argv[1], argv[2], &picture, &error)) {
+    if (!DrawPictureFile(source, fonts, &picture, &error, values)) {
         err << "pictc: " << error << "\n";
         return 1;
     }
-    if (!LevelPicture::Encode(picture.rgba.data(), picture.width, picture.height, &bytes)) {
-        err << "pictc: " << argv[1] << ": libpng cannot encode the picture\n";
+    const bool tga = out.size() >= 4 && strcasecmp(out.c_str() + out.size() - 4, ".tga") == 0;
+    if (tga) bytes = EncodeTga32(picture.rgba.data(), picture.width, picture.height, false);
+    else if (!LevelPicture::Encode(picture.rgba.data(), picture.width, picture.height, &bytes)) {
+        err << "pictc: " << source << ": libpng cannot encode the picture\n";
         return 1;
     }
-    std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
-    if (!out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
-        err << "pictc: " << argv[3] << ": cannot be written\n";
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    if (!file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) || !file.flush()) {
+        err << "pictc: " << out << ": cannot be written\n";
         return 1;
     }
     return 0;

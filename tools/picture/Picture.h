@@ -11,11 +11,16 @@
 // Coordinates are pixels from the top left; a text's (x, y) is the top of its line at its left
 // end, its middle ("align": "centre") or its right end ("right"). Fonts are files of the font
 // folder. The same source gives the same pixels every time.
+//
+// A source file may hold placeholders "$(NAME)" that its caller fills in before it is read, so
+// that one source paints a family of pictures (the team skins, the numbered hats):
+//   "colour": [$(BODY)], "text": "$(N)"
 #pragma once
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,9 +31,16 @@ struct Picture {
 
 // False with a reason for a source it refuses: sides of 1 to 2048 pixels, known shapes only.
 bool DrawPicture(const nlohmann::json& source, const std::string& fontFolder, Picture* pPicture, std::string* pError);
-// The source file read and drawn; its reasons start "FILE: ".
-bool DrawPictureFile(const std::string& path, const std::string& fontFolder, Picture* pPicture, std::string* pError);
+// Values of a source's placeholders, by name (letters, digits and '_').
+using PictureValues = std::map<std::string, std::string>;
+// The source text with every "$(NAME)" replaced by its value; false with the reason for a
+// placeholder without one.
+bool FillPlaceholders(const std::string& text, const PictureValues& values, std::string* pFilled, std::string* pError);
+// The source file read, filled in and drawn; its reasons start "FILE: ".
+bool DrawPictureFile(const std::string& path, const std::string& fontFolder, Picture* pPicture, std::string* pError,
+                     const PictureValues& values = {});
 
-// pictc SOURCE FONT-FOLDER OUT.png: 0 on success, 1 with one line "pictc: SOURCE: reason" and
-// nothing written, 2 with the usage for a wrong command line.
+// pictc [--set NAME=VALUE]... SOURCE FONT-FOLDER OUT: a 32-bit TGA for an OUT ending in ".tga",
+// else a PNG. 0 on success, 1 with one line "pictc: SOURCE: reason" and nothing written, 2 with
+// the usage for a wrong command line.
 int RunPictureTool(int argc, const char* const* argv, std::ostream& err);

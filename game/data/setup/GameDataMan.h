@@ -309,6 +309,11 @@ public:
 
     // Set while a demo match runs.
     uint8_t m_bDemoMatch = 0;
+    // Whether the attract screen may start demo matches while a title or menu screen idles.
+    // Enabling it is also meant to restart the game flow's 30 s attract countdown, which the
+    // flow does not keep yet.
+    void SetAttractDemoEnabled(bool on) { m_bAttractDemoEnabled = on; }
+    bool IsAttractDemoEnabled() const { return m_bAttractDemoEnabled; }
 
     // Whether the front end shows the message of a first challenge completion (the feedback's
     // flag).
@@ -352,6 +357,7 @@ private:
     SchemeData* m_pSurvivalScheme = nullptr;
     SchemeData* m_pSurvivalAIScheme = nullptr;
     TeamSkinSlot m_TeamSkins[kNumTeamSkins];
+    bool m_bAttractDemoEnabled = false;
     int (*m_pfnCRand)() = &std::rand;
 };
 

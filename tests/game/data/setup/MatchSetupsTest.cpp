@@ -474,6 +474,12 @@ TEST_F(MatchSetupsTest, TeamQueriesReplaceAndRemove)
     EXPECT_EQ(Man().GetFeedbackUIScreen(), kSurvival);
     Man().SetFeedbackUIScreenMainMenu();
     EXPECT_EQ(Man().GetFeedbackUIScreen(), kMainMenu);
+    // The attract screen's switch starts off.
+    EXPECT_FALSE(Man().IsAttractDemoEnabled());
+    Man().SetAttractDemoEnabled(true);
+    EXPECT_TRUE(Man().IsAttractDemoEnabled());
+    Man().SetAttractDemoEnabled(false);
+    EXPECT_FALSE(Man().IsAttractDemoEnabled());
 }
 
 }  // namespace

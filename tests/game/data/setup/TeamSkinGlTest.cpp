@@ -176,21 +176,9 @@ protected:
     {
         m_root->GetChildren().Remove(0, m_root->GetChildren().GetCount());
         g_gl.Clear(xgl::COLOR_BUFFER_BIT);
-        XTriangleStripSet* strip = QimNewContainer<XTriangleStripSet>();
-        strip->SetPrimitiveCount(1);
-        Fill<uint16_t>(strip->GetStripLength(), {4});
-        XCoord3fSet* coords = QimNewContainer<XCoord3fSet>();
-        Fill<XMath::XCoord3f>(coords->GetElements(), {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}});
-        strip->SetCoordSet(coords);
-        XTexCoord2fSet* uv = QimNewContainer<XTexCoord2fSet>();
-        Fill<XMath::XCoord2f>(uv->GetElements(), {{0, 0}, {1, 0}, {0, 1}, {1, 1}});
-        strip->SetTexCoordSet(uv);
-        XConstColorSet* white = QimNewContainer<XConstColorSet>();
-        white->SetColor({1, 1, 1, 1});
-        strip->SetColorSet(white);
         XShape* shape = QimNewContainer<XShape>();
         shape->SetShader(shader);
-        shape->SetGeometry(strip);
+        shape->SetGeometry(TexturedQuad());
         m_root->GetChildren().Append(shape);
         EXPECT_EQ(m_action->Apply(m_root.get()), S_OK);
         return ReadPixel(4, 4);
