@@ -8,7 +8,14 @@
 
 class AdvertClient {
 public:
-    void Start() { calls.push_back("start"); }
+    // The client's session with the application's id and signature; the delegate answers its
+    // questions (the match veto).
+    void Start(const std::string& appId, const std::string& signature)
+    {
+        calls.push_back("start " + appId + " " + signature);
+    }
+    // Whether interstitials may be requested in the very first session of the game.
+    void SetFirstSessionInterstitialsEnabled(bool bEnabled) { bFirstSessionInterstitials = bEnabled; }
     void CacheInterstitial(const std::string& location)
     {
         calls.push_back("cache " + location);
@@ -29,6 +36,7 @@ public:
     void ShowMoreApps(const std::string& location) { calls.push_back("show more apps " + location); }
 
     bool bCachesOnRequest = true;
+    bool bFirstSessionInterstitials = true;
     std::set<std::string> interstitials;
     std::set<std::string> moreApps;
     std::vector<std::string> calls;

@@ -14,29 +14,11 @@
 #include "OpenALSoundPlayer.h"
 #include "PauseScreen.h"
 #include "PellumsiPhonePSNAppDelegate.h"
+#include "ShellSettings.h"
 #include "ShellTest.h"
 #include "TurnLogic.h"
 
 namespace {
-
-class ShellLifeCycle : public ShellTest {
-protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        delegate = std::make_unique<PellumsiPhonePSNAppDelegate>(view.get());
-        delegate->applicationDidFinishLaunching();
-        Launch();
-        delegate->applicationDidBecomeActive();
-    }
-    void TearDown() override
-    {
-        delegate.reset();
-        g_pAppDelegate = nullptr;
-        ShellTest::TearDown();
-    }
-    std::unique_ptr<PellumsiPhonePSNAppDelegate> delegate;
-};
 
 TEST_F(ShellLifeCycle, ResignPausesOnlyARunningTurnWithNothingOverIt)
 {
@@ -106,7 +88,8 @@ TEST_F(ShellLifeCycle, ResignSleepsTheSocketWritesTheStoreAndStopsTheTimers)
 
 TEST_F(ShellLifeCycle, BecomingActiveCachesTheAdvertsInOrder)
 {
-    const std::vector<std::string> expected = {"start",
+    const std::vector<std::string> expected = {std::string("start ") + ShellSettings::kAdvertAppId + " " +
+                                                   ShellSettings::kAdvertAppSignature,
                                                "cache Default",
                                                "cache Startup",
                                                "cache Level Complete",
@@ -115,6 +98,7 @@ TEST_F(ShellLifeCycle, BecomingActiveCachesTheAdvertsInOrder)
                                                "cache Level Start",
                                                "cache more apps Home Screen"};
     EXPECT_EQ(delegate->adverts.calls, expected);
+    EXPECT_FALSE(delegate->adverts.bFirstSessionInterstitials);
 }
 
 TEST_F(ShellLifeCycle, TerminateStopsEverythingBeforeTheEngineGoes)
