@@ -268,6 +268,6 @@ void ShowAdNotifications()
 
 void ReportUncaughtException(const char* pDescription)
 {
-    std::printf("Uncaught exception: %s\n", pDescription);
+    std::fprintf(stderr, "Uncaught exception: %s\n", pDescription);
     if (g_pAppDelegate) g_pAppDelegate->engagement.ReportException(pDescription);
 }

@@ -10,9 +10,9 @@ std::mutex AnalyticsEventFile::s_lock;
 
 std::string AnalyticsEventFile::GetPath() { return GetWritableFolder() + "/" + kFileName; }
 
-void AnalyticsEventFile::StartSession(const std::string& apiKey)
+void AnalyticsEventFile::StartSession(const std::string&)
 {
-    WriteDebugOutputF("Analytics: session started (key of %zu characters)\n", apiKey.size());
+    WriteDebugOutput("Analytics: session started\n");
     Append(nlohmann::json({{"type", "startSession"}}).dump());
 }
 

@@ -14,7 +14,7 @@ class AnalyticsEventFile {
 public:
     static constexpr const char* kFileName = "AnalyticsEvents.jsonl";
 
-    // The session of a run; the program's API key stays with the program.
+    // The session of a run. A local file needs no API key: the key is not written.
     static void StartSession(const std::string& apiKey);
     // Sends the event; when timed it is also started as a timed event.
     static void LogEvent(const std::string& name, const AnalyticsParameters& parameters, bool bTimed);

@@ -3,6 +3,9 @@
 // alerts and the Linux network test.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <thread>
+
 #include "AnalyticsEventFile.h"
 #include "InterfaceNetworkProbe.h"
 #include "NetworkProbe.h"
@@ -32,6 +35,18 @@ TEST_F(ShellLifeCycle, AnUncaughtExceptionIsReportedToTheEngagementClient)
     EXPECT_EQ(delegate->engagement.calls.back(), "exception bad_alloc");
     ShowAdNotifications();
     EXPECT_EQ(delegate->engagement.calls.back(), "show notifications");
+}
+
+// An exception that leaves a thread's function ends the program through the handler.
+void ThrowOutOfAThread()
+{
+    std::thread([] { throw std::runtime_error("the landscape ran out of pixels"); }).join();
+}
+
+TEST_F(ShellLifeCycle, TheLaunchInstallsTheUncaughtExceptionReport)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the logic thread is running
+    EXPECT_DEATH(ThrowOutOfAThread(), "Uncaught exception: the landscape ran out of pixels");
 }
 
 TEST_F(ShellLifeCycle, TheViewControllersAlerts)
