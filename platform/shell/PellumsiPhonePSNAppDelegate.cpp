@@ -145,7 +145,7 @@ void PellumsiPhonePSNAppDelegate::applicationWillResignActive()
 void PellumsiPhonePSNAppDelegate::applicationDidBecomeActive()
 {
     glView->WithLogicLock([this] {
-        adverts.Start(ShellSettings::kAdvertAppId, ShellSettings::kAdvertAppSignature);
+        adverts.Start(ShellSettings::kAdvertAppId, ShellSettings::kAdvertAppSignature, this);
         adverts.SetFirstSessionInterstitialsEnabled(false);
         for (const char* location : kCachedLocations) adverts.CacheInterstitial(location);
         adverts.CacheMoreApps(kMoreAppsLocation);
@@ -191,6 +191,11 @@ void PellumsiPhonePSNAppDelegate::applicationDidReceiveMemoryWarning()
 }
 
 bool PellumsiPhonePSNAppDelegate::shouldDisplayInterstitial(const std::string&) { return MatchAllowsAdverts(); }
+
+void PellumsiPhonePSNAppDelegate::didCacheInterstitial(const std::string& location)
+{
+    std::printf("Cached interstital at location: %s\n", location.c_str());
+}
 
 bool PellumsiPhonePSNAppDelegate::shouldDisplayMoreApps(const std::string& location)
 {

@@ -13,7 +13,7 @@
 #include "ShellAlert.h"
 #include "ShellVenloraHost.h"
 
-class PellumsiPhonePSNAppDelegate : public EngagementDelegate {
+class PellumsiPhonePSNAppDelegate : public EngagementDelegate, public AdvertDelegate {
 public:
     explicit PellumsiPhonePSNAppDelegate(EAGLView* pView) : glView(pView), m_ratingHost(pView, &m_loggedAlerts) {}
     // Waits for the rating prompt's bookkeeping, which reaches the view through the delegate.
@@ -30,10 +30,13 @@ public:
 
     // The advertising client asks whether it may show itself now: not while a match is
     // being entered, played or left.
-    bool shouldDisplayInterstitial(const std::string& location);
-    bool shouldDisplayMoreApps(const std::string& location);
+    bool shouldDisplayInterstitial(const std::string& location) override;
+    bool shouldDisplayMoreApps(const std::string& location) override;
     bool shouldDisplayLoadingViewForMoreApps();
-    void didDismissInterstitial(const std::string& location) { adverts.CacheInterstitial(location); }
+    void didCacheInterstitial(const std::string& location) override;
+    // A page closed: the next one is cached for the same location.
+    void didDismissInterstitial(const std::string& location) override { adverts.CacheInterstitial(location); }
+    void didDismissMoreApps(const std::string& location) override { adverts.CacheMoreApps(location); }
 
     void sessionStartReceived(bool bOptedIn) override;
     void sessionLoginError(const std::string& error) override;
