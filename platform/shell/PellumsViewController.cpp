@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "EAGLView.h"
+#include "PellumsiPhonePSNAppDelegate.h"
 #include "TextMan.h"
 #include "XViewGlobals.h"
 
@@ -66,7 +67,11 @@ void PellumsViewController::processGameCenterAuth(const std::string& error)
         std::printf("******** Successfully logged into Game Center ********\n");
         return;
     }
-    if (g_GLView) g_GLView->PerformOnMainThread([this, error] { showAlertWithTitle(error); });
+    // Reached through the delegate when it runs: the controller may be gone by then.
+    if (g_GLView)
+        g_GLView->PerformOnMainThread([error] {
+            if (g_pAppDelegate) g_pAppDelegate->pellumsViewController.showAlertWithTitle(error);
+        });
 }
 
 void PellumsViewController::achievementMetadataRetreived(bool bHasDescription, const std::string& title,
