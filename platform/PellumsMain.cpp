@@ -22,6 +22,7 @@
 #include "OpenALSoundPlayer.h"
 #include "PbufferShellSurface.h"
 #include "PellumsiPhonePSNAppDelegate.h"
+#include "SdlAlertPresenter.h"
 #include "SdlTouchInput.h"
 #include "SdlWindowSurface.h"
 #include "XFileFolders.h"
@@ -90,6 +91,10 @@ void RunWindow(EAGLView& view, PellumsiPhonePSNAppDelegate& delegate, SdlWindowS
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) return;
+            int w = 0, h = 0;
+            SDL_GetWindowSize(surface.GetWindow(), &w, &h);
+            // Touches first: a focus loss cancels the touches down before the game resigns.
+            if (QueueSdlTouchEvent(event, w, h) && event.type != SDL_WINDOWEVENT) continue;
             if (event.type == SDL_WINDOWEVENT) {
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) delegate.applicationWillResignActive();
                 else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && delegate.bLostControl)
@@ -100,9 +105,6 @@ void RunWindow(EAGLView& view, PellumsiPhonePSNAppDelegate& delegate, SdlWindowS
             if (event.type == SDL_TEXTINPUT) view.OnTextInput(event.text.text);
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_BACKSPACE) view.OnTextBackspace();
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN) view.textFieldShouldReturn();
-            int w = 0, h = 0;
-            SDL_GetWindowSize(surface.GetWindow(), &w, &h);
-            QueueSdlTouchEvent(event, w, h);
         }
         // The hidden text field takes the keys while it is first responder.
         if (view.IsTextFieldFirstResponder() != (SDL_IsTextInputActive() == SDL_TRUE)) {
@@ -175,6 +177,11 @@ int main(int argc, char** argv)
         const std::string language = PreferredLanguage();
         EAGLView view(surface.get(), clock.get(), language.c_str());
         PellumsiPhonePSNAppDelegate delegate(&view);
+        std::unique_ptr<SdlAlertPresenter> alerts;
+        if (window) {
+            alerts = std::make_unique<SdlAlertPresenter>(window->GetWindow());
+            delegate.SetAlertPresenter(alerts.get());
+        }
         delegate.applicationDidFinishLaunching();
         view.layoutSubviews();
         if (!IsEngineStarted()) {

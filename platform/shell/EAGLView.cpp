@@ -131,6 +131,7 @@ void EAGLView::stopTimer() { m_bTimerRunning = false; }
 
 void EAGLView::AdvanceTimers(uint32_t ms)
 {
+    RunMainThreadCalls();
     if (!m_bTimerRunning) return;
     m_uFrameTimerMs += ms;
     m_uLifeTimerMs += ms;
@@ -284,6 +285,24 @@ void EAGLView::WaitForLogic()
 {
     std::unique_lock<std::mutex> queue(m_queueLock);
     m_queued.wait(queue, [this] { return m_queuedFrameMs.empty() || m_bStopping; });
+}
+
+void EAGLView::PerformOnMainThread(std::function<void()> fn)
+{
+    std::lock_guard<std::mutex> hold(m_mainCallsLock);
+    m_mainCalls.push_back(std::move(fn));
+}
+
+void EAGLView::RunMainThreadCalls()
+{
+    assert(std::this_thread::get_id() == m_mainThread && "main-thread calls run on the main thread");
+    std::deque<std::function<void()>> calls;
+    {
+        std::lock_guard<std::mutex> hold(m_mainCallsLock);
+        calls.swap(m_mainCalls);
+    }
+    // Run without the queue's lock: a call may queue another (it runs at the next turn).
+    for (std::function<void()>& call : calls) call();
 }
 
 void EAGLView::StopLogicThread()

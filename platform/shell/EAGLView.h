@@ -116,6 +116,12 @@ public:
     // Waits until every queued logic update has run (tests and the headless loop).
     void WaitForLogic();
 
+    // Queues a call for the main thread, from any thread; not waited for. The calls run in
+    // order at the platform loop's next turn (AdvanceTimers), also while the timers are
+    // stopped, and never inside a frame.
+    void PerformOnMainThread(std::function<void()> fn);
+    void RunMainThreadCalls();
+
     // The rating prompt's launch call, made on the 60th frame of the run.
     std::function<void()> onAppLaunched;
     // Told of each frame drawn and each logic update run with its step (tests).
@@ -137,6 +143,8 @@ private:
     // The frame time of each queued update: an update runs with its own frame's time even
     // when the next frame was measured before it got the lock.
     std::deque<int32_t> m_queuedFrameMs;
+    std::mutex m_mainCallsLock;
+    std::deque<std::function<void()>> m_mainCalls;
     std::atomic<bool> m_bStopping = false;
     std::thread::id m_mainThread;
     int32_t m_iBackingWidth = 0;

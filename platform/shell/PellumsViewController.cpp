@@ -2,7 +2,17 @@
 
 #include <cstdio>
 
+#include "EAGLView.h"
+#include "PellumsiPhonePSNAppDelegate.h"
+#include "TextMan.h"
 #include "XViewGlobals.h"
+
+namespace {
+
+// The game service's name as the alerts' title: a blank before the texts are loaded.
+std::string GameCenterTitle() { return g_pTextMan ? g_pTextMan->GetText("FEText.GameCenter").c_str() : " "; }
+
+}  // namespace
 
 bool PellumsViewController::shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation)
 {
@@ -21,4 +31,56 @@ void PellumsViewController::leaderboardViewControllerDidFinish(const std::string
 {
     m_pCurrentLeaderboard = shownCategory;
     presented.push_back("dismissed");
+}
+
+void PellumsViewController::viewDidLoad()
+{
+    std::printf("LOADED!\n");
+    m_pCurrentLeaderboard.clear();
+}
+
+void PellumsViewController::showTurnBasedMatches(uint32_t minPlayers, uint32_t maxPlayers, bool bInvitesSomeone)
+{
+    std::printf("\n*** Showing Game Center turn based multiplayer UI with %u min players and %u max players ***\n\n",
+                minPlayers, maxPlayers);
+    presented.push_back(bInvitesSomeone ? "turn-based matchmaker" : "turn-based matchmaker with existing matches");
+}
+
+void PellumsViewController::Alert(ShellAlert alert)
+{
+    static LoggedAlertPresenter s_logged;
+    // Nobody is told of the answer.
+    (m_pAlerts ? m_pAlerts : &s_logged)->Show(alert, [](int) {});
+}
+
+void PellumsViewController::showAlertWithTitle(const std::string& message) { Alert({GameCenterTitle(), message, {"OK"}}); }
+
+void PellumsViewController::showGameCenterAlertWithMessage(const char* pTextKey)
+{
+    const std::string message = g_pTextMan ? g_pTextMan->GetText(pTextKey).c_str() : "";
+    Alert({GameCenterTitle(), message, {"OK"}});
+}
+
+void PellumsViewController::processGameCenterAuth(const std::string& error)
+{
+    if (error.empty()) {
+        std::printf("******** Successfully logged into Game Center ********\n");
+        return;
+    }
+    // Reached through the delegate when it runs: the controller may be gone by then.
+    if (g_GLView)
+        g_GLView->PerformOnMainThread([error] {
+            if (g_pAppDelegate) g_pAppDelegate->pellumsViewController.showAlertWithTitle(error);
+        });
+}
+
+void PellumsViewController::achievementMetadataRetreived(bool bHasDescription, const std::string& title,
+                                                         const std::string& achieved, const std::string& error)
+{
+    if (!bHasDescription || !error.empty()) {
+        Alert({"Achievement Earned", "Error in Achievement Earned", {"OK"}});
+        return;
+    }
+    std::printf("Achievement Nofification to user\n");
+    Alert({title, "Congratulation you have earned Achievement " + achieved, {"OK"}});
 }

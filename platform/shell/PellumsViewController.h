@@ -1,10 +1,13 @@
 // The window's root view controller: it keeps the game in landscape and remembers the
 // leaderboard category last shown. The game service's own screens (sign-in, achievements,
 // leaderboards, matchmaking) are not on this platform: the controller only records what it
-// was asked to present.
+// was asked to present. Its alerts go to the shell's alert presenter.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "ShellAlert.h"
 
 enum class InterfaceOrientation { kPortrait, kPortraitUpsideDown, kLandscapeLeft, kLandscapeRight };
 
@@ -20,10 +23,35 @@ public:
     // The screen closes on the category it showed last; the next one opens on it.
     void leaderboardViewControllerDidFinish(const std::string& shownCategory);
 
+    void viewDidLoad();
+    void ShowGameCenterAuth() { presented.push_back("sign-in"); }
+    void showAchievements() { presented.push_back("achievements"); }
+    void achievementViewControllerDidFinish() { presented.push_back("dismissed"); }
+    // The turn-based matchmaker for a request of min to max players; the existing matches
+    // are shown only when the request invites nobody.
+    void showTurnBasedMatches(uint32_t minPlayers, uint32_t maxPlayers, bool bInvitesSomeone);
+
+    // An alert titled with the game service's name, with the message and an "OK" button.
+    void showAlertWithTitle(const std::string& message);
+    // The same with the text of the key as message.
+    void showGameCenterAlertWithMessage(const char* pTextKey);
+    // The sign-in's outcome: an error (not empty) is shown at the main thread's next turn.
+    void processGameCenterAuth(const std::string& error);
+    // An achievement earned: its title and achieved description, or the error alert when
+    // there is no description or an error came.
+    void achievementMetadataRetreived(bool bHasDescription, const std::string& title, const std::string& achieved,
+                                      const std::string& error);
+
+    // Where the alerts show (not owned; null: logged).
+    void SetAlertPresenter(ShellAlertPresenter* pAlerts) { m_pAlerts = pAlerts; }
+
     const std::string& GetCurrentLeaderboard() const { return m_pCurrentLeaderboard; }
     // What was presented, in order ("leaderboard" and its category).
     std::vector<std::string> presented;
 
 private:
+    void Alert(ShellAlert alert);
+
     std::string m_pCurrentLeaderboard;
+    ShellAlertPresenter* m_pAlerts = nullptr;
 };

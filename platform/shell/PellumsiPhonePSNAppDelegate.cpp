@@ -1,7 +1,10 @@
 #include "PellumsiPhonePSNAppDelegate.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 
+#include "AnalyticsEventFile.h"
 #include "AsyncMatchMan.h"
 #include "DeviceInfo.h"
 #include "EngineEntry.h"
@@ -12,8 +15,11 @@
 #include "NetworkMan.h"
 #include "OpenALSoundPlayer.h"
 #include "PauseScreen.h"
+#include "RemoteConfig.h"
 #include "SaveStore.h"
+#include "ShellSettings.h"
 #include "TurnLogic.h"
+#include "Venlora.h"
 #include "XInputDeviceManagerIPhone.h"
 
 PellumsiPhonePSNAppDelegate* g_pAppDelegate = nullptr;
@@ -35,6 +41,24 @@ bool ShouldPauseForInterruption()
            !AsyncMatchMan::IsActive() && !PauseScreen::GetInstance();
 }
 
+// An exception nobody caught: reported, then the program ends as it would have.
+[[noreturn]] void OnUncaughtException()
+{
+    const char* description = "an exception of unknown type";
+    std::string text;
+    if (std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::exception& e) {
+            text = e.what();
+            description = text.c_str();
+        } catch (...) {
+        }
+        ReportUncaughtException(description);
+    }
+    std::abort();
+}
+
 }  // namespace
 
 bool MatchAllowsAdverts()
@@ -46,12 +70,60 @@ bool MatchAllowsAdverts()
     return request != kFlowRequestToMatch && request != kFlowRequestLeave;
 }
 
+PellumsiPhonePSNAppDelegate::~PellumsiPhonePSNAppDelegate()
+{
+    Venlora::WaitForAppLaunched();
+    if (g_pAppDelegate == this) g_pAppDelegate = nullptr;
+}
+
 void PellumsiPhonePSNAppDelegate::applicationDidFinishLaunching()
 {
     g_pAppDelegate = this;
+    AnalyticsEventFile::StartSession(ShellSettings::kAnalyticsApiKey);
+    engagement.StartSession(ShellSettings::kEngagementGameKey, this);
+    std::set_terminate(&OnUncaughtException);
+    pellumsViewController.viewDidLoad();
+    glView->onAppLaunched = [this] { appLaunched(); };
     // The game starts in landscape right.
     pellumsViewController.willRotateToInterfaceOrientation(InterfaceOrientation::kLandscapeRight);
     bLostControl = false;
+}
+
+void PellumsiPhonePSNAppDelegate::sessionStartReceived(bool bOptedIn)
+{
+    std::printf("%s\n", bOptedIn ? "User has opted in for data collection" : "User has opted out of data collection");
+}
+
+void PellumsiPhonePSNAppDelegate::sessionLoginError(const std::string& error)
+{
+    std::printf("Engagement session login error: %s\n", error.c_str());
+}
+
+void PellumsiPhonePSNAppDelegate::notificationAction(const std::string& action)
+{
+    std::printf("Engagement notification action: %s\n", action.c_str());
+}
+
+void PellumsiPhonePSNAppDelegate::gameConfigurationReceived()
+{
+    // The client delivered the configuration before this call; the values are readable now.
+    std::printf("Game configuration received (%s)\n", IsRemoteConfigReceived() ? "ready" : "empty");
+}
+
+void PellumsiPhonePSNAppDelegate::appLaunched()
+{
+    VenloraServices services;
+    services.pHost = &m_ratingHost;
+    services.pProbe = pRatingProbe;
+    services.settings = {GetBundleVersion(), ShellSettings::kStoreHost, ShellSettings::kAppStoreId,
+                         ShellSettings::kNetworkTestAddress};
+    Venlora::appLaunched(services);
+}
+
+void PellumsiPhonePSNAppDelegate::SetAlertPresenter(ShellAlertPresenter* pAlerts)
+{
+    m_ratingHost.SetAlertPresenter(pAlerts ? pAlerts : &m_loggedAlerts);
+    pellumsViewController.SetAlertPresenter(pAlerts);
 }
 
 void PellumsiPhonePSNAppDelegate::applicationWillResignActive()
@@ -73,7 +145,8 @@ void PellumsiPhonePSNAppDelegate::applicationWillResignActive()
 void PellumsiPhonePSNAppDelegate::applicationDidBecomeActive()
 {
     glView->WithLogicLock([this] {
-        adverts.Start();
+        adverts.Start(ShellSettings::kAdvertAppId, ShellSettings::kAdvertAppSignature, this);
+        adverts.SetFirstSessionInterstitialsEnabled(false);
         for (const char* location : kCachedLocations) adverts.CacheInterstitial(location);
         adverts.CacheMoreApps(kMoreAppsLocation);
         if (bLostControl) {
@@ -101,6 +174,8 @@ void PellumsiPhonePSNAppDelegate::applicationWillTerminate()
     // the lock held (a queued update may be waiting for it) before the engine goes.
     glView->stopTimer();
     glView->StopLogicThread();
+    // The rating prompt's bookkeeping writes the user defaults on its own thread.
+    Venlora::WaitForAppLaunched();
     SaveStore::GetInstance()->Write();
     GameOptionsScreen::RequestAutoSave();
     OpenALSoundPlayer* player = OpenALSoundPlayer::GetInstance();
@@ -116,6 +191,11 @@ void PellumsiPhonePSNAppDelegate::applicationDidReceiveMemoryWarning()
 }
 
 bool PellumsiPhonePSNAppDelegate::shouldDisplayInterstitial(const std::string&) { return MatchAllowsAdverts(); }
+
+void PellumsiPhonePSNAppDelegate::didCacheInterstitial(const std::string& location)
+{
+    std::printf("Cached interstital at location: %s\n", location.c_str());
+}
 
 bool PellumsiPhonePSNAppDelegate::shouldDisplayMoreApps(const std::string& location)
 {
@@ -184,4 +264,15 @@ int ShowMoreApps()
     }
     std::printf("No cached MoreApps, unable to show MoreApps at this time\n");
     return 0;
+}
+
+void ShowAdNotifications()
+{
+    if (g_pAppDelegate) g_pAppDelegate->engagement.ShowNotifications();
+}
+
+void ReportUncaughtException(const char* pDescription)
+{
+    std::fprintf(stderr, "Uncaught exception: %s\n", pDescription);
+    if (g_pAppDelegate) g_pAppDelegate->engagement.ReportException(pDescription);
 }

@@ -7,12 +7,20 @@
 
 #include "AdvertClient.h"
 #include "EAGLView.h"
+#include "EngagementClient.h"
+#include "InterfaceNetworkProbe.h"
 #include "PellumsViewController.h"
+#include "ShellAlert.h"
+#include "ShellVenloraHost.h"
 
-class PellumsiPhonePSNAppDelegate {
+class PellumsiPhonePSNAppDelegate : public EngagementDelegate, public AdvertDelegate {
 public:
-    explicit PellumsiPhonePSNAppDelegate(EAGLView* pView) : glView(pView) {}
+    explicit PellumsiPhonePSNAppDelegate(EAGLView* pView) : glView(pView), m_ratingHost(pView, &m_loggedAlerts) {}
+    // Waits for the rating prompt's bookkeeping, which reaches the view through the delegate.
+    ~PellumsiPhonePSNAppDelegate() override;
 
+    // Starts the analytics and engagement sessions, installs the uncaught-exception report,
+    // loads the view controller and hooks the rating prompt to the view's 60th frame.
     void applicationDidFinishLaunching();
     void applicationWillResignActive();
     void applicationDidBecomeActive();
@@ -22,15 +30,36 @@ public:
 
     // The advertising client asks whether it may show itself now: not while a match is
     // being entered, played or left.
-    bool shouldDisplayInterstitial(const std::string& location);
-    bool shouldDisplayMoreApps(const std::string& location);
+    bool shouldDisplayInterstitial(const std::string& location) override;
+    bool shouldDisplayMoreApps(const std::string& location) override;
     bool shouldDisplayLoadingViewForMoreApps();
-    void didDismissInterstitial(const std::string& location) { adverts.CacheInterstitial(location); }
+    void didCacheInterstitial(const std::string& location) override;
+    // A page closed: the next one is cached for the same location.
+    void didDismissInterstitial(const std::string& location) override { adverts.CacheInterstitial(location); }
+    void didDismissMoreApps(const std::string& location) override { adverts.CacheMoreApps(location); }
+
+    void sessionStartReceived(bool bOptedIn) override;
+    void sessionLoginError(const std::string& error) override;
+    void notificationAction(const std::string& action) override;
+    void gameConfigurationReceived() override;
+
+    // The rating prompt's launch call (the view's 60th frame).
+    void appLaunched();
+    // Where the shell's alerts show (null: logged, unanswered); not owned.
+    void SetAlertPresenter(ShellAlertPresenter* pAlerts);
 
     EAGLView* glView;
     PellumsViewController pellumsViewController;
     bool bLostControl = false;
     AdvertClient adverts;
+    EngagementClient engagement;
+    // The rating prompt's network test; not owned.
+    NetworkProbe* pRatingProbe = &m_interfaceProbe;
+
+private:
+    LoggedAlertPresenter m_loggedAlerts;
+    InterfaceNetworkProbe m_interfaceProbe;
+    ShellVenloraHost m_ratingHost;
 };
 
 // The delegate of the running program (null before launch).
@@ -47,3 +76,7 @@ bool ShowInterstitialAd(int kind);
 void CacheMoreApps();
 int HasMoreAppsCached();
 int ShowMoreApps();
+// Asks the engagement client to show its pending notifications.
+void ShowAdNotifications();
+// The uncaught-exception handler's report: the engagement client hears of it.
+void ReportUncaughtException(const char* pDescription);

@@ -25,6 +25,7 @@ class TouchInputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        CancelSdlTouches();  // no touch left down by an earlier test
         GetTouchQueue().RequestReset();
         g_fScreenRotation = 0.0f;
         g_ViewWidth = 480;
@@ -144,6 +145,53 @@ TEST_F(TouchInputTest, TheLeftMouseButtonIsOneFingerAndFingersAreFingers)
         EXPECT_FLOAT_EQ(events[i].y, expected[i].y) << i;
     }
     EXPECT_EQ(tapCount, 1u);  // the finger's; the mouse's double click gave 2 before it
+}
+
+SDL_Event WindowEvent(uint8_t what)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.window.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+TEST_F(TouchInputTest, FocusLossOrLeavingTheWindowCancelsTheTouchesDown)
+{
+    const uint32_t finger = 0x80000005u;
+    for (uint8_t cancel : {uint8_t(SDL_WINDOWEVENT_FOCUS_LOST), uint8_t(SDL_WINDOWEVENT_LEAVE)}) {
+        EXPECT_FALSE(QueueSdlTouchEvent(WindowEvent(cancel), 960, 640)) << "nothing down: nothing to cancel";
+        EXPECT_TRUE(QueueSdlTouchEvent(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 100, 1), 960, 640));
+        EXPECT_TRUE(QueueSdlTouchEvent(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.25f), 960, 640));
+        EXPECT_TRUE(QueueSdlTouchEvent(MouseMotion(240, 320, SDL_BUTTON_LMASK), 960, 640));
+        EXPECT_FALSE(QueueSdlTouchEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), 960, 640));
+        EXPECT_TRUE(QueueSdlTouchEvent(WindowEvent(cancel), 960, 640));
+        // The cancelled touches are gone: their later moves and lifts queue nothing.
+        QueueSdlTouchEvent(MouseMotion(10, 10, SDL_BUTTON_LMASK), 960, 640);
+        QueueSdlTouchEvent(MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 10, 1), 960, 640);
+        QueueSdlTouchEvent(Finger(SDL_FINGERMOTION, 5, 0.0f, 0.0f), 960, 640);
+        QueueSdlTouchEvent(Finger(SDL_FINGERUP, 5, 0.0f, 0.0f), 960, 640);
+        // The mouse at (270, 100), moved to (160, 120); the finger at
+        // (240, 240); then both end, in the order they began.
+        const XTouchEvent expected[] = {
+            {kMouseTouchId, 1, 0, {}, 270, 100}, {finger, 1, 0, {}, 240, 240}, {kMouseTouchId, 1, 1, {}, 160, 120},
+            {kMouseTouchId, 0, 0, {}, 0, 0},     {finger, 0, 0, {}, 0, 0},
+        };
+        std::vector<XTouchEvent> events = TakeQueue();
+        ASSERT_EQ(events.size(), std::size(expected)) << int(cancel);
+        for (size_t i = 0; i < events.size(); ++i) {
+            EXPECT_EQ(events[i].uId, expected[i].uId) << i;
+            EXPECT_EQ(events[i].bDown, expected[i].bDown) << i;
+            EXPECT_EQ(events[i].bMoved, expected[i].bMoved) << i;
+            EXPECT_FLOAT_EQ(events[i].x, expected[i].x) << i;
+            EXPECT_FLOAT_EQ(events[i].y, expected[i].y) << i;
+        }
+    }
+    // A move or lift of a touch that never began queues nothing either.
+    QueueSdlTouchEvent(MouseMotion(10, 10, SDL_BUTTON_LMASK), 960, 640);
+    QueueSdlTouchEvent(Finger(SDL_FINGERUP, 9, 0.0f, 0.0f), 960, 640);
+    EXPECT_TRUE(TakeQueue().empty());
+    EXPECT_EQ(CancelSdlTouches(), 0u);
 }
 
 }  // namespace

@@ -10,6 +10,12 @@ std::mutex AnalyticsEventFile::s_lock;
 
 std::string AnalyticsEventFile::GetPath() { return GetWritableFolder() + "/" + kFileName; }
 
+void AnalyticsEventFile::StartSession(const std::string&)
+{
+    WriteDebugOutput("Analytics: session started\n");
+    Append(nlohmann::json({{"type", "startSession"}}).dump());
+}
+
 void AnalyticsEventFile::LogEvent(const std::string& name, const AnalyticsParameters& parameters, bool bTimed)
 {
     const nlohmann::json line = {{"type", "event"}, {"event", name}, {"parameters", parameters}, {"timed", bTimed}};

@@ -1,5 +1,6 @@
 #include "Venlora.h"
 
+#include <mutex>
 #include <thread>
 
 #include "NetworkProbe.h"
@@ -8,10 +9,43 @@
 #include "TextMan.h"
 #include "UserDefaults.h"
 
+namespace {
+
+// The program waits for the thread before it ends; joining here too keeps a program that
+// did not from ending on a joinable thread.
+struct LaunchThread {
+    ~LaunchThread()
+    {
+        if (thread.joinable()) thread.join();
+    }
+    std::thread thread;
+};
+
+std::mutex s_launchLock;
+LaunchThread s_launch;
+
+}  // namespace
+
 void Venlora::appLaunched(const VenloraServices& services)
 {
     auto pVenlora = std::make_shared<Venlora>(services);
-    std::thread([pVenlora] { pVenlora->_appLaunched(); }).detach();
+    std::thread previous;
+    {
+        std::lock_guard<std::mutex> hold(s_launchLock);
+        previous.swap(s_launch.thread);
+        s_launch.thread = std::thread([pVenlora] { pVenlora->_appLaunched(); });
+    }
+    if (previous.joinable()) previous.join();
+}
+
+void Venlora::WaitForAppLaunched()
+{
+    std::thread thread;
+    {
+        std::lock_guard<std::mutex> hold(s_launchLock);
+        thread.swap(s_launch.thread);
+    }
+    if (thread.joinable()) thread.join();
 }
 
 Venlora::Venlora(const VenloraServices& services) : m_services(services)

@@ -61,8 +61,13 @@ public:
         "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?id=APP_ID&onlyLatestVersion=true&pageNumber=0"
         "&sortOrdering=1&type=Purple+Software";
 
-    // Once per run, on the main thread: the bookkeeping runs on a detached thread of its own.
+    // Once per run, on the main thread: the bookkeeping runs on a thread of its own. The
+    // thread is kept so that the program can wait for it before it ends: one still writing the
+    // user defaults when the process tears them down would use them after they are gone.
     static void appLaunched(const VenloraServices& services);
+    // Waits for the bookkeeping thread, if one was started (main thread, before the host,
+    // probe and user defaults go).
+    static void WaitForAppLaunched();
 
     explicit Venlora(const VenloraServices& services);
 

@@ -1,5 +1,5 @@
-// The rating prompt's bookkeeping on its own detached thread, handing the prompt to the main
-// thread (also run under ThreadSanitizer).
+// The rating prompt's bookkeeping on its own thread, handing the prompt to the main thread
+// (also run under ThreadSanitizer).
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -35,7 +35,7 @@ public:
 
 TEST(VenloraThreads, AppLaunchedQueuesThePromptForTheMainThread)
 {
-    static ThreadHost s_host;  // outlives the detached thread
+    static ThreadHost s_host;  // outlives the bookkeeping thread
     static FixedNetworkProbe s_online(true);
     StorageTestFolders folders;
     UserDefaults::ResetStandard();
@@ -60,6 +60,8 @@ TEST(VenloraThreads, AppLaunchedQueuesThePromptForTheMainThread)
     showPrompt();
     showPrompt = nullptr;
     EXPECT_EQ(s_host.title, "Error: FEText.VenloraMessageTitle Missing");
+    Venlora::WaitForAppLaunched();
+    Venlora::WaitForAppLaunched();  // once joined, nothing is left to wait for
     std::shared_ptr<Venlora> pDelegate = std::move(s_host.delegate);
     pDelegate->clickedButtonAtIndex(2);
     EXPECT_EQ(UserDefaults::Standard()->Get(Venlora::kLaunchCount)->uValue, 16u);

@@ -14,29 +14,11 @@
 #include "OpenALSoundPlayer.h"
 #include "PauseScreen.h"
 #include "PellumsiPhonePSNAppDelegate.h"
+#include "ShellSettings.h"
 #include "ShellTest.h"
 #include "TurnLogic.h"
 
 namespace {
-
-class ShellLifeCycle : public ShellTest {
-protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        delegate = std::make_unique<PellumsiPhonePSNAppDelegate>(view.get());
-        delegate->applicationDidFinishLaunching();
-        Launch();
-        delegate->applicationDidBecomeActive();
-    }
-    void TearDown() override
-    {
-        delegate.reset();
-        g_pAppDelegate = nullptr;
-        ShellTest::TearDown();
-    }
-    std::unique_ptr<PellumsiPhonePSNAppDelegate> delegate;
-};
 
 TEST_F(ShellLifeCycle, ResignPausesOnlyARunningTurnWithNothingOverIt)
 {
@@ -106,7 +88,8 @@ TEST_F(ShellLifeCycle, ResignSleepsTheSocketWritesTheStoreAndStopsTheTimers)
 
 TEST_F(ShellLifeCycle, BecomingActiveCachesTheAdvertsInOrder)
 {
-    const std::vector<std::string> expected = {"start",
+    const std::vector<std::string> expected = {std::string("start ") + ShellSettings::kAdvertAppId + " " +
+                                                   ShellSettings::kAdvertAppSignature,
                                                "cache Default",
                                                "cache Startup",
                                                "cache Level Complete",
@@ -115,6 +98,7 @@ TEST_F(ShellLifeCycle, BecomingActiveCachesTheAdvertsInOrder)
                                                "cache Level Start",
                                                "cache more apps Home Screen"};
     EXPECT_EQ(delegate->adverts.calls, expected);
+    EXPECT_FALSE(delegate->adverts.bFirstSessionInterstitials);
 }
 
 TEST_F(ShellLifeCycle, TerminateStopsEverythingBeforeTheEngineGoes)
@@ -163,6 +147,24 @@ TEST_F(ShellLifeCycle, TheVetoKeepsAdvertsOutOfMatches)
     }
 }
 
+TEST_F(ShellLifeCycle, TheClientAsksTheVetoBeforeItShowsAnything)
+{
+    AdvertClient& ads = delegate->adverts;
+    GameFlow flow;
+    flow.m_eState = kGameFlowMatch;
+    ads.calls.clear();
+    EXPECT_FALSE(ShowInterstitialAd(3));
+    EXPECT_EQ(ShowMoreApps(), 1);  // asked for: the client keeps it from the match
+    EXPECT_EQ(ads.calls, (std::vector<std::string>{"vetoed Level Start", "vetoed more apps Home Screen"}));
+    EXPECT_TRUE(ads.HasCachedInterstitial("Level Start")) << "kept for later";
+    flow.m_eState = 3;  // the front end
+    ads.calls.clear();
+    EXPECT_TRUE(ShowInterstitialAd(3));
+    EXPECT_EQ(ShowMoreApps(), 1);
+    EXPECT_EQ(ads.calls, (std::vector<std::string>{"show Level Start", "cache Level Start", "show more apps Home Screen",
+                                                   "cache more apps Home Screen"}));
+}
+
 TEST_F(ShellLifeCycle, InterstitialsByKindFallBackToTheDefaultLocation)
 {
     const std::pair<int, const char*> kinds[] = {{1, "Startup"},  {2, "IAP Store"},      {3, "Level Start"},
@@ -170,11 +172,14 @@ TEST_F(ShellLifeCycle, InterstitialsByKindFallBackToTheDefaultLocation)
                                                  {6, "Default"},  {-1, "Default"}};
     for (auto [kind, location] : kinds) EXPECT_STREQ(InterstitialLocation(kind), location) << kind;
     AdvertClient& ads = delegate->adverts;
-    EXPECT_TRUE(ShowInterstitialAd(1));  // cached at activation
+    ads.calls.clear();
+    EXPECT_TRUE(ShowInterstitialAd(1));  // cached at activation; closed, and the next one cached
+    EXPECT_EQ(ads.calls, (std::vector<std::string>{"show Startup", "cache Startup"}));
     ads.calls.clear();
     ads.bCachesOnRequest = false;
+    ads.interstitials.erase("Startup");
     EXPECT_TRUE(ShowInterstitialAd(1));  // not cached now: the default one instead
-    EXPECT_EQ(ads.calls, (std::vector<std::string>{"cache Startup", "show Default"}));
+    EXPECT_EQ(ads.calls, (std::vector<std::string>{"cache Startup", "show Default", "cache Default"}));
     ads.calls.clear();
     EXPECT_FALSE(ShowInterstitialAd(1));  // neither
     EXPECT_EQ(ads.calls, (std::vector<std::string>{"cache Startup", "cache Default"}));

@@ -1,6 +1,7 @@
 // The shell's fixtures: a surface with no GL behind it, an engine that records what the view
 // asks of it, temporary game and writable folders and a fresh save store, and the view on a
-// stepping clock.
+// stepping clock; with the delegate launched and active, and an alert presenter that records
+// the alerts and keeps their answers for the test to give.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,9 +12,12 @@
 #include <vector>
 
 #include "EAGLView.h"
+#include "PellumsiPhonePSNAppDelegate.h"
+#include "RemoteConfig.h"
 #include "SaveLocationTable.h"
 #include "SaveStore.h"
 #include "StorageTestFolders.h"
+#include "UserDefaults.h"
 #include "XViewGlobals.h"
 
 class FakeSurface : public ShellSurface {
@@ -110,4 +114,40 @@ protected:
     SteppingClock clock{32};
     FakeEngine engine;
     std::unique_ptr<EAGLView> view;
+};
+
+class RecordingAlerts : public ShellAlertPresenter {
+public:
+    void Show(const ShellAlert& alert, std::function<void(int)> onButton) override
+    {
+        shown.push_back(alert);
+        answers.push_back(std::move(onButton));
+    }
+    std::vector<ShellAlert> shown;
+    std::vector<std::function<void(int)>> answers;
+};
+
+class ShellLifeCycle : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        UserDefaults::ResetStandard();  // from this test's writable folder
+        ForgetRemoteConfig();
+        delegate = std::make_unique<PellumsiPhonePSNAppDelegate>(view.get());
+        delegate->SetAlertPresenter(&alerts);
+        delegate->applicationDidFinishLaunching();
+        Launch();
+        delegate->applicationDidBecomeActive();
+    }
+    void TearDown() override
+    {
+        delegate.reset();
+        g_pAppDelegate = nullptr;
+        UserDefaults::ResetStandard();
+        ForgetRemoteConfig();
+        ShellTest::TearDown();
+    }
+    RecordingAlerts alerts;
+    std::unique_ptr<PellumsiPhonePSNAppDelegate> delegate;
 };

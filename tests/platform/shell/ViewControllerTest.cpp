@@ -36,4 +36,17 @@ TEST(ViewController, TheLeaderboardReopensOnTheCategoryItClosedOn)
     EXPECT_EQ(controller.presented, (std::vector<std::string>{"leaderboard ", "dismissed", "leaderboard Survival"}));
 }
 
+TEST(ViewController, TheGameServiceScreensItPresents)
+{
+    PellumsViewController controller;
+    controller.ShowGameCenterAuth();
+    controller.showAchievements();
+    controller.achievementViewControllerDidFinish();
+    controller.showTurnBasedMatches(2, 2, false);
+    controller.showTurnBasedMatches(2, 4, true);
+    EXPECT_EQ(controller.presented,
+              (std::vector<std::string>{"sign-in", "achievements", "dismissed",
+                                        "turn-based matchmaker with existing matches", "turn-based matchmaker"}));
+}
+
 }  // namespace

@@ -1,0 +1,10 @@
+#include "EngagementClient.h"
+
+#include "RemoteConfig.h"
+
+void EngagementClient::StartSession(const std::string& gameKey, EngagementDelegate* pDelegate)
+{
+    calls.push_back("start " + gameKey);
+    pDelegate->sessionStartReceived(bOptedIn);
+    if (RemoteConfigFile::Load() == S_OK) pDelegate->gameConfigurationReceived();
+}

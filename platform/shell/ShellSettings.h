@@ -1,0 +1,17 @@
+// Settings of the build: the keys and identifiers the platform services are started with,
+// and where the rating prompt sends the player. This build's services are local stand-ins
+// that need no keys, so none is compiled in; a build for real services gives its own.
+#pragma once
+#include <cstdint>
+
+namespace ShellSettings {
+
+inline constexpr const char* kAnalyticsApiKey = "";
+inline constexpr const char* kEngagementGameKey = "";
+inline constexpr const char* kAdvertAppId = "";
+inline constexpr const char* kAdvertAppSignature = "";
+inline constexpr const char* kStoreHost = "itunes.apple.com";
+inline constexpr uint64_t kAppStoreId = 0;
+inline constexpr const char* kNetworkTestAddress = "https://www.example.com/";
+
+}  // namespace ShellSettings
