@@ -1,5 +1,7 @@
 #include "XglES.h"
 
+#include <cstring>
+
 #include "XglApi.h"
 
 XglESState* g_pGLState = nullptr;
@@ -133,14 +135,36 @@ void FlushTextureUnit(uint32_t n)
     current = static_cast<uint8_t>((current & ~kXglUnitEnableMask) | (wanted & kXglUnitEnableMask));
 }
 
+namespace {
+
+// Whether the wanted block asks for nothing that GL does not have, with unit 0 active for both
+// server and client: then a flush sends the colour alone.
+bool NothingToSend(const XglESState& s, uint32_t available)
+{
+    if (s.ActiveUnit() != 0 || s.ClientActiveUnit() != 0) return false;
+    if (std::memcmp(s.wanted.clientArrays, s.current.clientArrays, sizeof s.current.clientArrays) != 0) return false;
+    constexpr uint8_t kSent = kXglUnitEnableMask | kXglUnitTexCoordArray;
+    for (uint32_t i = 0; i < available; ++i)
+        if ((s.wanted.units[i] ^ s.current.units[i]) & kSent) return false;
+    return true;
+}
+
+}  // namespace
+
 void Flush()
 {
     if (!g_pGLState) return;
     XglESState& s = *g_pGLState;
     const uint32_t available = s.UnitsAvailable(), inUse = s.UnitsInUse();
+    for (uint32_t i = inUse; i < available; ++i)
+        s.wanted.units[i] &= static_cast<uint8_t>(~(kXglUnitEnableMask | kXglUnitTexCoordArray));
+    // Most draws follow one with the same arrays and units.
+    if (NothingToSend(s, available)) {
+        g_gl.Color4f(s.colour[0], s.colour[1], s.colour[2], s.colour[3]);
+        return;
+    }
     for (uint32_t i = 0; i < available; ++i) {
         ActiveTexture(i);
-        if (i >= inUse) s.wanted.units[i] &= static_cast<uint8_t>(~kXglUnitEnableMask);
         FlushTextureUnit(i);
     }
     ActiveTexture(0);
@@ -152,7 +176,6 @@ void Flush()
     }
     for (uint32_t i = 0; i < available; ++i) {
         ClientActiveTexture(i);
-        if (i >= inUse) s.wanted.units[i] &= static_cast<uint8_t>(~kXglUnitTexCoordArray);
         uint8_t wantedBit = s.wanted.units[i] & kXglUnitTexCoordArray;
         if ((s.current.units[i] & kXglUnitTexCoordArray) == wantedBit) continue;
         s.current.units[i] = static_cast<uint8_t>((s.current.units[i] & ~kXglUnitTexCoordArray) | wantedBit);

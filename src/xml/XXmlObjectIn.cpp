@@ -217,11 +217,27 @@ void XXmlObjectIn::RunPostLoadCallbacks()
     for (uint32_t i = 0; i < m_postLoad.GetCount(); ++i) m_postLoad[i].pfnCallback(m_postLoad[i].pContext, this);
 }
 
-void XXmlObjectIn::ReleaseObjects(bool failed)
+void XXmlObjectIn::ForgetFields()
 {
     m_fields.clear();
-    m_fieldsByName.clear();
     m_attributes.clear();
+    // The next object mostly has the same field names: their entries are kept (emptied) so that
+    // the map is not rebuilt per object, unless a document with many names would make the
+    // emptying itself the cost.
+    constexpr size_t kKeptNames = 256;
+    if (m_fieldsByName.size() > kKeptNames) {
+        m_fieldsByName.clear();
+        return;
+    }
+    for (auto& entry : m_fieldsByName) {
+        entry.second.items.clear();
+        entry.second.head = 0;
+    }
+}
+
+void XXmlObjectIn::ReleaseObjects(bool failed)
+{
+    ForgetFields();
     m_pValueElement = nullptr;
     m_pCurrentObject = nullptr;
     if (failed) {
@@ -329,9 +345,7 @@ void XXmlObjectIn::EndElement(const char* pName)
 
 void XXmlObjectIn::StartObject(const char* pName, const char** ppAttributes)
 {
-    m_fields.clear();
-    m_fieldsByName.clear();
-    m_attributes.clear();
+    ForgetFields();
     for (const char** a = ppAttributes; a[0]; a += 2) m_attributes.push_back(Attribute{a[0], a[1], false});
     m_className = pName;
     m_uState = kStateInObject;

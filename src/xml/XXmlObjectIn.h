@@ -149,6 +149,8 @@ private:
     // E_FAIL, noting which field's text failed for the object's failure.
     HRESULT BadValue(const char* pName, const char* pWhat);
 
+    // Empties the field records and attributes of the object read last.
+    void ForgetFields();
     HRESULT ReadDocument(IXSerializable** ppObject);
     HRESULT Parse();
     HRESULT StartParser();

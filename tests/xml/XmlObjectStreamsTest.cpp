@@ -207,6 +207,43 @@ TEST_F(XmlObjectStreamsTest, HandWrittenVariantReads)
     EXPECT_EQ(std::count(hook.missing.begin(), hook.missing.end(), "Name"), 1);  // the third has none
 }
 
+// Objects whose unknown field names grow past what the reader keeps from object to object:
+// each object still sees only its own fields.
+TEST_F(XmlObjectStreamsTest, ManyFieldNamesStayWithTheirObject)
+{
+    const int32_t counts[4] = {5, 0, 7, 0};  // 0: the object has no Count
+    std::string text = "<qimArchive><qimObjects>";
+    for (int k = 0; k < 4; ++k) {
+        text += "<XmlTestNode id='n" + std::to_string(k) + "'>";
+        if (counts[k]) text += "<Count>" + std::to_string(counts[k]) + "</Count>";
+        for (int i = 0; i < 100; ++i) text += "<U" + std::to_string(k % 3) + "_" + std::to_string(i) + ">1</U>";
+        text += k < 3 ? "<Link href='n" + std::to_string(k + 1) + "'/>" : "<Link href='Null'/>";
+        text += "</XmlTestNode>";
+    }
+    text += "</qimObjects></qimArchive>";
+    // The unknown elements close with </U>: fix each to its own name.
+    for (size_t at = 0; (at = text.find("<U", at)) != std::string::npos;) {
+        size_t end = text.find('>', at);
+        std::string name = text.substr(at + 1, end - at - 1);
+        size_t close = text.find("</U>", end);
+        text.replace(close, 4, "</" + name + ">");
+        at = close;
+    }
+    HookLog hook;
+    QimPtr<IXSerializable> root;
+    ASSERT_EQ(Read(text, root.Receive(), &hook), S_OK);
+    auto* node = static_cast<XmlTestNode*>(root.get());
+    for (int k = 0; k < 4; ++k, node = node->GetLink()) {
+        ASSERT_TRUE(node) << k;
+        EXPECT_EQ(node->GetCount(), counts[k]) << k;
+    }
+    EXPECT_EQ(node, nullptr);
+    EXPECT_EQ(std::count(hook.missing.begin(), hook.missing.end(), "Count"), 2);
+    EXPECT_EQ(std::count_if(hook.unknown.begin(), hook.unknown.end(), [](const std::string& n) { return n[0] == 'U'; }),
+              400);
+    EXPECT_EQ(std::count(hook.unknown.begin(), hook.unknown.end(), "U0_99"), 2);  // objects 0 and 3
+}
+
 TEST_F(XmlObjectStreamsTest, DocumentWithoutObjectsLeavesThePointer)
 {
     QimPtr<XmlTestNode> keep = NewNode();

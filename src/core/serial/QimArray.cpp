@@ -1,6 +1,7 @@
 #include "QimArray.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "QimNoDestroy.h"
 #include "XContainer.h"
@@ -387,17 +388,12 @@ QimArray* QimArrayManager::Allocate(uint64_t capacityBytes, uint16_t flags)
 
 QimArrayManager& QimArrayManager::Get(QimArrayKind kind)
 {
-    static QimNoDestroy<QimArrayManager> s_plain(QimArrayKind::kPlain);
-    static QimNoDestroy<QimArrayManager> s_container(QimArrayKind::kContainer);
-    static QimNoDestroy<QimArrayManager> s_interface(QimArrayKind::kInterface);
-    static QimNoDestroy<QimArrayManager> s_string(QimArrayKind::kString);
-    switch (kind) {
-    case QimArrayKind::kContainer: return *s_container;
-    case QimArrayKind::kInterface: return *s_interface;
-    case QimArrayKind::kString: return *s_string;
-    case QimArrayKind::kPlain: break;
-    }
-    return *s_plain;
+    // One guarded static for all kinds: every array allocation asks for its manager.
+    static QimNoDestroy<QimArrayManager> s_managers[] = {
+        QimNoDestroy<QimArrayManager>(QimArrayKind::kPlain), QimNoDestroy<QimArrayManager>(QimArrayKind::kContainer),
+        QimNoDestroy<QimArrayManager>(QimArrayKind::kInterface), QimNoDestroy<QimArrayManager>(QimArrayKind::kString)};
+    auto index = static_cast<size_t>(kind);
+    return *s_managers[index < std::size(s_managers) ? index : 0];
 }
 
 QimArrayKind QimArrayManager::KindOf(const XBase::TypeInfo* pElementType)

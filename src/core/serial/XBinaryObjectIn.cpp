@@ -295,6 +295,13 @@ HRESULT XBinaryObjectIn::ReadTag(const void* pExpected, uint32_t n)
         const uint8_t* pAtHand = m_pWindow + m_uCachePos;
         m_uCachePos += n;
         m_uBytesLeft -= n;
+        if (n == sizeof(uint32_t)) {
+            // Every container starts with a four-byte tag: one word compare, not a library call.
+            uint32_t read, expected;
+            std::memcpy(&read, pAtHand, sizeof read);
+            std::memcpy(&expected, pBytes, sizeof expected);
+            return read == expected ? S_OK : Fail(E_FAIL);
+        }
         return std::memcmp(pAtHand, pBytes, n) == 0 ? S_OK : Fail(E_FAIL);
     }
     for (uint32_t done = 0; done < n;) {

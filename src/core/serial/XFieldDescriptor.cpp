@@ -119,6 +119,14 @@ QIM_SINGLE_FIELD_KINDS(QIM_SF_KIND_INSTANCE)
 
 // Arrays
 
+XMFDescriptor::XMFDescriptor(const XFieldInfo* pInfo)
+    : XFieldDescriptor(pInfo),
+      m_uElementSize(GetType()->GetSize()),
+      m_kind(QimArrayManager::KindOf(GetType())),
+      m_bReferences(GetType() == &XCtr::g_ContainerTypeInfo)
+{
+}
+
 XFieldDescriptor* XMFDescriptor::Create(XContainerClass* pClass, const XFieldInfo* pInfo)
 {
     void* memory = QimNew(sizeof(XMFDescriptor));
@@ -194,7 +202,7 @@ HRESULT XMFDescriptor::Read(IXObjectInputStream* pStream, XContainer* pObject) c
     if (n == 0) {
         // An empty stored array empties the field.
         if (pObject && (*Slot(pObject))->GetCount() > 0) {
-            QimArray* empty = QimArrayManager::Get(QimArrayManager::KindOf(GetType())).GetEmpty();
+            QimArray* empty = EmptyArray();
             empty->AddRef();
             std::swap(*Slot(pObject), empty);
             empty->Release();
@@ -207,11 +215,11 @@ HRESULT XMFDescriptor::Read(IXObjectInputStream* pStream, XContainer* pObject) c
     QimArray* target = own;
     // References are never read in place: reading one releases the element it replaces, so
     // a refused object later in the array could not leave the field as it was.
-    bool references = GetType() == &XCtr::g_ContainerTypeInfo;
+    bool references = m_bReferences;
     if (own && !own->IsShared() && own->GetCount() == n && !references) {
         own->BeginWrite();
     } else {
-        QimArray* like = own ? own : QimArrayManager::Get(QimArrayManager::KindOf(GetType())).GetEmpty();
+        QimArray* like = own ? own : EmptyArray();
         target = like->Reallocate(n, GetElementSize(), false);
         if (!target) return E_FAIL;
         target->AddRef();
@@ -221,7 +229,7 @@ HRESULT XMFDescriptor::Read(IXObjectInputStream* pStream, XContainer* pObject) c
         hr = pStream->ReadBytes(elements, n, GetName());
     else
         hr = GetType()->ReadValues(pStream, elements, GetName(), n, ItemsContext());
-    if (hr >= 0 && references) {
+    if (hr >= 0 && references && m_pInfo->pfnRequiredClass) {
         // Objects of another class than the member's never stay in the field.
         auto** objects = static_cast<IXSerializable**>(elements);
         for (uint32_t i = 0; i < n; ++i) {

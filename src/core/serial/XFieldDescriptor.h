@@ -189,7 +189,7 @@ public:
         } else {
             T value = pObject ? *static_cast<T*>(Member(pObject)) : T{};
             HRESULT hr = pTypeInfo->ReadValues(pStream, &value, GetName(), 1, ItemsContext());
-            if (hr >= 0 && pObject) *static_cast<T*>(Member(pObject)) = value;
+            if (hr >= 0 && pObject) *static_cast<T*>(Member(pObject)) = std::move(value);
             return hr;
         }
     }
@@ -267,7 +267,7 @@ QIM_SINGLE_FIELD_KINDS(QIM_SF_KIND_ALIAS)
 // Array fields: the member is an XMFArray of the record's element type.
 class XMFDescriptor final : public XFieldDescriptor {
 public:
-    using XFieldDescriptor::XFieldDescriptor;
+    explicit XMFDescriptor(const XFieldInfo* pInfo);
     static XFieldDescriptor* Create(XContainerClass* pClass, const XFieldInfo* pInfo);
 
     // Shares the source's array (copy on the first write of either side).
@@ -288,10 +288,16 @@ public:
     // Write access for count elements after the flags (kArrayRelative, kArrayAtLeast, and
     // those of QimArray::MakeWritable); the previous count when asked. Null without memory.
     void* GetWritableArray(XContainer* pObject, uint32_t count, uint32_t flags, uint32_t* pPreviousCount) const;
-    uint32_t GetElementSize() const { return GetType()->GetSize(); }
+    uint32_t GetElementSize() const { return m_uElementSize; }
 
 private:
     QimArray** Slot(XContainer* pObject) const { return static_cast<QimArray**>(Member(pObject)); }
+    QimArray* EmptyArray() const { return QimArrayManager::Get(m_kind).GetEmpty(); }
+
+    // Of the element type, which never changes: every read of the field asks for them.
+    uint32_t m_uElementSize;
+    QimArrayKind m_kind;
+    bool m_bReferences;
 };
 
 // The array kinds by element type: each names the element's type info for the field macros.
