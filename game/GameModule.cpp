@@ -75,7 +75,10 @@ void QueueGameModuleClasses()
                         BaseLava::GetClassObject(), PCLava::GetClassObject(), BubbleMan::GetClassObject()})
         QimClass::QueueRegistration(c);
     // The theme's scenery and its ambient particles.
-    for (QimClass* c : {MiniEmitterMan::GetClassObject(), BaseBackground::GetClassObject()})
+    for (QimClass* c : {MiniEmitterMan::GetClassObject(), BaseBackground::GetClassObject(),
+                        CheeseBackground::GetClassObject(), ManhattanBackground::GetClassObject(),
+                        MedievalBackground::GetClassObject(), ConstructionBackground::GetClassObject(),
+                        SportBackground::GetClassObject()})
         QimClass::QueueRegistration(c);
     QimClass::QueueRegistration(RandomLandscape::GetClassObject());
     for (QimClass* c : {Camera::GetClassObject(), CameraMan::GetClassObject()}) QimClass::QueueRegistration(c);

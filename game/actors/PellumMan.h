@@ -67,6 +67,19 @@ public:
     void PutAwayWeapon() { ++m_nWeaponsPutAway; }
     void OnTurnTimeOut() { ++m_nTurnTimeOuts; }
     const float* GetPosition() const { return m_vPosition; }
+    // Standing still on the ground; a blast throws the creature into the air.
+    bool IsResting() const { return m_bResting; }
+    void Blast(const float* pImpulse, bool activity)
+    {
+        for (int i = 0; i < 3; ++i) m_vLastBlast[i] = pImpulse[i];
+        m_bBlastActivity = activity;
+        m_bResting = false;
+        ++m_nBlasts;
+    }
+    bool m_bResting = true;
+    float m_vLastBlast[3] = {};
+    bool m_bBlastActivity = false;
+    int32_t m_nBlasts = 0;
 
     int32_t m_nHealth = 100;
     int32_t m_nPendingDamage = 0;

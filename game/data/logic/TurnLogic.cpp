@@ -6,6 +6,8 @@
 #include "ActivityMan.h"
 #include "AsyncMatchMan.h"
 #include "AppRandom.h"
+#include "BackgroundMan.h"
+#include "BaseBackground.h"
 #include "Camera.h"
 #include "GameDataMan.h"
 #include "FrontendMan.h"
@@ -345,6 +347,11 @@ void TurnLogic::StartSuddenDeath()
     if (HudMan* hud = HudMan::GetInstance()) hud->ShowCommentary(4, 1);
     if (PellumMan* pm = PellumMan::GetInstance()) pm->ApplySuddenDeathHealth();
     s.uFlags |= kTurnSuddenDeath;
+    if (BackgroundMan* scenery = BackgroundMan::GetInstance()) {
+        if (BaseBackground* background = scenery->GetBackground())
+            background->StartSuddenDeath(g_pTaskMan ? g_pTaskMan->m_uGameTime : 0);
+        scenery->PlaySuddenDeathMusic();
+    }
 }
 
 void TurnLogic::UpdateTimers()

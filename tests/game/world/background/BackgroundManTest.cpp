@@ -9,6 +9,7 @@
 #include "AudioTest.h"
 #include "BackgroundMan.h"
 #include "BaseBackground.h"
+#include "BaseMesh.h"
 #include "GameData.h"
 #include "GameDataMan.h"
 #include "GameFlow.h"
@@ -80,7 +81,7 @@ TEST_F(Backgrounds, TheFirstTickBuildsSceneryWaterAndMusic)
     EXPECT_EQ(Children(), "BaseBackground WaterMan");
     ASSERT_TRUE(man.GetBackground());
     EXPECT_EQ(man.GetBackground(), man.GetFirstChild());
-    EXPECT_EQ(man.GetBackground()->GetThemeName(), "Sport");
+    EXPECT_EQ(std::string(man.GetBackground()->GetScenery()->GetName()), "Sport");
     EXPECT_EQ(WaterMan::GetInstance()->GetThemeName(), "Sport");
     EXPECT_EQ(man.GetBuiltTheme(), "Sport");
     ASSERT_TRUE(man.GetMusicTrack());
@@ -121,7 +122,7 @@ TEST_F(Backgrounds, AChangeRemovesAtOnceAndBuildsOneTickLater)
     EXPECT_EQ(Playing(), "/res/Audio/Music/sport.caf") << "the old music until the build";
     Tick();
     EXPECT_EQ(Children(), "BaseBackground WaterMan");
-    EXPECT_EQ(man.GetBackground()->GetThemeName(), "England");
+    EXPECT_EQ(std::string(man.GetBackground()->GetScenery()->GetName()), "England");
     EXPECT_STREQ(man.GetMusicTrack()->GetPath(), "/res/Audio/Music/england.m4a");
     EXPECT_EQ(Playing(), "/res/Audio/Music/england.m4a");
     // The old bundle stayed loaded until the new one was in place.
@@ -162,7 +163,7 @@ TEST_F(Backgrounds, ASetupNamingNoThemeBuildsTheFirstTheme)
     Tick();
     const std::string first = m_store->GetTheme(0)->Name;
     ASSERT_TRUE(man.GetBackground());
-    EXPECT_EQ(man.GetBackground()->GetThemeName(), first);
+    EXPECT_EQ(std::string(man.GetBackground()->GetScenery()->GetName()), first);
     EXPECT_EQ(m_flow.m_ThemeBundle, first);
     std::string lower = first;
     for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));

@@ -1,10 +1,14 @@
 // A mesh entity drawn on the test pbuffer by the render manager: its model where its instance
-// is put, and moved by the clip the entity plays on its own clock.
+// is put, and moved by the clip the entity plays on its own clock; the theme scenery where its
+// record puts it, moved by its idle clip.
 #include <gtest/gtest.h>
 
 #include "../../../render/RenderTest.h"
 #include "AppModule.h"
+#include "BaseBackground.h"
 #include "BaseMesh.h"
+#include "GameData.h"
+#include "GameDataMan.h"
 #include "GameModule.h"
 #include "GlTest.h"
 #include "MeshBundle.h"
@@ -12,6 +16,8 @@
 #include "SaveStore.h"
 #include "SceneModule.h"
 #include "StorageTestFolders.h"
+#include "TaskMan.h"
+#include "ThemeRecord.h"
 #include "XActionClass.h"
 #include "XGraphicalResourceManager.h"
 #include "XMemoryStream.h"
@@ -100,6 +106,43 @@ TEST_F(BaseMeshGl, TheModelDrawsWhereItIsAndTheClipMovesIt)
     ASSERT_EQ(manager->RenderFrame(16), S_OK);
     ExpectAt({{3, 5}, {4, 6}}, kGreen, "the model after the clip");
     ExpectAt({{1, 5}, {2, 6}}, kGrey, "where it was");
+}
+
+// The scenery of "Sport" is the square of Tile at x 12 in its model: the record's placement
+// (-12.5, 0.5) brings it to the same pixels as the model above; its idle clip moves it by a
+// unit, four pixels to the right.
+TEST_F(BaseMeshGl, TheThemeSceneryStandsWhereItsRecordPutsItAndIdles)
+{
+    QimPtr<BaseTask> tasks(CreateTask(CLSID_TaskMan));
+    ASSERT_TRUE(tasks);
+    {
+        GameDataMan store;
+        store.Init();
+        store.GetGameData()->SetThemeName(XString("Sport"));
+        QimPtr<BaseBackground> background(static_cast<BaseBackground*>(CreateTaskObject(CLSID_BaseBackground)));
+        ASSERT_TRUE(background);
+        g_pTaskMan->SetRoot(background);
+        ThemeRecord record = *store.FindTheme("Sport");
+        record.vBackgroundOffset[0] = -12.5f;
+        record.vBackgroundOffset[1] = 0.5f;
+        record.vBackgroundOffset[2] = 0.0f;
+        background->Build(&record);
+        XMeshInstance* scenery = background->GetScenery()->GetInstance();
+        ASSERT_TRUE(scenery);
+        ASSERT_EQ(scenery->SetColour(0, 1, 0, 1), S_OK);
+        const Rgba kGreen = {0, 255, 0, 255}, kGrey = {51, 51, 51, 255};
+        ASSERT_EQ(manager->RenderFrame(16), S_OK);
+        ExpectAt({{1, 5}, {2, 6}}, kGreen, "the scenery");
+        ExpectAt({{3, 5}, {5, 6}, {1, 1}}, kGrey, "clear");
+
+        g_pTaskMan->TimedUpdate(0);
+        ASSERT_EQ(resources->Update(0.0f), S_OK);
+        ASSERT_EQ(manager->RenderFrame(16), S_OK);
+        ExpectAt({{5, 5}, {6, 6}}, kGreen, "the scenery in its idle pose");
+        ExpectAt({{1, 5}, {2, 6}}, kGrey, "where it stood");
+        g_pTaskMan->ClearRoot();
+    }
+    tasks = nullptr;
 }
 
 }  // namespace

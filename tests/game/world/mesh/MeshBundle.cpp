@@ -41,6 +41,7 @@ struct Model {
     std::vector<Clip> clips;
     bool paper = false;
     bool square = false;  // a square to draw instead of the empty shape, in one colour per instance
+    const char* anchor = nullptr;  // a node at kAnchorAt within the model
 };
 
 const Model kModels[] = {
@@ -56,7 +57,10 @@ const Model kModels[] = {
     {"Tile", 0, {{"Slide", 1, 0, 0.5f}}, false, true},
     {"Splash_Sport", 10, {{"Go", 0.5f, 0, 1}}},
     {"Splash_Medieval", 11, {{"Go", 0.5f, 0, 1}}},
+    {"Sport", 12, {{"Idle", 1, 1, 1}, {"SD", 2, 0, 10}, {"SDLoop", 1, 20, 21}}, false, true, "LocVolcDarkSmoke"},
 };
+
+constexpr XMath::XVector3f kAnchorAt = {10, 20, 30};
 
 // The two-node puppet with its second node as the hat locator, turned by 45 degrees and
 // scaled by 181/128 in the base pose, at (3, 5, 0); the clip's frame 1 turns it by a right
@@ -81,10 +85,10 @@ XGroup* NewGroup(const char* pName, XCore* pCore)
     return group;
 }
 
-XTransform* Move(float x)
+XTransform* Move(float x, float y = 0, float z = 0)
 {
     XTransform* t = QimNewContainer<XTransform>();
-    t->SetTranslate({x, 0, 0});
+    t->SetTranslate({x, y, z});
     return t;
 }
 
@@ -126,6 +130,7 @@ QimPtr<XMeshDescriptor> NewMesh(const Model& m)
     shape->SetGeometry(triangles);
     arm->GetChildren().Append(shape);
     model->GetChildren().Append(arm);
+    if (m.anchor) model->GetChildren().Append(NewGroup(m.anchor, Move(kAnchorAt.x, kAnchorAt.y, kAnchorAt.z)));
     set->AddGraph(&GUID_GeometryGraph, model, "Model");
     if (!m.clips.empty()) {
         QimPtr<XAnimClipLibrary> library(QimNewObject<XAnimClipLibrary>());

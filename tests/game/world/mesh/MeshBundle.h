@@ -10,6 +10,9 @@
 //             in frame 1.
 //   "Tile":   a square from -0.25 to 0.25, one colour per instance; "Slide" 1 s (x 0 to 0.5).
 //   "Splash_Sport", "Splash_Medieval": "Go" 0.5 s (x 0 to 1).
+//   "Sport":  scenery with a square of its own colour; "Idle" 1 s (x 1), "SD" 2 s (x 0 to 10),
+//             "SDLoop" 1 s (x 20 to 21), and the node "LocVolcDarkSmoke" at (10, 20, 30) in the
+//             model.
 //   "Flag", "Hat001": null resources, not meshes.
 #pragma once
 #include <cstdint>
@@ -23,7 +26,7 @@ class XGraphicalResourceManager;
 std::string MeshBundleBytes();
 // The x of each model's root transform, which tells the models apart: Crate 1, Marker 2,
 // Rock 3, Jungle 4, JungleLite 5, Hawaii 6, Cheese 7, CheeseLite 8, Pellum 9, Tile 0,
-// Splash_Sport 10, Splash_Medieval 11.
+// Splash_Sport 10, Splash_Medieval 11, Sport 12.
 float ModelMark(const char* pName);
 
 // The scene classes the bundle's objects need, queued for registration.

@@ -1,0 +1,68 @@
+// libFuzzer target: arbitrary bytes as the snapshot block of a theme background, from a peer or
+// a file, restored over a background that shows a model of the test bundle in sudden death.
+#include <cstdlib>
+#include <string>
+
+#include "AppModule.h"
+#include "BackgroundStateFuzzInput.h"
+#include "BaseTask.h"
+#include "GameData.h"
+#include "GameDataMan.h"
+#include "GameModule.h"
+#include "MeshBundle.h"
+#include "QimCoreModule.h"
+#include "QimEngine.h"
+#include "Qimmo.h"
+#include "SceneModule.h"
+#include "TaskMan.h"
+#include "XCtrModule.h"
+#include "XCullSortAction.h"
+#include "XFileFolders.h"
+#include "XGraphicalResourceManager.h"
+#include "XMathModule.h"
+#include "XMemoryStream.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    QueueBaseModuleClasses();
+    RegisterBaseUnit();
+    QueueMathModuleClasses();
+    RegisterMathUnit();
+    QueueCtrModuleClasses();
+    RegisterCtrUnit();
+    QueueSceneModuleClasses();
+    RegisterSceneUnit();
+    QueueAppModuleClasses();
+    RegisterAppUnit();
+    QueueGameModuleClasses();
+    QimClass::QueueRegistration(XMemoryStream::GetClassObject());
+    if (QimInitialise(0) != S_OK) return 1;
+    // The scenery asks the save store for the graphics option: an empty one of its own.
+    static char folder[] = "/tmp/qim_background_state_XXXXXX";
+    if (!mkdtemp(folder)) return 1;
+    SetWritableFolder(folder);
+    // The task service, the set-up store and the resource manager are kept for the run.
+    BaseTask* tasks = CreateTask(CLSID_TaskMan);
+    if (!tasks || !g_pTaskMan) return 1;
+    tasks->AddRef();
+    static GameDataMan store;
+    store.Init();
+    store.GetGameData()->SetThemeName(XString("Sport"));
+    auto* grm = static_cast<XGraphicalResourceManager*>(
+        static_cast<IXGraphicalResourceManager*>(QimCreateInstance(CLSID_XGraphicalResourceManager)));
+    if (!grm) return 1;
+    grm->AddRef();
+    if (grm->SetPoolSize(kResourceMesh, 4) != S_OK || grm->SetPoolSize(kResourceNull, 2) != S_OK) return 1;
+    IUnknown* cull = QimCreateInstance(CLSID_XCullSortAction);
+    void* p = nullptr;
+    if (!cull || cull->QueryInterface(IID_IXCullSortAction, &p) < 0) return 1;
+    if (grm->Initialise(static_cast<IXCullSortAction*>(p)) != S_OK) return 1;
+    const std::string bundle = MeshBundleBytes();
+    return grm->LoadBundleEx("meshes", bundle.data(), static_cast<uint32_t>(bundle.size())) == S_OK ? 0 : 1;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
+{
+    RunBackgroundStateFuzzInput(pData, size);
+    return 0;
+}
