@@ -6,11 +6,14 @@
 #include "ActivityMan.h"
 #include "AsyncMatchMan.h"
 #include "AppRandom.h"
+#include "BackgroundMan.h"
+#include "BaseBackground.h"
 #include "Camera.h"
 #include "GameDataMan.h"
 #include "FrontendMan.h"
 #include "GameFlow.h"
 #include "HudMan.h"
+#include "MiscLogicData.h"
 #include "NetiPhoneTrophies.h"
 #include "NetworkMan.h"
 #include "PellumMan.h"
@@ -42,6 +45,16 @@ void Guard(uint32_t* p, size_t n)
 }
 
 bool IsFinite(float f) { return f == f && f - f == 0.0f; }
+
+// The scenery marks the start of sudden death with the game time where it keeps one.
+template <class Background>
+void StartBackgroundSuddenDeath(Background& background, uint32_t now)
+{
+    if constexpr (requires { background.StartSuddenDeath(now); })
+        background.StartSuddenDeath(now);
+    else
+        background.StartSuddenDeath();
+}
 
 }  // namespace
 
@@ -126,6 +139,7 @@ void TurnLogic::Init()
     s.fElapsedTime = 0.0f;
     if (TurnLogicType() == kLogicTypeSurvival) s.fRoundTime = 0.0f;
     s.nCurrentPlayerId = -1;
+    for (uint8_t& shown : m_aWaveMessagesShown) shown = 0;
 }
 
 uint32_t TurnLogic::SaveState(uint8_t* pBuffer)
@@ -254,7 +268,10 @@ uint32_t TurnLogic::Update(uint32_t tick)
         if (s.fRoundTime == 0.0f && TurnLogicType() != kLogicTypeSurvival) StartSuddenDeath();
         if (s.uSubState == 3) {
             if (!IsAnyActivity()) HotSeat();
-        } else if (s.uSubState == 2 || s.uSubState == 1) {
+        } else if (s.uSubState == 2) {
+            CountSurvivalKills();
+            s.uSubState = 3;
+        } else if (s.uSubState == 1) {
             s.uSubState = 3;
         }
         break;
@@ -343,8 +360,13 @@ void TurnLogic::StartSuddenDeath()
     State& s = m_State;
     if (s.uFlags & kTurnSuddenDeath) return;
     if (HudMan* hud = HudMan::GetInstance()) hud->ShowCommentary(4, 1);
+    PlayMiscSample(kSampleSuddenDeath);
     if (PellumMan* pm = PellumMan::GetInstance()) pm->ApplySuddenDeathHealth();
     s.uFlags |= kTurnSuddenDeath;
+    if (BackgroundMan* backgrounds = BackgroundMan::GetInstance()) {
+        if (BaseBackground* background = backgrounds->GetBackground()) StartBackgroundSuddenDeath(*background, s.uTickArgument);
+        backgrounds->PlaySuddenDeathMusic();
+    }
 }
 
 void TurnLogic::UpdateTimers()
@@ -356,6 +378,11 @@ void TurnLogic::UpdateTimers()
     const bool replaying = m_uReplayStep == 4;
     if (type == kLogicTypeSurvival) {
         if (s.fRoundTime < kMaxRoundTime) s.fRoundTime += 20.0f;
+        const Pellum* p = PellumMan::GetCurrentPellum();
+        if (MiscLogicData* misc = g_pGameDataMan ? g_pGameDataMan->GetMiscLogicData() : nullptr; misc && !(p && p->IsAIControlled())) {
+            misc->Word(MiscLogicData::kTurnTime) += 20;
+            misc->Word(MiscLogicData::kSurvivalTime) += 20;
+        }
         if (!replaying) s.fElapsedTime += 20.0f;
         return;
     }
@@ -409,7 +436,7 @@ void TurnLogic::CheckTurnEnd()
     }
     const bool done = (code & (kTurnEndOver | kTurnEndDone)) || m_State.uTurnTime == 0;
     if (done) {
-        if (g_pStatsMan) g_pStatsMan->TurnStats()[kTurnEndStat] += 5;
+        if (g_pStatsMan) g_pStatsMan->TurnStats()[kIdleStat] += 5;
     } else if (NetworkMan* net = NetworkMan::GetInstance(); net && net->TestFlag(kNetworkEndTurnNow)) {
         EndingTurn();
         return;
