@@ -150,8 +150,8 @@ void TurnLogic::HotSeat()
     HudMan* hud = HudMan::GetInstance();
     if (hud) hud->ShowAll();
     if (const AsyncMatchMan* async = AsyncMatchMan::GetInstance()) {
-        // The turn's landscape is final for the files the hand-over writes; while the player
-        // looks at the Get Ready box nothing moves and no match time passes.
+        // The cell table is brought up to date before the wait; while the player looks at the
+        // Get Ready box nothing moves and no match time passes.
         if (g_pLandscapeMan && g_pLandscapeMan->GetLandscape()) g_pLandscapeMan->GetLandscape()->FlushCellChanges();
         if (hud && async->IsCurrentPellumLocal()) {
             hud->ShowGetReadyBox();
