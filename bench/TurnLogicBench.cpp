@@ -1,5 +1,6 @@
 // The turn and team logic in a scripted four-team match of stub creatures: ticks, with the
-// heap allocations of the ticks before the match ends counted (there must be none), beside a
+// heap allocations of the ticks before the match ends counted (there must be none but those of
+// the hand-over ticks, which save the match's turn files), beside a
 // tick of an empty task tree; and the state blocks of the match tree saved with their CRC-32,
 // beside zlib's crc32 and a memcpy of the same bytes.
 #include <benchmark/benchmark.h>
@@ -81,13 +82,16 @@ void BM_ScriptedFourTeamMatchTick(benchmark::State& state)
 {
     GetEngine();
     auto match = std::make_unique<ScriptedTurnMatch>(FourTeams());
-    uint64_t ticks = 0, allocations = 0, matches = 1;
+    uint64_t ticks = 0, allocations = 0, handOverTicks = 0, handOverAllocations = 0, matches = 1;
     for (auto _ : state) {
+        // The ticks that enter or leave the hand-over take the turn snapshot and write the files.
+        bool handOver = match->Turn()->GetState() == kTurnHandingOver;
         const uint64_t before = s_allocations;
         const bool more = match->Tick();
+        handOver |= match->Turn()->GetState() == kTurnHandingOver;
         if (match->Turn()->GetState() < kTurnMatchOver) {
-            allocations += s_allocations - before;
-            ++ticks;
+            (handOver ? handOverAllocations : allocations) += s_allocations - before;
+            ++(handOver ? handOverTicks : ticks);
         }
         if (!more) {
             state.PauseTiming();
@@ -98,6 +102,8 @@ void BM_ScriptedFourTeamMatchTick(benchmark::State& state)
         }
     }
     state.counters["allocs_per_turn_tick"] = ticks ? static_cast<double>(allocations) / static_cast<double>(ticks) : 0.0;
+    state.counters["allocs_per_handover_tick"] =
+        handOverTicks ? static_cast<double>(handOverAllocations) / static_cast<double>(handOverTicks) : 0.0;
     state.counters["matches"] = static_cast<double>(matches);
 }
 BENCHMARK(BM_ScriptedFourTeamMatchTick);

@@ -31,7 +31,9 @@ function(qim_test_folder name)
   qim_folder_dirs(dirs ${CMAKE_CURRENT_SOURCE_DIR})
   target_include_directories(${name} PRIVATE ${dirs})
   target_link_libraries(${name} PRIVATE test_support ${T_DEPENDS} GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  # A test that keeps no folders of its own saves into the build tree, never the user's.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+                       PROPERTIES ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test_data/${name}")
 endfunction()
 
 # One benchmark program per source file in bench/.

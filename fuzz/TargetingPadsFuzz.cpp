@@ -1,6 +1,7 @@
 // libFuzzer target: arbitrary bytes as the turn owner's pads (a peer's, in network play) while
 // the target point of a targeted weapon is placed, steered, touched and confirmed.
 #include "AppModule.h"
+#include "FuzzSaveFolder.h"
 #include "GameModule.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
@@ -19,7 +20,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     QueueAppModuleClasses();
     RegisterAppUnit();
     QueueGameModuleClasses();
-    return QimInitialise(0) == S_OK ? 0 : 1;
+    if (QimInitialise(0) != S_OK) return 1;
+    // The match's hand-overs save its turn files.
+    UseFuzzSaveFolder();
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)

@@ -15,6 +15,10 @@ constexpr uint32_t kPellumPlacingGirder = 0x100000;
 // Set while the creature keeps away from the fight; its turns count in statistic 16.
 constexpr uint32_t kPellumHiding = 0x200000;
 constexpr uint32_t kPellumStatCount = 20;
+// Match statistics of a creature: damage dealt, kills, damage to itself.
+constexpr uint32_t kPellumStatDamage = 0;
+constexpr uint32_t kPellumStatKills = 1;
+constexpr uint32_t kPellumStatSelfDamage = 7;
 
 // Bits of the flag word.
 constexpr uint32_t kPellumInPlay = 1u << 0;
@@ -59,6 +63,15 @@ public:
         m_uState |= kPellumStateDying;
         m_uFlags &= ~kPellumInPlay;
     }
+    // Survival's dead computer creature is back in play with the health (a new name and
+    // place come with the creatures).
+    void RespawnWithNewName(int32_t health)
+    {
+        m_nHealth = health;
+        m_uFlags |= kPellumInPlay;
+        m_uState &= ~kPellumStateDying;
+        ++m_nRespawns;
+    }
     int32_t GetLastWeapon() const { return m_nLastWeapon; }
     // Clear while the creature is hidden from view (invisibility).
     bool IsShown() const { return m_bShown; }
@@ -92,6 +105,7 @@ public:
     int32_t m_nSurrenders = 0;
     int32_t m_nWeaponsPutAway = 0;
     int32_t m_nTurnTimeOuts = 0;
+    int32_t m_nRespawns = 0;
     bool m_bShown = true;
     bool m_bMidMove = false, m_bMidUtilityAction = false;
     // Bridge-kit pieces laid this turn: the weapon panel stays shut until more than 4 are down.

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "BaseManager.h"
 
@@ -45,15 +47,21 @@ public:
 
     // The turn-based boxes: waiting for the opponent's turn, and this device taking its turn.
     void ShowTurnPendingBox() { m_bTurnPendingBox = true; }
+    void ShowTakingTurnBox() { m_bTakingTurnBox = true; }
     void HideTakingTurnBox() { m_bTakingTurnBox = false; }
+    // This device's turn-based hot seat waits for the player behind the Get Ready box.
+    void ShowGetReadyBox() { m_bGetReadyBox = true; }
+    void HideGetReadyBox() { m_bGetReadyBox = false; }
+    bool m_bGetReadyBox = false;
     void ShowPauseButton(bool on) { m_bPauseButton = on; }
     bool m_bTurnPendingBox = false;
     bool m_bTakingTurnBox = false;
     bool m_bPauseButton = false;
-    // A commentary message by its text key.
-    void ShowMessage(const char* pTextKey)
+    // A message by its text key: style 0 commentary, 1 announcement.
+    void ShowMessage(const char* pTextKey, uint32_t style = 0)
     {
         m_LastMessage = pTextKey ? pTextKey : "";
+        m_Messages.push_back({m_LastMessage, style});
         ++m_nMessages;
     }
 
@@ -92,6 +100,8 @@ public:
     int32_t m_nCreatureElementsShown = 0, m_nCreatureElementsHidden = 0;
     int32_t m_nLastCommentary = -1, m_nCommentaries = 0;
     std::string m_LastMessage;
+    // Every message shown, with its style.
+    std::vector<std::pair<std::string, uint32_t>> m_Messages;
     int32_t m_nMessages = 0;
 
 private:

@@ -141,6 +141,10 @@ void TeamLogic::SetupTeams()
     if (!data) return;
     const LogicType type = data->GetLogicType();
     const SchemeData* scheme = data->GetScheme();
+    // The health a pellum starts with follows the host's rules in a network match.
+    NetworkMan* net = NetworkMan::GetInstance();
+    const GameData* rules = NetworkMan::IsMatchOpen() && net ? net->GetMirrorGameData() : data;
+    const SchemeData* rulesScheme = rules && rules->GetLogicType() == kLogicTypeTurn ? rules->GetScheme() : nullptr;
     State& s = m_State;
     uint32_t teams = data->m_Team.GetCount();
     // The store refuses such set-ups; one that gets here anyway must not overrun the records.
@@ -173,8 +177,8 @@ void TeamLogic::SetupTeams()
             p->SetSpeechBank(team->GetsSpeechBank().c_str(), team->GetsSpeechBankPackage().c_str());
             if (scheme && scheme->GetRoundTime() == 0.0f)
                 p->m_nHealth = 1;
-            else if (scheme && type == kLogicTypeTurn)
-                p->m_nHealth = static_cast<int32_t>(scheme->GetHealthPerPellum());
+            else if (rulesScheme)
+                p->m_nHealth = static_cast<int32_t>(rulesScheme->GetHealthPerPellum());
             else
                 p->m_nHealth = static_cast<int32_t>(team->GetPellumsHealth());
         }

@@ -13,6 +13,7 @@
 #include "FrontendMan.h"
 #include "GameFlow.h"
 #include "HudMan.h"
+#include "MiscLogicData.h"
 #include "NetiPhoneTrophies.h"
 #include "NetworkMan.h"
 #include "PellumMan.h"
@@ -128,6 +129,7 @@ void TurnLogic::Init()
     s.fElapsedTime = 0.0f;
     if (TurnLogicType() == kLogicTypeSurvival) s.fRoundTime = 0.0f;
     s.nCurrentPlayerId = -1;
+    for (uint8_t& shown : m_aWaveMessagesShown) shown = 0;
 }
 
 uint32_t TurnLogic::SaveState(uint8_t* pBuffer)
@@ -256,7 +258,10 @@ uint32_t TurnLogic::Update(uint32_t tick)
         if (s.fRoundTime == 0.0f && TurnLogicType() != kLogicTypeSurvival) StartSuddenDeath();
         if (s.uSubState == 3) {
             if (!IsAnyActivity()) HotSeat();
-        } else if (s.uSubState == 2 || s.uSubState == 1) {
+        } else if (s.uSubState == 2) {
+            CountSurvivalKills();
+            s.uSubState = 3;
+        } else if (s.uSubState == 1) {
             s.uSubState = 3;
         }
         break;
@@ -345,12 +350,12 @@ void TurnLogic::StartSuddenDeath()
     State& s = m_State;
     if (s.uFlags & kTurnSuddenDeath) return;
     if (HudMan* hud = HudMan::GetInstance()) hud->ShowCommentary(4, 1);
+    PlayMiscSample(kSampleSuddenDeath);
     if (PellumMan* pm = PellumMan::GetInstance()) pm->ApplySuddenDeathHealth();
     s.uFlags |= kTurnSuddenDeath;
-    if (BackgroundMan* scenery = BackgroundMan::GetInstance()) {
-        if (BaseBackground* background = scenery->GetBackground())
-            background->StartSuddenDeath(g_pTaskMan ? g_pTaskMan->m_uGameTime : 0);
-        scenery->PlaySuddenDeathMusic();
+    if (BackgroundMan* backgrounds = BackgroundMan::GetInstance()) {
+        if (BaseBackground* background = backgrounds->GetBackground()) background->StartSuddenDeath(s.uTickArgument);
+        backgrounds->PlaySuddenDeathMusic();
     }
 }
 
@@ -363,6 +368,11 @@ void TurnLogic::UpdateTimers()
     const bool replaying = m_uReplayStep == 4;
     if (type == kLogicTypeSurvival) {
         if (s.fRoundTime < kMaxRoundTime) s.fRoundTime += 20.0f;
+        const Pellum* p = PellumMan::GetCurrentPellum();
+        if (MiscLogicData* misc = g_pGameDataMan ? g_pGameDataMan->GetMiscLogicData() : nullptr; misc && !(p && p->IsAIControlled())) {
+            misc->Word(MiscLogicData::kTurnTime) += 20;
+            misc->Word(MiscLogicData::kSurvivalTime) += 20;
+        }
         if (!replaying) s.fElapsedTime += 20.0f;
         return;
     }
@@ -416,7 +426,7 @@ void TurnLogic::CheckTurnEnd()
     }
     const bool done = (code & (kTurnEndOver | kTurnEndDone)) || m_State.uTurnTime == 0;
     if (done) {
-        if (g_pStatsMan) g_pStatsMan->TurnStats()[kTurnEndStat] += 5;
+        if (g_pStatsMan) g_pStatsMan->TurnStats()[kIdleStat] += 5;
     } else if (NetworkMan* net = NetworkMan::GetInstance(); net && net->TestFlag(kNetworkEndTurnNow)) {
         EndingTurn();
         return;

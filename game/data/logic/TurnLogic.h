@@ -239,6 +239,10 @@ public:
     bool TickAsyncAbort();
     void EndMatch();
     uint32_t GetMatchStats(uint32_t team) const;
+    // Survival: after a turn in which computer pellums died, the commentary and score, and each
+    // dead computer pellum brought back by the wave of the human team's kills.
+    void CountSurvivalKills();
+    void RespawnSurvivalPellum(Pellum* pPellum);
 
     State m_State;
     // Network debugging: after each tagged state change a snapshot's checksums are printed, so
@@ -258,9 +262,12 @@ public:
     // The end of the turn, put back when the replay ends; and the touched ticks still allowed.
     GameSnapshot m_ReplaySnapshot;
     int32_t m_nReplaySkipCountdown = 3;
-    // The game clock when the world was frozen.
+    // The game clock when the world was frozen, while it is.
     uint32_t m_uFrozenClock = 0;
+    bool m_bWorldFrozen = false;
     static constexpr float kReplaySpeed = 0.6f;
+    // Survival's waves 1 to 4 announced in this match.
+    uint8_t m_aWaveMessagesShown[4] = {};
 
     static constexpr int32_t kMaxFailedSends = 6;
     static inline AsyncHandOver s_HandOver;

@@ -30,10 +30,14 @@ void TurnLogic::FreezeWorld()
 {
     FreezeAll(true);
     if (g_pTaskMan) m_uFrozenClock = g_pTaskMan->m_uGameTime;
+    m_bWorldFrozen = true;
 }
 
 void TurnLogic::UnfreezeWorld()
 {
+    // Without a freeze there is no kept clock to go back to.
+    if (!m_bWorldFrozen) return;
+    m_bWorldFrozen = false;
     FreezeAll(false);
     if (!g_pTaskMan) return;
     g_pTaskMan->m_uFrozenTime += g_pTaskMan->m_uGameTime - m_uFrozenClock;

@@ -1,11 +1,14 @@
-// The hand-over between turns: straight on to the next turn, or in a turn-based match the
+// The hand-over between turns: in a local match the save of the turn files that let it be
+// resumed, then the next turn; in a network match straight on; in a turn-based match the
 // send of this device's turn (retried up to five times), the save of the match's turn files,
 // the results at the end, and the wait while it is the opponent's turn.
 #include "AsyncMatchMan.h"
 #include "AsyncScreens.h"
 #include "FrontendMan.h"
 #include "GameCenterInterface.h"
+#include "GameSnapshot.h"
 #include "HudMan.h"
+#include "NetworkMan.h"
 #include "QimDebug.h"
 #include "SaveData.h"
 #include "TurnLogic.h"
@@ -46,7 +49,18 @@ void TurnLogic::TickHandingOver()
     State& s = m_State;
     AsyncMatchMan* async = AsyncMatchMan::GetInstance();
     if (!async) {
-        if (s.uSubState == 3) PreTurn();
+        if (s.uSubState == 3) {
+            s.uSubState = 7;
+        } else if (s.uSubState == 7) {
+            // A local match keeps its turn files so that it can be resumed; they are written
+            // again every tick until they are.
+            if (NetworkMan::IsMatchOpen() || SaveData::SaveTurnData(nullptr)) {
+                PreTurn();
+            } else if (GameSnapshot& turn = SaveData::GetTurnSnapshot(); !turn.IsComplete() && !turn.IsPending()) {
+                // The capture was refused (another snapshot was being taken that tick): again.
+                SaveData::DeleteSeed(nullptr, false);
+            }
+        }
         return;
     }
     AsyncHandOver& h = s_HandOver;

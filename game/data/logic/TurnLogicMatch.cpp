@@ -2,6 +2,7 @@
 // creature or the end of the match, and what a finished match records in the profile.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "AppRandom.h"
 #include "AsyncMatchMan.h"
@@ -165,6 +166,20 @@ void TurnLogic::TurnHandingOver()
 {
     State& s = m_State;
     NetTag("TurnHandingOver");
+    // The turn files: a stored match being resumed is read back; otherwise a new turn snapshot
+    // is taken for the files this hand-over writes (in a turn-based match only after this
+    // device's turn, which is the one sent). A local match is not resumable meanwhile.
+    AsyncMatchMan* async = AsyncMatchMan::GetInstance();
+    const std::string folder = async ? async->GetSnapshotFolder() : std::string();
+    const char* pFolder = async ? folder.c_str() : nullptr;
+    if (g_pGameDataMan && g_pGameDataMan->GetDebug().nLoadReplay == 1) {
+        SaveData::LoadTurnData(pFolder);
+        g_pGameDataMan->GetDebug().nLoadReplay = 0;
+    } else if (async) {
+        if (s_HandOver.bTurnPending) SaveData::DeleteSeed(pFolder, false);
+    } else if (!NetworkMan::IsMatchOpen()) {
+        SaveData::DeleteSeed(nullptr, true);
+    }
     Enter(kTurnHandingOver, 3);
     if (HudMan* hud = HudMan::GetInstance()) hud->HideElement(13), hud->HideElement(14);
     TeamLogic* teams = TeamLogic::GetInstance();
@@ -183,14 +198,10 @@ void TurnLogic::TurnHandingOver()
     }
     if (g_pGameDataMan && g_pGameDataMan->IsGoldenDonkeyMode() && (s.uFlags & kTurnGoldenDonkeyUsed)) over = true;
     NetworkMan* net = NetworkMan::GetInstance();
-    if (AsyncMatchMan::IsActive()) {
-        // The turn's state goes to the opponent with the turn; the hand-over sends the end of
-        // the match too.
-        SaveData::DeleteSeed(nullptr, false);
-        if (over) {
-            s_HandOver.bMatchOver = true;
-            return;
-        }
+    // In a turn-based match the hand-over sends the end of the match too.
+    if (async && over) {
+        s_HandOver.bMatchOver = true;
+        return;
     }
     if (over) {
         Enter(kTurnMatchOver, 0);

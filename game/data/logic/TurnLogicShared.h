@@ -14,13 +14,16 @@ constexpr int32_t kSamplePellumSpring = 73;
 constexpr int32_t kSampleFeToggle = 89;
 constexpr int32_t kSampleFeNegative = 90;
 constexpr int32_t kSampleSteal = 126;
+constexpr int32_t kSampleSuddenDeath = 54;
 
 // Bits of the creatures' turn-end state.
 constexpr uint32_t kTurnEndOver = 1u << 0;
 constexpr uint32_t kTurnEndDone = 1u << 1;
 constexpr uint32_t kTurnEndRetreat = 1u << 2;
-// The statistics counter that grows by 5 whenever a turn is found done.
-constexpr uint32_t kTurnEndStat = 4;
+// The statistics counters of the turn: its idle points (5 whenever the turn is found done) and
+// the seconds of turn time used.
+constexpr uint32_t kIdleStat = 6;
+constexpr uint32_t kSecondsUsedStat = 4;
 
 inline GameData* TurnGameData() { return g_pGameDataMan ? g_pGameDataMan->GetGameData() : nullptr; }
 inline SchemeData* TurnScheme() { return g_pGameDataMan ? g_pGameDataMan->GetCurrentScheme() : nullptr; }
@@ -39,6 +42,9 @@ inline uint32_t SecondsToMs(float seconds)
     const float ms = seconds * 1000.0f;
     return ms >= 0.0f && ms < 4.0e9f ? static_cast<uint32_t>(ms) : 0;
 }
+
+// An effect sample of the "Misc" bank.
+void PlayMiscSample(int32_t sample);
 
 class Pellum;
 struct TargetMarker;

@@ -56,9 +56,6 @@ bool IsCreatureNear(const float* pPoint, const Pellum* pThief)
     return false;
 }
 
-// The targeting's sounds come from the bank named "Misc".
-void PlayTargetingSample(int32_t sample) { PellumsPSPApp::PlaySample(SoundBankMan::FindBank("Misc"), sample); }
-
 // Pads carry a world coordinate as the two upper bytes of its float.
 float TouchCoordinate(const int8_t* pAnalogue, uint32_t low, uint32_t high)
 {
@@ -83,6 +80,8 @@ bool Steer(float offset, float deadZone, float& speed, float& coordinate, int ax
 }
 
 }  // namespace
+
+void PlayMiscSample(int32_t sample) { PellumsPSPApp::PlaySample(SoundBankMan::FindBank("Misc"), sample); }
 
 void SetTeamColour(TargetMarker& marker, const Pellum* p)
 {
@@ -223,7 +222,7 @@ void TurnLogic::HandleTargetingInput()
         m_Reticule.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
     else
         SetTeamColour(m_Reticule, p);
-    if (valid != (s.bTargetValid != 0)) PlayTargetingSample(valid ? kSampleFeToggle : kSampleFeNegative);
+    if (valid != (s.bTargetValid != 0)) PlayMiscSample(valid ? kSampleFeToggle : kSampleFeNegative);
     s.bTargetValid = valid;
     if (held && !s.bTouchHeld) m_Reticule.PlayClip("Touch", 5.0f, false);
 
@@ -260,7 +259,7 @@ void TurnLogic::HandleTargetingInput()
             m_Reticle.PlayClip("RetTarget", 1.0f, false);
             if (WeaponMan* wm = WeaponMan::GetInstance()) wm->SetTarget(s.vTarget);
         } else {
-            PlayTargetingSample(kSamplePellumSpring);
+            PlayMiscSample(kSamplePellumSpring);
         }
     }
     if (pad.uReleased & kPadWeaponPanel) {

@@ -4,9 +4,12 @@
 
 #include "AIMan.h"
 #include "AppRandom.h"
+#include "AsyncMatchMan.h"
+#include "BaseLandscape.h"
 #include "Camera.h"
 #include "GameFlow.h"
 #include "HudMan.h"
+#include "LandscapeMan.h"
 #include "NetworkMan.h"
 #include "PellumMan.h"
 #include "PellumsPSPApp.h"
@@ -23,6 +26,11 @@
 namespace {
 
 constexpr uint32_t kHotSeatHeld = 1u << 10;  // current-buttons bit that keeps the camera
+// The Get Ready tap of a turn-based hot seat: the touch's signed screen byte y at least 60,
+// its byte x shifted by 75 (modulo 256) at most 150.
+constexpr int8_t kReadyMinY = 60;
+constexpr uint8_t kReadyXShift = 75;
+constexpr uint8_t kReadyMaxX = 150;
 
 // Weapons that need a target, and the Zurazodo Zaroze: not chosen for a creature whose last
 // weapon cannot be used.
@@ -42,6 +50,15 @@ bool Contains(const int32_t (&kinds)[N], int32_t kind)
 }
 
 bool IsHuman(const Pellum* p) { return p && !p->IsAIControlled(); }
+
+// The whole seconds of the scheme's turn time gone, by the clock as it shows (rounded up). A
+// turn left within its first second used none, where the difference would be -1.
+uint32_t SecondsUsed(uint32_t turnTimeLeft)
+{
+    const SchemeData* scheme = TurnScheme();
+    const float used = (scheme ? scheme->GetTurnTime() : 0.0f) - static_cast<float>(turnTimeLeft / 1000 + 1);
+    return used > 0.0f && used < 4.0e9f ? static_cast<uint32_t>(used) : 0;
+}
 
 uint32_t PellumIndex(const Pellum* p)
 {
@@ -130,8 +147,23 @@ void TurnLogic::HotSeat()
     if (p) std::memcpy(s.vTarget, p->GetPosition(), sizeof s.vTarget);
     if (wm) wm->ClearTarget();
     Show({2, 3, 6, 1, 4});
-    if (HudMan* hud = HudMan::GetInstance()) hud->ShowAll();
-    ScreenDarken::Get().Darken();
+    HudMan* hud = HudMan::GetInstance();
+    if (hud) hud->ShowAll();
+    if (const AsyncMatchMan* async = AsyncMatchMan::GetInstance()) {
+        // The cell table is brought up to date before the wait; while the player looks at the
+        // Get Ready box nothing moves and no match time passes.
+        if (g_pLandscapeMan && g_pLandscapeMan->GetLandscape()) g_pLandscapeMan->GetLandscape()->FlushCellChanges();
+        if (hud && async->IsCurrentPellumLocal()) {
+            hud->ShowGetReadyBox();
+            hud->ShowPauseButton(true);
+        } else if (hud) {
+            hud->ShowTakingTurnBox();
+        }
+        Hide({1});
+        FreezeWorld();
+    } else {
+        ScreenDarken::Get().Darken();
+    }
     if (pm) pm->AdvanceMarkedForDeath();
 }
 
@@ -139,9 +171,23 @@ void TurnLogic::HotSeatTick()
 {
     State& s = m_State;
     Pellum* p = PellumMan::GetCurrentPellum();
-    UpdateTimers();
     bool ready;
-    if (p && p->IsAIControlled()) {
+    if (const AsyncMatchMan* async = AsyncMatchMan::GetInstance()) {
+        // This device's player starts with a tap in the lower middle of the screen; the
+        // opponent's recorded turn starts at once.
+        const PadState& pad = m_Pads[0];
+        ready = !async->IsCurrentPellumLocal() ||
+                ((pad.uReleased & kPadTap) && pad.aAnalogue[5] >= kReadyMinY &&
+                 static_cast<uint8_t>(pad.aAnalogue[4] + kReadyXShift) <= kReadyMaxX);
+        if (ready && async->IsCurrentPellumLocal()) {
+            if (HudMan* hud = HudMan::GetInstance()) {
+                hud->HideGetReadyBox();
+                hud->ShowPauseButton(false);
+            }
+            Show({1});
+        }
+        if (ready) UnfreezeWorld();
+    } else if (UpdateTimers(); p && p->IsAIControlled()) {
         ready = s.uTurnTime == 0 || (p->m_uFlags & kPellumMoved);
         p->m_uFlags &= ~kPellumMoved;
     } else {
@@ -311,6 +357,7 @@ void TurnLogic::RetreatTime()
 {
     State& s = m_State;
     NetTag("RetreatTime");
+    if (g_pStatsMan) g_pStatsMan->TurnStats()[kSecondsUsedStat] = SecondsUsed(s.uTurnTime);
     Enter(kTurnRetreatTime, 0);
     const PellumMan* pm = PellumMan::GetInstance();
     s.uTurnTime = RetreatTimeOf(pm ? pm->GetCurrentWeaponKind() : -1);

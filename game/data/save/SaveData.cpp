@@ -219,6 +219,8 @@ void DeleteSeedFile(const char* pFolder)
 void DeleteSeed(const char* pFolder, bool bDelete)
 {
     if (bDelete) DeleteSeedFile(pFolder);
+    // The last turn's snapshot must not stand for this one when the capture is refused.
+    if (!s_TurnSnapshot.IsPending()) s_TurnSnapshot.m_uFlags &= ~kSnapshotComplete;
     s_TurnSnapshot.Capture(kSnapshotGroup2, 0);
 }
 

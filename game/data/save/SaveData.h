@@ -73,7 +73,8 @@ uint32_t LoadTurnData(const char* pFolder);
 uint32_t LoadSeed(const char* pFolder);
 // The stored turn count, 0xFFFFFFFF without a readable "turnnumdata".
 uint32_t LoadTurnNumber(const char* pFolder);
-// Deletes "seeddata" when asked, then starts capturing a new turn snapshot.
+// Deletes "seeddata" when asked, then starts capturing a new turn snapshot; the last one is
+// no longer complete, even when the task service refuses the capture.
 void DeleteSeed(const char* pFolder, bool bDelete);
 void DeleteSeedFile(const char* pFolder);
 

@@ -19,6 +19,7 @@
 #include "MiscLogicData.h"
 #include "NetworkMan.h"
 #include "PellumMan.h"
+#include "ParticleService.h"
 #include "PellumsPSPApp.h"
 #include "QimClock.h"
 #include "QimDebug.h"
@@ -342,6 +343,11 @@ uint32_t GameLogic::Update(uint32_t)
         if (g_pTaskMan) g_pTaskMan->RemoveChildTasks(this);
         m_pLandscapeScreen = nullptr;
         m_State.m_eState = kGameLogicCreateWorld;
+        // The old match's effects go at once rather than play on over the new one.
+        if (ParticleService* particles = ParticleService::GetInstance()) {
+            particles->KillAllEmitters();
+            particles->Update(0);
+        }
         break;
     case kGameLogicWaitPlayers: WaitingNetworkPlay(); break;
     case kGameLogicCreateWorld: CreateWorld(); break;

@@ -45,7 +45,7 @@ SurvivalWave SurvivalWaves::GetWave(uint32_t kills)
 }
 
 void SurvivalWaves::CountKills(uint32_t n, bool firstCreatureAt200, bool currentIsComputer, uint32_t punchersCounter,
-                               uint32_t survivalMs, int32_t score, std::vector<SurvivalMessage>& out)
+                               uint32_t survivalMs, std::vector<SurvivalMessage>& out)
 {
     auto comment = [&](uint32_t flag, const char* pKey) {
         if (Once(flag)) out.push_back({pKey, true, 0});
@@ -64,9 +64,13 @@ void SurvivalWaves::CountKills(uint32_t n, bool firstCreatureAt200, bool current
         comment(kSurvivor, "FEText.Comm.Survivor");
     else if (seconds >= kCastawaySeconds)
         comment(kCastaway, "FEText.Comm.Castaway");
+}
+
+SurvivalMessage SurvivalWaves::ScoreLine(int32_t score)
+{
     char line[48];
     std::snprintf(line, sizeof(line), "Current Score is %d", score);
-    out.push_back({line, false, 0});
+    return {line, false, 0};
 }
 
 bool SurvivalWaves::Respawn(uint32_t kills, int32_t damage, SurvivalWave* pWave, std::vector<SurvivalMessage>& out)

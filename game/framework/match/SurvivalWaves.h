@@ -49,9 +49,11 @@ public:
     // The wave of a human kill count.
     static SurvivalWave GetWave(uint32_t kills);
 
-    // Commentary on the n computer pellums that died this turn, then the score line.
+    // Commentary on the n computer pellums that died this turn. The score line follows it,
+    // made once the commentary's feats count in the score.
     void CountKills(uint32_t n, bool firstCreatureAt200, bool currentIsComputer, uint32_t punchersCounter,
-                    uint32_t survivalMs, int32_t score, std::vector<SurvivalMessage>& out);
+                    uint32_t survivalMs, std::vector<SurvivalMessage>& out);
+    static SurvivalMessage ScoreLine(int32_t score);
 
     // One dead computer pellum: true with *pWave when it comes back now. A kill-streak message
     // keeps it dead for this call; the next turn finds it dead again and brings it back.

@@ -3,31 +3,50 @@
 #include "DeviceInfo.h"
 #include "SoundInstanceList.h"
 
-void AudioTest::SetUp()
-{
-    GameTest::SetUp();
-    SetResourceFolderPrefix("/res/");
-    StartPlayer(5);
-    Audio().Init(false, false, false);
-}
+namespace {
 
-void AudioTest::StartPlayer(uint32_t deviceType)
+FakeAudioDevice* StartFakePlayer(uint32_t deviceType)
 {
-    Player().Shutdown();
+    OpenALSoundPlayer* player = OpenALSoundPlayer::GetInstance();
+    player->Shutdown();
     SetDeviceType(deviceType);
     auto device = std::make_unique<FakeAudioDevice>();
-    m_pDevice = device.get();
-    Player().SetDevice(std::move(device));
-    Player().Init();
+    FakeAudioDevice* made = device.get();
+    player->SetDevice(std::move(device));
+    player->Init();
+    return made;
 }
 
-void AudioTest::TearDown()
+}  // namespace
+
+FakeAudioDevice* StartTestAudio(uint32_t deviceType)
+{
+    SetResourceFolderPrefix("/res/");
+    FakeAudioDevice* device = StartFakePlayer(deviceType);
+    XAudioMan::GetInstance()->Init(false, false, false);
+    return device;
+}
+
+void StopTestAudio()
 {
     SoundInstanceList::GetInstance()->SetPaused(false);
-    Player().Shutdown();
+    OpenALSoundPlayer::GetInstance()->Shutdown();
     SetOpenALSoundPlayerMusicFlag(true);
     SetOpenALSoundPlayerSfxEnabled(true);
     SetDeviceType(5);
+}
+
+void AudioTest::SetUp()
+{
+    GameTest::SetUp();
+    m_pDevice = StartTestAudio();
+}
+
+void AudioTest::StartPlayer(uint32_t deviceType) { m_pDevice = StartFakePlayer(deviceType); }
+
+void AudioTest::TearDown()
+{
+    StopTestAudio();
     GameTest::TearDown();
 }
 

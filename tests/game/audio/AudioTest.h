@@ -8,6 +8,11 @@
 #include "SoundInstance.h"
 #include "XAudioMan.h"
 
+// The same for fixtures that are no audio tests: the player on a fresh fake device (returned)
+// and the audio manager initialised; StopTestAudio shuts the player and puts the defaults back.
+FakeAudioDevice* StartTestAudio(uint32_t deviceType = 5);
+void StopTestAudio();
+
 class AudioTest : public GameTest {
 protected:
     void SetUp() override;

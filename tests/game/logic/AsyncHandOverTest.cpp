@@ -88,10 +88,9 @@ TEST_F(AsyncHandOverTest, SendRetriesSaveAndResults)
     EXPECT_EQ(TurnLogic::s_HandOver.nFailedSends, 0);
     AsyncSendingScreen::s_Answer[1] = 0;
     Tick(2);
-    // The hand-over that made the match's first turn captured a turn snapshot; while none is
-    // complete the files wait.
-    EXPECT_TRUE(SaveData::GetTurnSnapshot().IsComplete());
-    SaveData::GetTurnSnapshot().m_uFlags = 0;
+    // The match's first hand-over followed no turn of this device's: it took no turn snapshot,
+    // and while none is complete the files wait.
+    EXPECT_FALSE(SaveData::GetTurnSnapshot().IsComplete());
     m_async.m_uLastSendResult = 1;
     Tick();
     EXPECT_EQ(Sub(), 10u);
@@ -110,6 +109,20 @@ TEST_F(AsyncHandOverTest, SendRetriesSaveAndResults)
     Tick(2);
     EXPECT_EQ(m_frontend.m_nAutoSaves, saves + 1);
     EXPECT_FALSE(TurnLogic::s_HandOver.bResultsDone);
+}
+
+TEST_F(AsyncHandOverTest, OnlyAHandOverAfterThisDevicesTurnTakesATurnSnapshot)
+{
+    const uint32_t seed = 9;
+    ASSERT_TRUE(SaveData::WriteFile(&seed, 4, SaveData::kSeedName, "AsyncSnapshots/m7"));
+    Turn().TurnHandingOver();
+    Tick();
+    EXPECT_FALSE(SaveData::GetTurnSnapshot().IsComplete());
+    TurnLogic::s_HandOver.bTurnPending = true;
+    Turn().TurnHandingOver();
+    Tick();
+    EXPECT_TRUE(SaveData::GetTurnSnapshot().IsComplete());
+    EXPECT_EQ(SaveData::LoadSeed("AsyncSnapshots/m7"), seed) << "the match's seed stays";
 }
 
 TEST_F(AsyncHandOverTest, TheLastTurnSentShowsTheResults)

@@ -1,10 +1,45 @@
 // The world freeze of a turn-based hot seat: everything that moves sleeps, waking puts back
-// only what the freeze stopped, and the game clock returns to where it stood.
+// only what the freeze stopped, and the game clock returns to where it stood; the hot seat
+// freezes it behind the Get Ready box until a tap in the lower middle of the screen, and at
+// once for the opponent's recorded turn.
+#include "AsyncMatchMan.h"
+#include "AsyncScreens.h"
+#include "GameCenterInterface.h"
 #include "TurnTestMatch.h"
 
 namespace {
 
-class FreezeWorldTest : public TurnTest {};
+class FreezeWorldTest : public TurnTest {
+protected:
+    void SetUp() override
+    {
+        TurnTest::SetUp();
+        TurnLogic::s_HandOver = {};
+        GameCenterInterface::s_bAuthenticated = true;
+    }
+    void TearDown() override
+    {
+        TurnLogic::s_HandOver = {};
+        TurnTest::TearDown();
+    }
+    // A turn-based match whose hand-over finds this device's turn (or the opponent's, which
+    // the recorded turn plays) up to the hot seat.
+    void ToTurnBasedHotSeat(AsyncMatchMan& async, bool local)
+    {
+        async.m_uOverallMatchState = 1;
+        async.m_bCurrentPellumLocal = local;
+        Start({{1}, {1}});
+        ASSERT_TRUE(TickUntil(kTurnHotSeat, 50));
+    }
+    void Tap(int8_t x, int8_t y)
+    {
+        Turn().m_Pads[0].uReleased = kPadTap;
+        Turn().m_Pads[0].aAnalogue[4] = x;
+        Turn().m_Pads[0].aAnalogue[5] = y;
+        Tick();
+        Turn().m_Pads[0].uReleased = 0;
+    }
+};
 
 TEST_F(FreezeWorldTest, FreezeAndThawWithTheClockRewound)
 {
@@ -34,6 +69,52 @@ TEST_F(FreezeWorldTest, FreezeAndThawWithTheClockRewound)
     for (const SentryGun& g : m_weapons.m_SentryGuns) EXPECT_FALSE(g.IsFrozen());
     for (const Flame& f : m_weapons.m_Flames) EXPECT_FALSE(f.IsFrozen());
     for (uint32_t i = 0; i < CrateMan::kMaxCrates; ++i) EXPECT_EQ(m_crates.m_Crates[i].IsFrozen(), i == 31) << i;
+}
+
+TEST_F(FreezeWorldTest, ATurnBasedHotSeatWaitsFrozenForATapInTheLowerMiddle)
+{
+    AsyncMatchMan async;
+    ToTurnBasedHotSeat(async, true);
+    EXPECT_TRUE(m_hud.m_bGetReadyBox);
+    EXPECT_TRUE(m_hud.m_bPauseButton);
+    EXPECT_FALSE(m_hud.IsShown(1));
+    EXPECT_TRUE(Creature(0).IsAsleep());
+    const uint32_t frozenAt = g_pTaskMan->m_uGameTime;
+    const uint32_t hotSeatTime = S().uTurnTime;
+    const float roundTime = S().fRoundTime;
+    Tick(5);
+    EXPECT_EQ(S().uTurnTime, hotSeatTime) << "no timers while the player gets ready";
+    // Taps that miss the lower middle: y below 60, or x + 75 (modulo 256) above 150.
+    for (auto [x, y] : {std::pair<int8_t, int8_t>{0, 59}, {76, 100}, {-76, 100}}) {
+        Tap(x, y);
+        EXPECT_EQ(S().uState, kTurnHotSeat) << int(x) << " " << int(y);
+    }
+    EXPECT_TRUE(Creature(0).IsAsleep());
+    Tap(-75, 60);
+    EXPECT_EQ(S().uState, kTurnInTurn);
+    EXPECT_FALSE(m_hud.m_bGetReadyBox);
+    EXPECT_FALSE(m_hud.m_bPauseButton);
+    EXPECT_TRUE(m_hud.IsShown(1));
+    EXPECT_FALSE(Creature(0).IsAsleep());
+    EXPECT_EQ(g_pTaskMan->m_uGameTime, frozenAt) << "the wait cost the match no time";
+    EXPECT_EQ(S().fRoundTime, roundTime - 20.0f) << "one turn tick since";
+    // The world thaws once: a second thaw has no kept clock to go back to.
+    Tick(3);
+    const uint32_t now = g_pTaskMan->m_uGameTime;
+    Turn().UnfreezeWorld();
+    EXPECT_EQ(g_pTaskMan->m_uGameTime, now);
+}
+
+TEST_F(FreezeWorldTest, TheOpponentsTurnStartsAtOnce)
+{
+    AsyncMatchMan async;
+    ToTurnBasedHotSeat(async, false);
+    EXPECT_TRUE(m_hud.m_bTakingTurnBox);
+    EXPECT_FALSE(m_hud.m_bGetReadyBox);
+    EXPECT_TRUE(Creature(0).IsAsleep());
+    Tick();
+    EXPECT_EQ(S().uState, kTurnInTurn);
+    EXPECT_FALSE(Creature(0).IsAsleep());
 }
 
 }  // namespace

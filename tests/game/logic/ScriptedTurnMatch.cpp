@@ -13,6 +13,7 @@
 #include "PellumMan.h"
 #include "PlayerMan.h"
 #include "QimPtr.h"
+#include "SaveData.h"
 #include "StatsMan.h"
 #include "TaskMan.h"
 #include "TeamLogic.h"
@@ -147,6 +148,9 @@ ScriptedTurnMatch::~ScriptedTurnMatch()
 {
     World& w = *m_pWorld;
     w.snapshot.Free();
+    // The hand-overs' turn snapshot goes with the match.
+    SaveData::GetTurnSnapshot().Free();
+    SaveData::GetTurnSnapshot().m_uFlags = 0;
     w.turn = nullptr;
     w.stats = nullptr;
     w.players = nullptr;

@@ -3,7 +3,8 @@
 // misses, moves in retreat, hits in retreat, crates, sudden death and deaths, until the match
 // reaches its results. The script decides from the tick number, the turn state and its own
 // counter only, so the same program plays the same match; a snapshot checksum every 25 ticks
-// shows it. The engine must be started with the game's classes.
+// shows it. The engine must be started with the game's classes; every hand-over saves the turn
+// files into the save folder.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GameTestTasks.h"
+#include "SaveLocationTable.h"
 #include "ScriptedTurnMatch.h"
 #include "StorageTestFolders.h"
 #include "TeamLogic.h"
@@ -15,6 +16,17 @@ protected:
     {
         GameTest::QueueTestClasses();
         QimClass::QueueRegistration(ScriptedTurnMatch::RootClass());
+    }
+    // Every hand-over saves the match's turn files into the test's own folder.
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        SaveLocationTable::Reset();
+    }
+    void TearDown() override
+    {
+        SaveLocationTable::Reset();
+        GameTest::TearDown();
     }
     StorageTestFolders m_folders;
 };

@@ -4,6 +4,7 @@
 
 #include "AppRandom.h"
 #include "DebugCapture.h"
+#include "NetworkMan.h"
 #include "TurnTestMatch.h"
 
 namespace {
@@ -148,6 +149,36 @@ TEST_F(TeamLogicTest, RoundTimeZeroGivesOneHealthAndOtherModesTheTeamsHealth)
     Start({{1, 0, false, 255, 150}, {1, 0, false, 255, 80}}, kLogicTypeWarZone);
     EXPECT_EQ(Creature(0).m_nHealth, 150);
     EXPECT_EQ(Creature(1).m_nHealth, 80);
+}
+
+TEST_F(TeamLogicTest, ANetworkMatchStartsPellumsWithTheHostsHealth)
+{
+    // The host's set-up decides: its scheme's health in an ordinary match, else the team's.
+    Scheme().SetHealthPerPellum(80);
+    QimPtr<GameData> host = CreateDataObject<GameData>();
+    QimPtr<SchemeData> hostScheme = CreateDataObject<SchemeData>();
+    hostScheme->SetHealthPerPellum(150);
+    hostScheme->SetRoundTime(10.0f);
+    host->SetScheme(hostScheme);
+    const struct {
+        bool network;
+        LogicType hostType;
+        int32_t health;
+    } cases[] = {{false, kLogicTypeTurn, 80}, {true, kLogicTypeTurn, 150}, {true, kLogicTypeChallenge, 120}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.health);
+        Restart();
+        std::optional<NetworkMan> net;
+        if (c.network) {
+            net.emplace();
+            net->m_uFlags = kNetworkMatchOpen;
+            net->m_pMirrorGameData = host.get();
+        }
+        host->SetLogicType(c.hostType);
+        Start({{1, 0, false, 255, 120}, {1, 0, false, 255, 120}});
+        EXPECT_EQ(Creature(0).m_nHealth, c.health);
+        EXPECT_EQ(Creature(1).m_nHealth, c.health);
+    }
 }
 
 TEST_F(TeamLogicTest, SetUpsPastTheRecordsAreCutAndLogged)

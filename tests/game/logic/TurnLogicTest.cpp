@@ -7,9 +7,17 @@
 
 #include "AIMan.h"
 #include "AppRandom.h"
+#include "AudioTest.h"
+#include "BackgroundMan.h"
+#include "BaseBackground.h"
 #include "ScreenDarken.h"
 #include "DebugCapture.h"
 #include "NetworkMan.h"
+#include "PellumsPSPApp.h"
+#include "SampleNames.h"
+#include "SoundBankMan.h"
+#include "StatsMan.h"
+#include "TrackMan.h"
 #include "TurnTestMatch.h"
 
 namespace {
@@ -121,6 +129,71 @@ TEST_F(TurnLogicTest, RoundTimeZeroStartsSuddenDeathAtTheFirstPreTurnTick)
     EXPECT_TRUE(S().uFlags & kTurnSuddenDeath);
     EXPECT_EQ(m_hud.m_nLastCommentary, 4);
     for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(Creature(i).m_nHealth, 1);
+}
+
+TEST_F(TurnLogicTest, SuddenDeathSoundsAndTellsTheSceneryAndTheMusic)
+{
+    FakeAudioDevice* device = StartTestAudio();
+    device->m_files["/res/Audio/Music/suddendeath.caf"] = {};
+    Scheme().SetRoundTime(0.0f);
+    Start({{1}, {1}});
+    QimPtr<BackgroundMan> backgrounds(static_cast<BackgroundMan*>(CreateTaskObject(CLSID_BackgroundMan)));
+    backgrounds->Init();
+    g_pTaskMan->AddTask(&Turn(), backgrounds.get());
+    ASSERT_TRUE(TickUntil(kTurnPreTurn));
+    ASSERT_TRUE(backgrounds->GetBackground()) << "built on its first tick";
+    EXPECT_FALSE(backgrounds->GetBackground()->IsSuddenDeath());
+    PellumsPSPApp::s_nLastSample = PellumsPSPApp::s_nLastSampleBank = -1;
+    Tick();
+    ASSERT_TRUE(S().uFlags & kTurnSuddenDeath);
+    EXPECT_STREQ(GetEffectSampleEntry(static_cast<uint32_t>(PellumsPSPApp::s_nLastSample)), "suddendeath");
+    EXPECT_EQ(PellumsPSPApp::s_nLastSampleBank, SoundBankMan::FindBank("Misc"));
+    EXPECT_TRUE(backgrounds->GetBackground()->IsSuddenDeath());
+    ASSERT_TRUE(backgrounds->GetMusicTrack());
+    EXPECT_STREQ(backgrounds->GetMusicTrack()->GetPath(), "/res/Audio/Music/suddendeath.caf");
+    // Once a match.
+    PellumsPSPApp::s_nLastSample = -1;
+    S().uState = kTurnPreTurn;
+    S().uSubState = 1;
+    Tick();
+    EXPECT_EQ(PellumsPSPApp::s_nLastSample, -1);
+    g_pTaskMan->RemoveTask(&Turn(), backgrounds.get());
+    backgrounds = nullptr;
+    StopTestAudio();
+}
+
+TEST_F(TurnLogicTest, RetreatStoresTheSecondsUsedAndAFinishedTurnAddsIdlePoints)
+{
+    QimPtr<StatsMan> stats(static_cast<StatsMan*>(CreateTaskObject(CLSID_StatsMan)));
+    stats->Init();
+    ASSERT_EQ(g_pStatsMan, stats.get());
+    // Turn time 30 s less the clock as shown (whole seconds left + 1) at the retreat; the
+    // turn's first second uses none.
+    const struct {
+        uint32_t left;  // ms before the tick that fires
+        uint32_t used;
+    } cases[] = {{21020, 8}, {1020, 28}, {29020, 0}, {30020, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        Restart();
+        Start({{1}, {1}});
+        ToInTurn();
+        S().uTurnTime = c.left;
+        stats->TurnStats()[4] = 777;  // stored, not added to
+        FireForRetreat();
+        EXPECT_EQ(stats->TurnStats()[4], c.used);
+        EXPECT_EQ(stats->TurnStats()[6], 0u);
+    }
+    // A turn the creature finished: five idle points, the seconds used untouched.
+    Restart();
+    Start({{1}, {1}});
+    ToInTurn();
+    m_pellums.m_uTurnEndState = 1;
+    Tick();
+    m_pellums.m_uTurnEndState = 0;
+    EXPECT_EQ(S().uState, kTurnEndingTurn);
+    EXPECT_EQ(stats->TurnStats()[6], 5u);
+    EXPECT_EQ(stats->TurnStats()[4], 0u);
 }
 
 TEST_F(TurnLogicTest, RetreatTimeByWeapon)

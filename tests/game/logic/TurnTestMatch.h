@@ -1,6 +1,7 @@
 // A small match for the turn and team logic tests: the game-setup store with the teams asked
 // for, stub creatures, weapons, crates, display, camera and water, players, and the turn logic
-// (with its team logic) in a task tree, all on the fixture's task service.
+// (with its team logic) in a task tree, all on the fixture's task service; the hand-overs
+// save into the fixture's own folders.
 #pragma once
 #include <optional>
 #include <vector>
@@ -8,11 +9,14 @@
 #include "Camera.h"
 #include "CrateMan.h"
 #include "GameDataMan.h"
+#include "GameSnapshot.h"
 #include "GameTestTasks.h"
 #include "HudMan.h"
 #include "NetiPhoneTrophies.h"
 #include "PellumMan.h"
 #include "PlayerMan.h"
+#include "SaveData.h"
+#include "SaveLocationTable.h"
 #include "StorageTestFolders.h"
 #include "TeamLogic.h"
 #include "TurnLogic.h"
@@ -32,6 +36,8 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
+        // The hand-overs save the match's turn files into the test's own folder.
+        SaveLocationTable::Reset();
         NetiPhoneTrophies::ClearRecorded();
         m_players = static_cast<PlayerMan*>(CreateTaskObject(CLSID_PlayerMan));
         m_players->Init();
@@ -53,10 +59,13 @@ protected:
     void TearDown() override
     {
         m_turn = nullptr;
+        SaveData::GetTurnSnapshot().Free();
+        SaveData::GetTurnSnapshot().m_uFlags = 0;
         if (g_pTaskMan) g_pTaskMan->ClearRoot();
         m_players = nullptr;
         m_scheme = nullptr;
         m_storeHolder.reset();  // before the fixture counts the live objects
+        SaveLocationTable::Reset();
         GameTest::TearDown();
     }
 

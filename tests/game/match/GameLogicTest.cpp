@@ -4,6 +4,8 @@
 #include "GameLogic.h"
 #include "GameTestTasks.h"
 #include "NetworkMan.h"
+#include "ParticleService.h"
+#include "XParticleEmitter.h"
 #include "TurnLogic.h"
 
 namespace {
@@ -159,6 +161,33 @@ TEST_F(GameLogicTest, RestartWaitsForTheNetworkThenClearsTheMatch)
     m_logic->Update(0);
     EXPECT_EQ(m_logic->GetState(), uint32_t{kGameLogicCreateWorld});
     EXPECT_EQ(m_logic->GetFirstChild(), nullptr);
+}
+
+TEST_F(GameLogicTest, RestartLetsGoOfEveryParticleEmitterAtOnce)
+{
+    QimPtr<ParticleService> service = static_cast<ParticleService*>(CreateTask(CLSID_ParticleService));
+    ASSERT_TRUE(service);
+    QimPtr<XBasicEmitter> description = QimNewContainer<XBasicEmitter>();
+    description->SetLifeSpan(-1.0f);  // would run for ever
+    QimPtr<XEmitterEntity> held[2];
+    for (QimPtr<XEmitterEntity>& e : held) {
+        e.Attach(service->CreateEmitter(description, nullptr, nullptr, 255));
+        ASSERT_TRUE(e);
+    }
+    service->Update(100);
+    ASSERT_EQ(held[0]->GetRefCount(), 2u) << "ours and the service's";
+    m_logic->RestartMatch();
+    m_logic->Update(0);  // no network to wait for
+    EXPECT_EQ(m_logic->GetState(), uint32_t{kGameLogicRestartClear});
+    EXPECT_EQ(held[0]->GetRefCount(), 2u) << "not before the match tasks go";
+    m_logic->Update(0);
+    EXPECT_EQ(m_logic->GetState(), uint32_t{kGameLogicCreateWorld});
+    for (const QimPtr<XEmitterEntity>& e : held) {
+        EXPECT_TRUE(e->GetKillRequested());
+        EXPECT_EQ(e->GetRefCount(), 1u) << "the service let go in its update at time 0";
+    }
+    for (QimPtr<XEmitterEntity>& e : held) e = nullptr;
+    service = nullptr;
 }
 
 }  // namespace

@@ -74,32 +74,34 @@ TEST(SurvivalWaves, CommentaryIsShownOncePerMatch)
     Flags f;
     SurvivalWaves waves(f.messages, f.waves);
     std::vector<SurvivalMessage> out;
-    waves.CountKills(4, true, true, 5, 0, 120, out);
+    waves.CountKills(4, true, true, 5, 0, out);
     EXPECT_EQ(Texts(out), (std::vector<std::string>{"FEText.Comm.MultiKill", "FEText.Comm.FirstBlood",
-                                                    "FEText.Comm.PunchersChance", "Current Score is 120"}));
-    EXPECT_FALSE(out.back().bKey);
+                                                    "FEText.Comm.PunchersChance"}));
+    EXPECT_TRUE(out.back().bKey);
+    const SurvivalMessage score = SurvivalWaves::ScoreLine(120);
+    EXPECT_EQ(score.sText, "Current Score is 120");
+    EXPECT_FALSE(score.bKey);
+    EXPECT_EQ(SurvivalWaves::ScoreLine(-3).sText, "Current Score is -3");
     out.clear();
-    waves.CountKills(4, true, true, 5, 0, -3, out);
-    EXPECT_EQ(Texts(out), std::vector<std::string>{"Current Score is -3"});
-    out.clear();
-    waves.CountKills(2, false, false, 0, 0, 0, out);
-    waves.CountKills(3, false, false, 0, 0, 0, out);
-    EXPECT_EQ(Texts(out), (std::vector<std::string>{"FEText.Comm.DoubleKill", "Current Score is 0",
-                                                    "FEText.Comm.TripleKill", "Current Score is 0"}));
+    waves.CountKills(4, true, true, 5, 0, out);
+    EXPECT_TRUE(out.empty());
+    waves.CountKills(2, false, false, 0, 0, out);
+    waves.CountKills(3, false, false, 0, 0, out);
+    EXPECT_EQ(Texts(out), (std::vector<std::string>{"FEText.Comm.DoubleKill", "FEText.Comm.TripleKill"}));
 
     // A survival of 1,300 s: Survivor on one turn, Castaway on the next, then nothing.
     Flags g;
     SurvivalWaves late(g.messages, g.waves);
-    for (const char* expected : {"FEText.Comm.Survivor", "FEText.Comm.Castaway", "Current Score is 1"}) {
+    for (const char* expected : {"FEText.Comm.Survivor", "FEText.Comm.Castaway", ""}) {
         out.clear();
-        late.CountKills(1, false, false, 0, 1300000, 1, out);
-        EXPECT_EQ(out.front().sText, expected);
+        late.CountKills(1, false, false, 0, 1300000, out);
+        EXPECT_EQ(out.empty() ? "" : out.front().sText, expected);
     }
     out.clear();
     Flags h;
     SurvivalWaves early(h.messages, h.waves);
-    early.CountKills(1, false, false, 0, 600999, 1, out);
-    EXPECT_EQ(Texts(out), std::vector<std::string>{"Current Score is 1"});
+    early.CountKills(1, false, false, 0, 600999, out);
+    EXPECT_TRUE(out.empty());
 }
 
 }  // namespace
