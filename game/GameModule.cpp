@@ -22,6 +22,7 @@
 #include "XCustomDraw.h"
 #include "CrateMan.h"
 #include "ExplosionMan.h"
+#include "FadeMan.h"
 #include "GameDataClasses.h"
 #include "GameLogic.h"
 #include "GenericScreen.h"
@@ -106,6 +107,7 @@ void QueueGameModuleClasses()
     // The application and its start-up and loading services.
     for (QimClass* c : {PellumsPSPApp::GetClassObject(), StartUp::GetClassObject(), LoadMan::GetClassObject()})
         QimClass::QueueRegistration(c);
+    QimClass::QueueRegistration(FadeMan::GetClassObject());
 
     // The turns and the teams.
     for (QimClass* c : {TurnLogic::GetClassObject(), TeamLogic::GetClassObject()}) QimClass::QueueRegistration(c);
