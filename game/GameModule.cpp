@@ -23,10 +23,12 @@
 #include "CrateMan.h"
 #include "ExplosionMan.h"
 #include "FadeMan.h"
+#include "FadeMan.h"
 #include "GameDataClasses.h"
 #include "GameLogic.h"
 #include "GenericScreen.h"
 #include "HudMan.h"
+#include "iPhone3GSWater.h"
 #include "LandscapeMan.h"
 #include "LoadMan.h"
 #include "LandscapeModule.h"
@@ -75,6 +77,7 @@ void QueueGameModuleClasses()
     for (QimClass* c : {CustomDraw::GetClassObject(), BaseWater::GetClassObject(), PCWater::GetClassObject(),
                         BaseLava::GetClassObject(), PCLava::GetClassObject(), BubbleMan::GetClassObject()})
         QimClass::QueueRegistration(c);
+    QimClass::QueueRegistration(iPhone3GSWater::GetClassObject());
     // The theme's scenery and its ambient particles.
     for (QimClass* c : {MiniEmitterMan::GetClassObject(), BaseBackground::GetClassObject()})
         QimClass::QueueRegistration(c);
@@ -107,6 +110,7 @@ void QueueGameModuleClasses()
     // The application and its start-up and loading services.
     for (QimClass* c : {PellumsPSPApp::GetClassObject(), StartUp::GetClassObject(), LoadMan::GetClassObject()})
         QimClass::QueueRegistration(c);
+    QimClass::QueueRegistration(FadeMan::GetClassObject());
     QimClass::QueueRegistration(FadeMan::GetClassObject());
 
     // The turns and the teams.
