@@ -23,11 +23,14 @@
 #include "CrateMan.h"
 #include "ExplosionMan.h"
 #include "FadeMan.h"
+#include "FrontendBackground.h"
+#include "FadeMan.h"
 #include "FadeMan.h"
 #include "GameDataClasses.h"
 #include "GameLogic.h"
 #include "GenericScreen.h"
 #include "HudMan.h"
+#include "iPhone3GSWater.h"
 #include "iPhone3GSWater.h"
 #include "LandscapeMan.h"
 #include "LoadMan.h"
@@ -78,9 +81,11 @@ void QueueGameModuleClasses()
                         BaseLava::GetClassObject(), PCLava::GetClassObject(), BubbleMan::GetClassObject()})
         QimClass::QueueRegistration(c);
     QimClass::QueueRegistration(iPhone3GSWater::GetClassObject());
+    QimClass::QueueRegistration(iPhone3GSWater::GetClassObject());
     // The theme's scenery and its ambient particles.
     for (QimClass* c : {MiniEmitterMan::GetClassObject(), BaseBackground::GetClassObject()})
         QimClass::QueueRegistration(c);
+    QimClass::QueueRegistration(FrontendBackground::GetClassObject());
     QimClass::QueueRegistration(RandomLandscape::GetClassObject());
     for (QimClass* c : {Camera::GetClassObject(), CameraMan::GetClassObject()}) QimClass::QueueRegistration(c);
     QimClass::QueueRegistration(BaseMesh::GetClassObject());
@@ -110,6 +115,7 @@ void QueueGameModuleClasses()
     // The application and its start-up and loading services.
     for (QimClass* c : {PellumsPSPApp::GetClassObject(), StartUp::GetClassObject(), LoadMan::GetClassObject()})
         QimClass::QueueRegistration(c);
+    QimClass::QueueRegistration(FadeMan::GetClassObject());
     QimClass::QueueRegistration(FadeMan::GetClassObject());
     QimClass::QueueRegistration(FadeMan::GetClassObject());
 

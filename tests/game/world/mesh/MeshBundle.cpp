@@ -56,6 +56,13 @@ const Model kModels[] = {
     {"Tile", 0, {{"Slide", 1, 0, 0.5f}}, false, true},
     {"Splash_Sport", 10, {{"Go", 0.5f, 0, 1}}},
     {"Splash_Medieval", 11, {{"Go", 0.5f, 0, 1}}},
+    {"Logo", 12, {{"Idle", 1, 0, 1}, {"Intro", 2.5f, 0, 1}}},
+    {"MenuToBlack", 0, {{"Fade", 1, 0, 0}}, false, true},
+    {"Star", 13, {}},
+    {"PromoLogo", 14, {{"Spin", 1, 0, 1}}},
+    {"Sport", 15, {{"Idle", 1, 1, 1}}},
+    {"CheeseHiFi", 16, {{"Idle", 1, 1, 1}}},
+    {"frimbo", 17, {{"Walk", 1, 0, 1}, {"Jump", 0.5f, 0, 1}}},
 };
 
 // The two-node puppet with its second node as the hat locator, turned by 45 degrees and
@@ -184,7 +191,7 @@ void QueueMeshBundleClasses()
     QimClass::QueueRegistration(XMemoryStream::GetClassObject());
 }
 
-QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes)
+QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes, QimPtr<IXCullSortAction>* pCullSort)
 {
     QimPtr<IUnknown> made = QimCreateInstance(CLSID_XGraphicalResourceManager);
     QimPtr<XGraphicalResourceManager> grm =
@@ -199,6 +206,7 @@ QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes)
     if (bundle.empty() || grm->Initialise(action) != S_OK ||
         grm->LoadBundleEx("meshes", bundle.data(), static_cast<uint32_t>(bundle.size())) != S_OK)
         return nullptr;
+    if (pCullSort) *pCullSort = action;
     return grm;
 }
 

@@ -10,6 +10,11 @@
 //             in frame 1.
 //   "Tile":   a square from -0.25 to 0.25, one colour per instance; "Slide" 1 s (x 0 to 0.5).
 //   "Splash_Sport", "Splash_Medieval": "Go" 0.5 s (x 0 to 1).
+//   "Logo":   "Idle" 1 s (x 0 to 1), then "Intro" 2.5 s (x 0 to 1).
+//   "MenuToBlack": a square as "Tile"; "Fade" 1 s (x 0).
+//   "Star":   no clips. "PromoLogo": "Spin" 1 s (x 0 to 1).
+//   "Sport", "CheeseHiFi": "Idle" 1 s (x 1).
+//   "frimbo": "Walk" 1 s (x 0 to 1), then "Jump" 0.5 s (x 0 to 1).
 //   "Flag", "Hat001": null resources, not meshes.
 #pragma once
 #include <cstdint>
@@ -18,18 +23,21 @@
 #include "QimPtr.h"
 
 class XGraphicalResourceManager;
+struct IXCullSortAction;
 
 // Bundle bytes of the models above.
 std::string MeshBundleBytes();
 // The x of each model's root transform, which tells the models apart: Crate 1, Marker 2,
 // Rock 3, Jungle 4, JungleLite 5, Hawaii 6, Cheese 7, CheeseLite 8, Pellum 9, Tile 0,
-// Splash_Sport 10, Splash_Medieval 11.
+// Splash_Sport 10, Splash_Medieval 11, Logo 12, MenuToBlack 0, Star 13, PromoLogo 14, Sport 15,
+// CheeseHiFi 16, frimbo 17.
 float ModelMark(const char* pName);
 
 // The scene classes the bundle's objects need, queued for registration.
 void QueueMeshBundleClasses();
 // A graphical resource manager with room for that many meshes, holding the bundle; null when it
-// cannot start or load.
-QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes = 8);
+// cannot start or load. The manager does not hold its cull action: instances in scene layers
+// need it kept, in *pCullSort, for as long as the manager lives.
+QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes = 8, QimPtr<IXCullSortAction>* pCullSort = nullptr);
 // Lets go of the action tables and state manager the manager's actions made.
 void ReleaseMeshBundleState();
