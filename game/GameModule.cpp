@@ -24,13 +24,10 @@
 #include "ExplosionMan.h"
 #include "FadeMan.h"
 #include "FrontendBackground.h"
-#include "FadeMan.h"
-#include "FadeMan.h"
 #include "GameDataClasses.h"
 #include "GameLogic.h"
 #include "GenericScreen.h"
 #include "HudMan.h"
-#include "iPhone3GSWater.h"
 #include "iPhone3GSWater.h"
 #include "LandscapeMan.h"
 #include "LoadMan.h"
@@ -41,6 +38,7 @@
 #include "ParserMan.h"
 #include "PellumMan.h"
 #include "ParticleMan.h"
+#include "ParticleViewer.h"
 #include "PellumsPSPApp.h"
 #include "Player.h"
 #include "PlayerMan.h"
@@ -81,7 +79,6 @@ void QueueGameModuleClasses()
                         BaseLava::GetClassObject(), PCLava::GetClassObject(), BubbleMan::GetClassObject()})
         QimClass::QueueRegistration(c);
     QimClass::QueueRegistration(iPhone3GSWater::GetClassObject());
-    QimClass::QueueRegistration(iPhone3GSWater::GetClassObject());
     // The theme's scenery and its ambient particles.
     for (QimClass* c : {MiniEmitterMan::GetClassObject(), BaseBackground::GetClassObject()})
         QimClass::QueueRegistration(c);
@@ -99,6 +96,7 @@ void QueueGameModuleClasses()
     // The particle effects and the manager of their descriptions.
     for (QimClass* c : {ParticleMan::GetClassObject(), BaseParticleEffect::GetClassObject()})
         QimClass::QueueRegistration(c);
+    QimClass::QueueRegistration(ParticleViewer::GetClassObject());
 
     // Pads, players and replays.
     for (QimClass* c : {RawInputTranslator::GetClassObject(), PlayerMan::GetClassObject(), Player::GetClassObject(),
@@ -115,8 +113,6 @@ void QueueGameModuleClasses()
     // The application and its start-up and loading services.
     for (QimClass* c : {PellumsPSPApp::GetClassObject(), StartUp::GetClassObject(), LoadMan::GetClassObject()})
         QimClass::QueueRegistration(c);
-    QimClass::QueueRegistration(FadeMan::GetClassObject());
-    QimClass::QueueRegistration(FadeMan::GetClassObject());
     QimClass::QueueRegistration(FadeMan::GetClassObject());
 
     // The turns and the teams.
