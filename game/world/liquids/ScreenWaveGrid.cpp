@@ -82,16 +82,9 @@ void ScreenWaveGrid::Build(uint32_t clock)
 void ScreenWaveGrid::Draw(uint32_t texture) const
 {
     if (!g_pGLState || m_nVertices == 0) return;
-    XglESState& state = *g_pGLState;
-    XglES::SetTextureUnitsInUse(1);
-    XglES::ActiveTexture(0);
-    XglES::ClientActiveTexture(0);
-    XglES::EnableTexture(xgl::TEXTURE_2D);
-    XglES::EnableTexCoordArray();
-    state.wanted.clientArrays[kXglVertexArray] = 1;
-    state.wanted.clientArrays[kXglColorArray] = 0;
-    state.wanted.clientArrays[kXglNormalArray] = 0;
-    for (float& c : state.colour) c = 1.0f;
+    XglES::WantOneTexturedUnit();
+    g_pGLState->wanted.clientArrays[kXglColorArray] = 0;
+    g_pGLState->wanted.clientArrays[kXglNormalArray] = 0;
     g_gl.BindTexture(xgl::TEXTURE_2D, texture);
     g_gl.VertexPointer(3, xgl::FLOAT, 0, m_Positions.data());
     g_gl.TexCoordPointer(2, xgl::FLOAT, 0, m_TexCoords.data());

@@ -45,7 +45,6 @@ HRESULT ParticleViewer::HandleMessage(Message* pMessage)
 void ParticleViewer::Start()
 {
     m_nCurrentEffect = 0;
-    m_bEffectLoaded = 0;
     m_eViewMode = 0;
     ReadEffectList(kListName);
     for (uint32_t i = 0; i < kTextLines; ++i) {
@@ -66,7 +65,6 @@ void ParticleViewer::Start()
         const XMath::XVector3f scale = {10.0f, 10.0f, 10.0f};
         line->SetScale(&scale, 0);
     }
-    m_uMaxMemoryUsed = m_uMaxParticles = 0;
     m_bCameraPending = 1;
 
     m_pModel = static_cast<BaseMesh*>(CreateTaskObject(CLSID_BaseMesh));
@@ -88,7 +86,6 @@ void ParticleViewer::Start()
         const XMath::XVector3f s = {scale, scale, scale};
         model->SetScale(&s, 0);
     }
-    m_nCurrentAnim = 0;
     m_nAnimCount = model ? model->GetAnimCount() : 0;
 }
 
@@ -137,7 +134,6 @@ void ParticleViewer::SetLine(uint32_t i, const XString& text)
 
 uint32_t ParticleViewer::TimedUpdate(uint32_t now)
 {
-    m_uNow = now;
     if (m_pModel) m_pModel->Update(now);
     Camera* camera = g_pCameraMan ? g_pCameraMan->GetCamera() : nullptr;
     if (m_bCameraPending && camera) {

@@ -57,17 +57,11 @@ private:
     QimPtr<XTextInstance> m_apTextLines[kTextLines];
     XString m_aLineText[kTextLines];
     QimPtr<BaseMesh> m_pModel;
-    uint32_t m_uMaxMemoryUsed = 0;
-    uint32_t m_uMaxParticles = 0;
     uint32_t m_nCurrentEffect = 0;
-    uint32_t m_eViewMode = 0;  // 0 statistics, 1 animation name
-    uint32_t m_eTrailMode = 1;
+    uint32_t m_eViewMode = 0;  // 0 the effect's name
     uint32_t m_nAnimCount = 0;
-    uint32_t m_nCurrentAnim = 0;
-    uint32_t m_uNow = 0;
     uint8_t m_bListOverflow = 0;
     uint8_t m_bCameraPending = 0;
-    uint8_t m_bEffectLoaded = 0;
 };
 
 // Makes the viewer by class id and starts it on the engine's task manager; false when it

@@ -6,17 +6,13 @@
 #include <optional>
 #include <vector>
 
+#include "BaseMeshTest.h"
 #include "DeviceInfo.h"
 #include "FrontendBackground.h"
 #include "GameDataMan.h"
 #include "GameFlow.h"
-#include "GameTestTasks.h"
-#include "MeshBundle.h"
 #include "SaveStore.h"
-#include "StorageTestFolders.h"
 #include "XBaseResourceDescriptor.h"
-#include "XCullSortAction.h"
-#include "XGraphicalResourceManager.h"
 
 namespace {
 
@@ -24,18 +20,11 @@ std::vector<int> s_rands;
 size_t s_nextRand = 0;
 int FixedRand() { return s_nextRand < s_rands.size() ? s_rands[s_nextRand++] : 12; }
 
-class FrontendBackgroundTest : public GameTest {
+class FrontendBackgroundTest : public BaseMeshTest {
 protected:
-    void QueueTestClasses() override
-    {
-        QueueMeshBundleClasses();
-        GameTest::QueueTestClasses();
-    }
     void SetUp() override
     {
-        GameTest::SetUp();
-        SaveStore::Reset();
-        SetDeviceType(5);
+        BaseMeshTest::SetUp();
         m_store.emplace();
         m_store->Init();
         m_store->SetCRandSource(&FixedRand);
@@ -48,18 +37,8 @@ protected:
     {
         m_background = nullptr;
         EXPECT_EQ(g_pFrontendBackground, nullptr);
-        m_grm = nullptr;
-        m_cullSort = nullptr;
-        ReleaseMeshBundleState();
         m_store.reset();
-        SaveStore::Reset();
-        SetDeviceType(5);
-        GameTest::TearDown();
-    }
-    void LoadModels()
-    {
-        m_grm = NewMeshResourceManager(16, &m_cullSort);
-        ASSERT_TRUE(m_grm);
+        BaseMeshTest::TearDown();
     }
     FrontendBackground& Make(std::vector<int> rands)
     {
@@ -83,17 +62,13 @@ protected:
         return clips;
     }
 
-    StorageTestFolders m_folders;
     std::optional<GameDataMan> m_store;
-    QimPtr<XGraphicalResourceManager> m_grm;
-    QimPtr<IXCullSortAction> m_cullSort;
     QimPtr<FrontendBackground> m_background;
     GameFlow m_flow;
 };
 
 TEST_F(FrontendBackgroundTest, AnEntityOfTheFrontEnd)
 {
-    LoadModels();
     FrontendBackground& b = Make({12});
     EXPECT_EQ(FrontendBackground::GetClassObject()->GetKind(), uint32_t(kClassKindEntity));
     EXPECT_EQ(b.GetTaskFlags(), 6u);
@@ -106,7 +81,6 @@ TEST_F(FrontendBackgroundTest, AnEntityOfTheFrontEnd)
 
 TEST_F(FrontendBackgroundTest, ThePickSkipsLockedThemes)
 {
-    LoadModels();
     // 4 (Cheese) and 18 % 14 = 4 are locked without flag 0; 23 % 14 = 9 is Hawaii.
     FrontendBackground& b = Make({4, 18, 23, 0});
     EXPECT_EQ(s_nextRand, 3u);
@@ -129,7 +103,6 @@ TEST_F(FrontendBackgroundTest, ThePickSkipsLockedThemes)
 
 TEST_F(FrontendBackgroundTest, TheStartingModels)
 {
-    LoadModels();
     FrontendBackground& b = Make({12});
     ASSERT_TRUE(b.GetLogo());
     EXPECT_FALSE(b.GetLogo()->IsVisible());
@@ -156,7 +129,6 @@ TEST_F(FrontendBackgroundTest, TheStartingModels)
 
 TEST_F(FrontendBackgroundTest, ABackdropHeightPerTheme)
 {
-    LoadModels();
     FrontendBackground& b = Make({4, 12});
     EXPECT_STREQ(b.GetTheme().c_str(), "Jungle");
     b.SetTheme("Cheese", true);
@@ -176,7 +148,6 @@ TEST_F(FrontendBackgroundTest, ABackdropHeightPerTheme)
 
 TEST_F(FrontendBackgroundTest, HiFiBackdropsOnHighResolutionDevicesAndWithLowGraphics)
 {
-    LoadModels();
     SetDeviceType(6);
     m_store->SetLockFlag(0);
     EXPECT_STREQ(Model(Make({4}).GetBackdrop()), "CheeseHiFi");
@@ -190,7 +161,6 @@ TEST_F(FrontendBackgroundTest, HiFiBackdropsOnHighResolutionDevicesAndWithLowGra
 
 TEST_F(FrontendBackgroundTest, ThePromoLogoSlidesInAndIsReleasedPast147)
 {
-    LoadModels();
     FrontendBackground& b = Make({12});
     b.ShowPromoLogo();
     XMeshInstance* promo = b.GetPromoLogo();
@@ -232,7 +202,6 @@ TEST_F(FrontendBackgroundTest, ThePromoLogoSlidesInAndIsReleasedPast147)
 
 TEST_F(FrontendBackgroundTest, ThePromoLogoGoesOnTheTwelfthFrameAfterTheReset)
 {
-    LoadModels();
     FrontendBackground& b = Make({12});
     b.ShowPromoLogo();
     for (int i = 0; i < 30; ++i) b.FrameUpdate(0);
@@ -250,7 +219,6 @@ TEST_F(FrontendBackgroundTest, ThePromoLogoGoesOnTheTwelfthFrameAfterTheReset)
 
 TEST_F(FrontendBackgroundTest, TheLogoPlaysItsIntroThenLoops)
 {
-    LoadModels();
     FrontendBackground& b = Make({12});
     b.ShowModelsWithFade();
     XMeshInstance* logo = b.GetLogo();
@@ -273,7 +241,7 @@ TEST_F(FrontendBackgroundTest, TheLogoPlaysItsIntroThenLoops)
 
 TEST_F(FrontendBackgroundTest, MissingModelsLeaveTheirPartsOut)
 {
-    // No bundle at all.
+    ASSERT_EQ(m_grm->UnloadBundle("meshes"), S_OK);
     FrontendBackground& b = Make({12});
     EXPECT_EQ(b.GetLogo(), nullptr);
     EXPECT_EQ(b.GetFadeModel(), nullptr);

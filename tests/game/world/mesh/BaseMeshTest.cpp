@@ -18,7 +18,7 @@ void BaseMeshTest::SetUp()
     GameTest::SetUp();
     SaveStore::Reset();
     SetDeviceType(5);
-    m_grm = NewMeshResourceManager();
+    m_grm = NewMeshResourceManager(8, &m_cullSort);
     ASSERT_TRUE(m_grm);
 }
 
@@ -26,6 +26,7 @@ void BaseMeshTest::TearDown()
 {
     m_meshes.clear();
     m_grm = nullptr;
+    m_cullSort = nullptr;
     ReleaseMeshBundleState();
     SaveStore::Reset();
     SetDeviceType(5);

@@ -8,6 +8,7 @@
 #include "GameTestTasks.h"
 #include "MeshBundle.h"
 #include "StorageTestFolders.h"
+#include "XCullSortAction.h"
 #include "XGraphicalResourceManager.h"
 
 class BaseMeshTest : public GameTest {
@@ -27,5 +28,6 @@ protected:
 
     StorageTestFolders m_folders;
     QimPtr<XGraphicalResourceManager> m_grm;
+    QimPtr<IXCullSortAction> m_cullSort;
     std::vector<QimPtr<BaseMesh>> m_meshes;
 };

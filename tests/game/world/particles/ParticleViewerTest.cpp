@@ -5,60 +5,27 @@
 
 #include <string>
 
+#include "BaseMeshTest.h"
 #include "CameraMan.h"
-#include "GameTestTasks.h"
-#include "MeshBundle.h"
 #include "Message.h"
 #include "ParserMan.h"
+#include "ParticleFxTest.h"
 #include "ParticleViewer.h"
-#include "Qimmo.h"
-#include "SaveStore.h"
-#include "StorageTestFolders.h"
-#include "XCullSortAction.h"
-#include "XGraphicalResourceManager.h"
-#include "XIPhoneStorage.h"
 #include "XFileFolders.h"
-#include "XMultiStorage.h"
 
 namespace {
 
-class ParticleViewerTest : public GameTest {
+class ParticleViewerTest : public BaseMeshTest {
 protected:
-    void QueueTestClasses() override
-    {
-        QueueMeshBundleClasses();
-        GameTest::QueueTestClasses();
-    }
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        SaveStore::Reset();
-        m_grm = NewMeshResourceManager(4, &m_cullSort);
-        ASSERT_TRUE(m_grm);
-    }
     void TearDown() override
     {
         m_viewer = nullptr;
         m_parser = nullptr;
         m_cameraMan = nullptr;
-        m_grm = nullptr;
-        m_cullSort = nullptr;
-        ReleaseMeshBundleState();
         SetDefaultStorage(nullptr);
-        SaveStore::Reset();
-        GameTest::TearDown();
+        BaseMeshTest::TearDown();
     }
-    // "common:/" served from the folder.
-    static void ServeCommonFrom(const std::string& folder)
-    {
-        QimPtr<XMultiStorage> chain =
-            static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
-        QimPtr<IXStorage> files;
-        files.Attach(XIPhoneStorage::Create(""));
-        chain->AddStorage(files);
-        chain->AddAlias("common", (folder + "/").c_str(), nullptr);
-        SetDefaultStorage(chain);
-    }
+    static void ServeCommonFrom(const std::string& folder) { SetDefaultStorage(ParticleFxTest::CommonStorage(folder)); }
     ParticleViewer& Birth()
     {
         m_viewer = static_cast<ParticleViewer*>(CreateTask(CLSID_ParticleViewer));
@@ -72,9 +39,6 @@ protected:
         StorageTestFolders::WriteFile(m_folders.Game() + "/CommonData/Particles/ParticleList.txt", bytes);
     }
 
-    StorageTestFolders m_folders;
-    QimPtr<XGraphicalResourceManager> m_grm;
-    QimPtr<IXCullSortAction> m_cullSort;
     QimPtr<ParticleViewer> m_viewer;
     QimPtr<BaseTask> m_parser;
     QimPtr<CameraMan> m_cameraMan;
