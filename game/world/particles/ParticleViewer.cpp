@@ -47,24 +47,7 @@ void ParticleViewer::Start()
     m_nCurrentEffect = 0;
     m_eViewMode = 0;
     ReadEffectList(kListName);
-    for (uint32_t i = 0; i < kTextLines; ++i) {
-        QimPtr<IXResourceInstance> made;
-        if (QIM_FAILED(QimHelp::CreateResourceInstance("Font", made.Receive(), kOwnScene)) || !made ||
-            made->GetKind() != kResourceText) {
-            std::printf("ParticleViewer: no font; the text lines are left out\n");
-            break;
-        }
-        XTextInstance* line = static_cast<XTextInstance*>(made.get());
-        m_apTextLines[i] = line;
-        line->SetAlignment(kAlignLeft);
-        line->SetTextUTF8("");
-        const XMath::XVector3f at = {20.0f, 240.0f - 15.0f * float(i), 0.0f};
-        line->SetPosition(&at, 0);
-        line->SetVisible(true);
-        line->SetColour({255, 255, 255, 255});
-        const XMath::XVector3f scale = {10.0f, 10.0f, 10.0f};
-        line->SetScale(&scale, 0);
-    }
+    CreateTextLines();
     m_bCameraPending = 1;
 
     m_pModel = static_cast<BaseMesh*>(CreateTaskObject(CLSID_BaseMesh));
@@ -87,6 +70,32 @@ void ParticleViewer::Start()
         model->SetScale(&s, 0);
     }
     m_nAnimCount = model ? model->GetAnimCount() : 0;
+}
+
+// The font comes with the language bundle, which the start-up may not have loaded yet when the
+// viewer is born: the lines are made once it is there.
+void ParticleViewer::CreateTextLines()
+{
+    if (m_apTextLines[0] || m_bNoText || !QimHelp::FindResourceDescriptor("Font")) return;
+    for (uint32_t i = 0; i < kTextLines; ++i) {
+        QimPtr<IXResourceInstance> made;
+        if (QIM_FAILED(QimHelp::CreateResourceInstance("Font", made.Receive(), kOwnScene)) || !made ||
+            made->GetKind() != kResourceText) {
+            std::printf("ParticleViewer: the font makes no text; the text lines are left out\n");
+            m_bNoText = 1;
+            break;
+        }
+        XTextInstance* line = static_cast<XTextInstance*>(made.get());
+        m_apTextLines[i] = line;
+        line->SetAlignment(kAlignLeft);
+        line->SetTextUTF8(m_aLineText[i].c_str());
+        const XMath::XVector3f at = {20.0f, 240.0f - 15.0f * float(i), 0.0f};
+        line->SetPosition(&at, 0);
+        line->SetVisible(true);
+        line->SetColour({255, 255, 255, 255});
+        const XMath::XVector3f scale = {10.0f, 10.0f, 10.0f};
+        line->SetScale(&scale, 0);
+    }
 }
 
 void ParticleViewer::ReadEffectList(const char* pFileName)
@@ -134,6 +143,7 @@ void ParticleViewer::SetLine(uint32_t i, const XString& text)
 
 uint32_t ParticleViewer::TimedUpdate(uint32_t now)
 {
+    CreateTextLines();
     if (m_pModel) m_pModel->Update(now);
     Camera* camera = g_pCameraMan ? g_pCameraMan->GetCamera() : nullptr;
     if (m_bCameraPending && camera) {

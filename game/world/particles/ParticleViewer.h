@@ -48,6 +48,7 @@ public:
 
 private:
     void Start();
+    void CreateTextLines();
     void ReadEffectList(const char* pFileName);
     void SetLine(uint32_t i, const XString& text);
 
@@ -62,6 +63,7 @@ private:
     uint32_t m_nAnimCount = 0;
     uint8_t m_bListOverflow = 0;
     uint8_t m_bCameraPending = 0;
+    uint8_t m_bNoText = 0;
 };
 
 // Makes the viewer by class id and starts it on the engine's task manager; false when it
