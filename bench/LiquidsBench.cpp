@@ -1,10 +1,12 @@
 // One frame of the liquids: the water's waves and 130-vertex surface, the lava's waves with its
 // 514- and 528-vertex strips, and 256 rising bubbles; each beside a plain loop writing as many
-// vertices (or bubble records) into float arrays. The frames count the engine's allocations,
+// vertices (or bubble records) into float arrays. The refracting sea's vertex building (its
+// grid at 1920 x 1080 and its 128 rays) is set beside clearing the same arrays with memset. The frames count the engine's allocations,
 // which must be none.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "AppModule.h"
@@ -18,8 +20,10 @@
 #include "QimCoreModule.h"
 #include "QimDebug.h"
 #include "QimEngine.h"
+#include "ScreenWaveGrid.h"
 #include "SceneModule.h"
 #include "XCtrModule.h"
+#include "iPhone3GSWater.h"
 
 namespace {
 
@@ -43,10 +47,13 @@ struct Engine {
         lava->Init();
         bubbles = static_cast<BubbleMan*>(CreateTaskObject(CLSID_BubbleMan));
         bubbles->Init();
+        sea = static_cast<iPhone3GSWater*>(CreateTaskObject(CLSID_iPhone3GSWater));
+        sea->Init();
     }
     QimPtr<BaseWater> water;
     QimPtr<BaseLava> lava;
     QimPtr<BubbleMan> bubbles;
+    QimPtr<iPhone3GSWater> sea;
 };
 
 Engine& GetEngine()
@@ -161,6 +168,41 @@ void BM_Reference_256Sprites(benchmark::State& state)
 }
 BENCHMARK(BM_Reference_256Sprites);
 
+constexpr uint32_t kGridWidth = 1920, kGridHeight = 1080;
+
+void BM_StencilWaterVertices(benchmark::State& state)
+{
+    Engine& e = GetEngine();
+    ScreenWaveGrid grid(kGridWidth, kGridHeight);
+    const uint64_t before = QimAllocationCount();
+    for (auto _ : state) {
+        s_clock += 33;
+        grid.Build(s_clock);
+        e.sea->UpdateRays(0.033f);
+        benchmark::DoNotOptimize(grid.GetPositions());
+    }
+    CountAllocations(state, before);
+}
+BENCHMARK(BM_StencilWaterVertices);
+
+// The same arrays: the grid's pixel vertices, normalised positions and texture coordinates, and
+// the rays' positions and texture coordinates.
+void BM_Reference_StencilWaterMemset(benchmark::State& state)
+{
+    const ScreenWaveGrid grid(kGridWidth, kGridHeight);
+    const size_t n = grid.GetVertexCount();
+    std::vector<float> vertices(5 * n), positions(3 * n), uv(2 * n);
+    std::vector<float> rays(iPhone3GSWater::kRayCount * iPhone3GSWater::kRayVertices * 5);
+    for (auto _ : state) {
+        for (std::vector<float>* v : {&vertices, &positions, &uv, &rays}) {
+            std::memset(v->data(), 0, v->size() * sizeof(float));
+            benchmark::DoNotOptimize(v->data());
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Reference_StencilWaterMemset);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -170,5 +212,6 @@ int main(int argc, char** argv)
                                        {"BM_WaterFrame", "BM_Reference_Water130Vertices"},
                                        {"BM_LavaFrame", "BM_Reference_Lava1042Vertices"},
                                        {"BM_BubblesFrame", "BM_Reference_256Sprites"},
+                                       {"BM_StencilWaterVertices", "BM_Reference_StencilWaterMemset"},
                                    });
 }

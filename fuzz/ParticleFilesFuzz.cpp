@@ -1,5 +1,5 @@
-// libFuzzer target: arbitrary bytes as the particle effect list and as an effect file, both
-// text from outside the program.
+// libFuzzer target: arbitrary bytes as the particle effect list, as an effect file and as the
+// particle viewer's development list, all text from outside the program.
 #include "AppModule.h"
 #include "GameModule.h"
 #include "ParticleFilesFuzzInput.h"

@@ -22,10 +22,13 @@
 #include "XCustomDraw.h"
 #include "CrateMan.h"
 #include "ExplosionMan.h"
+#include "FadeMan.h"
+#include "FrontendBackground.h"
 #include "GameDataClasses.h"
 #include "GameLogic.h"
 #include "GenericScreen.h"
 #include "HudMan.h"
+#include "iPhone3GSWater.h"
 #include "LandscapeMan.h"
 #include "LoadMan.h"
 #include "LandscapeModule.h"
@@ -35,6 +38,7 @@
 #include "ParserMan.h"
 #include "PellumMan.h"
 #include "ParticleMan.h"
+#include "ParticleViewer.h"
 #include "PellumsPSPApp.h"
 #include "Player.h"
 #include "PlayerMan.h"
@@ -74,12 +78,14 @@ void QueueGameModuleClasses()
     for (QimClass* c : {CustomDraw::GetClassObject(), BaseWater::GetClassObject(), PCWater::GetClassObject(),
                         BaseLava::GetClassObject(), PCLava::GetClassObject(), BubbleMan::GetClassObject()})
         QimClass::QueueRegistration(c);
+    QimClass::QueueRegistration(iPhone3GSWater::GetClassObject());
     // The theme's scenery and its ambient particles.
     for (QimClass* c : {MiniEmitterMan::GetClassObject(), BaseBackground::GetClassObject(),
                         CheeseBackground::GetClassObject(), ManhattanBackground::GetClassObject(),
                         MedievalBackground::GetClassObject(), ConstructionBackground::GetClassObject(),
                         SportBackground::GetClassObject()})
         QimClass::QueueRegistration(c);
+    QimClass::QueueRegistration(FrontendBackground::GetClassObject());
     QimClass::QueueRegistration(RandomLandscape::GetClassObject());
     for (QimClass* c : {Camera::GetClassObject(), CameraMan::GetClassObject()}) QimClass::QueueRegistration(c);
     QimClass::QueueRegistration(BaseMesh::GetClassObject());
@@ -93,6 +99,7 @@ void QueueGameModuleClasses()
     // The particle effects and the manager of their descriptions.
     for (QimClass* c : {ParticleMan::GetClassObject(), BaseParticleEffect::GetClassObject()})
         QimClass::QueueRegistration(c);
+    QimClass::QueueRegistration(ParticleViewer::GetClassObject());
 
     // Pads, players and replays.
     for (QimClass* c : {RawInputTranslator::GetClassObject(), PlayerMan::GetClassObject(), Player::GetClassObject(),
@@ -109,6 +116,7 @@ void QueueGameModuleClasses()
     // The application and its start-up and loading services.
     for (QimClass* c : {PellumsPSPApp::GetClassObject(), StartUp::GetClassObject(), LoadMan::GetClassObject()})
         QimClass::QueueRegistration(c);
+    QimClass::QueueRegistration(FadeMan::GetClassObject());
 
     // The turns and the teams.
     for (QimClass* c : {TurnLogic::GetClassObject(), TeamLogic::GetClassObject()}) QimClass::QueueRegistration(c);

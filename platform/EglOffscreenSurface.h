@@ -12,8 +12,9 @@ enum class EglColourFormat {
 
 class EglOffscreenSurface {
 public:
-    // A surface of exactly that colour format with a depth buffer of at least 16 bits, and a
-    // GL ES 1 context for it; null with the reason in *pError when EGL cannot give one.
+    // A surface of exactly that colour format with at least 16 depth bits and 8 stencil bits
+    // (the refracting sea masks its water with them), and a GL ES 1 context for it; null with
+    // the reason in *pError when EGL cannot give one.
     static std::unique_ptr<EglOffscreenSurface> Create(int width, int height, EglColourFormat format, std::string* pError);
     ~EglOffscreenSurface();
     EglOffscreenSurface(const EglOffscreenSurface&) = delete;

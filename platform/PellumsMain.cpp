@@ -2,11 +2,12 @@
 // display is present, or on an EGL pbuffer without one (--headless, or when SDL finds no
 // display). There is no game on the engine yet: the frames draw the empty scene.
 //
-//   pellums [--headless] [--frames N] [--fake-clock MS] [--data DIR]
+//   pellums [--headless] [--frames N] [--fake-clock MS] [--data DIR] [--particle-viewer]
 //
 // --frames N stops after N frames (headless runs default to 120); --fake-clock MS steps the
 // frame clock by MS at every frame instead of reading the wall clock; --data DIR reads the
-// game's data from DIR instead of the "gamedata" folder beside the program.
+// game's data from DIR instead of the "gamedata" folder beside the program; --particle-viewer
+// starts the effect authors' viewer beside the game.
 #include <SDL.h>
 
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "OpenALAudioDevice.h"
 #include "OpenALSoundPlayer.h"
 #include "PbufferShellSurface.h"
+#include "ParticleViewer.h"
 #include "PellumsiPhonePSNAppDelegate.h"
 #include "SdlAlertPresenter.h"
 #include "SdlTouchInput.h"
@@ -39,11 +41,12 @@ struct Options {
     bool bHeadless = false;
     int iFrames = -1;
     int iFakeClockMs = 0;
+    bool bParticleViewer = false;
 };
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: pellums [--headless] [--frames N] [--fake-clock MS] [--data DIR]\n");
+    std::fprintf(stderr, "usage: pellums [--headless] [--frames N] [--fake-clock MS] [--data DIR] [--particle-viewer]\n");
     return 2;
 }
 
@@ -134,6 +137,7 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc && ParseCount(argv[i + 1], &options.iFrames)) ++i;
         else if (!std::strcmp(argv[i], "--fake-clock") && i + 1 < argc && ParseCount(argv[i + 1], &options.iFakeClockMs)) ++i;
         else if (!std::strcmp(argv[i], "--data") && i + 1 < argc && *argv[i + 1]) SetGameFolder(argv[++i]);
+        else if (!std::strcmp(argv[i], "--particle-viewer")) options.bParticleViewer = true;
         else return Usage();
     }
     std::printf("pellums: the game's data is in %s\n", GetGameFolder().c_str());
@@ -190,6 +194,10 @@ int main(int argc, char** argv)
             result = 1;
         } else {
             delegate.applicationDidBecomeActive();
+            if (options.bParticleViewer)
+                view.WithLogicLock([] {
+                    if (!StartParticleViewer()) std::printf("pellums: the particle viewer could not be started\n");
+                });
             if (window) {
                 RunWindow(view, delegate, *window, options.iFrames);
             } else {

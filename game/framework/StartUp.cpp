@@ -5,6 +5,7 @@
 
 #include "AppRandom.h"
 #include "DeviceQueries.h"
+#include "FadeMan.h"
 #include "LoadMan.h"
 #include "ParserMan.h"
 #include "ParticleMan.h"
@@ -159,6 +160,7 @@ void StartUp::CreateGameServices()
         {&CLSID_ParticleService, "ParticleService"},
         {&CLSID_SoundBankMan, "SoundBankMan"},
         {&CLSID_RandomLandscape, "RandomLandscape"},
+        {&CLSID_FadeMan, "FadeMan"},
     };
     for (const auto& [clsid, name] : services) AddService(*clsid, name);
     m_GameDataMan.ReadDebugParameters();

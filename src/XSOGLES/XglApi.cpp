@@ -118,6 +118,7 @@ static_assert(xgl::TEXTURE == GL_TEXTURE);
 static_assert(xgl::VIEWPORT == GL_VIEWPORT);
 static_assert(xgl::MODELVIEW_MATRIX == GL_MODELVIEW_MATRIX);
 static_assert(xgl::PROJECTION_MATRIX == GL_PROJECTION_MATRIX);
+static_assert(xgl::STENCIL_BITS == GL_STENCIL_BITS);
 static_assert(xgl::COLOR_CLEAR_VALUE == GL_COLOR_CLEAR_VALUE);
 static_assert(xgl::DEPTH_CLEAR_VALUE == GL_DEPTH_CLEAR_VALUE);
 static_assert(xgl::STENCIL_CLEAR_VALUE == GL_STENCIL_CLEAR_VALUE);

@@ -217,6 +217,7 @@ constexpr uint32_t MATRIX_MODE = 0x0BA0;
 constexpr uint32_t VIEWPORT = 0x0BA2;
 constexpr uint32_t MODELVIEW_MATRIX = 0x0BA6;
 constexpr uint32_t PROJECTION_MATRIX = 0x0BA7;
+constexpr uint32_t STENCIL_BITS = 0x0D57;
 constexpr uint32_t COLOR_CLEAR_VALUE = 0x0C22;
 constexpr uint32_t DEPTH_CLEAR_VALUE = 0x0B73;
 constexpr uint32_t STENCIL_CLEAR_VALUE = 0x0B91;

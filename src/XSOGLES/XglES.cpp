@@ -191,4 +191,16 @@ void ResetTextureMatrix()
     g_gl.MatrixMode(xgl::MODELVIEW);
 }
 
+void WantOneTexturedUnit()
+{
+    if (!g_pGLState) return;
+    SetTextureUnitsInUse(1);
+    ActiveTexture(0);
+    ClientActiveTexture(0);
+    EnableTexture(xgl::TEXTURE_2D);
+    EnableTexCoordArray();
+    g_pGLState->wanted.clientArrays[kXglVertexArray] = 1;
+    for (float& c : g_pGLState->colour) c = 1.0f;
+}
+
 }  // namespace XglES

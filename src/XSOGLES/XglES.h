@@ -115,5 +115,8 @@ void FlushTextureUnit(uint32_t n);
 // Sends all wanted state; called right before every draw call.
 void Flush();
 void ResetTextureMatrix();
+// The wanted state of a draw outside the draw action from a vertex and a texture-coordinate
+// array over one 2-D texture on unit 0, in white.
+void WantOneTexturedUnit();
 
 }  // namespace XglES

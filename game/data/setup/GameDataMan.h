@@ -139,8 +139,10 @@ public:
     void SetupSurvivalSchemes();
     void SetupSurvivalTeams();
     SchemeData* GetSurvivalAIScheme() const { return m_pSurvivalAIScheme; }
-    // Tests replace the C library's rand of the survival theme draw (null restores it).
+    // Tests replace the C library's rand of the survival theme draw and the front end's theme
+    // pick (null restores it).
     void SetCRandSource(int (*pfnRand)());
+    int CRand() const { return m_pfnCRand(); }
 
     // Feedback of the match to the front end.
     UIReturnScreen GetFeedbackUIScreen() const { return m_pFeedbackData->GetUIScreen(); }

@@ -57,13 +57,7 @@ void iPhoneLandscape::Draw(const float* pLocalToClip, const XMath::XVector3f& ey
     // Texturing and the arrays through the state cache, so that the draws after the landscape
     // find GL as the cache says.
     XglESState& state = *g_pGLState;
-    XglES::SetTextureUnitsInUse(1);
-    XglES::ActiveTexture(0);
-    XglES::ClientActiveTexture(0);
-    XglES::EnableTexture(xgl::TEXTURE_2D);
-    XglES::EnableTexCoordArray();
-    state.wanted.clientArrays[kXglVertexArray] = 1;
-    for (float& c : state.colour) c = 1.0f;
+    XglES::WantOneTexturedUnit();
     XglES::Enable(kXglAlphaTest);
     g_gl.AlphaFunc(xgl::GREATER, 0.1f);
     XglES::Enable(kXglBlend);

@@ -30,7 +30,7 @@ constexpr float kBandHeight = 4.0f;
 
 }  // namespace
 
-StripVertices StripVertices::Open(XTriangleStripSet* pStrip, uint32_t count)
+StripVertices StripVertices::Open(XGeoSet* pStrip, uint32_t count)
 {
     auto* coords = pStrip ? static_cast<XCoord3fSet*>(pStrip->GetCoordSet()) : nullptr;
     auto* uv = pStrip ? static_cast<XTexCoord2fSet*>(pStrip->GetTexCoordSet()) : nullptr;
@@ -150,21 +150,26 @@ void BaseWater::BuildBodyStrip()
 
 void BaseWater::BuildSurfaceStrip()
 {
-    const StripVertices out = StripVertices::Open(m_apSurfaceStrip[0], kSurfaceVertices);
-    if (!out.IsOpen()) return;
-    const float level = WaterMan::GetLevel();
-    const float* h = m_afWaveHeight;
-    const float* shift = m_afWaveShift;
-    out.Set(0, kLeft, level, 0, 0.5f - h[0] / 8.0f);
-    out.Set(1, kLeft, level, 0, 0.5f - h[0] / 8.0f);
-    out.Set(2, kLeft, level + kBandHeight + h[0], 0, 1);
-    float x = kLeft, u = 0;
-    for (uint32_t k = 1; k < kColumns; ++k) {
-        x += kSurfaceStep;
-        u += kSurfaceUStep;
-        out.Set(2 * k + 1, x + shift[k], level, u, 0.5f - h[k] / 8.0f);
-        out.Set(2 * k + 2, x + shift[k], level + kBandHeight + h[k], u, 1);
+    // A second band, where a surface has one, follows the same swell two columns on, so the
+    // two do not move as one.
+    for (uint32_t band = 0; band < 2; ++band) {
+        const StripVertices out = StripVertices::Open(m_apSurfaceStrip[band], kSurfaceVertices);
+        if (!out.IsOpen()) continue;
+        const uint32_t offset = band * kSecondBandShift;
+        const float level = WaterMan::GetLevel();
+        const auto h = [this, offset](uint32_t k) { return m_afWaveHeight[(k + offset) % kColumns]; };
+        const auto shift = [this, offset](uint32_t k) { return m_afWaveShift[(k + offset) % kColumns]; };
+        out.Set(0, kLeft, level, 0, 0.5f - h(0) / 8.0f);
+        out.Set(1, kLeft, level, 0, 0.5f - h(0) / 8.0f);
+        out.Set(2, kLeft, level + kBandHeight + h(0), 0, 1);
+        float x = kLeft, u = 0;
+        for (uint32_t k = 1; k < kColumns; ++k) {
+            x += kSurfaceStep;
+            u += kSurfaceUStep;
+            out.Set(2 * k + 1, x + shift(k), level, u, 0.5f - h(k) / 8.0f);
+            out.Set(2 * k + 2, x + shift(k), level + kBandHeight + h(k), u, 1);
+        }
+        out.pPositions[129] = out.pPositions[128];
+        out.pTexCoords[129] = out.pTexCoords[128];
     }
-    out.pPositions[129] = out.pPositions[128];
-    out.pTexCoords[129] = out.pTexCoords[128];
 }

@@ -21,7 +21,7 @@ struct StripVertices {
     XMath::XCoord2f* pTexCoords;
 
     // Null arrays when the strip lacks its sets or memory runs out.
-    static StripVertices Open(XTriangleStripSet* pStrip, uint32_t count);
+    static StripVertices Open(XGeoSet* pStrip, uint32_t count);
     bool IsOpen() const { return pPositions && pTexCoords; }
     void Set(uint32_t i, float x, float y, float u, float v) const
     {
@@ -36,6 +36,8 @@ public:
     static constexpr uint32_t kColumns = 64;
     static constexpr uint32_t kBodyVertices = 12;
     static constexpr uint32_t kSurfaceVertices = 130;
+    // Columns by which the second surface band's wave tables are shifted.
+    static constexpr uint32_t kSecondBandShift = 2;
     static constexpr float kLeft = -100.0f;
     static constexpr float kRight = 740.0f;
 
@@ -70,6 +72,7 @@ public:
     void SimulateWaves(float dt);
     // For the current water level; the water manager calls it on every tick the level rises.
     void BuildBodyStrip();
+    // Both bands where the surface has two.
     void BuildSurfaceStrip();
     static float GetCameraMargin() { return 100.0f; }
 

@@ -21,8 +21,6 @@ QIM_CHAIN_ENTRY(BaseWater)
 QIM_END_INTERFACE_MAP()
 QIM_IMPLEMENT_TASK_CLASS(PCWater, BaseWater, &CLSID_PCWater)
 
-namespace {
-
 QimPtr<XImage> FindLiquidImage(const std::string& name)
 {
     QimPtr<IXResourceInstance> instance;
@@ -44,8 +42,6 @@ bool IsImageFileLevel()
     return game && game->GetLevelType() == kLevelTypeImageFile;
 }
 
-}  // namespace
-
 std::string LiquidTexturePrefix()
 {
     const ThemeRecord* theme = g_pGameDataMan ? g_pGameDataMan->GetMatchTheme("the liquid surface") : nullptr;
@@ -60,7 +56,12 @@ QimPtr<XSimpleShader> PCWater::CreateShader(const char* pPrefix, const char* pNa
         image = FindLiquidImage(std::string(prefix ? prefix : "") + pName);
         if (image) break;
     }
-    if (!image) return nullptr;
+    return CreateImageShader(image, source, dest, address);
+}
+
+QimPtr<XSimpleShader> PCWater::CreateImageShader(XImage* pImage, BlendFactor source, BlendFactor dest, AddressMode address)
+{
+    if (!pImage) return nullptr;
     QimPtr<XBlendModeGL> blend = QimNewAttribute<XBlendModeGL>();
     QimPtr<XZBufferWriteEnable> depthWrite = QimNewAttribute<XZBufferWriteEnable>();
     QimPtr<XOglTextureMap> map = QimNewContainer<XOglTextureMap>();
@@ -70,7 +71,7 @@ QimPtr<XSimpleShader> PCWater::CreateShader(const char* pPrefix, const char* pNa
     blend->SetDestFactor(dest);
     depthWrite->SetEnable(false);
     map->SetEnable(true);
-    map->SetTexture(image);
+    map->SetTexture(pImage);
     map->SetAddressModeS(address);
     map->SetAddressModeT(address);
     shader->m_Attributes.Append(blend.get());

@@ -24,6 +24,9 @@ public:
     // the picture file "Liquids/<that name>.tga" of the game folder. Null when none exists.
     static QimPtr<XSimpleShader> CreateShader(const char* pPrefix, const char* pName, BlendFactor source, BlendFactor dest,
                                               AddressMode address);
+    // The shader over exactly that picture (depth writes off); null without a picture.
+    static QimPtr<XSimpleShader> CreateImageShader(XImage* pImage, BlendFactor source, BlendFactor dest,
+                                                   AddressMode address);
     // A strip of n vertices with empty coordinate, colour and texture-coordinate sets; the last
     // vertex, a repeat, is not drawn.
     static QimPtr<XTriangleStripSet> CreateStrip(uint32_t n);
@@ -40,6 +43,11 @@ private:
     QimPtr<XSimpleShader> m_pTopShader;
 };
 
+// The liquid picture of the name: a bitmap resource of the bundles, else the picture file
+// "Liquids/<name>.tga" of the game folder; null when neither exists.
+QimPtr<XImage> FindLiquidImage(const std::string& name);
+// Whether the match is on a level picture, whose sea is drawn opaque.
+bool IsImageFileLevel();
 // The match's theme name followed by "_" (the first theme's when the set-up names none that
 // exists); "Arctic_" without a set-up store.
 std::string LiquidTexturePrefix();

@@ -1,83 +1,16 @@
 // A mesh entity drawn on the test pbuffer by the render manager: its model where its instance
 // is put, and moved by the clip the entity plays on its own clock; the theme scenery where its
 // record puts it, moved by its idle clip.
-#include <gtest/gtest.h>
-
-#include "../../../render/RenderTest.h"
-#include "AppModule.h"
 #include "BaseBackground.h"
-#include "BaseMesh.h"
 #include "GameData.h"
 #include "GameDataMan.h"
-#include "GameModule.h"
-#include "GlTest.h"
-#include "MeshBundle.h"
-#include "Qimmo.h"
-#include "SaveStore.h"
-#include "SceneModule.h"
-#include "StorageTestFolders.h"
+#include "MeshGlTest.h"
 #include "TaskMan.h"
 #include "ThemeRecord.h"
-#include "XActionClass.h"
-#include "XGraphicalResourceManager.h"
-#include "XMemoryStream.h"
-#include "XRenderManager.h"
-#include "XStateManager.h"
 
 namespace {
 
-using Rgba = std::array<uint8_t, 4>;
-
-class BaseMeshGl : public GlTest {
-protected:
-    void QueueTestClasses() override
-    {
-        QueueSceneModuleClasses();
-        RegisterSceneUnit();
-        GlTest::QueueTestClasses();
-        QueueAppModuleClasses();
-        RegisterAppUnit();
-        QueueRenderModuleClasses();
-        RegisterRenderUnit();
-        QueueGameModuleClasses();
-        QimClass::QueueRegistration(XMemoryStream::GetClassObject());
-    }
-    void SetUp() override
-    {
-        GlTest::SetUp();
-        SaveStore::Reset();
-        // The render manager finds the graphical resource manager as a service when it is made.
-        QimPtr<IUnknown> made = QimCreateInstance(CLSID_XGraphicalResourceManager);
-        resources = static_cast<XGraphicalResourceManager*>(static_cast<IXGraphicalResourceManager*>(made.get()));
-        ASSERT_TRUE(resources);
-        ASSERT_EQ(resources->SetPoolSize(kResourceMesh, 2), S_OK);
-        // 0.25 units a pixel.
-        manager = NewGreyScreenManager(kWidth, kHeight, 1);
-        ASSERT_TRUE(manager);
-        const std::string bytes = MeshBundleBytes();
-        ASSERT_EQ(resources->LoadBundleEx("meshes", bytes.data(), static_cast<uint32_t>(bytes.size())), S_OK);
-    }
-    void TearDown() override
-    {
-        manager = nullptr;
-        resources = nullptr;
-        SaveStore::Reset();
-        XActionClass::ReleaseClassTables();
-        XStateManagerSingleton::Stop();
-        GlTest::TearDown();
-    }
-    static void ExpectAt(std::initializer_list<std::array<int, 2>> pixels, Rgba want, const char* what)
-    {
-        for (const auto& xy : pixels) {
-            const Rgba got = ReadPixel(xy[0], xy[1]);
-            for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], 2) << what << " at " << xy[0] << "," << xy[1];
-        }
-    }
-
-    StorageTestFolders folders;
-    QimPtr<XGraphicalResourceManager> resources;
-    QimPtr<XIPhoneRenderManager> manager;
-};
+using BaseMeshGl = MeshGlTest;
 
 // Pixel i spans -1 + 0.25 i to -1 + 0.25 (i + 1) both ways: the square centred on (-0.5, 0.5)
 // covers pixels 1 and 2 across and 5 and 6 up; slid by 0.5 it covers 3 and 4 across.

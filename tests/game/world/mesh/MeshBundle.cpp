@@ -58,6 +58,12 @@ const Model kModels[] = {
     {"Splash_Sport", 10, {{"Go", 0.5f, 0, 1}}},
     {"Splash_Medieval", 11, {{"Go", 0.5f, 0, 1}}},
     {"Sport", 12, {{"Idle", 1, 1, 1}, {"SD", 2, 0, 10}, {"SDLoop", 1, 20, 21}}, false, true, "LocVolcDarkSmoke"},
+    {"Logo", 13, {{"Idle", 1, 0, 1}, {"Intro", 2.5f, 0, 1}}},
+    {"MenuToBlack", 0, {{"Fade", 1, 0, 0}}, false, true},
+    {"Star", 14, {}},
+    {"PromoLogo", 15, {{"Spin", 1, 0, 1}}},
+    {"CheeseHiFi", 16, {{"Idle", 1, 1, 1}}},
+    {"frimbo", 17, {{"Walk", 1, 0, 1}, {"Jump", 0.5f, 0, 1}}},
 };
 
 constexpr XMath::XVector3f kAnchorAt = {10, 20, 30};
@@ -189,6 +195,14 @@ void QueueMeshBundleClasses()
     QimClass::QueueRegistration(XMemoryStream::GetClassObject());
 }
 
+namespace {
+
+// The manager does not count its cull action (the render manager owns it in the game), so the
+// fixture keeps it until the manager has gone.
+QimPtr<IXCullSortAction> s_cullSort;
+
+}  // namespace
+
 QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes, uint32_t bitmaps)
 {
     QimPtr<IUnknown> made = QimCreateInstance(CLSID_XGraphicalResourceManager);
@@ -200,10 +214,10 @@ QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes, uint32
     QimPtr<IUnknown> cull = QimCreateInstance(CLSID_XCullSortAction);
     void* p = nullptr;
     if (!cull || cull->QueryInterface(IID_IXCullSortAction, &p) < 0) return nullptr;
-    QimPtr<IXCullSortAction> action;
-    action.Attach(static_cast<IXCullSortAction*>(p));
+    s_cullSort = nullptr;
+    s_cullSort.Attach(static_cast<IXCullSortAction*>(p));
     const std::string bundle = MeshBundleBytes();
-    if (bundle.empty() || grm->Initialise(action) != S_OK ||
+    if (bundle.empty() || grm->Initialise(s_cullSort) != S_OK ||
         grm->LoadBundleEx("meshes", bundle.data(), static_cast<uint32_t>(bundle.size())) != S_OK)
         return nullptr;
     return grm;
@@ -211,6 +225,7 @@ QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes, uint32
 
 void ReleaseMeshBundleState()
 {
+    s_cullSort = nullptr;
     XActionClass::ReleaseClassTables();
     XStateManagerSingleton::Stop();
 }

@@ -13,6 +13,11 @@
 //   "Sport":  scenery with a square of its own colour; "Idle" 1 s (x 1), "SD" 2 s (x 0 to 10),
 //             "SDLoop" 1 s (x 20 to 21), and the node "LocVolcDarkSmoke" at (10, 20, 30) in the
 //             model.
+//   "Logo":   "Idle" 1 s (x 0 to 1), then "Intro" 2.5 s (x 0 to 1).
+//   "MenuToBlack": a square as "Tile"; "Fade" 1 s (x 0).
+//   "Star":   no clips. "PromoLogo": "Spin" 1 s (x 0 to 1).
+//   "CheeseHiFi": "Idle" 1 s (x 1).
+//   "frimbo": "Walk" 1 s (x 0 to 1), then "Jump" 0.5 s (x 0 to 1).
 //   "Flag", "Hat001": null resources, not meshes.
 #pragma once
 #include <cstdint>
@@ -26,7 +31,8 @@ class XGraphicalResourceManager;
 std::string MeshBundleBytes();
 // The x of each model's root transform, which tells the models apart: Crate 1, Marker 2,
 // Rock 3, Jungle 4, JungleLite 5, Hawaii 6, Cheese 7, CheeseLite 8, Pellum 9, Tile 0,
-// Splash_Sport 10, Splash_Medieval 11, Sport 12.
+// Splash_Sport 10, Splash_Medieval 11, Sport 12, Logo 13, MenuToBlack 0, Star 14, PromoLogo 15,
+// CheeseHiFi 16, frimbo 17.
 float ModelMark(const char* pName);
 
 // The scene classes the bundle's objects need, queued for registration.
@@ -34,5 +40,6 @@ void QueueMeshBundleClasses();
 // A graphical resource manager with room for that many meshes (and bitmaps, when not 0),
 // holding the bundle; null when it cannot start or load.
 QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes = 8, uint32_t bitmaps = 0);
-// Lets go of the action tables and state manager the manager's actions made.
+// Lets go of the manager's cull action (once the manager has gone) and of the action tables and
+// state manager the manager's actions made.
 void ReleaseMeshBundleState();

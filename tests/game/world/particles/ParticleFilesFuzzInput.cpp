@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "ParticleMan.h"
+#include "ParticleViewer.h"
 #include "QimPtr.h"
 
 void RunParticleFilesFuzzInput(const uint8_t* pData, size_t size)
@@ -16,4 +17,10 @@ void RunParticleFilesFuzzInput(const uint8_t* pData, size_t size)
         if (man->GetEffectFile(i).GetLength() > XString::kMaxLength) std::abort();
     man->ParseEffectFile(text, size);
     if (man->GetBlockCount() > ParticleMan::kMaxBlocks) std::abort();
+    QimPtr<ParticleViewer> viewer(static_cast<ParticleViewer*>(CreateTask(CLSID_ParticleViewer)));
+    if (!viewer) std::abort();
+    viewer->ParseEffectList(text, size);
+    if (viewer->GetEffectFileCount() > ParticleViewer::kMaxEffectFiles) std::abort();
+    for (uint32_t i = 0; i < viewer->GetEffectFileCount(); ++i)
+        if (viewer->GetEffectFile(i).GetLength() > XString::kMaxLength) std::abort();
 }

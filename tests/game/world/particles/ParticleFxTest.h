@@ -48,6 +48,7 @@ protected:
         GameTest::TearDown();
     }
 
+public:
     // Files through a storage chain that serves "common:/" from the folder.
     static QimPtr<IXStorage> CommonStorage(const std::string& folder)
     {
@@ -59,6 +60,8 @@ protected:
         chain->AddAlias("common", (folder + "/").c_str(), nullptr);
         return QimPtr<IXStorage>(chain.get());
     }
+
+protected:
     // Switched on for ever: ten particles a second of one second's life, drawn by no resource.
     static QimPtr<XBasicEmitter> NewEmitter(const char* pName)
     {

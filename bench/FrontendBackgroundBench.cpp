@@ -1,0 +1,88 @@
+// One frame of the front-end background (the promotion logo sliding, the logo's clock, the
+// backdrop placed) over the models of the mesh test bundle, beside the frame update of an
+// entity that does nothing.
+#include <benchmark/benchmark.h>
+
+#include "AppModule.h"
+#include "BaseEntity.h"
+#include "BenchRatios.h"
+#include "FrontendBackground.h"
+#include "GameModule.h"
+#include "MeshBundle.h"
+#include "QimCoreModule.h"
+#include "QimDebug.h"
+#include "QimEngine.h"
+#include "SaveStore.h"
+#include "XCtrModule.h"
+#include "XCullSortAction.h"
+#include "XGraphicalResourceManager.h"
+
+namespace {
+
+struct Engine {
+    Engine()
+    {
+        QueueBaseModuleClasses();
+        RegisterBaseUnit();
+        QueueCtrModuleClasses();
+        RegisterCtrUnit();
+        QueueMeshBundleClasses();
+        QueueAppModuleClasses();
+        RegisterAppUnit();
+        QueueGameModuleClasses();
+        QimInitialise(0);
+        SetDebugOutputEnabled(false);
+        resources = NewMeshResourceManager(16, &cullSort);
+        background = static_cast<FrontendBackground*>(CreateTaskObject(CLSID_FrontendBackground));
+        background->Init();
+        background->ShowModelsWithFade();
+        empty = static_cast<BaseEntity*>(CreateTaskObject(CLSID_BaseEntity));
+    }
+    QimPtr<IXCullSortAction> cullSort;
+    QimPtr<XGraphicalResourceManager> resources;
+    QimPtr<FrontendBackground> background;
+    QimPtr<BaseEntity> empty;
+};
+
+Engine& GetEngine()
+{
+    static Engine s_engine;
+    return s_engine;
+}
+
+void BM_FrontendBackgroundFrame(benchmark::State& state)
+{
+    Engine& e = GetEngine();
+    if (!e.background->GetBackdrop() || !e.background->GetLogo()) {
+        state.SkipWithError("the mesh bundle's models are missing");
+        return;
+    }
+    uint32_t clock = 0;
+    for (auto _ : state) {
+        // The promotion logo in and out again, so every frame moves and places it.
+        if (clock % 3000 == 0) e.background->ShowPromoLogo();
+        if (clock % 3000 == 1500) e.background->ResetPromoTimer();
+        clock += 33;
+        benchmark::DoNotOptimize(e.background->FrameUpdate(clock));
+    }
+}
+BENCHMARK(BM_FrontendBackgroundFrame);
+
+void BM_Reference_EmptyTaskFrame(benchmark::State& state)
+{
+    Engine& e = GetEngine();
+    TaskObject* task = e.empty.get();
+    uint32_t clock = 0;
+    for (auto _ : state) {
+        clock += 33;
+        benchmark::DoNotOptimize(task->FrameUpdate(clock));
+    }
+}
+BENCHMARK(BM_Reference_EmptyTaskFrame);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv, {{"BM_FrontendBackgroundFrame", "BM_Reference_EmptyTaskFrame"}});
+}
