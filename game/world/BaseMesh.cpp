@@ -41,8 +41,13 @@ bool LowGraphics()
     return net && !net->TestFlag(kNetworkIdle) && !IsHiFiDevice();
 }
 
-// The mesh instance of the resource, or null when there is none of that name or it is another
-// kind of resource.
+uint32_t NowOrTickClock(uint32_t now, bool tickClock)
+{
+    return tickClock && g_pTaskMan ? g_pTaskMan->m_uTickTime : now;
+}
+
+}  // namespace
+
 QimPtr<XMeshInstance> CreateMeshInstance(const char* pName, uint8_t scene)
 {
     QimPtr<IXResourceInstance> made;
@@ -50,13 +55,6 @@ QimPtr<XMeshInstance> CreateMeshInstance(const char* pName, uint8_t scene)
     if (made->GetKind() != kResourceMesh) return nullptr;
     return static_cast<XMeshInstance*>(made.get());
 }
-
-uint32_t NowOrTickClock(uint32_t now, bool tickClock)
-{
-    return tickClock && g_pTaskMan ? g_pTaskMan->m_uTickTime : now;
-}
-
-}  // namespace
 
 BaseMesh::BaseMesh()
 {

@@ -184,6 +184,14 @@ void QueueMeshBundleClasses()
     QimClass::QueueRegistration(XMemoryStream::GetClassObject());
 }
 
+namespace {
+
+// The manager does not count its cull action (the render manager owns it in the game), so the
+// fixture keeps it until the manager has gone.
+QimPtr<IXCullSortAction> s_cullSort;
+
+}  // namespace
+
 QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes)
 {
     QimPtr<IUnknown> made = QimCreateInstance(CLSID_XGraphicalResourceManager);
@@ -193,10 +201,10 @@ QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes)
     QimPtr<IUnknown> cull = QimCreateInstance(CLSID_XCullSortAction);
     void* p = nullptr;
     if (!cull || cull->QueryInterface(IID_IXCullSortAction, &p) < 0) return nullptr;
-    QimPtr<IXCullSortAction> action;
-    action.Attach(static_cast<IXCullSortAction*>(p));
+    s_cullSort = nullptr;
+    s_cullSort.Attach(static_cast<IXCullSortAction*>(p));
     const std::string bundle = MeshBundleBytes();
-    if (bundle.empty() || grm->Initialise(action) != S_OK ||
+    if (bundle.empty() || grm->Initialise(s_cullSort) != S_OK ||
         grm->LoadBundleEx("meshes", bundle.data(), static_cast<uint32_t>(bundle.size())) != S_OK)
         return nullptr;
     return grm;
@@ -204,6 +212,7 @@ QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes)
 
 void ReleaseMeshBundleState()
 {
+    s_cullSort = nullptr;
     XActionClass::ReleaseClassTables();
     XStateManagerSingleton::Stop();
 }

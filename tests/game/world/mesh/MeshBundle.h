@@ -31,5 +31,6 @@ void QueueMeshBundleClasses();
 // A graphical resource manager with room for that many meshes, holding the bundle; null when it
 // cannot start or load.
 QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes = 8);
-// Lets go of the action tables and state manager the manager's actions made.
+// Lets go of the manager's cull action (once the manager has gone) and of the action tables and
+// state manager the manager's actions made.
 void ReleaseMeshBundleState();
