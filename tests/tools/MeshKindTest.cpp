@@ -122,23 +122,12 @@ protected:
     XMath::XVector3f At(const char* pNode)
     {
         EXPECT_EQ(resources->Update(0.0f), S_OK);
-        XNode* root = mesh->GetInstance()->GetGraph();
-        XNode* node = FindNode(root, pNode);
+        auto* node = static_cast<XGroup*>(mesh->GetInstance()->FindNode(pNode));
         if (!node) {
             ADD_FAILURE() << "no node " << pNode;
             return {};
         }
-        return static_cast<XTransform*>(static_cast<XGroup*>(node)->GetCore())->GetTranslate();
-    }
-    static XNode* FindNode(XNode* pNode, const char* pName)
-    {
-        if (!pNode) return nullptr;
-        if (pNode->GetName() == XString(pName)) return pNode;
-        if (!ClassDerivesFrom(pNode->GetClass(), XGroup::GetClassObject())) return nullptr;
-        auto& children = static_cast<XGroup*>(pNode)->GetChildren();
-        for (uint32_t i = 0; i < children.GetCount(); ++i)
-            if (XNode* found = FindNode(static_cast<XNode*>(children[i]), pName)) return found;
-        return nullptr;
+        return static_cast<XTransform*>(node->GetCore())->GetTranslate();
     }
     static void ExpectRow(int y, std::initializer_list<Rgba> pixels, const char* what)
     {
