@@ -264,16 +264,18 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
 
 }  // namespace
 
-bool BinaryObjectBytes(IXSerializable* pRoot, std::string* pBytes, std::string* pError)
+namespace {
+
+// The graph as the writer writes it into memory.
+bool WrittenBytes(IXObjectOutputStream* pWriter, IXSerializable* pRoot, std::string* pBytes, std::string* pError)
 {
     QimPtr<XMemoryStream> stream = XMemoryStream::Create();
-    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
-    if (!stream || !writer) {
+    if (!stream || !pWriter) {
         *pError = "out of memory";
         return false;
     }
-    writer->SetStream(stream);
-    if (QIM_FAILED(writer->WriteObject(pRoot, nullptr))) {
+    pWriter->SetStream(stream);
+    if (QIM_FAILED(pWriter->WriteObject(pRoot, nullptr))) {
         *pError = "the object file cannot be written";
         return false;
     }
@@ -283,6 +285,20 @@ bool BinaryObjectBytes(IXSerializable* pRoot, std::string* pBytes, std::string* 
     stream->Stat(&stat);
     pBytes->assign(reinterpret_cast<const char*>(buffer.pBytes), stat.uSize);
     return true;
+}
+
+}  // namespace
+
+bool BinaryObjectBytes(IXSerializable* pRoot, std::string* pBytes, std::string* pError)
+{
+    QimPtr<XBinaryObjectOut> writer = QimNewObject<XBinaryObjectOut>();
+    return WrittenBytes(writer.get(), pRoot, pBytes, pError);
+}
+
+bool XmlObjectBytes(IXSerializable* pRoot, std::string* pBytes, std::string* pError)
+{
+    QimPtr<XXmlObjectOut> writer = QimNewObject<XXmlObjectOut>();
+    return WrittenBytes(writer.get(), pRoot, pBytes, pError);
 }
 
 void QueueObjectFileToolModules()

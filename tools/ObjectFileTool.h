@@ -25,3 +25,5 @@ void QueueObjectFileClasses();
 
 // The object graph under the root in the engine's binary object form; false with a reason.
 bool BinaryObjectBytes(IXSerializable* pRoot, std::string* pBytes, std::string* pError);
+// The same in the engine's XML object form.
+bool XmlObjectBytes(IXSerializable* pRoot, std::string* pBytes, std::string* pError);

@@ -15,8 +15,8 @@ QIM_DECLARE_GUID(CLSID_BaseMesh);
 
 class XSimpleShader;
 
-// The mesh instance of the resource in the scene layer, or null when there is none of that name
-// or it is another kind of resource.
+// The mesh instance of the resource in the scene layer (255: the one the resource names), or
+// null when there is none of that name or it is another kind of resource.
 QimPtr<XMeshInstance> CreateMeshInstance(const char* pName, uint8_t scene);
 
 class BaseMesh : public BaseEntity {

@@ -227,6 +227,9 @@ TEST_F(BundleCompilerTest, BadManifestsNameEntryAndReasonAndWriteNothing)
     std::ofstream(m_dir / "p.json") << R"({"width": 4, "height": 2, "shapes": []})";
     std::ofstream(m_dir / "flat.json") << R"({"width": 0, "height": 2})";
     std::ofstream(m_dir / "f.txt") << "Name = F\nFont = NoSuch.ttf\nCharacters = 0041\n";
+    // A mesh source of one quad, and one whose nodes are no list.
+    std::ofstream(m_dir / "m.json") << R"({"Nodes": [{"Name": "N", "Quads": [{"Rect": [0, 0, 1, 1]}]}]})";
+    std::ofstream(m_dir / "badmesh.json") << R"({"Nodes": 1})";
     const std::string dir = m_dir.string();
     const struct {
         std::string manifest;
@@ -246,6 +249,17 @@ TEST_F(BundleCompilerTest, BadManifestsNameEntryAndReasonAndWriteNothing)
          "B.bdl: descriptor 0: the class holds objects (\"SpriteSetShape\"), which a manifest entry cannot give"},
         {one(R"({"Class": "XTextDescriptor", "ResourceId": "A", "FontSource": "f.txt"})"),
          "B.bdl: descriptor 0: " + dir + "/f.txt: " QIM_FONT_FOLDER "/NoSuch.ttf: cannot be read as a font"},
+        {one(R"({"Class": "XNullDescriptor", "ResourceId": "A", "Mesh": "m.json"})"), "B.bdl: descriptor 0: \"Mesh\" makes meshes only"},
+        {one(R"({"Class": "XMeshDescriptor", "ResourceId": "A", "Mesh": "m.json", "Picture": "p.json"})"),
+         "B.bdl: descriptor 0: more than one of \"Picture\", \"FontSource\" and \"Mesh\""},
+        {one(R"({"Class": "XMeshDescriptor", "ResourceId": "A"})"),
+         "B.bdl: descriptor 0: the class holds objects, which a manifest entry cannot give"},
+        {one(R"({"Class": "XMeshDescriptor", "ResourceId": "A", "Mesh": "m.json", "GraphRootNode": 1})"),
+         "B.bdl: descriptor 0: the class holds objects (\"GraphRootNode\"), which a manifest entry cannot give"},
+        {one(R"({"Class": "XMeshDescriptor", "ResourceId": "A", "Mesh": "m.json", "InitCallbackNameIndex": 1})"),
+         "B.bdl: descriptor 0: \"InitCallbackNameIndex\" 1 is not -1 or an index of its list"},
+        {one(R"({"Class": "XMeshDescriptor", "ResourceId": "A", "Mesh": "badmesh.json"})"),
+         "B.bdl: descriptor 0: " + dir + "/badmesh.json: \"Nodes\" is not a list of at most 256 entries"},
         {"{ not json", "manifest: not a JSON object"},
         {R"({"Bundle": []})", "manifest: unknown key \"Bundle\""},
         {one(R"({"Class": "XNoSuchDescriptor", "ResourceId": "A"})"), "B.bdl: descriptor 0: unknown descriptor class \"XNoSuchDescriptor\""},
@@ -308,7 +322,7 @@ TEST_F(BundleCompilerTest, GameBundlesAreRebuiltByteForByte)
         EXPECT_EQ(bytes, Read(built / name)) << name;
         ++files;
     }
-    EXPECT_EQ(files, 9u);
+    EXPECT_EQ(files, 25u);
 
     // The start-up binds every scene layer and callback name by hash; the tables hold them all.
     ASSERT_EQ(LoadFile(built / "BundleStrings.qim", true), S_OK);
@@ -334,7 +348,7 @@ TEST_F(BundleCompilerTest, EveryBuiltGameBundleLoadsByItsPathWithEveryDescriptor
     ASSERT_EQ(chain->AddStorage(files), S_OK);
     ASSERT_EQ(chain->AddAlias("bundles", QIM_CONTENT_DIR "/Bundles", nullptr), S_OK);
     SetDefaultStorage(chain);
-    for (uint32_t kind : {kResourceSpriteSet, kResourceText, kResourceBitmap}) ASSERT_EQ(grm->SetPoolSize(kind, 2), S_OK);
+    for (uint32_t kind : {kResourceSpriteSet, kResourceText, kResourceBitmap, kResourceMesh}) ASSERT_EQ(grm->SetPoolSize(kind, 2), S_OK);
     ASSERT_EQ(grm->LoadBundleStringTables("bundles:/BundleStrings.qim"), S_OK);
     for (const char* c : {"LandscapeCreate", "LandscapeInstance", "CustomDrawCreate", "CustomDrawInstance"})
         ASSERT_EQ(grm->RegisterCallback(c, nullptr), S_OK);
@@ -343,7 +357,8 @@ TEST_F(BundleCompilerTest, EveryBuiltGameBundleLoadsByItsPathWithEveryDescriptor
     const std::map<std::string, uint32_t> kinds = {{"XSpriteSetDescriptor", kResourceSpriteSet},
                                                    {"XTextDescriptor", kResourceText},
                                                    {"XCustomDescriptor", kResourceCustom},
-                                                   {"XBitmapDescriptor", kResourceBitmap}};
+                                                   {"XBitmapDescriptor", kResourceBitmap},
+                                                   {"XMeshDescriptor", kResourceMesh}};
     size_t found = 0;
     for (const nlohmann::json& bundle : manifest["Bundles"]) {
         const std::string path = "bundles:/" + bundle["File"].get<std::string>();
@@ -366,7 +381,7 @@ TEST_F(BundleCompilerTest, EveryBuiltGameBundleLoadsByItsPathWithEveryDescriptor
         }
         ASSERT_EQ(grm->UnloadBundle(path.c_str()), S_OK);
     }
-    EXPECT_EQ(found, 26u);
+    EXPECT_EQ(found, 70u);
     SetDefaultStorage(nullptr);
     SetGameFolder(oldGameFolder);
 }

@@ -5,35 +5,14 @@
 #include <fstream>
 #include <iterator>
 
-#include "AppModule.h"
 #include "BundleManifestFuzzInput.h"
-#include "SceneModule.h"
-#include "TestEngine.h"
-#include "XActionClass.h"
-#include "XMemoryStream.h"
-#include "XStateManager.h"
+#include "ToolEngineTest.h"
 
 namespace {
 
 const std::filesystem::path kCorpus = std::filesystem::path(__FILE__).parent_path() / "../../fuzz/corpus/bundle_manifest";
 
-class BundleManifestFuzzCorpusTest : public EngineTest {
-protected:
-    void QueueTestClasses() override
-    {
-        QueueSceneModuleClasses();
-        RegisterSceneUnit();
-        QueueAppModuleClasses();
-        RegisterAppUnit();
-        QimClass::QueueRegistration(XMemoryStream::GetClassObject());
-    }
-    void TearDown() override
-    {
-        XActionClass::ReleaseClassTables();
-        XStateManagerSingleton::Stop();
-        EngineTest::TearDown();
-    }
-};
+using BundleManifestFuzzCorpusTest = ToolEngineTest;
 
 TEST_F(BundleManifestFuzzCorpusTest, EveryInputCompilesOrIsRefusedCleanly)
 {

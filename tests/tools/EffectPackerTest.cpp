@@ -16,7 +16,9 @@
 #include "ObjectFileTool.h"
 #include "TestEngine.h"
 #include "XDataBank.h"
+#include "XMemoryStream.h"
 #include "XParticleEmitter.h"
+#include "XXmlObjectIn.h"
 
 namespace {
 
@@ -85,9 +87,10 @@ TEST_F(EffectPackerTest, PacksTheBankTheListsAndTheEffectFiles)
     std::vector<PackedFile> files;
     std::string error;
     ASSERT_TRUE(PackEffects(kManifest, &files, &error)) << error;
-    ASSERT_EQ(files.size(), 5u);
+    ASSERT_EQ(files.size(), 7u);
     const char* paths[] = {"Particles/ParticleData.qim", "Particles/ParticleList.txt", "Particles/Boom.txt",
-                           "Particles/Puff.txt", "CommonData/Particles/ParticleList.txt"};
+                           "Particles/Puff.txt", "CommonData/Particles/ParticleList.txt", "Particles/Sparks.xml",
+                           "Particles/Trail.xml"};
     for (size_t i = 0; i < files.size(); ++i) EXPECT_EQ(files[i].path, paths[i]);
     EXPECT_EQ(files[1].bytes, "// The particle effects, one effect file a line.\nBoom.txt\nPuff.txt\n");
     EXPECT_EQ(files[2].bytes,
@@ -114,6 +117,20 @@ TEST_F(EffectPackerTest, PacksTheBankTheListsAndTheEffectFiles)
     ASSERT_TRUE(second->GetValue() &&
                 ClassDerivesFrom(second->GetValue()->GetClass(), XMissileTrailEmitter::GetClassObject()));
     EXPECT_EQ(static_cast<XMissileTrailEmitter*>(second->GetValue())->GetRate(), 40.0f);
+
+    // Each emitter file reads back as the bank's description: the same binary form.
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string& xml = files[5 + i].bytes;
+        EXPECT_EQ(xml.rfind("<?xml", 0), 0u) << files[5 + i].path;
+        QimPtr<XMemoryStream> stream = XMemoryStream::CreateCopy(xml.data(), static_cast<uint32_t>(xml.size()));
+        QimPtr<XXmlObjectIn> reader = QimNewObject<XXmlObjectIn>();
+        QimPtr<IXSerializable> loaded;
+        ASSERT_EQ(reader->SetStream(stream), S_OK);
+        ASSERT_EQ(reader->ReadObject(loaded.Receive(), nullptr), S_OK);
+        std::string fromXml, fromBank;
+        ASSERT_TRUE(BinaryObjectBytes(loaded, &fromXml, &error) && BinaryObjectBytes(bank->m_ContainerResources[i]->GetValue(), &fromBank, &error));
+        EXPECT_EQ(fromXml, fromBank) << files[5 + i].path;
+    }
 
     // The program writes the same files.
     ASSERT_EQ(Run(kManifest, m_dir / "out"), 0);
@@ -202,12 +219,13 @@ TEST_F(EffectPackerTest, GameParticlesAreRebuiltByteForByteAndHoldTheAskedForEff
         EXPECT_EQ(bytes, Read(fs::path(QIM_CONTENT_DIR) / relative)) << relative;
         ++files;
     }
-    EXPECT_EQ(files, 3u + std::size(kAskedFor));
 
-    // Every asked-for effect is listed, and every emitter its file names is in the bank.
+    // Every asked-for effect is listed, and every emitter its file names is in the bank and has
+    // its own file.
     const fs::path built = QIM_CONTENT_DIR "/Particles";
     QimPtr<XDataBank> bank = Bank(Read(built / "ParticleData.qim"));
     ASSERT_TRUE(bank);
+    EXPECT_EQ(files, 3u + std::size(kAskedFor) + bank->m_ContainerResources.GetCount());
     std::set<std::string> emitters;
     for (XContainerResourceDetails* d : bank->m_ContainerResources) emitters.insert(d->GetName().c_str());
     std::istringstream list(Read(built / "ParticleList.txt"));
@@ -224,6 +242,7 @@ TEST_F(EffectPackerTest, GameParticlesAreRebuiltByteForByteAndHoldTheAskedForEff
             const std::string file = line.substr(7);
             ASSERT_EQ(file.substr(file.size() - 4), ".xml");
             EXPECT_EQ(emitters.count(file.substr(0, file.size() - 4)), 1u) << file;
+            EXPECT_TRUE(fs::is_regular_file(built / file)) << file;
         }
         EXPECT_GE(blocks, 1);
     }

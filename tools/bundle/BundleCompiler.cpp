@@ -10,6 +10,7 @@
 
 #include "FontCompiler.h"
 #include "ManifestValuesIn.h"
+#include "MeshSource.h"
 #include "ObjectFileTool.h"
 #include "Picture.h"
 #include "PrototypeValues.h"
@@ -19,6 +20,7 @@
 #include "XBundleStringTables.h"
 #include "XGraphSet.h"
 #include "XGraphicalResourceManager.h"
+#include "XMeshDescriptor.h"
 #include "XNameIndex.h"
 #include "XSpriteSet.h"
 #include "XSpriteSetDescriptor.h"
@@ -110,7 +112,8 @@ bool CheckIndices(const json& entry, XBaseResourceDescriptor* pDescriptor, const
         return false;
     }
     const std::pair<const char*, const std::vector<std::string>*> fields[] = {
-        {"InitCallbackIndex", &lists.callbacks}, {"InitInstCallbackIndex", &lists.callbacks}, {"CustomDataIndex", &lists.custom}};
+        {"InitCallbackIndex", &lists.callbacks}, {"InitInstCallbackIndex", &lists.callbacks}, {"InitCallbackNameIndex", &lists.callbacks},
+        {"CustomDataIndex", &lists.custom}};
     for (const auto& [field, list] : fields) {
         if (!entry.contains(field) || !entry[field].is_number_integer()) continue;
         const int64_t index = entry[field].get<int64_t>();
@@ -175,18 +178,24 @@ QimPtr<XTexFont> SheetShader(const Picture& picture, const XFrameLayout& layout,
 QimPtr<XBaseResourceDescriptor> MakePrototype(const json& entry, QimClass* cls, const BundleSources& sources, std::string* pKey,
                                               std::string* pError)
 {
-    const bool picture = entry.contains("Picture"), font = entry.contains("FontSource");
-    if (!picture && !font) return nullptr;
-    *pKey = picture ? "Picture" : "FontSource";
+    const bool picture = entry.contains("Picture"), font = entry.contains("FontSource"), mesh = entry.contains("Mesh");
+    if (picture + font + mesh == 0) return nullptr;
+    *pKey = picture ? "Picture" : font ? "FontSource" : "Mesh";
     const bool sheet = cls == XSpriteSetDescriptor::GetClassObject() || cls == XBitmapDescriptor::GetClassObject();
-    if (picture && font) *pError = "\"Picture\" and \"FontSource\" together";
+    if (picture + font + mesh > 1) *pError = "more than one of \"Picture\", \"FontSource\" and \"Mesh\"";
     else if (picture && !sheet) *pError = "\"Picture\" makes sprite sets and bitmaps only";
     else if (font && cls != XTextDescriptor::GetClassObject()) *pError = "\"FontSource\" makes text resources only";
+    else if (mesh && cls != XMeshDescriptor::GetClassObject()) *pError = "\"Mesh\" makes meshes only";
     else if (!entry[*pKey].is_string()) *pError = Quoted(*pKey) + " is not a file name";
     else if (sources.folder.empty() || sources.fontFolder.empty()) *pError = Quoted(*pKey) + " needs the manifest's folder and a font folder";
     if (!pError->empty()) return nullptr;
     const std::string path = sources.folder + "/" + entry[*pKey].get<std::string>();
     const std::string name = entry.contains("ResourceId") && entry["ResourceId"].is_string() ? entry["ResourceId"].get<std::string>() : "";
+    if (mesh) {
+        QimPtr<XMeshDescriptor> made;
+        BuildMeshDescriptorFile(path, name, sources.fontFolder, &made, pError);
+        return made.get();
+    }
     if (font) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;

@@ -18,7 +18,10 @@
 //       per frame ("FramesAcross" x "FramesUp" of the picture, 1 x 1 unless the entry says),
 //       over a sprite set; drawn alpha-blended over everything;
 //   "FontSource": a font source (fontc) for an XTextDescriptor: the font's pages, graph and
-//       character map.
+//       character map;
+//   "Mesh": a mesh source (MeshSource.h) for an XMeshDescriptor: a flat textured model with its
+//       named nodes and clips ("Flags", "SceneIndex" and "InitCallbackNameIndex" as the entry
+//       gives them).
 //
 // Everything is checked before anything is written: names (resource, scene, callback and
 // bundle names) are 1 to 255 bytes of letters, digits, blank, '.' and '_'; resource names are

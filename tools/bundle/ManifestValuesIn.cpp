@@ -15,6 +15,9 @@ ManifestValuesIn::ManifestValuesIn(const nlohmann::json& entry, std::set<std::st
 
 std::string ManifestValuesIn::Finish()
 {
+    for (const auto& [context, callback] : m_postLoad)
+        if (m_error.empty() && callback(context, this) < 0) Fail("the class refused its values after reading them");
+    m_postLoad.clear();
     if (!m_error.empty()) return m_error;
     for (const auto& [key, value] : m_entry.items())
         if (!m_read.count(key)) return "the class has no field \"" + key + "\"";
@@ -76,16 +79,42 @@ HRESULT ManifestValuesIn::Unsupported(const char* pName)
     return Fail(std::string("\"") + pName + "\" cannot be given as a manifest value");
 }
 
+HRESULT ManifestValuesIn::TakeObject(const char* pName, IXSerializable** ppObject)
+{
+    const bool given = pName && m_entry.contains(pName);
+    if (!m_pPrototype || m_pRecord || given || m_uNextObject >= m_pPrototype->GetObjects().size())
+        return Fail(std::string("the class holds objects") + (pName ? std::string(" (\"") + pName + "\")" : "") +
+                    ", which a manifest entry cannot give");
+    *ppObject = m_pPrototype->GetObjects()[m_uNextObject++].get();
+    return S_OK;
+}
+
 HRESULT ManifestValuesIn::ReadObject(IXSerializable** ppObject, const char* pName)
 {
     IXSerializable* made = nullptr;
-    if (m_pPrototype && pName && !m_pRecord && m_uNextObject < m_pPrototype->GetObjects().size())
-        made = m_pPrototype->GetObjects()[m_uNextObject++].get();
-    if (!made || m_entry.contains(pName))
-        return Fail(std::string("the class holds objects (\"") + (pName ? pName : "") + "\"), which a manifest entry cannot give");
-    made->AddRef();
+    if (TakeObject(pName, &made) < 0) return E_FAIL;
+    if (made) made->AddRef();
     if (*ppObject) (*ppObject)->Release();
     *ppObject = made;
+    return S_OK;
+}
+
+HRESULT ManifestValuesIn::ReadInterface(void** ppOut, const GUID& riid)
+{
+    IXSerializable* made = nullptr;
+    HRESULT hr = TakeObject(nullptr, &made);
+    if (hr < 0) return hr;
+    void* p = nullptr;
+    if (made && made->QueryInterface(riid, &p) < 0) return Fail("the prototype holds an object of another kind than the class reads");
+    IUnknown* old = static_cast<IUnknown*>(*ppOut);
+    *ppOut = p;
+    if (old) old->Release();
+    return S_OK;
+}
+
+HRESULT ManifestValuesIn::AddPostLoadCallback(void* pContext, QimPostLoadCallback pfnCallback, int32_t)
+{
+    m_postLoad.emplace_back(pContext, pfnCallback);
     return S_OK;
 }
 

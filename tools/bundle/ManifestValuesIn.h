@@ -2,7 +2,7 @@
 // descriptor's own Read slot asks for its values by field name and gets the entry's key of that
 // name, so the tool never learns a descriptor's layout. Where the tool made a prototype of the
 // descriptor from a source (PrototypeValues), a key the entry lacks is the prototype's, and the
-// prototype alone gives objects (the graph) and records; else a key the entry lacks leaves the
+// prototype alone gives objects (the graph, null ones included) and records; else a key the entry lacks leaves the
 // member as the class made it. A key nobody asked for, a value of the wrong type or out of the
 // member's range, an array given as a key, and an object reference the entry gives or no
 // prototype has are errors, the first of which the stream keeps as its reason.
@@ -12,6 +12,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "IXObjectStream.h"
 
@@ -22,7 +24,8 @@ public:
     // The keys the tool itself reads (such as the class name) are not the object's.
     ManifestValuesIn(const nlohmann::json& entry, std::set<std::string> toolKeys, const PrototypeValues* pPrototype = nullptr);
 
-    // Empty when every key was read and every value fitted; else the first reason.
+    // Runs the post-load callbacks; empty when every key was read and every value fitted (and
+    // no callback failed); else the first reason.
     std::string Finish();
 
     HRESULT QueryInterface(const GUID& riid, void** ppOut) override;
@@ -35,8 +38,10 @@ public:
     HRESULT EndValue(const char*) override;
     HRESULT ReadObject(IXSerializable** ppObject, const char* pName) override;
     HRESULT ReadObjects(IXSerializable** ppObjects, uint32_t count, const char* pName) override;
-    HRESULT ReadInterface(void**, const GUID&) override { return E_NOTIMPL; }
-    HRESULT AddPostLoadCallback(void*, QimPostLoadCallback, int32_t) override { return S_OK; }
+    // The prototype's next object (null where the prototype wrote none), as the interface.
+    HRESULT ReadInterface(void** ppOut, const GUID& riid) override;
+    // Run by Finish, once every value was read, as a file reader runs them after the last object.
+    HRESULT AddPostLoadCallback(void* pContext, QimPostLoadCallback pfnCallback, int32_t) override;
     HRESULT ReadBool(bool* pValue, const char* pName) override;
     HRESULT ReadBools(bool*, uint32_t, const char* pName) override { return Unsupported(pName); }
     HRESULT ReadInt8s(int8_t*, uint32_t, const char* pName) override { return Unsupported(pName); }
@@ -83,6 +88,9 @@ private:
     // prototype's; null when neither has it.
     const nlohmann::json* Take(const char* pName);
     HRESULT Fail(const std::string& reason);
+    // The prototype's next object, which may be null; fails when the prototype has no more or
+    // the entry gives the key itself.
+    HRESULT TakeObject(const char* pName, IXSerializable** ppObject);
     HRESULT Unsupported(const char* pName);
     template <class T>
     HRESULT ReadInteger(T* pValue, const char* pName);
@@ -94,5 +102,6 @@ private:
     size_t m_uNextObject = 0;
     uint64_t m_uBytes;
     std::set<std::string> m_read;
+    std::vector<std::pair<void*, QimPostLoadCallback>> m_postLoad;
     std::string m_error;
 };

@@ -230,6 +230,7 @@ bool PackEffects(const std::string& manifestText, std::vector<PackedFile>* pFile
     // The descriptions, in a bank of details named as they are.
     QimPtr<XDataBank> bank = QimNewContainer<XDataBank>();
     std::map<uint32_t, std::string> emitterHashes;
+    std::vector<PackedFile> xmlFiles;
     for (size_t i = 0; i < emitters.size(); ++i) {
         const std::string where = "Emitters[" + std::to_string(i) + "]";
         std::string name, reason;
@@ -243,6 +244,9 @@ bool PackEffects(const std::string& manifestText, std::vector<PackedFile>* pFile
         details->SetName(XString(name.c_str()));
         details->SetValue(emitter);
         if (bank->AddDetails(details) < 0) return Fail(pError, where, "cannot be added to the bank");
+        // The manager's route without the bank reads the emitter files the effect files name.
+        xmlFiles.push_back({"Particles/" + name + ".xml", {}});
+        if (!XmlObjectBytes(emitter, &xmlFiles.back().bytes, &reason)) return Fail(pError, xmlFiles.back().path, reason);
     }
 
     std::vector<PackedFile> files;
@@ -281,6 +285,7 @@ bool PackEffects(const std::string& manifestText, std::vector<PackedFile>* pFile
     }
     files.insert(files.begin() + 1, {"Particles/ParticleList.txt", list});
     files.push_back({"CommonData/Particles/ParticleList.txt", viewerList});
+    for (PackedFile& f : xmlFiles) files.push_back(std::move(f));
     *pFiles = std::move(files);
     return true;
 }

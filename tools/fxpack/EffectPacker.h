@@ -14,7 +14,9 @@
 //   "Particles/ParticleList.txt"  the effect files, one a line, with bare newlines;
 //   "Particles/<Effect>.txt"      per effect its blocks "File = <Emitter>.xml", "Name = <Emitter>"
 //                                  and "Delay = <seconds>", with bare newlines;
-//   "CommonData/Particles/ParticleList.txt"  the particle viewer's copy of the list, with CRLF.
+//   "CommonData/Particles/ParticleList.txt"  the particle viewer's copy of the list, with CRLF;
+//   "Particles/<Emitter>.xml"     per emitter its description as an XML object file, written by
+//                                  the engine's XML writer: the manager's route without the bank.
 //
 // Everything is checked before anything is written: names are 1 to 60 letters, digits or '_';
 // emitter names and effect names each have distinct name hashes (the particle manager tells

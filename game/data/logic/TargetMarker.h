@@ -1,28 +1,33 @@
 // A marker mesh of the targeting ("newreticule" while the point is placed, "Reticle" on the
-// confirmed point, "BombsDropping" beside an air strike's), kept by its resource name until a
-// bundle holds the meshes: whether it is loaded and shown, where it stands on the screen, its
-// scale and colour, and the clip it plays. Presentation only: no snapshot holds it.
+// confirmed point, "BombsDropping" beside an air strike's): the model of that name from the
+// loaded bundles, made when the marker is loaded and given back when it is released, with what
+// the marker was told kept beside it (whether it is loaded and shown, where it stands on the
+// screen, its scale and colour, the clip it plays). Without the model (no bundle holds it) the
+// marker keeps its values alone. Presentation only: no snapshot holds it.
 #pragma once
 #include <cstdint>
 
+#include "QimPtr.h"
+#include "XMeshInstance.h"
+
 struct TargetMarker {
     explicit TargetMarker(const char* pMeshName) : pName(pMeshName) {}
+    ~TargetMarker();
+    TargetMarker(const TargetMarker&) = delete;
+    TargetMarker& operator=(const TargetMarker&) = delete;
 
-    void Load() { bLoaded = true; }
-    void Release() { *this = TargetMarker(pName); }
-    void Place(const float* pScreen)
-    {
-        for (int i = 0; i < 3; ++i) vScreen[i] = pScreen[i];
-    }
-    void SetScale(float x, float y, float z) { vScale[0] = x, vScale[1] = y, vScale[2] = z; }
-    void SetColour(float r, float g, float b, float a) { vColour[0] = r, vColour[1] = g, vColour[2] = b, vColour[3] = a; }
-    void PlayClip(const char* pName, float speed, bool loop)
-    {
-        pClip = pName;
-        fClipSpeed = speed;
-        bLoop = loop;
-        ++nClipsPlayed;
-    }
+    // Makes the model (in the scene layer its resource names) unless it is loaded.
+    void Load();
+    // Gives the model back and forgets every value.
+    void Release();
+    void Show(bool shown);
+    void Place(const float* pScreen);
+    void SetScale(float x, float y, float z);
+    void SetColour(float r, float g, float b, float a);
+    // The model's clip of that name at the speed, once or looping; nothing plays on a model
+    // without that clip.
+    void PlayClip(const char* pName, float speed, bool loop);
+    XMeshInstance* GetInstance() const { return pInstance.get(); }
 
     const char* pName;
     bool bLoaded = false, bShown = false;
@@ -33,4 +38,7 @@ struct TargetMarker {
     float fClipSpeed = 0.0f;
     bool bLoop = false;
     int32_t nClipsPlayed = 0;
+
+private:
+    QimPtr<XMeshInstance> pInstance;
 };

@@ -318,7 +318,7 @@ uint32_t TurnLogic::Update(uint32_t tick)
         PellumsPSPApp::WorldToScreen(s.vTarget, screen);
         m_Reticle.Place(screen);
         const Pellum* p = PellumMan::GetCurrentPellum();
-        m_Reticle.bShown = !(p && p->m_bHideReticle);
+        m_Reticle.Show(!(p && p->m_bHideReticle));
     }
     if (m_bNetTag && !m_NetSnapshot.IsPending()) {
         WriteDebugOutput("TurnLogic registering snapshot callback");

@@ -125,12 +125,12 @@ void TurnLogic::StartTargeting()
         m_Reticule.SetScale(6.006f, 4.62f, 7.0f);
     else
         m_Reticule.SetScale(7.7f, 7.0f, 7.0f);
-    m_Reticule.bShown = !(current && current->m_bHideReticle);
+    m_Reticule.Show(!(current && current->m_bHideReticle));
     if (IsStrike(kind)) {
         m_Bombs.Load();
         m_Bombs.Place(screen);
         m_Bombs.SetScale(7.7f, 7.0f, 7.0f);
-        m_Bombs.bShown = true;
+        m_Bombs.Show(true);
         ShowBombDirection();
     }
     m_Reticle.Release();
@@ -254,7 +254,7 @@ void TurnLogic::HandleTargetingInput()
             float screen[3];
             PellumsPSPApp::WorldToScreen(s.vTarget, screen);
             m_Reticle.Place(screen);
-            m_Reticle.bShown = true;
+            m_Reticle.Show(true);
             SetTeamColour(m_Reticle, p);
             m_Reticle.PlayClip("RetTarget", 1.0f, false);
             if (WeaponMan* wm = WeaponMan::GetInstance()) wm->SetTarget(s.vTarget);

@@ -2,6 +2,11 @@
 // over XML emitter files, the name hash and the cuts at the table sizes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
 #include "DebugCapture.h"
 #include "ParticleFxTest.h"
 
@@ -222,6 +227,43 @@ TEST_F(ParticleManTest, TheXmlRouteStopsLoadingWhenTheTableIsFull)
     EXPECT_EQ(last->auEmitterIds[5], 155);
     EXPECT_EQ(last->auEmitterIds[6], 255);
     EXPECT_EQ(last->auEmitterIds[9], 255);
+}
+
+// The game's built particle files give the same effects through the packed bank and, without
+// it, through the emitter files: every slot names the same emitter with the same delay.
+TEST_F(ParticleManTest, TheBuiltFilesGiveTheSameEffectsWithAndWithoutTheBank)
+{
+    const std::filesystem::path built = QIM_CONTENT_DIR "/Particles";
+    for (const auto& e : std::filesystem::directory_iterator(built)) {
+        if (!e.is_regular_file() || e.path().extension() == ".stamp") continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        WriteParticleFile(e.path().filename().string(), std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    // Per effect, each slot's emitter name (empty for none) and delay.
+    using Slots = std::vector<std::pair<std::string, uint32_t>>;
+    auto effects = [this] {
+        std::map<std::string, Slots> all;
+        for (ParticleEffectDesc* e = man->GetEffects(); e; e = e->pNext) {
+            Slots& slots = all[e->Name.c_str()];
+            for (uint32_t k = 0; k < ParticleEffectDesc::kMaxEmitters; ++k) {
+                const uint8_t id = e->auEmitterIds[k];
+                slots.emplace_back(id == ParticleEffectDesc::kNoEmitter ? "" : man->GetEmitterDescription(id)->GetName().c_str(),
+                                   e->auDelays[k]);
+            }
+        }
+        return all;
+    };
+    StartManager();
+    const std::map<std::string, Slots> fromBank = effects();
+    const uint32_t descriptions = man->GetDescriptionCount();
+    EXPECT_GE(fromBank.size(), 30u);
+    TaskDeathMessage death;
+    man->HandleMessage(&death);
+    man = nullptr;
+    ASSERT_TRUE(std::filesystem::remove(folders.Game() + "/Particles/ParticleData.qim"));
+    StartManager();
+    EXPECT_EQ(effects(), fromBank);
+    EXPECT_EQ(man->GetDescriptionCount(), descriptions) << "every emitter some effect names";
 }
 
 }  // namespace
