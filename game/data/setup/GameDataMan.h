@@ -289,6 +289,8 @@ public:
 
     // Set while a demo match runs.
     uint8_t m_bDemoMatch = 0;
+    // Whether the attract screen may start demo matches when the front end sits idle.
+    uint8_t m_bAttractDemo = 0;
 
     // Whether the front end shows the message of a first challenge completion (the feedback's
     // flag).

@@ -12,14 +12,21 @@
 #include "DeviceInfo.h"
 #include "EglOffscreenSurface.h"
 #include "EngineEntry.h"
+#include "GameFlow.h"
 #include "IXStorage.h"
 #include "Qimmo.h"
+#include "CallbackPool.h"
 #include "LoadMan.h"
+#include "LocalNotifications.h"
+#include "NetworkMan.h"
 #include "ParserMan.h"
 #include "RawInputTranslator.h"
+#include "SaveGameUI.h"
+#include "SoundBankMan.h"
 #include "StartUp.h"
 #include "StorageTestFolders.h"
 #include "TaskMan.h"
+#include "TaskManager.h"
 #include "TextMan.h"
 #include "XEngineSettings.h"
 #include "XGraphicalResourceManager.h"
@@ -41,7 +48,7 @@ protected:
         m_surface = EglOffscreenSurface::Create(16, 16, EglColourFormat::kRgba8888, &error);
         if (!m_surface || !m_surface->MakeCurrent()) GTEST_SKIP() << "no GL surface: " << error;
         m_folders = std::make_unique<StorageTestFolders>();
-        for (const char* sub : {"Bundles", "Language"}) {
+        for (const char* sub : {"Bundles", "Language", "AllTxtFiles.bin"}) {
             const fs::path from = fs::path(QIM_CONTENT_DIR) / sub;
             if (fs::exists(from))
                 fs::copy(from, fs::path(m_folders->Game()) / sub,
@@ -309,7 +316,7 @@ TEST_F(GameBoot, BundlesByDeviceClassAndLanguage)
     for (const BundleCase& c : cases) {
         g_SystemLanguage = c.language;
         Start(c.deviceType);
-        RunToTick(31);
+        RunToTick(30);
         EXPECT_EQ(OpenedBundles(), c.bundles) << c.deviceType << " " << c.language;
         m_capture.reset();
         AppShutdown();
@@ -382,6 +389,93 @@ TEST_F(GameBoot, ShutdownMarksTheApplication)
     EXPECT_EQ(g_pApp, nullptr);
     EXPECT_EQ(g_pStartUp, nullptr);
     EXPECT_EQ(g_pTaskMan, nullptr);
+}
+
+TEST_F(GameBoot, TheGameServicesAreMadeByClassIdAtTick30)
+{
+    const int32_t inits = LocalNotifications::GetInstance()->m_nInits;
+    Start();
+    EXPECT_EQ(LocalNotifications::GetInstance()->m_nInits, inits + 1) << "at the application's start-up";
+    RunToTick(30);
+    EXPECT_EQ(g_pSoundBankMan, nullptr);
+    EXPECT_EQ(NetworkMan::GetInstance(), nullptr);
+    RunToTick(31);
+    // Each under the start-up service; the bank service shares no class id with another class.
+    const std::pair<const char*, BaseTask*> services[] = {
+        {"SoundBankMan", g_pSoundBankMan},
+        {"NetworkMan", NetworkMan::GetInstance()},
+        {"SaveGameUI", SaveGameUI::GetInstance()},
+    };
+    for (const auto& [name, task] : services) {
+        ASSERT_NE(task, nullptr) << name;
+        EXPECT_STREQ(task->GetClass()->GetName(), name);
+        EXPECT_EQ(g_pTaskManager->GetParent(task->GetHandle()), g_pStartUp->GetHandle()) << name;
+    }
+    EXPECT_NE(Qimmo::GetInstance()->FindClass(CLSID_CallbackPool), nullptr);
+    EXPECT_EQ(g_pGameFlow->m_hMiscBank, g_pSoundBankMan->LoadBank("Misc")) << "the flow holds the Misc bank";
+    EXPECT_EQ(SaveGameUI::GetInstance()->m_uState, 0u);
+    EXPECT_EQ(SaveGameUI::GetInstance()->m_uRequest, 0u);
+}
+
+struct FlowBootCase {
+    uint32_t deviceType;
+    std::vector<std::string> bundles;
+    uint32_t mask;
+};
+
+TEST_F(GameBoot, TheFlowLoadsTheBundlesOfTheDeviceClassAndWaitsForTheLegalText)
+{
+    // Type 2 is a phone without HiFi, 4 a HiFi phone, 6 a tablet (always HiFi).
+    const FlowBootCase cases[] = {
+        {2, {"NormalSuper.bdl", "SuperBundle.bdl", "NormalFrontend.bdl", "FrontEndBundle.bdl"}, 0x18200002u},
+        {kPhone,
+         {"NormalSuper.bdl", "SuperBundle.bdl", "HiFiIphone4.bdl", "NormalFrontend.bdl", "FrontEndBundle.bdl"},
+         0x38200002u},
+        {kTablet, {"IPadSuper.bdl", "SuperBundle.bdl", "HiFi.bdl", "IPadFrontend.bdl", "FrontEndBundle.bdl"}, 0x03200042u},
+    };
+    for (const FlowBootCase& c : cases) {
+        Start(c.deviceType);
+        RunToTick(30);
+        m_capture->Clear();
+        RunToTick(31);
+        const uint32_t shownAt = g_pStartUp->m_uLegalShownAt;
+        ASSERT_NE(g_pGameFlow, nullptr);
+        EXPECT_EQ(g_pTaskMan->m_pRoot, g_pGameFlow);
+        int frames = 0;
+        while (g_pGameFlow->m_eState != kGameFlowFrontEnd && frames < 1000) {
+            g_pApp->FrameUpdate(20);
+            ++frames;
+            if (g_pGameFlow->m_eState == kGameFlowToFrontEnd) {
+                EXPECT_NE(g_pStartUp->m_pMakerLogo, nullptr) << "the logos stay while the legal text is up";
+            }
+        }
+        ASSERT_EQ(g_pGameFlow->m_eState, uint32_t{kGameFlowFrontEnd}) << c.deviceType;
+        EXPECT_GE(g_pTaskManager->GetCurrentTime(), shownAt + 5000) << "the legal text stayed its 5000 ms";
+        EXPECT_LE(g_pTaskManager->GetCurrentTime(), shownAt + 5000 + 60);
+        EXPECT_EQ(g_pStartUp->m_pMakerLogo, nullptr);
+        EXPECT_EQ(g_pStartUp->m_pGameLogo, nullptr);
+        EXPECT_EQ(OpenedBundles(), c.bundles) << c.deviceType;
+        EXPECT_EQ(g_pGameFlow->m_uLoadedBundles, c.mask) << c.deviceType;
+        EXPECT_EQ(g_pLoadMan->m_uPhase, 0u) << "closed once the boot let go of the lock";
+        m_capture.reset();
+        AppShutdown();
+        EXPECT_EQ(g_pGameFlow, nullptr);
+    }
+}
+
+TEST_F(GameBoot, AMissingFlowBundleIsLoggedAndLeftUnloaded)
+{
+    RemoveBundle("SuperBundle.bdl");
+    Start();
+    RunToTick(30);
+    testing::internal::CaptureStdout();
+    RunToTick(32);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Bundle bundles:/SuperBundle.bdl failed to load"), std::string::npos) << out;
+    ASSERT_NE(g_pGameFlow, nullptr);
+    EXPECT_EQ(g_pGameFlow->m_uLoadedBundles & 0x2u, 0u);
+    EXPECT_NE(g_pGameFlow->m_uLoadedBundles & 0x10000000u, 0u) << "the others load";
+    EXPECT_EQ(g_pGameFlow->m_eState, uint32_t{kGameFlowToFrontEnd}) << "the flow goes on";
 }
 
 }  // namespace
