@@ -121,6 +121,7 @@ void GameFlow::Init()
 void GameFlow::Reset()
 {
     m_hMiscBank = g_pSoundBankMan ? g_pSoundBankMan->LoadBank("Misc") : -1;
+    if (g_pTrackMan) g_pTrackMan->GetTrack()->SetName("Title", nullptr);
     m_uLoadedBundles = 0;
     m_nCurrentTheme = m_nPreviousTheme = -1;
     if (g_pParserMan) g_pParserMan->Reload();
@@ -499,13 +500,22 @@ void GameFlow::Pause(bool inputOnly)
         if (g_pReplayMan->IsPlaying()) SetTimeScale(1.0f);
         g_pReplayMan->m_bSuspended = 1;
     }
-    if (g_pTaskMan) g_pTaskMan->IncPause();
+    if (g_pTaskMan) {
+        g_pTaskMan->IncPause();
+        m_bClockPaused = true;
+    }
 }
 
 void GameFlow::Resume()
 {
     if (m_nPauseCount == 0 || --m_nPauseCount != 0) return;
     if (g_pRandomLandscape && g_pRandomLandscape->m_nPauseCount > 0) --g_pRandomLandscape->m_nPauseCount;
+    // The game clock goes on whatever the state now: a match paused and left before its
+    // resume would otherwise keep the next match's clock stopped.
+    if (m_bClockPaused) {
+        m_bClockPaused = false;
+        if (g_pTaskMan) g_pTaskMan->DecPause();
+    }
     if (m_eState != kGameFlowMatch) return;
     if (g_pGameLogic) {
         g_pGameLogic->m_bSuspended = 0;
@@ -515,7 +525,6 @@ void GameFlow::Resume()
         g_pReplayMan->m_bSuspended = 0;
         if (g_pReplayMan->IsPlaying()) SetTimeScale(kReplayTimeScale);
     }
-    if (g_pTaskMan) g_pTaskMan->DecPause();
     if (ParticleService* particles = ParticleService::GetInstance()) particles->SetPaused(false);
 }
 

@@ -173,6 +173,8 @@ private:
     TaskObject* AddChild(const GUID& clsid, const char* pName);
     void TakeDebugText();
 
+    // Whether the pause of a match stopped the game clock.
+    bool m_bClockPaused = false;
     std::string m_StateText;
     std::string m_DebugText;
     mutable std::mutex m_TextLock;

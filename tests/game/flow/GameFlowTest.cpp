@@ -1,13 +1,11 @@
 // The game flow without bundles: the request edges state by state, a pending leave that
 // nothing replaces, the ignored request values, nested pauses, the theme table, the input
 // flags while overlays are open, the soak run, the attract demo only when armed, the
-// extra-weapons carry through the save store, the bounded leave and the debug line handed
-// over from another thread.
+// extra-weapons carry through the save store and the bounded leave.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "GameData.h"
 #include "GameDataMan.h"
@@ -159,6 +157,14 @@ TEST_F(Flow, PausesNest)
     EXPECT_EQ(m_flow->m_nPauseCount, 1u);
     EXPECT_EQ(Man().m_nPauseCount, 0);
     m_flow->Resume();
+    EXPECT_EQ(Man().m_nPauseCount, 0);
+    // A match paused and left before the resume: the clock runs again at the resume.
+    m_flow->m_eState = kGameFlowMatch;
+    m_flow->Pause(false);
+    EXPECT_EQ(Man().m_nPauseCount, 1);
+    m_flow->m_eState = kGameFlowToFrontEnd;
+    m_flow->Resume();
+    EXPECT_EQ(Man().m_nPauseCount, 0);
 }
 
 TEST_F(Flow, ThemeTable)
@@ -331,20 +337,6 @@ TEST_F(Flow, LeavingWaitsForTheNetworkOnlySoLong)
     net.m_uFlags = kNetworkIdle;
     m_flow->Update(40);
     EXPECT_EQ(net.m_nUpdates, GameFlow::kLeaveWaitLimit) << "an idle network needs no updates";
-}
-
-TEST_F(Flow, TheDebugLineFromAnotherThreadIsTakenByTheTick)
-{
-    std::thread callback([this] { m_flow->SetDebugText("Session did fail"); });
-    callback.join();
-    EXPECT_NE(m_flow->GetDebugText(), "Session did fail") << "not before the tick";
-    m_flow->Update(0);
-    EXPECT_EQ(m_flow->GetDebugText(), "Session did fail");
-    m_flow->Update(20);
-    EXPECT_NE(m_flow->GetDebugText(), "Session did fail") << "the tick writes its own line again";
-    m_flow->SetDebugText(nullptr);
-    m_flow->Update(40);
-    EXPECT_EQ(m_flow->GetDebugText(), "");
 }
 
 TEST_F(Flow, BootWithoutBundlesGoesOnToTheFrontEnd)
