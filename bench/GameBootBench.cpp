@@ -4,7 +4,10 @@
 // loader alone.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,6 +19,7 @@
 #include "IXSerializable.h"
 #include "ObjectFileLoading.h"
 #include "PellumsPSPApp.h"
+#include "XFileFolders.h"
 #include "XViewGlobals.h"
 
 namespace {
@@ -34,10 +38,21 @@ struct Surface {
         if (surface && !surface->MakeCurrent()) surface.reset();
         gWidth = 960;
         gHeight = 640;
+        SetGameFolder(QIM_GAME_DATA_DIR);
         std::snprintf(g_GamePath, sizeof(g_GamePath), "%s/", QIM_GAME_DATA_DIR);
+        // The profile and save store go to a folder of the run's own.
+        char pattern[] = "/tmp/qim_bootbench_XXXXXX";
+        if (mkdtemp(pattern)) writable = pattern;
+        SetWritableFolder(writable);
         SetDeviceType(4);
     }
+    ~Surface()
+    {
+        std::error_code ignored;
+        if (!writable.empty()) std::filesystem::remove_all(writable, ignored);
+    }
     std::unique_ptr<EglOffscreenSurface> surface;
+    std::string writable;
 };
 
 Surface& GetSurface()

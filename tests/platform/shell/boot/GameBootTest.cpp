@@ -3,7 +3,11 @@
 // service's schedule driven through the engine task manager.
 #include <gtest/gtest.h>
 
+#include <GLES/gl.h>
+
 #include <array>
+#include <cstdlib>
+#include <map>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -389,6 +393,67 @@ TEST_F(GameBoot, ShutdownMarksTheApplication)
     EXPECT_EQ(g_pApp, nullptr);
     EXPECT_EQ(g_pStartUp, nullptr);
     EXPECT_EQ(g_pTaskMan, nullptr);
+}
+
+TEST_F(GameBoot, EveryClassOfTheEngineAndTheGameHasAClassIdOfItsOwn)
+{
+    Start();
+    std::map<std::string, std::string> seen;  // class id bytes to the class's name
+    size_t classes = 0;
+    for (QimClass* first : {QimClass::GetFirstInitialised(), QimClass::GetFirstRegistered()})
+        for (QimClass* c = first; c; c = c->GetNextRegistered()) {
+            const GUID* id = c->GetClassId();
+            if (!id) continue;
+            ++classes;
+            const std::string key(reinterpret_cast<const char*>(id), sizeof(GUID));
+            const auto [at, fresh] = seen.emplace(key, c->GetName());
+            EXPECT_TRUE(fresh) << c->GetName() << " has the class id of " << at->second;
+        }
+    EXPECT_GT(classes, 200u);
+}
+
+// Pixels of the maker logo's sun (250, 210, 80) in a 960 x 640 frame, and their mean x.
+struct SunPixels {
+    size_t count = 0;
+    double meanX = 0;
+};
+SunPixels CountSunPixels()
+{
+    std::vector<uint8_t> rgba(960 * 640 * 4);
+    glReadPixels(0, 0, 960, 640, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    SunPixels sun;
+    double sumX = 0;
+    for (size_t i = 0; i < 960 * 640; ++i) {
+        const uint8_t* p = &rgba[i * 4];
+        if (std::abs(p[0] - 250) <= 12 && std::abs(p[1] - 210) <= 12 && std::abs(p[2] - 80) <= 12) {
+            ++sun.count;
+            sumX += static_cast<double>(i % 960);
+        }
+    }
+    if (sun.count) sun.meanX = sumX / static_cast<double>(sun.count);
+    return sun;
+}
+
+TEST_F(GameBoot, TheMakerLogoIsOnScreenFromTick25)
+{
+    std::string error;
+    std::unique_ptr<EglOffscreenSurface> frame = EglOffscreenSurface::Create(960, 640, EglColourFormat::kRgba8888, &error);
+    if (!frame || !frame->MakeCurrent()) GTEST_SKIP() << "no 960 x 640 surface: " << error;
+    Start();
+    RunToTick(25);
+    g_pApp->DrawFrame(32);
+    EXPECT_EQ(CountSunPixels().count, 0u) << "the logos are drawn once their bundles are in";
+    RunToTick(26);
+    g_pApp->DrawFrame(32);
+    const SunPixels sun = CountSunPixels();
+    // The sun (a circle of radius 34 in the 256 x 128 picture, its lower right behind the
+    // hill) around the maker logo's x of 258 virtual (516) pixels, not the game logo's 240.
+    EXPECT_GT(sun.count, 2000u);
+    EXPECT_NEAR(sun.meanX, 516.0, 16.0);
+    AppShutdown();
+    frame->ReleaseCurrent();
+    frame.reset();
+    m_surface->MakeCurrent();
 }
 
 TEST_F(GameBoot, TheGameServicesAreMadeByClassIdAtTick30)
