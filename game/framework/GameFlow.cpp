@@ -186,8 +186,7 @@ uint32_t GameFlow::Update(uint32_t gameTime)
     char line[128];
     std::snprintf(line, sizeof(line), "%u %f %d:%d %s ver %0.3f", s_uTicks++, static_cast<double>(GetBatteryLevel()), 0,
                   0, "", static_cast<double>(GetBuildVersion()));
-    m_DebugText = line;
-    TakeDebugText();
+    TakeDebugText(line);
     return kGameTickMs;
 }
 
@@ -198,9 +197,10 @@ void GameFlow::SetDebugText(const char* pText)
     m_bDebugTextPending = true;
 }
 
-void GameFlow::TakeDebugText()
+void GameFlow::TakeDebugText(const char* pOwnLine)
 {
     std::lock_guard<std::mutex> lock(m_TextLock);
+    m_DebugText = pOwnLine;
     if (!m_bDebugTextPending) return;
     m_DebugText = m_PendingDebugText;
     m_bDebugTextPending = false;

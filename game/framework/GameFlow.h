@@ -171,7 +171,8 @@ private:
     void UnloadRow(BundleRow row) { UnloadBundle(s_Bundles[row].pPath, s_Bundles[row].uBit); }
     // A child made by class id, initialised and added; null (logged) when the class is missing.
     TaskObject* AddChild(const GUID& clsid, const char* pName);
-    void TakeDebugText();
+    // The tick's own line, replaced by a text handed over since the last tick.
+    void TakeDebugText(const char* pOwnLine);
 
     // Whether the pause of a match stopped the game clock.
     bool m_bClockPaused = false;

@@ -25,19 +25,23 @@ TEST(GameFlowThreads, TheDebugLineFromAnotherThreadIsTakenByTheTick)
     flow.Update(40);
     EXPECT_EQ(flow.GetDebugText(), "");
 
-    // Both threads at once: every line read is whole, the callback's or the tick's.
+    // The callback, the tick and a reader at once: every line read is whole, the callback's or
+    // the tick's.
     std::atomic<bool> done = false;
     std::thread writer([&] {
         for (int i = 0; i < 2000; ++i) flow.SetDebugText(i % 2 ? "Session did fail" : "Session did fail again");
         done = true;
     });
+    std::thread reader([&] {
+        while (!done) {
+            const std::string line = flow.GetDebugText();
+            EXPECT_TRUE(line.rfind("Session did fail", 0) == 0 || line.find(" ver ") != std::string::npos) << line;
+        }
+    });
     uint32_t t = 60;
-    while (!done) {
-        flow.Update(t += 20);
-        const std::string line = flow.GetDebugText();
-        EXPECT_TRUE(line.rfind("Session did fail", 0) == 0 || line.find(" ver ") != std::string::npos) << line;
-    }
+    while (!done) flow.Update(t += 20);
     writer.join();
+    reader.join();
 }
 
 }  // namespace
