@@ -358,4 +358,23 @@ TEST_F(Flow, BootWithoutBundlesGoesOnToTheFrontEnd)
     EXPECT_STREQ(m_flow->GetFirstChild()->GetClass()->GetName(), "PlayerMan");
 }
 
+TEST_F(Flow, ADebugStartGoesStraightIntoAMatch)
+{
+    MakeStore();
+    m_store->GetDebug().uFrontend = 0;
+    Man().SetRoot(m_flow);
+    Tick();
+    EXPECT_EQ(m_flow->m_eState, uint32_t{kGameFlowToMatch});
+    Tick(4);
+    EXPECT_EQ(m_flow->m_eState, uint32_t{kGameFlowToMatch}) << "100 ms";
+    Tick();
+    EXPECT_EQ(m_flow->m_eState, uint32_t{kGameFlowMatch});
+    std::string children;
+    for (TaskObject* t = m_flow->GetFirstChild(); t; t = t->GetNextSibling())
+        children += std::string(children.empty() ? "" : " ") + t->GetClass()->GetName();
+    EXPECT_EQ(children, "ReplayMan PlayerMan GameLogic");
+    EXPECT_EQ(m_flow->m_uTime, 0u) << "the match clock starts at 0";
+    EXPECT_EQ(Man().m_uGameTime, 0u);
+}
+
 }  // namespace
