@@ -9,7 +9,6 @@
 #include "DeviceQueries.h"
 #include "GameDataMan.h"
 #include "GameLogic.h"
-#include "HudMan.h"
 #include "LoadMan.h"
 #include "NetworkMan.h"
 #include "OpenALSoundPlayer.h"
