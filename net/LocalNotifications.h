@@ -11,6 +11,8 @@ public:
         static LocalNotifications s_notifications;
         return &s_notifications;
     }
+    // At the application's start-up; counted until notifications are built.
+    void Init() { ++m_nInits; }
     void Schedule(int32_t id, int64_t delaySeconds, const char* pMessageKey, const char* pActionKey)
     {
         m_nLastId = id;
@@ -24,4 +26,5 @@ public:
     int64_t m_nLastDelay = 0;
     std::string m_lastMessage, m_lastAction;
     int32_t m_nScheduled = 0;
+    int32_t m_nInits = 0;
 };

@@ -1,12 +1,16 @@
 // The network manager as the player manager sees it, until network play is built: a session
-// flag word, the turn player and a queue of received datagram commands. Tests fill it in.
+// flag word, the turn player and a queue of received datagram commands. Tests fill it in. The
+// start-up creates it by class id as one of the game's services.
 #pragma once
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "TaskKinds.h"
 #include "tNetDataGramPadState.h"
+
+QIM_DECLARE_GUID(CLSID_NetworkMan);
 
 // Set while no network session is being set up or played.
 constexpr uint32_t kNetworkIdle = 1u << 0;
@@ -47,10 +51,16 @@ public:
     uint32_t m_uDeviceType = 5;  // the device class of the player's device
 };
 
-class NetworkMan {
+class NetworkMan : public Service {
+    QIM_DECLARE_CLASS(NetworkMan)
 public:
     NetworkMan() { s_pInstance = this; }
-    ~NetworkMan() { s_pInstance = nullptr; }
+    ~NetworkMan()
+    {
+        if (s_pInstance == this) s_pInstance = nullptr;
+    }
+    uint32_t TimedUpdate(uint32_t) override { return kTaskStop; }
+    uint32_t FrameUpdate(uint32_t) override { return kTaskStop; }
     static NetworkMan* GetInstance() { return s_pInstance; }
 
     bool TestFlag(uint32_t bit) const { return (m_uFlags & bit) != 0; }
@@ -80,6 +90,14 @@ public:
     void SendDatagram(const tNetDataGramPadState& datagram) { m_Sent.push_back(datagram); }
     void RequestEndMatch() { ++m_nEndMatchRequests; }
     void RequestStartGame() { ++m_nStartGameRequests; }
+    // Leaving the application: the session is closed, and the updates that follow let it go
+    // idle; counted until sessions are built.
+    void LeaveGame() { ++m_nLeaveGames; }
+    uint32_t Update(uint32_t) override
+    {
+        ++m_nUpdates;
+        return kTaskStop;
+    }
     // The shell regained focus; counted until sessions are built.
     void OnAppBecameActive() { ++m_nBecameActive; }
     // The turn hand-over as the turn logic tells it; counted until network play exists.
@@ -105,6 +123,7 @@ public:
     std::vector<tNetPlayer*> m_Players;
     uint32_t m_nEndMatchRequests = 0;
     uint32_t m_nStartGameRequests = 0;
+    uint32_t m_nLeaveGames = 0, m_nUpdates = 0;
     uint32_t m_nBecameActive = 0;
     int32_t m_nLastTurnPlayer = -1;
     uint32_t m_nTurnsBegun = 0, m_nTurnsEnded = 0, m_nSnapshotRequests = 0;

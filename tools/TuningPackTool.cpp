@@ -70,16 +70,24 @@ std::vector<std::string> LintTuningText(unsigned slot, const std::string& text)
 
 int RunTuningPackTool(int argc, char** argv, std::ostream& out, std::ostream& err)
 {
-    if (argc != 3) {
-        err << "usage: txtpack DIR OUT\n"
-               "  packs the 73 tuning and layout texts of DIR into the tuning archive OUT\n";
+    const bool allowMissing = argc == 4 && std::string_view(argv[1]) == "--allow-missing";
+    const bool options = argc > 1 && std::string_view(argv[1]).substr(0, 2) == "--";
+    if (allowMissing ? argc != 4 : argc != 3 || options) {
+        err << "usage: txtpack [--allow-missing] DIR OUT\n"
+               "  packs the 73 tuning and layout texts of DIR into the tuning archive OUT;\n"
+               "  --allow-missing packs a missing text as an empty one (its readers keep their defaults)\n";
         return 2;
     }
-    const std::filesystem::path dir = argv[1], target = argv[2];
+    const std::filesystem::path dir = argv[argc - 2], target = argv[argc - 1];
     std::vector<std::string> texts(kTuningFileCount);
     bool failed = false;
+    unsigned missing = 0;
     for (unsigned i = 0; i < kTuningFileCount; ++i) {
         const std::filesystem::path path = dir / kTuningFileNames[i];
+        if (allowMissing && !std::filesystem::exists(path)) {
+            ++missing;
+            continue;
+        }
         if (!ReadWhole(path, &texts[i])) {
             err << "txtpack: " << path.string() << ": missing or unreadable\n";
             failed = true;
@@ -91,6 +99,7 @@ int RunTuningPackTool(int argc, char** argv, std::ostream& out, std::ostream& er
         }
     }
     if (failed) return 1;
+    if (missing) out << "txtpack: " << missing << " missing texts packed empty\n";
     const std::vector<uint8_t> archive = BuildTuningArchive(texts);
     // Written beside the target and renamed over it, so no half-written archive is ever left.
     const std::filesystem::path temporary = target.string() + ".part";

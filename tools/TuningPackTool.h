@@ -9,6 +9,7 @@
 // lines ("/" first) and lines of exactly "Key = value"; layout texts at most 512 lines.
 std::vector<std::string> LintTuningText(unsigned slot, const std::string& text);
 
-// txtpack DIR OUT: 0 when the archive was written; 1 (one line per problem on err, nothing
-// written) for a missing or faulty text; 2 for a wrong command line.
+// txtpack [--allow-missing] DIR OUT: 0 when the archive was written; 1 (one line per problem
+// on err, nothing written) for a missing or faulty text; 2 for a wrong command line. With
+// --allow-missing a missing text is packed as an empty one, and their count is given on out.
 int RunTuningPackTool(int argc, char** argv, std::ostream& out, std::ostream& err);

@@ -6,6 +6,7 @@
 
 #include "CustomDraw.h"
 #include "GameDataMan.h"
+#include "LocalNotifications.h"
 #include "ParticleService.h"
 #include "Qimmo.h"
 #include "ResourceShortcuts.h"
@@ -143,6 +144,7 @@ HRESULT PellumsPSPApp::Startup(uint32_t mode)
     SetupCameras();
     LoadGameBundle(GameDataMan::IsIPad() ? "preload:/IPadPreLoad.bdl" : "preload:/NormalPreLoad.bdl");
     LoadGameBundle("preload:/PreLoad.bdl");
+    LocalNotifications::GetInstance()->Init();
     if (TaskManager* tasks = GetTaskManager()) {
         QimPtr<BaseTask> startUp = CreateTask(CLSID_StartUp);
         m_pStartUp = startUp;

@@ -4,9 +4,12 @@
 #include <utility>
 
 #include "AppRandom.h"
+#include "CallbackPool.h"
 #include "DeviceQueries.h"
 #include "FadeMan.h"
+#include "GameFlow.h"
 #include "LoadMan.h"
+#include "NetworkMan.h"
 #include "ParserMan.h"
 #include "ParticleMan.h"
 #include "ParticleService.h"
@@ -15,6 +18,7 @@
 #include "RandomLandscape.h"
 #include "RawInputTranslator.h"
 #include "ResourceShortcuts.h"
+#include "SaveGameUI.h"
 #include "SoundBankMan.h"
 #include "TaskMan.h"
 #include "TextMan.h"
@@ -79,6 +83,7 @@ HRESULT StartUp::HandleMessage(Message* pMessage)
         return S_OK;
     }
     if (pMessage->m_uId == kMsgTaskDeath) {
+        if (SaveGameUI* prompts = SaveGameUI::GetInstance()) prompts->Shutdown();
         if (g_pTaskMan) g_pTaskMan->ClearRoot();
         PushLoadingPhase();
         if (g_pTaskManager) g_pTaskManager->KillChildTasks(GetHandle());
@@ -157,12 +162,22 @@ void StartUp::CreateGameServices()
         {&CLSID_RawInputTranslator, "RawInputTranslator"},
         {&CLSID_ParserMan, "ParserMan"},
         {&CLSID_ParticleMan, "ParticleMan"},
+        {&CLSID_NetworkMan, "NetworkMan"},
         {&CLSID_ParticleService, "ParticleService"},
         {&CLSID_SoundBankMan, "SoundBankMan"},
+        {&CLSID_CallbackPool, "CallbackPool"},
+        {&CLSID_SaveGameUI, "SaveGameUI"},
         {&CLSID_RandomLandscape, "RandomLandscape"},
         {&CLSID_FadeMan, "FadeMan"},
     };
     for (const auto& [clsid, name] : services) AddService(*clsid, name);
+    if (SaveGameUI* prompts = SaveGameUI::GetInstance()) prompts->Init();
+    if (TaskObject* flow = CreateTaskObject(CLSID_GameFlow)) {
+        QimPtr<TaskObject> hold(flow);
+        if (g_pTaskMan) g_pTaskMan->SetRoot(flow);
+    } else {
+        std::printf("StartUp: the game flow could not be created\n");
+    }
     m_GameDataMan.ReadDebugParameters();
     m_GameDataMan.ParseChallengeParameters();
     m_GameDataMan.ParseDLCChallengeParameters();

@@ -64,8 +64,8 @@ bool ShouldPauseForInterruption()
 bool MatchAllowsAdverts()
 {
     if (!g_pGameFlow) return true;
-    const int32_t state = g_pGameFlow->m_eState;
-    const int32_t request = g_pGameFlow->m_eRequest;
+    const uint32_t state = g_pGameFlow->m_eState;
+    const uint32_t request = g_pGameFlow->m_eRequest;
     if (state == kGameFlowToMatch || state == kGameFlowMatch || state == kGameFlowLeave) return false;
     return request != kFlowRequestToMatch && request != kFlowRequestLeave;
 }

@@ -32,6 +32,11 @@ uint32_t TestGameTask::FrameUpdate(uint32_t time)
     return 1;
 }
 
+void TestGameTask::HandleInput(uint32_t, uint32_t flags, uint32_t)
+{
+    GameLog().push_back(m_name + ".input " + std::to_string(flags));
+}
+
 void TestGameTask::Shutdown() { GameLog().push_back(m_name + ".shutdown"); }
 void TestGameTask::PreRestore() { GameLog().push_back(m_name + ".pre"); }
 void TestGameTask::PostRestore() { GameLog().push_back(m_name + ".post"); }

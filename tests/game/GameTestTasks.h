@@ -28,6 +28,8 @@ public:
     TestGameTask();
     uint32_t Update(uint32_t time) override;
     uint32_t FrameUpdate(uint32_t time) override;
+    // Logged as "<name>.input <flags>".
+    void HandleInput(uint32_t time, uint32_t flags, uint32_t extra) override;
     void Shutdown() override;
     void PreRestore() override;
     void PostRestore() override;

@@ -322,7 +322,7 @@ TEST_F(BundleCompilerTest, GameBundlesAreRebuiltByteForByte)
         EXPECT_EQ(bytes, Read(built / name)) << name;
         ++files;
     }
-    EXPECT_EQ(files, 25u);
+    EXPECT_EQ(files, 34u);
 
     // The start-up binds every scene layer and callback name by hash; the tables hold them all.
     ASSERT_EQ(LoadFile(built / "BundleStrings.qim", true), S_OK);

@@ -96,6 +96,33 @@ TEST(TuningPackTool, FaultyTextsWriteNothing)
     EXPECT_EQ(RunTool({"only-one"}, &out, &err), 2);
 }
 
+TEST(TuningPackTool, MissingTextsMayBePackedEmpty)
+{
+    TempFolder t;
+    std::filesystem::create_directories(t.path / "in");
+    std::ofstream(t.path / "in" / "GameOptions.txt", std::ios::binary) << "Frontend = 1\n";
+    std::string out, err;
+    const std::string in = (t.path / "in").string(), a = (t.path / "a.bin").string(), b = (t.path / "b.bin").string();
+    EXPECT_EQ(RunTool({in, a}, &out, &err), 1) << "not without the option";
+    ASSERT_EQ(RunTool({"--allow-missing", in, a}, &out, &err), 0) << err;
+    EXPECT_NE(out.find("txtpack: 72 missing texts packed empty"), std::string::npos) << out;
+    ASSERT_EQ(RunTool({"--allow-missing", in, b}, &out, &err), 0) << err;
+    const std::vector<uint8_t> bytes = ReadBytes(a);
+    EXPECT_EQ(bytes, ReadBytes(b));
+    // 4 + 73 x 8 table bytes and the one text, which sits in slot 37 at offset 0; every
+    // other slot is present and empty.
+    ASSERT_EQ(bytes.size(), 4u + 73u * 8u + 13u);
+    TuningSlot slots[kTuningFileCount];
+    uint32_t bad = 9;
+    ASSERT_EQ(ReadTuningArchiveTable(bytes.data(), bytes.size(), slots, &bad), S_OK);
+    for (unsigned i = 0; i < kTuningFileCount; ++i) {
+        ASSERT_TRUE(slots[i].bPresent) << i;
+        EXPECT_EQ(slots[i].uSize, std::string(kTuningFileNames[i]) == "GameOptions.txt" ? 13u : 0u) << i;
+    }
+    EXPECT_EQ(RunTool({"--allow-missing", in}, &out, &err), 2);
+    EXPECT_EQ(RunTool({"--other", in, a}, &out, &err), 2);
+}
+
 TEST(TuningPackTool, LintTable)
 {
     const struct {

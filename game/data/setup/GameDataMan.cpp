@@ -5,6 +5,7 @@
 #include "AppRandom.h"
 #include "AsyncMatchMan.h"
 #include "DeviceInfo.h"
+#include "GameFlow.h"
 #include "LevelPicture.h"
 #include "NetiPhoneTrophies.h"
 #include "NetworkMan.h"
@@ -109,6 +110,12 @@ void GameDataMan::Init()
     m_pGameData->SetUIScreen(kSplashScreen);
     m_pGameData->SetCheatMask(kNoCheats);
     ApplyVolumes();
+}
+
+void GameDataMan::SetAttractDemoEnabled(bool on)
+{
+    m_bAttractDemoEnabled = on;
+    if (on && g_pGameFlow) g_pGameFlow->m_uDeadline = g_pGameFlow->m_uTime + GameFlow::kAttractIdleMs;
 }
 
 void GameDataMan::CreateDefaultData()

@@ -311,10 +311,9 @@ public:
 
     // Set while a demo match runs.
     uint8_t m_bDemoMatch = 0;
-    // Whether the attract screen may start demo matches while a title or menu screen idles.
-    // Enabling it is also meant to restart the game flow's 30 s attract countdown, which the
-    // flow does not keep yet.
-    void SetAttractDemoEnabled(bool on) { m_bAttractDemoEnabled = on; }
+    // Whether the attract screen may start demo matches while a title or menu screen idles;
+    // enabling it restarts the game flow's attract countdown.
+    void SetAttractDemoEnabled(bool on);
     bool IsAttractDemoEnabled() const { return m_bAttractDemoEnabled; }
 
     // Whether the front end shows the message of a first challenge completion (the feedback's

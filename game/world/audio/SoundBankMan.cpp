@@ -5,12 +5,12 @@
 
 #include "XAudioMan.h"
 
-QIM_DEFINE_GUID(CLSID_SoundBankMan, 0x5B0E3A01, 0x7C3D, 0x4F21, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x03, 0x08, 0x02);
+QIM_DEFINE_GUID(CLSID_SoundBankMan, 0x5B0E3A01, 0x7C3D, 0x4F21, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x03, 0x09, 0x02);
 
 QIM_BEGIN_INTERFACE_MAP(SoundBankMan)
 QIM_CHAIN_ENTRY(Service)
 QIM_END_INTERFACE_MAP()
-QIM_IMPLEMENT_ENTITY_CLASS(SoundBankMan, Service, &CLSID_SoundBankMan, nullptr)
+QIM_IMPLEMENT_SERVICE_CLASS(SoundBankMan, Service, &CLSID_SoundBankMan, nullptr)
 
 SoundBankMan* g_pSoundBankMan = nullptr;
 

@@ -366,7 +366,7 @@ TEST_F(NetworkMatchStart, WithoutGameDataTheMatchIsLeft)
     Begin();
     Step();
     EXPECT_EQ(Step(), uint32_t{kGameLogicIdle});
-    EXPECT_EQ(flow.m_nTransition, 1);
+    EXPECT_EQ(flow.m_eRequest, uint32_t{kFlowRequestToFrontEnd});
     EXPECT_EQ(Children(), kWorld) << "no match started";
     EXPECT_EQ(Step(), uint32_t{kGameLogicIdle});
 }

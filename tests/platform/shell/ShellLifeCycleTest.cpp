@@ -24,7 +24,7 @@ TEST_F(ShellLifeCycle, ResignPausesOnlyARunningTurnWithNothingOverIt)
 {
     FrontendMan frontend;
     struct Case {
-        int32_t flowState;
+        uint32_t flowState;
         uint32_t overlays;
         bool turnLogic;
         int32_t turnState;
@@ -129,8 +129,8 @@ TEST_F(ShellLifeCycle, TheVetoKeepsAdvertsOutOfMatches)
     EXPECT_TRUE(MatchAllowsAdverts());  // no game flow yet
     GameFlow flow;
     struct Case {
-        int32_t state;
-        int32_t request;
+        uint32_t state;
+        uint32_t request;
         bool allowed;
     };
     const Case cases[] = {{0, kFlowRequestNone, true},          {3, kFlowRequestNone, true},

@@ -87,8 +87,8 @@ TEST_F(Backgrounds, TheFirstTickBuildsSceneryWaterAndMusic)
     ASSERT_TRUE(man.GetMusicTrack());
     EXPECT_STREQ(man.GetMusicTrack()->GetPath(), "/res/Audio/Music/sport.caf");
     EXPECT_EQ(Playing(), "/res/Audio/Music/sport.caf") << "the request reached the player";
-    EXPECT_EQ(m_flow.m_ThemeBundle, "Sport");
-    EXPECT_EQ(m_flow.m_PreviousThemeBundle, "");
+    EXPECT_EQ(m_flow.m_nCurrentTheme, 2) << "Sport";
+    EXPECT_EQ(m_flow.m_nPreviousTheme, -1);
     EXPECT_EQ(man.Update(0), 20u);
 }
 
@@ -126,8 +126,8 @@ TEST_F(Backgrounds, AChangeRemovesAtOnceAndBuildsOneTickLater)
     EXPECT_STREQ(man.GetMusicTrack()->GetPath(), "/res/Audio/Music/england.m4a");
     EXPECT_EQ(Playing(), "/res/Audio/Music/england.m4a");
     // The old bundle stayed loaded until the new one was in place.
-    EXPECT_EQ(m_flow.m_ThemeBundle, "England");
-    EXPECT_EQ(m_flow.m_PreviousThemeBundle, "");
+    EXPECT_EQ(m_flow.m_nCurrentTheme, 5) << "England";
+    EXPECT_EQ(m_flow.m_nPreviousTheme, -1);
 }
 
 TEST_F(Backgrounds, TwoRefreshesInOneTickBuildOnce)
@@ -164,7 +164,7 @@ TEST_F(Backgrounds, ASetupNamingNoThemeBuildsTheFirstTheme)
     const std::string first = m_store->GetTheme(0)->Name;
     ASSERT_TRUE(man.GetBackground());
     EXPECT_EQ(std::string(man.GetBackground()->GetScenery()->GetName()), first);
-    EXPECT_EQ(m_flow.m_ThemeBundle, first);
+    EXPECT_EQ(m_flow.m_nCurrentTheme, GameFlow::FindTheme(first.c_str()));
     std::string lower = first;
     for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_EQ(std::string(man.GetMusicTrack()->GetPath()), "/res/Audio/Music/" + lower + ".caf");

@@ -3,7 +3,11 @@
 // service's schedule driven through the engine task manager.
 #include <gtest/gtest.h>
 
+#include <GLES/gl.h>
+
 #include <array>
+#include <cstdlib>
+#include <map>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,14 +16,21 @@
 #include "DeviceInfo.h"
 #include "EglOffscreenSurface.h"
 #include "EngineEntry.h"
+#include "GameFlow.h"
 #include "IXStorage.h"
 #include "Qimmo.h"
+#include "CallbackPool.h"
 #include "LoadMan.h"
+#include "LocalNotifications.h"
+#include "NetworkMan.h"
 #include "ParserMan.h"
 #include "RawInputTranslator.h"
+#include "SaveGameUI.h"
+#include "SoundBankMan.h"
 #include "StartUp.h"
 #include "StorageTestFolders.h"
 #include "TaskMan.h"
+#include "TaskManager.h"
 #include "TextMan.h"
 #include "XEngineSettings.h"
 #include "XGraphicalResourceManager.h"
@@ -41,7 +52,7 @@ protected:
         m_surface = EglOffscreenSurface::Create(16, 16, EglColourFormat::kRgba8888, &error);
         if (!m_surface || !m_surface->MakeCurrent()) GTEST_SKIP() << "no GL surface: " << error;
         m_folders = std::make_unique<StorageTestFolders>();
-        for (const char* sub : {"Bundles", "Language"}) {
+        for (const char* sub : {"Bundles", "Language", "AllTxtFiles.bin"}) {
             const fs::path from = fs::path(QIM_CONTENT_DIR) / sub;
             if (fs::exists(from))
                 fs::copy(from, fs::path(m_folders->Game()) / sub,
@@ -309,7 +320,7 @@ TEST_F(GameBoot, BundlesByDeviceClassAndLanguage)
     for (const BundleCase& c : cases) {
         g_SystemLanguage = c.language;
         Start(c.deviceType);
-        RunToTick(31);
+        RunToTick(30);
         EXPECT_EQ(OpenedBundles(), c.bundles) << c.deviceType << " " << c.language;
         m_capture.reset();
         AppShutdown();
@@ -382,6 +393,154 @@ TEST_F(GameBoot, ShutdownMarksTheApplication)
     EXPECT_EQ(g_pApp, nullptr);
     EXPECT_EQ(g_pStartUp, nullptr);
     EXPECT_EQ(g_pTaskMan, nullptr);
+}
+
+TEST_F(GameBoot, EveryClassOfTheEngineAndTheGameHasAClassIdOfItsOwn)
+{
+    Start();
+    std::map<std::string, std::string> seen;  // class id bytes to the class's name
+    size_t classes = 0;
+    for (QimClass* first : {QimClass::GetFirstInitialised(), QimClass::GetFirstRegistered()})
+        for (QimClass* c = first; c; c = c->GetNextRegistered()) {
+            const GUID* id = c->GetClassId();
+            if (!id) continue;
+            ++classes;
+            const std::string key(reinterpret_cast<const char*>(id), sizeof(GUID));
+            const auto [at, fresh] = seen.emplace(key, c->GetName());
+            EXPECT_TRUE(fresh) << c->GetName() << " has the class id of " << at->second;
+        }
+    EXPECT_GT(classes, 200u);
+}
+
+// Pixels of the maker logo's sun (250, 210, 80) in a 960 x 640 frame, and their mean x.
+struct SunPixels {
+    size_t count = 0;
+    double meanX = 0;
+};
+SunPixels CountSunPixels()
+{
+    std::vector<uint8_t> rgba(960 * 640 * 4);
+    glReadPixels(0, 0, 960, 640, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    SunPixels sun;
+    double sumX = 0;
+    for (size_t i = 0; i < 960 * 640; ++i) {
+        const uint8_t* p = &rgba[i * 4];
+        if (std::abs(p[0] - 250) <= 12 && std::abs(p[1] - 210) <= 12 && std::abs(p[2] - 80) <= 12) {
+            ++sun.count;
+            sumX += static_cast<double>(i % 960);
+        }
+    }
+    if (sun.count) sun.meanX = sumX / static_cast<double>(sun.count);
+    return sun;
+}
+
+TEST_F(GameBoot, TheMakerLogoIsOnScreenFromTick25)
+{
+    std::string error;
+    std::unique_ptr<EglOffscreenSurface> frame = EglOffscreenSurface::Create(960, 640, EglColourFormat::kRgba8888, &error);
+    if (!frame || !frame->MakeCurrent()) GTEST_SKIP() << "no 960 x 640 surface: " << error;
+    Start();
+    RunToTick(25);
+    g_pApp->DrawFrame(32);
+    EXPECT_EQ(CountSunPixels().count, 0u) << "the logos are drawn once their bundles are in";
+    RunToTick(26);
+    g_pApp->DrawFrame(32);
+    const SunPixels sun = CountSunPixels();
+    // The sun (a circle of radius 34 in the 256 x 128 picture, its lower right behind the
+    // hill) around the maker logo's x of 258 virtual (516) pixels, not the game logo's 240.
+    EXPECT_GT(sun.count, 2000u);
+    EXPECT_NEAR(sun.meanX, 516.0, 16.0);
+    AppShutdown();
+    frame->ReleaseCurrent();
+    frame.reset();
+    m_surface->MakeCurrent();
+}
+
+TEST_F(GameBoot, TheGameServicesAreMadeByClassIdAtTick30)
+{
+    const int32_t inits = LocalNotifications::GetInstance()->m_nInits;
+    Start();
+    EXPECT_EQ(LocalNotifications::GetInstance()->m_nInits, inits + 1) << "at the application's start-up";
+    RunToTick(30);
+    EXPECT_EQ(g_pSoundBankMan, nullptr);
+    EXPECT_EQ(NetworkMan::GetInstance(), nullptr);
+    RunToTick(31);
+    // Each under the start-up service; the bank service shares no class id with another class.
+    const std::pair<const char*, BaseTask*> services[] = {
+        {"SoundBankMan", g_pSoundBankMan},
+        {"NetworkMan", NetworkMan::GetInstance()},
+        {"SaveGameUI", SaveGameUI::GetInstance()},
+    };
+    for (const auto& [name, task] : services) {
+        ASSERT_NE(task, nullptr) << name;
+        EXPECT_STREQ(task->GetClass()->GetName(), name);
+        EXPECT_EQ(g_pTaskManager->GetParent(task->GetHandle()), g_pStartUp->GetHandle()) << name;
+    }
+    EXPECT_NE(Qimmo::GetInstance()->FindClass(CLSID_CallbackPool), nullptr);
+    EXPECT_EQ(g_pGameFlow->m_hMiscBank, g_pSoundBankMan->LoadBank("Misc")) << "the flow holds the Misc bank";
+    EXPECT_EQ(SaveGameUI::GetInstance()->m_uState, 0u);
+    EXPECT_EQ(SaveGameUI::GetInstance()->m_uRequest, 0u);
+}
+
+struct FlowBootCase {
+    uint32_t deviceType;
+    std::vector<std::string> bundles;
+    uint32_t mask;
+};
+
+TEST_F(GameBoot, TheFlowLoadsTheBundlesOfTheDeviceClassAndWaitsForTheLegalText)
+{
+    // Type 2 is a phone without HiFi, 4 a HiFi phone, 6 a tablet (always HiFi).
+    const FlowBootCase cases[] = {
+        {2, {"NormalSuper.bdl", "SuperBundle.bdl", "NormalFrontend.bdl", "FrontEndBundle.bdl"}, 0x18200002u},
+        {kPhone,
+         {"NormalSuper.bdl", "SuperBundle.bdl", "HiFiIphone4.bdl", "NormalFrontend.bdl", "FrontEndBundle.bdl"},
+         0x38200002u},
+        {kTablet, {"IPadSuper.bdl", "SuperBundle.bdl", "HiFi.bdl", "IPadFrontend.bdl", "FrontEndBundle.bdl"}, 0x03200042u},
+    };
+    for (const FlowBootCase& c : cases) {
+        Start(c.deviceType);
+        RunToTick(30);
+        m_capture->Clear();
+        RunToTick(31);
+        const uint32_t shownAt = g_pStartUp->m_uLegalShownAt;
+        ASSERT_NE(g_pGameFlow, nullptr);
+        EXPECT_EQ(g_pTaskMan->m_pRoot, g_pGameFlow);
+        int frames = 0;
+        while (g_pGameFlow->m_eState != kGameFlowFrontEnd && frames < 1000) {
+            g_pApp->FrameUpdate(20);
+            ++frames;
+            if (g_pGameFlow->m_eState == kGameFlowToFrontEnd) {
+                EXPECT_NE(g_pStartUp->m_pMakerLogo, nullptr) << "the logos stay while the legal text is up";
+            }
+        }
+        ASSERT_EQ(g_pGameFlow->m_eState, uint32_t{kGameFlowFrontEnd}) << c.deviceType;
+        EXPECT_GE(g_pTaskManager->GetCurrentTime(), shownAt + 5000) << "the legal text stayed its 5000 ms";
+        EXPECT_LE(g_pTaskManager->GetCurrentTime(), shownAt + 5000 + 60);
+        EXPECT_EQ(g_pStartUp->m_pMakerLogo, nullptr);
+        EXPECT_EQ(g_pStartUp->m_pGameLogo, nullptr);
+        EXPECT_EQ(OpenedBundles(), c.bundles) << c.deviceType;
+        EXPECT_EQ(g_pGameFlow->m_uLoadedBundles, c.mask) << c.deviceType;
+        EXPECT_EQ(g_pLoadMan->m_uPhase, 0u) << "closed once the boot let go of the lock";
+        m_capture.reset();
+        AppShutdown();
+        EXPECT_EQ(g_pGameFlow, nullptr);
+    }
+}
+
+TEST_F(GameBoot, AMissingFlowBundleIsLoggedAndLeftUnloaded)
+{
+    RemoveBundle("SuperBundle.bdl");
+    Start();
+    RunToTick(30);
+    testing::internal::CaptureStdout();
+    RunToTick(32);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Bundle bundles:/SuperBundle.bdl failed to load"), std::string::npos) << out;
+    ASSERT_NE(g_pGameFlow, nullptr);
+    EXPECT_EQ(g_pGameFlow->m_uLoadedBundles & 0x2u, 0u);
+    EXPECT_NE(g_pGameFlow->m_uLoadedBundles & 0x10000000u, 0u) << "the others load";
+    EXPECT_EQ(g_pGameFlow->m_eState, uint32_t{kGameFlowToFrontEnd}) << "the flow goes on";
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+// The game's classes are queued in the game's registration order: the built ones of the 222,
+// in that order, every one once.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GameModule.h"
+#include "QimClass.h"
+
+namespace {
+
+TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
+{
+    const std::vector<std::string> expected = {
+        "StartUp", "Camera", "CameraMan", "PellumMan", "CollidableEntity", "BaseEntity", "CollisionMan",
+        "BaseManager", "BackgroundMan", "LandscapeMan", "GameFlow", "BaseSound", "BaseMesh", "TurnLogic",
+        "GameLogic", "GameFeedbackData", "GameData", "SchemeData", "TeamData", "WeaponSchemeData", "RankData",
+        "WeaponMan", "RawInputTranslator", "ActivityMan", "TeamLogic", "ParticleViewer", "ParserMan", "ExplosionMan",
+        "XWaterFront", "WaterMan", "MiscLogicData", "XWaterBack", "ParticleMan", "BaseParticleEffect",
+        "BasePellumMesh", "BaseBackground", "CustomDraw", "XCustomDraw", "BubbleMan", "BaseWater", "BaseLava",
+        "FrontendBackground", "HudMan", "TextMan", "MiniEmitterMan", "CrateMan", "TaskObject", "TaskMan", "PlayerMan", "Player",
+        "ReplayMan", "StringName", "NetworkMan", "SaveGameData", "StatsMan", "RandomLandscape",
+        "LandscapeScreen", "RandomSound", "Tutorial2", "GenericScreen", "BaseTutorial", "Tutorial3",
+        "Tutorial1", "SoundBankMan", "SaveGameUI", "FadeMan", "CallbackPool", "LoadMan", "PCWater", "PCLava", "iPhone3GSWater", "TrophyData",
+        "XDirectionalPatch", "XLiquidPatch",
+    };
+    std::vector<std::string> names;
+    for (const QimClass* c : GetGameClassesInOrder()) names.push_back(c->GetName());
+    EXPECT_EQ(names, expected);
+
+    // The list itself: 222 distinct names, first and last as the game has them.
+    const std::set<std::string> distinct(g_GameClassOrder, g_GameClassOrder + kGameClassCount);
+    EXPECT_EQ(distinct.size(), 222u);
+    EXPECT_STREQ(g_GameClassOrder[0], "StartUp");
+    EXPECT_STREQ(g_GameClassOrder[12], "GameFlow");
+    EXPECT_STREQ(g_GameClassOrder[108], "TaskObject");
+    EXPECT_STREQ(g_GameClassOrder[221], "XLiquidPatch");
+}
+
+}  // namespace
