@@ -145,6 +145,7 @@ protected:
         man.reset();
         meshes.clear();
         grm = nullptr;
+        ReleaseMeshBundleState();
         SaveStore::Reset();
         SetDeviceType(5);
         DrawActionTest::TearDown();

@@ -86,7 +86,7 @@ TEST_F(FrontendBackgroundTest, ThePickSkipsLockedThemes)
     EXPECT_EQ(s_nextRand, 3u);
     EXPECT_STREQ(b.GetTheme().c_str(), "Hawaii");
     EXPECT_STREQ(Model(b.GetBackdrop()), "Hawaii");
-    EXPECT_EQ(m_flow.m_ThemeBundle, "Hawaii");
+    EXPECT_EQ(m_flow.m_nCurrentTheme, GameFlow::FindTheme("Hawaii"));
     EXPECT_EQ(b.GetBackdropPosition().y, -200.0f);
     EXPECT_EQ(b.GetBackdrop()->GetPosition()->y, -200.0f);
     EXPECT_EQ(b.GetBackdrop()->GetPosition()->z, -480.0f);
@@ -133,12 +133,12 @@ TEST_F(FrontendBackgroundTest, ABackdropHeightPerTheme)
     EXPECT_STREQ(b.GetTheme().c_str(), "Jungle");
     b.SetTheme("Cheese", true);
     EXPECT_EQ(b.GetBackdrop()->GetPosition()->y, -225.0f);
-    EXPECT_EQ(m_flow.m_ThemeBundle, "Cheese");
-    EXPECT_EQ(m_flow.m_PreviousThemeBundle, "");
+    EXPECT_EQ(m_flow.m_nCurrentTheme, GameFlow::FindTheme("Cheese"));
+    EXPECT_EQ(m_flow.m_nPreviousTheme, -1);
     b.SetTheme("Sport", false);
     EXPECT_STREQ(Model(b.GetBackdrop()), "Sport");
     EXPECT_EQ(b.GetBackdrop()->GetPosition()->y, -200.0f);
-    EXPECT_EQ(m_flow.m_PreviousThemeBundle, "Cheese");
+    EXPECT_EQ(m_flow.m_nPreviousTheme, GameFlow::FindTheme("Cheese"));
     // No "England" model in the bundles: no backdrop, its height kept for the frames.
     b.SetTheme("England", true);
     EXPECT_EQ(b.GetBackdrop(), nullptr);
