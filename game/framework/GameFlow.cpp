@@ -8,6 +8,7 @@
 #include "DeviceInfo.h"
 #include "DeviceQueries.h"
 #include "FadeMan.h"
+#include "FrontendBackground.h"
 #include "GameDataMan.h"
 #include "GameLogic.h"
 #include "LoadMan.h"
@@ -366,6 +367,7 @@ void GameFlow::EnterFrontEnd()
     PushLoadingPhase();
     SetState(kGameFlowFrontEnd);
     AddChild(CLSID_PlayerMan, "PlayerMan");
+    AddChild(CLSID_FrontendBackground, "FrontendBackground");
     if (g_pGameDataMan) {
         if (const SaveGameData* profile = g_pGameDataMan->GetSaveGameData()) {
             SetOpenALSoundPlayerMusicFlag(profile->GetbMusic());

@@ -6,6 +6,7 @@
 #include <GLES/gl.h>
 
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <map>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "DeviceInfo.h"
 #include "EglOffscreenSurface.h"
 #include "EngineEntry.h"
+#include "FrontendBackground.h"
 #include "GameFlow.h"
 #include "IXStorage.h"
 #include "Qimmo.h"
@@ -519,8 +521,16 @@ TEST_F(GameBoot, TheFlowLoadsTheBundlesOfTheDeviceClassAndWaitsForTheLegalText)
         EXPECT_LE(g_pTaskManager->GetCurrentTime(), shownAt + 5000 + 60);
         EXPECT_EQ(g_pStartUp->m_pMakerLogo, nullptr);
         EXPECT_EQ(g_pStartUp->m_pGameLogo, nullptr);
-        EXPECT_EQ(OpenedBundles(), c.bundles) << c.deviceType;
-        EXPECT_EQ(g_pGameFlow->m_uLoadedBundles, c.mask) << c.deviceType;
+        // Then the theme bundle of the front-end background's backdrop, one more bit.
+        std::vector<std::string> opened = OpenedBundles();
+        ASSERT_NE(g_pFrontendBackground, nullptr);
+        const std::string theme = g_pFrontendBackground->GetTheme().c_str();
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened.back(), (theme == "Vidar" ? std::string("Forts") : theme) + "Theme.bdl") << c.deviceType;
+        opened.pop_back();
+        EXPECT_EQ(opened, c.bundles) << c.deviceType;
+        EXPECT_EQ(g_pGameFlow->m_uLoadedBundles & c.mask, c.mask) << c.deviceType;
+        EXPECT_EQ(std::popcount(g_pGameFlow->m_uLoadedBundles ^ c.mask), 1) << c.deviceType;
         EXPECT_EQ(g_pLoadMan->m_uPhase, 0u) << "closed once the boot let go of the lock";
         m_capture.reset();
         AppShutdown();
