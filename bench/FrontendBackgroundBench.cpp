@@ -14,7 +14,6 @@
 #include "QimEngine.h"
 #include "SaveStore.h"
 #include "XCtrModule.h"
-#include "XCullSortAction.h"
 #include "XGraphicalResourceManager.h"
 
 namespace {
@@ -32,13 +31,12 @@ struct Engine {
         QueueGameModuleClasses();
         QimInitialise(0);
         SetDebugOutputEnabled(false);
-        resources = NewMeshResourceManager(16, &cullSort);
+        resources = NewMeshResourceManager(16);
         background = static_cast<FrontendBackground*>(CreateTaskObject(CLSID_FrontendBackground));
         background->Init();
         background->ShowModelsWithFade();
         empty = static_cast<BaseEntity*>(CreateTaskObject(CLSID_BaseEntity));
     }
-    QimPtr<IXCullSortAction> cullSort;
     QimPtr<XGraphicalResourceManager> resources;
     QimPtr<FrontendBackground> background;
     QimPtr<BaseEntity> empty;

@@ -118,7 +118,7 @@ struct Quad {
 };
 
 struct Track {
-    uint32_t entry;  // in the library's entries
+    uint32_t entry = 0;  // in the library's entries
     bool step = false;
     std::vector<std::pair<float, float>> keys;
 };
