@@ -55,10 +55,14 @@ struct Bench {
     std::unique_ptr<EAGLView> view;
 };
 
+// Shut down in main, not among the static destructors: the game's own statics (the landscape's
+// pixel buffer) are gone by then.
+std::unique_ptr<Bench> g_pBench;
+
 Bench& GetBench()
 {
-    static Bench s_bench;
-    return s_bench;
+    if (!g_pBench) g_pBench = std::make_unique<Bench>();
+    return *g_pBench;
 }
 
 void BM_ShellFrame(benchmark::State& state)
@@ -88,4 +92,9 @@ BENCHMARK(BM_ClearAndPresent);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunBenchmarksWithRatios(argc, argv, {{"BM_ShellFrame", "BM_ClearAndPresent"}}); }
+int main(int argc, char** argv)
+{
+    const int result = RunBenchmarksWithRatios(argc, argv, {{"BM_ShellFrame", "BM_ClearAndPresent"}});
+    g_pBench.reset();
+    return result;
+}
