@@ -59,11 +59,15 @@ int32_t Primitives(XPrimitiveKind kind, uint32_t count, bool indexed)
 // switched on (a set without elements is switched off and does not limit the count).
 uint32_t DrawnVertexCount(const XGeoSet& geoSet)
 {
+    const XCoordSet* coords = geoSet.GetCoordSet();
+    if (!coords) return 0;
+    uint32_t count = coords->GetVertexCount();
     const XVertexDataSet* sets[] = {geoSet.GetNormalSet(), geoSet.GetColorSet(), geoSet.GetTexCoordSet(),
                                     geoSet.GetWeightSet()};
-    uint32_t count = geoSet.GetCoordSet() ? geoSet.GetCoordSet()->GetVertexCount() : 0;
-    for (const XVertexDataSet* set : sets)
-        if (set && set->GetVertexCount() != 0) count = std::min(count, set->GetVertexCount());
+    for (const XVertexDataSet* set : sets) {
+        const uint32_t n = set ? set->GetVertexCount() : 0;
+        if (n != 0) count = std::min(count, n);
+    }
     return count;
 }
 
