@@ -237,7 +237,7 @@ private:
     const XMFArray<XBone*>* m_pBones = nullptr;
     XDynArray<XMath::XVector3f> m_positions;
     XDynArray<XMath::XVector3f> m_normals;
-    // The runs of the geo set being drawn; its list keeps its room from draw to draw.
+    // The runs of the indexed geo set being drawn; its list keeps its room from draw to draw.
     XDrawRanges m_drawRanges;
     XDynArray<XMath::XMatrix4f> m_spheres;
     QimPtr<XSimpleShader> m_colourKeyShaders[kColourKeyCount];

@@ -59,27 +59,27 @@ int32_t Primitives(XPrimitiveKind kind, uint32_t count, bool indexed)
 // switched on (a set without elements is switched off and does not limit the count).
 uint32_t DrawnVertexCount(const XGeoSet& geoSet)
 {
+    const XCoordSet* coords = geoSet.GetCoordSet();
+    if (!coords) return 0;
+    uint32_t count = coords->GetVertexCount();
     const XVertexDataSet* sets[] = {geoSet.GetNormalSet(), geoSet.GetColorSet(), geoSet.GetTexCoordSet(),
                                     geoSet.GetWeightSet()};
-    uint32_t count = geoSet.GetCoordSet() ? geoSet.GetCoordSet()->GetVertexCount() : 0;
-    for (const XVertexDataSet* set : sets)
-        if (set && set->GetVertexCount() != 0) count = std::min(count, set->GetVertexCount());
+    for (const XVertexDataSet* set : sets) {
+        const uint32_t n = set ? set->GetVertexCount() : 0;
+        if (n != 0) count = std::min(count, n);
+    }
     return count;
 }
 
-// The runs a geo set's primitives (laid out as given) may draw with that many vertices, into
-// the action's record.
-const XDrawRanges& DrawRanges(XDrawRanges& out, const XGeoSet& geoSet, const XPrimitiveLayout& layout,
-                              const uint16_t* pIndices, uint32_t indexCount)
+// The runs a geo set's primitives (laid out as given) may draw through its indices with that
+// many vertices, into the action's record.
+const XDrawRanges& IndexedRuns(XDrawRanges& out, const XGeoSet& geoSet, const XPrimitiveLayout& layout,
+                               const uint16_t* pIndices, uint32_t indexCount)
 {
     const uint16_t* lengths = layout.pLengths ? layout.pLengths->GetData() : nullptr;
     const uint32_t lengthCount = layout.pLengths ? layout.pLengths->GetCount() : 0;
-    const uint32_t vertices = DrawnVertexCount(geoSet);
-    if (!pIndices)
-        ArrayDrawRanges(layout.kind, geoSet.GetPrimitiveCount(), lengths, lengthCount, vertices, out);
-    else
-        IndexedDrawRanges(layout.kind, geoSet.GetPrimitiveCount(), lengths, lengthCount, pIndices, indexCount, vertices,
-                          out);
+    IndexedDrawRanges(layout.kind, geoSet.GetPrimitiveCount(), lengths, lengthCount, pIndices, indexCount,
+                      DrawnVertexCount(geoSet), out);
     return out;
 }
 
@@ -124,11 +124,16 @@ HRESULT XOglDrawAction::ArrayPrimitiveHandler(XActionBase* pAction, XContainer* 
     const XPrimitiveKind kind = layout.kind;
     const uint32_t mode = GlMode(kind);
     if (mode == ~0u) return S_OK;
-    for (const XDrawRange& range : DrawRanges(Self(pAction)->m_drawRanges, *geoSet, layout, nullptr, 0).ranges) {
-        XglES::Flush();
-        g_gl.DrawArrays(mode, static_cast<int32_t>(range.uFirst), static_cast<int32_t>(range.uCount));
-        Self(pAction)->AddPrimitives(Primitives(kind, range.uCount, false));
-    }
+    // Each run is drawn as it is found: the runs of an array draw need no record.
+    const uint16_t* lengths = layout.pLengths ? layout.pLengths->GetData() : nullptr;
+    const uint32_t lengthCount = layout.pLengths ? layout.pLengths->GetCount() : 0;
+    XOglDrawAction* self = Self(pAction);
+    ForEachRequestedRun(kind, geoSet->GetPrimitiveCount(), lengths, lengthCount, DrawnVertexCount(*geoSet),
+                        [self, mode, kind](uint32_t first, uint32_t count) {
+                            XglES::Flush();
+                            g_gl.DrawArrays(mode, static_cast<int32_t>(first), static_cast<int32_t>(count));
+                            self->AddPrimitives(Primitives(kind, count, false));
+                        });
     return S_OK;
 }
 
@@ -148,7 +153,7 @@ HRESULT XOglDrawAction::IndexedPrimitiveHandler(XActionBase* pAction, XContainer
     const XMFArray<uint16_t>& index = static_cast<XIndexSet*>(indexArray)->GetIndex();
     const uint16_t* indices = index.GetData();
     if (!index.GetCount()) return S_OK;
-    const XDrawRanges& ranges = DrawRanges(Self(pAction)->m_drawRanges, *geoSet, layout, indices, index.GetCount());
+    const XDrawRanges& ranges = IndexedRuns(Self(pAction)->m_drawRanges, *geoSet, layout, indices, index.GetCount());
     for (const XDrawRange& range : ranges.ranges) {
         XglES::Flush();
         g_gl.DrawElements(mode, static_cast<int32_t>(range.uCount), xgl::UNSIGNED_SHORT, indices + range.uFirst);

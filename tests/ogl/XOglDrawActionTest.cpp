@@ -467,6 +467,10 @@ TEST_F(DrawActionTest, PrimitiveCallsAndCounts)
     };
     auto* strip = GeoSet<XTriangleStripSet>(2, 8);
     Fill<uint16_t>(strip->GetStripLength(), {5, 3});
+    auto* cutStrip = GeoSet<XTriangleStripSet>(3, 7);  // the second strip ends past the vertices; no third length
+    Fill<uint16_t>(cutStrip->GetStripLength(), {4, 6});
+    auto* shortStrip = GeoSet<XTriangleStripSet>(2, 8);  // a strip of two vertices draws nothing but takes its place
+    Fill<uint16_t>(shortStrip->GetStripLength(), {2, 5});
     auto* indexedStrip = GeoSet<XIndexedTriangleStripSet>(2, 8);
     Fill<uint16_t>(indexedStrip->GetStripLength(), {5, 3});
     indexedStrip->SetIndexSet(Indices(8));
@@ -485,6 +489,8 @@ TEST_F(DrawActionTest, PrimitiveCallsAndCounts)
         {"triangles", GeoSet<XTriangleSet>(10, 30), {"DrawArrays(0x4, 0, 30)"}, 10},
         {"short of vertices", GeoSet<XTriangleSet>(10, 7), {"DrawArrays(0x4, 0, 6)"}, 2},
         {"strips", strip, {"DrawArrays(0x5, 0, 5)", "DrawArrays(0x5, 5, 3)"}, 8},
+        {"strip past the vertices", cutStrip, {"DrawArrays(0x5, 0, 4)", "DrawArrays(0x5, 4, 3)"}, 7},
+        {"strip too short", shortStrip, {"DrawArrays(0x5, 2, 5)"}, 5},
         {"indexed strips", indexedStrip, {"DrawElements(0x5, 5, 0x1403, *)", "DrawElements(0x5, 3, 0x1403, *)"}, 4},
         {"fan", fan, {"DrawArrays(0x6, 0, 6)"}, 6},
         {"points", GeoSet<XPointSet>(3, 3), {"DrawArrays(0x0, 0, 3)"}, 3},

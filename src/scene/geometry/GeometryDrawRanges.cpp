@@ -6,28 +6,6 @@
 
 namespace {
 
-bool IsStripKind(XPrimitiveKind kind)
-{
-    return kind == XPrimitiveKind::kLineStrips || kind == XPrimitiveKind::kTriangleStrips ||
-           kind == XPrimitiveKind::kTriangleFans;
-}
-
-// Vertices per primitive of a list kind; the fewest a strip or fan needs for one primitive.
-uint32_t VerticesPerPrimitive(XPrimitiveKind kind)
-{
-    switch (kind) {
-    case XPrimitiveKind::kPoints: return 1;
-    case XPrimitiveKind::kLines:
-    case XPrimitiveKind::kLineStrips: return 2;
-    case XPrimitiveKind::kTriangles:
-    case XPrimitiveKind::kTriangleStrips:
-    case XPrimitiveKind::kTriangleFans: return 3;
-    case XPrimitiveKind::kQuads: return 4;
-    case XPrimitiveKind::kNone: break;
-    }
-    return 0;
-}
-
 // Adds the run, joining it to the last one when they touch.
 void AddRange(XDrawRanges& out, uint32_t first, uint32_t count)
 {
@@ -35,42 +13,6 @@ void AddRange(XDrawRanges& out, uint32_t first, uint32_t count)
         out.ranges.back().uCount += count;
     else
         out.ranges.push_back({first, count});
-}
-
-// The runs the counts ask for, cut to `available` elements, before any index is looked at: one
-// run of whole primitives for a list kind, one per strip otherwise, each handed to visit
-// (first, count) in order. Strips start where the last one ends, as asked, whether or not it
-// was cut.
-template <class Visit>
-void ForEachRequestedRun(XDrawRanges& out, XPrimitiveKind kind, uint32_t primitiveCount, const uint16_t* pLengths,
-                         uint32_t lengthCount, uint32_t available, Visit visit)
-{
-    uint32_t per = VerticesPerPrimitive(kind);
-    if (!per) return;
-    if (!IsStripKind(kind)) {
-        uint32_t fit = available / per;
-        if (primitiveCount > fit) out.bClamped = true;
-        uint32_t primitives = std::min(primitiveCount, fit);
-        if (primitives) visit(0, primitives * per);
-        return;
-    }
-    uint32_t strips = primitiveCount;
-    if (strips > lengthCount) {
-        out.bClamped = true;
-        strips = lengthCount;
-    }
-    uint64_t start = 0;
-    for (uint32_t i = 0; i < strips; ++i) {
-        uint64_t end = start + pLengths[i];
-        if (end > available) {
-            out.bClamped = true;
-            if (start < available && available - start >= per)
-                visit(static_cast<uint32_t>(start), static_cast<uint32_t>(available - start));
-            break;
-        }
-        if (pLengths[i] >= per) visit(static_cast<uint32_t>(start), pLengths[i]);
-        start = end;
-    }
 }
 
 // Empties the record for new ranges, keeping the room of its list.
@@ -99,8 +41,8 @@ void ArrayDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, const uint16_
                      uint32_t vertexCount, XDrawRanges& out)
 {
     Restart(out, vertexCount);
-    ForEachRequestedRun(out, kind, primitiveCount, pLengths, lengthCount, vertexCount,
-                        [&out](uint32_t first, uint32_t count) { out.ranges.push_back({first, count}); });
+    out.bClamped = ForEachRequestedRun(kind, primitiveCount, pLengths, lengthCount, vertexCount,
+                                       [&out](uint32_t first, uint32_t count) { out.ranges.push_back({first, count}); });
 }
 
 XDrawRanges ArrayDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, const uint16_t* pLengths,
@@ -116,7 +58,7 @@ void IndexedDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, const uint1
 {
     Restart(out, vertexCount);
     uint32_t per = VerticesPerPrimitive(kind);
-    ForEachRequestedRun(out, kind, primitiveCount, pLengths, lengthCount, indexCount, [&](uint32_t runFirst, uint32_t runCount) {
+    const bool cut = ForEachRequestedRun(kind, primitiveCount, pLengths, lengthCount, indexCount, [&](uint32_t runFirst, uint32_t runCount) {
         // List kinds: each primitive on its own; strips and fans: the whole strip.
         uint32_t step = IsStripKind(kind) ? runCount : per;
         for (uint32_t first = runFirst; first < runFirst + runCount; first += step) {
@@ -134,6 +76,7 @@ void IndexedDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, const uint1
             }
         }
     });
+    out.bClamped = out.bClamped || cut;
 }
 
 XDrawRanges IndexedDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, const uint16_t* pLengths,

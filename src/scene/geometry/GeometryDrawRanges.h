@@ -35,6 +35,65 @@ struct XDrawRanges {
 // 0 without a CoordSet.
 uint32_t GeoSetVertexCount(const XGeoSet& geoSet);
 
+inline bool IsStripKind(XPrimitiveKind kind)
+{
+    return kind == XPrimitiveKind::kLineStrips || kind == XPrimitiveKind::kTriangleStrips ||
+           kind == XPrimitiveKind::kTriangleFans;
+}
+
+// Vertices per primitive of a list kind; the fewest a strip or fan needs for one primitive.
+inline uint32_t VerticesPerPrimitive(XPrimitiveKind kind)
+{
+    switch (kind) {
+    case XPrimitiveKind::kPoints: return 1;
+    case XPrimitiveKind::kLines:
+    case XPrimitiveKind::kLineStrips: return 2;
+    case XPrimitiveKind::kTriangles:
+    case XPrimitiveKind::kTriangleStrips:
+    case XPrimitiveKind::kTriangleFans: return 3;
+    case XPrimitiveKind::kQuads: return 4;
+    case XPrimitiveKind::kNone: break;
+    }
+    return 0;
+}
+
+// The runs the counts ask for, cut to `available` elements (vertices, or indices before any
+// index is looked at): one run of whole primitives for a list kind, one per strip otherwise,
+// each handed to visit(first, count) in order. Strips start where the last one ends, as asked,
+// whether or not it was cut. True when anything asked for is left out. Drawing from the arrays
+// takes these runs as they come, so a draw needs no record of them.
+template <class Visit>
+bool ForEachRequestedRun(XPrimitiveKind kind, uint32_t primitiveCount, const uint16_t* pLengths, uint32_t lengthCount,
+                         uint32_t available, Visit visit)
+{
+    const uint32_t per = VerticesPerPrimitive(kind);
+    if (!per) return false;
+    if (!IsStripKind(kind)) {
+        const uint32_t fit = available / per;
+        const uint32_t primitives = primitiveCount < fit ? primitiveCount : fit;
+        if (primitives) visit(0u, primitives * per);
+        return primitiveCount > fit;
+    }
+    bool cut = false;
+    uint32_t strips = primitiveCount;
+    if (strips > lengthCount) {
+        cut = true;
+        strips = lengthCount;
+    }
+    uint64_t start = 0;
+    for (uint32_t i = 0; i < strips; ++i) {
+        const uint64_t end = start + pLengths[i];
+        if (end > available) {
+            if (start < available && available - start >= per)
+                visit(static_cast<uint32_t>(start), static_cast<uint32_t>(available - start));
+            return true;
+        }
+        if (pLengths[i] >= per) visit(static_cast<uint32_t>(start), static_cast<uint32_t>(pLengths[i]));
+        start = end;
+    }
+    return cut;
+}
+
 // Drawing vertices straight from the arrays: PrimitiveCount primitives of the kind (strips of
 // pLengths[i] vertices for the strip and fan kinds, each starting where the last one ends).
 XDrawRanges ArrayDrawRanges(XPrimitiveKind kind, uint32_t primitiveCount, const uint16_t* pLengths,

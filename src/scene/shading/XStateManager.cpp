@@ -1,6 +1,7 @@
 #include "XStateManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
 
 #include "FormatString.h"
@@ -101,6 +102,7 @@ void XStateManager::Attach(XActionBase* pActionBase, IXAction* pAction)
     m_defaults.Clear();
     m_lastApplied.Clear();
     GrowSlots(Module().uSlotCount);
+    NoteDefaults();
     SetTextureUnitCount(1);
 }
 
@@ -110,11 +112,20 @@ bool XStateManager::GrowSlots(uint32_t count)
     if (!m_lastApplied.Resize(count, nullptr) || !m_defaults.Resize(count, nullptr)) {
         m_lastApplied.Clear();
         m_defaults.Clear();
+        NoteDefaults();
         return false;
     }
     XStateManagerSingleton* s = XStateManagerSingleton::Get();
     for (uint32_t slot = known; slot < count; ++slot) m_defaults[slot] = s ? s->GetDefault(slot) : nullptr;
+    NoteDefaults();
     return true;
+}
+
+void XStateManager::NoteDefaults()
+{
+    m_uDefaultSlots = 0;
+    for (uint32_t slot = 1; slot < m_defaults.GetCount() && slot < kStateSlotCountLimit; ++slot)
+        if (m_defaults[slot]) m_uDefaultSlots |= 1u << slot;
 }
 
 HRESULT XStateManager::SetTextureUnitCount(uint32_t n)
@@ -147,10 +158,11 @@ HRESULT XStateManager::ApplyAttributes(XAttribute* const* ppList, uint32_t count
         }
         mask |= 1u << (s % 32);
     }
-    for (uint32_t s = 1; s < slots; ++s) {
-        if (mask & (1u << (s % 32))) continue;
+    // In slot order, as the list-less loop over every slot sent them.
+    for (uint32_t pending = m_uDefaultSlots & ~mask; pending; pending &= pending - 1) {
+        const uint32_t s = static_cast<uint32_t>(std::countr_zero(pending));
         XAttribute* d = m_defaults[s];
-        if (!d || (d == m_lastApplied[s] && !d->IsChanged())) continue;
+        if (d == m_lastApplied[s] && !d->IsChanged()) continue;
         d->ClearChanged();
         Send(d);
         m_lastApplied[s] = d;
@@ -196,6 +208,7 @@ HRESULT XStateManager::SetDefaultAttributes(XAttribute* const* ppList, uint32_t 
         XAttribute* a = ppList[i];
         if (a && a->GetStateSlot() != 0 && a->GetStateSlot() < m_defaults.GetCount()) m_defaults[a->GetStateSlot()] = a;
     }
+    NoteDefaults();
     return S_OK;
 }
 
@@ -255,6 +268,7 @@ HRESULT XStateManagerSingleton::Stop()
         p->m_lastApplied.Clear();
         p->m_defaultStages.Clear();
         p->m_lastStages.Clear();
+        p->NoteDefaults();
     }
     return S_OK;
 }
@@ -328,6 +342,7 @@ void XStateManagerSingleton::AssignSlot(unsigned int index)
         if (!p->GrowSlots(m.uSlotCount)) continue;
         p->m_defaults[slot] = d;
         p->m_lastApplied[slot] = nullptr;
+        p->NoteDefaults();
     }
     if (!m.pResources) m.pResources = GetResourceManager();
     if (m.pResources) m.pResources->ShareObject(d);

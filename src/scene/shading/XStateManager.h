@@ -63,6 +63,8 @@ private:
     friend class XStateManagerSingleton;
     HRESULT Send(XContainer* pState) { return m_pActionBase ? m_pActionBase->Traverse(pState) : S_OK; }
     bool GrowSlots(uint32_t count);
+    // After any change to the defaults: which slots have one.
+    void NoteDefaults();
 
     XActionBase* m_pActionBase = nullptr;  // not counted
     IXAction* m_pAction = nullptr;         // not counted
@@ -71,6 +73,9 @@ private:
     XDynArray<XTextureStage*> m_defaultStages;  // per unit
     XDynArray<XAttribute*> m_lastApplied;   // per slot, null = none
     XDynArray<XTextureStage*> m_lastStages;  // per unit
+    // Bit s: slot s has a default. A list then visits only the default slots it leaves out,
+    // instead of testing every slot for one.
+    uint32_t m_uDefaultSlots = 0;
 };
 
 // The module-wide part: told of every initialised class, it gives attribute classes their
