@@ -26,7 +26,9 @@ TEST(GameFlowThreads, TheDebugLineFromAnotherThreadIsTakenByTheTick)
     EXPECT_EQ(flow.GetDebugText(), "");
 
     // The callback, the tick and a reader at once: every line read is whole, the callback's or
-    // the tick's.
+    // the tick's. One tick first, so the reader never sees the line cleared above.
+    uint32_t t = 60;
+    flow.Update(t);
     std::atomic<bool> done = false;
     std::thread writer([&] {
         for (int i = 0; i < 2000; ++i) flow.SetDebugText(i % 2 ? "Session did fail" : "Session did fail again");
@@ -38,7 +40,6 @@ TEST(GameFlowThreads, TheDebugLineFromAnotherThreadIsTakenByTheTick)
             EXPECT_TRUE(line.rfind("Session did fail", 0) == 0 || line.find(" ver ") != std::string::npos) << line;
         }
     });
-    uint32_t t = 60;
     while (!done) flow.Update(t += 20);
     writer.join();
     reader.join();
