@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "XContainer.h"
 
 QIM_DECLARE_GUID(CLSID_BenchNode);
@@ -79,4 +80,10 @@ BENCHMARK(BM_VectorPushBack);
 BENCHMARK(BM_ArrayFieldAppend);
 BENCHMARK(BM_MemcpyArray);
 BENCHMARK(BM_CloneSharingArray);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {{"BM_ArrayFieldAppend", "BM_VectorPushBack"},
+                                    {"BM_CloneSharingArray", "BM_MemcpyArray"}});
+}

@@ -4,6 +4,7 @@
 // fields through the accessors.
 #include <benchmark/benchmark.h>
 
+#include "BenchRatios.h"
 #include "GameDataClasses.h"
 #include "Qimmo.h"
 #include "QimCoreModule.h"
@@ -130,4 +131,8 @@ void BM_CloneProfile(benchmark::State& state)
 
 BENCHMARK(BM_BuildProfileByClassId);
 BENCHMARK(BM_CloneProfile);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv, {{"BM_CloneProfile", "BM_BuildProfileByClassId"}});
+}
