@@ -164,7 +164,8 @@ void RunManager(benchmark::State& state, int layers, int shapes)
     Bench& b = GetBench();
     if (!b.surface) return state.SkipWithError("no GL surface");
     b.Build(layers, shapes);
-    // One frame untimed: Mesa compiles its state on first use, which a short run would count.
+    // One frame untimed: the first pays for one-time set-up (Mesa's and the manager's), which a
+    // short run would count.
     b.manager->RenderFrame(16);
     g_gl.Finish();
     g_drawCalls = 0;
