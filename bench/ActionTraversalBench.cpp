@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "BenchRatios.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
 #include "SceneModule.h"
@@ -97,4 +98,8 @@ void BM_ReferenceWalk(benchmark::State& state)
 BENCHMARK(BM_ReferenceWalk);
 
 }  // namespace
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv, {{"BM_ActionApply", "BM_ReferenceWalk"}});
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BenchClipLibrary.h"
+#include "BenchRatios.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
 #include "Qimmo.h"
@@ -104,4 +105,8 @@ void ReferenceHandWrittenFrames(benchmark::State& state)
 
 BENCHMARK(ReferenceHandWrittenFrames);
 BENCHMARK(SchedulerFrames);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv, {{"SchedulerFrames", "ReferenceHandWrittenFrames"}});
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppModule.h"
+#include "BenchRatios.h"
 #include "ObjectFileLoading.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
@@ -146,4 +147,9 @@ BENCHMARK(BM_FindEveryNameInAnUnorderedMap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {{"BM_LoadBundleIntoTheManager", "BM_PlainObjectLoad"},
+                                    {"BM_FindEveryNameInTheIndex", "BM_FindEveryNameInAnUnorderedMap"}});
+}

@@ -1,11 +1,14 @@
 // Array fields: 65,536 elements appended one at a time to a plain array field, beside
 // std::vector::push_back; and cloning a container whose array field holds 1 M elements (the
-// clone shares the array), beside memcpy of the same 2 MB.
+// clone shares the array), beside memcpy of the same 2 MB and beside copying a plain struct
+// that shares the same vector through a shared pointer.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "XContainer.h"
 
 QIM_DECLARE_GUID(CLSID_BenchNode);
@@ -73,10 +76,35 @@ void BM_CloneSharingArray(benchmark::State& state)
     }
 }
 
+// The node as plain C++: polymorphic, its array shared by every copy.
+struct PlainNode {
+    virtual ~PlainNode() = default;
+    int32_t value = 0;
+    std::shared_ptr<std::vector<uint16_t>> indices;
+};
+
+void BM_PlainNodeCopySharingVector(benchmark::State& state)
+{
+    PlainNode node;
+    node.indices = std::make_shared<std::vector<uint16_t>>(kCloned, uint16_t{0x0707});
+    for (auto _ : state) {
+        std::unique_ptr<PlainNode> copy = std::make_unique<PlainNode>(node);
+        benchmark::DoNotOptimize(copy.get());
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_VectorPushBack);
 BENCHMARK(BM_ArrayFieldAppend);
 BENCHMARK(BM_MemcpyArray);
 BENCHMARK(BM_CloneSharingArray);
-BENCHMARK_MAIN();
+BENCHMARK(BM_PlainNodeCopySharingVector);
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {{"BM_ArrayFieldAppend", "BM_VectorPushBack"},
+                                    {"BM_CloneSharingArray", "BM_MemcpyArray"},
+                                    {"BM_CloneSharingArray", "BM_PlainNodeCopySharingVector"}});
+}

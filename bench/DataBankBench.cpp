@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppModule.h"
+#include "BenchRatios.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
 #include "SceneModule.h"
@@ -124,4 +125,10 @@ BENCHMARK(LoadBankAndLookUp)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FillMapAndLookUp)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LookUpsOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MapLookUpsOnly)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {{"LoadBankAndLookUp", "FillMapAndLookUp"},
+                                    {"LookUpsOnly", "MapLookUpsOnly"}});
+}

@@ -1,9 +1,14 @@
 // A fresh profile (15 schemes of 49 weapon entries, five teams with their ranks, the trophy
 // record): XContainer::Clone of it, which copies the profile's own fields and shares its
 // arrays and references, beside building the same objects by class id and setting their
-// fields through the accessors.
+// fields through the accessors, and beside copying a plain struct of the profile's own fields
+// that shares its arrays and trophy record through shared pointers.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <vector>
+
+#include "BenchRatios.h"
 #include "GameDataClasses.h"
 #include "Qimmo.h"
 #include "QimCoreModule.h"
@@ -126,8 +131,38 @@ void BM_CloneProfile(benchmark::State& state)
     }
 }
 
+// The profile's own fields as plain C++, in the profile's order.
+struct PlainProfile {
+    virtual ~PlainProfile() = default;
+    std::shared_ptr<std::vector<uint32_t>> teams, schemes;
+    std::shared_ptr<std::vector<int32_t>> trophy;
+    uint32_t schemeIndex = 0, teamIndex = 0;
+    float sfxVolume = 0, musicVolume = 0;
+    uint32_t challengesCompleted = 0, unlockToDo = 0, lockFlags[3] = {1, 0, 0}, gold = 0, languageId = 0;
+    bool hud = true, vibrate = true, music = true, sfx = true, hints = false;
+};
+
+void BM_PlainProfileCopy(benchmark::State& state)
+{
+    PlainProfile profile;
+    profile.teams = std::make_shared<std::vector<uint32_t>>(kTeams);
+    profile.schemes = std::make_shared<std::vector<uint32_t>>(kSchemes);
+    profile.trophy = std::make_shared<std::vector<int32_t>>(35);
+    for (auto _ : state) {
+        std::unique_ptr<PlainProfile> copy = std::make_unique<PlainProfile>(profile);
+        benchmark::DoNotOptimize(copy.get());
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_BuildProfileByClassId);
 BENCHMARK(BM_CloneProfile);
-BENCHMARK_MAIN();
+BENCHMARK(BM_PlainProfileCopy);
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {{"BM_CloneProfile", "BM_BuildProfileByClassId"},
+                                    {"BM_CloneProfile", "BM_PlainProfileCopy"}});
+}

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "BenchRatios.h"
 #include "GameDataMan.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
@@ -71,4 +72,8 @@ void BM_CreateWeaponEntriesByClassId(benchmark::State& state)
 BENCHMARK(BM_CreateWeaponEntriesByClassId);
 
 }  // namespace
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv, {{"BM_CreateDefaultData", "BM_CreateWeaponEntriesByClassId"}});
+}

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "BenchRatios.h"
 #include "EglOffscreenSurface.h"
 #include "XglApi.h"
 #include "XglES.h"
@@ -84,4 +85,7 @@ BENCHMARK(BM_EveryStateSent);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv, {{"BM_CachedFlush", "BM_EveryStateSent"}});
+}

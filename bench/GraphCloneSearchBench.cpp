@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
 #include "Qimmo.h"
@@ -152,4 +153,10 @@ void BM_LinearNameScan(benchmark::State& state)
 BENCHMARK(BM_LinearNameScan)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {{"BM_CloneAction", "BM_RecursiveStructCopy"},
+                                    {"BM_SearchActionByName", "BM_LinearNameScan"}});
+}

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "ImageConversion.h"
 #include "ImageResample.h"
 #include "ImageScale.h"
@@ -147,4 +148,10 @@ BENCHMARK(BM_ResamplePlainSeparable);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {{"BM_MipChainBuild", "BM_MipChainMemcpy"},
+                                    {"BM_ConvertToR5G6B5Tiles", "BM_ConvertMemcpy"},
+                                    {"BM_ResampleLanczos", "BM_ResamplePlainSeparable"}});
+}

@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "GameDataMan.h"
 #include "LandscapeModule.h"
 #include "QimCoreModule.h"
@@ -229,4 +230,18 @@ BENCHMARK(MemcpyHDPixels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {{"IsSolid/1", "NaiveIsSolid/1"},
+                                    {"IsSolid/2", "NaiveIsSolid/2"},
+                                    {"FindGroundBelow/1", "NaiveFindGroundBelow/1"},
+                                    {"FindGroundBelow/2", "NaiveFindGroundBelow/2"},
+                                    {"FindSurface/1", "NaiveFindSurface/1"},
+                                    {"FindSurface/2", "NaiveFindSurface/2"},
+                                    {"IsBoxClear/1", "NaiveIsBoxClear/1"},
+                                    {"IsBoxClear/2", "NaiveIsBoxClear/2"},
+                                    {"RayCast/1", "NaiveRayCast/1"},
+                                    {"RayCast/2", "NaiveRayCast/2"},
+                                    {"LoadMaskHD", "MemcpyHDPixels"}});
+}

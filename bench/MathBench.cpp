@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "XBlockAllocator.h"
 #include "XMath.h"
 #include "XMathMatrix.h"
@@ -189,9 +190,12 @@ int main(int argc, char** argv)
 {
     // The table the math unit's start-up builds; the engine itself is not needed here.
     if (XMath::BuildInvSqrtTable() < 0) return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = RunBenchmarksWithRatios(argc, argv,
+                                               {{"RandomNext", "ReferenceMt19937"},
+                                                {"SinCos", "ReferenceSincosf"},
+                                                {"InvSqrt", "ReferenceOneOverSqrtf"},
+                                                {"MatrixProduct", "ReferenceLoopProduct"},
+                                                {"BlockAllocator", "ReferenceMallocFree"}});
     XMath::FreeInvSqrtTable();
-    return 0;
+    return result;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "QimText.h"
 
 namespace {
@@ -128,4 +129,11 @@ BENCHMARK(BM_ParseInt_Strtol);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {{"BM_FormatDouble_Qim", "BM_FormatDouble_Snprintf"},
+                                    {"BM_ParseDouble_Qim", "BM_ParseDouble_Strtod"},
+                                    {"BM_FormatInt_Qim", "BM_FormatInt_Snprintf"},
+                                    {"BM_ParseInt_Qim", "BM_ParseInt_Strtol"}});
+}

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "EmitterRandom.h"
 #include "EmitterState.h"
 #include "QimCoreModule.h"
@@ -185,4 +186,7 @@ BENCHMARK(BM_ReferenceSoaStep);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv, {{"BM_EmitterStep", "BM_ReferenceSoaStep"}});
+}

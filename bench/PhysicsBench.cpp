@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AppModule.h"
+#include "BenchRatios.h"
 #include "CollidableEntity.h"
 #include "CollisionMan.h"
 #include "ExplosionMan.h"
@@ -155,4 +156,9 @@ BENCHMARK(BM_PlainBitSquareClear);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {{"BM_PhysicsTick", "BM_BruteForceBoxPairs"},
+                                    {"BM_ExplosionCarve", "BM_PlainBitSquareClear"}});
+}

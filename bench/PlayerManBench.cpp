@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AppModule.h"
+#include "BenchRatios.h"
 #include "GameModule.h"
 #include "PlayerMan.h"
 #include "QimCoreModule.h"
@@ -143,4 +144,9 @@ BENCHMARK(BM_Reference_Copy7200Entries);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {{"BM_PlayerManUpdate_AllRecording", "BM_Reference_CopyFourPads"},
+                                    {"BM_ReplayPlayback_7200Entries", "BM_Reference_Copy7200Entries"}});
+}

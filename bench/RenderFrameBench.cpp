@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AppModule.h"
+#include "BenchRatios.h"
 #include "EglOffscreenSurface.h"
 #include "QimCoreModule.h"
 #include "QimEngine.h"
@@ -163,6 +164,10 @@ void RunManager(benchmark::State& state, int layers, int shapes)
     Bench& b = GetBench();
     if (!b.surface) return state.SkipWithError("no GL surface");
     b.Build(layers, shapes);
+    // One frame untimed: the first pays for one-time set-up (Mesa's and the manager's), which a
+    // short run would count.
+    b.manager->RenderFrame(16);
+    g_gl.Finish();
     g_drawCalls = 0;
     for (auto _ : state) b.manager->RenderFrame(16);
     g_gl.Finish();
@@ -177,7 +182,7 @@ void RunHandLoop(benchmark::State& state, int shapes)
     b.Build(1, shapes);
     const float ortho[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    for (auto _ : state) {
+    auto frame = [&] {
         g_gl.ClearColor(0, 0, 0, 1);
         g_gl.Clear(xgl::COLOR_BUFFER_BIT | xgl::DEPTH_BUFFER_BIT);
         g_gl.MatrixMode(xgl::PROJECTION);
@@ -200,7 +205,10 @@ void RunHandLoop(benchmark::State& state, int shapes)
                 g_gl.VertexPointer(3, xgl::FLOAT, 0, v);
                 g_gl.DrawArrays(xgl::TRIANGLE_STRIP, 0, 4);
             }
-    }
+    };
+    frame();  // untimed, as the manager's first frame
+    g_gl.Finish();
+    for (auto _ : state) frame();
     g_gl.Finish();
     state.counters["draws/frame"] = shapes;
 }
@@ -216,4 +224,9 @@ BENCHMARK(BM_HandLoop2000Shapes);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {{"BM_RenderFrameTwoLayers", "BM_HandLoopTwoQuads"},
+                                    {"BM_RenderFrame37Layers2000Shapes", "BM_HandLoop2000Shapes"}});
+}

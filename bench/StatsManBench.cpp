@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AppModule.h"
+#include "BenchRatios.h"
 #include "FrontendMan.h"
 #include "GameModule.h"
 #include "GameDataMan.h"
@@ -103,4 +104,7 @@ BENCHMARK(BM_PlainSortOfTheScores);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv, {{"BM_ShowEndOfMatchStats", "BM_PlainSortOfTheScores"}});
+}

@@ -10,6 +10,7 @@
 
 #include "AppModule.h"
 #include "BaseEntity.h"
+#include "BenchRatios.h"
 #include "GameDataMan.h"
 #include "GameModule.h"
 #include "GameSnapshot.h"
@@ -137,4 +138,10 @@ BENCHMARK(MemcpyAndCrc32);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {{"TreeTick/300", "FlatVirtualCalls/300"},
+                                    {"TreeTick/768", "FlatVirtualCalls/768"},
+                                    {"SnapshotCapture", "MemcpyAndCrc32"}});
+}

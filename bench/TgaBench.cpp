@@ -1,11 +1,14 @@
 // TGA decoding of a 1024 x 1024 32-bit picture from memory, raw and run-length encoded, beside
-// memcpy of each file's size and libpng decoding the same picture stored as PNG, in one run.
+// memcpy of each file's size, a hand-written unpacking of the run-length packets and libpng
+// decoding the same picture stored as PNG, in one run.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "QimPtr.h"
 #include "TgaReader.h"
 #include "XMemoryStream.h"
@@ -100,6 +103,35 @@ void BM_TgaDecodeRunLength(benchmark::State& state) { DecodeTga(state, RunLength
 void BM_MemcpyRawTgaSize(benchmark::State& state) { CopyFile(state, RawTga()); }
 void BM_MemcpyRunLengthTgaSize(benchmark::State& state) { CopyFile(state, RunLengthTga()); }
 
+// The packets unpacked by a plain loop into a new pixel block, as the decoder returns one.
+void BM_RunLengthLoopReference(benchmark::State& state)
+{
+    const std::vector<uint8_t> file = RunLengthTga();
+    for (auto _ : state) {
+        uint8_t* out = static_cast<uint8_t*>(std::malloc(kPictureBytes));
+        size_t at = 18, written = 0;
+        while (written < kPictureBytes && at < file.size()) {
+            const uint8_t packet = file[at++];
+            const size_t bytes = ((packet & 0x7Fu) + 1u) * 4u;
+            if (bytes > kPictureBytes - written) break;
+            if (packet & 0x80) {
+                if (file.size() - at < 4) break;
+                for (size_t b = 0; b < bytes; b += 4) std::memcpy(out + written + b, &file[at], 4);
+                at += 4;
+            } else {
+                if (file.size() - at < bytes) break;
+                std::memcpy(out + written, &file[at], bytes);
+                at += bytes;
+            }
+            written += bytes;
+        }
+        if (written != kPictureBytes) state.SkipWithError("short picture");
+        benchmark::DoNotOptimize(out);
+        std::free(out);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPictureBytes));
+}
+
 void BM_PngDecodeReference(benchmark::State& state)
 {
     const std::vector<uint8_t> file = Png();
@@ -121,6 +153,14 @@ BENCHMARK(BM_TgaDecodeRaw);
 BENCHMARK(BM_MemcpyRawTgaSize);
 BENCHMARK(BM_TgaDecodeRunLength);
 BENCHMARK(BM_MemcpyRunLengthTgaSize);
+BENCHMARK(BM_RunLengthLoopReference);
 BENCHMARK(BM_PngDecodeReference);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {{"BM_TgaDecodeRaw", "BM_MemcpyRawTgaSize"},
+                                    {"BM_TgaDecodeRunLength", "BM_MemcpyRunLengthTgaSize"},
+                                    {"BM_TgaDecodeRunLength", "BM_RunLengthLoopReference"},
+                                    {"BM_TgaDecodeRunLength", "BM_PngDecodeReference"}});
+}

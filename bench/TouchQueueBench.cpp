@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "BenchRatios.h"
 #include "QimCoreModule.h"
 #include "Qimmo.h"
 #include "XInputModule.h"
@@ -80,4 +81,7 @@ BENCHMARK(BM_VectorCopiedInFrames);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv, {{"BM_TouchQueuePolledInFrames", "BM_VectorCopiedInFrames"}});
+}

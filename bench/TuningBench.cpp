@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "ParserMan.h"
 #include "PropertyList.h"
 #include "SaveLocationTable.h"
@@ -106,4 +107,10 @@ BENCHMARK(FwriteAndFsync)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {{"ParseSlots/1", "MemchrLineEnds/1"},
+                                    {"ParseSlots/73", "MemchrLineEnds/73"},
+                                    {"SaveStoreWrite", "FwriteAndFsync"}});
+}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "XMemoryStream.h"
 #include "XZipArchive.h"
 
@@ -136,4 +137,9 @@ BENCHMARK(ZlibInflateAndCrcReference)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {{"ZipMemberRead", "ZlibInflateReference"},
+                                    {"ZipMemberRead", "ZlibInflateAndCrcReference"}});
+}
