@@ -14,8 +14,6 @@
 
 namespace {
 
-XOglDrawAction* Self(XActionBase* pAction) { return static_cast<XOglDrawAction*>(pAction); }
-
 void WantArray(XglClientArray slot, bool on)
 {
     if (g_pGLState) g_pGLState->wanted.clientArrays[slot] = on ? 1 : 0;
