@@ -54,8 +54,6 @@ bool Translate(uint32_t base, uint32_t count, uint32_t value, uint32_t* pOut)
 // A rectangle edge or size in GL's signed range.
 int32_t ToGlInt(uint32_t v) { return v > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(v); }
 
-XOglDrawAction* Self(XActionBase* pAction) { return static_cast<XOglDrawAction*>(pAction); }
-
 constinit const XActionHandlerRow s_methods[] = {
     {&CLSID_XShape, &XOglDrawAction::ShapeHandler, kActionModeInherit, 0},
     {&CLSID_XSkinShape, &XOglDrawAction::SkinShapeHandler, kActionModeInherit, 0},

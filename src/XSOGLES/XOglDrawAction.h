@@ -132,6 +132,9 @@ public:
     // The stand-in texture map of a size slot in mip-colour mode (null when none was made).
     XOglTextureMap* GetMipColourMap(uint32_t slot) const { return slot < kMipColourSlots ? m_mipColourMaps[slot].get() : nullptr; }
 
+    // The action a handler runs for; handlers are never given a null action, so no test for one.
+    static XOglDrawAction* Self(XActionBase* pAction) { return &static_cast<XOglDrawAction&>(*pAction); }
+
     // Handlers of "XOglDrawAction_Methods".
     static HRESULT ShapeHandler(XActionBase* pAction, XContainer* pNode);
     static HRESULT GroupHandler(XActionBase* pAction, XContainer* pNode);

@@ -14,8 +14,6 @@
 
 namespace {
 
-XOglDrawAction* Self(XActionBase* pAction) { return static_cast<XOglDrawAction*>(pAction); }
-
 void WantArray(XglClientArray slot, bool on)
 {
     if (g_pGLState) g_pGLState->wanted.clientArrays[slot] = on ? 1 : 0;
@@ -62,12 +60,14 @@ uint32_t DrawnVertexCount(const XGeoSet& geoSet)
     const XCoordSet* coords = geoSet.GetCoordSet();
     if (!coords) return 0;
     uint32_t count = coords->GetVertexCount();
-    const XVertexDataSet* sets[] = {geoSet.GetNormalSet(), geoSet.GetColorSet(), geoSet.GetTexCoordSet(),
-                                    geoSet.GetWeightSet()};
-    for (const XVertexDataSet* set : sets) {
+    auto limit = [&count](const XVertexDataSet* set) {
         const uint32_t n = set ? set->GetVertexCount() : 0;
         if (n != 0) count = std::min(count, n);
-    }
+    };
+    limit(geoSet.GetNormalSet());
+    limit(geoSet.GetColorSet());
+    limit(geoSet.GetTexCoordSet());
+    limit(geoSet.GetWeightSet());
     return count;
 }
 

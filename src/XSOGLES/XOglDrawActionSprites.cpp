@@ -18,8 +18,6 @@
 
 namespace {
 
-XOglDrawAction* Self(XActionBase* pAction) { return static_cast<XOglDrawAction*>(pAction); }
-
 // 256 sines over one period.
 const std::array<float, 256>& SineTable()
 {

@@ -16,8 +16,6 @@
 
 namespace {
 
-XOglDrawAction* Self(XActionBase* pAction) { return static_cast<XOglDrawAction*>(pAction); }
-
 // How each format goes to GL. The bytes go as they are: the GL type reads them as the format
 // lays them out. Alignment 0 leaves GL's unpack alignment alone (compressed data has none).
 struct UploadFormat {

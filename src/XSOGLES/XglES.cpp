@@ -1,7 +1,5 @@
 #include "XglES.h"
 
-#include <cstring>
-
 #include "XglApi.h"
 
 XglESState* g_pGLState = nullptr;
@@ -24,7 +22,6 @@ constexpr uint32_t kCapabilities[kXglCapabilityCount] = {
 constexpr uint32_t kActiveShift = 0;
 constexpr uint32_t kClientActiveShift = 4;
 constexpr uint32_t kAvailableShift = 8;
-constexpr uint32_t kInUseShift = 12;
 
 uint32_t ClientArrayEnum(uint32_t slot) { return xgl::VERTEX_ARRAY + slot; }
 
@@ -102,9 +99,8 @@ void DisableTexCoordArray()
     if (g_pGLState) g_pGLState->wanted.units[g_pGLState->ClientActiveUnit()] &= static_cast<uint8_t>(~kXglUnitTexCoordArray);
 }
 
-void DisableAllTexCoordArrays()
+void DisableTexCoordArraysOn()
 {
-    if (!g_pGLState) return;
     XglESState& s = *g_pGLState;
     for (uint32_t i = 0; i < s.UnitsAvailable(); ++i) {
         if (!(s.current.units[i] & kXglUnitTexCoordArray)) continue;
@@ -116,17 +112,10 @@ void DisableAllTexCoordArrays()
     ClientActiveTexture(0);
 }
 
-void SetTextureUnitsInUse(uint32_t n)
+void SendTextureUnit(uint32_t n)
 {
-    if (g_pGLState) g_pGLState->SetUnitField(kInUseShift, n < kXglMaxTextureUnits ? n : kXglMaxTextureUnits);
-}
-
-void FlushTextureUnit(uint32_t n)
-{
-    if (!g_pGLState || n >= kXglMaxTextureUnits) return;
     uint8_t& current = g_pGLState->current.units[n];
-    uint8_t wanted = g_pGLState->wanted.units[n];
-    if (((current ^ wanted) & kXglUnitEnableMask) == 0) return;
+    const uint8_t wanted = g_pGLState->wanted.units[n];
     if (wanted & kXglUnitTexture2D) {
         if (!(current & kXglUnitTexture2D)) g_gl.Enable(xgl::TEXTURE_2D);
     } else if (current & kXglUnitTexture2D) {
@@ -135,31 +124,13 @@ void FlushTextureUnit(uint32_t n)
     current = static_cast<uint8_t>((current & ~kXglUnitEnableMask) | (wanted & kXglUnitEnableMask));
 }
 
-namespace {
-
-// Whether the wanted block asks for nothing that GL does not have, with unit 0 active for both
-// server and client: then a flush sends the colour alone.
-bool NothingToSend(const XglESState& s, uint32_t available)
+void FlushChanges()
 {
-    if (s.ActiveUnit() != 0 || s.ClientActiveUnit() != 0) return false;
-    if (std::memcmp(s.wanted.clientArrays, s.current.clientArrays, sizeof s.current.clientArrays) != 0) return false;
-    constexpr uint8_t kSent = kXglUnitEnableMask | kXglUnitTexCoordArray;
-    for (uint32_t i = 0; i < available; ++i)
-        if ((s.wanted.units[i] ^ s.current.units[i]) & kSent) return false;
-    return true;
-}
-
-}  // namespace
-
-void Flush()
-{
-    if (!g_pGLState) return;
     XglESState& s = *g_pGLState;
     const uint32_t available = s.UnitsAvailable(), inUse = s.UnitsInUse();
     for (uint32_t i = inUse; i < available; ++i)
         s.wanted.units[i] &= static_cast<uint8_t>(~(kXglUnitEnableMask | kXglUnitTexCoordArray));
-    // Most draws follow one with the same arrays and units.
-    if (NothingToSend(s, available)) {
+    if (s.WantedIsCurrent()) {
         g_gl.Color4f(s.colour[0], s.colour[1], s.colour[2], s.colour[3]);
         return;
     }

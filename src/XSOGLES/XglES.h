@@ -5,6 +5,9 @@
 // directly with XglES::Enable and XglES::Disable.
 #pragma once
 #include <cstdint>
+#include <cstring>
+
+#include "XglApi.h"
 
 // Slots of the client-array flags: slot i stands for GL enum 0x8074 + i.
 enum XglClientArray : uint8_t {
@@ -74,6 +77,24 @@ struct XglESState {
     {
         unitWord = static_cast<uint16_t>((unitWord & ~(0xFu << shift)) | ((n & 0xFu) << shift));
     }
+    // Whether the wanted arrays and unit enables are all what GL has, with unit 0 active for
+    // server and client: then a flush sends the colour alone.
+    bool WantedIsCurrent() const
+    {
+        if ((unitWord & 0xFFu) != 0) return false;
+        if (std::memcmp(wanted.clientArrays, current.clientArrays, sizeof current.clientArrays) != 0) return false;
+        constexpr uint8_t kSent = kXglUnitEnableMask | kXglUnitTexCoordArray;
+        for (uint32_t i = 0, n = UnitsAvailable(); i < n; ++i)
+            if ((wanted.units[i] ^ current.units[i]) & kSent) return false;
+        return true;
+    }
+    // Whether some available unit has its texture-coordinate array on.
+    bool AnyTexCoordArrayOn() const
+    {
+        for (uint32_t i = 0, n = UnitsAvailable(); i < n; ++i)
+            if (current.units[i] & kXglUnitTexCoordArray) return true;
+        return false;
+    }
 };
 
 // The record of the render context made current; null when none is. Every XglES operation
@@ -105,15 +126,48 @@ void DisableTexture();
 // The client-active unit's wanted texture-coordinate array.
 void EnableTexCoordArray();
 void DisableTexCoordArray();
+// The parts of the operations below that send GL calls; they run only when there is
+// something to send.
+void DisableTexCoordArraysOn();
+void SendTextureUnit(uint32_t n);
+void FlushChanges();
+
+// Every shape and every draw runs the next four, and nearly always with nothing to send but
+// the colour: they are inline for that case.
+
 // Turns every enabled texture-coordinate array off at once.
-void DisableAllTexCoordArrays();
+inline void DisableAllTexCoordArrays()
+{
+    if (g_pGLState && (g_pGLState->AnyTexCoordArrayOn() || g_pGLState->ClientActiveUnit() != 0))
+        DisableTexCoordArraysOn();
+}
 
 // The number of units the next draw uses (at most 8).
-void SetTextureUnitsInUse(uint32_t n);
+inline void SetTextureUnitsInUse(uint32_t n)
+{
+    if (g_pGLState) g_pGLState->SetUnitField(12, n < kXglMaxTextureUnits ? n : kXglMaxTextureUnits);
+}
+
 // Sends unit n's texture enable when it changed; the caller has made unit n active.
-void FlushTextureUnit(uint32_t n);
+inline void FlushTextureUnit(uint32_t n)
+{
+    if (g_pGLState && n < kXglMaxTextureUnits &&
+        ((g_pGLState->current.units[n] ^ g_pGLState->wanted.units[n]) & kXglUnitEnableMask) != 0)
+        SendTextureUnit(n);
+}
+
 // Sends all wanted state; called right before every draw call.
-void Flush();
+inline void Flush()
+{
+    XglESState* s = g_pGLState;
+    if (!s) return;
+    // Units not in use have their wanted enables cleared, out of line.
+    if (s->UnitsInUse() >= s->UnitsAvailable() && s->WantedIsCurrent())
+        g_gl.Color4f(s->colour[0], s->colour[1], s->colour[2], s->colour[3]);
+    else
+        FlushChanges();
+}
+
 void ResetTextureMatrix();
 // The wanted state of a draw outside the draw action from a vertex and a texture-coordinate
 // array over one 2-D texture on unit 0, in white.

@@ -137,6 +137,24 @@ TEST_F(XglESTest, UnitSwitchesAreSentOnlyOnChange)
     EXPECT_EQ(clientActive, 0x84C0);
 }
 
+// A unit left out of the draw loses what it wanted at the flush, without a switch to it: when
+// it is in use again, nothing is left to send for it.
+TEST_F(XglESTest, AUnitNotInUseIsClearedWithoutSwitchingToIt)
+{
+    State().SetUnitField(8, 2);  // two units available
+    XglES::SetTextureUnitsInUse(1);
+    XglES::ActiveTexture(1);
+    XglES::EnableTexture(xgl::TEXTURE_2D);
+    XglES::ActiveTexture(0);
+    GlCallRecorder recorder;
+    XglES::Flush();
+    EXPECT_EQ(recorder.Take(), Calls{"Color4f(1, 1, 1, 1)"});
+    EXPECT_EQ(State().wanted.units[1], 0);
+    XglES::SetTextureUnitsInUse(2);
+    XglES::Flush();
+    EXPECT_EQ(recorder.Take(), Calls{"Color4f(1, 1, 1, 1)"});
+}
+
 TEST_F(XglESTest, DisablingAllTexCoordArraysStaysOffUntilWantedAgain)
 {
     XglES::SetTextureUnitsInUse(1);

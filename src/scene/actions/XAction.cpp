@@ -66,14 +66,22 @@ HRESULT XActionBase::RunApply(IXAction* pAction, XContainer* pNode)
     if (!RefreshHandlers(pAction->GetClass())) return E_FAIL;
     HRESULT hr = pAction->BeginApply(pNode);
     if (hr < 0) return hr;
-    const bool outermost = m_uDepth == 0;
+    const bool outermost = (m_uDepth & ~kTooDeepMark) == 0;
     if (outermost) {
-        m_bTooDeep = false;
+        m_uDepth = 0;
         m_pCurrentGroup = nullptr;  // a group of an earlier traversal may be gone
     }
     HRESULT result = Traverse(pNode);
     pAction->EndApply(pNode);
     return result;
+}
+
+HRESULT XActionBase::DispatchAtLimit(uint32_t index)
+{
+    if (m_uDepth & kTooDeepMark) return E_ACTION_TOO_DEEP;
+    if (index >= m_uHandlerCount) return S_OK;
+    m_uDepth |= kTooDeepMark;
+    return E_ACTION_TOO_DEEP;
 }
 
 HRESULT XActionBase::SetTraversalFlag(uint32_t bit, uint32_t on)

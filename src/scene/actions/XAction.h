@@ -92,6 +92,12 @@ protected:
 
 private:
     HRESULT Dispatch(uint32_t index, XContainer* pNode);
+    // A dispatch at the depth limit, or after the traversal went too deep.
+    HRESULT DispatchAtLimit(uint32_t index);
+
+    // Added to the depth when the traversal goes too deep, and kept until the outermost Apply
+    // starts again: every later dispatch then fails.
+    static constexpr uint32_t kTooDeepMark = 0x80000000u;
 
     QimClass* m_pClass = nullptr;
     XGroup* m_pCurrentGroup = nullptr;
@@ -99,18 +105,14 @@ private:
     uint32_t m_uHandlerCount = 0;
     XActionDispatchTable* m_pTable = nullptr;  // counted
     uint32_t m_uTraversalFlags = 1;
-    uint32_t m_uDepth = 0;
-    bool m_bTooDeep = false;
+    uint32_t m_uDepth = 0;  // with kTooDeepMark once too deep
 };
 
 inline HRESULT XActionBase::Dispatch(uint32_t index, XContainer* pNode)
 {
-    if (m_bTooDeep) return E_ACTION_TOO_DEEP;
+    // One test for the depth limit and the too-deep mark, which lies above every depth.
+    if (m_uDepth >= kActionMaxDepth) return DispatchAtLimit(index);
     if (index >= m_uHandlerCount) return S_OK;  // a class the array does not cover yet: the null handler
-    if (m_uDepth >= kActionMaxDepth) {
-        m_bTooDeep = true;
-        return E_ACTION_TOO_DEEP;
-    }
     ++m_uDepth;
     HRESULT hr = m_pHandlers[index](this, pNode);
     --m_uDepth;

@@ -170,20 +170,6 @@ HRESULT XStateManager::ApplyAttributes(XAttribute* const* ppList, uint32_t count
     return S_OK;
 }
 
-HRESULT XStateManager::ApplyState(uint32_t unit)
-{
-    if (unit >= m_lastStages.GetCount()) return E_INVALIDARG;
-    return ApplyTextureStage(unit, m_defaultStages[unit]);
-}
-
-HRESULT XStateManager::ApplyTextureStage(uint32_t unit, XTextureStage* pStage)
-{
-    if (unit >= m_lastStages.GetCount()) return E_INVALIDARG;
-    if (pStage == m_lastStages[unit]) return S_OK;
-    m_lastStages[unit] = pStage;
-    return Send(pStage);
-}
-
 HRESULT XStateManager::InvalidateState(uint32_t unit)
 {
     if (unit >= m_lastStages.GetCount()) return E_INVALIDARG;

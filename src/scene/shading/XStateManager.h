@@ -40,9 +40,19 @@ public:
     HRESULT ApplyAttributes(XAttribute* const* ppList, uint32_t count);
     // Sends the unit's default stage unless it was the last one sent there: the handler's
     // result, else 0. E_INVALIDARG for a unit past the unit count.
-    HRESULT ApplyState(uint32_t unit);
+    // Inline: every shape asks, and the stage it asks for is nearly always the one sent last.
+    HRESULT ApplyState(uint32_t unit)
+    {
+        return unit < m_lastStages.GetCount() ? ApplyTextureStage(unit, m_defaultStages[unit]) : E_INVALIDARG;
+    }
     // The same with the given stage.
-    HRESULT ApplyTextureStage(uint32_t unit, XTextureStage* pStage);
+    HRESULT ApplyTextureStage(uint32_t unit, XTextureStage* pStage)
+    {
+        if (unit >= m_lastStages.GetCount()) return E_INVALIDARG;
+        if (pStage == m_lastStages[unit]) return S_OK;
+        m_lastStages[unit] = pStage;
+        return Send(pStage);
+    }
     // Forgets what was sent on the unit, so that the next ApplyState sends again. 0, or
     // E_INVALIDARG for a unit past the unit count.
     HRESULT InvalidateState(uint32_t unit);
