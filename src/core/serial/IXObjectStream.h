@@ -9,6 +9,7 @@ class XString;
 struct IXStream;
 struct IXSerializable;
 struct IXTypeResolver;
+class XContainer;
 struct IXObjectInputStream;
 
 namespace XBase {
@@ -134,6 +135,10 @@ struct IXObjectInputStream : IUnknown {
     // object reference read gives null and releases what it replaces. Objects whose reads
     // add to what they hold (rather than replacing it) drop their references then.
     virtual bool IsReleasingReferences() = 0;
+    // Reads the container's own part (tag, flags and the fields of its class) exactly as
+    // XContainer::Read does through the calls above, for a reader that can decode it faster
+    // itself; S_FALSE when it leaves that to those calls.
+    virtual HRESULT ReadContainer(XContainer*) { return S_FALSE; }
 
 protected:
     ~IXObjectInputStream() = default;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "XContainer.h"
 #include "XContainerClass.h"
+#include "XFieldDescriptor.h"
 
 QIM_DEFINE_GUID(CLSID_XBinaryObjectIn, 0x5B0E1B17, 0x4F11, 0x4A20, 0x9C, 0x01, 0x6E, 0x2D, 0x11, 0xA0, 0x00, 0x01);
 
@@ -325,6 +327,64 @@ HRESULT XBinaryObjectIn::ReadCount(uint32_t* pCount, const char*)
     if (count > m_uBytesLeft) return Fail(kStreamEndOfData);
     *pCount = count;
     return S_OK;
+}
+
+HRESULT XBinaryObjectIn::ReadContainer(XContainer* pObject)
+{
+    // The tag and three flag bytes (internal, user, dynamic-field count; the last two unused).
+    constexpr uint32_t kHeadBytes = sizeof XContainer::kFileTag + 3;
+    if (!IsReading() || m_uCacheEnd - m_uCachePos < kHeadBytes) return S_FALSE;
+    const uint8_t* pHead = m_pWindow + m_uCachePos;
+    uint32_t tag, expected;
+    std::memcpy(&tag, pHead, sizeof tag);
+    std::memcpy(&expected, XContainer::kFileTag, sizeof expected);
+    // A wrong tag fails as the tag's own read does, past its four bytes.
+    uint32_t taken = tag == expected ? kHeadBytes : sizeof tag;
+    m_uCachePos += taken;
+    m_uBytesLeft -= taken;
+    if (tag != expected) return Fail(E_FAIL);
+    pObject->SetInternalFlags(static_cast<uint32_t>(pHead[sizeof tag]) << 24);
+    for (XContainerClass* c = pObject->GetContainerClass(); !c->IsRoot(); c = c->GetContainerParent())
+        for (uint32_t i = 0; i < c->GetFieldCount(); ++i) {
+            HRESULT hr = ReadContainerField(c->GetOwnField(i), pObject);
+            if (hr < 0) return hr;
+        }
+    return S_OK;
+}
+
+HRESULT XBinaryObjectIn::ReadContainerField(const XFieldDescriptor* pField, XContainer* pObject)
+{
+    if (pField->GetFlags() & kFieldFlagTransient) return S_FALSE;
+    switch (pField->GetReadAction(XBinaryObjectIn::GetVersion(pField->GetVersionClass(pObject)))) {
+    case XFieldDescriptor::kReadSkip: return S_FALSE;
+    case XFieldDescriptor::kReadDiscard: return pField->Read(this, nullptr);
+    case XFieldDescriptor::kReadValue: break;
+    }
+    uint8_t* pMember = reinterpret_cast<uint8_t*>(pObject) + pField->GetOffset();
+    switch (pField->GetRawKind()) {
+    case XFieldDescriptor::kRawNumber: {
+        // Only from the bytes at hand: a read that fails must leave the member as it was.
+        uint32_t n = pField->GetRawSize();
+        if (n - 1 < m_uCacheEnd - m_uCachePos && IsReading()) {
+            const uint8_t* pBytes = m_pWindow + m_uCachePos;
+            switch (n) {  // copies of a known size, not a library call
+            case 1: *pMember = *pBytes; break;
+            case 2: std::memcpy(pMember, pBytes, 2); break;
+            case 4: std::memcpy(pMember, pBytes, 4); break;
+            default: std::memcpy(pMember, pBytes, 8); break;
+            }
+            m_uCachePos += n;
+            m_uBytesLeft -= n;
+            return S_OK;
+        }
+        break;
+    }
+    case XFieldDescriptor::kRawString:
+        // Assigns only once the index has been read and checked.
+        return XBinaryObjectIn::ReadString(*reinterpret_cast<XString*>(pMember), pField->GetName());
+    case XFieldDescriptor::kRawNone: break;
+    }
+    return pField->Read(this, pObject);
 }
 
 HRESULT XBinaryObjectIn::SetInputHook(IXObjectInputHook* pHook)

@@ -22,6 +22,8 @@
 
 QIM_DECLARE_GUID(CLSID_XBinaryObjectIn);
 
+class XFieldDescriptor;
+
 class XBinaryObjectIn : public QimObject<IXObjectInputStream, QIM::OnHeap> {
     QIM_DECLARE_CLASS(XBinaryObjectIn)
 public:
@@ -116,6 +118,10 @@ public:
     // The bytes the stream still holds; no read goes beyond them.
     uint64_t GetBytesLeft() override { return m_uBytesLeft; }
     bool IsReleasingReferences() override { return m_uState == kStateReleasing; }
+    // While the container's tag and flags are at hand: the tag, the flags and each field
+    // decoded here (numbers and strings straight from the bytes at hand, the other kinds by
+    // their descriptors); anything else goes field by field through the interface.
+    HRESULT ReadContainer(XContainer* pObject) override;
 
     uint32_t GetState() const { return m_uState; }
 
@@ -182,6 +188,8 @@ private:
     HRESULT ReadRawChecked(void* pBuffer, uint32_t n);
     HRESULT ReadVarUintChecked(uint32_t* pValue);
     HRESULT ReadGraph(IXSerializable** ppRoot);
+    // One field of a container as its descriptor's ReadField would read it from this reader.
+    HRESULT ReadContainerField(const XFieldDescriptor* pField, XContainer* pObject);
     HRESULT CheckTables();
     HRESULT CreateObjects();
     HRESULT ReadReference(IXSerializable** ppObject);

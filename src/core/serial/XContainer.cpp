@@ -14,8 +14,6 @@ QIM_IMPLEMENT_CONTAINER_CLASS_EX(XContainer, XContainer, &CLSID_XContainer, kCla
 
 namespace {
 
-constexpr char kTag[4] = {'C', 'T', 'N', 'R'};
-
 // The internal flags as one byte: bits 24, 26 and 27 of the flags word in bits 0, 2 and 3.
 uint8_t InternalFlagsByte(uint32_t flags) { return static_cast<uint8_t>((flags & kContainerInternalFlagsMask) >> 24); }
 
@@ -24,7 +22,7 @@ uint8_t InternalFlagsByte(uint32_t flags) { return static_cast<uint8_t>((flags &
 HRESULT XContainer::Write(IXObjectOutputStream* pStream)
 {
     uint8_t internalFlags = InternalFlagsByte(m_uFlags);
-    pStream->WriteTag(kTag, 4, "Tag");
+    pStream->WriteTag(kFileTag, 4, "Tag");
     pStream->WriteUint8(internalFlags, "InternalFlags", internalFlags == 0);
     pStream->WriteUint8(0, "UserFlags", true);
     pStream->WriteUint8(0, "DxFieldCount", true);
@@ -35,7 +33,9 @@ HRESULT XContainer::Write(IXObjectOutputStream* pStream)
 
 HRESULT XContainer::Read(IXObjectInputStream* pStream)
 {
-    if (pStream->ReadTag(kTag, 4) < 0) return E_FAIL;
+    HRESULT whole = pStream->ReadContainer(this);
+    if (whole != S_FALSE) return whole;
+    if (pStream->ReadTag(kFileTag, 4) < 0) return E_FAIL;
     uint8_t internalFlags = static_cast<uint8_t>(m_uFlags >> 24);
     HRESULT hr = pStream->ReadUint8(&internalFlags, "InternalFlags");
     if (hr < 0) return hr;

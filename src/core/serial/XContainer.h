@@ -49,6 +49,8 @@ public:
     // Mirrors Write. E_FAIL when the tag differs; the first failing field's result otherwise
     // (the fields read before it keep their new values, the one that failed its old value).
     HRESULT Read(IXObjectInputStream* pStream) override;
+    // The tag that starts every stored container.
+    static constexpr char kFileTag[4] = {'C', 'T', 'N', 'R'};
 
     XContainerClass* GetContainerClass() { return static_cast<XContainerClass*>(GetClass()); }
     uint16_t GetClassIndex() const { return m_uId; }

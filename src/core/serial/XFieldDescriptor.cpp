@@ -46,13 +46,17 @@ HRESULT XFieldDescriptor::WriteField(IXObjectOutputStream* pStream, XContainer* 
 HRESULT XFieldDescriptor::ReadField(IXObjectInputStream* pStream, XContainer* pObject) const
 {
     if (GetFlags() & kFieldFlagTransient) return S_FALSE;
-    uint32_t fileVersion = pStream->GetVersion(m_pDeclaringClass ? m_pDeclaringClass : pObject->GetContainerClass());
-    if (GetFlags() & kFieldFlagObsolete) {
-        if (m_iObsoleteFrom < 0 || fileVersion >= static_cast<uint32_t>(m_iObsoleteFrom)) return S_FALSE;
-        return Read(pStream, nullptr);  // the file still carries the field: consume it
+    switch (GetReadAction(pStream->GetVersion(GetVersionClass(pObject)))) {
+    case kReadSkip: return S_FALSE;
+    case kReadDiscard: return Read(pStream, nullptr);
+    case kReadValue: break;
     }
-    if (m_iSchemaFrom >= 0 && fileVersion < static_cast<uint32_t>(m_iSchemaFrom)) return S_FALSE;  // the file predates it
     return Read(pStream, pObject);
+}
+
+const XBase::TypeInfo* XFieldDescriptor::GetVersionClass(XContainer* pObject) const
+{
+    return m_pDeclaringClass ? m_pDeclaringClass : pObject->GetContainerClass();
 }
 
 uint32_t XFieldDescriptor::GetMemberCount() const

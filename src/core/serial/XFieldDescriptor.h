@@ -43,6 +43,24 @@ public:
     // Write and Read under the field-flag and schema-version rules; 1 when nothing was done.
     HRESULT WriteField(IXObjectOutputStream* pStream, XContainer* pObject) const;
     HRESULT ReadField(IXObjectInputStream* pStream, XContainer* pObject) const;
+    // What ReadField does for data of the given version of the field's class.
+    enum ReadAction { kReadSkip, kReadDiscard, kReadValue };
+    ReadAction GetReadAction(uint32_t fileVersion) const
+    {
+        if (GetFlags() & kFieldFlagObsolete) {
+            if (m_iObsoleteFrom < 0 || fileVersion >= static_cast<uint32_t>(m_iObsoleteFrom)) return kReadSkip;
+            return kReadDiscard;  // the file still carries the field: consume it
+        }
+        if (m_iSchemaFrom >= 0 && fileVersion < static_cast<uint32_t>(m_iSchemaFrom)) return kReadSkip;  // the file predates it
+        return kReadValue;
+    }
+    // The class whose stored version the field's reads ask for.
+    const XBase::TypeInfo* GetVersionClass(XContainer* pObject) const;
+    // Values a binary reader may store into the member straight from its bytes, as Read
+    // would: numbers of GetRawSize() bytes, and strings by their index.
+    enum RawKind : uint8_t { kRawNone, kRawNumber, kRawString };
+    RawKind GetRawKind() const { return m_rawKind; }
+    uint8_t GetRawSize() const { return m_uRawSize; }
     // The member count of a value type, else 1.
     uint32_t GetMemberCount() const;
     // The attribute group with the name, or null.
@@ -80,6 +98,8 @@ protected:
     int32_t m_iSchemaFrom;
     int32_t m_iObsoleteFrom;
     uint8_t m_uIndex = 0;
+    RawKind m_rawKind = kRawNone;
+    uint8_t m_uRawSize = 0;
 };
 
 // How a single-value kind takes animation values.
@@ -132,7 +152,16 @@ public:
 
     static XFieldDescriptor* Create(XContainerClass* pClass, const XFieldInfo* pInfo);
 
-    explicit XSFTypedDescriptor(const XFieldInfo* pInfo) : XSFDescriptor(pInfo), m_default(DefaultFrom(pInfo->sDefault)) {}
+    explicit XSFTypedDescriptor(const XFieldInfo* pInfo) : XSFDescriptor(pInfo), m_default(DefaultFrom(pInfo->sDefault))
+    {
+        if constexpr (kString) {
+            m_rawKind = kRawString;
+        } else if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool> &&
+                             std::is_base_of_v<XBase::NumberTypeInfo<T>, TypeInfoClass>) {
+            m_rawKind = kRawNumber;  // Read stores the bytes of one ReadXxxs call unchanged
+            m_uRawSize = sizeof(T);
+        }
+    }
 
     void CopyValue(XContainer* pDestination, XContainer* pSource, const XFieldDescriptor* pSourceField) const override
     {

@@ -2,8 +2,11 @@
 // through references and arrays, and references that the field's sub-type refuses.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ObjectFileLoading.h"
 #include "TestContainers.h"
+#include "XBinaryObjectIn.h"
 #include "TestEngine.h"
 #include "XBinaryObjectOut.h"
 #include "XMemoryStream.h"
@@ -170,6 +173,53 @@ TEST_F(BinaryObjectContainerTest, ReferencesOfAnotherClassAreRefused)
         EXPECT_EQ(static_cast<bool>(read), !c.other);
         EXPECT_EQ(TestCtrOther::GetClassObject()->GetLiveCount(), 0u);
     }
+}
+
+// Many small objects, so that a stream's reads cut through containers and fields at every
+// point of the reader's cache: the values read through a stream and from a block in place
+// are the ones written, field for field.
+TEST_F(BinaryObjectContainerTest, ManyObjectsReadTheSameThroughAStreamAndInPlace)
+{
+    constexpr uint32_t kCount = 1500;
+    QimPtr<TestCtrDerived> root = QimNewContainer<TestCtrDerived>();
+    for (uint32_t i = 0; i < kCount; ++i) {
+        QimPtr<TestCtrBase> child = QimNewContainer<TestCtrBase>();
+        child->SetVisible(i % 3 != 0);
+        child->SetLevel(static_cast<uint8_t>(i % 251));
+        child->SetScore(static_cast<int32_t>(i * 7) - 3000);
+        child->SetWeight(static_cast<float>(i) * 0.25f);
+        child->SetName(i % 5 == 0 ? XString() : XString(("n" + std::to_string(i % 13)).c_str()));
+        child->SetPosition({static_cast<float>(i), 0, 1});
+        child->SetHandle(i + 1);  // transient: never stored
+        root->m_Children.Append(child);
+    }
+    std::string file = Write(root);
+    ASSERT_GT(file.size(), 3 * XBinaryObjectIn::kCacheSize);
+    QimPtr<IXSerializable> inPlace = Read(file);
+    QimPtr<XMemoryStream> stream = XMemoryStream::CreateCopy(file.data(), static_cast<uint32_t>(file.size()));
+    QimPtr<IXObjectInputStream> reader = CreateBinaryObjectIn();
+    ASSERT_EQ(reader->SetStream(stream), S_OK);
+    QimPtr<IXSerializable> streamed;
+    ASSERT_EQ(reader->ReadObject(streamed.Receive(), nullptr), S_OK);
+    for (IXSerializable* read : {inPlace.get(), streamed.get()}) {
+        ASSERT_TRUE(read);
+        auto* readRoot = static_cast<TestCtrDerived*>(read);
+        ASSERT_EQ(readRoot->m_Children.GetCount(), kCount);
+        for (uint32_t i = 0; i < kCount; ++i) {
+            SCOPED_TRACE(i);
+            TestCtrBase* child = readRoot->m_Children[i];
+            ASSERT_EQ(child->GetClass(), TestCtrBase::GetClassObject());
+            EXPECT_EQ(child->GetVisible(), i % 3 != 0);
+            EXPECT_EQ(child->GetLevel(), i % 251);
+            EXPECT_EQ(child->GetScore(), static_cast<int32_t>(i * 7) - 3000);
+            EXPECT_EQ(child->GetWeight(), static_cast<float>(i) * 0.25f);
+            EXPECT_STREQ(child->GetName().c_str(), i % 5 == 0 ? "" : ("n" + std::to_string(i % 13)).c_str());
+            EXPECT_EQ(child->GetPosition().x, static_cast<float>(i));
+            EXPECT_EQ(child->GetPosition().z, 1.0f);
+            EXPECT_EQ(child->GetHandle(), 0u);
+        }
+    }
+    EXPECT_EQ(Write(streamed), file);
 }
 
 }  // namespace
