@@ -302,8 +302,9 @@ void XXmlObjectIn::StartElement(const char* pName, const char** ppAttributes)
         if (!m_bFirstPass) {
             auto index = static_cast<uint32_t>(m_fields.Size());
             FieldRecord& field = m_fields.Add();
-            // A kept record that had this name already knows its entry in the map.
-            if (!field.pQueue || field.name != pName) {
+            // A kept record that had this name already knows its entry in the map. (Names are
+            // C strings from the parser, so they compare as such, in one pass.)
+            if (!field.pQueue || std::strcmp(field.name.c_str(), pName) != 0) {
                 field.name.assign(pName);
                 field.pQueue = &m_fieldsByName[field.name];
             }
@@ -476,7 +477,7 @@ XXmlObjectIn::FieldRecord* XXmlObjectIn::FirstField(const char* pName)
     if (m_uNextField < m_fields.Size()) {
         FieldRecord& next = m_fields[m_uNextField];
         const NameQueue& order = *next.pQueue;
-        if (order.GetCount() && order.items[order.head] == m_uNextField && next.name == pName) return &next;
+        if (order.GetCount() && order.items[order.head] == m_uNextField && std::strcmp(next.name.c_str(), pName) == 0) return &next;
     }
     auto it = m_fieldsByName.find(std::string_view(pName));
     if (it == m_fieldsByName.end() || it->second.GetCount() == 0) return nullptr;
@@ -502,7 +503,7 @@ const std::string* XXmlObjectIn::FindValue(const char* pName)
     if (m_bReleasing || !pName) return nullptr;
     auto take = [&](ReusedList<Attribute>& list) -> const std::string* {
         for (Attribute& a : list) {
-            if (!a.consumed && a.name == pName) {
+            if (!a.consumed && std::strcmp(a.name.c_str(), pName) == 0) {
                 a.consumed = true;
                 return &a.value;
             }
