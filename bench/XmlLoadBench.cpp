@@ -1,8 +1,12 @@
 // Reading an XML object file of 20,000 small containers from memory, beside expat parsing the
-// same document twice with empty handlers (the reader parses each document twice).
+// same document twice with empty handlers (the reader parses each document twice): in one
+// call each, and in the 16,384-byte pieces of the parser's own buffer that the reader must
+// feed it (expat then also keeps its line and column up to date after every piece).
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "BenchRatios.h"
@@ -151,6 +155,29 @@ void ExpatParseReference(benchmark::State& state)
 }
 BENCHMARK(ExpatParseReference)->Unit(benchmark::kMillisecond);
 
+void ExpatPiecesReference(benchmark::State& state)
+{
+    Document& d = TheDocument();
+    for (auto _ : state) {
+        for (int pass = 0; pass < 2; ++pass) {
+            XML_Parser parser = XML_ParserCreate(nullptr);
+            XML_SetElementHandler(parser, &OnStart, &OnEnd);
+            XML_SetCharacterDataHandler(parser, &OnText);
+            for (size_t at = 0;;) {
+                size_t n = std::min<size_t>(XXmlObjectIn::kParseBufferSize, d.text.size() - at);
+                void* buffer = XML_GetBuffer(parser, static_cast<int>(XXmlObjectIn::kParseBufferSize));
+                std::memcpy(buffer, d.text.data() + at, n);
+                at += n;
+                if (XML_ParseBuffer(parser, static_cast<int>(n), n == 0) != XML_STATUS_OK) state.SkipWithError("parse failed");
+                if (n == 0) break;
+            }
+            XML_ParserFree(parser);
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(d.text.size()));
+}
+BENCHMARK(ExpatPiecesReference)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -158,5 +185,6 @@ int main(int argc, char** argv)
     return RunBenchmarksWithRatios(argc, argv,
                                    {
         {"XmlLoad", "ExpatParseReference"},
+        {"XmlLoad", "ExpatPiecesReference"},
                                    });
 }

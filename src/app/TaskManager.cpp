@@ -22,8 +22,8 @@ constexpr uint32_t kNever = 0xFFFFFFFFu;  // due time of an entry that waits for
 // time + delay; past the end of the clock it becomes kNever, where the entry waits for SetTime.
 uint32_t DueAfter(uint32_t time, uint32_t delay)
 {
-    uint64_t due = uint64_t{time} + delay;
-    return due >= kNever ? kNever : static_cast<uint32_t>(due);
+    uint32_t due = time + delay;
+    return due < time ? kNever : due;  // wrapped round: past the end (kNever itself stays)
 }
 
 uint32_t NextHandle(uint32_t handle) { return (handle + kMaxTaskSlots) & 0x7FFFFFFFu; }
@@ -52,17 +52,17 @@ uint32_t PhaseFor(BaseTask* pTask, uint32_t service, uint32_t logic, uint32_t en
 
 void* AllocMessage(uint32_t bytes) { return g_pMessageRing ? g_pMessageRing->Alloc(bytes) : nullptr; }
 
-void TimedQueue::PopFront()
+void TimedQueue::MakeRoom()
 {
-    if (++m_uHead * 2 >= m_entries.size()) {
-        m_entries.erase(m_entries.begin(), m_entries.begin() + static_cast<ptrdiff_t>(m_uHead));
-        m_uHead = 0;
-    }
+    if (m_uHead == 0 || m_uHead * 2 < m_entries.size()) return;
+    m_entries.erase(m_entries.begin(), m_entries.begin() + static_cast<ptrdiff_t>(m_uHead));
+    m_uHead = 0;
 }
 
 template <class Before>
 void TimedQueue::Insert(const Entry& entry, Before goesBefore)
 {
+    if (m_entries.size() == m_entries.capacity()) MakeRoom();
     size_t lo = m_uHead, hi = m_entries.size();
     while (lo < hi) {
         size_t mid = lo + (hi - lo) / 2;
@@ -388,7 +388,7 @@ void TaskManager::TimedPass(uint32_t& time)
         do {
             TimedQueue::Entry entry = queue.Front();
             queue.PopFront();
-            BaseTask* task = GetTask(entry.uHandle);
+            BaseTask* task = QueuedTask(entry.uHandle);
             if (!task) continue;
             uint32_t due = entry.uDue;
             t.uTaskTime = m_uTimedTime = due;
@@ -396,7 +396,7 @@ void TaskManager::TimedPass(uint32_t& time)
             if (m_uMode == 1) {
                 uint32_t r = task->TimedUpdate(due);
                 othersChanged = m_uQueueEdits != edits;
-                if (r != 0 && r != kTaskStop) InsertTimed(best, entry.uHandle, DueAfter(due, r));
+                if (r != 0 && r != kTaskStop) InsertTimed(queue, entry.uHandle, DueAfter(due, r));
             } else {
                 uint32_t r = task->Update(due);
                 othersChanged = m_uQueueEdits != edits;
@@ -404,7 +404,7 @@ void TaskManager::TimedPass(uint32_t& time)
                 if (r == kTaskEveryFrame)
                     t.pools[best].frame.push_back(entry.uHandle);
                 else if (r != kTaskStop)
-                    InsertTimed(best, entry.uHandle, DueAfter(due, r));
+                    InsertTimed(queue, entry.uHandle, DueAfter(due, r));
             }
         } while (!othersChanged && !m_bPaused && !queue.Empty() && queue.Front().uDue <= last);
     }
@@ -417,7 +417,7 @@ void TaskManager::FramePass(uint32_t pool, uint32_t time)
     SetPhase(kPhaseFrame);
     for (size_t i = 0; i < list.size();) {
         uint32_t handle = list[i];
-        BaseTask* task = GetTask(handle);
+        BaseTask* task = QueuedTask(handle);
         uint32_t r = kTaskStop;
         if (task) r = m_uMode == 1 ? task->FrameUpdate(time) : task->Update(time);
         if (r == kTaskEveryFrame) {

@@ -48,7 +48,9 @@ struct TaskLimits {
 };
 
 // A timed queue: entries sorted by due time, taken from the front. Taken entries stay in the
-// vector until they make up half of it, so taking is constant time.
+// vector until it is full and they make up half of it; then they make room instead of the
+// vector growing. Taking is a step of the head, and the vector stays within four times the
+// most entries ever waiting.
 class TimedQueue {
 public:
     struct Entry {
@@ -58,8 +60,12 @@ public:
     bool Empty() const { return m_uHead == m_entries.size(); }
     const Entry& Front() const { return m_entries[m_uHead]; }
     const Entry& Back() const { return m_entries.back(); }
-    void PopFront();
-    void PushBack(const Entry& entry) { m_entries.push_back(entry); }
+    void PopFront() { ++m_uHead; }
+    void PushBack(const Entry& entry)
+    {
+        if (m_entries.size() == m_entries.capacity()) MakeRoom();
+        m_entries.push_back(entry);
+    }
     // Inserts before the first entry e for which goesBefore(entry, e) holds, searched by halving.
     template <class Before>
     void Insert(const Entry& entry, Before goesBefore);
@@ -67,6 +73,8 @@ public:
     void Clear() { TakeAll(); }
 
 private:
+    void MakeRoom();
+
     std::vector<Entry> m_entries;
     size_t m_uHead = 0;
 };
@@ -163,10 +171,20 @@ private:
     };
 
     TaskSlot* SlotOf(uint32_t handle) const;
-    void InsertTimed(uint32_t pool, uint32_t handle, uint32_t due)
+    // The task of a handle taken from a timed queue or a per-frame list, or null when it has
+    // died. Those hold only handles the manager gave out, inside the table, and a free slot holds
+    // the handle its next task will get, which nobody holds yet: the handle alone tells.
+    BaseTask* QueuedTask(uint32_t handle) const
+    {
+        uint32_t index = handle & kTaskSlotMask;
+        if (index >= m_Table.uSlotCount) return nullptr;
+        const TaskSlot& slot = m_Table.pSlots[index];
+        return slot.uHandle == handle ? slot.pTask.get() : nullptr;
+    }
+    void InsertTimed(uint32_t pool, uint32_t handle, uint32_t due) { InsertTimed(m_Table.pools[pool].timed, handle, due); }
+    void InsertTimed(TimedQueue& queue, uint32_t handle, uint32_t due)
     {
         ++m_uQueueEdits;
-        TimedQueue& queue = m_Table.pools[pool].timed;
         // A task rescheduled after everything queued (the usual case) goes to the end at once;
         // equal due times keep their order of arrival in mode 1 only.
         if (queue.Empty() || due > queue.Back().uDue || (m_uMode == 1 && due == queue.Back().uDue))

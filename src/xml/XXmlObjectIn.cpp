@@ -219,14 +219,19 @@ void XXmlObjectIn::RunPostLoadCallbacks()
 
 void XXmlObjectIn::ForgetFields()
 {
-    m_fields.clear();
-    m_attributes.clear();
-    // The next object mostly has the same field names: their entries are kept (emptied) so that
-    // the map is not rebuilt per object, unless a document with many names would make the
-    // emptying itself the cost.
+    // The next object mostly has the same fields: the records keep their room and their name's
+    // entry, and the map keeps its (emptied) entries, so that nothing is rebuilt per object;
+    // unless a document with many fields or names would make the keeping itself the cost.
     constexpr size_t kKeptNames = 256;
+    constexpr size_t kKeptRecords = 256;
+    m_fields.Clear();
+    m_attributes.Clear();
+    m_uNextField = 0;
+    if (m_fields.items.size() > kKeptRecords) m_fields.items.resize(kKeptRecords);
+    if (m_attributes.items.size() > kKeptRecords) m_attributes.items.resize(kKeptRecords);
     if (m_fieldsByName.size() > kKeptNames) {
         m_fieldsByName.clear();
+        for (FieldRecord& kept : m_fields.items) kept.pQueue = nullptr;
         return;
     }
     for (auto& entry : m_fieldsByName) {
@@ -295,10 +300,19 @@ void XXmlObjectIn::StartElement(const char* pName, const char** ppAttributes)
         break;
     case kStateInObject:
         if (!m_bFirstPass) {
-            FieldRecord field{pName, {}, {}, false, false, false};
-            for (const char** a = ppAttributes; a[0]; a += 2) field.attributes.push_back(Attribute{a[0], a[1], false});
-            m_fieldsByName[field.name].items.push_back(static_cast<uint32_t>(m_fields.size()));
-            m_fields.push_back(std::move(field));
+            auto index = static_cast<uint32_t>(m_fields.Size());
+            FieldRecord& field = m_fields.Add();
+            // A kept record that had this name already knows its entry in the map. (Names are
+            // C strings from the parser, so they compare as such, in one pass.)
+            if (!field.pQueue || std::strcmp(field.name.c_str(), pName) != 0) {
+                field.name.assign(pName);
+                field.pQueue = &m_fieldsByName[field.name];
+            }
+            field.text.clear();
+            field.attributes.Clear();
+            field.block = field.decoded = field.consumed = false;
+            for (const char** a = ppAttributes; a[0]; a += 2) AddAttribute(field.attributes, a[0], a[1]);
+            field.pQueue->items.push_back(index);
         }
         m_uState = kStateInField;
         break;
@@ -346,7 +360,7 @@ void XXmlObjectIn::EndElement(const char* pName)
 void XXmlObjectIn::StartObject(const char* pName, const char** ppAttributes)
 {
     ForgetFields();
-    for (const char** a = ppAttributes; a[0]; a += 2) m_attributes.push_back(Attribute{a[0], a[1], false});
+    for (const char** a = ppAttributes; a[0]; a += 2) AddAttribute(m_attributes, a[0], a[1]);
     m_className = pName;
     m_uState = kStateInObject;
     m_pCurrentObject = nullptr;
@@ -368,7 +382,7 @@ void XXmlObjectIn::StartObject(const char* pName, const char** ppAttributes)
         return;
     }
     const char* id = FindAttribute(ppAttributes, "id");
-    auto it = m_ids.find(id ? id : "");
+    auto it = m_ids.find(std::string_view(id ? id : ""));
     if (it != m_ids.end() && it->second < m_objects.size()) {
         m_pCurrentObject = m_objects[it->second];
         m_uCurrentIndex = it->second;
@@ -409,8 +423,8 @@ void XXmlObjectIn::EndObject()
 void XXmlObjectIn::OnCharacters(void* pUser, const char* pText, int length)
 {
     auto* self = static_cast<XXmlObjectIn*>(pUser);
-    if (self->m_bFirstPass || self->m_uState != kStateInField || self->m_fields.empty()) return;
-    FieldRecord& field = self->m_fields.back();
+    if (self->m_bFirstPass || self->m_uState != kStateInField || self->m_fields.Empty()) return;
+    FieldRecord& field = self->m_fields.Back();
     if (field.decoded) return;
     if (!self->m_bInCdata) {
         field.text.append(pText, static_cast<size_t>(length));
@@ -425,8 +439,8 @@ void XXmlObjectIn::OnCdataStart(void* pUser)
 {
     auto* self = static_cast<XXmlObjectIn*>(pUser);
     self->m_bInCdata = 1;
-    if (self->m_bFirstPass || self->m_uState != kStateInField || self->m_fields.empty()) return;
-    FieldRecord& field = self->m_fields.back();
+    if (self->m_bFirstPass || self->m_uState != kStateInField || self->m_fields.Empty()) return;
+    FieldRecord& field = self->m_fields.Back();
     if (std::all_of(field.text.begin(), field.text.end(), IsSpace)) field.text.clear();
     field.block = true;
 }
@@ -435,8 +449,8 @@ void XXmlObjectIn::OnCdataEnd(void* pUser)
 {
     auto* self = static_cast<XXmlObjectIn*>(pUser);
     self->m_bInCdata = 0;
-    if (self->m_bFirstPass || self->m_uState != kStateInField || self->m_fields.empty()) return;
-    FieldRecord& field = self->m_fields.back();
+    if (self->m_bFirstPass || self->m_uState != kStateInField || self->m_fields.Empty()) return;
+    FieldRecord& field = self->m_fields.Back();
     if (field.decoded) return self->Fail("field " + field.name + " holds two byte blocks");
     XDynArray<uint8_t> bytes;
     const auto* text = reinterpret_cast<const uint8_t*>(field.text.data());
@@ -448,10 +462,24 @@ void XXmlObjectIn::OnCdataEnd(void* pUser)
 
 // Field lookup
 
+void XXmlObjectIn::AddAttribute(ReusedList<Attribute>& list, const char* pName, const char* pValue)
+{
+    Attribute& attribute = list.Add();
+    attribute.name.assign(pName);
+    attribute.value.assign(pValue);
+    attribute.consumed = false;
+}
+
 XXmlObjectIn::FieldRecord* XXmlObjectIn::FirstField(const char* pName)
 {
     if (!pName) return nullptr;
-    auto it = m_fieldsByName.find(pName);
+    // The record after the last one consumed, when it is the first of its name still unread.
+    if (m_uNextField < m_fields.Size()) {
+        FieldRecord& next = m_fields[m_uNextField];
+        const NameQueue& order = *next.pQueue;
+        if (order.GetCount() && order.items[order.head] == m_uNextField && std::strcmp(next.name.c_str(), pName) == 0) return &next;
+    }
+    auto it = m_fieldsByName.find(std::string_view(pName));
     if (it == m_fieldsByName.end() || it->second.GetCount() == 0) return nullptr;
     return &m_fields[it->second.items[it->second.head]];
 }
@@ -459,8 +487,9 @@ XXmlObjectIn::FieldRecord* XXmlObjectIn::FirstField(const char* pName)
 void XXmlObjectIn::ConsumeField(FieldRecord* pField)
 {
     pField->consumed = true;
-    NameQueue& order = m_fieldsByName[pField->name];
-    auto index = static_cast<uint32_t>(pField - m_fields.data());
+    NameQueue& order = *pField->pQueue;
+    auto index = static_cast<uint32_t>(pField - m_fields.begin());
+    m_uNextField = index + 1;
     if (order.GetCount() && order.items[order.head] == index) {
         ++order.head;
         return;
@@ -472,9 +501,9 @@ void XXmlObjectIn::ConsumeField(FieldRecord* pField)
 const std::string* XXmlObjectIn::FindValue(const char* pName)
 {
     if (m_bReleasing || !pName) return nullptr;
-    auto take = [&](std::vector<Attribute>& list) -> const std::string* {
+    auto take = [&](ReusedList<Attribute>& list) -> const std::string* {
         for (Attribute& a : list) {
-            if (!a.consumed && a.name == pName) {
+            if (!a.consumed && std::strcmp(a.name.c_str(), pName) == 0) {
                 a.consumed = true;
                 return &a.value;
             }
@@ -631,7 +660,7 @@ HRESULT XXmlObjectIn::ReadCount(uint32_t* pCount, const char* pName)
         if (*pCount == 0) ConsumeField(field);  // an empty block is read by its count alone
         return S_OK;
     }
-    *pCount = static_cast<uint32_t>(m_fieldsByName[field->name].GetCount());
+    *pCount = static_cast<uint32_t>(field->pQueue->GetCount());
     return S_OK;
 }
 

@@ -17,6 +17,7 @@
 // pointer as it was. A reader serves one document.
 #pragma once
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -113,19 +114,54 @@ public:
     const std::string& GetErrorText() const { return m_error; }
 
 private:
+    // The records of one object, kept (with their strings' room) for the next object, which
+    // mostly has the same fields: Clear forgets them without freeing anything.
+    template <class T>
+    struct ReusedList {
+        std::vector<T> items;
+        size_t count = 0;
+        T& Add()
+        {
+            if (count == items.size()) items.emplace_back();
+            return items[count++];
+        }
+        void Clear() { count = 0; }
+        bool Empty() const { return count == 0; }
+        size_t Size() const { return count; }
+        T& Back() { return items[count - 1]; }
+        T* begin() { return items.data(); }
+        T* end() { return items.data() + count; }
+        const T* begin() const { return items.data(); }
+        const T* end() const { return items.data() + count; }
+        T& operator[](size_t i) { return items[i]; }
+    };
     struct Attribute {
         std::string name;
         std::string value;
-        bool consumed;
+        bool consumed = false;
+    };
+    // The unconsumed records of one name, in document order: items from head on.
+    struct NameQueue {
+        std::vector<uint32_t> items;
+        size_t head = 0;
+        size_t GetCount() const { return items.size() - head; }
     };
     struct FieldRecord {
         std::string name;
         std::string text;
-        std::vector<Attribute> attributes;
-        bool block;      // its text is a byte block (CDATA)
-        bool decoded;    // the block's bytes replaced its text
-        bool consumed;
+        ReusedList<Attribute> attributes;
+        NameQueue* pQueue = nullptr;  // the queue of its name
+        bool block = false;      // its text is a byte block (CDATA)
+        bool decoded = false;    // the block's bytes replaced its text
+        bool consumed = false;
     };
+    // Finds names given as text without making a string of them.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    template <class V>
+    using NameMap = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
     struct PostLoadEntry {
         void* pContext;
         QimPostLoadCallback pfnCallback;
@@ -159,6 +195,7 @@ private:
 
     // The text of the value named pName (consumed), or null when it is missing.
     const std::string* FindValue(const char* pName);
+    static void AddAttribute(ReusedList<Attribute>& list, const char* pName, const char* pValue);
     // The first unconsumed field record with the name, or null.
     FieldRecord* FirstField(const char* pName);
     void ConsumeField(FieldRecord* pField);
@@ -175,17 +212,14 @@ private:
     QimPtr<IXSerializable> m_pCurrentObject;
     uint32_t m_uCurrentIndex = 0;  // its index in the object array
     std::string m_className;
-    std::vector<FieldRecord> m_fields;
-    // The unconsumed records of one name, in document order: items from head on.
-    struct NameQueue {
-        std::vector<uint32_t> items;
-        size_t head = 0;
-        size_t GetCount() const { return items.size() - head; }
-    };
-    std::unordered_map<std::string, NameQueue> m_fieldsByName;
-    std::vector<Attribute> m_attributes;
+    ReusedList<FieldRecord> m_fields;
+    NameMap<NameQueue> m_fieldsByName;
+    // The record after the one consumed last: objects read their fields mostly in document
+    // order, so this is where the next lookup looks first.
+    size_t m_uNextField = 0;
+    ReusedList<Attribute> m_attributes;
     FieldRecord* m_pValueElement = nullptr;
-    std::unordered_map<std::string, uint32_t> m_ids;
+    NameMap<uint32_t> m_ids;
     std::vector<IXSerializable*> m_objects;  // element 0 null; each other one counted
     uint32_t m_uState = kStateIdle;
     uint8_t m_bFirstPass = 0;

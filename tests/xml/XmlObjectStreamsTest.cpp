@@ -244,6 +244,53 @@ TEST_F(XmlObjectStreamsTest, ManyFieldNamesStayWithTheirObject)
     EXPECT_EQ(std::count(hook.unknown.begin(), hook.unknown.end(), "U0_99"), 2);  // objects 0 and 3
 }
 
+// Objects after one another with the same field names at the same places, fewer of them,
+// fewer attributes, an empty text, a text where a byte block was, and another order: each reads
+// only what its own element holds.
+TEST_F(XmlObjectStreamsTest, EachObjectReadsOnlyItsOwnElements)
+{
+    const char text[] = "<qimArchive><qimObjects>"
+                        "<XmlTestNode id='a' Count='3'><Name>first</Name><Position x='1' y='2' z='3'/>"
+                        "<Values>1</Values><Values>2</Values><Data><![CDATA[BQAAAA==Zm9vYmE=]]></Data>"
+                        "<Link href='b'/></XmlTestNode>"
+                        "<XmlTestNode id='b'><Name></Name><Position x='9'/><Values>7</Values>"
+                        "<Data>zz</Data><Link href='c'/></XmlTestNode>"
+                        "<XmlTestNode id='c'><Values>4</Values><Position y='5'/><Name>third</Name>"
+                        "<Link href='Null'/></XmlTestNode>"
+                        "</qimObjects></qimArchive>";
+    HookLog hook;
+    QimPtr<IXSerializable> root;
+    ASSERT_EQ(Read(text, root.Receive(), &hook), S_OK);
+    auto* a = static_cast<XmlTestNode*>(root.get());
+    XmlTestNode* b = a->GetLink();
+    ASSERT_TRUE(b);
+    XmlTestNode* c = b->GetLink();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->GetLink(), nullptr);
+
+    EXPECT_STREQ(a->GetName().c_str(), "first");
+    EXPECT_EQ(a->GetCount(), 3);
+    EXPECT_EQ(a->GetPosition().y, 2.0f);
+    EXPECT_EQ(Values(a), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(Data(a), "fooba");
+
+    EXPECT_STREQ(b->GetName().c_str(), "");
+    EXPECT_EQ(b->GetCount(), 0);
+    EXPECT_EQ(b->GetPosition().x, 9.0f);
+    EXPECT_EQ(b->GetPosition().y, 0.0f);
+    EXPECT_EQ(b->GetPosition().z, 0.0f);
+    EXPECT_EQ(Values(b), (std::vector<int32_t>{7}));
+    EXPECT_EQ(Data(b), "z");  // one element of plain text: its first byte
+
+    EXPECT_STREQ(c->GetName().c_str(), "third");
+    EXPECT_EQ(c->GetPosition().x, 0.0f);
+    EXPECT_EQ(c->GetPosition().y, 5.0f);
+    EXPECT_EQ(Values(c), (std::vector<int32_t>{4}));
+    EXPECT_EQ(Data(c), "");
+    EXPECT_EQ(std::count(hook.unknown.begin(), hook.unknown.end(), "id"), 3);
+    EXPECT_EQ(std::count(hook.missing.begin(), hook.missing.end(), "Count"), 2);
+}
+
 TEST_F(XmlObjectStreamsTest, DocumentWithoutObjectsLeavesThePointer)
 {
     QimPtr<XmlTestNode> keep = NewNode();

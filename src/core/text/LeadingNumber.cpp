@@ -3,7 +3,9 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <charconv>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -38,10 +40,26 @@ LeadingInteger ParseLeadingInteger(std::string_view text)
     return n;
 }
 
-// strtod needs a terminated text: the view is copied (numbers are short).
-float ParseLeadingFloat32(std::string_view text) { return strtof_l(std::string(text).c_str(), nullptr, CLocale()); }
+// Plain decimal numbers (what the writers write, and nearly everything people write) are read
+// by from_chars, which rounds them exactly as strtod does and is many times faster. The rest
+// goes to strtod: a '+', hexadecimal, infinity and NaN, a text that begins with no number, and
+// a value out of range (strtod's infinity or zero). strtod needs a terminated text: the view is
+// copied (numbers are short).
+template <class T>
+T ParseLeadingFloat(std::string_view text, T (*pfnStrto)(const char*, char**, locale_t))
+{
+    const char* first = text.data() + SkipSpace(text);
+    const char* last = text.data() + text.size();
+    const char* p = first < last && *first == '-' ? first + 1 : first;
+    bool plain = p < last && (IsDigit(*p) || *p == '.') && !(p + 1 < last && p[0] == '0' && (p[1] | 0x20) == 'x');
+    T value;
+    if (plain && std::from_chars(first, last, value, std::chars_format::general).ec == std::errc()) return value;
+    return pfnStrto(std::string(text).c_str(), nullptr, CLocale());
+}
 
-double ParseLeadingFloat64(std::string_view text) { return strtod_l(std::string(text).c_str(), nullptr, CLocale()); }
+float ParseLeadingFloat32(std::string_view text) { return ParseLeadingFloat<float>(text, &strtof_l); }
+
+double ParseLeadingFloat64(std::string_view text) { return ParseLeadingFloat<double>(text, &strtod_l); }
 
 bool BeginsWithNumber(std::string_view text)
 {
