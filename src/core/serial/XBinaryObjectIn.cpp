@@ -344,27 +344,70 @@ HRESULT XBinaryObjectIn::ReadContainer(XContainer* pObject)
     m_uBytesLeft -= taken;
     if (tag != expected) return Fail(E_FAIL);
     pObject->SetInternalFlags(static_cast<uint32_t>(pHead[sizeof tag]) << 24);
+    const FieldStep* pSteps = nullptr;
+    uint32_t stepCount = 0;
+    if (FindFieldSteps(pObject, &pSteps, &stepCount)) {
+        for (uint32_t i = 0; i < stepCount; ++i) {
+            HRESULT hr = ReadFieldStep(pSteps[i], pObject);
+            if (hr < 0) return hr;
+        }
+        return S_OK;
+    }
     for (XContainerClass* c = pObject->GetContainerClass(); !c->IsRoot(); c = c->GetContainerParent())
         for (uint32_t i = 0; i < c->GetFieldCount(); ++i) {
-            HRESULT hr = ReadContainerField(c->GetOwnField(i), pObject);
+            FieldStep step;
+            if (!MakeFieldStep(c->GetOwnField(i), pObject, &step)) continue;
+            HRESULT hr = ReadFieldStep(step, pObject);
             if (hr < 0) return hr;
         }
     return S_OK;
 }
 
-HRESULT XBinaryObjectIn::ReadContainerField(const XFieldDescriptor* pField, XContainer* pObject)
+bool XBinaryObjectIn::FindFieldSteps(XContainer* pObject, const FieldStep** ppSteps, uint32_t* pCount)
 {
-    if (pField->GetFlags() & kFieldFlagTransient) return S_FALSE;
-    switch (pField->GetReadAction(XBinaryObjectIn::GetVersion(pField->GetVersionClass(pObject)))) {
-    case XFieldDescriptor::kReadSkip: return S_FALSE;
-    case XFieldDescriptor::kReadDiscard: return pField->Read(this, nullptr);
-    case XFieldDescriptor::kReadValue: break;
+    XContainerClass* pClass = pObject->GetContainerClass();
+    uint32_t index = pClass->GetIndex();
+    if (m_classSteps.GetCount() == 0 && !m_classSteps.Resize(kMaxContainerClasses, ClassSteps{}))
+        return false;
+    ClassSteps& slot = m_classSteps[index];
+    if (slot.pClass != pClass) {
+        if (slot.pClass) return false;  // two classes on one index: neither keeps steps
+        uint32_t first = m_fieldSteps.GetCount();
+        for (XContainerClass* c = pClass; !c->IsRoot(); c = c->GetContainerParent())
+            for (uint32_t i = 0; i < c->GetFieldCount(); ++i) {
+                FieldStep step;
+                if (MakeFieldStep(c->GetOwnField(i), pObject, &step) && !m_fieldSteps.PushBack(step)) {
+                    m_fieldSteps.Resize(first, FieldStep{});
+                    return false;
+                }
+            }
+        slot = ClassSteps{pClass, first, m_fieldSteps.GetCount() - first};
     }
-    uint8_t* pMember = reinterpret_cast<uint8_t*>(pObject) + pField->GetOffset();
-    switch (pField->GetRawKind()) {
+    *ppSteps = m_fieldSteps.begin() + slot.uFirst;
+    *pCount = slot.uCount;
+    return true;
+}
+
+bool XBinaryObjectIn::MakeFieldStep(const XFieldDescriptor* pField, XContainer* pObject, FieldStep* pStep)
+{
+    if (pField->GetFlags() & kFieldFlagTransient) return false;
+    XFieldDescriptor::ReadAction action =
+        pField->GetReadAction(XBinaryObjectIn::GetVersion(pField->GetVersionClass(pObject)));
+    if (action == XFieldDescriptor::kReadSkip) return false;
+    bool discard = action == XFieldDescriptor::kReadDiscard;
+    *pStep = FieldStep{pField, pField->GetOffset(),
+                       static_cast<uint8_t>(discard ? XFieldDescriptor::kRawNone : pField->GetRawKind()),
+                       pField->GetRawSize(), discard};
+    return true;
+}
+
+HRESULT XBinaryObjectIn::ReadFieldStep(const FieldStep& step, XContainer* pObject)
+{
+    uint8_t* pMember = reinterpret_cast<uint8_t*>(pObject) + step.uOffset;
+    switch (step.uRawKind) {
     case XFieldDescriptor::kRawNumber: {
         // Only from the bytes at hand: a read that fails must leave the member as it was.
-        uint32_t n = pField->GetRawSize();
+        uint32_t n = step.uRawSize;
         if (n - 1 < m_uCacheEnd - m_uCachePos && IsReading()) {
             const uint8_t* pBytes = m_pWindow + m_uCachePos;
             switch (n) {  // copies of a known size, not a library call
@@ -381,10 +424,10 @@ HRESULT XBinaryObjectIn::ReadContainerField(const XFieldDescriptor* pField, XCon
     }
     case XFieldDescriptor::kRawString:
         // Assigns only once the index has been read and checked.
-        return XBinaryObjectIn::ReadString(*reinterpret_cast<XString*>(pMember), pField->GetName());
-    case XFieldDescriptor::kRawNone: break;
+        return XBinaryObjectIn::ReadString(*reinterpret_cast<XString*>(pMember), step.pField->GetName());
+    default: break;
     }
-    return pField->Read(this, pObject);
+    return step.pField->Read(this, step.bDiscard ? nullptr : pObject);
 }
 
 HRESULT XBinaryObjectIn::SetInputHook(IXObjectInputHook* pHook)
@@ -535,6 +578,8 @@ HRESULT XBinaryObjectIn::CreateObjects()
     m_ppObjects[0] = nullptr;
     m_uNextIndex = 1;
     m_pVersionClass = nullptr;  // the type table is final now
+    m_classSteps.Clear();
+    m_fieldSteps.Clear();
     Qimmo* pRoot = Qimmo::GetInstance();
     for (const XBinaryFormat::TypeRecord& record : m_typeRecords) {
         if (record.uInstanceCount == 0) continue;
@@ -543,17 +588,32 @@ HRESULT XBinaryObjectIn::CreateObjects()
         // it is made.
         QimClass* pClass = pRoot->FindClass(record.classId);
         if (!pClass || !pClass->IsFileClass()) return Fail(E_FAIL);
+        // Objects of one dynamic type (the same table of virtual functions at their identity)
+        // hold their serialisable part at the same distance from it and report the same class:
+        // the first object's answers serve the others without a search of the interface map.
+        const void* pKnownTable = nullptr;
+        ptrdiff_t partOffset = 0;
         for (uint32_t i = 0; i < record.uInstanceCount; ++i) {
             IUnknown* pNew = pClass->CreateInstance();
             if (!pNew) return Fail(E_FAIL);
+            const void* pTable = nullptr;
+            std::memcpy(&pTable, static_cast<const void*>(pNew), sizeof pTable);
             IXSerializable* pObject = nullptr;
-            if (QIM_FAILED(pNew->QueryInterface(IID_IXSerializable, reinterpret_cast<void**>(&pObject)))) {
+            if (pKnownTable && pTable == pKnownTable) {
+                pObject = reinterpret_cast<IXSerializable*>(reinterpret_cast<char*>(pNew) + partOffset);
+                pObject->AddRef();
+            } else if (QIM_FAILED(pNew->QueryInterface(IID_IXSerializable, reinterpret_cast<void**>(&pObject)))) {
                 pNew->AddRef();
                 pNew->Release();
                 return Fail(E_FAIL);
+            } else {
+                m_ppObjects[m_uNextIndex++] = pObject;  // the reference QueryInterface added
+                if (pObject->GetClass() != pClass) return Fail(E_FAIL);
+                pKnownTable = pTable;
+                partOffset = reinterpret_cast<char*>(pObject) - reinterpret_cast<char*>(pNew);
+                continue;
             }
-            m_ppObjects[m_uNextIndex++] = pObject;  // the reference QueryInterface added
-            if (pObject->GetClass() != pClass) return Fail(E_FAIL);
+            m_ppObjects[m_uNextIndex++] = pObject;
         }
     }
     return S_OK;

@@ -23,6 +23,7 @@
 QIM_DECLARE_GUID(CLSID_XBinaryObjectIn);
 
 class XFieldDescriptor;
+class XContainerClass;
 
 class XBinaryObjectIn : public QimObject<IXObjectInputStream, QIM::OnHeap> {
     QIM_DECLARE_CLASS(XBinaryObjectIn)
@@ -188,8 +189,21 @@ private:
     HRESULT ReadRawChecked(void* pBuffer, uint32_t n);
     HRESULT ReadVarUintChecked(uint32_t* pValue);
     HRESULT ReadGraph(IXSerializable** ppRoot);
-    // One field of a container as its descriptor's ReadField would read it from this reader.
-    HRESULT ReadContainerField(const XFieldDescriptor* pField, XContainer* pObject);
+    // What reading one field of a container takes, as its descriptor's ReadField would decide
+    // it for this file: fields the file does not hold have no step.
+    struct FieldStep {
+        const XFieldDescriptor* pField;
+        uint16_t uOffset;
+        uint8_t uRawKind;  // kRawNone also for fields read and dropped
+        uint8_t uRawSize;
+        bool bDiscard;
+    };
+    // Whether the field has a step in this file, and the step.
+    bool MakeFieldStep(const XFieldDescriptor* pField, XContainer* pObject, FieldStep* pStep);
+    HRESULT ReadFieldStep(const FieldStep& step, XContainer* pObject);
+    // The steps of every field of the object's class, most derived class first, made once per
+    // class and file; false when they cannot be kept (the caller then decides field by field).
+    bool FindFieldSteps(XContainer* pObject, const FieldStep** ppSteps, uint32_t* pCount);
     HRESULT CheckTables();
     HRESULT CreateObjects();
     HRESULT ReadReference(IXSerializable** ppObject);
@@ -226,5 +240,14 @@ private:
     // The last class GetVersion answered for: a file's objects ask once per field.
     const XBase::TypeInfo* m_pVersionClass = nullptr;
     uint32_t m_uVersion = 0;
+    // The field steps of this file's classes, by container-class index: where a class's steps
+    // start in m_fieldSteps and how many there are.
+    struct ClassSteps {
+        const XContainerClass* pClass;
+        uint32_t uFirst;
+        uint32_t uCount;
+    };
+    XDynArray<ClassSteps> m_classSteps;
+    XDynArray<FieldStep> m_fieldSteps;
     uint8_t m_abCache[kCacheSize];
 };
