@@ -425,9 +425,57 @@ HRESULT XBinaryObjectIn::ReadFieldStep(const FieldStep& step, XContainer* pObjec
     case XFieldDescriptor::kRawString:
         // Assigns only once the index has been read and checked.
         return XBinaryObjectIn::ReadString(*reinterpret_cast<XString*>(pMember), step.pField->GetName());
+    case XFieldDescriptor::kRawNumberArray: {
+        HRESULT hr = S_OK;
+        if (ReadNumberArray(static_cast<const XMFDescriptor*>(step.pField), step.uRawSize, pObject, &hr)) return hr;
+        break;
+    }
     default: break;
     }
     return step.pField->Read(this, step.bDiscard ? nullptr : pObject);
+}
+
+bool XBinaryObjectIn::ReadNumberArray(const XMFDescriptor* pField, uint32_t elementSize, XContainer* pObject,
+                                      HRESULT* pResult)
+{
+    if (!IsReading()) return false;
+    // The count as ReadVarUint's direct path decodes it, and every element, must be at hand;
+    // otherwise nothing is taken and the descriptor reads the field.
+    const uint8_t* p = m_pWindow + m_uCachePos;
+    uint32_t atHand = m_uCacheEnd - m_uCachePos;
+    uint32_t countBytes = 0;
+    uint32_t n = 0;
+    for (uint32_t i = 0; i < XBinaryFormat::kMaxVarUintBytes - 1 && i < atHand; ++i) {
+        n |= static_cast<uint32_t>(p[i] & 0x7F) << (7 * i);
+        if (!(p[i] & 0x80)) {
+            countBytes = i + 1;
+            break;
+        }
+    }
+    if (countBytes == 0) return false;
+    if (n == 0) {
+        m_uCachePos += countBytes;
+        m_uBytesLeft -= countBytes;
+        pField->Empty(pObject);
+        *pResult = S_OK;
+        return true;
+    }
+    // The bytes at hand are part of the bytes left, so a count whose elements are at hand
+    // passes ReadCount's limit and the descriptor's.
+    int32_t bytes = QimArrayBytes(n, elementSize);
+    if (bytes < 0 || static_cast<uint32_t>(bytes) > atHand - countBytes) return false;
+    m_uCachePos += countBytes;
+    m_uBytesLeft -= countBytes;
+    QimArray* pTarget = pField->BeginRead(pObject, n);
+    if (!pTarget) {
+        *pResult = E_FAIL;  // as the descriptor fails without memory: the count taken, not sticky
+        return true;
+    }
+    std::memcpy(pTarget->GetData(), m_pWindow + m_uCachePos, static_cast<uint32_t>(bytes));
+    m_uCachePos += static_cast<uint32_t>(bytes);
+    m_uBytesLeft -= static_cast<uint32_t>(bytes);
+    *pResult = pField->EndRead(pObject, pTarget, S_OK);
+    return true;
 }
 
 HRESULT XBinaryObjectIn::SetInputHook(IXObjectInputHook* pHook)

@@ -23,6 +23,7 @@
 QIM_DECLARE_GUID(CLSID_XBinaryObjectIn);
 
 class XFieldDescriptor;
+class XMFDescriptor;
 class XContainerClass;
 
 class XBinaryObjectIn : public QimObject<IXObjectInputStream, QIM::OnHeap> {
@@ -201,6 +202,9 @@ private:
     // Whether the field has a step in this file, and the step.
     bool MakeFieldStep(const XFieldDescriptor* pField, XContainer* pObject, FieldStep* pStep);
     HRESULT ReadFieldStep(const FieldStep& step, XContainer* pObject);
+    // An array of numbers whose count and elements are all at hand, as its descriptor's Read
+    // would read it; false (nothing taken) when they are not.
+    bool ReadNumberArray(const XMFDescriptor* pField, uint32_t elementSize, XContainer* pObject, HRESULT* pResult);
     // The steps of every field of the object's class, most derived class first, made once per
     // class and file; false when they cannot be kept (the caller then decides field by field).
     bool FindFieldSteps(XContainer* pObject, const FieldStep** ppSteps, uint32_t* pCount);

@@ -123,19 +123,23 @@ QIM_SINGLE_FIELD_KINDS(QIM_SF_KIND_INSTANCE)
 
 // Arrays
 
-XMFDescriptor::XMFDescriptor(const XFieldInfo* pInfo)
+XMFDescriptor::XMFDescriptor(const XFieldInfo* pInfo, bool numbers)
     : XFieldDescriptor(pInfo),
       m_uElementSize(GetType()->GetSize()),
       m_kind(QimArrayManager::KindOf(GetType())),
       m_bReferences(GetType() == &XCtr::g_ContainerTypeInfo)
 {
+    if (numbers && m_uElementSize > 0 && m_uElementSize <= 8) {
+        m_rawKind = kRawNumberArray;
+        m_uRawSize = static_cast<uint8_t>(m_uElementSize);
+    }
 }
 
-XFieldDescriptor* XMFDescriptor::Create(XContainerClass* pClass, const XFieldInfo* pInfo)
+XFieldDescriptor* XMFDescriptor::Create(XContainerClass* pClass, const XFieldInfo* pInfo, bool numbers)
 {
     void* memory = QimNew(sizeof(XMFDescriptor));
     if (!memory) return nullptr;
-    auto* d = new (memory) XMFDescriptor(pInfo);
+    auto* d = new (memory) XMFDescriptor(pInfo, numbers);
     if (pClass->AddDescriptor(d) < 0) {
         d->~XMFDescriptor();
         QimFree(d);
@@ -204,36 +208,19 @@ HRESULT XMFDescriptor::Read(IXObjectInputStream* pStream, XContainer* pObject) c
     HRESULT hr = pStream->ReadCount(&n, GetName());
     if (hr < 0) return hr;
     if (n == 0) {
-        // An empty stored array empties the field.
-        if (pObject && (*Slot(pObject))->GetCount() > 0) {
-            QimArray* empty = EmptyArray();
-            empty->AddRef();
-            std::swap(*Slot(pObject), empty);
-            empty->Release();
-        }
+        Empty(pObject);
         return S_OK;
     }
     // Every stored element takes at least one byte.
     if (n > pStream->GetBytesLeft() || QimArrayBytes(n, GetElementSize()) < 0) return E_FAIL;
-    QimArray* own = pObject ? *Slot(pObject) : nullptr;
-    QimArray* target = own;
-    // References are never read in place: reading one releases the element it replaces, so
-    // a refused object later in the array could not leave the field as it was.
-    bool references = m_bReferences;
-    if (own && !own->IsShared() && own->GetCount() == n && !references) {
-        own->BeginWrite();
-    } else {
-        QimArray* like = own ? own : EmptyArray();
-        target = like->Reallocate(n, GetElementSize(), false);
-        if (!target) return E_FAIL;
-        target->AddRef();
-    }
+    QimArray* target = BeginRead(pObject, n);
+    if (!target) return E_FAIL;
     void* elements = target->GetData();
     if (GetElementSize() == 1)
         hr = pStream->ReadBytes(elements, n, GetName());
     else
         hr = GetType()->ReadValues(pStream, elements, GetName(), n, ItemsContext());
-    if (hr >= 0 && references && m_pInfo->pfnRequiredClass) {
+    if (hr >= 0 && m_bReferences && m_pInfo->pfnRequiredClass) {
         // Objects of another class than the member's never stay in the field.
         auto** objects = static_cast<IXSerializable**>(elements);
         for (uint32_t i = 0; i < n; ++i) {
@@ -243,12 +230,44 @@ HRESULT XMFDescriptor::Read(IXObjectInputStream* pStream, XContainer* pObject) c
             hr = E_FAIL;
         }
     }
-    if (target == own) return hr;
+    return EndRead(pObject, target, hr);
+}
+
+void XMFDescriptor::Empty(XContainer* pObject) const
+{
+    // An empty stored array empties the field.
+    if (pObject && (*Slot(pObject))->GetCount() > 0) {
+        QimArray* empty = EmptyArray();
+        empty->AddRef();
+        std::swap(*Slot(pObject), empty);
+        empty->Release();
+    }
+}
+
+QimArray* XMFDescriptor::BeginRead(XContainer* pObject, uint32_t n) const
+{
+    QimArray* own = pObject ? *Slot(pObject) : nullptr;
+    // References are never read in place: reading one releases the element it replaces, so
+    // a refused object later in the array could not leave the field as it was.
+    if (own && !own->IsShared() && own->GetCount() == n && !m_bReferences) {
+        own->BeginWrite();
+        return own;
+    }
+    QimArray* like = own ? own : EmptyArray();
+    QimArray* target = like->Reallocate(n, GetElementSize(), false);
+    if (target) target->AddRef();
+    return target;
+}
+
+HRESULT XMFDescriptor::EndRead(XContainer* pObject, QimArray* pTarget, HRESULT hr) const
+{
+    QimArray* own = pObject ? *Slot(pObject) : nullptr;
+    if (pTarget == own) return hr;
     if (hr >= 0 && pObject) {
-        *Slot(pObject) = target;
+        *Slot(pObject) = pTarget;
         own->Release();
     } else {
-        target->Release();
+        pTarget->Release();
     }
     return hr;
 }

@@ -57,8 +57,9 @@ public:
     // The class whose stored version the field's reads ask for.
     const XBase::TypeInfo* GetVersionClass(XContainer* pObject) const;
     // Values a binary reader may store into the member straight from its bytes, as Read
-    // would: numbers of GetRawSize() bytes, and strings by their index.
-    enum RawKind : uint8_t { kRawNone, kRawNumber, kRawString };
+    // would: numbers of GetRawSize() bytes, strings by their index, and arrays of numbers
+    // (a count, then that many elements of GetRawSize() bytes each).
+    enum RawKind : uint8_t { kRawNone, kRawNumber, kRawString, kRawNumberArray };
     RawKind GetRawKind() const { return m_rawKind; }
     uint8_t GetRawSize() const { return m_uRawSize; }
     // The member count of a value type, else 1.
@@ -296,8 +297,9 @@ QIM_SINGLE_FIELD_KINDS(QIM_SF_KIND_ALIAS)
 // Array fields: the member is an XMFArray of the record's element type.
 class XMFDescriptor final : public XFieldDescriptor {
 public:
-    explicit XMFDescriptor(const XFieldInfo* pInfo);
-    static XFieldDescriptor* Create(XContainerClass* pClass, const XFieldInfo* pInfo);
+    // numbers: the element type reads its values as one array of numbers, byte for byte.
+    XMFDescriptor(const XFieldInfo* pInfo, bool numbers);
+    static XFieldDescriptor* Create(XContainerClass* pClass, const XFieldInfo* pInfo, bool numbers);
 
     // Shares the source's array (copy on the first write of either side).
     void CopyValue(XContainer* pDestination, XContainer* pSource, const XFieldDescriptor* pSourceField) const override;
@@ -312,6 +314,13 @@ public:
     // read into the field's own array when it is unshared and of that count (never for
     // references), else into a new array that replaces it only when the read succeeds.
     HRESULT Read(IXObjectInputStream* pStream, XContainer* pObject) const override;
+    // The parts of Read that hold no stream, for a reader that has the count and the element
+    // bytes at hand (n within the limits Read checks). Empty: what a count of 0 does.
+    // BeginRead: the array the n elements go to (null without memory, nothing changed);
+    // EndRead: installs it after a read with the result hr, or lets it go; returns hr.
+    void Empty(XContainer* pObject) const;
+    QimArray* BeginRead(XContainer* pObject, uint32_t n) const;
+    HRESULT EndRead(XContainer* pObject, QimArray* pTarget, HRESULT hr) const;
 
     const void* GetArray(XContainer* pObject, uint32_t* pCount) const;
     // Write access for count elements after the flags (kArrayRelative, kArrayAtLeast, and
@@ -332,10 +341,15 @@ private:
 // The array kinds by element type: each names the element's type info for the field macros.
 template <auto* pTypeInfo>
 struct XMFTypedDescriptor {
+    using TypeInfoClass = std::remove_cv_t<std::remove_pointer_t<decltype(pTypeInfo)>>;
+    template <class... Ts>
+    static constexpr bool kNumberOf = (std::is_base_of_v<XBase::NumberTypeInfo<Ts>, TypeInfoClass> || ...);
+    static constexpr bool kNumbers =
+        kNumberOf<uint8_t, int8_t, uint16_t, int16_t, uint32_t, int32_t, uint64_t, int64_t, float, double>;
     static constexpr const XBase::TypeInfo* GetElementType() { return pTypeInfo; }
     static XFieldDescriptor* Create(XContainerClass* pClass, const XFieldInfo* pInfo)
     {
-        return XMFDescriptor::Create(pClass, pInfo);
+        return XMFDescriptor::Create(pClass, pInfo, kNumbers);
     }
 };
 // The array kinds by element: name and element type info.
