@@ -222,4 +222,46 @@ TEST_F(BinaryObjectContainerTest, ManyObjectsReadTheSameThroughAStreamAndInPlace
     EXPECT_EQ(Write(streamed), file);
 }
 
+// Arrays of numbers of every length from 0 to 60 elements, many times over: their counts and
+// elements fall across the edges of the reader's cache at every offset, and the bytes of
+// a file read through a stream and read in place give the same arrays.
+TEST_F(BinaryObjectContainerTest, NumberArraysAcrossTheCacheEdgeReadTheSameThroughAStreamAndInPlace)
+{
+    constexpr uint32_t kCount = 700;
+    auto length = [](uint32_t i) { return (i * 7) % 61; };
+    QimPtr<TestCtrDerived> root = QimNewContainer<TestCtrDerived>();
+    for (uint32_t i = 0; i < kCount; ++i) {
+        QimPtr<TestCtrDerived> child = QimNewContainer<TestCtrDerived>();
+        uint32_t n = length(i);
+        uint16_t* indices = child->m_Indices.MakeWritable(n);
+        uint8_t* data = child->m_Data.MakeWritable(n / 2);
+        for (uint32_t k = 0; k < n; ++k) indices[k] = static_cast<uint16_t>(i * 61 + k);
+        for (uint32_t k = 0; k < n / 2; ++k) data[k] = static_cast<uint8_t>(i + k);
+        root->m_Children.Append(child);
+    }
+    std::string file = Write(root);
+    ASSERT_GT(file.size(), 3 * XBinaryObjectIn::kCacheSize);
+    QimPtr<IXSerializable> inPlace = Read(file);
+    QimPtr<XMemoryStream> stream = XMemoryStream::CreateCopy(file.data(), static_cast<uint32_t>(file.size()));
+    QimPtr<IXObjectInputStream> reader = CreateBinaryObjectIn();
+    ASSERT_EQ(reader->SetStream(stream), S_OK);
+    QimPtr<IXSerializable> streamed;
+    ASSERT_EQ(reader->ReadObject(streamed.Receive(), nullptr), S_OK);
+    for (IXSerializable* read : {inPlace.get(), streamed.get()}) {
+        ASSERT_TRUE(read);
+        auto* readRoot = static_cast<TestCtrDerived*>(read);
+        ASSERT_EQ(readRoot->m_Children.GetCount(), kCount);
+        for (uint32_t i = 0; i < kCount; ++i) {
+            SCOPED_TRACE(i);
+            auto* child = static_cast<TestCtrDerived*>(readRoot->m_Children[i]);
+            ASSERT_EQ(child->GetClass(), TestCtrDerived::GetClassObject());
+            uint32_t n = length(i);
+            ASSERT_EQ(child->m_Indices.GetCount(), n);
+            ASSERT_EQ(child->m_Data.GetCount(), n / 2);
+            for (uint32_t k = 0; k < n; ++k) EXPECT_EQ(child->m_Indices[k], i * 61 + k);
+            for (uint32_t k = 0; k < n / 2; ++k) EXPECT_EQ(child->m_Data[k], static_cast<uint8_t>(i + k));
+        }
+    }
+}
+
 }  // namespace
