@@ -425,20 +425,16 @@ HRESULT XBinaryObjectIn::ReadFieldStep(const FieldStep& step, XContainer* pObjec
     case XFieldDescriptor::kRawString:
         // Assigns only once the index has been read and checked.
         return XBinaryObjectIn::ReadString(*reinterpret_cast<XString*>(pMember), step.pField->GetName());
-    case XFieldDescriptor::kRawNumberArray: {
-        HRESULT hr = S_OK;
-        if (ReadNumberArray(static_cast<const XMFDescriptor*>(step.pField), step.uRawSize, pObject, &hr)) return hr;
-        break;
-    }
+    case XFieldDescriptor::kRawNumberArray: return ReadNumberArray(step, pObject);
     default: break;
     }
     return step.pField->Read(this, step.bDiscard ? nullptr : pObject);
 }
 
-bool XBinaryObjectIn::ReadNumberArray(const XMFDescriptor* pField, uint32_t elementSize, XContainer* pObject,
-                                      HRESULT* pResult)
+HRESULT XBinaryObjectIn::ReadNumberArray(const FieldStep& step, XContainer* pObject)
 {
-    if (!IsReading()) return false;
+    auto* pField = static_cast<const XMFDescriptor*>(step.pField);
+    if (!IsReading()) return pField->Read(this, pObject);
     // The count as ReadVarUint's direct path decodes it, and every element, must be at hand;
     // otherwise nothing is taken and the descriptor reads the field.
     const uint8_t* p = m_pWindow + m_uCachePos;
@@ -452,30 +448,25 @@ bool XBinaryObjectIn::ReadNumberArray(const XMFDescriptor* pField, uint32_t elem
             break;
         }
     }
-    if (countBytes == 0) return false;
+    if (countBytes == 0) return pField->Read(this, pObject);
     if (n == 0) {
         m_uCachePos += countBytes;
         m_uBytesLeft -= countBytes;
         pField->Empty(pObject);
-        *pResult = S_OK;
-        return true;
+        return S_OK;
     }
     // The bytes at hand are part of the bytes left, so a count whose elements are at hand
     // passes ReadCount's limit and the descriptor's.
-    int32_t bytes = QimArrayBytes(n, elementSize);
-    if (bytes < 0 || static_cast<uint32_t>(bytes) > atHand - countBytes) return false;
+    int32_t bytes = QimArrayBytes(n, step.uRawSize);
+    if (bytes < 0 || static_cast<uint32_t>(bytes) > atHand - countBytes) return pField->Read(this, pObject);
     m_uCachePos += countBytes;
     m_uBytesLeft -= countBytes;
     QimArray* pTarget = pField->BeginRead(pObject, n);
-    if (!pTarget) {
-        *pResult = E_FAIL;  // as the descriptor fails without memory: the count taken, not sticky
-        return true;
-    }
+    if (!pTarget) return E_FAIL;  // as the descriptor fails without memory: the count taken, not sticky
     std::memcpy(pTarget->GetData(), m_pWindow + m_uCachePos, static_cast<uint32_t>(bytes));
     m_uCachePos += static_cast<uint32_t>(bytes);
     m_uBytesLeft -= static_cast<uint32_t>(bytes);
-    *pResult = pField->EndRead(pObject, pTarget, S_OK);
-    return true;
+    return pField->EndRead(pObject, pTarget, S_OK);
 }
 
 HRESULT XBinaryObjectIn::SetInputHook(IXObjectInputHook* pHook)

@@ -202,9 +202,10 @@ private:
     // Whether the field has a step in this file, and the step.
     bool MakeFieldStep(const XFieldDescriptor* pField, XContainer* pObject, FieldStep* pStep);
     HRESULT ReadFieldStep(const FieldStep& step, XContainer* pObject);
-    // An array of numbers whose count and elements are all at hand, as its descriptor's Read
-    // would read it; false (nothing taken) when they are not.
-    bool ReadNumberArray(const XMFDescriptor* pField, uint32_t elementSize, XContainer* pObject, HRESULT* pResult);
+    // An array of numbers, from the bytes at hand as its descriptor's Read would read it when
+    // its count and elements are all there, else by the descriptor. Kept out of ReadFieldStep
+    // so that the other fields' steps need none of its registers.
+    [[gnu::noinline]] HRESULT ReadNumberArray(const FieldStep& step, XContainer* pObject);
     // The steps of every field of the object's class, most derived class first, made once per
     // class and file; false when they cannot be kept (the caller then decides field by field).
     bool FindFieldSteps(XContainer* pObject, const FieldStep** ppSteps, uint32_t* pCount);
