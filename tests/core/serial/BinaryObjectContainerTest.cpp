@@ -2,6 +2,7 @@
 // through references and arrays, and references that the field's sub-type refuses.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "ObjectFileLoading.h"
@@ -70,6 +71,18 @@ protected:
         return root;
     }
 
+    // A file over three of the reader's caches, read from the block in place and through a
+    // memory stream (whose reads cut it at the cache's edges): the two roots, in that order.
+    static std::array<QimPtr<IXSerializable>, 2> ReadInPlaceAndStreamed(const std::string& file)
+    {
+        EXPECT_GT(file.size(), 3 * XBinaryObjectIn::kCacheSize);
+        QimPtr<XMemoryStream> stream = XMemoryStream::CreateCopy(file.data(), static_cast<uint32_t>(file.size()));
+        QimPtr<IXObjectInputStream> reader = CreateBinaryObjectIn();
+        EXPECT_EQ(reader->SetStream(stream), S_OK);
+        QimPtr<IXSerializable> streamed;
+        EXPECT_EQ(reader->ReadObject(streamed.Receive(), nullptr), S_OK);
+        return {Read(file), streamed};
+    }
     // A derived object holding two children: the first links back to it, the second (derived
     // too) holds it among its own children.
     static QimPtr<TestCtrDerived> CyclicGraph()
@@ -194,14 +207,8 @@ TEST_F(BinaryObjectContainerTest, ManyObjectsReadTheSameThroughAStreamAndInPlace
         root->m_Children.Append(child);
     }
     std::string file = Write(root);
-    ASSERT_GT(file.size(), 3 * XBinaryObjectIn::kCacheSize);
-    QimPtr<IXSerializable> inPlace = Read(file);
-    QimPtr<XMemoryStream> stream = XMemoryStream::CreateCopy(file.data(), static_cast<uint32_t>(file.size()));
-    QimPtr<IXObjectInputStream> reader = CreateBinaryObjectIn();
-    ASSERT_EQ(reader->SetStream(stream), S_OK);
-    QimPtr<IXSerializable> streamed;
-    ASSERT_EQ(reader->ReadObject(streamed.Receive(), nullptr), S_OK);
-    for (IXSerializable* read : {inPlace.get(), streamed.get()}) {
+    const std::array<QimPtr<IXSerializable>, 2> reads = ReadInPlaceAndStreamed(file);
+    for (IXSerializable* read : {reads[0].get(), reads[1].get()}) {
         ASSERT_TRUE(read);
         auto* readRoot = static_cast<TestCtrDerived*>(read);
         ASSERT_EQ(readRoot->m_Children.GetCount(), kCount);
@@ -219,7 +226,7 @@ TEST_F(BinaryObjectContainerTest, ManyObjectsReadTheSameThroughAStreamAndInPlace
             EXPECT_EQ(child->GetHandle(), 0u);
         }
     }
-    EXPECT_EQ(Write(streamed), file);
+    EXPECT_EQ(Write(reads[1]), file);
 }
 
 // Arrays of numbers of every length from 0 to 60 elements, many times over: their counts and
@@ -240,14 +247,8 @@ TEST_F(BinaryObjectContainerTest, NumberArraysAcrossTheCacheEdgeReadTheSameThrou
         root->m_Children.Append(child);
     }
     std::string file = Write(root);
-    ASSERT_GT(file.size(), 3 * XBinaryObjectIn::kCacheSize);
-    QimPtr<IXSerializable> inPlace = Read(file);
-    QimPtr<XMemoryStream> stream = XMemoryStream::CreateCopy(file.data(), static_cast<uint32_t>(file.size()));
-    QimPtr<IXObjectInputStream> reader = CreateBinaryObjectIn();
-    ASSERT_EQ(reader->SetStream(stream), S_OK);
-    QimPtr<IXSerializable> streamed;
-    ASSERT_EQ(reader->ReadObject(streamed.Receive(), nullptr), S_OK);
-    for (IXSerializable* read : {inPlace.get(), streamed.get()}) {
+    const std::array<QimPtr<IXSerializable>, 2> reads = ReadInPlaceAndStreamed(file);
+    for (IXSerializable* read : {reads[0].get(), reads[1].get()}) {
         ASSERT_TRUE(read);
         auto* readRoot = static_cast<TestCtrDerived*>(read);
         ASSERT_EQ(readRoot->m_Children.GetCount(), kCount);
