@@ -67,7 +67,9 @@ inline int RunBenchmarksWithRatios(int argc, char** argv, std::initializer_list<
         double project = reporter.Time(ratio.pProject), reference = reporter.Time(ratio.pReference);
         if (project < 0 || reference <= 0) continue;
         char figure[32];
-        std::snprintf(figure, sizeof figure, "%.2fx", project / reference);
+        // Two decimals, or two significant digits for a ratio too small to show in them.
+        const double r = project / reference;
+        std::snprintf(figure, sizeof figure, r < 0.1 ? "%.2gx" : "%.2fx", r);
         line += std::string(" ") + ratio.pProject + " / " + ratio.pReference + " = " + figure + ";";
     }
     std::printf("%s\n", line.c_str());
