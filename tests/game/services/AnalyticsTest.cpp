@@ -17,6 +17,9 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        // A timed event that another test of this program started is still running: end it
+        // before this test's folders exist, so its line goes to the earlier folder.
+        Analytics::EndTimedEvent();
         m_pFolders = std::make_unique<StorageTestFolders>();
         Restart();
         ForgetRemoteConfig();
