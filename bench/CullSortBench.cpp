@@ -98,19 +98,25 @@ Frame& GetFrame()
     return s_frame;
 }
 
+// Each frame is a function of its own, so a profile singles one out.
+[[gnu::noinline]] uint32_t CullSortOneFrame(Frame& frame)
+{
+    frame.action->Reset();
+    for (Layer& layer : frame.layers) {
+        frame.action->SetCulling(1);
+        frame.action->SetCamera(frame.camera);
+        frame.action->Apply(layer.root);
+    }
+    auto* list = static_cast<XDisplayList*>(frame.action->GetDisplayList());
+    return list->GetChildren().GetCount();
+}
+
 void BM_CullSortFrame(benchmark::State& state)
 {
     Frame& frame = GetFrame();
     uint32_t elements = 0;
     for (auto _ : state) {
-        frame.action->Reset();
-        for (Layer& layer : frame.layers) {
-            frame.action->SetCulling(1);
-            frame.action->SetCamera(frame.camera);
-            frame.action->Apply(layer.root);
-        }
-        auto* list = static_cast<XDisplayList*>(frame.action->GetDisplayList());
-        elements = list->GetChildren().GetCount();
+        elements = CullSortOneFrame(frame);
         benchmark::DoNotOptimize(elements);
     }
     state.counters["elements"] = elements;
@@ -126,31 +132,37 @@ struct RefItem {
     float depth;
 };
 
+[[gnu::noinline]] void ReferenceOneFrame(Frame& frame, std::vector<std::vector<RefItem>>& bins,
+                                        std::vector<void*>& list)
+{
+    for (auto& bin : bins) bin.clear();
+    list.clear();
+    for (Layer& layer : frame.layers) {
+        uint32_t opaque = layer.root->GetOpaqueBin(), transparent = layer.root->GetTransparentBin();
+        for (size_t s = 0; s < layer.shapes.size(); ++s) {
+            XShape* shape = layer.shapes[s];
+            uint32_t t = (shape->GetFlags() >> 1) & 3;
+            uint32_t bin = t == 1 ? transparent : t == 3 ? 0 : opaque;
+            bins[bin].push_back({0, shape, shape->GetBounds().z + layer.groupZ[s]});
+        }
+    }
+    for (uint32_t b = 0; b + 1 < kBins; ++b) {
+        auto& bin = bins[b];
+        if (b % 2)
+            std::stable_sort(bin.begin(), bin.end(), [](const RefItem& x, const RefItem& y) { return x.depth < y.depth; });
+        else
+            std::stable_sort(bin.begin(), bin.end(), [](const RefItem& x, const RefItem& y) { return x.key < y.key; });
+        for (const RefItem& item : bin) list.push_back(item.node);
+    }
+}
+
 void BM_ReferenceCollectAndStableSort(benchmark::State& state)
 {
     Frame& frame = GetFrame();
     std::vector<std::vector<RefItem>> bins(kBins);
     std::vector<void*> list;
     for (auto _ : state) {
-        for (auto& bin : bins) bin.clear();
-        list.clear();
-        for (Layer& layer : frame.layers) {
-            uint32_t opaque = layer.root->GetOpaqueBin(), transparent = layer.root->GetTransparentBin();
-            for (size_t s = 0; s < layer.shapes.size(); ++s) {
-                XShape* shape = layer.shapes[s];
-                uint32_t t = (shape->GetFlags() >> 1) & 3;
-                uint32_t bin = t == 1 ? transparent : t == 3 ? 0 : opaque;
-                bins[bin].push_back({0, shape, shape->GetBounds().z + layer.groupZ[s]});
-            }
-        }
-        for (uint32_t b = 0; b + 1 < kBins; ++b) {
-            auto& bin = bins[b];
-            if (b % 2)
-                std::stable_sort(bin.begin(), bin.end(), [](const RefItem& x, const RefItem& y) { return x.depth < y.depth; });
-            else
-                std::stable_sort(bin.begin(), bin.end(), [](const RefItem& x, const RefItem& y) { return x.key < y.key; });
-            for (const RefItem& item : bin) list.push_back(item.node);
-        }
+        ReferenceOneFrame(frame, bins, list);
         benchmark::DoNotOptimize(list.data());
     }
     state.counters["elements"] = static_cast<double>(list.size());

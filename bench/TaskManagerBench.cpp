@@ -1,7 +1,10 @@
-// One task-manager update over 600 tasks, beside a plain loop that calls the same 600 update
-// functions directly.
+// One task-manager update over 600 tasks, beside a plain loop doing the same work without the
+// manager: the per-frame loop calls the 600 update functions directly; the timed loop also
+// queues each task again by its new due time, which is what the timed queue's rules require of
+// any implementation. Each update is a function of its own, so a profile singles one out.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "AppModule.h"
@@ -74,15 +77,22 @@ struct Setup {
     std::vector<BaseTask*> tasks;
 };
 
+[[gnu::noinline]] void ManagerStep(TaskManager* tm, uint32_t t) { tm->Update(&t); }
+
 void BM_TaskManagerFrameUpdate(benchmark::State& state)
 {
     Setup s(kTaskPerFrame);
     uint32_t t = 0;
     for (auto _ : state) {
-        s.tm->Update(&t);
+        ManagerStep(s.tm, t);
         t += kStep;
     }
     state.SetItemsProcessed(state.iterations() * kTasks);
+}
+
+[[gnu::noinline]] void PlainFrameStep(const std::vector<BaseTask*>& tasks, uint32_t t)
+{
+    for (BaseTask* task : tasks) benchmark::DoNotOptimize(task->FrameUpdate(t));
 }
 
 void BM_PlainLoopFrameUpdate(benchmark::State& state)
@@ -90,7 +100,7 @@ void BM_PlainLoopFrameUpdate(benchmark::State& state)
     Setup s(kTaskPerFrame);
     uint32_t t = 0;
     for (auto _ : state) {
-        for (BaseTask* task : s.tasks) benchmark::DoNotOptimize(task->FrameUpdate(t));
+        PlainFrameStep(s.tasks, t);
         t += kStep;
     }
     state.SetItemsProcessed(state.iterations() * kTasks);
@@ -102,18 +112,59 @@ void BM_TaskManagerTimedUpdate(benchmark::State& state)
     Setup s(kTaskTimed);
     uint32_t t = 0;
     for (auto _ : state) {
-        s.tm->Update(&t);
+        ManagerStep(s.tm, t);
         t += kStep;
     }
     state.SetItemsProcessed(state.iterations() * kTasks);
 }
 
+// The tasks in due order with their due times. Each due entry is taken from the front, its
+// task called with its due time, and queued again: appended when it is due last (as here),
+// otherwise inserted by halving; a delay past the end of the clock never comes due. Taken
+// entries make room when the vector is full and they are half of it.
+struct PlainQueue {
+    struct Entry {
+        BaseTask* task;
+        uint32_t due;
+    };
+    std::vector<Entry> entries;
+    size_t head = 0;
+
+    void Push(const Entry& entry)
+    {
+        if (entries.size() == entries.capacity() && head * 2 >= entries.size()) {
+            entries.erase(entries.begin(), entries.begin() + static_cast<ptrdiff_t>(head));
+            head = 0;
+        }
+        if (entries.size() == head || entries.back().due <= entry.due) {
+            entries.push_back(entry);
+            return;
+        }
+        auto at = std::upper_bound(entries.begin() + static_cast<ptrdiff_t>(head), entries.end(), entry,
+                                   [](const Entry& a, const Entry& b) { return a.due < b.due; });
+        entries.insert(at, entry);
+    }
+};
+
+[[gnu::noinline]] void PlainTimedStep(PlainQueue& q, uint32_t t)
+{
+    while (q.head < q.entries.size() && q.entries[q.head].due <= t) {
+        PlainQueue::Entry entry = q.entries[q.head++];
+        uint32_t r = entry.task->TimedUpdate(entry.due);
+        if (r == 0 || r == kTaskStop) continue;
+        uint32_t due = entry.due + r;
+        q.Push({entry.task, due < entry.due ? 0xFFFFFFFFu : due});
+    }
+}
+
 void BM_PlainLoopTimedUpdate(benchmark::State& state)
 {
     Setup s(kTaskTimed);
+    PlainQueue q;
+    for (BaseTask* task : s.tasks) q.Push({task, 0});
     uint32_t t = 0;
     for (auto _ : state) {
-        for (BaseTask* task : s.tasks) benchmark::DoNotOptimize(task->TimedUpdate(t));
+        PlainTimedStep(q, t);
         t += kStep;
     }
     state.SetItemsProcessed(state.iterations() * kTasks);

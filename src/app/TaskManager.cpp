@@ -54,31 +54,37 @@ void* AllocMessage(uint32_t bytes) { return g_pMessageRing ? g_pMessageRing->All
 
 void TimedQueue::MakeRoom()
 {
-    if (m_uHead == 0 || m_uHead * 2 < m_entries.size()) return;
-    m_entries.erase(m_entries.begin(), m_entries.begin() + static_cast<ptrdiff_t>(m_uHead));
-    m_uHead = 0;
+    if (m_uHead > 0 && m_uHead * 2 >= m_uTail) {
+        std::copy(m_entries.begin() + m_uHead, m_entries.begin() + m_uTail, m_entries.begin());
+        m_uTail -= m_uHead;
+        m_uHead = 0;
+        return;
+    }
+    m_entries.resize(m_uRoom ? 2 * size_t{m_uRoom} : 16);
+    m_uRoom = static_cast<uint32_t>(m_entries.size());
 }
 
 template <class Before>
 void TimedQueue::Insert(const Entry& entry, Before goesBefore)
 {
-    if (m_entries.size() == m_entries.capacity()) MakeRoom();
-    size_t lo = m_uHead, hi = m_entries.size();
+    if (m_uTail == m_uRoom) MakeRoom();
+    uint32_t lo = m_uHead, hi = m_uTail;
     while (lo < hi) {
-        size_t mid = lo + (hi - lo) / 2;
+        uint32_t mid = lo + (hi - lo) / 2;
         if (goesBefore(entry, m_entries[mid]))
             hi = mid;
         else
             lo = mid + 1;
     }
-    m_entries.insert(m_entries.begin() + static_cast<ptrdiff_t>(lo), entry);
+    std::copy_backward(m_entries.begin() + lo, m_entries.begin() + m_uTail, m_entries.begin() + m_uTail + 1);
+    m_entries[lo] = entry;
+    ++m_uTail;
 }
 
 std::vector<TimedQueue::Entry> TimedQueue::TakeAll()
 {
-    std::vector<Entry> all(m_entries.begin() + static_cast<ptrdiff_t>(m_uHead), m_entries.end());
-    m_entries.clear();
-    m_uHead = 0;
+    std::vector<Entry> all(m_entries.begin() + m_uHead, m_entries.begin() + m_uTail);
+    m_uHead = m_uTail = 0;
     return all;
 }
 
@@ -361,6 +367,7 @@ void TaskManager::TimedPass(uint32_t& time)
     TaskTable& t = m_Table;
     if (m_bPaused) return;
     SetPhase(kPhaseTimed);
+    ++m_uQueueEdits;  // a pass run from inside an update has moved the heads of the one outside it
     while (!m_bPaused) {
         // The earliest front entry; on equal due times the lower pool. Entries due at kNever
         // wait for SetTime.
@@ -383,51 +390,65 @@ void TaskManager::TimedPass(uint32_t& time)
             uint32_t front = q.Front().uDue;  // above bestDue for a lower pool, so at least 1
             last = std::min(last, p < best ? front - 1 : front);
         }
-        TimedQueue& queue = t.pools[best].timed;
-        bool othersChanged = false;
-        do {
-            TimedQueue::Entry entry = queue.Front();
-            queue.PopFront();
-            BaseTask* task = QueuedTask(entry.uHandle);
-            if (!task) continue;
-            uint32_t due = entry.uDue;
-            t.uTaskTime = m_uTimedTime = due;
-            uint32_t edits = m_uQueueEdits;
-            if (m_uMode == 1) {
-                uint32_t r = task->TimedUpdate(due);
-                othersChanged = m_uQueueEdits != edits;
-                if (r != 0 && r != kTaskStop) InsertTimed(queue, entry.uHandle, DueAfter(due, r));
-            } else {
-                uint32_t r = task->Update(due);
-                othersChanged = m_uQueueEdits != edits;
-                if (m_bPaused) t.uTime = m_uCurrentTime = time = due;
-                if (r == kTaskEveryFrame)
-                    t.pools[best].frame.push_back(entry.uHandle);
-                else if (r != kTaskStop)
-                    InsertTimed(queue, entry.uHandle, DueAfter(due, r));
-            }
-        } while (!othersChanged && !m_bPaused && !queue.Empty() && queue.Front().uDue <= last);
+        if (m_uMode == 1)
+            RunTimedQueue<1>(best, last, time);
+        else
+            RunTimedQueue<0>(best, last, time);
     }
     SetPhase(kPhaseIdle);
 }
 
-void TaskManager::FramePass(uint32_t pool, uint32_t time)
+template <uint8_t kMode>
+void TaskManager::RunTimedQueue(uint32_t pool, uint32_t last, uint32_t& time)
+{
+    TaskTable& t = m_Table;
+    TimedQueue& queue = t.pools[pool].timed;
+    do {
+        TimedQueue::Entry entry = queue.Front();
+        queue.PopFront();
+        BaseTask* task = QueuedTask(entry.uHandle);
+        if (!task) continue;
+        uint32_t due = entry.uDue;
+        t.uTaskTime = m_uTimedTime = due;
+        uint32_t edits = m_uQueueEdits;
+        uint32_t r = kMode == 1 ? task->TimedUpdate(due) : task->Update(due);
+        // The task's own queueing below is no edit by another: only what the update did counts.
+        bool changed = m_uQueueEdits != edits;
+        if (kMode == 0 && changed && m_bPaused) t.uTime = m_uCurrentTime = time = due;
+        if (kMode == 0 && r == kTaskEveryFrame)
+            t.pools[pool].frame.push_back(entry.uHandle);
+        else if (r != kTaskEveryFrame && r != kTaskStop)
+            PlaceTimed(queue, entry.uHandle, DueAfter(due, r), kMode == 1);
+        if (changed) return;  // the pass chooses again (pausing counts as a change)
+    } while (!queue.Empty() && queue.Front().uDue <= last);
+}
+
+template <uint8_t kMode>
+void TaskManager::RunFrameList(uint32_t pool, uint32_t time)
 {
     std::vector<uint32_t>& list = m_Table.pools[pool].frame;
-    SetPhase(kPhaseFrame);
     for (size_t i = 0; i < list.size();) {
         uint32_t handle = list[i];
         BaseTask* task = QueuedTask(handle);
         uint32_t r = kTaskStop;
-        if (task) r = m_uMode == 1 ? task->FrameUpdate(time) : task->Update(time);
+        if (task) r = kMode == 1 ? task->FrameUpdate(time) : task->Update(time);
         if (r == kTaskEveryFrame) {
             ++i;
             continue;
         }
         list[i] = list.back();
         list.pop_back();
-        if (task && m_uMode == 0 && r != kTaskStop) InsertTimed(pool, handle, DueAfter(time, r));
+        if (kMode == 0 && task && r != kTaskStop) InsertTimed(pool, handle, DueAfter(time, r));
     }
+}
+
+void TaskManager::FramePass(uint32_t pool, uint32_t time)
+{
+    SetPhase(kPhaseFrame);
+    if (m_uMode == 1)
+        RunFrameList<1>(pool, time);
+    else
+        RunFrameList<0>(pool, time);
     SetPhase(kPhaseIdle);
 }
 
@@ -560,6 +581,7 @@ HRESULT TaskManager::SetPaused(bool paused)
     if (paused == (m_bPaused != 0)) return S_OK;
     if (paused) {
         m_bPaused = 1;
+        ++m_uQueueEdits;  // a timed pass stops at once, as after an edit
         return S_OK;
     }
     m_bPaused = 0;

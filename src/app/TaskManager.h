@@ -47,24 +47,25 @@ struct TaskLimits {
     uint32_t uMaxServiceTasks = 32;
 };
 
-// A timed queue: entries sorted by due time, taken from the front. Taken entries stay in the
-// vector until it is full and they make up half of it; then they make room instead of the
-// vector growing. Taking is a step of the head, and the vector stays within four times the
-// most entries ever waiting.
+// A timed queue: entries sorted by due time, taken from the front. The vector is only the
+// storage (its size is the room); the entries waiting are those from the head to the tail.
+// Taken entries stay until the room is used up and they make up half of it; then they make
+// room instead of the storage growing. Taking is a step of the head, and the storage stays
+// within four times the most entries ever waiting.
 class TimedQueue {
 public:
     struct Entry {
         uint32_t uHandle;
         uint32_t uDue;
     };
-    bool Empty() const { return m_uHead == m_entries.size(); }
+    bool Empty() const { return m_uHead == m_uTail; }
     const Entry& Front() const { return m_entries[m_uHead]; }
-    const Entry& Back() const { return m_entries.back(); }
+    const Entry& Back() const { return m_entries[m_uTail - 1]; }
     void PopFront() { ++m_uHead; }
     void PushBack(const Entry& entry)
     {
-        if (m_entries.size() == m_entries.capacity()) MakeRoom();
-        m_entries.push_back(entry);
+        if (m_uTail == m_uRoom) MakeRoom();
+        m_entries[m_uTail++] = entry;
     }
     // Inserts before the first entry e for which goesBefore(entry, e) holds, searched by halving.
     template <class Before>
@@ -76,7 +77,9 @@ private:
     void MakeRoom();
 
     std::vector<Entry> m_entries;
-    size_t m_uHead = 0;
+    uint32_t m_uHead = 0;
+    uint32_t m_uTail = 0;
+    uint32_t m_uRoom = 0;  // the storage's size
 };
 
 struct TaskSlot {
@@ -185,9 +188,15 @@ private:
     void InsertTimed(TimedQueue& queue, uint32_t handle, uint32_t due)
     {
         ++m_uQueueEdits;
+        PlaceTimed(queue, handle, due, m_uMode == 1);
+    }
+    // Insertion without counting it as an edit, for the timed pass's own reschedules; gameMode
+    // is m_uMode == 1.
+    void PlaceTimed(TimedQueue& queue, uint32_t handle, uint32_t due, bool gameMode)
+    {
         // A task rescheduled after everything queued (the usual case) goes to the end at once;
         // equal due times keep their order of arrival in mode 1 only.
-        if (queue.Empty() || due > queue.Back().uDue || (m_uMode == 1 && due == queue.Back().uDue))
+        if (queue.Empty() || due > queue.Back().uDue || (gameMode && due == queue.Back().uDue))
             queue.PushBack({handle, due});
         else
             InsertTimedSorted(queue, handle, due);
@@ -196,7 +205,13 @@ private:
     // Order of mode 0: by due time, then valid before invalid, class name, serial.
     bool TimedGoesBefore(const TimedQueue::Entry& a, const TimedQueue::Entry& b) const;
     void TimedPass(uint32_t& time);
+    // Runs the front entries of one pool's queue while they are due no later than `last`, and
+    // returns early when an update changed some queue or paused the manager.
+    template <uint8_t kMode>
+    void RunTimedQueue(uint32_t pool, uint32_t last, uint32_t& time);
     void FramePass(uint32_t pool, uint32_t time);
+    template <uint8_t kMode>
+    void RunFrameList(uint32_t pool, uint32_t time);
     void DeliverPosted();
     HRESULT BroadcastToClass(Message* pMessage, QimClass* pClass, bool derived);
     HRESULT PostEntry(uintptr_t message, uintptr_t target);
@@ -210,8 +225,8 @@ private:
     uint8_t m_bPaused = 0;
     uint8_t m_uMode = 0;
     uint32_t m_uPhase = kPhaseIdle;
-    // Counts insertions into the timed queues and their rebuilds, so that the timed pass sees
-    // when an update has changed a queue other than the one it is working through.
+    // Counts insertions into the timed queues, their rebuilds, timed passes and pausing, so that
+    // the timed pass sees when an update has changed a queue or stopped the pass.
     uint32_t m_uQueueEdits = 0;
 };
 

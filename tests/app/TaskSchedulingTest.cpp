@@ -225,6 +225,20 @@ const SchedulingCase kCases[] = {
          a.Update(200);  // paused: per-frame tasks only
      },
      {"s.birth", "e.birth", "s.Update@0", "e.Update@0", "s.Update@10", "e.Update@33", "e.Update@231"}},
+    // In the game's mode too, pausing from inside a timed update ends the pass after that update.
+    {"PausingInsideATimedUpdateEndsThePassAtOnce", 1,
+     [](AppTest& a) {
+         auto* s1 = a.Make<TestService>(CLSID_TestService, "s1");
+         s1->m_results = {10};
+         s1->m_onUpdate = [&a](uint32_t) { a.m_tm->SetPaused(true); };
+         auto* s2 = a.Make<TestService>(CLSID_TestService, "s2");
+         a.m_tm->AddTask(s1, kRootTaskHandle);
+         a.m_tm->AddTask(s2, kRootTaskHandle);
+         a.Update(0);
+         a.Update(10);  // paused: no timed pass
+         EXPECT_EQ(a.m_tm->GetTimedTime(), 0u);
+     },
+     {"s1.birth", "s2.birth", "s1.Timed@0"}},
     {"DelayPastTheEndOfTheClockNeverComesDue", 1,
      [](AppTest& a) {
          auto* s = a.Make<TestService>(CLSID_TestService, "s");

@@ -271,41 +271,44 @@ TEST_F(CullSort, EqualKeysAndDepthsKeepTheirOrder)
 }
 
 // Bins of every size and order (in order already, reversed, scrambled with repeats) come out
-// as a stable sort of their depths would give them.
+// as a stable sort of their depths would give them, both ways.
 TEST_F(CullSort, DepthBinsMatchAStableSortOfTheirDepths)
 {
-    ASSERT_EQ(action->SetBinSortMode(1, kBinSortBackToFront), S_OK);
-    uint32_t seed = 12345;
-    auto scrambled = [&seed](int) {
-        seed = seed * 1103515245u + 12345u;
-        return -static_cast<float>((seed >> 16) % 23);
-    };
-    const std::function<float(int)> depthRules[] = {
-        [](int s) { return -static_cast<float>(100 - s); },  // already back to front
-        [](int s) { return -static_cast<float>(s); },        // front to back
-        scrambled,
-    };
-    for (int count : {1, 2, 7, 8, 9, 16, 17, 33, 100}) {
-        for (size_t rule = 0; rule < 3; ++rule) {
-            SCOPED_TRACE(testing::Message() << count << " shapes, rule " << rule);
-            auto* root = Make<XInteriorNode>();
-            std::vector<std::pair<float, XShape*>> shapes;
-            for (int s = 0; s < count; ++s) {
-                float z = depthRules[rule](s);
-                XShape* shape = Shape(0, z);
-                shapes.emplace_back(z, shape);
-                Add(root, {shape});
+    for (int32_t mode : {kBinSortBackToFront, kBinSortFrontToBack}) {
+        ASSERT_EQ(action->SetBinSortMode(1, mode), S_OK);
+        uint32_t seed = 12345;
+        auto scrambled = [&seed](int) {
+            seed = seed * 1103515245u + 12345u;
+            return -static_cast<float>((seed >> 16) % 23);
+        };
+        const std::function<float(int)> depthRules[] = {
+            [](int s) { return -static_cast<float>(100 - s); },  // already back to front
+            [](int s) { return -static_cast<float>(s); },        // front to back
+            scrambled,
+        };
+        for (int count : {1, 2, 7, 8, 9, 16, 17, 33, 100}) {
+            for (size_t rule = 0; rule < 3; ++rule) {
+                SCOPED_TRACE(testing::Message() << "mode " << mode << ", " << count << " shapes, rule " << rule);
+                auto* root = Make<XInteriorNode>();
+                std::vector<std::pair<float, XShape*>> shapes;
+                for (int s = 0; s < count; ++s) {
+                    float z = depthRules[rule](s);
+                    XShape* shape = Shape(0, z);
+                    shapes.emplace_back(z, shape);
+                    Add(root, {shape});
+                }
+                std::stable_sort(shapes.begin(), shapes.end(), [mode](const auto& a, const auto& b) {
+                    return mode == kBinSortBackToFront ? a.first < b.first : a.first > b.first;
+                });
+                std::vector<void*> expected;
+                for (const auto& entry : shapes) expected.push_back(entry.second);
+                action->Reset();
+                action->SetCamera(Camera(Translation4(0)));
+                ASSERT_EQ(action->Apply(root), S_OK);
+                std::vector<void*> list = Elements();
+                ASSERT_EQ(list.size(), expected.size() + 2);
+                EXPECT_EQ(std::vector<void*>(list.begin() + 2, list.end()), expected);
             }
-            std::stable_sort(shapes.begin(), shapes.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-            std::vector<void*> expected;
-            for (const auto& entry : shapes) expected.push_back(entry.second);
-            action->Reset();
-            action->SetCamera(Camera(Translation4(0)));
-            ASSERT_EQ(action->Apply(root), S_OK);
-            std::vector<void*> list = Elements();
-            ASSERT_EQ(list.size(), expected.size() + 2);
-            EXPECT_EQ(std::vector<void*>(list.begin() + 2, list.end()), expected);
         }
     }
 }

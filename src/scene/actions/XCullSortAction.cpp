@@ -1,5 +1,6 @@
 #include "XCullSortAction.h"
 
+#include <bit>
 #include <cstring>
 
 #include "ComponentRegistry.h"
@@ -64,10 +65,11 @@ float ViewZ(const XMath::XMatrix4f& m, float x, float y, float z)
     return x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2];
 }
 
+using SortEntry = XCullSortAction::SortEntry;
+
 // Stable merge of the sorted runs [from, mid) and [mid, to) of src into dst.
 template <class Before>
-void MergeRuns(XCullSortAction::Item* const* src, XCullSortAction::Item** dst, uint32_t from, uint32_t mid,
-               uint32_t to, Before before)
+void MergeRuns(const SortEntry* src, SortEntry* dst, uint32_t from, uint32_t mid, uint32_t to, Before before)
 {
     uint32_t i = from, j = mid, k = from;
     while (i < mid && j < to) dst[k++] = before(src[j], src[i]) ? src[j++] : src[i++];
@@ -81,38 +83,35 @@ constexpr uint32_t kInsertionRun = 8;
 // Bottom-up merge sort: stable, so items with equal keys or depths keep the order they were
 // met in, and it needs nothing but the scratch buffer of the same length. A NaN depth cannot
 // make it misbehave: every comparison only picks one of two elements, and an insertion only
-// moves an element past neighbours it goes before. A bin already in order (every bin sorted
-// by key, whose keys are all equal, and layers drawn in depth order) costs one pass.
+// moves an element past neighbours it goes before.
 template <class Before>
-void StableSort(XCullSortAction::Item** items, XCullSortAction::Item** scratch, uint32_t n, Before before)
+void StableSort(SortEntry* entries, SortEntry* scratch, uint32_t n, Before before)
 {
-    uint32_t sorted = 1;
-    while (sorted < n && !before(items[sorted], items[sorted - 1])) ++sorted;
-    if (sorted >= n) return;
     for (uint32_t from = 0; from < n; from += kInsertionRun) {
         uint32_t to = from + kInsertionRun < n ? from + kInsertionRun : n;
         for (uint32_t i = from + 1; i < to; ++i) {
-            XCullSortAction::Item* item = items[i];
+            SortEntry entry = entries[i];
             uint32_t j = i;
-            for (; j > from && before(item, items[j - 1]); --j) items[j] = items[j - 1];
-            items[j] = item;
+            for (; j > from && before(entry, entries[j - 1]); --j) entries[j] = entries[j - 1];
+            entries[j] = entry;
         }
     }
-    XCullSortAction::Item** src = items;
-    XCullSortAction::Item** dst = scratch;
+    SortEntry* src = entries;
+    SortEntry* dst = scratch;
     for (uint32_t width = kInsertionRun; width < n; width *= 2) {
         for (uint32_t from = 0; from < n; from += 2 * width) {
             uint32_t mid = from + width < n ? from + width : n;
             uint32_t to = from + 2 * width < n ? from + 2 * width : n;
             MergeRuns(src, dst, from, mid, to, before);
         }
-        XCullSortAction::Item** t = src;
+        SortEntry* t = src;
         src = dst;
         dst = t;
     }
-    if (src != items)
-        for (uint32_t i = 0; i < n; ++i) items[i] = src[i];
+    if (src != entries) std::memcpy(entries, src, n * sizeof(SortEntry));
 }
+
+float DepthOf(uint32_t key) { return std::bit_cast<float>(key); }
 
 }  // namespace
 
@@ -136,7 +135,7 @@ XCullSortAction::XCullSortAction()
 
 XCullSortAction::~XCullSortAction()
 {
-    for (Bin& bin : m_bins) QimFree(bin.ppItems);
+    for (Bin& bin : m_bins) QimFree(bin.pItems);
     FreePool(m_matrixPool);
     FreePool(m_projectionPool);
 }
@@ -239,7 +238,6 @@ HRESULT XCullSortAction::Reset()
     m_projectionPool.uUsed = 0;
     m_matrixEntries.Clear();
     m_projectionEntries.Clear();
-    m_items.Reset();
     for (Bin& bin : m_bins) bin.uCount = 0;
     m_bStale = 0;
     m_uItemKey = 0;
@@ -251,14 +249,14 @@ HRESULT XCullSortAction::SetBinCount(uint32_t n)
 {
     if (n > kMaxBins) return E_INVALIDARG;
     uint32_t old = m_bins.GetCount();
-    for (uint32_t i = n; i < old; ++i) QimFree(m_bins[i].ppItems);
+    for (uint32_t i = n; i < old; ++i) QimFree(m_bins[i].pItems);
     if (n <= old) {
         m_bins.Resize(n, Bin{});
     } else {
         if (!m_bins.Resize(n, Bin{nullptr, 0, 0, kBinSortByKey})) return E_FAIL;
         for (uint32_t i = old; i < n; ++i) {
-            m_bins[i].ppItems = static_cast<Item**>(QimMalloc(QimArrayBytes(16, sizeof(Item*))));
-            if (m_bins[i].ppItems) m_bins[i].uCapacity = 16;
+            m_bins[i].pItems = static_cast<Item*>(QimMalloc(QimArrayBytes(16, sizeof(Item))));
+            if (m_bins[i].pItems) m_bins[i].uCapacity = 16;
         }
     }
     if (!m_prefixes.SetSize(n) || !m_suffixes.SetSize(n)) return E_FAIL;
@@ -324,76 +322,106 @@ void XCullSortAction::Drop(const char* pWhy)
         if (XEventLogStream* log = GetLogContextStream(kLogGroupEngine, kLogWarning)) *log << pWhy;
 }
 
-bool XCullSortAction::AppendItem(Bin& bin, Item* pItem)
+bool XCullSortAction::GrowBin(Bin& bin)
 {
-    if (bin.uCount == bin.uCapacity) {
-        uint32_t capacity = bin.uCapacity ? bin.uCapacity * 2 : 16;
-        auto* items = static_cast<Item**>(QimRealloc(bin.ppItems, QimArrayBytes(capacity, sizeof(Item*))));
-        if (!items) return false;
-        bin.ppItems = items;
-        bin.uCapacity = capacity;
-    }
-    bin.ppItems[bin.uCount++] = pItem;
+    uint32_t capacity = bin.uCapacity ? bin.uCapacity * 2 : 16;
+    auto* items = static_cast<Item*>(QimRealloc(bin.pItems, QimArrayBytes(capacity, sizeof(Item))));
+    if (!items) return false;
+    bin.pItems = items;
+    bin.uCapacity = capacity;
     return true;
 }
 
-void XCullSortAction::AddToBin(uint32_t binIndex, XShape* pShape)
+bool XCullSortAction::StartMatrixEntry(uint16_t mask)
+{
+    if (m_uProjection >= kCullSortMaxProjectionEntries) {
+        Drop("Cull and sort: more cameras with distinct projections than a frame can index; shapes dropped\n");
+        return false;
+    }
+    XMatrixEntry* entry =
+        m_matrixEntries.GetCount() < kCullSortMaxMatrixEntries ? NextEntry(m_matrixPool, kMatrixBlock) : nullptr;
+    if (!entry || !m_matrixEntries.PushBack(entry)) {
+        if (entry) --m_matrixPool.uUsed;
+        Drop("Cull and sort: more matrix entries than a frame can index; shapes dropped\n");
+        return false;
+    }
+    entry->SetMatrix(*m_pMatrix);
+    entry->SetFrustumIntersectionMask(mask);
+    m_pEntry = entry;
+    m_iEntryGeneration = m_uGeneration;
+    XMatrixEntry::PackIndices(m_matrixEntries.GetCount() - 1, m_uProjection, &m_uIndexWord);
+    return true;
+}
+
+void XCullSortAction::FillItem(Bin& bin, XShape* pShape)
+{
+    Item& item = bin.pItems[bin.uCount++];
+    item.uKey = m_uItemKey;
+    item.pNode = pShape;
+    item.fDepth = 0.0f;
+    if (bin.iSortMode == kBinSortBackToFront || bin.iSortMode == kBinSortFrontToBack) {
+        const XMath::XBoundSphere& b = pShape->GetBounds();
+        item.fDepth = ViewZ(*m_pMatrix, b.x, b.y, b.z);
+    }
+    item.uIndices = m_uIndexWord;
+}
+
+// Out of line, so that the shape handler's common case saves no registers for it.
+[[gnu::noinline]] HRESULT XCullSortAction::AddToBin(uint32_t binIndex, XShape* pShape)
 {
     if (binIndex >= m_bins.GetCount()) {
         Drop("Cull and sort: a shape names a bin past the bin table and is not drawn\n");
-        return;
+        return S_OK;
     }
     Bin& bin = m_bins[binIndex];
-    if (bin.iSortMode == kBinDisabled) return;
-    if (m_uProjection >= kCullSortMaxProjectionEntries) {
-        Drop("Cull and sort: more cameras with distinct projections than a frame can index; shapes dropped\n");
-        return;
-    }
+    if (bin.iSortMode == kBinDisabled) return S_OK;
     uint16_t mask = m_uPendingPlanes ? kAllPlanesMask : 0;
-    if (m_pEntry && m_iEntryGeneration == m_uGeneration) {
+    // A current entry was made under this traversal's projection, so that one is indexable.
+    if (m_pEntry && m_iEntryGeneration == m_uGeneration)
         m_pEntry->SetFrustumIntersectionMask(m_pEntry->GetFrustumIntersectionMask() | mask);
-    } else {
-        XMatrixEntry* entry = m_matrixEntries.GetCount() < kCullSortMaxMatrixEntries
-                                  ? NextEntry(m_matrixPool, kMatrixBlock)
-                                  : nullptr;
-        if (!entry || !m_matrixEntries.PushBack(entry)) {
-            if (entry) --m_matrixPool.uUsed;
-            Drop("Cull and sort: more matrix entries than a frame can index; shapes dropped\n");
-            return;
-        }
-        entry->SetMatrix(*m_pMatrix);
-        entry->SetFrustumIntersectionMask(mask);
-        m_pEntry = entry;
-        m_iEntryGeneration = m_uGeneration;
+    else if (!StartMatrixEntry(mask))
+        return S_OK;
+    if (bin.uCount == bin.uCapacity && !GrowBin(bin)) {
+        Drop("Cull and sort: no memory for a bin's items; shapes dropped\n");
+        return S_OK;
     }
-    auto* item = static_cast<Item*>(m_items.Alloc(sizeof(Item)));
-    if (!item) {
-        Drop("Cull and sort: no memory for an item; shapes dropped\n");
-        return;
-    }
-    item->uKey = m_uItemKey;
-    item->pNode = pShape;
-    item->fDepth = 0.0f;
-    if (bin.iSortMode == kBinSortBackToFront || bin.iSortMode == kBinSortFrontToBack) {
-        const XMath::XBoundSphere& b = pShape->GetBounds();
-        item->fDepth = ViewZ(*m_pMatrix, b.x, b.y, b.z);
-    }
-    XMatrixEntry::PackIndices(m_matrixEntries.GetCount() - 1, m_uProjection, &item->uIndices);
-    if (!AppendItem(bin, item)) Drop("Cull and sort: no memory for a bin's items; shapes dropped\n");
+    FillItem(bin, pShape);
+    return S_OK;
+}
+
+// A bin already in order (every bin sorted by key, whose keys are all equal, and layers drawn
+// in depth order) costs one pass. Otherwise the sort moves the keys with the items' places,
+// and the items follow once.
+template <class KeyOf, class Before>
+bool XCullSortAction::SortBinBy(Bin& bin, KeyOf keyOf, Before before)
+{
+    uint32_t n = bin.uCount;
+    Item* items = bin.pItems;
+    uint32_t sorted = 1;
+    while (sorted < n && !before(keyOf(items[sorted]), keyOf(items[sorted - 1]))) ++sorted;
+    if (sorted >= n) return true;
+    if (m_sortEntries.GetCount() < 2 * n && !m_sortEntries.Resize(2 * n, SortEntry{})) return false;
+    if (m_sortedItems.GetCount() < n && !m_sortedItems.Resize(n, Item{})) return false;
+    SortEntry* entries = m_sortEntries.begin();
+    for (uint32_t i = 0; i < n; ++i) entries[i] = {keyOf(items[i]), i};
+    StableSort(entries, entries + n, n, [before](const SortEntry& a, const SortEntry& b) { return before(a.uKey, b.uKey); });
+    Item* out = m_sortedItems.begin();
+    for (uint32_t i = 0; i < n; ++i) out[i] = items[entries[i].uItem];
+    std::memcpy(items, out, n * sizeof(Item));
+    return true;
 }
 
 bool XCullSortAction::SortBin(Bin& bin)
 {
     if (bin.iSortMode > kBinSortFrontToBack || bin.uCount < 2) return true;
-    if (m_sortScratch.GetCount() < bin.uCount && !m_sortScratch.Resize(bin.uCount, nullptr)) return false;
-    Item** scratch = m_sortScratch.begin();
+    // Front to back sorts the negated depths ascending: negation keeps the answer of every
+    // comparison, NaN included, so the order is the one a descending comparison gives.
     if (bin.iSortMode == kBinSortByKey)
-        StableSort(bin.ppItems, scratch, bin.uCount, [](const Item* a, const Item* b) { return a->uKey < b->uKey; });
-    else if (bin.iSortMode == kBinSortBackToFront)
-        StableSort(bin.ppItems, scratch, bin.uCount, [](const Item* a, const Item* b) { return a->fDepth < b->fDepth; });
-    else
-        StableSort(bin.ppItems, scratch, bin.uCount, [](const Item* a, const Item* b) { return a->fDepth > b->fDepth; });
-    return true;
+        return SortBinBy(bin, [](const Item& item) { return item.uKey; }, [](uint32_t a, uint32_t b) { return a < b; });
+    auto depthBefore = [](uint32_t a, uint32_t b) { return DepthOf(a) < DepthOf(b); };
+    if (bin.iSortMode == kBinSortBackToFront)
+        return SortBinBy(bin, [](const Item& item) { return std::bit_cast<uint32_t>(item.fDepth); }, depthBefore);
+    return SortBinBy(bin, [](const Item& item) { return std::bit_cast<uint32_t>(-item.fDepth); }, depthBefore);
 }
 
 XContainer* XCullSortAction::GetDisplayList()
@@ -410,18 +438,22 @@ XContainer* XCullSortAction::GetDisplayList()
     if (!out) return nullptr;
     uint32_t n = 0;
     int64_t lastMatrix = -1, lastProjection = -1;
+    // Items of one matrix visit mostly follow each other: an equal index word changes neither.
+    uint64_t lastWord = ~uint64_t{0};
     for (uint32_t b = 0; b < m_bins.GetCount(); ++b) {
         const Bin& bin = m_bins[b];
         if (XContainer* prefix = m_prefixes[b]) out[n++] = prefix;
-        for (uint32_t i = 0; i < bin.uCount; ++i) {
-            const Item* item = bin.ppItems[i];
-            uint32_t projection = XMatrixEntry::GetProjectionIndex(item->uIndices);
-            uint32_t matrix = XMatrixEntry::GetMatrixIndex(item->uIndices);
-            if (projection != lastProjection) out[n++] = m_projectionEntries[projection];
-            if (matrix != lastMatrix) out[n++] = m_matrixEntries[matrix];
+        for (const Item* item = bin.pItems, *end = bin.pItems + bin.uCount; item != end; ++item) {
+            if (item->uIndices != lastWord) {
+                uint32_t projection = XMatrixEntry::GetProjectionIndex(item->uIndices);
+                uint32_t matrix = XMatrixEntry::GetMatrixIndex(item->uIndices);
+                if (projection != lastProjection) out[n++] = m_projectionEntries[projection];
+                if (matrix != lastMatrix) out[n++] = m_matrixEntries[matrix];
+                lastProjection = projection;
+                lastMatrix = matrix;
+                lastWord = item->uIndices;
+            }
             out[n++] = item->pNode;
-            lastProjection = projection;
-            lastMatrix = matrix;
         }
         if (XContainer* suffix = m_suffixes[b]) out[n++] = suffix;
     }
@@ -488,10 +520,20 @@ HRESULT XCullSortAction::ShapeHandler(XActionBase* pAction, XContainer* pNode)
     XCullSortAction* self = From(pAction);
     auto* shape = static_cast<XShape*>(pNode);
     uint32_t transparency = (shape->GetFlags() & kShapeTransparencyMask) >> 1;
-    uint32_t bin = transparency == 1 ? self->m_uTransparentBin : transparency == 3 ? 0u : self->m_uOpaqueBin;
+    uint32_t binIndex = transparency == 1 ? self->m_uTransparentBin : transparency == 3 ? 0u : self->m_uOpaqueBin;
     self->m_uItemKey = 0;
-    self->AddToBin(bin, shape);
-    return S_OK;
+    // The common case, with no call left to make: the shape's matrix entry is the current one
+    // and its bin has room. Everything else takes the whole way.
+    if (binIndex < self->m_bins.GetCount() && self->m_pEntry && self->m_iEntryGeneration == self->m_uGeneration) {
+        Bin& bin = self->m_bins[binIndex];
+        if (bin.iSortMode != kBinDisabled && bin.uCount < bin.uCapacity) {
+            uint16_t mask = self->m_uPendingPlanes ? kAllPlanesMask : 0;
+            self->m_pEntry->SetFrustumIntersectionMask(self->m_pEntry->GetFrustumIntersectionMask() | mask);
+            self->FillItem(bin, shape);
+            return S_OK;
+        }
+    }
+    return self->AddToBin(binIndex, shape);
 }
 
 HRESULT XCullSortAction::BoneHandler(XActionBase* pAction, XContainer* pNode)

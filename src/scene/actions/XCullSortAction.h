@@ -9,13 +9,14 @@
 //
 // Nothing is culled: the bounds test reports every bound as visible, and culling only decides
 // whether it is asked and which frustum mask the matrix entries carry. After the first frames
-// nothing is allocated: items come from a block allocator, entries from pools, bins keep their
-// room, and all of it is rewound by Reset.
+// nothing is allocated: items live in their bins, entries come from pools, bins keep their
+// room, and all of it is rewound by Reset. A bin holds its items themselves, not pointers to
+// them, so that sorting compares keys and depths that lie side by side and flattening reads
+// the bins in order.
 #pragma once
 #include "QimPtr.h"
 #include "XAction.h"
 #include "XActionClass.h"
-#include "XBlockAllocator.h"
 #include "XCamera.h"
 #include "XDynArray.h"
 #include "XMathBounds.h"
@@ -135,11 +136,17 @@ public:
         float fDepth;   // view-space z of the shape's bound centre (sort modes 1 and 2)
         uint32_t uIndices;  // matrix entry index in bits 0-15, projection index in bits 16-21
     };
+    // What a sort moves instead of the items: the key an item is sorted by (its key, or its
+    // depth's bits) and the item's place in its bin.
+    struct SortEntry {
+        uint32_t uKey;
+        uint32_t uItem;
+    };
 
 private:
     // A bin's items live in a block of its own that only grows (kept across frames).
     struct Bin {
-        Item** ppItems;
+        Item* pItems;
         uint32_t uCount;
         uint32_t uCapacity;
         int32_t iSortMode;
@@ -155,14 +162,23 @@ private:
     static XCullSortAction* From(XActionBase* pAction) { return static_cast<XCullSortAction*>(pAction); }
     HRESULT HandleGroup(XGroup* pGroup);
     HRESULT HandleBinSteering(XGroup* pGroup, uint8_t opaqueBin, uint8_t transparentBin, bool testDisabled);
-    void AddToBin(uint32_t bin, XShape* pShape);
+    // Files the shape in the bin (or drops it); S_OK.
+    HRESULT AddToBin(uint32_t bin, XShape* pShape);
+    // Appends the shape's item to a bin with room, under the current matrix entry.
+    void FillItem(Bin& bin, XShape* pShape);
     // The next pooled entry, growing the pool by a block when every entry is in use; null
     // without memory.
     template <class Entry>
     static Entry* NextEntry(Pool<Entry>& pool, uint32_t blockSize);
     template <class Entry>
     static void FreePool(Pool<Entry>& pool);
-    static bool AppendItem(Bin& bin, Item* pItem);
+    // Doubles the bin's block; false without memory.
+    static bool GrowBin(Bin& bin);
+    // Makes the matrix entry of the shapes met at this generation the current one; false (the
+    // shape is dropped) when the frame cannot index it or its projection.
+    bool StartMatrixEntry(uint16_t mask);
+    template <class KeyOf, class Before>
+    bool SortBinBy(Bin& bin, KeyOf keyOf, Before before);
     bool SortBin(Bin& bin);
     void Drop(const char* pWhy);
 
@@ -172,6 +188,7 @@ private:
     int64_t m_iEntryGeneration = -1;
     const XMath::XMatrix4f* m_pMatrix = nullptr;
     XMatrixEntry* m_pEntry = nullptr;
+    uint32_t m_uIndexWord = 0;  // the index word of the current matrix entry's items
     uint8_t m_uCulling = 1;
     uint8_t m_bSkeleton = 1;  // cleared below groups with flag bit 29
     uint32_t m_uUnfiltered = 0;
@@ -180,7 +197,6 @@ private:
     Pool<XMatrixEntry> m_matrixPool;
     Pool<XProjectionMatrixEntry> m_projectionPool;
     uint32_t m_uItemKey = 0;
-    XBlockAllocator m_items;
     XDynArray<XMatrixEntry*> m_matrixEntries;
     XDynArray<XProjectionMatrixEntry*> m_projectionEntries;
     uint32_t m_uProjection = 0;
@@ -191,6 +207,9 @@ private:
     QimPtrArray<XContainer> m_prefixes;
     QimPtrArray<XContainer> m_suffixes;
     uint32_t m_uSuspended = 0;
-    XDynArray<Item*> m_sortScratch;  // the merge sort's second buffer, kept for later frames
+    // The sort's entries and its merge buffer after them, and the items in their new order;
+    // kept for later frames.
+    XDynArray<SortEntry> m_sortEntries;
+    XDynArray<Item> m_sortedItems;
     uint32_t m_uDropped = 0;
 };
