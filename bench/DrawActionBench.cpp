@@ -91,6 +91,9 @@ void StartEngine()
     QueueOglModuleClasses();
     RegisterOglUnit();
     QimInitialise(0);
+    // Every class initialised, as in the game: every attribute class has its state slot and
+    // default, so each shape's list leaves out all but one of them.
+    QimClass::InitialiseAll();
 }
 
 XSimpleShader* MakeShader(bool blended)
