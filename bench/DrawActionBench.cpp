@@ -91,6 +91,9 @@ void StartEngine()
     QueueOglModuleClasses();
     RegisterOglUnit();
     QimInitialise(0);
+    // Every class initialised, as in the game: every attribute class has its state slot and
+    // default, so each shape's list leaves out all but one of them.
+    QimClass::InitialiseAll();
 }
 
 XSimpleShader* MakeShader(bool blended)
@@ -162,7 +165,11 @@ void BM_DrawActionFrame(benchmark::State& state)
 }
 BENCHMARK(BM_DrawActionFrame)->Arg(1)->Arg(0)->Iterations(kFrames);
 
-// The reference: the same draws with every state sent for every shape.
+// The reference: the same draws with every state sent for every shape. Each shape has its own
+// copy of the quad, as the scene's shapes have: a driver given one pointer over and over again
+// skips work that a pointer per shape costs.
+float s_quads[kShapes][12];
+
 void HandWrittenFrame()
 {
     for (int i = 0; i < kShapes; ++i) {
@@ -175,7 +182,7 @@ void HandWrittenFrame()
         g_gl.Color4f(1, 0.5f, 0.25f, 0.5f);
         g_gl.EnableClientState(xgl::VERTEX_ARRAY);
         g_gl.DisableClientState(xgl::COLOR_ARRAY);
-        g_gl.VertexPointer(3, xgl::FLOAT, 0, kQuad);
+        g_gl.VertexPointer(3, xgl::FLOAT, 0, s_quads[i]);
         g_gl.DrawArrays(xgl::TRIANGLE_STRIP, 0, 4);
     }
 }
@@ -184,6 +191,7 @@ void BM_HandWrittenFrame(benchmark::State& state)
 {
     auto surface = MakeSurface();
     if (!surface) return state.SkipWithError("no GL surface");
+    for (auto& quad : s_quads) std::memcpy(quad, kQuad, sizeof kQuad);
     CountCalls(true);
     for (int i = 0; i < kWarmUpFrames; ++i) HandWrittenFrame();
     g_gl.Finish();

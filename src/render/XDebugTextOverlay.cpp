@@ -18,7 +18,8 @@ bool AppendAttribute(XTexFont* pFont, bool shareable, Fn set)
     QimPtr<A> attribute = QimNewAttribute<A>();
     if (!attribute) return false;
     set(attribute.get());
-    attribute->m_uFlags |= kQimChangedFlag | (shareable ? kAttributeInternalFlag0 : 0u);
+    attribute->MarkChanged();
+    if (shareable) attribute->m_uFlags |= kAttributeInternalFlag0;
     return pFont->m_Attributes.Append(attribute) >= 0;
 }
 

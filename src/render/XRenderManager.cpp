@@ -81,7 +81,7 @@ QimPtr<XAttribute> MakeDefault(void (*set)(A*))
     QimPtr<A> attribute = QimNewAttribute<A>();
     if (!attribute) return nullptr;
     set(attribute);
-    attribute->m_uFlags |= kQimChangedFlag;
+    attribute->MarkChanged();
     return QimPtr<XAttribute>(attribute.get());
 }
 

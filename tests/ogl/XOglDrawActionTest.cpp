@@ -199,6 +199,47 @@ TEST_F(DrawActionTest, ModelViewIsLoadedOnlyAfterItChanged)
     EXPECT_EQ(loads, 1);
 }
 
+// A shape that leaves blending to the default: the default is sent once, and again in the
+// frame after a setter changed it. Pixels over the clear colour (51, 51, 51, 255), by hand:
+// replace gives (0.4, 0.2, 0, 0.5); One, One gives (0.4 + 0.2, 0.2 + 0.2, 0 + 0.2, 1).
+TEST_F(DrawActionTest, ADefaultChangedBetweenFramesIsSentInTheNextFrame)
+{
+    AddShape(Full({0.4f, 0.2f, 0, 0.5f}), {});
+    // The class gets its slot and default now, and every live manager the default.
+    ASSERT_EQ(QimClass::Initialise(XBlendModeGL::GetClassObject()), S_OK);
+    XBlendModeGL* blend = nullptr;
+    uint32_t count = 0;
+    XAttribute* const* defaults = Action()->GetManager()->GetDefaultAttributes(&count);
+    for (uint32_t slot = 0; slot < count; ++slot)
+        if (defaults[slot] && defaults[slot]->GetClass() == XBlendModeGL::GetClassObject())
+            blend = static_cast<XBlendModeGL*>(defaults[slot]);
+    ASSERT_NE(blend, nullptr);
+    auto blendCalls = [](const std::vector<std::string>& calls) {
+        std::vector<std::string> found;
+        for (const std::string& call : calls)
+            if (call.find("0xBE2") != std::string::npos || call.rfind("BlendFunc", 0) == 0) found.push_back(call);
+        return found;
+    };
+    GlCallRecorder recorder;
+    ASSERT_EQ(m_action->Apply(m_root.get()), S_OK);
+    EXPECT_EQ(blendCalls(recorder.Take()), (std::vector<std::string>{"Disable(0xBE2)"}));
+    ExpectNear(ReadPixel(4, 4), {102, 51, 0, 128}, "replace");
+    g_gl.Clear(xgl::COLOR_BUFFER_BIT);
+    recorder.Take();
+    ASSERT_EQ(m_action->Apply(m_root.get()), S_OK);
+    EXPECT_EQ(blendCalls(recorder.Take()), std::vector<std::string>{}) << "unchanged: not sent again";
+    blend->SetSourceFactor(kBlendFactorOne);
+    blend->SetDestFactor(kBlendFactorOne);
+    g_gl.Clear(xgl::COLOR_BUFFER_BIT);
+    recorder.Take();
+    ASSERT_EQ(m_action->Apply(m_root.get()), S_OK);
+    EXPECT_EQ(blendCalls(recorder.Take()), (std::vector<std::string>{"Enable(0xBE2)", "BlendFunc(0x1, 0x1)"}));
+    ExpectNear(ReadPixel(4, 4), {153, 102, 51, 255}, "additive");
+    blend->SetDestFactor(kBlendFactorZero);
+    ASSERT_EQ(m_action->Apply(m_root.get()), S_OK);
+    EXPECT_EQ(blendCalls(recorder.Take()), (std::vector<std::string>{"Disable(0xBE2)"}));
+}
+
 // The calls of single attributes, as the state manager sends them after the defaults.
 TEST_F(DrawActionTest, AttributeCalls)
 {

@@ -173,8 +173,34 @@ TEST_F(StateManager, AnAttributeWithBit26CountsAsAbsent)
 TEST_F(StateManager, AChangedDefaultIsSentAgain)
 {
     Apply({});
-    XStateManagerSingleton::Get()->GetDefault(10)->m_uFlags |= kQimChangedFlag;
+    auto* cull = static_cast<XCullFace*>(XStateManagerSingleton::Get()->GetDefault(10));
+    cull->SetCullMode(cull->GetCullMode());  // the value it had: still a change
     EXPECT_EQ(Apply({}), (Log{"XCullFace default"}));
+    EXPECT_EQ(Apply({}), Log{});
+    // Left out by a list while it changes, it is sent when the next list leaves it out again.
+    auto depth = MakeNamed<XDepthTest>("depth");
+    auto cullList = MakeNamed<XCullFace>("cull");
+    Apply({depth.get()});
+    cull->SetCullMode(kCullModeFront);
+    EXPECT_EQ(Apply({depth.get()}), (Log{"XCullFace default"}));
+    EXPECT_EQ(Apply({cullList.get(), depth.get()}), (Log{"XCullFace cull"}));
+    cull->SetCullMode(kCullModeBack);
+    EXPECT_EQ(Apply({cullList.get(), depth.get()}), Log{}) << "the default is not in use";
+    EXPECT_EQ(Apply({depth.get()}), (Log{"XCullFace default"}));
+}
+
+TEST_F(StateManager, AChangeToAnAttributeNotSentSendsNothing)
+{
+    Apply({});
+    auto other = MakeNamed<XCullFace>("other");
+    other->SetCullMode(kCullModeFront);
+    EXPECT_EQ(Apply({}), Log{});
+    // The defaults' own values are what is sent, whichever attribute was marked.
+    auto* material = static_cast<XMaterial*>(XStateManagerSingleton::Get()->GetDefault(1));
+    const XMath::XColor4f red = {1, 0, 0, 1};
+    material->SetDiffuse(&red);
+    other->SetCullMode(kCullModeBack);
+    EXPECT_EQ(Apply({}), (Log{"XMaterial default"}));
 }
 
 TEST_F(StateManager, SetDefaultAttributesReplacesAndAnEmptyListRestores)

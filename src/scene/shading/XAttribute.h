@@ -4,6 +4,8 @@
 // sends an attribute to the draw action only when it differs from the last one sent for the
 // slot or its changed bit (kQimChangedFlag) is set.
 #pragma once
+#include <atomic>
+
 #include "SceneClassIds.h"
 #include "XContainer.h"
 #include "XMathVectors.h"
@@ -27,15 +29,22 @@ public:
     uint16_t GetStateSlot() const { return m_uStateSlot; }
     bool IsChanged() const { return (m_uFlags & kQimChangedFlag) != 0; }
     void ClearChanged() { m_uFlags &= ~kQimChangedFlag; }
+    // The changed bit of an attribute that exists is set here and nowhere else: every mark is
+    // counted, so that the render-state manager knows an attribute it found unmarked is still
+    // unmarked while the count stands (see XStateManager::ApplyAttributes).
+    void MarkChanged()
+    {
+        m_uFlags |= kQimChangedFlag;
+        s_changeCount.fetch_add(1, std::memory_order_relaxed);
+    }
+    static uint64_t GetChangeCount() { return s_changeCount.load(std::memory_order_relaxed); }
 
     template <class C>
     friend C* QimNewAttribute();
 
-protected:
-    void MarkChanged() { m_uFlags |= kQimChangedFlag; }
-
 private:
     uint16_t m_uStateSlot = 0;
+    static inline std::atomic<uint64_t> s_changeCount{0};
 };
 
 // The slot of a container class in the render-state manager's slot map (0: none).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <new>
 
 #include "FormatString.h"
@@ -123,6 +124,7 @@ bool XStateManager::GrowSlots(uint32_t count)
 
 void XStateManager::NoteDefaults()
 {
+    m_uSettledSlots = 0;
     m_uDefaultSlots = 0;
     for (uint32_t slot = 1; slot < m_defaults.GetCount() && slot < kStateSlotCountLimit; ++slot)
         if (m_defaults[slot]) m_uDefaultSlots |= 1u << slot;
@@ -144,6 +146,14 @@ HRESULT XStateManager::SetTextureUnitCount(uint32_t n)
 
 HRESULT XStateManager::ApplyAttributes(XAttribute* const* ppList, uint32_t count)
 {
+    // A default found sent and unmarked stays so until an attribute is marked changed (which
+    // counts) or the slot's last sent or default attribute is replaced (which clears its bit):
+    // the slots a list leaves out are then looked at only when one of those happened.
+    const uint64_t changes = XAttribute::GetChangeCount();
+    if (changes != m_uSeenChanges) {
+        m_uSettledSlots = 0;
+        m_uSeenChanges = changes;
+    }
     const uint32_t slots = m_lastApplied.GetCount();
     uint32_t mask = 0;
     for (uint32_t i = 0; i < count; ++i) {
@@ -158,14 +168,25 @@ HRESULT XStateManager::ApplyAttributes(XAttribute* const* ppList, uint32_t count
         }
         mask |= 1u << (s % 32);
     }
+    m_uSettledSlots &= ~mask;
+#ifndef NDEBUG
+    // The changed bit set by a plain write to the flags word instead of MarkChanged would be
+    // missed here.
+    for (uint32_t settled = m_uSettledSlots & m_uDefaultSlots & ~mask; settled; settled &= settled - 1) {
+        const uint32_t s = static_cast<uint32_t>(std::countr_zero(settled));
+        assert(m_defaults[s] == m_lastApplied[s] && !m_defaults[s]->IsChanged());
+    }
+#endif
     // In slot order, as the list-less loop over every slot sent them.
-    for (uint32_t pending = m_uDefaultSlots & ~mask; pending; pending &= pending - 1) {
+    for (uint32_t pending = m_uDefaultSlots & ~mask & ~m_uSettledSlots; pending; pending &= pending - 1) {
         const uint32_t s = static_cast<uint32_t>(std::countr_zero(pending));
         XAttribute* d = m_defaults[s];
-        if (d == m_lastApplied[s] && !d->IsChanged()) continue;
-        d->ClearChanged();
-        Send(d);
-        m_lastApplied[s] = d;
+        if (d != m_lastApplied[s] || d->IsChanged()) {
+            d->ClearChanged();
+            Send(d);
+            m_lastApplied[s] = d;
+        }
+        m_uSettledSlots |= 1u << s;
     }
     return S_OK;
 }
@@ -183,6 +204,7 @@ HRESULT XStateManager::InvalidateSlotOfClass(QimClass* pAttributeClass)
     const uint32_t s = GetStateSlot(static_cast<XContainerClass*>(pAttributeClass)->GetIndex());
     if (s == 0 || s >= m_lastApplied.GetCount()) return E_INVALIDARG;
     m_lastApplied[s] = nullptr;
+    m_uSettledSlots &= ~(1u << (s % 32));
     return S_OK;
 }
 

@@ -86,6 +86,10 @@ private:
     // Bit s: slot s has a default. A list then visits only the default slots it leaves out,
     // instead of testing every slot for one.
     uint32_t m_uDefaultSlots = 0;
+    // Bit s: slot s's default was the last sent there and unmarked when the attribute change
+    // count was m_uSeenChanges.
+    uint32_t m_uSettledSlots = 0;
+    uint64_t m_uSeenChanges = 0;
 };
 
 // The module-wide part: told of every initialised class, it gives attribute classes their

@@ -47,7 +47,10 @@ template <class A>
 A* Shared(SharedAttribute slot)
 {
     A* a = QimNewContainer<A>();
-    if (a) a->m_uFlags |= kQimChangedFlag | kAttributeInternalFlag0;
+    if (a) {
+        a->MarkChanged();
+        a->m_uFlags |= kAttributeInternalFlag0;
+    }
     s_shared[slot] = a;
     return a;
 }
