@@ -63,6 +63,16 @@ QimArray* QimArray::AllocateLike(uint64_t capacityBytes)
     return GetManager()->Allocate(capacityBytes, static_cast<uint16_t>(m_uArrayFlags & ~kArrayFlagStatic));
 }
 
+QimArray* QimArray::AllocatePlainExact(uint32_t count, uint32_t elementSize)
+{
+    int64_t bytes = ElementBytes(count, elementSize);
+    if (bytes < 0) return nullptr;
+    QimArray* p = QimArrayManager::Get(QimArrayKind::kPlain)
+                      .Allocate(static_cast<uint64_t>(bytes), static_cast<uint16_t>(m_uArrayFlags & ~kArrayFlagStatic));
+    if (p) p->m_uCount = count;
+    return p;
+}
+
 QimArray* QimArray::Reallocate(uint32_t count, uint32_t elementSize, bool keep)
 {
     uint64_t capacity = count;
