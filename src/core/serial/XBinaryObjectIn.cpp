@@ -432,9 +432,19 @@ HRESULT XBinaryObjectIn::ReadFieldStep(const FieldStep& step, XContainer* pObjec
         }
         break;
     }
-    case XFieldDescriptor::kRawString:
-        // Assigns only once the index has been read and checked.
+    case XFieldDescriptor::kRawString: {
+        // Assigns only once the index has been read and checked; an index that is not at
+        // hand or names no string goes the checked way, which refuses it.
+        uint32_t index = 0;
+        uint32_t n = IsReading() ? DecodeAtHand(m_pWindow + m_uCachePos, m_uCacheEnd - m_uCachePos, &index) : 0;
+        if (n != 0 && index < m_uStringCount) {
+            m_uCachePos += n;
+            m_uBytesLeft -= n;
+            *reinterpret_cast<XString*>(pMember) = m_pStrings[index];
+            return S_OK;
+        }
         return XBinaryObjectIn::ReadString(*reinterpret_cast<XString*>(pMember), step.pField->GetName());
+    }
     case XFieldDescriptor::kRawNumberArray: return ReadNumberArray(step, pObject);
     case XFieldDescriptor::kRawReferenceArray: return ReadReferenceArray(step, pObject);
     default: break;
