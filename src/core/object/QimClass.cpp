@@ -210,29 +210,6 @@ QimClass* QimClass::GetFirstInitialised() { return GetRegistry().pInitialised; }
 QimClass* QimClass::GetFirstRegistered() { return GetRegistry().pRegistered; }
 QimClass* QimClass::GetFirstQueued() { return GetRegistry().pQueue; }
 
-void QimClass::LinkInstance(QimClass* pClass, QimObjectBase* pObject)
-{
-    pObject->m_pPrevInstance = nullptr;
-    pObject->m_pNextInstance = pClass->m_pFirstInstance;
-    if (pClass->m_pFirstInstance) pClass->m_pFirstInstance->m_pPrevInstance = pObject;
-    pClass->m_pFirstInstance = pObject;
-    pClass->m_uFlags += kClassLiveCountUnit;
-}
-
-void QimClass::UnlinkInstance(QimClass* pClass, QimObjectBase* pObject)
-{
-    if (pObject->m_pPrevInstance)
-        pObject->m_pPrevInstance->m_pNextInstance = pObject->m_pNextInstance;
-    else if (pClass->m_pFirstInstance == pObject)
-        pClass->m_pFirstInstance = pObject->m_pNextInstance;
-    else
-        return;  // not on this class's list
-    if (pObject->m_pNextInstance) pObject->m_pNextInstance->m_pPrevInstance = pObject->m_pPrevInstance;
-    pObject->m_pNextInstance = nullptr;
-    pObject->m_pPrevInstance = nullptr;
-    pClass->m_uFlags -= kClassLiveCountUnit;
-}
-
 HRESULT QimClass::AddClassObserver(IXQimClassObserver* pObserver)
 {
     return GetRegistry().observers.Append(pObserver) ? S_OK : E_FAIL;

@@ -38,6 +38,8 @@ protected:
 };
 
 using QimFactory = IUnknown* (*)();
+// Makes up to n new instances (count 0 each, as the factory makes them) into ppOut; how many.
+using QimBatchFactory = uint32_t (*)(IUnknown** ppOut, uint32_t n);
 using QimInitHook = HRESULT (*)(QimClass* pClass);
 
 class QimClass : public XBase::TypeInfo, public IXCallbackPublisher {
@@ -62,6 +64,9 @@ public:
     // Initialises the class on first use, then returns a new instance (count 0) from the
     // factory; null when the class cannot be made or its initialisation failed.
     virtual IUnknown* CreateInstance();
+    // Where the factory can make several instances at once: the function that does, as many
+    // calls of CreateInstance would, once the class is initialised. Null otherwise.
+    virtual QimBatchFactory GetBatchFactory() const { return nullptr; }
     // Heard just before an instance of this class ends its life.
     virtual void OnFinalRelease(QimObjectBase*) {}
     // Whether object files may name the class, so that their readers make its instances:
@@ -90,8 +95,28 @@ public:
     static QimClass* GetFirstRegistered();
     static QimClass* GetFirstQueued();
 
-    static void LinkInstance(QimClass* pClass, QimObjectBase* pObject);
-    static void UnlinkInstance(QimClass* pClass, QimObjectBase* pObject);
+    // Every object's birth and end pass here: kept inline.
+    static void LinkInstance(QimClass* pClass, QimObjectBase* pObject)
+    {
+        pObject->m_pPrevInstance = nullptr;
+        pObject->m_pNextInstance = pClass->m_pFirstInstance;
+        if (pClass->m_pFirstInstance) pClass->m_pFirstInstance->m_pPrevInstance = pObject;
+        pClass->m_pFirstInstance = pObject;
+        pClass->m_uFlags += kClassLiveCountUnit;
+    }
+    static void UnlinkInstance(QimClass* pClass, QimObjectBase* pObject)
+    {
+        if (pObject->m_pPrevInstance)
+            pObject->m_pPrevInstance->m_pNextInstance = pObject->m_pNextInstance;
+        else if (pClass->m_pFirstInstance == pObject)
+            pClass->m_pFirstInstance = pObject->m_pNextInstance;
+        else
+            return;  // not on this class's list
+        if (pObject->m_pNextInstance) pObject->m_pNextInstance->m_pPrevInstance = pObject->m_pPrevInstance;
+        pObject->m_pNextInstance = nullptr;
+        pObject->m_pPrevInstance = nullptr;
+        pClass->m_uFlags -= kClassLiveCountUnit;
+    }
     static QimObjectBase* GetFirstInstance(const QimClass* pClass) { return pClass->m_pFirstInstance; }
     static QimObjectBase* GetNextInstance(const QimClass*, const QimObjectBase* pObject) { return pObject->m_pNextInstance; }
 

@@ -7,11 +7,6 @@ QIM_DEFINE_GUID(IID_IXTypedObject, 0x5B0E1A01, 0x7C3D, 0x4F21, 0x9A, 0x10, 0x3E,
 
 void (*g_pfnQimReleaseDxFields)(QimObjectBase* pObject) = nullptr;
 
-QimObjectBase::~QimObjectBase()
-{
-    if ((m_uFlags & kQimDxFieldMask) != 0 && g_pfnQimReleaseDxFields) g_pfnQimReleaseDxFields(this);
-}
-
 void QimDestroyHeapObject(QimClass* pClass, QimObjectBase* pObject, void (*destroy)(QimObjectBase*))
 {
     pClass->OnFinalRelease(pObject);

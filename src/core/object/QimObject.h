@@ -52,13 +52,21 @@ constexpr uint32_t kQimHiddenFlag = 0x4000000u;
 // Bits 0-23: handle of the object's dynamic-field block, 0 when it has none.
 constexpr uint32_t kQimDxFieldMask = 0x00FFFFFFu;
 
+class QimObjectBase;
+// Installed by the dynamic-field manager: gives an object's dynamic-field block back.
+extern void (*g_pfnQimReleaseDxFields)(QimObjectBase* pObject);
+
 // The policy part of every object: count, identifier, flags and the live-instance links.
 class QimObjectBase {
 public:
     explicit QimObjectBase(uint16_t id = 0) : m_uId(id) {}
     QimObjectBase(const QimObjectBase&) = delete;
     QimObjectBase& operator=(const QimObjectBase&) = delete;
-    ~QimObjectBase();
+    // Most objects have no dynamic fields: the test is all their end costs here.
+    ~QimObjectBase()
+    {
+        if ((m_uFlags & kQimDxFieldMask) != 0 && g_pfnQimReleaseDxFields) g_pfnQimReleaseDxFields(this);
+    }
 
     uint16_t m_uRefCount = 0;
     uint16_t m_uId;
@@ -70,9 +78,6 @@ public:
 // End of life of a heap object: the class hears of it, unlinks it from its live list, then
 // destroy() runs the destructor chain and frees the memory.
 void QimDestroyHeapObject(QimClass* pClass, QimObjectBase* pObject, void (*destroy)(QimObjectBase*));
-
-// Installed by the dynamic-field manager: gives an object's dynamic-field block back.
-extern void (*g_pfnQimReleaseDxFields)(QimObjectBase* pObject);
 
 namespace QIM {
 

@@ -17,12 +17,13 @@ uint64_t NextPowerOfTwo(uint64_t n)
     return p;
 }
 
-// Bytes of count elements, or -1 when they do not fit an allocation.
+// Bytes of count elements, or -1 when they do not fit an allocation. Every array allocation
+// asks: an overflow test rather than a division.
 int64_t ElementBytes(uint64_t count, uint64_t elementSize)
 {
-    int32_t bytes = QimArrayBytes(count, elementSize);
-    if (bytes < 0 || static_cast<uint64_t>(bytes) > 0x7FFFFFFFu - kQimArrayHeaderSize) return -1;
-    return bytes;
+    uint64_t bytes = 0;
+    if (__builtin_mul_overflow(count, elementSize, &bytes) || bytes > 0x7FFFFFFFu - kQimArrayHeaderSize) return -1;
+    return static_cast<int64_t>(bytes);
 }
 
 void ReleaseElements(IUnknown** ppElements, uint32_t from, uint32_t to)
@@ -61,6 +62,16 @@ uint16_t QimArray::Release()
 QimArray* QimArray::AllocateLike(uint64_t capacityBytes)
 {
     return GetManager()->Allocate(capacityBytes, static_cast<uint16_t>(m_uArrayFlags & ~kArrayFlagStatic));
+}
+
+QimArray* QimArray::AllocatePlainExact(uint32_t count, uint32_t elementSize)
+{
+    int64_t bytes = ElementBytes(count, elementSize);
+    if (bytes < 0) return nullptr;
+    QimArray* p = QimArrayManager::Get(QimArrayKind::kPlain)
+                      .Allocate(static_cast<uint64_t>(bytes), static_cast<uint16_t>(m_uArrayFlags & ~kArrayFlagStatic));
+    if (p) p->m_uCount = count;
+    return p;
 }
 
 QimArray* QimArray::Reallocate(uint32_t count, uint32_t elementSize, bool keep)

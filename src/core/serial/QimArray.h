@@ -38,6 +38,10 @@ public:
 
     // A new array of this kind holding count elements, with no reference; null without memory.
     virtual QimArray* Reallocate(uint32_t count, uint32_t elementSize, bool keep);
+    // What Reallocate makes of a plain array without room of its own (capacity 0, or shared)
+    // when nothing is kept: exactly count elements, not initialised, this array's flags, no
+    // reference; null when the bytes do not fit or without memory.
+    QimArray* AllocatePlainExact(uint32_t count, uint32_t elementSize);
     // The array to use from now on; releases this array when it returns another one.
     virtual QimArray* Resize(uint32_t count, uint32_t elementSize, bool keep);
     // Changes the count in place (the capacity must hold it); returns this array.
@@ -204,7 +208,10 @@ public:
     explicit XMFArray(QimBulkDataTag) : m_pArray(QimArrayManager::Get(kKind).GetBulkEmpty()) {}
     XMFArray(const XMFArray&) = delete;
     XMFArray& operator=(const XMFArray&) = delete;
-    ~XMFArray() { m_pArray->Release(); }
+    ~XMFArray()
+    {
+        if (!m_pArray->IsStatic()) m_pArray->Release();  // the shared empty arrays are not counted
+    }
 
     uint32_t GetCount() const { return m_pArray->GetCount(); }
     const T* GetData() const { return static_cast<const T*>(m_pArray->GetData()); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "XContainer.h"
 #include "XContainerClass.h"
@@ -344,11 +345,20 @@ HRESULT XBinaryObjectIn::ReadContainer(XContainer* pObject)
     m_uBytesLeft -= taken;
     if (tag != expected) return Fail(E_FAIL);
     pObject->SetInternalFlags(static_cast<uint32_t>(pHead[sizeof tag]) << 24);
-    const FieldStep* pSteps = nullptr;
-    uint32_t stepCount = 0;
-    if (FindFieldSteps(pObject, &pSteps, &stepCount)) {
-        for (uint32_t i = 0; i < stepCount; ++i) {
-            HRESULT hr = ReadFieldStep(pSteps[i], pObject);
+    // Objects of one dynamic type are of one class: the steps found for the last one serve.
+    const void* pTable = nullptr;
+    std::memcpy(&pTable, static_cast<const void*>(pObject), sizeof pTable);
+    if (pTable != m_pStepsTable) {
+        m_pStepsTable = nullptr;
+        if (FindFieldSteps(pObject, &m_uStepsFirst, &m_uStepsCount)) m_pStepsTable = pTable;
+    }
+    if (m_pStepsTable) {
+        // Kept by index, as a class met later adds its steps to the same list; no steps are
+        // added while the fields read.
+        const FieldStep* pSteps = m_fieldSteps.begin() + m_uStepsFirst;
+        const FieldStep* pEnd = pSteps + m_uStepsCount;
+        for (; pSteps != pEnd; ++pSteps) {
+            HRESULT hr = ReadFieldStep(*pSteps, pObject);
             if (hr < 0) return hr;
         }
         return S_OK;
@@ -363,7 +373,7 @@ HRESULT XBinaryObjectIn::ReadContainer(XContainer* pObject)
     return S_OK;
 }
 
-bool XBinaryObjectIn::FindFieldSteps(XContainer* pObject, const FieldStep** ppSteps, uint32_t* pCount)
+bool XBinaryObjectIn::FindFieldSteps(XContainer* pObject, uint32_t* pFirst, uint32_t* pCount)
 {
     XContainerClass* pClass = pObject->GetContainerClass();
     uint32_t index = pClass->GetIndex();
@@ -383,7 +393,7 @@ bool XBinaryObjectIn::FindFieldSteps(XContainer* pObject, const FieldStep** ppSt
             }
         slot = ClassSteps{pClass, first, m_fieldSteps.GetCount() - first};
     }
-    *ppSteps = m_fieldSteps.begin() + slot.uFirst;
+    *pFirst = slot.uFirst;
     *pCount = slot.uCount;
     return true;
 }
@@ -422,13 +432,35 @@ HRESULT XBinaryObjectIn::ReadFieldStep(const FieldStep& step, XContainer* pObjec
         }
         break;
     }
-    case XFieldDescriptor::kRawString:
-        // Assigns only once the index has been read and checked.
+    case XFieldDescriptor::kRawString: {
+        // Assigns only once the index has been read and checked; an index that is not at
+        // hand or names no string goes the checked way, which refuses it.
+        uint32_t index = 0;
+        uint32_t n = IsReading() ? DecodeAtHand(m_pWindow + m_uCachePos, m_uCacheEnd - m_uCachePos, &index) : 0;
+        if (n != 0 && index < m_uStringCount) {
+            m_uCachePos += n;
+            m_uBytesLeft -= n;
+            *reinterpret_cast<XString*>(pMember) = m_pStrings[index];
+            return S_OK;
+        }
         return XBinaryObjectIn::ReadString(*reinterpret_cast<XString*>(pMember), step.pField->GetName());
+    }
     case XFieldDescriptor::kRawNumberArray: return ReadNumberArray(step, pObject);
+    case XFieldDescriptor::kRawReferenceArray: return ReadReferenceArray(step, pObject);
     default: break;
     }
     return step.pField->Read(this, step.bDiscard ? nullptr : pObject);
+}
+
+uint32_t XBinaryObjectIn::TakeArrayCount(const XMFDescriptor* pField, XContainer* pObject, uint32_t* pCount)
+{
+    uint32_t used = DecodeAtHand(m_pWindow + m_uCachePos, m_uCacheEnd - m_uCachePos, pCount);
+    if (used != 0 && *pCount == 0) {
+        m_uCachePos += used;
+        m_uBytesLeft -= used;
+        pField->Empty(pObject);
+    }
+    return used;
 }
 
 HRESULT XBinaryObjectIn::ReadNumberArray(const FieldStep& step, XContainer* pObject)
@@ -437,24 +469,11 @@ HRESULT XBinaryObjectIn::ReadNumberArray(const FieldStep& step, XContainer* pObj
     if (!IsReading()) return pField->Read(this, pObject);
     // The count as ReadVarUint's direct path decodes it, and every element, must be at hand;
     // otherwise nothing is taken and the descriptor reads the field.
-    const uint8_t* p = m_pWindow + m_uCachePos;
     uint32_t atHand = m_uCacheEnd - m_uCachePos;
-    uint32_t countBytes = 0;
     uint32_t n = 0;
-    for (uint32_t i = 0; i < XBinaryFormat::kMaxVarUintBytes - 1 && i < atHand; ++i) {
-        n |= static_cast<uint32_t>(p[i] & 0x7F) << (7 * i);
-        if (!(p[i] & 0x80)) {
-            countBytes = i + 1;
-            break;
-        }
-    }
+    uint32_t countBytes = TakeArrayCount(pField, pObject, &n);
     if (countBytes == 0) return pField->Read(this, pObject);
-    if (n == 0) {
-        m_uCachePos += countBytes;
-        m_uBytesLeft -= countBytes;
-        pField->Empty(pObject);
-        return S_OK;
-    }
+    if (n == 0) return S_OK;
     // The bytes at hand are part of the bytes left, so a count whose elements are at hand
     // passes ReadCount's limit and the descriptor's.
     int32_t bytes = QimArrayBytes(n, step.uRawSize);
@@ -466,6 +485,58 @@ HRESULT XBinaryObjectIn::ReadNumberArray(const FieldStep& step, XContainer* pObj
     std::memcpy(pTarget->GetData(), m_pWindow + m_uCachePos, static_cast<uint32_t>(bytes));
     m_uCachePos += static_cast<uint32_t>(bytes);
     m_uBytesLeft -= static_cast<uint32_t>(bytes);
+    return pField->EndRead(pObject, pTarget, S_OK);
+}
+
+HRESULT XBinaryObjectIn::ReadReferenceArray(const FieldStep& step, XContainer* pObject)
+{
+    auto* pField = static_cast<const XMFDescriptor*>(step.pField);
+    if (!IsReading()) return pField->Read(this, pObject);
+    // The count and every index as ReadVarUint's direct path decodes them must be at hand,
+    // each index must name an object of the file and each object must be of the field's
+    // class; otherwise nothing is taken and the descriptor reads the field, refusing what it
+    // refuses as it always does.
+    const uint8_t* p = m_pWindow + m_uCachePos;
+    uint32_t atHand = m_uCacheEnd - m_uCachePos;
+    uint32_t n = 0;
+    uint32_t used = TakeArrayCount(pField, pObject, &n);
+    if (used == 0) return pField->Read(this, pObject);
+    if (n == 0) return S_OK;
+    // Every index takes a byte, so a count whose indexes are at hand passes the limits of
+    // ReadCount and of the descriptor.
+    if (n > atHand - used) return pField->Read(this, pObject);
+    QimArray* pTarget = pField->BeginRead(pObject, n);
+    if (!pTarget) return pField->Read(this, pObject);
+    auto** ppElements = static_cast<IXSerializable**>(pTarget->GetData());
+    const XFieldInfo* pInfo = pField->GetInfo();
+    QimClass* pRequired = pInfo->pfnRequiredClass ? pInfo->pfnRequiredClass() : nullptr;
+    // The dynamic type of the last element found acceptable: an object of the same type is of
+    // the same class, so most elements are accepted without being asked for their class.
+    const void* pAccepted = nullptr;
+    for (uint32_t i = 0; i < n; ++i) {
+        uint32_t index = 0;
+        uint32_t length = DecodeAtHand(p + used, atHand - used, &index);
+        IXSerializable* pElement = length != 0 && index < m_uNextIndex ? m_ppObjects[index] : nullptr;
+        if (pElement && pRequired) {
+            const void* pTable = nullptr;
+            std::memcpy(&pTable, static_cast<const void*>(pElement), sizeof pTable);
+            if (pTable != pAccepted) {
+                if (pField->Accepts(pElement))
+                    pAccepted = pTable;
+                else
+                    length = 0;
+            }
+        }
+        if (length == 0 || index >= m_uNextIndex) {
+            pField->EndRead(pObject, pTarget, E_FAIL);  // drops the references taken so far
+            return pField->Read(this, pObject);
+        }
+        used += length;
+        if (pElement) pElement->AddRef();
+        ppElements[i] = pElement;
+    }
+    m_uCachePos += used;
+    m_uBytesLeft -= used;
     return pField->EndRead(pObject, pTarget, S_OK);
 }
 
@@ -608,6 +679,29 @@ HRESULT XBinaryObjectIn::CheckTables()
     return S_OK;
 }
 
+HRESULT XBinaryObjectIn::AdoptObject(IUnknown* pNew, QimClass* pClass, KnownType* pKnown)
+{
+    const void* pTable = nullptr;
+    std::memcpy(&pTable, static_cast<const void*>(pNew), sizeof pTable);
+    IXSerializable* pObject = nullptr;
+    if (pKnown->pTable && pTable == pKnown->pTable) {
+        pObject = reinterpret_cast<IXSerializable*>(reinterpret_cast<char*>(pNew) + pKnown->partOffset);
+        pObject->AddRef();
+        m_ppObjects[m_uNextIndex++] = pObject;
+        return S_OK;
+    }
+    if (QIM_FAILED(pNew->QueryInterface(IID_IXSerializable, reinterpret_cast<void**>(&pObject)))) {
+        pNew->AddRef();
+        pNew->Release();
+        return Fail(E_FAIL);
+    }
+    m_ppObjects[m_uNextIndex++] = pObject;  // the reference QueryInterface added
+    if (pObject->GetClass() != pClass) return Fail(E_FAIL);
+    pKnown->pTable = pTable;
+    pKnown->partOffset = reinterpret_cast<char*>(pObject) - reinterpret_cast<char*>(pNew);
+    return S_OK;
+}
+
 HRESULT XBinaryObjectIn::CreateObjects()
 {
     uint32_t count = m_header.uObjectCount;
@@ -619,6 +713,7 @@ HRESULT XBinaryObjectIn::CreateObjects()
     m_pVersionClass = nullptr;  // the type table is final now
     m_classSteps.Clear();
     m_fieldSteps.Clear();
+    m_pStepsTable = nullptr;
     Qimmo* pRoot = Qimmo::GetInstance();
     for (const XBinaryFormat::TypeRecord& record : m_typeRecords) {
         if (record.uInstanceCount == 0) continue;
@@ -630,29 +725,35 @@ HRESULT XBinaryObjectIn::CreateObjects()
         // Objects of one dynamic type (the same table of virtual functions at their identity)
         // hold their serialisable part at the same distance from it and report the same class:
         // the first object's answers serve the others without a search of the interface map.
-        const void* pKnownTable = nullptr;
-        ptrdiff_t partOffset = 0;
-        for (uint32_t i = 0; i < record.uInstanceCount; ++i) {
-            IUnknown* pNew = pClass->CreateInstance();
-            if (!pNew) return Fail(E_FAIL);
-            const void* pTable = nullptr;
-            std::memcpy(&pTable, static_cast<const void*>(pNew), sizeof pTable);
-            IXSerializable* pObject = nullptr;
-            if (pKnownTable && pTable == pKnownTable) {
-                pObject = reinterpret_cast<IXSerializable*>(reinterpret_cast<char*>(pNew) + partOffset);
-                pObject->AddRef();
-            } else if (QIM_FAILED(pNew->QueryInterface(IID_IXSerializable, reinterpret_cast<void**>(&pObject)))) {
-                pNew->AddRef();
-                pNew->Release();
-                return Fail(E_FAIL);
-            } else {
-                m_ppObjects[m_uNextIndex++] = pObject;  // the reference QueryInterface added
-                if (pObject->GetClass() != pClass) return Fail(E_FAIL);
-                pKnownTable = pTable;
-                partOffset = reinterpret_cast<char*>(pObject) - reinterpret_cast<char*>(pNew);
+        KnownType known = {};
+        uint32_t made = 0;
+        while (made < record.uInstanceCount) {
+            // After the first object, whose creation initialises the class, a class that can
+            // make its objects several at once makes the others so.
+            QimBatchFactory pfnBatch = made > 0 ? pClass->GetBatchFactory() : nullptr;
+            if (!pfnBatch) {
+                IUnknown* pNew = pClass->CreateInstance();
+                if (!pNew) return Fail(E_FAIL);
+                HRESULT hr = AdoptObject(pNew, pClass, &known);
+                if (QIM_FAILED(hr)) return hr;
+                ++made;
                 continue;
             }
-            m_ppObjects[m_uNextIndex++] = pObject;
+            IUnknown* apNew[64];
+            uint32_t wanted = std::min<uint32_t>(record.uInstanceCount - made, std::size(apNew));
+            uint32_t got = pfnBatch(apNew, wanted);
+            for (uint32_t i = 0; i < got; ++i) {
+                HRESULT hr = AdoptObject(apNew[i], pClass, &known);
+                if (QIM_FAILED(hr)) {
+                    for (uint32_t j = i + 1; j < got; ++j) {  // made but not taken
+                        apNew[j]->AddRef();
+                        apNew[j]->Release();
+                    }
+                    return hr;
+                }
+            }
+            if (got < wanted) return Fail(E_FAIL);
+            made += got;
         }
     }
     return S_OK;

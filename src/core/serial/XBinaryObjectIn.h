@@ -121,8 +121,9 @@ public:
     uint64_t GetBytesLeft() override { return m_uBytesLeft; }
     bool IsReleasingReferences() override { return m_uState == kStateReleasing; }
     // While the container's tag and flags are at hand: the tag, the flags and each field
-    // decoded here (numbers and strings straight from the bytes at hand, the other kinds by
-    // their descriptors); anything else goes field by field through the interface.
+    // decoded here (numbers, strings and arrays of numbers or of references straight from the
+    // bytes at hand, the other kinds by their descriptors); anything else goes field by field
+    // through the interface.
     HRESULT ReadContainer(XContainer* pObject) override;
 
     uint32_t GetState() const { return m_uState; }
@@ -147,16 +148,10 @@ protected:
     HRESULT ReadVarUint(uint32_t* pValue)
     {
         if (m_uCacheEnd - m_uCachePos >= XBinaryFormat::kMaxVarUintBytes && IsReading()) {
-            const uint8_t* p = m_pWindow + m_uCachePos;
-            uint32_t value = 0;
-            for (uint32_t i = 0; i < XBinaryFormat::kMaxVarUintBytes - 1; ++i) {
-                value |= static_cast<uint32_t>(p[i] & 0x7F) << (7 * i);
-                if (!(p[i] & 0x80)) {
-                    m_uCachePos += i + 1;
-                    m_uBytesLeft -= i + 1;
-                    *pValue = value;
-                    return S_OK;
-                }
+            if (uint32_t n = DecodeFour(m_pWindow + m_uCachePos, pValue)) {
+                m_uCachePos += n;
+                m_uBytesLeft -= n;
+                return S_OK;
             }
         }
         return ReadVarUintChecked(pValue);
@@ -206,11 +201,68 @@ private:
     // its count and elements are all there, else by the descriptor. Kept out of ReadFieldStep
     // so that the other fields' steps need none of its registers.
     [[gnu::noinline]] HRESULT ReadNumberArray(const FieldStep& step, XContainer* pObject);
+    // An array of container references, from the bytes at hand as its descriptor's Read would
+    // read it when the count and every index are there and every object is accepted, else
+    // by the descriptor.
+    [[gnu::noinline]] HRESULT ReadReferenceArray(const FieldStep& step, XContainer* pObject);
+    // The count of an array field as DecodeAtHand finds it; a count of 0 is taken at once and
+    // empties the field, as the descriptor's read does. The bytes the count takes, or 0.
+    uint32_t TakeArrayCount(const XMFDescriptor* pField, XContainer* pObject, uint32_t* pCount);
+    // Decodes a varint of at most four bytes (as ReadVarUint's direct path does) from the
+    // bytes at p; the number of bytes it takes, or 0 when it is not complete among them.
+    static uint32_t DecodeAtHand(const uint8_t* p, uint32_t atHand, uint32_t* pValue)
+    {
+        if (atHand >= XBinaryFormat::kMaxVarUintBytes - 1) return DecodeFour(p, pValue);
+        uint32_t value = 0;
+        for (uint32_t i = 0; i < atHand; ++i) {
+            value |= static_cast<uint32_t>(p[i] & 0x7F) << (7 * i);
+            if (!(p[i] & 0x80)) {
+                *pValue = value;
+                return i + 1;
+            }
+        }
+        return 0;
+    }
+    // The same with four bytes at hand, a byte at a time without a loop: most counts and
+    // indexes take one to three.
+    static uint32_t DecodeFour(const uint8_t* p, uint32_t* pValue)
+    {
+        uint32_t value = p[0];
+        if (!(value & 0x80)) {
+            *pValue = value;
+            return 1;
+        }
+        value = (value & 0x7F) | static_cast<uint32_t>(p[1]) << 7;
+        if (!(p[1] & 0x80)) {
+            *pValue = value;
+            return 2;
+        }
+        value = (value & 0x3FFF) | static_cast<uint32_t>(p[2]) << 14;
+        if (!(p[2] & 0x80)) {
+            *pValue = value;
+            return 3;
+        }
+        value = (value & 0x1FFFFF) | static_cast<uint32_t>(p[3]) << 21;
+        if (!(p[3] & 0x80)) {
+            *pValue = value;
+            return 4;
+        }
+        return 0;
+    }
     // The steps of every field of the object's class, most derived class first, made once per
-    // class and file; false when they cannot be kept (the caller then decides field by field).
-    bool FindFieldSteps(XContainer* pObject, const FieldStep** ppSteps, uint32_t* pCount);
+    // class and file (where in m_fieldSteps they start, how many); false when they cannot be
+    // kept (the caller then decides field by field).
+    bool FindFieldSteps(XContainer* pObject, uint32_t* pFirst, uint32_t* pCount);
     HRESULT CheckTables();
     HRESULT CreateObjects();
+    // The last dynamic type met among a class's new objects, and where its serialisable part lies.
+    struct KnownType {
+        const void* pTable;
+        ptrdiff_t partOffset;
+    };
+    // Puts a new object of the class into the table with the reader's reference; fails for one
+    // that is not serialisable (destroying it) or reports another class.
+    HRESULT AdoptObject(IUnknown* pNew, QimClass* pClass, KnownType* pKnown);
     HRESULT ReadReference(IXSerializable** ppObject);
     void RunPostLoadCallbacks();
     // Lets every object of the file go; after a failure they first drop their references.
@@ -254,5 +306,10 @@ private:
     };
     XDynArray<ClassSteps> m_classSteps;
     XDynArray<FieldStep> m_fieldSteps;
+    // The table of virtual functions of the last object whose steps were found (null when
+    // none are kept), and where its steps lie.
+    const void* m_pStepsTable = nullptr;
+    uint32_t m_uStepsFirst = 0;
+    uint32_t m_uStepsCount = 0;
     uint8_t m_abCache[kCacheSize];
 };

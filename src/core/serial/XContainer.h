@@ -69,11 +69,14 @@ public:
     static HRESULT CopyFrom(XContainer* pDestination, XContainer* pSource);
 };
 
-// The init hook and the factory that the class macros give every container class.
+// The index that the objects of container class C keep as their identifier, once the class
+// is initialised (which this does first); -1 when it cannot be.
 template <class C>
-HRESULT QimContainerInit(QimClass* pClass)
+int32_t QimContainerIndex()
 {
-    return static_cast<XContainerClass*>(pClass)->BuildFields(C::GetFieldTable());
+    QimClass* cls = C::GetClassObject();
+    if (!cls->IsInitialised() && QimClass::Initialise(cls) < 0) return -1;
+    return static_cast<int32_t>(static_cast<XContainerClass*>(cls)->GetIndex());
 }
 
 // Makes one object of container class C (initialising the class first): count 0, linked in its
@@ -81,16 +84,46 @@ HRESULT QimContainerInit(QimClass* pClass)
 template <class C>
 C* QimNewContainer()
 {
-    QimClass* cls = C::GetClassObject();
-    if (!cls->IsInitialised() && QimClass::Initialise(cls) < 0) return nullptr;
+    int32_t index = QimContainerIndex<C>();
+    if (index < 0) return nullptr;
     C* p = QimNewObject<C>();
-    if (p) p->m_uId = static_cast<uint16_t>(static_cast<XContainerClass*>(cls)->GetIndex());
+    if (p) p->m_uId = static_cast<uint16_t>(index);
     return p;
 }
+// The factory that the class macros give every container class.
 template <class C>
 IUnknown* QimCreateContainer()
 {
     return QimIdentity(QimNewContainer<C>());
+}
+// The same factory for n objects at once: each object as QimCreateContainer makes it.
+template <class C>
+uint32_t QimCreateContainers(IUnknown** ppOut, uint32_t n)
+{
+    int32_t index = QimContainerIndex<C>();
+    if (index < 0) return 0;
+    ptrdiff_t identity = 0;  // where the identity lies is a matter of the class alone
+    for (uint32_t i = 0; i < n; ++i) {
+        C* p = QimNewObject<C>();
+        if (!p) return i;
+        p->m_uId = static_cast<uint16_t>(index);
+        if (i == 0) {
+            IUnknown* first = QimIdentity(p);
+            if (!first) return 0;  // as the factory fails for it
+            identity = reinterpret_cast<char*>(first) - reinterpret_cast<char*>(p);
+        }
+        ppOut[i] = reinterpret_cast<IUnknown*>(reinterpret_cast<char*>(p) + identity);
+    }
+    return n;
+}
+// The init hook that the class macros give every container class. A class whose factory is
+// the macros' own may make its objects several at once.
+template <class C>
+HRESULT QimContainerInit(QimClass* pClass)
+{
+    auto* cls = static_cast<XContainerClass*>(pClass);
+    if (cls->GetFactory() == &QimCreateContainer<C>) cls->SetBatchFactory(&QimCreateContainers<C>);
+    return cls->BuildFields(C::GetFieldTable());
 }
 
 // The class object of a container class whose interface map the class writes itself.

@@ -58,6 +58,9 @@ public:
     void SetIndex(uint32_t index);
 
     static bool IsContainerClass(const QimClass* pClass);
+    QimBatchFactory GetBatchFactory() const override { return m_pfnBatchFactory; }
+    // Set by the init hook of a class whose factory is the container macros' own.
+    void SetBatchFactory(QimBatchFactory pfnBatch) { m_pfnBatchFactory = pfnBatch; }
     // Object files may hold every class derived from XContainer (data classes, nodes,
     // render-state attributes).
     bool IsFileClass() const override { return true; }
@@ -88,4 +91,5 @@ private:
     XDynArray<XFieldDescriptor*> m_ownFields;  // owned
     XDynArray<XFieldDescriptor*> m_allFields;
     XContainerClass* m_pNextContainerClass = nullptr;
+    QimBatchFactory m_pfnBatchFactory = nullptr;
 };

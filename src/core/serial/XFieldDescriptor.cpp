@@ -132,6 +132,8 @@ XMFDescriptor::XMFDescriptor(const XFieldInfo* pInfo, bool numbers)
     if (numbers && m_uElementSize > 0 && m_uElementSize <= 8) {
         m_rawKind = kRawNumberArray;
         m_uRawSize = static_cast<uint8_t>(m_uElementSize);
+    } else if (m_bReferences) {
+        m_rawKind = kRawReferenceArray;
     }
 }
 
@@ -254,7 +256,11 @@ QimArray* XMFDescriptor::BeginRead(XContainer* pObject, uint32_t n) const
         return own;
     }
     QimArray* like = own ? own : EmptyArray();
-    QimArray* target = like->Reallocate(n, GetElementSize(), false);
+    // Numbers into a field without room of its own (a new object's empty array, a shared one)
+    // get exactly their count, as Reallocate would give them, in one step.
+    QimArray* target = m_kind == QimArrayKind::kPlain && (like->GetCapacity() == 0 || like->IsShared())
+                           ? like->AllocatePlainExact(n, GetElementSize())
+                           : like->Reallocate(n, GetElementSize(), false);
     if (target) target->AddRef();
     return target;
 }
@@ -265,7 +271,7 @@ HRESULT XMFDescriptor::EndRead(XContainer* pObject, QimArray* pTarget, HRESULT h
     if (pTarget == own) return hr;
     if (hr >= 0 && pObject) {
         *Slot(pObject) = pTarget;
-        own->Release();
+        if (!own->IsStatic()) own->Release();  // the shared empty arrays are not counted
     } else {
         pTarget->Release();
     }

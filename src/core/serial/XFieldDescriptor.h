@@ -57,9 +57,10 @@ public:
     // The class whose stored version the field's reads ask for.
     const XBase::TypeInfo* GetVersionClass(XContainer* pObject) const;
     // Values a binary reader may store into the member straight from its bytes, as Read
-    // would: numbers of GetRawSize() bytes, strings by their index, and arrays of numbers
-    // (a count, then that many elements of GetRawSize() bytes each).
-    enum RawKind : uint8_t { kRawNone, kRawNumber, kRawString, kRawNumberArray };
+    // would: numbers of GetRawSize() bytes, strings by their index, arrays of numbers (a
+    // count, then that many elements of GetRawSize() bytes each) and arrays of container
+    // references (a count, then that many object indexes).
+    enum RawKind : uint8_t { kRawNone, kRawNumber, kRawString, kRawNumberArray, kRawReferenceArray };
     RawKind GetRawKind() const { return m_rawKind; }
     uint8_t GetRawSize() const { return m_uRawSize; }
     // The member count of a value type, else 1.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "ObjectFileLoading.h"
 #include "TestContainers.h"
@@ -82,6 +83,29 @@ protected:
         QimPtr<IXSerializable> streamed;
         EXPECT_EQ(reader->ReadObject(streamed.Receive(), nullptr), S_OK);
         return {Read(file), streamed};
+    }
+    // ReadInPlaceAndStreamed of a file whose root is a derived object with count derived
+    // children: check(root, i, child i) for every child of each of the two roots.
+    template <class Check>
+    static std::array<QimPtr<IXSerializable>, 2> ReadDerivedChildren(const std::string& file, uint32_t count,
+                                                                     Check check)
+    {
+        std::array<QimPtr<IXSerializable>, 2> reads = ReadInPlaceAndStreamed(file);
+        for (IXSerializable* read : {reads[0].get(), reads[1].get()}) {
+            EXPECT_TRUE(read);
+            auto* root = static_cast<TestCtrDerived*>(read);
+            if (!root || root->m_Children.GetCount() != count) {
+                ADD_FAILURE() << "the root has not the children written";
+                continue;
+            }
+            for (uint32_t i = 0; i < count; ++i) {
+                SCOPED_TRACE(i);
+                auto* child = static_cast<TestCtrDerived*>(root->m_Children[i]);
+                EXPECT_EQ(child->GetClass(), TestCtrDerived::GetClassObject());
+                if (child->GetClass() == TestCtrDerived::GetClassObject()) check(root, i, child);
+            }
+        }
+        return reads;
     }
     // A derived object holding two children: the first links back to it, the second (derived
     // too) holds it among its own children.
@@ -246,23 +270,99 @@ TEST_F(BinaryObjectContainerTest, NumberArraysAcrossTheCacheEdgeReadTheSameThrou
         for (uint32_t k = 0; k < n / 2; ++k) data[k] = static_cast<uint8_t>(i + k);
         root->m_Children.Append(child);
     }
-    std::string file = Write(root);
-    const std::array<QimPtr<IXSerializable>, 2> reads = ReadInPlaceAndStreamed(file);
-    for (IXSerializable* read : {reads[0].get(), reads[1].get()}) {
-        ASSERT_TRUE(read);
-        auto* readRoot = static_cast<TestCtrDerived*>(read);
-        ASSERT_EQ(readRoot->m_Children.GetCount(), kCount);
-        for (uint32_t i = 0; i < kCount; ++i) {
-            SCOPED_TRACE(i);
-            auto* child = static_cast<TestCtrDerived*>(readRoot->m_Children[i]);
-            ASSERT_EQ(child->GetClass(), TestCtrDerived::GetClassObject());
-            uint32_t n = length(i);
-            ASSERT_EQ(child->m_Indices.GetCount(), n);
-            ASSERT_EQ(child->m_Data.GetCount(), n / 2);
-            for (uint32_t k = 0; k < n; ++k) EXPECT_EQ(child->m_Indices[k], i * 61 + k);
-            for (uint32_t k = 0; k < n / 2; ++k) EXPECT_EQ(child->m_Data[k], static_cast<uint8_t>(i + k));
+    ReadDerivedChildren(Write(root), kCount, [&](TestCtrDerived*, uint32_t i, TestCtrDerived* child) {
+        uint32_t n = length(i);
+        ASSERT_EQ(child->m_Indices.GetCount(), n);
+        ASSERT_EQ(child->m_Data.GetCount(), n / 2);
+        for (uint32_t k = 0; k < n; ++k) EXPECT_EQ(child->m_Indices[k], i * 61 + k);
+        for (uint32_t k = 0; k < n / 2; ++k) EXPECT_EQ(child->m_Data[k], static_cast<uint8_t>(i + k));
+    });
+}
+
+// Arrays of references of every length from 0 to 40, many times over, naming null, objects of
+// the element class and of a class derived from it, with one- and two-byte indexes: counts and
+// indexes fall across the edges of the reader's cache, and the two reads give the same arrays.
+TEST_F(BinaryObjectContainerTest, ReferenceArraysAcrossTheCacheEdgeReadTheSameThroughAStreamAndInPlace)
+{
+    constexpr uint32_t kCount = 600;
+    auto length = [](uint32_t i) { return (i * 7) % 41; };
+    QimPtr<TestCtrDerived> root = QimNewContainer<TestCtrDerived>();
+    std::vector<QimPtr<TestCtrBase>> bases;
+    for (uint32_t i = 0; i < kCount; ++i) bases.push_back(QimNewContainer<TestCtrBase>());
+    std::vector<QimPtr<TestCtrDerived>> holders;
+    for (uint32_t i = 0; i < kCount; ++i) {
+        holders.push_back(QimNewContainer<TestCtrDerived>());
+        root->m_Children.Append(holders.back());
+    }
+    // Element k of holder i: null, a base object or another holder.
+    auto element = [&](uint32_t i, uint32_t k) -> TestCtrBase* {
+        uint32_t pick = (i * 13 + k * 5) % 7;
+        if (pick == 0) return nullptr;
+        return pick < 4 ? bases[(i + k * 31) % kCount].get() : holders[(i * 3 + k) % kCount].get();
+    };
+    // The nulls go in through the field's writable array, whose new slots start null.
+    const XMFDescriptor* children = nullptr;
+    XContainerClass* cls = root->GetContainerClass();
+    for (uint32_t f = 0; f < cls->GetAllFieldCount(); ++f)
+        if (std::string(cls->GetField(f)->GetName()) == "Children")
+            children = static_cast<const XMFDescriptor*>(cls->GetField(f));
+    ASSERT_TRUE(children);
+    for (uint32_t i = 0; i < kCount; ++i) {
+        auto** slots = static_cast<IUnknown**>(children->GetWritableArray(holders[i], length(i), 0, nullptr));
+        ASSERT_TRUE(slots || length(i) == 0);
+        for (uint32_t k = 0; k < length(i); ++k) {
+            TestCtrBase* p = element(i, k);
+            if (p) p->AddRef();
+            slots[k] = p;
         }
     }
+    std::string file = Write(root);
+    for (QimPtr<TestCtrDerived>& h : holders) h->m_Children.Remove(0, h->m_Children.GetCount());
+    const std::array<QimPtr<IXSerializable>, 2> reads =
+        ReadDerivedChildren(file, kCount, [&](TestCtrDerived* readRoot, uint32_t i, TestCtrDerived* holder) {
+            ASSERT_EQ(holder->m_Children.GetCount(), length(i));
+            for (uint32_t k = 0; k < length(i); ++k) {
+                TestCtrBase* expected = element(i, k);
+                TestCtrBase* got = holder->m_Children[k];
+                if (!expected) {
+                    EXPECT_EQ(got, nullptr);
+                } else if (expected->GetClass() == TestCtrBase::GetClassObject()) {
+                    ASSERT_TRUE(got);
+                    EXPECT_EQ(got->GetClass(), TestCtrBase::GetClassObject());
+                } else {
+                    EXPECT_EQ(got, readRoot->m_Children[(i * 3 + k) % kCount]);
+                }
+            }
+        });
+    EXPECT_EQ(Write(reads[0]), file);
+    EXPECT_EQ(Write(reads[1]), file);
+    for (const QimPtr<IXSerializable>& read : reads) {
+        auto* readRoot = static_cast<TestCtrDerived*>(read.get());
+        for (uint32_t i = 0; readRoot && i < readRoot->m_Children.GetCount(); ++i) {
+            auto* holder = static_cast<TestCtrDerived*>(readRoot->m_Children[i]);
+            holder->m_Children.Remove(0, holder->m_Children.GetCount());
+        }
+    }
+}
+
+// An array whose first element is accepted and whose second is of a class the field refuses:
+// the load fails as the field's own read refuses it, and leaves no object alive.
+TEST_F(BinaryObjectContainerTest, ReferenceArrayRefusesAnElementAfterAnAcceptedOne)
+{
+    QimPtr<TestCtrHolder> holder = QimNewContainer<TestCtrHolder>();
+    QimPtr<TestCtrBase> accepted = QimNewContainer<TestCtrBase>();
+    QimPtr<TestCtrDerived> refused = QimNewContainer<TestCtrDerived>();
+    holder->m_Bases.Append(accepted);
+    holder->m_Bases.Append(refused);
+    holder->m_Bases.Append(accepted);
+    std::string file = Write(holder);
+    size_t at = file.find(std::string(reinterpret_cast<const char*>(&CLSID_TestCtrDerived), 16));
+    ASSERT_NE(at, std::string::npos);
+    file.replace(at, 16, reinterpret_cast<const char*>(&CLSID_TestCtrOther), 16);
+    uint32_t bases = TestCtrBase::GetClassObject()->GetLiveCount();
+    EXPECT_FALSE(Read(file, E_FAIL));
+    EXPECT_EQ(TestCtrOther::GetClassObject()->GetLiveCount(), 0u);
+    EXPECT_EQ(TestCtrBase::GetClassObject()->GetLiveCount(), bases);
 }
 
 }  // namespace

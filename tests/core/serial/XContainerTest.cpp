@@ -476,4 +476,32 @@ TEST_F(ReferenceTest, AReferenceToAnotherClassThanTheMembersFailsTheRead)
     EXPECT_EQ(stranger->m_uRefCount, 1u) << "the refused object is released";
 }
 
+// A class with the macros' own factory makes several objects at once, each as its factory
+// makes one: count 0, the class's index, at the head of the live list, its identity part.
+TEST_F(ContainerTest, BatchFactoryMakesObjectsAsTheFactoryDoes)
+{
+    XContainerClass* cls = ClassOf(TestCtrBase::GetClassObject());
+    IUnknown* first = cls->CreateInstance();  // initialises the class
+    ASSERT_TRUE(first);
+    first->AddRef();
+    first->Release();
+    QimBatchFactory batch = cls->GetBatchFactory();
+    ASSERT_TRUE(batch);
+    EXPECT_EQ(XContainer::GetClassObject()->GetBatchFactory(), nullptr) << "a factory of its own";
+    IUnknown* made[3] = {};
+    uint32_t before = cls->GetLiveCount();
+    ASSERT_EQ(batch(made, 3), 3u);
+    EXPECT_EQ(cls->GetLiveCount(), before + 3);
+    for (IUnknown* p : made) {
+        auto* object = static_cast<TestCtrBase*>(static_cast<IXSerializable*>(p));
+        EXPECT_EQ(p, QimIdentity(object));
+        EXPECT_EQ(object->GetClassIndex(), cls->GetIndex());
+        EXPECT_EQ(p->AddRef(), 0u);
+    }
+    EXPECT_EQ(QimClass::GetFirstInstance(cls), static_cast<QimObjectBase*>(static_cast<TestCtrBase*>(
+                                                   static_cast<IXSerializable*>(made[2]))));
+    for (IUnknown* p : made) p->Release();
+    EXPECT_EQ(cls->GetLiveCount(), before);
+}
+
 }  // namespace
