@@ -1,12 +1,15 @@
 #include "QimAlloc.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace {
-uint64_t s_uAllocations = 0;  // main thread only, like everything that allocates here
+// Any thread allocates (the logic thread, loaders, the rating prompt): the count is atomic,
+// and relaxed, since only its value matters.
+std::atomic<uint64_t> s_uAllocations{0};
 }  // namespace
 
-uint64_t QimAllocationCount() { return s_uAllocations; }
+uint64_t QimAllocationCount() { return s_uAllocations.load(std::memory_order_relaxed); }
 
 void* QimNew(int32_t size, int32_t) { return QimMalloc(size); }
 
@@ -14,7 +17,7 @@ void* QimMalloc(int32_t size, int32_t)
 {
     // The platform refuses the widened negative sizes; refuse them here so that no allocator
     // (or sanitizer runtime) ever sees a request of 2^64 - 1 bytes.
-    ++s_uAllocations;
+    s_uAllocations.fetch_add(1, std::memory_order_relaxed);
     if (size < 0) return nullptr;
     return std::malloc(static_cast<size_t>(size));
 }
@@ -23,7 +26,7 @@ void* QimMallocEx(int32_t size, int32_t, int32_t) { return QimMalloc(size); }
 
 void* QimRealloc(void* block, int32_t size, int32_t)
 {
-    ++s_uAllocations;
+    s_uAllocations.fetch_add(1, std::memory_order_relaxed);
     if (size < 0) return nullptr;
     return std::realloc(block, static_cast<size_t>(size));
 }
