@@ -81,15 +81,19 @@ char* XString::Share(char* p)
 
 bool XString::Reallocate(uint32_t n, uint32_t keep)
 {
-    if (IsUnshared()) {
-        auto* h = static_cast<Header*>(QimRealloc(Head(m_p), static_cast<int32_t>(sizeof(Header) + n + 1)));
-        if (!h) return false;
-        h->uCapacity = static_cast<uint16_t>(n + 1);
-        h->uLength = static_cast<uint16_t>(keep);
-        m_p = reinterpret_cast<char*>(h + 1);
-        m_p[keep] = '\0';
-        return true;
-    }
+    if (!IsUnshared()) return CopyToNewBlock(n, keep);
+    auto* h = static_cast<Header*>(QimRealloc(Head(m_p), static_cast<int32_t>(sizeof(Header) + n + 1)));
+    if (!h) return false;
+    h->uCapacity = static_cast<uint16_t>(n + 1);
+    h->uLength = static_cast<uint16_t>(keep);
+    m_p = reinterpret_cast<char*>(h + 1);
+    m_p[keep] = '\0';
+    return true;
+}
+
+// Out of line, so that growing a string of its own in place keeps a small frame.
+[[gnu::noinline]] bool XString::CopyToNewBlock(uint32_t n, uint32_t keep)
+{
     char* p = NewBlock(n);
     if (!p) return false;
     std::memcpy(p, m_p, keep);
@@ -193,7 +197,9 @@ bool XString::AppendBytes(const char* pBytes, int n)
     return pBytes ? AddBytes(pBytes, static_cast<size_t>(n)) : true;
 }
 
-bool XString::AddBytes(const char* pBytes, size_t n)
+// Out of line, so that the one-character append, which falls back on it, keeps a small frame
+// on its own path.
+[[gnu::noinline]] bool XString::AddBytes(const char* pBytes, size_t n)
 {
     if (n == 0) return true;
     bool fits = true;

@@ -85,6 +85,8 @@ private:
     bool AddBytes(const char* pBytes, size_t n);
     // Replaces the buffer by one of capacity n + 1 holding the first keep bytes.
     bool Reallocate(uint32_t n, uint32_t keep);
+    // Reallocate for a buffer that is shared or the empty block: the bytes go to a new block.
+    bool CopyToNewBlock(uint32_t n, uint32_t keep);
 
     char* m_p;
 };
