@@ -138,14 +138,21 @@ void OnStart(void*, const char*, const char**) {}
 void OnEnd(void*, const char*) {}
 void OnText(void*, const char*, int) {}
 
+// A parser whose handlers do nothing: the references time expat alone.
+XML_Parser NewEmptyParser()
+{
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_SetElementHandler(parser, &OnStart, &OnEnd);
+    XML_SetCharacterDataHandler(parser, &OnText);
+    return parser;
+}
+
 void ExpatParseReference(benchmark::State& state)
 {
     Document& d = TheDocument();
     for (auto _ : state) {
         for (int pass = 0; pass < 2; ++pass) {
-            XML_Parser parser = XML_ParserCreate(nullptr);
-            XML_SetElementHandler(parser, &OnStart, &OnEnd);
-            XML_SetCharacterDataHandler(parser, &OnText);
+            XML_Parser parser = NewEmptyParser();
             if (XML_Parse(parser, d.text.data(), static_cast<int>(d.text.size()), 1) != XML_STATUS_OK)
                 state.SkipWithError("parse failed");
             XML_ParserFree(parser);
@@ -160,9 +167,7 @@ void ExpatPiecesReference(benchmark::State& state)
     Document& d = TheDocument();
     for (auto _ : state) {
         for (int pass = 0; pass < 2; ++pass) {
-            XML_Parser parser = XML_ParserCreate(nullptr);
-            XML_SetElementHandler(parser, &OnStart, &OnEnd);
-            XML_SetCharacterDataHandler(parser, &OnText);
+            XML_Parser parser = NewEmptyParser();
             for (size_t at = 0;;) {
                 size_t n = std::min<size_t>(XXmlObjectIn::kParseBufferSize, d.text.size() - at);
                 void* buffer = XML_GetBuffer(parser, static_cast<int>(XXmlObjectIn::kParseBufferSize));
