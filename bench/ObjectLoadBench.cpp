@@ -186,6 +186,9 @@ void Finish(benchmark::State& state, const Bundle& b)
     state.counters["objects"] = static_cast<double>(1 + b.groups * (kItemsPerGroup + 1));
 }
 
+// Out of line, so that a profiler can count the release step on its own.
+[[gnu::noinline]] void ReleaseRoot(QimPtr<IXSerializable>& root) { root = nullptr; }
+
 // Loads (or, with release set, releases) the bundle, timing only the one step.
 template <class Load>
 void TimeLoadOrRelease(benchmark::State& state, bool release, Load load)
@@ -198,7 +201,7 @@ void TimeLoadOrRelease(benchmark::State& state, bool release, Load load)
         if (load(b, root.Receive()) != S_OK) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(root.get());
         if (release) state.ResumeTiming(); else state.PauseTiming();
-        root = nullptr;
+        ReleaseRoot(root);
         if (!release) state.ResumeTiming();
     }
     Finish(state, b);

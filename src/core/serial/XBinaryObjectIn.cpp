@@ -452,7 +452,8 @@ HRESULT XBinaryObjectIn::ReadFieldStep(const FieldStep& step, XContainer* pObjec
     return step.pField->Read(this, step.bDiscard ? nullptr : pObject);
 }
 
-uint32_t XBinaryObjectIn::TakeArrayCount(const XMFDescriptor* pField, XContainer* pObject, uint32_t* pCount)
+// Inline: both array paths take their count here, once per array.
+inline uint32_t XBinaryObjectIn::TakeArrayCount(const XMFDescriptor* pField, XContainer* pObject, uint32_t* pCount)
 {
     uint32_t used = DecodeAtHand(m_pWindow + m_uCachePos, m_uCacheEnd - m_uCachePos, pCount);
     if (used != 0 && *pCount == 0) {
@@ -679,7 +680,8 @@ HRESULT XBinaryObjectIn::CheckTables()
     return S_OK;
 }
 
-HRESULT XBinaryObjectIn::AdoptObject(IUnknown* pNew, QimClass* pClass, KnownType* pKnown)
+// Inline: once per object of the file.
+inline HRESULT XBinaryObjectIn::AdoptObject(IUnknown* pNew, QimClass* pClass, KnownType* pKnown)
 {
     const void* pTable = nullptr;
     std::memcpy(&pTable, static_cast<const void*>(pNew), sizeof pTable);

@@ -246,7 +246,7 @@ void XMFDescriptor::Empty(XContainer* pObject) const
     }
 }
 
-QimArray* XMFDescriptor::BeginRead(XContainer* pObject, uint32_t n) const
+QimArray* XMFDescriptor::BeginReadInto(XContainer* pObject, uint32_t n) const
 {
     QimArray* own = pObject ? *Slot(pObject) : nullptr;
     // References are never read in place: reading one releases the element it replaces, so
@@ -263,19 +263,6 @@ QimArray* XMFDescriptor::BeginRead(XContainer* pObject, uint32_t n) const
                            : like->Reallocate(n, GetElementSize(), false);
     if (target) target->AddRef();
     return target;
-}
-
-HRESULT XMFDescriptor::EndRead(XContainer* pObject, QimArray* pTarget, HRESULT hr) const
-{
-    QimArray* own = pObject ? *Slot(pObject) : nullptr;
-    if (pTarget == own) return hr;
-    if (hr >= 0 && pObject) {
-        *Slot(pObject) = pTarget;
-        if (!own->IsStatic()) own->Release();  // the shared empty arrays are not counted
-    } else {
-        pTarget->Release();
-    }
-    return hr;
 }
 
 const void* XMFDescriptor::GetArray(XContainer* pObject, uint32_t* pCount) const

@@ -320,8 +320,28 @@ public:
     // BeginRead: the array the n elements go to (null without memory, nothing changed);
     // EndRead: installs it after a read with the result hr, or lets it go; returns hr.
     void Empty(XContainer* pObject) const;
-    QimArray* BeginRead(XContainer* pObject, uint32_t n) const;
-    HRESULT EndRead(XContainer* pObject, QimArray* pTarget, HRESULT hr) const;
+    // The first read of a number field (its kind's shared empty array, a new object's) is
+    // the common case, and inline: exactly n elements, as the general path would give them.
+    QimArray* BeginRead(XContainer* pObject, uint32_t n) const
+    {
+        QimArray* own = pObject ? *Slot(pObject) : nullptr;
+        if (!own || !own->IsStatic() || m_kind != QimArrayKind::kPlain) return BeginReadInto(pObject, n);
+        QimArray* target = own->AllocatePlainExact(n, m_uElementSize);
+        if (target) target->QimArray::AddRef();
+        return target;
+    }
+    HRESULT EndRead(XContainer* pObject, QimArray* pTarget, HRESULT hr) const
+    {
+        QimArray* own = pObject ? *Slot(pObject) : nullptr;
+        if (pTarget == own) return hr;
+        if (hr >= 0 && pObject) {
+            *Slot(pObject) = pTarget;
+            if (!own->IsStatic()) own->Release();  // the shared empty arrays are not counted
+        } else {
+            pTarget->Release();
+        }
+        return hr;
+    }
 
     const void* GetArray(XContainer* pObject, uint32_t* pCount) const;
     // Write access for count elements after the flags (kArrayRelative, kArrayAtLeast, and
@@ -330,6 +350,8 @@ public:
     uint32_t GetElementSize() const { return m_uElementSize; }
 
 private:
+    // BeginRead's other cases: no object, an array of the field's own, or not of numbers.
+    QimArray* BeginReadInto(XContainer* pObject, uint32_t n) const;
     QimArray** Slot(XContainer* pObject) const { return static_cast<QimArray**>(Member(pObject)); }
     QimArray* EmptyArray() const { return QimArrayManager::Get(m_kind).GetEmpty(); }
 
