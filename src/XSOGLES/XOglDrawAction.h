@@ -210,8 +210,13 @@ private:
     // A unit sphere of 182 vertices and 360 triangles in translucent additive white, drawn on
     // both sides, depth-tested without depth writes. False without memory.
     bool BuildDebugSphere();
+    // The geo set's weight, coordinate, colour, texture-coordinate and normal sets, each by its
+    // handler or switched off; the vertices every array switched on holds.
+    uint32_t BindSets(XGeoSet& geoSet);
     void TexCoordPointer(int32_t size, uint32_t type, const void* pData);
     const float* Skin(const float* pIn, uint32_t count, bool points, XDynArray<XMath::XVector3f>& buffer);
+    // The blended positions as the vertex pointer, in eye space: the model-view is left identity.
+    [[gnu::noinline]] void SkinnedVertexPointer(const float* pCoords, uint32_t count);
     void FreeColourKeys(bool unusedOnly);
     // The texture-stage steps of a map's texture (parameters and generation).
     HRESULT ApplyTextureStage(XTextureStage* pStage);

@@ -53,33 +53,15 @@ int32_t Primitives(XPrimitiveKind kind, uint32_t count, bool indexed)
     }
 }
 
-// The vertices GL may read: those of the coordinates and of every other set whose array is
-// switched on (a set without elements is switched off and does not limit the count).
-uint32_t DrawnVertexCount(const XGeoSet& geoSet)
-{
-    const XCoordSet* coords = geoSet.GetCoordSet();
-    if (!coords) return 0;
-    uint32_t count = coords->GetVertexCount();
-    auto limit = [&count](const XVertexDataSet* set) {
-        const uint32_t n = set ? set->GetVertexCount() : 0;
-        if (n != 0) count = std::min(count, n);
-    };
-    limit(geoSet.GetNormalSet());
-    limit(geoSet.GetColorSet());
-    limit(geoSet.GetTexCoordSet());
-    limit(geoSet.GetWeightSet());
-    return count;
-}
-
 // The runs a geo set's primitives (laid out as given) may draw through its indices with that
 // many vertices, into the action's record.
 const XDrawRanges& IndexedRuns(XDrawRanges& out, const XGeoSet& geoSet, const XPrimitiveLayout& layout,
-                               const uint16_t* pIndices, uint32_t indexCount)
+                               const uint16_t* pIndices, uint32_t indexCount, uint32_t vertexCount)
 {
     const uint16_t* lengths = layout.pLengths ? layout.pLengths->GetData() : nullptr;
     const uint32_t lengthCount = layout.pLengths ? layout.pLengths->GetCount() : 0;
-    IndexedDrawRanges(layout.kind, geoSet.GetPrimitiveCount(), lengths, lengthCount, pIndices, indexCount,
-                      DrawnVertexCount(geoSet), out);
+    IndexedDrawRanges(layout.kind, geoSet.GetPrimitiveCount(), lengths, lengthCount, pIndices, indexCount, vertexCount,
+                      out);
     return out;
 }
 
@@ -89,37 +71,60 @@ const XDrawRanges& IndexedRuns(XDrawRanges& out, const XGeoSet& geoSet, const XP
 
 HRESULT XOglDrawAction::GeoSetHandler(XActionBase* pAction, XContainer* pNode)
 {
-    XOglDrawAction* self = Self(pAction);
-    auto* geoSet = static_cast<XGeoSet*>(pNode);
-    if (XWeightSet* weights = geoSet->GetWeightSet())
-        pAction->Traverse(weights);
-    else
-        self->m_pWeightSet = nullptr;
-    if (XCoordSet* coords = geoSet->GetCoordSet())
-        pAction->Traverse(coords);
-    else
-        WantArray(kXglVertexArray, false);
-    if (XColorSet* colours = geoSet->GetColorSet())
-        pAction->Traverse(colours);
-    else
-        WantArray(kXglColorArray, false);
-    if (XTexCoordSet* texCoords = geoSet->GetTexCoordSet())
-        pAction->Traverse(texCoords);
-    else
-        XglES::DisableAllTexCoordArrays();
-    if (XNormalSet* normals = geoSet->GetNormalSet())
-        pAction->Traverse(normals);
-    else
-        WantArray(kXglNormalArray, false);
+    Self(pAction)->BindSets(*static_cast<XGeoSet*>(pNode));
     return S_OK;
+}
+
+// The vertices GL may read come out of the same pass: those of the coordinates and of every
+// other set whose array is switched on (a set without elements is switched off and does not
+// limit the count; a constant colour holds any count). The primitive handlers draw with it, so
+// it is taken while each set is at hand rather than by a second walk over the geo set.
+uint32_t XOglDrawAction::BindSets(XGeoSet& geoSet)
+{
+    uint32_t count = 0;
+    auto limit = [&count](const XVertexDataSet* set) {
+        const uint32_t n = set->GetVertexCount();
+        if (n != 0 && n < count) count = n;
+    };
+    XWeightSet* weights = geoSet.GetWeightSet();
+    if (weights)
+        Traverse(weights);
+    else
+        m_pWeightSet = nullptr;
+    if (XCoordSet* coords = geoSet.GetCoordSet()) {
+        Traverse(coords);
+        count = coords->GetVertexCount();
+    } else {
+        WantArray(kXglVertexArray, false);
+    }
+    if (XColorSet* colours = geoSet.GetColorSet()) {
+        Traverse(colours);
+        limit(colours);
+    } else {
+        WantArray(kXglColorArray, false);
+    }
+    if (XTexCoordSet* texCoords = geoSet.GetTexCoordSet()) {
+        Traverse(texCoords);
+        limit(texCoords);
+    } else {
+        XglES::DisableAllTexCoordArrays();
+    }
+    if (XNormalSet* normals = geoSet.GetNormalSet()) {
+        Traverse(normals);
+        limit(normals);
+    } else {
+        WantArray(kXglNormalArray, false);
+    }
+    if (weights) limit(weights);
+    return count;
 }
 
 // The geo set's arrays drawn in the runs of its primitive layout.
 HRESULT XOglDrawAction::ArrayPrimitiveHandler(XActionBase* pAction, XContainer* pNode)
 {
-    HRESULT hr = GeoSetHandler(pAction, pNode);
-    if (hr != S_OK) return hr;
+    XOglDrawAction* self = Self(pAction);
     auto* geoSet = static_cast<XGeoSet*>(pNode);
+    const uint32_t vertexCount = self->BindSets(*geoSet);
     const XPrimitiveLayout layout = geoSet->GetPrimitiveLayout();
     const XPrimitiveKind kind = layout.kind;
     const uint32_t mode = GlMode(kind);
@@ -127,8 +132,7 @@ HRESULT XOglDrawAction::ArrayPrimitiveHandler(XActionBase* pAction, XContainer* 
     // Each run is drawn as it is found: the runs of an array draw need no record.
     const uint16_t* lengths = layout.pLengths ? layout.pLengths->GetData() : nullptr;
     const uint32_t lengthCount = layout.pLengths ? layout.pLengths->GetCount() : 0;
-    XOglDrawAction* self = Self(pAction);
-    ForEachRequestedRun(kind, geoSet->GetPrimitiveCount(), lengths, lengthCount, DrawnVertexCount(*geoSet),
+    ForEachRequestedRun(kind, geoSet->GetPrimitiveCount(), lengths, lengthCount, vertexCount,
                         [self, mode, kind](uint32_t first, uint32_t count) {
                             XglES::Flush();
                             g_gl.DrawArrays(mode, static_cast<int32_t>(first), static_cast<int32_t>(count));
@@ -141,9 +145,8 @@ HRESULT XOglDrawAction::ArrayPrimitiveHandler(XActionBase* pAction, XContainer* 
 // one of an earlier geo set, is never drawn from.
 HRESULT XOglDrawAction::IndexedPrimitiveHandler(XActionBase* pAction, XContainer* pNode)
 {
-    HRESULT hr = GeoSetHandler(pAction, pNode);
-    if (hr != S_OK) return hr;
     auto* geoSet = static_cast<XIndexedGeoSet*>(pNode);
+    const uint32_t vertexCount = Self(pAction)->BindSets(*geoSet);
     const XPrimitiveLayout layout = geoSet->GetPrimitiveLayout();
     const XPrimitiveKind kind = layout.kind;
     const uint32_t mode = GlMode(kind);
@@ -153,7 +156,8 @@ HRESULT XOglDrawAction::IndexedPrimitiveHandler(XActionBase* pAction, XContainer
     const XMFArray<uint16_t>& index = static_cast<XIndexSet*>(indexArray)->GetIndex();
     const uint16_t* indices = index.GetData();
     if (!index.GetCount()) return S_OK;
-    const XDrawRanges& ranges = IndexedRuns(Self(pAction)->m_drawRanges, *geoSet, layout, indices, index.GetCount());
+    const XDrawRanges& ranges = IndexedRuns(Self(pAction)->m_drawRanges, *geoSet, layout, indices, index.GetCount(),
+                                            vertexCount);
     for (const XDrawRange& range : ranges.ranges) {
         XglES::Flush();
         g_gl.DrawElements(mode, static_cast<int32_t>(range.uCount), xgl::UNSIGNED_SHORT, indices + range.uFirst);
@@ -179,21 +183,28 @@ HRESULT XOglDrawAction::Coord3sSetHandler(XActionBase*, XContainer* pNode)
     return S_OK;
 }
 
+// Skinning is the rare case: it runs out of line, so that the plain pointer of every other
+// shape costs no more than the other vertex sets' handlers.
 HRESULT XOglDrawAction::Coord3fSetHandler(XActionBase* pAction, XContainer* pNode)
 {
     XOglDrawAction* self = Self(pAction);
     const auto& coords = static_cast<XCoord3fSet*>(pNode)->GetElements();
     if (coords.GetCount()) {
-        const float* data = &coords.GetData()->x;
-        if (self->m_pWeightSet && self->m_pBones) {
-            data = self->Skin(data, coords.GetCount(), true, self->m_positions);
-            g_gl.LoadIdentity();
-            self->SetView(self->GetView());  // the next shape reloads its matrix
-        }
-        g_gl.VertexPointer(3, xgl::FLOAT, 0, data);
+        if (self->m_pWeightSet && self->m_pBones) [[unlikely]]
+            self->SkinnedVertexPointer(&coords.GetData()->x, coords.GetCount());
+        else
+            g_gl.VertexPointer(3, xgl::FLOAT, 0, coords.GetData());
     }
     WantArray(kXglVertexArray, coords.GetCount() != 0);
     return S_OK;
+}
+
+void XOglDrawAction::SkinnedVertexPointer(const float* pCoords, uint32_t count)
+{
+    const float* data = Skin(pCoords, count, true, m_positions);
+    g_gl.LoadIdentity();
+    SetView(GetView());  // the next shape reloads its matrix
+    g_gl.VertexPointer(3, xgl::FLOAT, 0, data);
 }
 
 HRESULT XOglDrawAction::Coord4fSetHandler(XActionBase*, XContainer* pNode)

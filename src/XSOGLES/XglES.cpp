@@ -6,19 +6,6 @@ XglESState* g_pGLState = nullptr;
 
 namespace {
 
-constexpr uint32_t kCapabilities[kXglCapabilityCount] = {
-    xgl::ALPHA_TEST,          xgl::BLEND,          xgl::COLOR_LOGIC_OP,
-    xgl::CLIP_PLANE0,         xgl::CLIP_PLANE0 + 1, xgl::CLIP_PLANE0 + 2,
-    xgl::CLIP_PLANE0 + 3,     xgl::COLOR_MATERIAL, xgl::CULL_FACE,
-    xgl::DEPTH_TEST,          xgl::DITHER,         xgl::FOG,
-    xgl::LIGHT0,              xgl::LIGHT0 + 1,     xgl::LIGHT0 + 2,
-    xgl::LIGHT0 + 3,          xgl::LIGHTING,       xgl::LINE_SMOOTH,
-    xgl::MULTISAMPLE,         xgl::NORMALIZE,      xgl::POINT_SMOOTH,
-    xgl::POINT_SPRITE_OES,    xgl::POLYGON_OFFSET_FILL, xgl::RESCALE_NORMAL,
-    xgl::SAMPLE_ALPHA_TO_COVERAGE, xgl::SAMPLE_ALPHA_TO_ONE, xgl::SCISSOR_TEST,
-    xgl::STENCIL_TEST,        xgl::TEXTURE_2D,
-};
-
 constexpr uint32_t kActiveShift = 0;
 constexpr uint32_t kClientActiveShift = 4;
 constexpr uint32_t kAvailableShift = 8;
@@ -37,7 +24,6 @@ void SendClientState(uint32_t array, bool enable)
 
 namespace XglES {
 
-uint32_t GetGLenum(uint32_t index) { return index < kXglCapabilityCount ? kCapabilities[index] : 0; }
 
 void ResetState(XglESState* pState)
 {
@@ -50,16 +36,6 @@ void ResetState(XglESState* pState)
 void ReadCapabilities()
 {
     if (g_pGLState) g_pGLState->SetUnitField(kAvailableShift, 1);
-}
-
-void Enable(uint32_t index)
-{
-    if (index < kXglCapabilityCount) g_gl.Enable(kCapabilities[index]);
-}
-
-void Disable(uint32_t index)
-{
-    if (index < kXglCapabilityCount) g_gl.Disable(kCapabilities[index]);
 }
 
 void ActiveTexture(uint32_t n)

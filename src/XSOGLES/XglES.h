@@ -103,8 +103,22 @@ extern XglESState* g_pGLState;
 
 namespace XglES {
 
+// The GL enable enums of the capability indices, in index order.
+inline constexpr uint32_t kCapabilities[kXglCapabilityCount] = {
+    xgl::ALPHA_TEST,          xgl::BLEND,          xgl::COLOR_LOGIC_OP,
+    xgl::CLIP_PLANE0,         xgl::CLIP_PLANE0 + 1, xgl::CLIP_PLANE0 + 2,
+    xgl::CLIP_PLANE0 + 3,     xgl::COLOR_MATERIAL, xgl::CULL_FACE,
+    xgl::DEPTH_TEST,          xgl::DITHER,         xgl::FOG,
+    xgl::LIGHT0,              xgl::LIGHT0 + 1,     xgl::LIGHT0 + 2,
+    xgl::LIGHT0 + 3,          xgl::LIGHTING,       xgl::LINE_SMOOTH,
+    xgl::MULTISAMPLE,         xgl::NORMALIZE,      xgl::POINT_SMOOTH,
+    xgl::POINT_SPRITE_OES,    xgl::POLYGON_OFFSET_FILL, xgl::RESCALE_NORMAL,
+    xgl::SAMPLE_ALPHA_TO_COVERAGE, xgl::SAMPLE_ALPHA_TO_ONE, xgl::SCISSOR_TEST,
+    xgl::STENCIL_TEST,        xgl::TEXTURE_2D,
+};
+
 // The GL enable enum of a capability index; 0 for an index outside the table.
-uint32_t GetGLenum(uint32_t index);
+inline uint32_t GetGLenum(uint32_t index) { return index < kXglCapabilityCount ? kCapabilities[index] : 0; }
 
 // Presets a record: no client arrays, no texture units enabled in either block, colour
 // (1, 1, 1, 1), active, client-active and in-use units 0; the available count stays.
@@ -113,8 +127,15 @@ void ResetState(XglESState* pState);
 void ReadCapabilities();
 
 // glEnable / glDisable of the capability, always sent (an unknown index sends nothing).
-void Enable(uint32_t index);
-void Disable(uint32_t index);
+// Inline: the attribute handlers send one for nearly every attribute.
+inline void Enable(uint32_t index)
+{
+    if (index < kXglCapabilityCount) g_gl.Enable(kCapabilities[index]);
+}
+inline void Disable(uint32_t index)
+{
+    if (index < kXglCapabilityCount) g_gl.Disable(kCapabilities[index]);
+}
 
 // Switch the server or client active unit when n differs from it (units from 8 on do not exist).
 void ActiveTexture(uint32_t n);

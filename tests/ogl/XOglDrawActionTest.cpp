@@ -552,6 +552,68 @@ TEST_F(DrawActionTest, PrimitiveCallsAndCounts)
 
 namespace {
 
+// A vertex-data set of n zeroed elements.
+template <class S>
+S* Set(uint32_t n)
+{
+    S* set = QimNewContainer<S>();
+    auto* out = set->GetElements().MakeWritable(n);
+    std::fill(out, out + n, typename S::ElementType{});
+    return set;
+}
+
+}  // namespace
+
+// Every array switched on bounds what is drawn, not only the coordinates: ten triangles over 30
+// coordinates with one other set of fewer elements draw as many whole triangles as that set
+// holds (9 colours: 3, 12 normals: 4, 7 texture coordinates: 2); a set with no elements is
+// switched off and a constant colour holds any count, so neither limits the draw.
+TEST_F(DrawActionTest, EveryArraySwitchedOnLimitsTheDrawnVertices)
+{
+    struct Case {
+        const char* name;
+        XGeoSet* geoSet;
+        std::vector<std::string> draws;
+        int32_t primitives;
+    };
+    auto with = [](XGeoSet* geoSet, auto setter) {
+        setter(geoSet);
+        return geoSet;
+    };
+    XConstColorSet* constant = QimNewContainer<XConstColorSet>();
+    constant->SetColor({1, 1, 1, 1});
+    auto* indexed = GeoSet<XIndexedTriangleSet>(2, 6);  // the second triangle uses vertex 5 of 5 colours
+    indexed->SetIndexSet(Indices(6));
+    indexed->SetColorSet(Set<XColor4ubSet>(5));
+    auto* noCoords = QimNewContainer<XTriangleSet>();
+    noCoords->SetPrimitiveCount(1);
+    noCoords->SetColorSet(Set<XColor4ubSet>(3));
+    const Case cases[] = {
+        {"9 colours", with(GeoSet<XTriangleSet>(10, 30), [](XGeoSet* g) { g->SetColorSet(Set<XColor4ubSet>(9)); }),
+         {"DrawArrays(0x4, 0, 9)"}, 3},
+        {"12 normals", with(GeoSet<XTriangleSet>(10, 30), [](XGeoSet* g) { g->SetNormalSet(Set<XNormal3fSet>(12)); }),
+         {"DrawArrays(0x4, 0, 12)"}, 4},
+        {"7 texture coordinates",
+         with(GeoSet<XTriangleSet>(10, 30), [](XGeoSet* g) { g->SetTexCoordSet(Set<XTexCoord2fSet>(7)); }),
+         {"DrawArrays(0x4, 0, 6)"}, 2},
+        {"no colours", with(GeoSet<XTriangleSet>(10, 30), [](XGeoSet* g) { g->SetColorSet(Set<XColor4fSet>(0)); }),
+         {"DrawArrays(0x4, 0, 30)"}, 10},
+        {"constant colour", with(GeoSet<XTriangleSet>(10, 30), [constant](XGeoSet* g) { g->SetColorSet(constant); }),
+         {"DrawArrays(0x4, 0, 30)"}, 10},
+        {"indexed past the colours", indexed, {"DrawElements(0x4, 3, 0x1403, *)"}, 1},
+        {"colours without coordinates", noCoords, {}, 0},
+    };
+    for (const Case& c : cases) {
+        QimPtr<XGeoSet> held = c.geoSet;
+        GlCallRecorder recorder;
+        ASSERT_EQ(m_action->Apply(c.geoSet), S_OK) << c.name;
+        EXPECT_EQ(Draws(recorder.Take()), c.draws) << c.name;
+        EXPECT_EQ(m_action->GetPrimitiveCount(), c.primitives) << c.name;
+    }
+}
+
+namespace {
+
 std::vector<const void*> s_elementPointers;
 void CaptureDrawElements(uint32_t, int32_t, uint32_t, const void* indices) { s_elementPointers.push_back(indices); }
 

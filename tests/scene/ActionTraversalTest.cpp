@@ -170,6 +170,27 @@ TEST_F(ActionTraversal, ACyclicGraphFailsAtTheDepthCap)
         ASSERT_EQ(node->GetChildren().Remove(0, node->GetChildren().GetCount()), S_OK);
 }
 
+// A dispatch reads the handler array without a bound test: before the first Apply every node
+// goes to the null handler, and every compiled array holds an entry for each of the 1024 class
+// indices a node can carry, the null handler where no class is registered.
+TEST_F(ActionTraversal, EveryClassIndexHasAHandlerBeforeAndAfterTheFirstApply)
+{
+    QimPtr<XShape> shape = Make<XShape>("shape");
+    QimPtr<XAction> fresh(QimNewObject<XAction>());
+    ASSERT_TRUE(fresh);
+    ASSERT_EQ(fresh->GetDispatchTable()->AddHandler(XShape::GetClassObject(), &RecordNode, 0), S_OK);
+    EXPECT_EQ(static_cast<XActionBase*>(fresh.get())->Traverse(shape.get()), S_OK);
+    EXPECT_TRUE(g_visits.empty()) << "not compiled before Apply: nothing runs";
+    ASSERT_EQ(m_action->Apply(shape.get()), S_OK);
+    EXPECT_EQ(g_visits, (std::vector<std::string>{"shape"}));
+    uint32_t count = 0;
+    const XActionHandler* handlers = m_action->GetDispatchTable()->GetHandlers(&count);
+    ASSERT_NE(handlers, nullptr);
+    ASSERT_EQ(count, 1024u);
+    for (uint32_t i = XContainerClass::GetTableLength(); i < count; ++i)
+        EXPECT_EQ(handlers[i], &XAction::NullHandler) << i;
+}
+
 TEST_F(ActionTraversal, TraversalFlagsAndBeginApply)
 {
     EXPECT_EQ(m_action->GetFlag(0), 1u) << "bit 0 is set at construction";

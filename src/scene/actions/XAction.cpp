@@ -1,5 +1,7 @@
 #include "XAction.h"
 
+#include <array>
+
 #include "QimEngine.h"
 #include "XActionClass.h"
 #include "XActionDispatchTable.h"
@@ -39,7 +41,21 @@ void RebuildAll()
 
 // XActionBase
 
-XActionBase::XActionBase()
+namespace {
+
+constexpr std::array<XActionHandler, kMaxContainerClasses> NullHandlers()
+{
+    std::array<XActionHandler, kMaxContainerClasses> handlers{};
+    for (XActionHandler& h : handlers) h = &XAction::NullHandler;
+    return handlers;
+}
+
+// The handlers of an action before its first Apply, or whose table cannot be compiled.
+constinit const std::array<XActionHandler, kMaxContainerClasses> s_nullHandlers = NullHandlers();
+
+}  // namespace
+
+XActionBase::XActionBase() : m_pHandlers(s_nullHandlers.data())
 {
     m_pTable = QimNewObject<XActionDispatchTable>();
     if (!m_pTable) return;
@@ -56,9 +72,11 @@ bool XActionBase::RefreshHandlers(QimClass* pActionClass)
 {
     m_pClass = pActionClass;
     uint32_t count = 0;
-    m_pHandlers = m_pTable ? m_pTable->GetHandlers(&count) : nullptr;
-    m_uHandlerCount = m_pHandlers ? count : 0;
-    return m_pHandlers != nullptr;
+    const XActionHandler* handlers = m_pTable ? m_pTable->GetHandlers(&count) : nullptr;
+    // Every compiled array covers all class indices; one that did not would be read past.
+    const bool usable = handlers && count >= kMaxContainerClasses;
+    m_pHandlers = usable ? handlers : s_nullHandlers.data();
+    return usable;
 }
 
 HRESULT XActionBase::RunApply(IXAction* pAction, XContainer* pNode)
@@ -79,7 +97,7 @@ HRESULT XActionBase::RunApply(IXAction* pAction, XContainer* pNode)
 HRESULT XActionBase::DispatchAtLimit(uint32_t index)
 {
     if (m_uDepth & kTooDeepMark) return E_ACTION_TOO_DEEP;
-    if (index >= m_uHandlerCount) return S_OK;
+    if (index >= XContainerClass::GetTableLength()) return S_OK;  // no class there: the null handler
     m_uDepth |= kTooDeepMark;
     return E_ACTION_TOO_DEEP;
 }

@@ -101,8 +101,10 @@ private:
 
     QimClass* m_pClass = nullptr;
     XGroup* m_pCurrentGroup = nullptr;
-    const XActionHandler* m_pHandlers = nullptr;
-    uint32_t m_uHandlerCount = 0;
+    // Always an entry for every possible class index (the null handler where no class is), so
+    // that a dispatch needs no bound test: the compiled array of the action's table, or before
+    // the first Apply (and when it cannot be compiled) an array of null handlers.
+    const XActionHandler* m_pHandlers;
     XActionDispatchTable* m_pTable = nullptr;  // counted
     uint32_t m_uTraversalFlags = 1;
     uint32_t m_uDepth = 0;  // with kTooDeepMark once too deep
@@ -112,7 +114,6 @@ inline HRESULT XActionBase::Dispatch(uint32_t index, XContainer* pNode)
 {
     // One test for the depth limit and the too-deep mark, which lies above every depth.
     if (m_uDepth >= kActionMaxDepth) return DispatchAtLimit(index);
-    if (index >= m_uHandlerCount) return S_OK;  // a class the array does not cover yet: the null handler
     ++m_uDepth;
     HRESULT hr = m_pHandlers[index](this, pNode);
     --m_uDepth;

@@ -120,8 +120,9 @@ bool XActionDispatchTable::Compile()
         for (uint32_t i = 0; i < count; ++i)
             m_states[i] = static_cast<uint8_t>((source->GetEntryState(i) & 3) | kEntryCopied);
     } else {
-        // The root table: the null handler in every container-class slot.
-        uint32_t count = XContainerClass::GetTableLength();
+        // The root table: the null handler in every slot a container-class index can name, so
+        // that every array compiled from it covers all of them and a dispatch needs no bound test.
+        const uint32_t count = kMaxContainerClasses;
         if (!m_handlers.Resize(0, nullptr) || !m_handlers.Resize(count, &XAction::NullHandler) ||
             !m_states.Resize(0, 0) || !m_states.Resize(count, kEntryPassedOn))
             return false;
