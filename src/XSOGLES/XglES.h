@@ -88,12 +88,11 @@ struct XglESState {
             if ((wanted.units[i] ^ current.units[i]) & kSent) return false;
         return true;
     }
-    // Whether some available unit has its texture-coordinate array on.
-    bool AnyTexCoordArrayOn() const
+    // A quicker test that implies WantedIsCurrent: both blocks alike byte for byte (a block
+    // that differs only where WantedIsCurrent does not look fails it, and the full test decides).
+    bool BlocksAlike() const
     {
-        for (uint32_t i = 0, n = UnitsAvailable(); i < n; ++i)
-            if (current.units[i] & kXglUnitTexCoordArray) return true;
-        return false;
+        return (unitWord & 0xFFu) == 0 && std::memcmp(&wanted, &current, sizeof current) == 0;
     }
 };
 
@@ -156,11 +155,17 @@ void FlushChanges();
 // Every shape and every draw runs the next four, and nearly always with nothing to send but
 // the colour: they are inline for that case.
 
-// Turns every enabled texture-coordinate array off at once.
+// Turns every enabled texture-coordinate array off at once. The test looks at all eight
+// units in one word: a unit past the available ones never has its array on, and if it had,
+// the call below would look only at the available ones and send nothing more.
 inline void DisableAllTexCoordArrays()
 {
-    if (g_pGLState && (g_pGLState->AnyTexCoordArrayOn() || g_pGLState->ClientActiveUnit() != 0))
-        DisableTexCoordArraysOn();
+    static_assert(kXglMaxTextureUnits == sizeof(uint64_t));
+    constexpr uint64_t kEveryUnitsArray = 0x0101010101010101ull * kXglUnitTexCoordArray;
+    if (!g_pGLState) return;
+    uint64_t units;
+    std::memcpy(&units, g_pGLState->current.units, sizeof units);
+    if ((units & kEveryUnitsArray) != 0 || g_pGLState->ClientActiveUnit() != 0) DisableTexCoordArraysOn();
 }
 
 // The number of units the next draw uses (at most 8).
@@ -182,8 +187,9 @@ inline void Flush()
 {
     XglESState* s = g_pGLState;
     if (!s) return;
-    // Units not in use have their wanted enables cleared, out of line.
-    if (s->UnitsInUse() >= s->UnitsAvailable() && s->WantedIsCurrent())
+    // Units not in use have their wanted enables cleared, and the full comparison made, out
+    // of line.
+    if (s->UnitsInUse() >= s->UnitsAvailable() && s->BlocksAlike())
         g_gl.Color4f(s->colour[0], s->colour[1], s->colour[2], s->colour[3]);
     else
         FlushChanges();

@@ -104,6 +104,9 @@ TEST_F(XglESTest, FlushSendsOnlyWhatDiffersFromGl)
              s.wanted.clientArrays[kXglNormalArray] = 0;
          },
          {"Disable(0xDE1)", "Color4f(0.5, 1, 1, 0.25)", "DisableClientState(0x8074)", "DisableClientState(0x8075)"}},
+        {"a unit past the available one wanted: nothing for it",
+         [](XglESState& s) { s.wanted.units[5] = kXglUnitTexture2D | kXglUnitTexCoordArray; },
+         {"Color4f(0.5, 1, 1, 0.25)"}},
     };
     GlCallRecorder recorder;
     for (const Step& step : steps) {
@@ -170,6 +173,14 @@ TEST_F(XglESTest, DisablingAllTexCoordArraysStaysOffUntilWantedAgain)
     XglES::EnableTexCoordArray();
     XglES::Flush();
     EXPECT_EQ(recorder.Take(), (Calls{"Color4f(1, 1, 1, 1)", "EnableClientState(0x8078)"}));
+    // With every array off, only a client-active unit other than 0 is put back.
+    XglES::DisableAllTexCoordArrays();
+    XglES::ClientActiveTexture(1);
+    recorder.Take();
+    XglES::DisableAllTexCoordArrays();
+    EXPECT_EQ(recorder.Take(), Calls{"ClientActiveTexture(0x84C0)"});
+    XglES::DisableAllTexCoordArrays();
+    EXPECT_EQ(recorder.Take(), Calls{});
 }
 
 TEST_F(XglESTest, CapabilitiesAreSwitchedByIndexAndAlwaysSent)
