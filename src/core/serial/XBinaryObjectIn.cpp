@@ -533,7 +533,11 @@ HRESULT XBinaryObjectIn::ReadReferenceArray(const FieldStep& step, XContainer* p
             return pField->Read(this, pObject);
         }
         used += length;
-        if (pElement) pElement->AddRef();
+        // An element of a required class is of a container class: counted without a call.
+        if (pElement && pRequired)
+            XContainer::AddRefContainer(static_cast<XContainer*>(pElement));
+        else if (pElement)
+            pElement->AddRef();
         ppElements[i] = pElement;
     }
     m_uCachePos += used;
@@ -688,7 +692,10 @@ inline HRESULT XBinaryObjectIn::AdoptObject(IUnknown* pNew, QimClass* pClass, Kn
     IXSerializable* pObject = nullptr;
     if (pKnown->pTable && pTable == pKnown->pTable) {
         pObject = reinterpret_cast<IXSerializable*>(reinterpret_cast<char*>(pNew) + pKnown->partOffset);
-        pObject->AddRef();
+        if (pKnown->bContainer)
+            XContainer::AddRefContainer(static_cast<XContainer*>(pObject));
+        else
+            pObject->AddRef();
         m_ppObjects[m_uNextIndex++] = pObject;
         return S_OK;
     }
@@ -701,6 +708,7 @@ inline HRESULT XBinaryObjectIn::AdoptObject(IUnknown* pNew, QimClass* pClass, Kn
     if (pObject->GetClass() != pClass) return Fail(E_FAIL);
     pKnown->pTable = pTable;
     pKnown->partOffset = reinterpret_cast<char*>(pObject) - reinterpret_cast<char*>(pNew);
+    pKnown->bContainer = XContainerClass::IsContainerClass(pClass);
     return S_OK;
 }
 
@@ -834,7 +842,20 @@ void XBinaryObjectIn::ReleaseObjects(bool failed)
         m_uState = kStateReleasing;
         for (uint32_t k = 1; k < m_uNextIndex; ++k) m_ppObjects[k]->Read(this);
     }
-    for (uint32_t k = 1; k < m_uNextIndex; ++k) m_ppObjects[k]->Release();
+    // The objects of a class lie together, in the type table's order; the reader's own
+    // references to containers are dropped without a call while others hold them.
+    uint32_t k = 1;
+    for (const XBinaryFormat::TypeRecord& record : m_typeRecords) {
+        uint32_t end = k + std::min(record.uInstanceCount, m_uNextIndex - k);
+        bool containers = k < end && XContainerClass::IsContainerClass(m_ppObjects[k]->GetClass());
+        for (; k < end; ++k) {
+            if (containers)
+                XContainer::ReleaseContainer(static_cast<XContainer*>(m_ppObjects[k]));
+            else
+                m_ppObjects[k]->Release();
+        }
+    }
+    for (; k < m_uNextIndex; ++k) m_ppObjects[k]->Release();
     QimFree(m_ppObjects);
     m_ppObjects = nullptr;
     m_uNextIndex = 0;

@@ -60,6 +60,20 @@ public:
         m_uFlags = (m_uFlags & ~kContainerInternalFlagsMask) | (flags & kContainerInternalFlagsMask);
     }
 
+    // Every container counts its references with its policy's plain increment (the class
+    // pattern gives each container class the same AddRef), so a caller that knows it holds a
+    // container counts it without a call through the table.
+    static void AddRefContainer(XContainer* p) { QimPolicy::AddRefObject(p); }
+    // The same for a release that cannot be the last one: at a count of 1 the class's own
+    // Release runs, which ends the object.
+    static void ReleaseContainer(XContainer* p)
+    {
+        if (p->m_uRefCount > 1)
+            --p->m_uRefCount;
+        else
+            p->Release();
+    }
+
     // The factory of XContainer itself.
     static IUnknown* Create();
     // A new object of the same class holding copies of all fields (count 0), or null.
