@@ -330,6 +330,25 @@ HRESULT XBinaryObjectIn::ReadCount(uint32_t* pCount, const char*)
     return S_OK;
 }
 
+namespace {
+
+// Small arrays (4 to 8 bytes: a colour, a few indexes) as two overlapping words, without a
+// library call; others by the library.
+inline void CopySmallOrLarge(void* pTo, const uint8_t* pFrom, uint32_t n)
+{
+    if (n - 4 > 4) {
+        std::memcpy(pTo, pFrom, n);
+        return;
+    }
+    uint32_t first, last;
+    std::memcpy(&first, pFrom, 4);
+    std::memcpy(&last, pFrom + n - 4, 4);
+    std::memcpy(pTo, &first, 4);
+    std::memcpy(static_cast<uint8_t*>(pTo) + n - 4, &last, 4);
+}
+
+}  // namespace
+
 HRESULT XBinaryObjectIn::ReadContainer(XContainer* pObject)
 {
     // The tag and three flag bytes (internal, user, dynamic-field count; the last two unused).
@@ -483,7 +502,7 @@ HRESULT XBinaryObjectIn::ReadNumberArray(const FieldStep& step, XContainer* pObj
     m_uBytesLeft -= countBytes;
     QimArray* pTarget = pField->BeginRead(pObject, n);
     if (!pTarget) return E_FAIL;  // as the descriptor fails without memory: the count taken, not sticky
-    std::memcpy(pTarget->GetData(), m_pWindow + m_uCachePos, static_cast<uint32_t>(bytes));
+    CopySmallOrLarge(pTarget->GetData(), m_pWindow + m_uCachePos, static_cast<uint32_t>(bytes));
     m_uCachePos += static_cast<uint32_t>(bytes);
     m_uBytesLeft -= static_cast<uint32_t>(bytes);
     return pField->EndRead(pObject, pTarget, S_OK);
