@@ -533,10 +533,14 @@ HRESULT XBinaryObjectIn::ReadReferenceArray(const FieldStep& step, XContainer* p
     // The dynamic type of the last element found acceptable: an object of the same type is of
     // the same class, so most elements are accepted without being asked for their class.
     const void* pAccepted = nullptr;
+    // In locals: the stores into the elements and their counts could otherwise be taken to
+    // change them.
+    const uint32_t objectCount = m_uNextIndex;
+    IXSerializable* const* ppTable = m_ppObjects;
     for (uint32_t i = 0; i < n; ++i) {
         uint32_t index = 0;
         uint32_t length = DecodeAtHand(p + used, atHand - used, &index);
-        IXSerializable* pElement = length != 0 && index < m_uNextIndex ? m_ppObjects[index] : nullptr;
+        IXSerializable* pElement = length != 0 && index < objectCount ? ppTable[index] : nullptr;
         if (pElement && pRequired) {
             const void* pTable = nullptr;
             std::memcpy(&pTable, static_cast<const void*>(pElement), sizeof pTable);
@@ -547,7 +551,7 @@ HRESULT XBinaryObjectIn::ReadReferenceArray(const FieldStep& step, XContainer* p
                     length = 0;
             }
         }
-        if (length == 0 || index >= m_uNextIndex) {
+        if (length == 0 || index >= objectCount) {
             pField->EndRead(pObject, pTarget, E_FAIL);  // drops the references taken so far
             return pField->Read(this, pObject);
         }

@@ -52,6 +52,12 @@ public:
     // The tag that starts every stored container.
     static constexpr char kFileTag[4] = {'C', 'T', 'N', 'R'};
 
+private:
+    // Read through the stream's single-value and field calls.
+    [[gnu::noinline]] HRESULT ReadThroughStream(IXObjectInputStream* pStream);
+
+public:
+
     XContainerClass* GetContainerClass() { return static_cast<XContainerClass*>(GetClass()); }
     uint16_t GetClassIndex() const { return m_uId; }
     uint32_t GetInternalFlags() const { return m_uFlags & kContainerInternalFlagsMask; }
