@@ -130,9 +130,12 @@ struct Bundle {
     }
     ~Bundle() { std::filesystem::remove_all(folder); }
 
+    // The index of the first item: the root and the groups come first, as their class is first.
+    uint32_t FirstItem() const { return 2 + groups; }
+
     // The reference's input: per object a four-byte tag and three flag bytes, then per item
     // the name's index, weight, score, count and bytes, per group the count and child
-    // indexes; counts and indexes as LEB128 as in the bundle.
+    // indexes; counts and indexes as LEB128 as in the bundle, objects in the bundle's order.
     void MakePacked()
     {
         auto var = [this](uint32_t v) {
@@ -143,13 +146,16 @@ struct Bundle {
             packed.insert(packed.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
         };
         auto head = [&] { raw("CTNR\0\0\0", 7); };
+        // Numbered as the file numbers them: the root, the groups, then the items.
         head();
         var(groups);
-        for (uint32_t g = 0; g < groups; ++g) var(2 + g * (kItemsPerGroup + 1));
+        for (uint32_t g = 0; g < groups; ++g) var(2 + g);
         for (uint32_t g = 0; g < groups; ++g) {
             head();
             var(kItemsPerGroup);
-            for (uint32_t i = 0; i < kItemsPerGroup; ++i) var(3 + g * (kItemsPerGroup + 1) + i);
+            for (uint32_t i = 0; i < kItemsPerGroup; ++i) var(FirstItem() + g * kItemsPerGroup + i);
+        }
+        for (uint32_t g = 0; g < groups; ++g) {
             for (uint32_t i = 0; i < kItemsPerGroup; ++i) {
                 head();
                 var(1 + NameNumber(g, i));
@@ -297,41 +303,35 @@ void HandWrittenLoop(benchmark::State& state)
     const uint32_t count = 1 + b.groups * (kItemsPerGroup + 1);
     std::vector<RefObject*> objects(count + 1);
     for (auto _ : state) {
-        // Made by class first, as the file's type table orders them, then read in file order.
+        // Made by class, as the file's type table orders them, then read in the file's order:
+        // the file holds the objects of a class together, so any reader of it reads every
+        // group (and makes their child arrays one after another) before the first item.
         RefObject* pLive = nullptr;
-        objects[1] = RefNew<RefGroup>(pLive);
-        for (uint32_t g = 0; g < b.groups; ++g) {
-            uint32_t first = 2 + g * (kItemsPerGroup + 1);
-            objects[first] = RefNew<RefGroup>(pLive);
-            for (uint32_t i = 0; i < kItemsPerGroup; ++i) objects[first + 1 + i] = RefNew<RefItem>(pLive);
-        }
+        for (uint32_t k = 1; k < b.FirstItem(); ++k) objects[k] = RefNew<RefGroup>(pLive);
+        for (uint32_t k = b.FirstItem(); k <= count; ++k) objects[k] = RefNew<RefItem>(pLive);
         RefDecoder in{b.packed.data(), b.packed.data() + b.packed.size()};
-        auto readGroup = [&](RefGroup* group) {
+        for (uint32_t k = 1; k < b.FirstItem(); ++k) {
+            auto* group = static_cast<RefGroup*>(objects[k]);
             in.Head();
             group->uCount = in.Var();
             group->ppChildren = static_cast<RefObject**>(std::malloc(group->uCount * sizeof(RefObject*)));
-            for (uint32_t k = 0; k < group->uCount; ++k) {
+            for (uint32_t c = 0; c < group->uCount; ++c) {
                 uint32_t index = in.Var();
-                group->ppChildren[k] = index <= count ? objects[index] : nullptr;
+                group->ppChildren[c] = index <= count ? objects[index] : nullptr;
             }
-        };
-        readGroup(static_cast<RefGroup*>(objects[1]));
-        for (uint32_t g = 0; g < b.groups; ++g) {
-            uint32_t first = 2 + g * (kItemsPerGroup + 1);
-            readGroup(static_cast<RefGroup*>(objects[first]));
-            for (uint32_t i = 0; i < kItemsPerGroup; ++i) {
-                auto* item = static_cast<RefItem*>(objects[first + 1 + i]);
-                in.Head();
-                uint32_t name = in.Var();
-                item->pName = name < b.names.size() ? &b.names[name] : nullptr;
-                item->fWeight = in.Fixed<float>();
-                item->iScore = in.Fixed<int32_t>();
-                item->uCount = in.Var();
-                if (item->uCount > 4 || !in.Has(item->uCount)) break;
-                item->pData = static_cast<uint8_t*>(std::malloc(item->uCount));
-                std::memcpy(item->pData, in.p, item->uCount);
-                in.p += item->uCount;
-            }
+        }
+        for (uint32_t k = b.FirstItem(); k <= count && in.ok; ++k) {
+            auto* item = static_cast<RefItem*>(objects[k]);
+            in.Head();
+            uint32_t name = in.Var();
+            item->pName = name < b.names.size() ? &b.names[name] : nullptr;
+            item->fWeight = in.Fixed<float>();
+            item->iScore = in.Fixed<int32_t>();
+            item->uCount = in.Var();
+            if (item->uCount > 4 || !in.Has(item->uCount)) break;
+            item->pData = static_cast<uint8_t*>(std::malloc(item->uCount));
+            std::memcpy(item->pData, in.p, item->uCount);
+            in.p += item->uCount;
         }
         if (!in.ok || in.p != in.end) state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(pLive);

@@ -11,8 +11,6 @@ std::atomic<uint64_t> s_uAllocations{0};
 
 uint64_t QimAllocationCount() { return s_uAllocations.load(std::memory_order_relaxed); }
 
-void* QimNew(int32_t size, int32_t) { return QimMalloc(size); }
-
 void* QimMalloc(int32_t size, int32_t)
 {
     // The platform refuses the widened negative sizes; refuse them here so that no allocator
@@ -22,18 +20,11 @@ void* QimMalloc(int32_t size, int32_t)
     return std::malloc(static_cast<size_t>(size));
 }
 
-void* QimMallocEx(int32_t size, int32_t, int32_t) { return QimMalloc(size); }
-
 void* QimRealloc(void* block, int32_t size, int32_t)
 {
     s_uAllocations.fetch_add(1, std::memory_order_relaxed);
     if (size < 0) return nullptr;
     return std::realloc(block, static_cast<size_t>(size));
-}
-
-void QimFree(void* block)
-{
-    if (block) std::free(block);
 }
 
 XVolatileMem* GetVolatileMem()

@@ -3,14 +3,20 @@
 // overflowing count) gives null; so does an exhausted allocator. No routine prints anything.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <utility>
 
-void* QimNew(int32_t size, int32_t unused = 0);
 void* QimMalloc(int32_t size, int32_t unused = 0);
-void* QimMallocEx(int32_t size, int32_t unused1 = 0, int32_t unused2 = 0);
 void* QimRealloc(void* block, int32_t size, int32_t unused = 0);
-void QimFree(void* block);
+// The others are QimMalloc and free themselves, inline: every object and array of a load and
+// of its release passes through them.
+inline void* QimNew(int32_t size, int32_t = 0) { return QimMalloc(size); }
+inline void* QimMallocEx(int32_t size, int32_t = 0, int32_t = 0) { return QimMalloc(size); }
+inline void QimFree(void* block)
+{
+    if (block) std::free(block);
+}
 // How many allocations (QimNew, QimMalloc, QimMallocEx, QimRealloc) were asked for since the
 // start: a loop that should allocate nothing after warm-up is checked by it.
 uint64_t QimAllocationCount();

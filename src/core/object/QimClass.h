@@ -197,6 +197,13 @@ C* QimNewObject()
     return p;
 }
 template <class C>
+void QimDestroyUnhookedObject(C* p)
+{
+    QimClass::UnlinkInstance(C::GetClassObject(), p);
+    p->C::~C();  // the object is exactly a C: its own class releases it
+    QimFree(p);
+}
+template <class C>
 IUnknown* QimIdentity(C* p)
 {
     return p ? QimIdentityPart(static_cast<void*>(p), C::GetInterfaceMap()) : nullptr;

@@ -78,6 +78,9 @@ public:
 // End of life of a heap object: the class hears of it, unlinks it from its live list, then
 // destroy() runs the destructor chain and frees the memory.
 void QimDestroyHeapObject(QimClass* pClass, QimObjectBase* pObject, void (*destroy)(QimObjectBase*));
+// The same for an object of exactly class C whose class object has no end-of-life hook.
+template <class C>
+void QimDestroyUnhookedObject(C* p);
 
 namespace QIM {
 
@@ -100,9 +103,17 @@ struct OnHeap : QimObjectBase {
 };
 
 // As OnHeap; the identifier holds a value given to the constructor (containers keep their
-// container-class index there).
+// container-class index there). Its classes (the containers) keep no end-of-life hook in their
+// class objects, which only singleton classes have, so the end is inline, without the hook.
 struct OnHeapWithID : OnHeap {
     explicit OnHeapWithID(uint16_t id = 0) : OnHeap(id) {}
+    template <class C>
+    static uint16_t ReleaseObject(C* p)
+    {
+        uint16_t n = --p->m_uRefCount;
+        if (n == 0) QimDestroyUnhookedObject(p);
+        return n;
+    }
 };
 
 // Objects in static storage: counted, never destroyed.

@@ -68,9 +68,14 @@ QimArray* QimArray::AllocatePlainExact(uint32_t count, uint32_t elementSize)
 {
     int64_t bytes = ElementBytes(count, elementSize);
     if (bytes < 0) return nullptr;
-    QimArray* p = QimArrayManager::Get(QimArrayKind::kPlain)
-                      .Allocate(static_cast<uint64_t>(bytes), static_cast<uint16_t>(m_uArrayFlags & ~kArrayFlagStatic));
-    if (p) p->m_uCount = count;
+    // As the plain kind's manager allocates, without asking for the manager: every number
+    // array of a load comes here.
+    void* memory = QimMalloc(static_cast<int32_t>(kQimArrayHeaderSize + static_cast<uint64_t>(bytes)));
+    if (!memory) return nullptr;
+    auto* p = new (memory) QimArray();
+    p->m_uCapacity = static_cast<uint64_t>(bytes);
+    p->m_uArrayFlags = static_cast<uint16_t>(m_uArrayFlags & ~kArrayFlagStatic);
+    p->m_uCount = count;
     return p;
 }
 
@@ -384,6 +389,7 @@ QimArrayManager::QimArrayManager(QimArrayKind kind) : m_kind(kind)
     m_pBulkEmpty = Construct(kind, s_storage[k][1].bytes);
     m_pEmpty->MakeStatic(0);
     m_pBulkEmpty->MakeStatic(kArrayFlagBulkData);
+    s_apEmpty[k] = m_pEmpty;
 }
 
 QimArray* QimArrayManager::Allocate(uint64_t capacityBytes, uint16_t flags)

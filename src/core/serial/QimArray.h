@@ -35,6 +35,13 @@ public:
     uint16_t AddRef() override;
     uint16_t Release() override;
     virtual ~QimArray() = default;
+    // Release of an array known to be of the plain kind and not static.
+    void ReleasePlain()
+    {
+        if (--m_uRefCount != 0) return;
+        this->QimArray::~QimArray();
+        QimFree(this);
+    }
 
     // A new array of this kind holding count elements, with no reference; null without memory.
     virtual QimArray* Reallocate(uint32_t count, uint32_t elementSize, bool keep);
@@ -168,10 +175,18 @@ public:
     QimArray* GetBulkEmpty() { return m_pBulkEmpty; }
 
     static QimArrayManager& Get(QimArrayKind kind);
+    // The kind's shared empty array; once the managers exist, without the guarded lookup (every
+    // new container asks for it once per array field).
+    static QimArray* GetEmptyOf(QimArrayKind kind)
+    {
+        QimArray* p = s_apEmpty[static_cast<size_t>(kind)];
+        return p ? p : Get(kind).GetEmpty();
+    }
     // The kind whose arrays hold elements of the type.
     static QimArrayKind KindOf(const XBase::TypeInfo* pElementType);
 
 private:
+    static inline QimArray* s_apEmpty[4] = {};  // constant-initialised: null until set
     QimArrayKind m_kind;
     QimArray* m_pEmpty;
     QimArray* m_pBulkEmpty;
@@ -204,13 +219,19 @@ public:
     using Element = T;
     static constexpr QimArrayKind kKind = QimArrayKindOf<T>();
 
-    XMFArray() : m_pArray(QimArrayManager::Get(kKind).GetEmpty()) {}
+    XMFArray() : m_pArray(QimArrayManager::GetEmptyOf(kKind)) {}
     explicit XMFArray(QimBulkDataTag) : m_pArray(QimArrayManager::Get(kKind).GetBulkEmpty()) {}
     XMFArray(const XMFArray&) = delete;
     XMFArray& operator=(const XMFArray&) = delete;
     ~XMFArray()
     {
-        if (!m_pArray->IsStatic()) m_pArray->Release();  // the shared empty arrays are not counted
+        if (m_pArray->IsStatic()) return;  // the shared empty arrays are not counted
+        // Plain arrays hold nothing to release: their kind is fixed by the empty array the
+        // constructor installed, so the end needs no call through the table.
+        if constexpr (kKind == QimArrayKind::kPlain)
+            m_pArray->ReleasePlain();
+        else
+            m_pArray->Release();
     }
 
     uint32_t GetCount() const { return m_pArray->GetCount(); }

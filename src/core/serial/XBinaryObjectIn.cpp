@@ -330,6 +330,25 @@ HRESULT XBinaryObjectIn::ReadCount(uint32_t* pCount, const char*)
     return S_OK;
 }
 
+namespace {
+
+// Small arrays (4 to 8 bytes: a colour, a few indexes) as two overlapping words, without a
+// library call; others by the library.
+inline void CopySmallOrLarge(void* pTo, const uint8_t* pFrom, uint32_t n)
+{
+    if (n - 4 > 4) {
+        std::memcpy(pTo, pFrom, n);
+        return;
+    }
+    uint32_t first, last;
+    std::memcpy(&first, pFrom, 4);
+    std::memcpy(&last, pFrom + n - 4, 4);
+    std::memcpy(pTo, &first, 4);
+    std::memcpy(static_cast<uint8_t*>(pTo) + n - 4, &last, 4);
+}
+
+}  // namespace
+
 HRESULT XBinaryObjectIn::ReadContainer(XContainer* pObject)
 {
     // The tag and three flag bytes (internal, user, dynamic-field count; the last two unused).
@@ -483,7 +502,7 @@ HRESULT XBinaryObjectIn::ReadNumberArray(const FieldStep& step, XContainer* pObj
     m_uBytesLeft -= countBytes;
     QimArray* pTarget = pField->BeginRead(pObject, n);
     if (!pTarget) return E_FAIL;  // as the descriptor fails without memory: the count taken, not sticky
-    std::memcpy(pTarget->GetData(), m_pWindow + m_uCachePos, static_cast<uint32_t>(bytes));
+    CopySmallOrLarge(pTarget->GetData(), m_pWindow + m_uCachePos, static_cast<uint32_t>(bytes));
     m_uCachePos += static_cast<uint32_t>(bytes);
     m_uBytesLeft -= static_cast<uint32_t>(bytes);
     return pField->EndRead(pObject, pTarget, S_OK);
@@ -514,10 +533,14 @@ HRESULT XBinaryObjectIn::ReadReferenceArray(const FieldStep& step, XContainer* p
     // The dynamic type of the last element found acceptable: an object of the same type is of
     // the same class, so most elements are accepted without being asked for their class.
     const void* pAccepted = nullptr;
+    // In locals: the stores into the elements and their counts could otherwise be taken to
+    // change them.
+    const uint32_t objectCount = m_uNextIndex;
+    IXSerializable* const* ppTable = m_ppObjects;
     for (uint32_t i = 0; i < n; ++i) {
         uint32_t index = 0;
         uint32_t length = DecodeAtHand(p + used, atHand - used, &index);
-        IXSerializable* pElement = length != 0 && index < m_uNextIndex ? m_ppObjects[index] : nullptr;
+        IXSerializable* pElement = length != 0 && index < objectCount ? ppTable[index] : nullptr;
         if (pElement && pRequired) {
             const void* pTable = nullptr;
             std::memcpy(&pTable, static_cast<const void*>(pElement), sizeof pTable);
@@ -528,12 +551,16 @@ HRESULT XBinaryObjectIn::ReadReferenceArray(const FieldStep& step, XContainer* p
                     length = 0;
             }
         }
-        if (length == 0 || index >= m_uNextIndex) {
+        if (length == 0 || index >= objectCount) {
             pField->EndRead(pObject, pTarget, E_FAIL);  // drops the references taken so far
             return pField->Read(this, pObject);
         }
         used += length;
-        if (pElement) pElement->AddRef();
+        // An element of a required class is of a container class: counted without a call.
+        if (pElement && pRequired)
+            XContainer::AddRefContainer(static_cast<XContainer*>(pElement));
+        else if (pElement)
+            pElement->AddRef();
         ppElements[i] = pElement;
     }
     m_uCachePos += used;
@@ -688,7 +715,10 @@ inline HRESULT XBinaryObjectIn::AdoptObject(IUnknown* pNew, QimClass* pClass, Kn
     IXSerializable* pObject = nullptr;
     if (pKnown->pTable && pTable == pKnown->pTable) {
         pObject = reinterpret_cast<IXSerializable*>(reinterpret_cast<char*>(pNew) + pKnown->partOffset);
-        pObject->AddRef();
+        if (pKnown->bContainer)
+            XContainer::AddRefContainer(static_cast<XContainer*>(pObject));
+        else
+            pObject->AddRef();
         m_ppObjects[m_uNextIndex++] = pObject;
         return S_OK;
     }
@@ -701,6 +731,7 @@ inline HRESULT XBinaryObjectIn::AdoptObject(IUnknown* pNew, QimClass* pClass, Kn
     if (pObject->GetClass() != pClass) return Fail(E_FAIL);
     pKnown->pTable = pTable;
     pKnown->partOffset = reinterpret_cast<char*>(pObject) - reinterpret_cast<char*>(pNew);
+    pKnown->bContainer = XContainerClass::IsContainerClass(pClass);
     return S_OK;
 }
 
@@ -834,7 +865,20 @@ void XBinaryObjectIn::ReleaseObjects(bool failed)
         m_uState = kStateReleasing;
         for (uint32_t k = 1; k < m_uNextIndex; ++k) m_ppObjects[k]->Read(this);
     }
-    for (uint32_t k = 1; k < m_uNextIndex; ++k) m_ppObjects[k]->Release();
+    // The objects of a class lie together, in the type table's order; the reader's own
+    // references to containers are dropped without a call while others hold them.
+    uint32_t k = 1;
+    for (const XBinaryFormat::TypeRecord& record : m_typeRecords) {
+        uint32_t end = k + std::min(record.uInstanceCount, m_uNextIndex - k);
+        bool containers = k < end && XContainerClass::IsContainerClass(m_ppObjects[k]->GetClass());
+        for (; k < end; ++k) {
+            if (containers)
+                XContainer::ReleaseContainer(static_cast<XContainer*>(m_ppObjects[k]));
+            else
+                m_ppObjects[k]->Release();
+        }
+    }
+    for (; k < m_uNextIndex; ++k) m_ppObjects[k]->Release();
     QimFree(m_ppObjects);
     m_ppObjects = nullptr;
     m_uNextIndex = 0;

@@ -259,6 +259,7 @@ private:
     struct KnownType {
         const void* pTable;
         ptrdiff_t partOffset;
+        bool bContainer;  // the objects are containers, counted without a call
     };
     // Puts a new object of the class into the table with the reader's reference; fails for one
     // that is not serialisable (destroying it) or reports another class.

@@ -33,8 +33,15 @@ HRESULT XContainer::Write(IXObjectOutputStream* pStream)
 
 HRESULT XContainer::Read(IXObjectInputStream* pStream)
 {
+    // Kept apart from the calls below, so that a stream that reads the container itself
+    // costs no more than the one call.
     HRESULT whole = pStream->ReadContainer(this);
     if (whole != S_FALSE) return whole;
+    return ReadThroughStream(pStream);
+}
+
+HRESULT XContainer::ReadThroughStream(IXObjectInputStream* pStream)
+{
     if (pStream->ReadTag(kFileTag, 4) < 0) return E_FAIL;
     uint8_t internalFlags = static_cast<uint8_t>(m_uFlags >> 24);
     HRESULT hr = pStream->ReadUint8(&internalFlags, "InternalFlags");

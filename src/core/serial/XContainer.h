@@ -52,12 +52,32 @@ public:
     // The tag that starts every stored container.
     static constexpr char kFileTag[4] = {'C', 'T', 'N', 'R'};
 
+private:
+    // Read through the stream's single-value and field calls.
+    [[gnu::noinline]] HRESULT ReadThroughStream(IXObjectInputStream* pStream);
+
+public:
+
     XContainerClass* GetContainerClass() { return static_cast<XContainerClass*>(GetClass()); }
     uint16_t GetClassIndex() const { return m_uId; }
     uint32_t GetInternalFlags() const { return m_uFlags & kContainerInternalFlagsMask; }
     void SetInternalFlags(uint32_t flags)
     {
         m_uFlags = (m_uFlags & ~kContainerInternalFlagsMask) | (flags & kContainerInternalFlagsMask);
+    }
+
+    // Every container counts its references with its policy's plain increment (the class
+    // pattern gives each container class the same AddRef), so a caller that knows it holds a
+    // container counts it without a call through the table.
+    static void AddRefContainer(XContainer* p) { QimPolicy::AddRefObject(p); }
+    // The same for a release that cannot be the last one: at a count of 1 the class's own
+    // Release runs, which ends the object.
+    static void ReleaseContainer(XContainer* p)
+    {
+        if (p->m_uRefCount > 1)
+            --p->m_uRefCount;
+        else
+            p->Release();
     }
 
     // The factory of XContainer itself.

@@ -327,7 +327,7 @@ public:
         QimArray* own = pObject ? *Slot(pObject) : nullptr;
         if (!own || !own->IsStatic() || m_kind != QimArrayKind::kPlain) return BeginReadInto(pObject, n);
         QimArray* target = own->AllocatePlainExact(n, m_uElementSize);
-        if (target) target->QimArray::AddRef();
+        if (target) ++target->m_uRefCount;  // a new array's first holder
         return target;
     }
     HRESULT EndRead(XContainer* pObject, QimArray* pTarget, HRESULT hr) const
