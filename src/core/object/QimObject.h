@@ -103,8 +103,8 @@ struct OnHeap : QimObjectBase {
 };
 
 // As OnHeap; the identifier holds a value given to the constructor (containers keep their
-// container-class index there). Its classes (the containers) keep no end-of-life hook in their
-// class objects, which only singleton classes have, so the end is inline, without the hook.
+// container-class index there). Its classes (the containers) have class objects that seal the
+// end-of-life hook empty, so the end is inline, without asking the class.
 struct OnHeapWithID : OnHeap {
     explicit OnHeapWithID(uint16_t id = 0) : OnHeap(id) {}
     template <class C>

@@ -35,6 +35,9 @@ public:
     static QimClass* GetMetaClass();
     QimClass* GetClass() override { return GetMetaClass(); }
     uint32_t GetMemberCount() const override { return GetFieldCount(); }
+    // Containers end inline without asking their class (see QIM::OnHeapWithID): no container
+    // class may hear of an instance's end.
+    void OnFinalRelease(QimObjectBase*) final {}
 
     uint32_t GetIndex() const { return GetFlags() & kClassIndexMask; }
     uint32_t GetFieldCount() const { return m_ownFields.GetCount(); }
