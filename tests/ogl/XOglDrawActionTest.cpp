@@ -496,16 +496,30 @@ std::vector<std::string> Draws(std::vector<std::string> calls)
     return draws;
 }
 
+// A geo set drawn alone: its draw calls and the primitive count the action reports.
+struct DrawCase {
+    const char* name;
+    XGeoSet* geoSet;
+    std::vector<std::string> draws;
+    int32_t primitives;
+};
+
+template <size_t N>
+void ExpectDraws(IXOglDrawAction* action, const DrawCase (&cases)[N])
+{
+    for (const DrawCase& c : cases) {
+        QimPtr<XGeoSet> held = c.geoSet;
+        GlCallRecorder recorder;
+        ASSERT_EQ(action->Apply(c.geoSet), S_OK) << c.name;
+        EXPECT_EQ(Draws(recorder.Take()), c.draws) << c.name;
+        EXPECT_EQ(action->GetPrimitiveCount(), c.primitives) << c.name;
+    }
+}
+
 }  // namespace
 
 TEST_F(DrawActionTest, PrimitiveCallsAndCounts)
 {
-    struct Case {
-        const char* name;
-        XGeoSet* geoSet;
-        std::vector<std::string> draws;
-        int32_t primitives;
-    };
     auto* strip = GeoSet<XTriangleStripSet>(2, 8);
     Fill<uint16_t>(strip->GetStripLength(), {5, 3});
     auto* cutStrip = GeoSet<XTriangleStripSet>(3, 7);  // the second strip ends past the vertices; no third length
@@ -526,7 +540,7 @@ TEST_F(DrawActionTest, PrimitiveCallsAndCounts)
     badIndex->SetIndexSet(Indices(6));
     auto* wideIndex = GeoSet<XIndexedTriangleSet>(1, 3);  // 8-bit indices are not drawn
     wideIndex->SetIndexSet(QimNewContainer<XIndexSet8>());
-    const Case cases[] = {
+    const DrawCase cases[] = {
         {"triangles", GeoSet<XTriangleSet>(10, 30), {"DrawArrays(0x4, 0, 30)"}, 10},
         {"short of vertices", GeoSet<XTriangleSet>(10, 7), {"DrawArrays(0x4, 0, 6)"}, 2},
         {"strips", strip, {"DrawArrays(0x5, 0, 5)", "DrawArrays(0x5, 5, 3)"}, 8},
@@ -541,13 +555,7 @@ TEST_F(DrawActionTest, PrimitiveCallsAndCounts)
         {"bad index", badIndex, {"DrawElements(0x4, 3, 0x1403, *)"}, 1},
         {"8-bit indices", wideIndex, {}, 0},
     };
-    for (const Case& c : cases) {
-        QimPtr<XGeoSet> held = c.geoSet;
-        GlCallRecorder recorder;
-        ASSERT_EQ(m_action->Apply(c.geoSet), S_OK) << c.name;
-        EXPECT_EQ(Draws(recorder.Take()), c.draws) << c.name;
-        EXPECT_EQ(m_action->GetPrimitiveCount(), c.primitives) << c.name;
-    }
+    ExpectDraws(m_action, cases);
 }
 
 namespace {
@@ -570,12 +578,6 @@ S* Set(uint32_t n)
 // switched off and a constant colour holds any count, so neither limits the draw.
 TEST_F(DrawActionTest, EveryArraySwitchedOnLimitsTheDrawnVertices)
 {
-    struct Case {
-        const char* name;
-        XGeoSet* geoSet;
-        std::vector<std::string> draws;
-        int32_t primitives;
-    };
     auto with = [](XGeoSet* geoSet, auto setter) {
         setter(geoSet);
         return geoSet;
@@ -588,7 +590,7 @@ TEST_F(DrawActionTest, EveryArraySwitchedOnLimitsTheDrawnVertices)
     auto* noCoords = QimNewContainer<XTriangleSet>();
     noCoords->SetPrimitiveCount(1);
     noCoords->SetColorSet(Set<XColor4ubSet>(3));
-    const Case cases[] = {
+    const DrawCase cases[] = {
         {"9 colours", with(GeoSet<XTriangleSet>(10, 30), [](XGeoSet* g) { g->SetColorSet(Set<XColor4ubSet>(9)); }),
          {"DrawArrays(0x4, 0, 9)"}, 3},
         {"12 normals", with(GeoSet<XTriangleSet>(10, 30), [](XGeoSet* g) { g->SetNormalSet(Set<XNormal3fSet>(12)); }),
@@ -603,13 +605,7 @@ TEST_F(DrawActionTest, EveryArraySwitchedOnLimitsTheDrawnVertices)
         {"indexed past the colours", indexed, {"DrawElements(0x4, 3, 0x1403, *)"}, 1},
         {"colours without coordinates", noCoords, {}, 0},
     };
-    for (const Case& c : cases) {
-        QimPtr<XGeoSet> held = c.geoSet;
-        GlCallRecorder recorder;
-        ASSERT_EQ(m_action->Apply(c.geoSet), S_OK) << c.name;
-        EXPECT_EQ(Draws(recorder.Take()), c.draws) << c.name;
-        EXPECT_EQ(m_action->GetPrimitiveCount(), c.primitives) << c.name;
-    }
+    ExpectDraws(m_action, cases);
 }
 
 namespace {
