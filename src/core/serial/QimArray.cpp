@@ -64,21 +64,6 @@ QimArray* QimArray::AllocateLike(uint64_t capacityBytes)
     return GetManager()->Allocate(capacityBytes, static_cast<uint16_t>(m_uArrayFlags & ~kArrayFlagStatic));
 }
 
-QimArray* QimArray::AllocatePlainExact(uint32_t count, uint32_t elementSize)
-{
-    int64_t bytes = ElementBytes(count, elementSize);
-    if (bytes < 0) return nullptr;
-    // As the plain kind's manager allocates, without asking for the manager: every number
-    // array of a load comes here.
-    void* memory = QimMalloc(static_cast<int32_t>(kQimArrayHeaderSize + static_cast<uint64_t>(bytes)));
-    if (!memory) return nullptr;
-    auto* p = new (memory) QimArray();
-    p->m_uCapacity = static_cast<uint64_t>(bytes);
-    p->m_uArrayFlags = static_cast<uint16_t>(m_uArrayFlags & ~kArrayFlagStatic);
-    p->m_uCount = count;
-    return p;
-}
-
 QimArray* QimArray::Reallocate(uint32_t count, uint32_t elementSize, bool keep)
 {
     uint64_t capacity = count;

@@ -126,6 +126,21 @@ protected:
 constexpr size_t kQimArrayHeaderSize = (sizeof(QimArray) + 15) & ~size_t{15};
 inline void* QimArray::GetData() { return reinterpret_cast<uint8_t*>(this) + kQimArrayHeaderSize; }
 inline const void* QimArray::GetData() const { return reinterpret_cast<const uint8_t*>(this) + kQimArrayHeaderSize; }
+// Inline: every number array of a load comes here, and the call would cost as much as the rest.
+inline QimArray* QimArray::AllocatePlainExact(uint32_t count, uint32_t elementSize)
+{
+    // Two 32-bit factors cannot overflow 64 bits; the header must fit beside the elements.
+    uint64_t bytes = uint64_t{count} * elementSize;
+    if (bytes > 0x7FFFFFFFu - kQimArrayHeaderSize) return nullptr;
+    // As the plain kind's manager allocates, without asking for the manager.
+    void* memory = QimMalloc(static_cast<int32_t>(kQimArrayHeaderSize + bytes));
+    if (!memory) return nullptr;
+    auto* p = new (memory) QimArray();
+    p->m_uCapacity = bytes;
+    p->m_uArrayFlags = static_cast<uint16_t>(m_uArrayFlags & ~kArrayFlagStatic);
+    p->m_uCount = count;
+    return p;
+}
 
 // Elements are IUnknown pointers holding one reference each (the container kind's elements are
 // containers, whose IUnknown part starts the object).

@@ -376,8 +376,11 @@ HRESULT XBinaryObjectIn::ReadContainer(XContainer* pObject)
         // added while the fields read.
         const FieldStep* pSteps = m_fieldSteps.begin() + m_uStepsFirst;
         const FieldStep* pEnd = pSteps + m_uStepsCount;
+        // Steps read from the bytes at hand leave the stream reading; only the others need
+        // it asked again.
+        bool reading = true;
         for (; pSteps != pEnd; ++pSteps) {
-            HRESULT hr = ReadFieldStep(*pSteps, pObject);
+            HRESULT hr = reading ? ReadFieldStep(*pSteps, pObject, &reading) : ReadFieldByDescriptor(*pSteps, pObject);
             if (hr < 0) return hr;
         }
         return S_OK;
@@ -386,7 +389,8 @@ HRESULT XBinaryObjectIn::ReadContainer(XContainer* pObject)
         for (uint32_t i = 0; i < c->GetFieldCount(); ++i) {
             FieldStep step;
             if (!MakeFieldStep(c->GetOwnField(i), pObject, &step)) continue;
-            HRESULT hr = ReadFieldStep(step, pObject);
+            bool reading = IsReading();
+            HRESULT hr = reading ? ReadFieldStep(step, pObject, &reading) : ReadFieldByDescriptor(step, pObject);
             if (hr < 0) return hr;
         }
     return S_OK;
@@ -430,14 +434,16 @@ bool XBinaryObjectIn::MakeFieldStep(const XFieldDescriptor* pField, XContainer* 
     return true;
 }
 
-HRESULT XBinaryObjectIn::ReadFieldStep(const FieldStep& step, XContainer* pObject)
+// Inline into the loops over the steps: most steps take a few instructions.
+[[gnu::always_inline]] inline HRESULT XBinaryObjectIn::ReadFieldStep(const FieldStep& step, XContainer* pObject,
+                                                                     bool* pReading)
 {
     uint8_t* pMember = reinterpret_cast<uint8_t*>(pObject) + step.uOffset;
     switch (step.uRawKind) {
     case XFieldDescriptor::kRawNumber: {
         // Only from the bytes at hand: a read that fails must leave the member as it was.
         uint32_t n = step.uRawSize;
-        if (n - 1 < m_uCacheEnd - m_uCachePos && IsReading()) {
+        if (n - 1 < m_uCacheEnd - m_uCachePos) {
             const uint8_t* pBytes = m_pWindow + m_uCachePos;
             switch (n) {  // copies of a known size, not a library call
             case 1: *pMember = *pBytes; break;
@@ -455,19 +461,37 @@ HRESULT XBinaryObjectIn::ReadFieldStep(const FieldStep& step, XContainer* pObjec
         // Assigns only once the index has been read and checked; an index that is not at
         // hand or names no string goes the checked way, which refuses it.
         uint32_t index = 0;
-        uint32_t n = IsReading() ? DecodeAtHand(m_pWindow + m_uCachePos, m_uCacheEnd - m_uCachePos, &index) : 0;
+        uint32_t n = DecodeAtHand(m_pWindow + m_uCachePos, m_uCacheEnd - m_uCachePos, &index);
         if (n != 0 && index < m_uStringCount) {
             m_uCachePos += n;
             m_uBytesLeft -= n;
             *reinterpret_cast<XString*>(pMember) = m_pStrings[index];
             return S_OK;
         }
-        return XBinaryObjectIn::ReadString(*reinterpret_cast<XString*>(pMember), step.pField->GetName());
+        break;
     }
-    case XFieldDescriptor::kRawNumberArray: return ReadNumberArray(step, pObject);
-    case XFieldDescriptor::kRawReferenceArray: return ReadReferenceArray(step, pObject);
+    case XFieldDescriptor::kRawNumberArray: {
+        HRESULT hr = ReadNumberArray(step, pObject);
+        *pReading = IsReading();
+        return hr;
+    }
+    case XFieldDescriptor::kRawReferenceArray: {
+        HRESULT hr = ReadReferenceArray(step, pObject);
+        *pReading = IsReading();
+        return hr;
+    }
     default: break;
     }
+    HRESULT hr = ReadFieldByDescriptor(step, pObject);
+    *pReading = IsReading();
+    return hr;
+}
+
+HRESULT XBinaryObjectIn::ReadFieldByDescriptor(const FieldStep& step, XContainer* pObject)
+{
+    if (step.uRawKind == XFieldDescriptor::kRawString)
+        return XBinaryObjectIn::ReadString(*reinterpret_cast<XString*>(reinterpret_cast<uint8_t*>(pObject) + step.uOffset),
+                                           step.pField->GetName());
     return step.pField->Read(this, step.bDiscard ? nullptr : pObject);
 }
 
@@ -486,7 +510,6 @@ inline uint32_t XBinaryObjectIn::TakeArrayCount(const XMFDescriptor* pField, XCo
 HRESULT XBinaryObjectIn::ReadNumberArray(const FieldStep& step, XContainer* pObject)
 {
     auto* pField = static_cast<const XMFDescriptor*>(step.pField);
-    if (!IsReading()) return pField->Read(this, pObject);
     // The count as ReadVarUint's direct path decodes it, and every element, must be at hand;
     // otherwise nothing is taken and the descriptor reads the field.
     uint32_t atHand = m_uCacheEnd - m_uCachePos;
@@ -511,7 +534,6 @@ HRESULT XBinaryObjectIn::ReadNumberArray(const FieldStep& step, XContainer* pObj
 HRESULT XBinaryObjectIn::ReadReferenceArray(const FieldStep& step, XContainer* pObject)
 {
     auto* pField = static_cast<const XMFDescriptor*>(step.pField);
-    if (!IsReading()) return pField->Read(this, pObject);
     // The count and every index as ReadVarUint's direct path decodes them must be at hand,
     // each index must name an object of the file and each object must be of the field's
     // class; otherwise nothing is taken and the descriptor reads the field, refusing what it

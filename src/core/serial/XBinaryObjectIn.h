@@ -196,14 +196,18 @@ private:
     };
     // Whether the field has a step in this file, and the step.
     bool MakeFieldStep(const XFieldDescriptor* pField, XContainer* pObject, FieldStep* pStep);
-    HRESULT ReadFieldStep(const FieldStep& step, XContainer* pObject);
-    // An array of numbers, from the bytes at hand as its descriptor's Read would read it when
-    // its count and elements are all there, else by the descriptor. Kept out of ReadFieldStep
-    // so that the other fields' steps need none of its registers.
+    // While the stream reads: the step from the bytes at hand where they hold it, else as
+    // ReadFieldByDescriptor reads it; *pReading tells afterwards whether the stream still reads.
+    HRESULT ReadFieldStep(const FieldStep& step, XContainer* pObject, bool* pReading);
+    // The step by its descriptor (a string by ReadString), refusing what they refuse.
+    [[gnu::noinline]] HRESULT ReadFieldByDescriptor(const FieldStep& step, XContainer* pObject);
+    // While the stream reads: an array of numbers, from the bytes at hand as its descriptor's
+    // Read would read it when its count and elements are all there, else by the descriptor.
+    // Kept out of ReadFieldStep so that the other fields' steps need none of its registers.
     [[gnu::noinline]] HRESULT ReadNumberArray(const FieldStep& step, XContainer* pObject);
-    // An array of container references, from the bytes at hand as its descriptor's Read would
-    // read it when the count and every index are there and every object is accepted, else
-    // by the descriptor.
+    // While the stream reads: an array of container references, from the bytes at hand as its
+    // descriptor's Read would read it when the count and every index are there and every
+    // object is accepted, else by the descriptor.
     [[gnu::noinline]] HRESULT ReadReferenceArray(const FieldStep& step, XContainer* pObject);
     // The count of an array field as DecodeAtHand finds it; a count of 0 is taken at once and
     // empties the field, as the descriptor's read does. The bytes the count takes, or 0.
