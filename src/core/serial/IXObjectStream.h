@@ -136,9 +136,10 @@ struct IXObjectInputStream : IUnknown {
     // add to what they hold (rather than replacing it) drop their references then.
     virtual bool IsReleasingReferences() = 0;
     // Reads the container's own part (tag, flags and the fields of its class) exactly as
-    // XContainer::Read does through the calls above, for a reader that can decode it faster
-    // itself; S_FALSE when it leaves that to those calls.
-    virtual HRESULT ReadContainer(XContainer*) { return S_FALSE; }
+    // XContainer::ReadThroughStream does through the calls above: by those calls, or decoded
+    // by a reader that can do it faster itself. XContainer::Read's whole work, so that it
+    // costs one call.
+    virtual HRESULT ReadContainer(XContainer* pObject);
 
 protected:
     ~IXObjectInputStream() = default;

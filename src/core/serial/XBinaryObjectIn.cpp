@@ -353,7 +353,7 @@ HRESULT XBinaryObjectIn::ReadContainer(XContainer* pObject)
 {
     // The tag and three flag bytes (internal, user, dynamic-field count; the last two unused).
     constexpr uint32_t kHeadBytes = sizeof XContainer::kFileTag + 3;
-    if (!IsReading() || m_uCacheEnd - m_uCachePos < kHeadBytes) return S_FALSE;
+    if (!IsReading() || m_uCacheEnd - m_uCachePos < kHeadBytes) return pObject->ReadThroughStream(this);
     const uint8_t* pHead = m_pWindow + m_uCachePos;
     uint32_t tag, expected;
     std::memcpy(&tag, pHead, sizeof tag);

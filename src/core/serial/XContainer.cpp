@@ -33,11 +33,8 @@ HRESULT XContainer::Write(IXObjectOutputStream* pStream)
 
 HRESULT XContainer::Read(IXObjectInputStream* pStream)
 {
-    // Kept apart from the calls below, so that a stream that reads the container itself
-    // costs no more than the one call.
-    HRESULT whole = pStream->ReadContainer(this);
-    if (whole != S_FALSE) return whole;
-    return ReadThroughStream(pStream);
+    // The stream decodes it itself or reads it through its calls.
+    return pStream->ReadContainer(this);
 }
 
 HRESULT XContainer::ReadThroughStream(IXObjectInputStream* pStream)

@@ -52,9 +52,11 @@ public:
     // The tag that starts every stored container.
     static constexpr char kFileTag[4] = {'C', 'T', 'N', 'R'};
 
-private:
-    // Read through the stream's single-value and field calls.
+    // Read through the stream's single-value and field calls: what a stream's ReadContainer
+    // does when it does not decode the container itself.
     [[gnu::noinline]] HRESULT ReadThroughStream(IXObjectInputStream* pStream);
+
+private:
 
 public:
 
