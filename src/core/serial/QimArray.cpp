@@ -374,7 +374,7 @@ QimArrayManager::QimArrayManager(QimArrayKind kind) : m_kind(kind)
     m_pBulkEmpty = Construct(kind, s_storage[k][1].bytes);
     m_pEmpty->MakeStatic(0);
     m_pBulkEmpty->MakeStatic(kArrayFlagBulkData);
-    s_apEmpty[k] = m_pEmpty;
+    s_apEmpty[k].store(m_pEmpty, std::memory_order_release);
 }
 
 QimArray* QimArrayManager::Allocate(uint64_t capacityBytes, uint16_t flags)

@@ -7,6 +7,7 @@
 //
 // Every operation that needs memory returns null (and changes nothing) when it cannot have it.
 #pragma once
+#include <atomic>
 #include <type_traits>
 
 #include "QimObject.h"
@@ -194,14 +195,16 @@ public:
     // new container asks for it once per array field).
     static QimArray* GetEmptyOf(QimArrayKind kind)
     {
-        QimArray* p = s_apEmpty[static_cast<size_t>(kind)];
+        QimArray* p = s_apEmpty[static_cast<size_t>(kind)].load(std::memory_order_acquire);
         return p ? p : Get(kind).GetEmpty();
     }
     // The kind whose arrays hold elements of the type.
     static QimArrayKind KindOf(const XBase::TypeInfo* pElementType);
 
 private:
-    static inline QimArray* s_apEmpty[4] = {};  // constant-initialised: null until set
+    // Constant-initialised: null until the managers exist. Atomic, as a thread may make its
+    // first container while another makes the managers.
+    static inline std::atomic<QimArray*> s_apEmpty[4] = {};
     QimArrayKind m_kind;
     QimArray* m_pEmpty;
     QimArray* m_pBulkEmpty;
