@@ -371,26 +371,21 @@ HRESULT XBinaryObjectIn::ReadContainer(XContainer* pObject)
         m_pStepsTable = nullptr;
         if (FindFieldSteps(pObject, &m_uStepsFirst, &m_uStepsCount)) m_pStepsTable = pTable;
     }
-    if (m_pStepsTable) {
-        // Kept by index, as a class met later adds its steps to the same list; no steps are
-        // added while the fields read.
-        const FieldStep* pSteps = m_fieldSteps.begin() + m_uStepsFirst;
-        const FieldStep* pEnd = pSteps + m_uStepsCount;
-        // Steps read from the bytes at hand leave the stream reading; only the others need
-        // it asked again.
-        bool reading = true;
-        for (; pSteps != pEnd; ++pSteps) {
-            HRESULT hr = reading ? ReadFieldStep(*pSteps, pObject, &reading) : ReadFieldByDescriptor(*pSteps, pObject);
-            if (hr < 0) return hr;
-        }
-        return S_OK;
-    }
+    // Kept by index, as a class met later adds its steps to the same list; no steps are added
+    // while the fields read.
+    if (m_pStepsTable)
+        return ReadSteps(m_fieldSteps.begin() + m_uStepsFirst, m_fieldSteps.begin() + m_uStepsFirst + m_uStepsCount,
+                         pObject);
+    return ReadFieldsOneByOne(pObject);
+}
+
+HRESULT XBinaryObjectIn::ReadFieldsOneByOne(XContainer* pObject)
+{
     for (XContainerClass* c = pObject->GetContainerClass(); !c->IsRoot(); c = c->GetContainerParent())
         for (uint32_t i = 0; i < c->GetFieldCount(); ++i) {
             FieldStep step;
             if (!MakeFieldStep(c->GetOwnField(i), pObject, &step)) continue;
-            bool reading = IsReading();
-            HRESULT hr = reading ? ReadFieldStep(step, pObject, &reading) : ReadFieldByDescriptor(step, pObject);
+            HRESULT hr = IsReading() ? ReadSteps(&step, &step + 1, pObject) : ReadFieldByDescriptor(step, pObject);
             if (hr < 0) return hr;
         }
     return S_OK;
@@ -414,6 +409,7 @@ bool XBinaryObjectIn::FindFieldSteps(XContainer* pObject, uint32_t* pFirst, uint
                     return false;
                 }
             }
+        SumFixedAhead(m_fieldSteps.begin() + first, m_fieldSteps.GetCount() - first);
         slot = ClassSteps{pClass, first, m_fieldSteps.GetCount() - first};
     }
     *pFirst = slot.uFirst;
@@ -428,62 +424,111 @@ bool XBinaryObjectIn::MakeFieldStep(const XFieldDescriptor* pField, XContainer* 
         pField->GetReadAction(XBinaryObjectIn::GetVersion(pField->GetVersionClass(pObject)));
     if (action == XFieldDescriptor::kReadSkip) return false;
     bool discard = action == XFieldDescriptor::kReadDiscard;
-    *pStep = FieldStep{pField, pField->GetOffset(),
-                       static_cast<uint8_t>(discard ? XFieldDescriptor::kRawNone : pField->GetRawKind()),
-                       pField->GetRawSize(), discard};
+    auto kind = static_cast<uint8_t>(discard ? XFieldDescriptor::kRawNone : pField->GetRawKind());
+    uint32_t fixed = 0;
+    switch (kind) {
+    case XFieldDescriptor::kRawNumber: fixed = pField->GetRawSize(); break;
+    case XFieldDescriptor::kRawString:  // an index, as the direct path decodes it
+    case XFieldDescriptor::kRawNumberArray: fixed = XBinaryFormat::kMaxVarUintBytes - 1; break;
+    default: break;
+    }
+    *pStep = FieldStep{pField, pField->GetOffset(), kind, pField->GetRawSize(), discard, fixed};
     return true;
 }
 
-// Inline into the loops over the steps: most steps take a few instructions.
-[[gnu::always_inline]] inline HRESULT XBinaryObjectIn::ReadFieldStep(const FieldStep& step, XContainer* pObject,
-                                                                     bool* pReading)
+void XBinaryObjectIn::SumFixedAhead(FieldStep* pSteps, uint32_t count)
 {
-    uint8_t* pMember = reinterpret_cast<uint8_t*>(pObject) + step.uOffset;
-    switch (step.uRawKind) {
-    case XFieldDescriptor::kRawNumber: {
-        // Only from the bytes at hand: a read that fails must leave the member as it was.
-        uint32_t n = step.uRawSize;
-        if (n - 1 < m_uCacheEnd - m_uCachePos) {
-            const uint8_t* pBytes = m_pWindow + m_uCachePos;
-            switch (n) {  // copies of a known size, not a library call
-            case 1: *pMember = *pBytes; break;
-            case 2: std::memcpy(pMember, pBytes, 2); break;
-            case 4: std::memcpy(pMember, pBytes, 4); break;
-            default: std::memcpy(pMember, pBytes, 8); break;
+    for (uint32_t i = count; i-- > 1;) {
+        FieldStep& step = pSteps[i - 1];
+        // A step not read at hand ends a run: what follows it is checked again.
+        if (step.uFixedAhead != 0) step.uFixedAhead += pSteps[i].uFixedAhead;
+    }
+}
+
+// Inline into ReadContainer: once per object.
+[[gnu::always_inline]] inline HRESULT XBinaryObjectIn::ReadSteps(const FieldStep* pStep, const FieldStep* pEnd,
+                                                                  XContainer* pObject)
+{
+    while (pStep != pEnd) {
+        HRESULT hr = ReadRunAtHand(&pStep, pEnd, pObject);
+        if (hr < 0 || pStep == pEnd) return hr;
+        // The step the run stopped at, and the rest the slow way once the stream no longer reads.
+        do {
+            hr = pStep->uRawKind == XFieldDescriptor::kRawReferenceArray && IsReading()
+                     ? ReadReferenceArray(*pStep, pObject)
+                     : ReadFieldByDescriptor(*pStep, pObject);
+            if (hr < 0) return hr;
+        } while (++pStep != pEnd && !IsReading());
+    }
+    return S_OK;
+}
+
+// Inline into ReadSteps: most steps take a few instructions, and the cursor stays in a
+// register while the members are stored.
+[[gnu::always_inline]] inline HRESULT XBinaryObjectIn::ReadRunAtHand(const FieldStep** ppStep, const FieldStep* pEnd,
+                                                                      XContainer* pObject)
+{
+    const FieldStep* pStep = *ppStep;
+    const uint8_t* const pStart = m_pWindow + m_uCachePos;
+    const uint8_t* const pLimit = m_pWindow + m_uCacheEnd;
+    const uint8_t* p = pStart;
+    HRESULT hr = S_OK;
+    // A step whose fixed part may be missing is left to its descriptor; every later step's
+    // fixed part is at hand as long as every array's elements leave room for it.
+    if (pStep->uFixedAhead != 0 && static_cast<size_t>(pLimit - p) >= pStep->uFixedAhead) {
+        const XString* const pStrings = m_pStrings;
+        const uint32_t stringCount = m_uStringCount;
+        for (; pStep != pEnd; ++pStep) {
+            uint8_t* pMember = reinterpret_cast<uint8_t*>(pObject) + pStep->uOffset;
+            uint32_t kind = pStep->uRawKind;
+            if (kind == XFieldDescriptor::kRawNumber) {
+                switch (pStep->uRawSize) {  // copies of a known size, not a library call
+                case 1: *pMember = *p; break;
+                case 2: std::memcpy(pMember, p, 2); break;
+                case 4: std::memcpy(pMember, p, 4); break;
+                default: std::memcpy(pMember, p, 8); break;
+                }
+                p += pStep->uRawSize;
+                continue;
             }
-            m_uCachePos += n;
-            m_uBytesLeft -= n;
-            return S_OK;
+            uint32_t value = 0;
+            uint32_t length = kind == XFieldDescriptor::kRawString || kind == XFieldDescriptor::kRawNumberArray
+                                  ? DecodeFour(p, &value)
+                                  : 0;
+            if (length == 0) break;  // another kind, or a value of five bytes
+            if (kind == XFieldDescriptor::kRawString) {
+                // Assigns only an index that names a string; the checked way refuses others.
+                if (value >= stringCount) break;
+                p += length;
+                *reinterpret_cast<XString*>(pMember) = pStrings[value];
+                continue;
+            }
+            auto* pField = static_cast<const XMFDescriptor*>(pStep->pField);
+            if (value == 0) {  // empties the field, as the descriptor's read does
+                p += length;
+                pField->Empty(pObject);
+                continue;
+            }
+            // The elements, with the fixed part of the rest of the run, must be at hand: then
+            // the count passes ReadCount's limit and the descriptor's too.
+            uint64_t bytes = static_cast<uint64_t>(value) * pStep->uRawSize;
+            uint32_t ahead = pStep + 1 != pEnd ? pStep[1].uFixedAhead : 0;
+            if (bytes > 0x7FFFFFFFu || bytes + ahead > static_cast<size_t>(pLimit - p - length)) break;
+            p += length;
+            QimArray* pTarget = pField->BeginRead(pObject, value);
+            if (!pTarget) {
+                hr = E_FAIL;
+                break;
+            }
+            CopySmallOrLarge(pTarget->GetData(), p, static_cast<uint32_t>(bytes));
+            p += bytes;
+            pField->EndRead(pObject, pTarget, S_OK);
         }
-        break;
     }
-    case XFieldDescriptor::kRawString: {
-        // Assigns only once the index has been read and checked; an index that is not at
-        // hand or names no string goes the checked way, which refuses it.
-        uint32_t index = 0;
-        uint32_t n = DecodeAtHand(m_pWindow + m_uCachePos, m_uCacheEnd - m_uCachePos, &index);
-        if (n != 0 && index < m_uStringCount) {
-            m_uCachePos += n;
-            m_uBytesLeft -= n;
-            *reinterpret_cast<XString*>(pMember) = m_pStrings[index];
-            return S_OK;
-        }
-        break;
-    }
-    case XFieldDescriptor::kRawNumberArray: {
-        HRESULT hr = ReadNumberArray(step, pObject);
-        *pReading = IsReading();
-        return hr;
-    }
-    case XFieldDescriptor::kRawReferenceArray: {
-        HRESULT hr = ReadReferenceArray(step, pObject);
-        *pReading = IsReading();
-        return hr;
-    }
-    default: break;
-    }
-    HRESULT hr = ReadFieldByDescriptor(step, pObject);
-    *pReading = IsReading();
+    auto taken = static_cast<uint32_t>(p - pStart);
+    m_uCachePos += taken;
+    m_uBytesLeft -= taken;
+    *ppStep = pStep;
     return hr;
 }
 
@@ -505,30 +550,6 @@ inline uint32_t XBinaryObjectIn::TakeArrayCount(const XMFDescriptor* pField, XCo
         pField->Empty(pObject);
     }
     return used;
-}
-
-HRESULT XBinaryObjectIn::ReadNumberArray(const FieldStep& step, XContainer* pObject)
-{
-    auto* pField = static_cast<const XMFDescriptor*>(step.pField);
-    // The count as ReadVarUint's direct path decodes it, and every element, must be at hand;
-    // otherwise nothing is taken and the descriptor reads the field.
-    uint32_t atHand = m_uCacheEnd - m_uCachePos;
-    uint32_t n = 0;
-    uint32_t countBytes = TakeArrayCount(pField, pObject, &n);
-    if (countBytes == 0) return pField->Read(this, pObject);
-    if (n == 0) return S_OK;
-    // The bytes at hand are part of the bytes left, so a count whose elements are at hand
-    // passes ReadCount's limit and the descriptor's.
-    int32_t bytes = QimArrayBytes(n, step.uRawSize);
-    if (bytes < 0 || static_cast<uint32_t>(bytes) > atHand - countBytes) return pField->Read(this, pObject);
-    m_uCachePos += countBytes;
-    m_uBytesLeft -= countBytes;
-    QimArray* pTarget = pField->BeginRead(pObject, n);
-    if (!pTarget) return E_FAIL;  // as the descriptor fails without memory: the count taken, not sticky
-    CopySmallOrLarge(pTarget->GetData(), m_pWindow + m_uCachePos, static_cast<uint32_t>(bytes));
-    m_uCachePos += static_cast<uint32_t>(bytes);
-    m_uBytesLeft -= static_cast<uint32_t>(bytes);
-    return pField->EndRead(pObject, pTarget, S_OK);
 }
 
 HRESULT XBinaryObjectIn::ReadReferenceArray(const FieldStep& step, XContainer* pObject)

@@ -193,18 +193,28 @@ private:
         uint8_t uRawKind;  // kRawNone also for fields read and dropped
         uint8_t uRawSize;
         bool bDiscard;
+        // The most bytes that the fixed parts (numbers, string indexes, array counts) of this
+        // step and of the steps after it up to the next one not read at hand can take.
+        uint32_t uFixedAhead;
     };
-    // Whether the field has a step in this file, and the step.
+    // Whether the field has a step in this file, and the step (standing alone).
     bool MakeFieldStep(const XFieldDescriptor* pField, XContainer* pObject, FieldStep* pStep);
-    // While the stream reads: the step from the bytes at hand where they hold it, else as
-    // ReadFieldByDescriptor reads it; *pReading tells afterwards whether the stream still reads.
-    HRESULT ReadFieldStep(const FieldStep& step, XContainer* pObject, bool* pReading);
+    // Sets each step's uFixedAhead for the steps that follow it.
+    static void SumFixedAhead(FieldStep* pSteps, uint32_t count);
+    // While the stream reads: the steps in order, runs of them from the bytes at hand while
+    // it still reads, the others (and any a run leaves) as ReadFieldByDescriptor reads them.
+    HRESULT ReadSteps(const FieldStep* pStep, const FieldStep* pEnd, XContainer* pObject);
+    // While the stream reads: the steps from *ppStep on that read numbers, strings and arrays
+    // of numbers, from the bytes at hand, with one bounds check for the fixed parts of the
+    // run and one per array for its elements; stops at the first step that is of another
+    // kind or whose value is not wholly at hand or would be refused, taking nothing of it.
+    // *ppStep is left at that step; fails only without memory for an array (its count taken,
+    // as the descriptor's read fails, not sticky).
+    HRESULT ReadRunAtHand(const FieldStep** ppStep, const FieldStep* pEnd, XContainer* pObject);
     // The step by its descriptor (a string by ReadString), refusing what they refuse.
     [[gnu::noinline]] HRESULT ReadFieldByDescriptor(const FieldStep& step, XContainer* pObject);
-    // While the stream reads: an array of numbers, from the bytes at hand as its descriptor's
-    // Read would read it when its count and elements are all there, else by the descriptor.
-    // Kept out of ReadFieldStep so that the other fields' steps need none of its registers.
-    [[gnu::noinline]] HRESULT ReadNumberArray(const FieldStep& step, XContainer* pObject);
+    // The fields of a class whose steps are not kept, one step at a time.
+    [[gnu::noinline]] HRESULT ReadFieldsOneByOne(XContainer* pObject);
     // While the stream reads: an array of container references, from the bytes at hand as its
     // descriptor's Read would read it when the count and every index are there and every
     // object is accepted, else by the descriptor.

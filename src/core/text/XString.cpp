@@ -11,19 +11,6 @@
 
 namespace {
 
-// The shared empty string: count, length 0, capacity 1, a NUL. Constant-initialised, so it
-// is valid before any static string is built, and never counted or freed.
-struct EmptyBlock {
-    uint16_t uRefCount;
-    uint16_t uLength;
-    uint16_t uCapacity;
-    char cText;
-};
-constinit EmptyBlock s_empty = {1, 0, 1, '\0'};
-static_assert(offsetof(EmptyBlock, cText) == 6);
-
-constexpr uint16_t kMaxHolders = 0xFFFF;
-
 // Bounds a byte count to the string limit, reporting the cut.
 uint32_t Bounded(uint64_t n, bool* pFits)
 {
@@ -40,7 +27,7 @@ bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0
 
 }  // namespace
 
-char* XString::EmptyText() { return &s_empty.cText; }
+constinit XString::EmptyBlock XString::s_empty = {{1, 0, 1}, '\0'};
 
 bool XString::IsSharedEmpty() const { return m_p == EmptyText(); }
 
@@ -126,7 +113,7 @@ XString::XString(XString&& other) noexcept : m_p(other.m_p) { other.m_p = EmptyT
 
 XString::~XString() { FreeBuffer(m_p); }
 
-XString& XString::operator=(const XString& other)
+XString& XString::AssignShared(const XString& other)
 {
     char* p = Share(other.m_p);  // before the release: other may be this string
     FreeBuffer(m_p);

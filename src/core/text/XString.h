@@ -23,7 +23,17 @@ public:
     XString(XString&& other) noexcept;
     ~XString();
 
-    XString& operator=(const XString& other);
+    // Inline for the common case of a load: an empty string takes a text held a few times.
+    XString& operator=(const XString& other)
+    {
+        char* p = other.m_p;
+        if (m_p == EmptyText() && p != EmptyText() && Head(p)->uRefCount < kMaxHolders) {
+            ++Head(p)->uRefCount;
+            m_p = p;
+            return *this;
+        }
+        return AssignShared(other);
+    }
     XString& operator=(XString&& other) noexcept;
     XString& operator=(const char* pText);
     bool Assign(const char* pText);
@@ -73,7 +83,18 @@ private:
     };
     static Header* Head(char* p) { return reinterpret_cast<Header*>(p - sizeof(Header)); }
     static const Header* Head(const char* p) { return reinterpret_cast<const Header*>(p - sizeof(Header)); }
-    static char* EmptyText();
+    static constexpr uint16_t kMaxHolders = 0xFFFF;
+    // The shared empty string: count, length 0, capacity 1, a NUL. Constant-initialised, so
+    // it is valid before any static string is built, and never counted or freed.
+    struct EmptyBlock {
+        Header header;
+        char cText;
+    };
+    static_assert(offsetof(EmptyBlock, cText) == sizeof(Header));
+    static EmptyBlock s_empty;
+    static char* EmptyText() { return &s_empty.cText; }
+    // Copy assignment in general: shares the other's buffer (other may be this string).
+    XString& AssignShared(const XString& other);
     // A fresh block of capacity n + 1, count 1, length n, NUL at n; null when none is had.
     static char* NewBlock(uint32_t n);
     // Drops one holder of the buffer; the last one frees it. The empty block is never freed.
