@@ -369,14 +369,15 @@ HRESULT XBinaryObjectIn::ReadContainer(XContainer* pObject)
     std::memcpy(&pTable, static_cast<const void*>(pObject), sizeof pTable);
     if (pTable != m_pStepsTable) {
         m_pStepsTable = nullptr;
-        if (FindFieldSteps(pObject, &m_uStepsFirst, &m_uStepsCount)) m_pStepsTable = pTable;
+        uint32_t first = 0, count = 0;
+        if (FindFieldSteps(pObject, &first, &count)) {
+            m_pStepsTable = pTable;
+            m_pSteps = m_fieldSteps.begin() + first;
+            m_pStepsEnd = m_pSteps + count;
+        }
     }
-    // Kept by index, as a class met later adds its steps to the same list; no steps are added
-    // while the fields read.
-    if (m_pStepsTable)
-        return ReadSteps(m_fieldSteps.begin() + m_uStepsFirst, m_fieldSteps.begin() + m_uStepsFirst + m_uStepsCount,
-                         pObject);
-    return ReadFieldsOneByOne(pObject);
+    // No steps are added while the fields read.
+    return m_pStepsTable ? ReadSteps(m_pSteps, m_pStepsEnd, pObject) : ReadFieldsOneByOne(pObject);
 }
 
 HRESULT XBinaryObjectIn::ReadFieldsOneByOne(XContainer* pObject)

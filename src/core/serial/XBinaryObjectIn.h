@@ -322,9 +322,10 @@ private:
     XDynArray<ClassSteps> m_classSteps;
     XDynArray<FieldStep> m_fieldSteps;
     // The table of virtual functions of the last object whose steps were found (null when
-    // none are kept), and where its steps lie.
+    // none are kept), and its steps: the list grows only when another class's steps are
+    // found, which replaces them.
     const void* m_pStepsTable = nullptr;
-    uint32_t m_uStepsFirst = 0;
-    uint32_t m_uStepsCount = 0;
+    const FieldStep* m_pSteps = nullptr;
+    const FieldStep* m_pStepsEnd = nullptr;
     uint8_t m_abCache[kCacheSize];
 };
