@@ -517,7 +517,7 @@ void XBinaryObjectIn::SumFixedAhead(FieldStep* pSteps, uint32_t count)
             if (bytes > 0x7FFFFFFFu || bytes + ahead > static_cast<size_t>(pLimit - p - length)) break;
             p += length;
             QimArray* pTarget = pField->BeginRead(pObject, value);
-            if (!pTarget) {
+            if (!pTarget) {  // as the descriptor fails without memory: the count taken, not sticky
                 hr = E_FAIL;
                 break;
             }
