@@ -187,19 +187,25 @@ constexpr XTypeRecord QimClassTypeRecord(const char* pName, size_t size, const G
 
 // Makes one object of class C: count 0, linked at the head of its class's live list.
 // Returns its IUnknown identity (the part the first map entry names), or null.
+// The same with the class object at hand: inline, for the factories that make many at once.
 template <class C>
-C* QimNewObject()
+[[gnu::always_inline]] inline C* QimNewObjectOf(QimClass* pClass)
 {
     void* mem = QimNew(static_cast<int32_t>(sizeof(C)));
     if (!mem) return nullptr;
     C* p = new (mem) C();
-    QimClass::LinkInstance(C::GetClassObject(), p);
+    QimClass::LinkInstance(pClass, p);
     return p;
+}
+template <class C>
+C* QimNewObject()
+{
+    return QimNewObjectOf<C>(C::GetClassObject());
 }
 template <class C>
 void QimDestroyUnhookedObject(C* p)
 {
-    QimClass::UnlinkInstance(C::GetClassObject(), p);
+    QimClass::UnlinkInstance(C::GetClassObject(), &static_cast<QimObjectBase&>(*p));  // p is never null
     p->C::~C();  // the object is exactly a C: its own class releases it
     QimFree(p);
 }

@@ -242,7 +242,13 @@ uint32_t QimArray::ContainsObjectOfClass(const QimArray* pArray, const QimClass*
 
 // Object arrays
 
-QimObjectArray::~QimObjectArray() { ReleaseElements(GetElements(), 0, m_uCount); }
+// The last element first, as QimPtrArray ends its own: objects made one after another (those
+// of a load) go back to the allocator newest first, which hands them out again in address order.
+QimObjectArray::~QimObjectArray()
+{
+    for (uint32_t i = m_uCount; i > 0; --i)
+        if (IUnknown* e = GetElements()[i - 1]) e->Release();
+}
 
 QimArray* QimObjectArray::Reallocate(uint32_t count, uint32_t elementSize, bool keep)
 {

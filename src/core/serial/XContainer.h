@@ -124,9 +124,10 @@ uint32_t QimCreateContainers(IUnknown** ppOut, uint32_t n)
 {
     int32_t index = QimContainerIndex<C>();
     if (index < 0) return 0;
+    QimClass* pClass = C::GetClassObject();
     ptrdiff_t identity = 0;  // where the identity lies is a matter of the class alone
     for (uint32_t i = 0; i < n; ++i) {
-        C* p = QimNewObject<C>();
+        C* p = QimNewObjectOf<C>(pClass);
         if (!p) return i;
         p->m_uId = static_cast<uint16_t>(index);
         if (i == 0) {

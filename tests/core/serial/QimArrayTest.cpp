@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RecordingObjectStreams.h"
 #include "TestContainers.h"
@@ -276,3 +277,37 @@ TEST_F(ArrayTest, AnArrayHeld65535TimesIsCopiedForTheNextHolder)
 }
 
 }  // namespace
+
+namespace {
+
+// An element that notes the order in which its holders give it back.
+struct ReleaseRecorder : IUnknown {
+    ReleaseRecorder(std::vector<int>* pLog, int id) : pLog(pLog), id(id) {}
+    HRESULT QueryInterface(const GUID&, void**) override { return E_NOINTERFACE; }
+    uint16_t AddRef() override { return count++; }
+    uint16_t Release() override
+    {
+        pLog->push_back(id);
+        return --count;
+    }
+    std::vector<int>* pLog;
+    int id;
+    uint16_t count = 0;
+};
+
+}  // namespace
+
+// As QimPtrArray does, an object array ends its elements from the last to the first: the
+// objects a load made one after another go back to the allocator newest first.
+TEST_F(ArrayTest, AnObjectArrayReleasesItsElementsLastFirst)
+{
+    std::vector<int> log;
+    ReleaseRecorder parts[] = {{&log, 0}, {&log, 1}, {&log, 2}};
+    {
+        QimPtr<TestCtrDerived> d = QimNewContainer<TestCtrDerived>();
+        for (ReleaseRecorder& part : parts) ASSERT_EQ(d->m_Parts.Append(&part), S_OK);
+        ASSERT_TRUE(log.empty());
+    }
+    EXPECT_EQ(log, (std::vector<int>{2, 1, 0}));
+    for (const ReleaseRecorder& part : parts) EXPECT_EQ(part.count, 0u);
+}
