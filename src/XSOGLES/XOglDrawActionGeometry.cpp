@@ -4,6 +4,7 @@
 // indices that do not fit the arrays are never drawn; skinning weights only the vertices whose
 // bones the skin has.
 #include <algorithm>
+#include <cstring>
 
 #include "GeometryDrawRanges.h"
 #include "XIndexArray.h"
@@ -69,17 +70,12 @@ const XDrawRanges& IndexedRuns(XDrawRanges& out, const XGeoSet& geoSet, const XP
 
 // Geo sets
 
-HRESULT XOglDrawAction::GeoSetHandler(XActionBase* pAction, XContainer* pNode)
-{
-    Self(pAction)->BindSets(*static_cast<XGeoSet*>(pNode));
-    return S_OK;
-}
-
 // The vertices GL may read come out of the same pass: those of the coordinates and of every
 // other set whose array is switched on (a set without elements is switched off and does not
 // limit the count; a constant colour holds any count). The primitive handlers draw with it, so
-// it is taken while each set is at hand rather than by a second walk over the geo set.
-uint32_t XOglDrawAction::BindSets(XGeoSet& geoSet)
+// it is taken while each set is at hand rather than by a second walk over the geo set. Inline
+// in each geo-set handler: a frame of its own costs every shape more than the sets' work.
+[[gnu::always_inline]] inline uint32_t XOglDrawAction::BindSets(XGeoSet& geoSet)
 {
     uint32_t count = 0;
     auto limit = [&count](const XVertexDataSet* set) {
@@ -117,6 +113,12 @@ uint32_t XOglDrawAction::BindSets(XGeoSet& geoSet)
     }
     if (weights) limit(weights);
     return count;
+}
+
+HRESULT XOglDrawAction::GeoSetHandler(XActionBase* pAction, XContainer* pNode)
+{
+    Self(pAction)->BindSets(*static_cast<XGeoSet*>(pNode));
+    return S_OK;
 }
 
 // The geo set's arrays drawn in the runs of its primitive layout.
@@ -166,7 +168,8 @@ HRESULT XOglDrawAction::IndexedPrimitiveHandler(XActionBase* pAction, XContainer
     return S_OK;
 }
 
-// Vertex-data sets
+// Vertex-data sets: each records its array in the wanted state before it sends its pointer,
+// so that the pointer is the handler's last work and nothing is read again after it.
 
 HRESULT XOglDrawAction::WeightSetHandler(XActionBase* pAction, XContainer* pNode)
 {
@@ -178,8 +181,8 @@ HRESULT XOglDrawAction::WeightSetHandler(XActionBase* pAction, XContainer* pNode
 HRESULT XOglDrawAction::Coord3sSetHandler(XActionBase*, XContainer* pNode)
 {
     const auto& coords = static_cast<XCoord3sSet*>(pNode)->GetElements();
-    if (coords.GetCount()) g_gl.VertexPointer(3, xgl::SHORT, 0, coords.GetData());
     WantArray(kXglVertexArray, coords.GetCount() != 0);
+    if (coords.GetCount()) g_gl.VertexPointer(3, xgl::SHORT, 0, coords.GetData());
     return S_OK;
 }
 
@@ -189,13 +192,12 @@ HRESULT XOglDrawAction::Coord3fSetHandler(XActionBase* pAction, XContainer* pNod
 {
     XOglDrawAction* self = Self(pAction);
     const auto& coords = static_cast<XCoord3fSet*>(pNode)->GetElements();
-    if (coords.GetCount()) {
-        if (self->m_pWeightSet && self->m_pBones) [[unlikely]]
-            self->SkinnedVertexPointer(&coords.GetData()->x, coords.GetCount());
-        else
-            g_gl.VertexPointer(3, xgl::FLOAT, 0, coords.GetData());
-    }
     WantArray(kXglVertexArray, coords.GetCount() != 0);
+    if (!coords.GetCount()) return S_OK;
+    if (self->m_pWeightSet && self->m_pBones) [[unlikely]]
+        self->SkinnedVertexPointer(&coords.GetData()->x, coords.GetCount());
+    else
+        g_gl.VertexPointer(3, xgl::FLOAT, 0, coords.GetData());
     return S_OK;
 }
 
@@ -210,8 +212,8 @@ void XOglDrawAction::SkinnedVertexPointer(const float* pCoords, uint32_t count)
 HRESULT XOglDrawAction::Coord4fSetHandler(XActionBase*, XContainer* pNode)
 {
     const auto& coords = static_cast<XCoord4fSet*>(pNode)->GetElements();
-    if (coords.GetCount()) g_gl.VertexPointer(3, xgl::FLOAT, 16, coords.GetData());
     WantArray(kXglVertexArray, coords.GetCount() != 0);
+    if (coords.GetCount()) g_gl.VertexPointer(3, xgl::FLOAT, 16, coords.GetData());
     return S_OK;
 }
 
@@ -241,28 +243,26 @@ HRESULT XOglDrawAction::Normal3fSetHandler(XActionBase* pAction, XContainer* pNo
 HRESULT XOglDrawAction::Color4fSetHandler(XActionBase*, XContainer* pNode)
 {
     const auto& colours = static_cast<XColor4fSet*>(pNode)->GetElements();
-    if (colours.GetCount()) g_gl.ColorPointer(4, xgl::FLOAT, 0, colours.GetData());
     WantArray(kXglColorArray, colours.GetCount() != 0);
+    if (colours.GetCount()) g_gl.ColorPointer(4, xgl::FLOAT, 0, colours.GetData());
     return S_OK;
 }
 
 HRESULT XOglDrawAction::Color4ubSetHandler(XActionBase*, XContainer* pNode)
 {
     const auto& colours = static_cast<XColor4ubSet*>(pNode)->GetElements();
-    if (colours.GetCount()) g_gl.ColorPointer(4, xgl::UNSIGNED_BYTE, 0, colours.GetData());
     WantArray(kXglColorArray, colours.GetCount() != 0);
+    if (colours.GetCount()) g_gl.ColorPointer(4, xgl::UNSIGNED_BYTE, 0, colours.GetData());
     return S_OK;
 }
 
 HRESULT XOglDrawAction::ConstColorSetHandler(XActionBase*, XContainer* pNode)
 {
-    WantArray(kXglColorArray, false);
-    if (g_pGLState) {
-        const XMath::XColor4f& c = static_cast<XConstColorSet*>(pNode)->GetColor();
-        g_pGLState->colour[0] = c.r;
-        g_pGLState->colour[1] = c.g;
-        g_pGLState->colour[2] = c.b;
-        g_pGLState->colour[3] = c.a;
+    // One copy of the four components: they are laid out as the record's colour.
+    static_assert(sizeof(XMath::XColor4f) == sizeof g_pGLState->colour);
+    if (XglESState* state = g_pGLState) {
+        state->wanted.clientArrays[kXglColorArray] = 0;
+        std::memcpy(state->colour, &static_cast<XConstColorSet*>(pNode)->GetColor(), sizeof state->colour);
     }
     return S_OK;
 }

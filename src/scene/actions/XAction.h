@@ -127,9 +127,13 @@ HRESULT XActionTraverseAll(XActionBase* pAction, const XMFArray<T*>& list)
 {
     QimArray* array = list.GetArray();
     array->AddRef();
-    auto* elements = static_cast<T* const*>(array->GetData());
+    auto* element = static_cast<T* const*>(array->GetData());
+    T* const* const end = element + array->GetCount();
     HRESULT hr = S_OK;
-    for (uint32_t i = 0, n = array->GetCount(); i < n && hr >= 0; ++i) hr = pAction->Traverse(elements[i]);
+    for (; element != end; ++element) {
+        hr = pAction->Traverse(*element);
+        if (hr < 0) break;
+    }
     array->Release();
     return hr < 0 ? hr : S_OK;
 }

@@ -144,41 +144,9 @@ HRESULT XStateManager::SetTextureUnitCount(uint32_t n)
     return S_OK;
 }
 
-HRESULT XStateManager::ApplyAttributes(XAttribute* const* ppList, uint32_t count)
+void XStateManager::ApplyDefaults(uint32_t pending)
 {
-    // A default found sent and unmarked stays so until an attribute is marked changed (which
-    // counts) or the slot's last sent or default attribute is replaced (which clears its bit):
-    // the slots a list leaves out are then looked at only when one of those happened.
-    const uint64_t changes = XAttribute::GetChangeCount();
-    if (changes != m_uSeenChanges) {
-        m_uSettledSlots = 0;
-        m_uSeenChanges = changes;
-    }
-    const uint32_t slots = m_lastApplied.GetCount();
-    uint32_t mask = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        XAttribute* a = ppList[i];
-        if (!a || (a->m_uFlags & kAttributeIgnoredFlag)) continue;
-        const uint32_t s = a->GetStateSlot();
-        if (s == 0 || s >= slots) continue;  // not an attribute with a slot: nothing to send it for
-        if (a->IsChanged() || m_lastApplied[s] != a) {
-            a->ClearChanged();
-            Send(a);
-            m_lastApplied[s] = a;
-        }
-        mask |= 1u << (s % 32);
-    }
-    m_uSettledSlots &= ~mask;
-#ifndef NDEBUG
-    // The changed bit set by a plain write to the flags word instead of MarkChanged would be
-    // missed here.
-    for (uint32_t settled = m_uSettledSlots & m_uDefaultSlots & ~mask; settled; settled &= settled - 1) {
-        const uint32_t s = static_cast<uint32_t>(std::countr_zero(settled));
-        assert(m_defaults[s] == m_lastApplied[s] && !m_defaults[s]->IsChanged());
-    }
-#endif
-    // In slot order, as the list-less loop over every slot sent them.
-    for (uint32_t pending = m_uDefaultSlots & ~mask & ~m_uSettledSlots; pending; pending &= pending - 1) {
+    for (; pending; pending &= pending - 1) {
         const uint32_t s = static_cast<uint32_t>(std::countr_zero(pending));
         XAttribute* d = m_defaults[s];
         if (d != m_lastApplied[s] || d->IsChanged()) {
@@ -188,7 +156,14 @@ HRESULT XStateManager::ApplyAttributes(XAttribute* const* ppList, uint32_t count
         }
         m_uSettledSlots |= 1u << s;
     }
-    return S_OK;
+}
+
+void XStateManager::CheckSettledDefaults([[maybe_unused]] uint32_t mask) const
+{
+    for (uint32_t settled = m_uSettledSlots & m_uDefaultSlots & ~mask; settled; settled &= settled - 1) {
+        [[maybe_unused]] const uint32_t s = static_cast<uint32_t>(std::countr_zero(settled));
+        assert(m_defaults[s] == m_lastApplied[s] && !m_defaults[s]->IsChanged());
+    }
 }
 
 HRESULT XStateManager::InvalidateState(uint32_t unit)

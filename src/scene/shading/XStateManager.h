@@ -37,7 +37,40 @@ public:
     // Sends each attribute of the list that changed or is not the last one sent for its slot
     // (attributes flagged kAttributeIgnoredFlag count as absent), then the default of every
     // slot the list does not mention, when it is not the last one sent or it changed. 0.
-    HRESULT ApplyAttributes(XAttribute* const* ppList, uint32_t count);
+    // Inline: every shape's shader runs it, nearly always over a short list and with the
+    // defaults settled.
+    HRESULT ApplyAttributes(XAttribute* const* ppList, uint32_t count)
+    {
+        // A default found sent and unmarked stays so until an attribute is marked changed
+        // (which counts) or the slot's last sent or default attribute is replaced (which clears
+        // its bit): the slots a list leaves out are then looked at only when one of those
+        // happened.
+        const uint64_t changes = XAttribute::GetChangeCount();
+        if (changes != m_uSeenChanges) {
+            m_uSettledSlots = 0;
+            m_uSeenChanges = changes;
+        }
+        const uint32_t slots = m_lastApplied.GetCount();
+        uint32_t mask = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            XAttribute* a = ppList[i];
+            if (!a || (a->m_uFlags & kAttributeIgnoredFlag)) continue;
+            const uint32_t s = a->GetStateSlot();
+            if (s == 0 || s >= slots) continue;  // not an attribute with a slot: nothing to send it for
+            if (a->IsChanged() || m_lastApplied[s] != a) {
+                a->ClearChanged();
+                Send(a);
+                m_lastApplied[s] = a;
+            }
+            mask |= 1u << (s % 32);
+        }
+        m_uSettledSlots &= ~mask;
+#ifndef NDEBUG
+        CheckSettledDefaults(mask);
+#endif
+        if (const uint32_t pending = m_uDefaultSlots & ~mask & ~m_uSettledSlots) ApplyDefaults(pending);
+        return S_OK;
+    }
     // Sends the unit's default stage unless it was the last one sent there: the handler's
     // result, else 0. E_INVALIDARG for a unit past the unit count.
     // Inline: every shape asks, and the stage it asks for is nearly always the one sent last.
@@ -73,6 +106,12 @@ private:
     friend class XStateManagerSingleton;
     HRESULT Send(XContainer* pState) { return m_pActionBase ? m_pActionBase->Traverse(pState) : S_OK; }
     bool GrowSlots(uint32_t count);
+    // The defaults of the slots of the mask that are not the last sent or changed, in slot
+    // order (as the list-less loop over every slot sent them); each slot is settled after.
+    void ApplyDefaults(uint32_t pending);
+    // The changed bit set by a plain write to the flags word instead of MarkChanged would be
+    // missed by a settled slot: debug builds look at every settled default the list left out.
+    void CheckSettledDefaults(uint32_t mask) const;
     // After any change to the defaults: which slots have one.
     void NoteDefaults();
 
