@@ -50,19 +50,21 @@ public:
             m_uSettledSlots = 0;
             m_uSeenChanges = changes;
         }
-        const uint32_t slots = m_lastApplied.GetCount();
+        // Few values live across a send, so that none waits for it on the stack: the slot
+        // count is read afresh for each attribute (a send may add a slot) and the slot's bit
+        // taken before the send.
         uint32_t mask = 0;
-        for (uint32_t i = 0; i < count; ++i) {
-            XAttribute* a = ppList[i];
+        for (XAttribute* const* p = ppList; p != ppList + count; ++p) {
+            XAttribute* a = *p;
             if (!a || (a->m_uFlags & kAttributeIgnoredFlag)) continue;
             const uint32_t s = a->GetStateSlot();
-            if (s == 0 || s >= slots) continue;  // not an attribute with a slot: nothing to send it for
+            if (s == 0 || s >= m_lastApplied.GetCount()) continue;  // not an attribute with a slot: nothing to send it for
+            mask |= 1u << (s % 32);
             if (a->IsChanged() || m_lastApplied[s] != a) {
                 a->ClearChanged();
                 Send(a);
                 m_lastApplied[s] = a;
             }
-            mask |= 1u << (s % 32);
         }
         m_uSettledSlots &= ~mask;
 #ifndef NDEBUG
