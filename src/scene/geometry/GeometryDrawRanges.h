@@ -81,14 +81,15 @@ bool ForEachRequestedRun(XPrimitiveKind kind, uint32_t primitiveCount, const uin
         strips = lengthCount;
     }
     uint64_t start = 0;
-    for (uint32_t i = 0; i < strips; ++i) {
-        const uint64_t end = start + pLengths[i];
+    for (const uint16_t *length = pLengths, *const last = pLengths + strips; length != last; ++length) {
+        const uint32_t n = *length;
+        const uint64_t end = start + n;
         if (end > available) {
             if (start < available && available - start >= per)
                 visit(static_cast<uint32_t>(start), static_cast<uint32_t>(available - start));
             return true;
         }
-        if (pLengths[i] >= per) visit(static_cast<uint32_t>(start), static_cast<uint32_t>(pLengths[i]));
+        if (n >= per) visit(static_cast<uint32_t>(start), n);
         start = end;
     }
     return cut;
