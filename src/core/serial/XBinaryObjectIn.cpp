@@ -405,7 +405,9 @@ bool XBinaryObjectIn::FindFieldSteps(XContainer* pObject, uint32_t* pFirst, uint
         for (XContainerClass* c = pClass; !c->IsRoot(); c = c->GetContainerParent())
             for (uint32_t i = 0; i < c->GetFieldCount(); ++i) {
                 FieldStep step;
-                if (MakeFieldStep(c->GetOwnField(i), pObject, &step) && !m_fieldSteps.PushBack(step)) {
+                if (!MakeFieldStep(c->GetOwnField(i), pObject, &step)) continue;
+                if (m_fieldSteps.GetCount() > first && MergeNumbers(m_fieldSteps.end() - 1, step)) continue;
+                if (!m_fieldSteps.PushBack(step)) {
                     m_fieldSteps.Resize(first, FieldStep{});
                     return false;
                 }
@@ -433,7 +435,21 @@ bool XBinaryObjectIn::MakeFieldStep(const XFieldDescriptor* pField, XContainer* 
     case XFieldDescriptor::kRawNumberArray: fixed = XBinaryFormat::kMaxVarUintBytes - 1; break;
     default: break;
     }
-    *pStep = FieldStep{pField, pField->GetOffset(), kind, pField->GetRawSize(), discard, fixed};
+    *pStep = FieldStep{pField, pField->GetOffset(), kind, pField->GetRawSize(), discard, fixed, nullptr};
+    return true;
+}
+
+bool XBinaryObjectIn::MergeNumbers(FieldStep* pStep, const FieldStep& next)
+{
+    // Two numbers of the sizes the run copies in one move, the second's member just after the
+    // first's: the bytes go over unchanged, as each would go alone.
+    uint32_t size = pStep->uRawSize + next.uRawSize;
+    if (pStep->uRawKind != XFieldDescriptor::kRawNumber || next.uRawKind != XFieldDescriptor::kRawNumber ||
+        pStep->pSecond || pStep->uOffset + pStep->uRawSize != next.uOffset || (size != 2 && size != 4 && size != 8))
+        return false;
+    pStep->uRawSize = static_cast<uint8_t>(size);
+    pStep->uFixedAhead = size;
+    pStep->pSecond = next.pField;
     return true;
 }
 
@@ -516,14 +532,25 @@ void XBinaryObjectIn::SumFixedAhead(FieldStep* pSteps, uint32_t count)
             uint32_t ahead = pStep + 1 != pEnd ? pStep[1].uFixedAhead : 0;
             if (bytes > 0x7FFFFFFFu || bytes + ahead > static_cast<size_t>(pLimit - p - length)) break;
             p += length;
-            QimArray* pTarget = pField->BeginRead(pObject, value);
+            // A new object's field holds its kind's shared empty array: the elements go to an
+            // array of exactly their count that the field takes, as the descriptor would read
+            // them.
+            auto** ppSlot = reinterpret_cast<QimArray**>(pMember);
+            QimArray* pOwn = *ppSlot;
+            bool fresh = pOwn->IsStatic();
+            QimArray* pTarget = fresh ? pOwn->AllocatePlainExact(value, pStep->uRawSize) : pField->BeginRead(pObject, value);
             if (!pTarget) {  // as the descriptor fails without memory: the count taken, not sticky
                 hr = E_FAIL;
                 break;
             }
             CopySmallOrLarge(pTarget->GetData(), p, static_cast<uint32_t>(bytes));
             p += bytes;
-            pField->EndRead(pObject, pTarget, S_OK);
+            if (fresh) {
+                pTarget->m_uRefCount = 1;
+                *ppSlot = pTarget;
+            } else {
+                pField->EndRead(pObject, pTarget, S_OK);
+            }
         }
     }
     auto taken = static_cast<uint32_t>(p - pStart);
@@ -538,7 +565,9 @@ HRESULT XBinaryObjectIn::ReadFieldByDescriptor(const FieldStep& step, XContainer
     if (step.uRawKind == XFieldDescriptor::kRawString)
         return XBinaryObjectIn::ReadString(*reinterpret_cast<XString*>(reinterpret_cast<uint8_t*>(pObject) + step.uOffset),
                                            step.pField->GetName());
-    return step.pField->Read(this, step.bDiscard ? nullptr : pObject);
+    HRESULT hr = step.pField->Read(this, step.bDiscard ? nullptr : pObject);
+    if (hr < 0 || !step.pSecond) return hr;
+    return step.pSecond->Read(this, pObject);
 }
 
 // Inline: both array paths take their count here, once per array.
@@ -569,7 +598,7 @@ HRESULT XBinaryObjectIn::ReadReferenceArray(const FieldStep& step, XContainer* p
     // Every index takes a byte, so a count whose indexes are at hand passes the limits of
     // ReadCount and of the descriptor.
     if (n > atHand - used) return pField->Read(this, pObject);
-    QimArray* pTarget = pField->BeginRead(pObject, n);
+    QimObjectArray* pTarget = pField->BeginReadReferences(pObject, n);
     if (!pTarget) return pField->Read(this, pObject);
     auto** ppElements = static_cast<IXSerializable**>(pTarget->GetData());
     const XFieldInfo* pInfo = pField->GetInfo();
@@ -596,6 +625,7 @@ HRESULT XBinaryObjectIn::ReadReferenceArray(const FieldStep& step, XContainer* p
             }
         }
         if (length == 0 || index >= objectCount) {
+            pTarget->TakeWritten(i);
             pField->EndRead(pObject, pTarget, E_FAIL);  // drops the references taken so far
             return pField->Read(this, pObject);
         }
@@ -607,6 +637,7 @@ HRESULT XBinaryObjectIn::ReadReferenceArray(const FieldStep& step, XContainer* p
             pElement->AddRef();
         ppElements[i] = pElement;
     }
+    pTarget->TakeWritten(n);
     m_uCachePos += used;
     m_uBytesLeft -= used;
     return pField->EndRead(pObject, pTarget, S_OK);
@@ -856,12 +887,7 @@ HRESULT XBinaryObjectIn::ReadGraph(IXSerializable** ppRoot)
             *ppRoot = m_ppObjects[m_header.uRootIndex];
             (*ppRoot)->AddRef();
         }
-        for (uint32_t k = 1; QIM_SUCCEEDED(hr) && k < m_uNextIndex; ++k) {
-            IXSerializable* pObject = m_ppObjects[k];
-            hr = pObject->Read(this);
-            if (QIM_FAILED(m_hrError)) hr = m_hrError;
-            if (QIM_SUCCEEDED(hr) && m_pHook) m_pHook->HandleObjectReadEvent(k, pObject);
-        }
+        if (QIM_SUCCEEDED(hr)) hr = ReadAllObjects();
     }
     if (QIM_SUCCEEDED(hr)) {
         m_uState = kStateRunningCallbacks;
@@ -878,6 +904,27 @@ HRESULT XBinaryObjectIn::ReadGraph(IXSerializable** ppRoot)
     ReturnCachedBytes();
     m_uState = kStateIdle;
     return QIM_FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT XBinaryObjectIn::ReadAllObjects()
+{
+    // The objects of a class lie together, in the type table's order, all made.
+    uint32_t k = 1;
+    for (const XBinaryFormat::TypeRecord& record : m_typeRecords) {
+        uint32_t end = k + record.uInstanceCount;
+        QimClass* pClass = k < end ? m_ppObjects[k]->GetClass() : nullptr;
+        bool asContainer =
+            XContainerClass::IsContainerClass(pClass) && static_cast<XContainerClass*>(pClass)->ReadsAsContainer();
+        for (; k < end; ++k) {
+            IXSerializable* pObject = m_ppObjects[k];
+            HRESULT hr = asContainer ? XBinaryObjectIn::ReadContainer(static_cast<XContainer*>(pObject))
+                                     : pObject->Read(this);
+            if (QIM_FAILED(m_hrError)) hr = m_hrError;
+            if (QIM_FAILED(hr)) return hr;
+            if (m_pHook) m_pHook->HandleObjectReadEvent(k, pObject);
+        }
+    }
+    return S_OK;
 }
 
 void XBinaryObjectIn::RunPostLoadCallbacks()

@@ -124,7 +124,7 @@ public:
     // decoded here (numbers, strings and arrays of numbers or of references straight from the
     // bytes at hand, the other kinds by their descriptors); anything else goes field by field
     // through the interface.
-    HRESULT ReadContainer(XContainer* pObject) override;
+    HRESULT ReadContainer(XContainer* pObject) final;
 
     uint32_t GetState() const { return m_uState; }
 
@@ -185,6 +185,9 @@ private:
     HRESULT ReadRawChecked(void* pBuffer, uint32_t n);
     HRESULT ReadVarUintChecked(uint32_t* pValue);
     HRESULT ReadGraph(IXSerializable** ppRoot);
+    // Every object of the file reads itself, in order; those of a class that reads as
+    // XContainer does are decoded here without the calls through their table.
+    HRESULT ReadAllObjects();
     // What reading one field of a container takes, as its descriptor's ReadField would decide
     // it for this file: fields the file does not hold have no step.
     struct FieldStep {
@@ -196,9 +199,14 @@ private:
         // The most bytes that the fixed parts (numbers, string indexes, array counts) of this
         // step and of the steps after it up to the next one not read at hand can take.
         uint32_t uFixedAhead;
+        // A number field whose member and bytes follow this number's at once, read with it
+        // as one copy (uRawSize covers both); null when there is none.
+        const XFieldDescriptor* pSecond;
     };
     // Whether the field has a step in this file, and the step (standing alone).
     bool MakeFieldStep(const XFieldDescriptor* pField, XContainer* pObject, FieldStep* pStep);
+    // Whether the number step takes the one that follows it in the file (see pSecond).
+    static bool MergeNumbers(FieldStep* pStep, const FieldStep& next);
     // Sets each step's uFixedAhead for the steps that follow it.
     static void SumFixedAhead(FieldStep* pSteps, uint32_t count);
     // While the stream reads: the steps in order, runs of them from the bytes at hand while
