@@ -349,7 +349,11 @@ inline void CopySmallOrLarge(void* pTo, const uint8_t* pFrom, uint32_t n)
 
 }  // namespace
 
-HRESULT XBinaryObjectIn::ReadContainer(XContainer* pObject)
+HRESULT XBinaryObjectIn::ReadContainer(XContainer* pObject) { return DecodeContainer(pObject); }
+
+// Inline into the loop over a file's objects: the call and its saving of registers would
+// cost as much as the steps of a small object.
+[[gnu::always_inline]] inline HRESULT XBinaryObjectIn::DecodeContainer(XContainer* pObject)
 {
     // The tag and three flag bytes (internal, user, dynamic-field count; the last two unused).
     constexpr uint32_t kHeadBytes = sizeof XContainer::kFileTag + 3;
@@ -917,7 +921,7 @@ HRESULT XBinaryObjectIn::ReadAllObjects()
             XContainerClass::IsContainerClass(pClass) && static_cast<XContainerClass*>(pClass)->ReadsAsContainer();
         for (; k < end; ++k) {
             IXSerializable* pObject = m_ppObjects[k];
-            HRESULT hr = asContainer ? XBinaryObjectIn::ReadContainer(static_cast<XContainer*>(pObject))
+            HRESULT hr = asContainer ? DecodeContainer(static_cast<XContainer*>(pObject))
                                      : pObject->Read(this);
             if (QIM_FAILED(m_hrError)) hr = m_hrError;
             if (QIM_FAILED(hr)) return hr;

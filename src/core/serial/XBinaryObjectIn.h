@@ -188,6 +188,8 @@ private:
     // Every object of the file reads itself, in order; those of a class that reads as
     // XContainer does are decoded here without the calls through their table.
     HRESULT ReadAllObjects();
+    // ReadContainer's work.
+    HRESULT DecodeContainer(XContainer* pObject);
     // What reading one field of a container takes, as its descriptor's ReadField would decide
     // it for this file: fields the file does not hold have no step.
     struct FieldStep {
