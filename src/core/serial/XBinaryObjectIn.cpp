@@ -194,7 +194,7 @@ HRESULT XBinaryObjectIn::ReadReference(IXSerializable** ppObject)
     if (QIM_FAILED(hr)) return hr;
     if (index >= m_uNextIndex) return Fail(E_FAIL);
     if (!ppObject) return S_OK;
-    IXSerializable* pNew = m_ppObjects[index];
+    IXSerializable* pNew = EntryObject(m_ppObjects[index]);
     if (pNew) pNew->AddRef();
     IXSerializable* pOld = *ppObject;
     *ppObject = pNew;
@@ -599,52 +599,62 @@ HRESULT XBinaryObjectIn::ReadReferenceArray(const FieldStep& step, XContainer* p
     uint32_t used = TakeArrayCount(pField, pObject, &n);
     if (used == 0) return pField->Read(this, pObject);
     if (n == 0) return S_OK;
+    const XFieldInfo* pInfo = pField->GetInfo();
     // Every index takes a byte, so a count whose indexes are at hand passes the limits of
-    // ReadCount and of the descriptor.
-    if (n > atHand - used) return pField->Read(this, pObject);
+    // ReadCount and of the descriptor. Elements of a required class are containers.
+    if (n > atHand - used || !pInfo->pfnRequiredClass) return pField->Read(this, pObject);
     QimObjectArray* pTarget = pField->BeginReadReferences(pObject, n);
     if (!pTarget) return pField->Read(this, pObject);
-    auto** ppElements = static_cast<IXSerializable**>(pTarget->GetData());
-    const XFieldInfo* pInfo = pField->GetInfo();
-    QimClass* pRequired = pInfo->pfnRequiredClass ? pInfo->pfnRequiredClass() : nullptr;
+    auto** const ppElements = static_cast<IXSerializable**>(pTarget->GetData());
+    IXSerializable** const ppElementsEnd = ppElements + n;
     // The dynamic type of the last element found acceptable: an object of the same type is of
     // the same class, so most elements are accepted without being asked for their class.
     const void* pAccepted = nullptr;
     // In locals: the stores into the elements and their counts could otherwise be taken to
     // change them.
     const uint32_t objectCount = m_uNextIndex;
-    IXSerializable* const* ppTable = m_ppObjects;
-    for (uint32_t i = 0; i < n; ++i) {
+    IXSerializable** const ppTable = m_ppObjects;
+    const bool handingOver = m_bHandingOver;
+    const uint8_t* q = p + used;
+    const uint8_t* const pEnd = p + atHand;
+    for (IXSerializable** ppOut = ppElements; ppOut != ppElementsEnd; ++ppOut) {
         uint32_t index = 0;
-        uint32_t length = DecodeAtHand(p + used, atHand - used, &index);
-        IXSerializable* pElement = length != 0 && index < objectCount ? ppTable[index] : nullptr;
-        if (pElement && pRequired) {
+        uint32_t length = DecodeAtHand(q, static_cast<uint32_t>(pEnd - q), &index);
+        if (length == 0 || index >= objectCount)
+            return RefuseReferenceArray(pField, pObject, pTarget, static_cast<uint32_t>(ppOut - ppElements));
+        IXSerializable* pEntry = ppTable[index];
+        IXSerializable* pElement = EntryObject(pEntry);
+        if (pElement) {
             const void* pTable = nullptr;
             std::memcpy(&pTable, static_cast<const void*>(pElement), sizeof pTable);
             if (pTable != pAccepted) {
-                if (pField->Accepts(pElement))
-                    pAccepted = pTable;
-                else
-                    length = 0;
+                if (!pField->Accepts(pElement))
+                    return RefuseReferenceArray(pField, pObject, pTarget, static_cast<uint32_t>(ppOut - ppElements));
+                pAccepted = pTable;
             }
+            // Given the reader's reference, or counted without a call.
+            if (handingOver && pEntry == pElement)
+                ppTable[index] = reinterpret_cast<IXSerializable*>(reinterpret_cast<uintptr_t>(pElement) | 1);
+            else
+                XContainer::AddRefContainer(static_cast<XContainer*>(pElement));
         }
-        if (length == 0 || index >= objectCount) {
-            pTarget->TakeWritten(i);
-            pField->EndRead(pObject, pTarget, E_FAIL);  // drops the references taken so far
-            return pField->Read(this, pObject);
-        }
-        used += length;
-        // An element of a required class is of a container class: counted without a call.
-        if (pElement && pRequired)
-            XContainer::AddRefContainer(static_cast<XContainer*>(pElement));
-        else if (pElement)
-            pElement->AddRef();
-        ppElements[i] = pElement;
+        *ppOut = pElement;
+        q += length;
     }
     pTarget->TakeWritten(n);
+    used = static_cast<uint32_t>(q - p);
     m_uCachePos += used;
     m_uBytesLeft -= used;
     return pField->EndRead(pObject, pTarget, S_OK);
+}
+
+HRESULT XBinaryObjectIn::RefuseReferenceArray(const XMFDescriptor* pField, XContainer* pObject,
+                                              QimObjectArray* pTarget, uint32_t taken)
+{
+    pTarget->TakeWritten(taken);
+    RetakeReferences();
+    pField->EndRead(pObject, pTarget, E_FAIL);  // drops the references taken so far
+    return pField->Read(this, pObject);
 }
 
 HRESULT XBinaryObjectIn::SetInputHook(IXObjectInputHook* pHook)
@@ -891,12 +901,17 @@ HRESULT XBinaryObjectIn::ReadGraph(IXSerializable** ppRoot)
             *ppRoot = m_ppObjects[m_header.uRootIndex];
             (*ppRoot)->AddRef();
         }
-        if (QIM_SUCCEEDED(hr)) hr = ReadAllObjects();
+        if (QIM_SUCCEEDED(hr)) {
+            m_bHandingOver = true;
+            hr = ReadAllObjects();
+        }
     }
     if (QIM_SUCCEEDED(hr)) {
         m_uState = kStateRunningCallbacks;
+        if (m_postLoad.GetCount() > 0) RetakeReferences();
         RunPostLoadCallbacks();
     } else {
+        RetakeReferences();
         Fail(hr);
         m_postLoad.Clear();
         if (IXSerializable* pRootObject = *ppRoot) {
@@ -915,17 +930,22 @@ HRESULT XBinaryObjectIn::ReadAllObjects()
     // The objects of a class lie together, in the type table's order, all made.
     uint32_t k = 1;
     for (const XBinaryFormat::TypeRecord& record : m_typeRecords) {
+        if (record.uInstanceCount == 0) continue;
         uint32_t end = k + record.uInstanceCount;
-        QimClass* pClass = k < end ? m_ppObjects[k]->GetClass() : nullptr;
+        QimClass* pClass = EntryObject(m_ppObjects[k])->GetClass();
         bool asContainer =
             XContainerClass::IsContainerClass(pClass) && static_cast<XContainerClass*>(pClass)->ReadsAsContainer();
+        if (!asContainer) RetakeReferences();  // the class's own code reads its objects
         for (; k < end; ++k) {
-            IXSerializable* pObject = m_ppObjects[k];
+            IXSerializable* pObject = EntryObject(m_ppObjects[k]);
             HRESULT hr = asContainer ? DecodeContainer(static_cast<XContainer*>(pObject))
                                      : pObject->Read(this);
             if (QIM_FAILED(m_hrError)) hr = m_hrError;
             if (QIM_FAILED(hr)) return hr;
-            if (m_pHook) m_pHook->HandleObjectReadEvent(k, pObject);
+            if (m_pHook) {
+                RetakeReferences();
+                m_pHook->HandleObjectReadEvent(k, pObject);
+            }
         }
     }
     return S_OK;
@@ -953,20 +973,35 @@ void XBinaryObjectIn::ReleaseReferences(IXSerializable* const* ppObjects, uint32
     reader->m_uState = kStateIdle;
 }
 
+void XBinaryObjectIn::RetakeReferences()
+{
+    if (!m_bHandingOver) return;
+    m_bHandingOver = false;
+    // Only the arrays of container references take the reader's reference.
+    for (uint32_t k = 1; k < m_uNextIndex; ++k)
+        if (IsHandedOver(m_ppObjects[k])) {
+            m_ppObjects[k] = EntryObject(m_ppObjects[k]);
+            XContainer::AddRefContainer(static_cast<XContainer*>(m_ppObjects[k]));
+        }
+}
+
 void XBinaryObjectIn::ReleaseObjects(bool failed)
 {
     if (!m_ppObjects) return;
     if (failed) {
+        RetakeReferences();
         m_uState = kStateReleasing;
         for (uint32_t k = 1; k < m_uNextIndex; ++k) m_ppObjects[k]->Read(this);
     }
     // The objects of a class lie together, in the type table's order; the reader's own
-    // references to containers are dropped without a call while others hold them.
+    // references to containers are dropped without a call while others hold them, and those
+    // it handed over are not its own any more.
     uint32_t k = 1;
     for (const XBinaryFormat::TypeRecord& record : m_typeRecords) {
         uint32_t end = k + std::min(record.uInstanceCount, m_uNextIndex - k);
-        bool containers = k < end && XContainerClass::IsContainerClass(m_ppObjects[k]->GetClass());
+        bool containers = k < end && XContainerClass::IsContainerClass(EntryObject(m_ppObjects[k])->GetClass());
         for (; k < end; ++k) {
+            if (IsHandedOver(m_ppObjects[k])) continue;
             if (containers)
                 XContainer::ReleaseContainer(static_cast<XContainer*>(m_ppObjects[k]));
             else
@@ -977,4 +1012,5 @@ void XBinaryObjectIn::ReleaseObjects(bool failed)
     QimFree(m_ppObjects);
     m_ppObjects = nullptr;
     m_uNextIndex = 0;
+    m_bHandingOver = false;
 }

@@ -25,6 +25,7 @@ QIM_DECLARE_GUID(CLSID_XBinaryObjectIn);
 class XFieldDescriptor;
 class XMFDescriptor;
 class XContainerClass;
+class QimObjectArray;
 
 class XBinaryObjectIn : public QimObject<IXObjectInputStream, QIM::OnHeap> {
     QIM_DECLARE_CLASS(XBinaryObjectIn)
@@ -229,6 +230,10 @@ private:
     // descriptor's Read would read it when the count and every index are there and every
     // object is accepted, else by the descriptor.
     [[gnu::noinline]] HRESULT ReadReferenceArray(const FieldStep& step, XContainer* pObject);
+    // What ReadReferenceArray does at an element it cannot take: the array with the elements
+    // taken so far is let go, and the descriptor reads the field.
+    [[gnu::noinline, gnu::cold]] HRESULT RefuseReferenceArray(const XMFDescriptor* pField, XContainer* pObject,
+                                                              QimObjectArray* pTarget, uint32_t taken);
     // The count of an array field as DecodeAtHand finds it; a count of 0 is taken at once and
     // empties the field, as the descriptor's read does. The bytes the count takes, or 0.
     uint32_t TakeArrayCount(const XMFDescriptor* pField, XContainer* pObject, uint32_t* pCount);
@@ -289,6 +294,14 @@ private:
     // that is not serialisable (destroying it) or reports another class.
     HRESULT AdoptObject(IUnknown* pNew, QimClass* pClass, KnownType* pKnown);
     HRESULT ReadReference(IXSerializable** ppObject);
+    // The object of an entry of m_ppObjects, whose bit 0 may be set (see m_bHandingOver).
+    static IXSerializable* EntryObject(IXSerializable* pEntry)
+    {
+        return reinterpret_cast<IXSerializable*>(reinterpret_cast<uintptr_t>(pEntry) & ~uintptr_t{1});
+    }
+    static bool IsHandedOver(IXSerializable* pEntry) { return (reinterpret_cast<uintptr_t>(pEntry) & 1) != 0; }
+    // Ends the hand-over: the reader holds a counted reference to every object again.
+    void RetakeReferences();
     void RunPostLoadCallbacks();
     // Lets every object of the file go; after a failure they first drop their references.
     void ReleaseObjects(bool failed);
@@ -303,6 +316,13 @@ private:
     // Objects 0 (null) to N of the file being read, each with one reference held here.
     IXSerializable** m_ppObjects = nullptr;
     uint32_t m_uNextIndex = 0;
+    // While the objects read and only this reader's own decoding runs: the first array of
+    // container references to take an object takes the reader's reference instead of a new
+    // one, and the object's entry gets bit 0 set, so that the end of the load need not visit
+    // it again. Before anything else could let go of a reference or look at a count (an
+    // object's own Read, the hook, a refused array, a failure, the callbacks) the reader
+    // takes its references back.
+    bool m_bHandingOver = false;
     IXObjectInputHook* m_pHook = nullptr;
     QimPtr<IXTypeResolver> m_pTypeResolver;
     XDynArray<PostLoadEntry> m_postLoad;
