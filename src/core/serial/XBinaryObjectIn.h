@@ -7,8 +7,9 @@
 // against the bytes the stream still holds before anything is allocated or read, and the
 // first failure is sticky: once a read has failed, every later read fails with the same code
 // and changes nothing, and the load as a whole fails. The reader holds a reference to every
-// object it created until the load ends; a failed load releases them all (cycles included)
-// and leaves the caller's pointer null.
+// object it created until the load ends (or has passed it to the first array that took the
+// object, see m_bHandingOver); a failed load releases them all (cycles included) and leaves
+// the caller's pointer null.
 #pragma once
 #include <cstring>
 
