@@ -4,24 +4,15 @@
 #include <cstdlib>
 #include <mutex>
 
-namespace {
-
-// Any thread allocates (the logic thread, loaders, the rating prompt). Each thread counts in a
-// word that only it writes, with a plain load and store: a locked increment per allocation
-// costs as much as a small allocation and stalls the allocating loop around it. The count
-// sums the words of the living threads and what the ended ones left.
-enum class CountState : uint8_t { kUnlisted, kListed, kEnded };
-
-struct ThreadCount {
-    std::atomic<uint64_t> uCount{0};
-    ThreadCount* pNext = nullptr;
-    CountState state = CountState::kUnlisted;
-};
+namespace QimAllocCount {
 
 constinit thread_local ThreadCount t_count;
+
+namespace {
+
 constinit std::mutex s_listLock;
-constinit ThreadCount* s_pThreads = nullptr;     // the listed threads, under the lock
-constinit std::atomic<uint64_t> s_uEnded{0};     // counts of ended threads, and their last allocations
+constinit ThreadCount* s_pThreads = nullptr;  // the listed threads, under the lock
+constinit std::atomic<uint64_t> s_uEnded{0};  // counts of ended threads, and their last allocations
 
 // Ends with its thread: the thread's count moves to the ended total.
 struct ThreadCountEnd {
@@ -34,13 +25,15 @@ struct ThreadCountEnd {
             break;
         }
         s_uEnded.fetch_add(t_count.uCount.load(std::memory_order_relaxed), std::memory_order_relaxed);
-        t_count.state = CountState::kEnded;
+        t_count.state = State::kEnded;
     }
 };
 
+}  // namespace
+
 [[gnu::noinline]] void CountFirstOrLast()
 {
-    if (t_count.state == CountState::kEnded) {
+    if (t_count.state == State::kEnded) {
         // Allocations of the thread's own end, after its count has gone.
         s_uEnded.fetch_add(1, std::memory_order_relaxed);
         return;
@@ -49,43 +42,26 @@ struct ThreadCountEnd {
         std::lock_guard<std::mutex> lock(s_listLock);
         t_count.pNext = s_pThreads;
         s_pThreads = &t_count;
-        t_count.state = CountState::kListed;
+        t_count.state = State::kListed;
     }
     [[maybe_unused]] static thread_local ThreadCountEnd s_end;
     t_count.uCount.store(1, std::memory_order_relaxed);
 }
 
-inline void CountAllocation()
-{
-    if (t_count.state != CountState::kListed) [[unlikely]] {
-        CountFirstOrLast();
-        return;
-    }
-    t_count.uCount.store(t_count.uCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-}
-
-}  // namespace
+}  // namespace QimAllocCount
 
 uint64_t QimAllocationCount()
 {
+    using namespace QimAllocCount;
     std::lock_guard<std::mutex> lock(s_listLock);
     uint64_t n = s_uEnded.load(std::memory_order_relaxed);
     for (const ThreadCount* t = s_pThreads; t; t = t->pNext) n += t->uCount.load(std::memory_order_relaxed);
     return n;
 }
 
-void* QimMalloc(int32_t size, int32_t)
-{
-    // The platform refuses the widened negative sizes; refuse them here so that no allocator
-    // (or sanitizer runtime) ever sees a request of 2^64 - 1 bytes.
-    CountAllocation();
-    if (size < 0) return nullptr;
-    return std::malloc(static_cast<size_t>(size));
-}
-
 void* QimRealloc(void* block, int32_t size, int32_t)
 {
-    CountAllocation();
+    QimAllocCount::Count();
     if (size < 0) return nullptr;
     return std::realloc(block, static_cast<size_t>(size));
 }

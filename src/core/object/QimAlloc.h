@@ -7,7 +7,41 @@
 #include <new>
 #include <utility>
 
-void* QimMalloc(int32_t size, int32_t unused = 0);
+#include <atomic>
+
+namespace QimAllocCount {
+// Any thread allocates (the logic thread, loaders, the rating prompt). Each thread counts in a
+// word that only it writes, with a plain load and store: a locked increment per allocation
+// costs as much as a small allocation and stalls the allocating loop around it. The count
+// sums the words of the living threads and what the ended ones left.
+enum class State : uint8_t { kUnlisted, kListed, kEnded };
+struct ThreadCount {
+    std::atomic<uint64_t> uCount{0};
+    ThreadCount* pNext = nullptr;
+    State state = State::kUnlisted;
+};
+extern constinit thread_local ThreadCount t_count;
+// A thread's first allocation lists its count; those of its end count in the ended total.
+void CountFirstOrLast();
+// Inline: every object and array of a load allocates.
+inline void Count()
+{
+    if (t_count.state != State::kListed) [[unlikely]] {
+        CountFirstOrLast();
+        return;
+    }
+    t_count.uCount.store(t_count.uCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+}  // namespace QimAllocCount
+
+// The platform refuses the widened negative sizes; they are refused here so that no allocator
+// (or sanitizer runtime) ever sees a request of 2^64 - 1 bytes.
+inline void* QimMalloc(int32_t size, int32_t = 0)
+{
+    QimAllocCount::Count();
+    if (size < 0) return nullptr;
+    return std::malloc(static_cast<size_t>(size));
+}
 void* QimRealloc(void* block, int32_t size, int32_t unused = 0);
 // The others are QimMalloc and free themselves, inline: every object and array of a load and
 // of its release passes through them.

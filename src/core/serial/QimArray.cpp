@@ -267,6 +267,12 @@ QimArray* QimObjectArray::Reallocate(uint32_t count, uint32_t elementSize, bool 
     return p;
 }
 
+QimObjectArray* QimObjectArray::Reserve(uint32_t count, uint32_t elementSize)
+{
+    int64_t bytes = ElementBytes(count, elementSize);
+    return bytes < 0 ? nullptr : static_cast<QimObjectArray*>(AllocateLike(static_cast<uint64_t>(bytes)));
+}
+
 QimArray* QimObjectArray::Resize(uint32_t count, uint32_t elementSize, bool keep)
 {
     if (!keep || IsShared()) return QimArray::Resize(count, elementSize, keep);

@@ -152,6 +152,14 @@ public:
     QimArray* Resize(uint32_t count, uint32_t elementSize, bool keep) override;
     QimArray* SetCount(uint32_t count) override;
     IUnknown** GetElements() { return static_cast<IUnknown**>(GetData()); }
+    // A new array of this kind with room for count elements and a count of 0, no reference:
+    // a reader fills it and counts the elements it wrote with TakeWritten, so that nothing
+    // need be cleared first and a read that stops early lets go of exactly what it took.
+    // Null when the bytes do not fit or without memory.
+    QimObjectArray* Reserve(uint32_t count, uint32_t elementSize);
+    // The elements written past the count, up to count (within the room), become the array's:
+    // each holds a reference.
+    void TakeWritten(uint32_t count) { m_uCount = count; }
 };
 
 class QimContainerArray final : public QimObjectArray {

@@ -194,7 +194,7 @@ HRESULT XBinaryObjectIn::ReadReference(IXSerializable** ppObject)
     if (QIM_FAILED(hr)) return hr;
     if (index >= m_uNextIndex) return Fail(E_FAIL);
     if (!ppObject) return S_OK;
-    IXSerializable* pNew = m_ppObjects[index];
+    IXSerializable* pNew = EntryObject(m_ppObjects[index]);
     if (pNew) pNew->AddRef();
     IXSerializable* pOld = *ppObject;
     *ppObject = pNew;
@@ -349,7 +349,11 @@ inline void CopySmallOrLarge(void* pTo, const uint8_t* pFrom, uint32_t n)
 
 }  // namespace
 
-HRESULT XBinaryObjectIn::ReadContainer(XContainer* pObject)
+HRESULT XBinaryObjectIn::ReadContainer(XContainer* pObject) { return DecodeContainer(pObject); }
+
+// Inline into the loop over a file's objects: the call and its saving of registers would
+// cost as much as the steps of a small object.
+[[gnu::always_inline]] inline HRESULT XBinaryObjectIn::DecodeContainer(XContainer* pObject)
 {
     // The tag and three flag bytes (internal, user, dynamic-field count; the last two unused).
     constexpr uint32_t kHeadBytes = sizeof XContainer::kFileTag + 3;
@@ -405,7 +409,9 @@ bool XBinaryObjectIn::FindFieldSteps(XContainer* pObject, uint32_t* pFirst, uint
         for (XContainerClass* c = pClass; !c->IsRoot(); c = c->GetContainerParent())
             for (uint32_t i = 0; i < c->GetFieldCount(); ++i) {
                 FieldStep step;
-                if (MakeFieldStep(c->GetOwnField(i), pObject, &step) && !m_fieldSteps.PushBack(step)) {
+                if (!MakeFieldStep(c->GetOwnField(i), pObject, &step)) continue;
+                if (m_fieldSteps.GetCount() > first && MergeNumbers(m_fieldSteps.end() - 1, step)) continue;
+                if (!m_fieldSteps.PushBack(step)) {
                     m_fieldSteps.Resize(first, FieldStep{});
                     return false;
                 }
@@ -433,7 +439,21 @@ bool XBinaryObjectIn::MakeFieldStep(const XFieldDescriptor* pField, XContainer* 
     case XFieldDescriptor::kRawNumberArray: fixed = XBinaryFormat::kMaxVarUintBytes - 1; break;
     default: break;
     }
-    *pStep = FieldStep{pField, pField->GetOffset(), kind, pField->GetRawSize(), discard, fixed};
+    *pStep = FieldStep{pField, pField->GetOffset(), kind, pField->GetRawSize(), discard, fixed, nullptr};
+    return true;
+}
+
+bool XBinaryObjectIn::MergeNumbers(FieldStep* pStep, const FieldStep& next)
+{
+    // Two numbers of the sizes the run copies in one move, the second's member just after the
+    // first's: the bytes go over unchanged, as each would go alone.
+    uint32_t size = pStep->uRawSize + next.uRawSize;
+    if (pStep->uRawKind != XFieldDescriptor::kRawNumber || next.uRawKind != XFieldDescriptor::kRawNumber ||
+        pStep->pSecond || pStep->uOffset + pStep->uRawSize != next.uOffset || (size != 2 && size != 4 && size != 8))
+        return false;
+    pStep->uRawSize = static_cast<uint8_t>(size);
+    pStep->uFixedAhead = size;
+    pStep->pSecond = next.pField;
     return true;
 }
 
@@ -516,14 +536,25 @@ void XBinaryObjectIn::SumFixedAhead(FieldStep* pSteps, uint32_t count)
             uint32_t ahead = pStep + 1 != pEnd ? pStep[1].uFixedAhead : 0;
             if (bytes > 0x7FFFFFFFu || bytes + ahead > static_cast<size_t>(pLimit - p - length)) break;
             p += length;
-            QimArray* pTarget = pField->BeginRead(pObject, value);
+            // A new object's field holds its kind's shared empty array: the elements go to an
+            // array of exactly their count that the field takes, as the descriptor would read
+            // them.
+            auto** ppSlot = reinterpret_cast<QimArray**>(pMember);
+            QimArray* pOwn = *ppSlot;
+            bool fresh = pOwn->IsStatic();
+            QimArray* pTarget = fresh ? pOwn->AllocatePlainExact(value, pStep->uRawSize) : pField->BeginRead(pObject, value);
             if (!pTarget) {  // as the descriptor fails without memory: the count taken, not sticky
                 hr = E_FAIL;
                 break;
             }
             CopySmallOrLarge(pTarget->GetData(), p, static_cast<uint32_t>(bytes));
             p += bytes;
-            pField->EndRead(pObject, pTarget, S_OK);
+            if (fresh) {
+                pTarget->m_uRefCount = 1;
+                *ppSlot = pTarget;
+            } else {
+                pField->EndRead(pObject, pTarget, S_OK);
+            }
         }
     }
     auto taken = static_cast<uint32_t>(p - pStart);
@@ -538,7 +569,9 @@ HRESULT XBinaryObjectIn::ReadFieldByDescriptor(const FieldStep& step, XContainer
     if (step.uRawKind == XFieldDescriptor::kRawString)
         return XBinaryObjectIn::ReadString(*reinterpret_cast<XString*>(reinterpret_cast<uint8_t*>(pObject) + step.uOffset),
                                            step.pField->GetName());
-    return step.pField->Read(this, step.bDiscard ? nullptr : pObject);
+    HRESULT hr = step.pField->Read(this, step.bDiscard ? nullptr : pObject);
+    if (hr < 0 || !step.pSecond) return hr;
+    return step.pSecond->Read(this, pObject);
 }
 
 // Inline: both array paths take their count here, once per array.
@@ -566,50 +599,62 @@ HRESULT XBinaryObjectIn::ReadReferenceArray(const FieldStep& step, XContainer* p
     uint32_t used = TakeArrayCount(pField, pObject, &n);
     if (used == 0) return pField->Read(this, pObject);
     if (n == 0) return S_OK;
-    // Every index takes a byte, so a count whose indexes are at hand passes the limits of
-    // ReadCount and of the descriptor.
-    if (n > atHand - used) return pField->Read(this, pObject);
-    QimArray* pTarget = pField->BeginRead(pObject, n);
-    if (!pTarget) return pField->Read(this, pObject);
-    auto** ppElements = static_cast<IXSerializable**>(pTarget->GetData());
     const XFieldInfo* pInfo = pField->GetInfo();
-    QimClass* pRequired = pInfo->pfnRequiredClass ? pInfo->pfnRequiredClass() : nullptr;
+    // Every index takes a byte, so a count whose indexes are at hand passes the limits of
+    // ReadCount and of the descriptor. Elements of a required class are containers.
+    if (n > atHand - used || !pInfo->pfnRequiredClass) return pField->Read(this, pObject);
+    QimObjectArray* pTarget = pField->BeginReadReferences(pObject, n);
+    if (!pTarget) return pField->Read(this, pObject);
+    auto** const ppElements = static_cast<IXSerializable**>(pTarget->GetData());
+    IXSerializable** const ppElementsEnd = ppElements + n;
     // The dynamic type of the last element found acceptable: an object of the same type is of
     // the same class, so most elements are accepted without being asked for their class.
     const void* pAccepted = nullptr;
     // In locals: the stores into the elements and their counts could otherwise be taken to
     // change them.
     const uint32_t objectCount = m_uNextIndex;
-    IXSerializable* const* ppTable = m_ppObjects;
-    for (uint32_t i = 0; i < n; ++i) {
+    IXSerializable** const ppTable = m_ppObjects;
+    const bool handingOver = m_bHandingOver;
+    const uint8_t* q = p + used;
+    const uint8_t* const pEnd = p + atHand;
+    for (IXSerializable** ppOut = ppElements; ppOut != ppElementsEnd; ++ppOut) {
         uint32_t index = 0;
-        uint32_t length = DecodeAtHand(p + used, atHand - used, &index);
-        IXSerializable* pElement = length != 0 && index < objectCount ? ppTable[index] : nullptr;
-        if (pElement && pRequired) {
+        uint32_t length = DecodeAtHand(q, static_cast<uint32_t>(pEnd - q), &index);
+        if (length == 0 || index >= objectCount)
+            return RefuseReferenceArray(pField, pObject, pTarget, static_cast<uint32_t>(ppOut - ppElements));
+        IXSerializable* pEntry = ppTable[index];
+        IXSerializable* pElement = EntryObject(pEntry);
+        if (pElement) {
             const void* pTable = nullptr;
             std::memcpy(&pTable, static_cast<const void*>(pElement), sizeof pTable);
             if (pTable != pAccepted) {
-                if (pField->Accepts(pElement))
-                    pAccepted = pTable;
-                else
-                    length = 0;
+                if (!pField->Accepts(pElement))
+                    return RefuseReferenceArray(pField, pObject, pTarget, static_cast<uint32_t>(ppOut - ppElements));
+                pAccepted = pTable;
             }
+            // Given the reader's reference, or counted without a call.
+            if (handingOver && pEntry == pElement)
+                ppTable[index] = reinterpret_cast<IXSerializable*>(reinterpret_cast<uintptr_t>(pElement) | 1);
+            else
+                XContainer::AddRefContainer(static_cast<XContainer*>(pElement));
         }
-        if (length == 0 || index >= objectCount) {
-            pField->EndRead(pObject, pTarget, E_FAIL);  // drops the references taken so far
-            return pField->Read(this, pObject);
-        }
-        used += length;
-        // An element of a required class is of a container class: counted without a call.
-        if (pElement && pRequired)
-            XContainer::AddRefContainer(static_cast<XContainer*>(pElement));
-        else if (pElement)
-            pElement->AddRef();
-        ppElements[i] = pElement;
+        *ppOut = pElement;
+        q += length;
     }
+    pTarget->TakeWritten(n);
+    used = static_cast<uint32_t>(q - p);
     m_uCachePos += used;
     m_uBytesLeft -= used;
     return pField->EndRead(pObject, pTarget, S_OK);
+}
+
+HRESULT XBinaryObjectIn::RefuseReferenceArray(const XMFDescriptor* pField, XContainer* pObject,
+                                              QimObjectArray* pTarget, uint32_t taken)
+{
+    pTarget->TakeWritten(taken);
+    RetakeReferences();
+    pField->EndRead(pObject, pTarget, E_FAIL);  // drops the references taken so far
+    return pField->Read(this, pObject);
 }
 
 HRESULT XBinaryObjectIn::SetInputHook(IXObjectInputHook* pHook)
@@ -856,17 +901,17 @@ HRESULT XBinaryObjectIn::ReadGraph(IXSerializable** ppRoot)
             *ppRoot = m_ppObjects[m_header.uRootIndex];
             (*ppRoot)->AddRef();
         }
-        for (uint32_t k = 1; QIM_SUCCEEDED(hr) && k < m_uNextIndex; ++k) {
-            IXSerializable* pObject = m_ppObjects[k];
-            hr = pObject->Read(this);
-            if (QIM_FAILED(m_hrError)) hr = m_hrError;
-            if (QIM_SUCCEEDED(hr) && m_pHook) m_pHook->HandleObjectReadEvent(k, pObject);
+        if (QIM_SUCCEEDED(hr)) {
+            m_bHandingOver = true;
+            hr = ReadAllObjects();
         }
     }
     if (QIM_SUCCEEDED(hr)) {
         m_uState = kStateRunningCallbacks;
+        if (m_postLoad.GetCount() > 0) RetakeReferences();
         RunPostLoadCallbacks();
     } else {
+        RetakeReferences();
         Fail(hr);
         m_postLoad.Clear();
         if (IXSerializable* pRootObject = *ppRoot) {
@@ -878,6 +923,32 @@ HRESULT XBinaryObjectIn::ReadGraph(IXSerializable** ppRoot)
     ReturnCachedBytes();
     m_uState = kStateIdle;
     return QIM_FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT XBinaryObjectIn::ReadAllObjects()
+{
+    // The objects of a class lie together, in the type table's order, all made.
+    uint32_t k = 1;
+    for (const XBinaryFormat::TypeRecord& record : m_typeRecords) {
+        if (record.uInstanceCount == 0) continue;
+        uint32_t end = k + record.uInstanceCount;
+        QimClass* pClass = EntryObject(m_ppObjects[k])->GetClass();
+        bool asContainer =
+            XContainerClass::IsContainerClass(pClass) && static_cast<XContainerClass*>(pClass)->ReadsAsContainer();
+        if (!asContainer) RetakeReferences();  // the class's own code reads its objects
+        for (; k < end; ++k) {
+            IXSerializable* pObject = EntryObject(m_ppObjects[k]);
+            HRESULT hr = asContainer ? DecodeContainer(static_cast<XContainer*>(pObject))
+                                     : pObject->Read(this);
+            if (QIM_FAILED(m_hrError)) hr = m_hrError;
+            if (QIM_FAILED(hr)) return hr;
+            if (m_pHook) {
+                RetakeReferences();
+                m_pHook->HandleObjectReadEvent(k, pObject);
+            }
+        }
+    }
+    return S_OK;
 }
 
 void XBinaryObjectIn::RunPostLoadCallbacks()
@@ -902,20 +973,35 @@ void XBinaryObjectIn::ReleaseReferences(IXSerializable* const* ppObjects, uint32
     reader->m_uState = kStateIdle;
 }
 
+void XBinaryObjectIn::RetakeReferences()
+{
+    if (!m_bHandingOver) return;
+    m_bHandingOver = false;
+    // Only the arrays of container references take the reader's reference.
+    for (uint32_t k = 1; k < m_uNextIndex; ++k)
+        if (IsHandedOver(m_ppObjects[k])) {
+            m_ppObjects[k] = EntryObject(m_ppObjects[k]);
+            XContainer::AddRefContainer(static_cast<XContainer*>(m_ppObjects[k]));
+        }
+}
+
 void XBinaryObjectIn::ReleaseObjects(bool failed)
 {
     if (!m_ppObjects) return;
     if (failed) {
+        RetakeReferences();
         m_uState = kStateReleasing;
         for (uint32_t k = 1; k < m_uNextIndex; ++k) m_ppObjects[k]->Read(this);
     }
     // The objects of a class lie together, in the type table's order; the reader's own
-    // references to containers are dropped without a call while others hold them.
+    // references to containers are dropped without a call while others hold them, and those
+    // it handed over are not its own any more.
     uint32_t k = 1;
     for (const XBinaryFormat::TypeRecord& record : m_typeRecords) {
         uint32_t end = k + std::min(record.uInstanceCount, m_uNextIndex - k);
-        bool containers = k < end && XContainerClass::IsContainerClass(m_ppObjects[k]->GetClass());
+        bool containers = k < end && XContainerClass::IsContainerClass(EntryObject(m_ppObjects[k])->GetClass());
         for (; k < end; ++k) {
+            if (IsHandedOver(m_ppObjects[k])) continue;
             if (containers)
                 XContainer::ReleaseContainer(static_cast<XContainer*>(m_ppObjects[k]));
             else
@@ -926,4 +1012,5 @@ void XBinaryObjectIn::ReleaseObjects(bool failed)
     QimFree(m_ppObjects);
     m_ppObjects = nullptr;
     m_uNextIndex = 0;
+    m_bHandingOver = false;
 }

@@ -7,8 +7,9 @@
 // against the bytes the stream still holds before anything is allocated or read, and the
 // first failure is sticky: once a read has failed, every later read fails with the same code
 // and changes nothing, and the load as a whole fails. The reader holds a reference to every
-// object it created until the load ends; a failed load releases them all (cycles included)
-// and leaves the caller's pointer null.
+// object it created until the load ends (or has passed it to the first array that took the
+// object, see m_bHandingOver); a failed load releases them all (cycles included) and leaves
+// the caller's pointer null.
 #pragma once
 #include <cstring>
 
@@ -25,6 +26,7 @@ QIM_DECLARE_GUID(CLSID_XBinaryObjectIn);
 class XFieldDescriptor;
 class XMFDescriptor;
 class XContainerClass;
+class QimObjectArray;
 
 class XBinaryObjectIn : public QimObject<IXObjectInputStream, QIM::OnHeap> {
     QIM_DECLARE_CLASS(XBinaryObjectIn)
@@ -124,7 +126,7 @@ public:
     // decoded here (numbers, strings and arrays of numbers or of references straight from the
     // bytes at hand, the other kinds by their descriptors); anything else goes field by field
     // through the interface.
-    HRESULT ReadContainer(XContainer* pObject) override;
+    HRESULT ReadContainer(XContainer* pObject) final;
 
     uint32_t GetState() const { return m_uState; }
 
@@ -185,6 +187,11 @@ private:
     HRESULT ReadRawChecked(void* pBuffer, uint32_t n);
     HRESULT ReadVarUintChecked(uint32_t* pValue);
     HRESULT ReadGraph(IXSerializable** ppRoot);
+    // Every object of the file reads itself, in order; those of a class that reads as
+    // XContainer does are decoded here without the calls through their table.
+    HRESULT ReadAllObjects();
+    // ReadContainer's work.
+    HRESULT DecodeContainer(XContainer* pObject);
     // What reading one field of a container takes, as its descriptor's ReadField would decide
     // it for this file: fields the file does not hold have no step.
     struct FieldStep {
@@ -196,9 +203,14 @@ private:
         // The most bytes that the fixed parts (numbers, string indexes, array counts) of this
         // step and of the steps after it up to the next one not read at hand can take.
         uint32_t uFixedAhead;
+        // A number field whose member and bytes follow this number's at once, read with it
+        // as one copy (uRawSize covers both); null when there is none.
+        const XFieldDescriptor* pSecond;
     };
     // Whether the field has a step in this file, and the step (standing alone).
     bool MakeFieldStep(const XFieldDescriptor* pField, XContainer* pObject, FieldStep* pStep);
+    // Whether the number step takes the one that follows it in the file (see pSecond).
+    static bool MergeNumbers(FieldStep* pStep, const FieldStep& next);
     // Sets each step's uFixedAhead for the steps that follow it.
     static void SumFixedAhead(FieldStep* pSteps, uint32_t count);
     // While the stream reads: the steps in order, runs of them from the bytes at hand while
@@ -219,6 +231,10 @@ private:
     // descriptor's Read would read it when the count and every index are there and every
     // object is accepted, else by the descriptor.
     [[gnu::noinline]] HRESULT ReadReferenceArray(const FieldStep& step, XContainer* pObject);
+    // What ReadReferenceArray does at an element it cannot take: the array with the elements
+    // taken so far is let go, and the descriptor reads the field.
+    [[gnu::noinline, gnu::cold]] HRESULT RefuseReferenceArray(const XMFDescriptor* pField, XContainer* pObject,
+                                                              QimObjectArray* pTarget, uint32_t taken);
     // The count of an array field as DecodeAtHand finds it; a count of 0 is taken at once and
     // empties the field, as the descriptor's read does. The bytes the count takes, or 0.
     uint32_t TakeArrayCount(const XMFDescriptor* pField, XContainer* pObject, uint32_t* pCount);
@@ -279,6 +295,14 @@ private:
     // that is not serialisable (destroying it) or reports another class.
     HRESULT AdoptObject(IUnknown* pNew, QimClass* pClass, KnownType* pKnown);
     HRESULT ReadReference(IXSerializable** ppObject);
+    // The object of an entry of m_ppObjects, whose bit 0 may be set (see m_bHandingOver).
+    static IXSerializable* EntryObject(IXSerializable* pEntry)
+    {
+        return reinterpret_cast<IXSerializable*>(reinterpret_cast<uintptr_t>(pEntry) & ~uintptr_t{1});
+    }
+    static bool IsHandedOver(IXSerializable* pEntry) { return (reinterpret_cast<uintptr_t>(pEntry) & 1) != 0; }
+    // Ends the hand-over: the reader holds a counted reference to every object again.
+    void RetakeReferences();
     void RunPostLoadCallbacks();
     // Lets every object of the file go; after a failure they first drop their references.
     void ReleaseObjects(bool failed);
@@ -293,6 +317,13 @@ private:
     // Objects 0 (null) to N of the file being read, each with one reference held here.
     IXSerializable** m_ppObjects = nullptr;
     uint32_t m_uNextIndex = 0;
+    // While the objects read and only this reader's own decoding runs: the first array of
+    // container references to take an object takes the reader's reference instead of a new
+    // one, and the object's entry gets bit 0 set, so that the end of the load need not visit
+    // it again. Before anything else could let go of a reference or look at a count (an
+    // object's own Read, the hook, a refused array, a failure, the callbacks) the reader
+    // takes its references back.
+    bool m_bHandingOver = false;
     IXObjectInputHook* m_pHook = nullptr;
     QimPtr<IXTypeResolver> m_pTypeResolver;
     XDynArray<PostLoadEntry> m_postLoad;

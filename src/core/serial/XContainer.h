@@ -23,6 +23,8 @@
 // A field Name is reached through GetName and SetName. Each class implementation is one
 // macro line, so a module's classes can be listed in one X-macro table.
 #pragma once
+#include <concepts>
+
 #include "IXSerializable.h"
 #include "XContainerClass.h"
 #include "XFieldDescriptor.h"
@@ -141,11 +143,20 @@ uint32_t QimCreateContainers(IUnknown** ppOut, uint32_t n)
 }
 // The init hook that the class macros give every container class. A class whose factory is
 // the macros' own may make its objects several at once.
+// Whether C and its bases up to XContainer leave Read as XContainer has it (a class that
+// overrides or overloads it does not).
+template <class C>
+constexpr bool kQimReadsAsContainer = requires {
+    { &C::Read } -> std::same_as<HRESULT (XContainer::*)(IXObjectInputStream*)>;
+};
 template <class C>
 HRESULT QimContainerInit(QimClass* pClass)
 {
     auto* cls = static_cast<XContainerClass*>(pClass);
-    if (cls->GetFactory() == &QimCreateContainer<C>) cls->SetBatchFactory(&QimCreateContainers<C>);
+    if (cls->GetFactory() == &QimCreateContainer<C>) {
+        cls->SetBatchFactory(&QimCreateContainers<C>);
+        if constexpr (kQimReadsAsContainer<C>) cls->SetReadsAsContainer();
+    }
     return cls->BuildFields(C::GetFieldTable());
 }
 

@@ -64,6 +64,11 @@ public:
     QimBatchFactory GetBatchFactory() const override { return m_pfnBatchFactory; }
     // Set by the init hook of a class whose factory is the container macros' own.
     void SetBatchFactory(QimBatchFactory pfnBatch) { m_pfnBatchFactory = pfnBatch; }
+    // Whether every object of the class is exactly of the class and reads itself as XContainer
+    // does, so that a reader may decode it without the call through its table. Set by the
+    // init hook with the batch factory.
+    bool ReadsAsContainer() const { return m_bReadsAsContainer; }
+    void SetReadsAsContainer() { m_bReadsAsContainer = true; }
     // Object files may hold every class derived from XContainer (data classes, nodes,
     // render-state attributes).
     bool IsFileClass() const override { return true; }
@@ -95,4 +100,5 @@ private:
     XDynArray<XFieldDescriptor*> m_allFields;
     XContainerClass* m_pNextContainerClass = nullptr;
     QimBatchFactory m_pfnBatchFactory = nullptr;
+    bool m_bReadsAsContainer = false;
 };

@@ -330,6 +330,15 @@ public:
         if (target) ++target->m_uRefCount;  // a new array's first holder
         return target;
     }
+    // For an array of container references: a new array with room for n elements and none
+    // taken yet (see QimObjectArray::Reserve), with one reference; null without memory.
+    QimObjectArray* BeginReadReferences(XContainer* pObject, uint32_t n) const
+    {
+        QimArray* like = pObject ? *Slot(pObject) : EmptyArray();
+        QimObjectArray* target = static_cast<QimObjectArray*>(like)->Reserve(n, m_uElementSize);
+        if (target) ++target->m_uRefCount;  // a new array's first holder
+        return target;
+    }
     HRESULT EndRead(XContainer* pObject, QimArray* pTarget, HRESULT hr) const
     {
         QimArray* own = pObject ? *Slot(pObject) : nullptr;

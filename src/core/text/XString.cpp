@@ -52,6 +52,8 @@ void XString::FreeBuffer(char* p)
     if (--h->uRefCount == 0) QimFree(h);
 }
 
+void XString::FreeBlock(char* p) { QimFree(Head(p)); }
+
 char* XString::Share(char* p)
 {
     if (p == EmptyText()) return p;
@@ -91,8 +93,6 @@ bool XString::Reallocate(uint32_t n, uint32_t keep)
     return true;
 }
 
-XString::XString() : m_p(EmptyText()) {}
-
 XString::XString(const char* pText) : m_p(EmptyText()) { Assign(pText); }
 
 XString::XString(const char* pBytes, int n) : m_p(EmptyText())
@@ -110,8 +110,6 @@ XString::XString(int value) : m_p(EmptyText())
 XString::XString(const XString& other) : m_p(Share(other.m_p)) {}
 
 XString::XString(XString&& other) noexcept : m_p(other.m_p) { other.m_p = EmptyText(); }
-
-XString::~XString() { FreeBuffer(m_p); }
 
 XString& XString::AssignShared(const XString& other)
 {

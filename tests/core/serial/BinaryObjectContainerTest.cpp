@@ -167,6 +167,70 @@ TEST_F(BinaryObjectContainerTest, CyclicGraphReadsBackEqual)
     BreakCycle(root);
 }
 
+// A root holding a twice, b and a derived d that holds b and the root; a links to b. After a
+// load each object is held by its holders alone (the root by the caller too); while the
+// objects read, an input hook sees each held by the reader as well.
+TEST_F(BinaryObjectContainerTest, ObjectsAreHeldByTheirHoldersAfterALoadAndByTheReaderWhileItReads)
+{
+    std::string file;
+    {
+        QimPtr<TestCtrDerived> root = QimNewContainer<TestCtrDerived>();
+        QimPtr<TestCtrBase> a = QimNewContainer<TestCtrBase>();
+        QimPtr<TestCtrBase> b = QimNewContainer<TestCtrBase>();
+        QimPtr<TestCtrDerived> d = QimNewContainer<TestCtrDerived>();
+        a->SetLink(b);
+        for (TestCtrBase* child : {a.get(), b.get(), a.get(), static_cast<TestCtrBase*>(d.get())})
+            root->m_Children.Append(child);
+        d->m_Children.Append(b);
+        d->m_Children.Append(root);
+        file = Write(root);
+        d->m_Children.Remove(0, 2);
+    }
+    struct Hook : IXObjectInputHook {
+        std::vector<XContainer*> seen;
+        std::vector<uint16_t> counts;  // of every object, at the last one's event
+        HRESULT HandleObjectReadEvent(uint32_t index, IXSerializable* pObject) override
+        {
+            seen.push_back(static_cast<XContainer*>(pObject));
+            if (index == 4)
+                for (XContainer* p : seen) counts.push_back(p->m_uRefCount);
+            return S_OK;
+        }
+        HRESULT HandleReservedEvent(uint32_t, IXSerializable*) override { return S_OK; }
+        HRESULT HandleUnknownFieldEvent(IXSerializable*, const char*) override { return S_OK; }
+        HRESULT HandleMissingFieldEvent(IXSerializable*, const char*) override { return S_OK; }
+    };
+    for (bool hooked : {false, true}) {
+        SCOPED_TRACE(hooked);
+        Hook hook;
+        QimPtr<XBinaryObjectIn> reader = QimNewObject<XBinaryObjectIn>();
+        ASSERT_EQ(reader->SetMemory(file.data(), static_cast<uint32_t>(file.size())), S_OK);
+        if (hooked) reader->SetInputHook(&hook);
+        QimPtr<IXSerializable> read;
+        ASSERT_EQ(reader->ReadObject(read.Receive(), nullptr), S_OK);
+        auto* root = static_cast<TestCtrDerived*>(read.get());
+        ASSERT_EQ(root->m_Children.GetCount(), 4u);
+        TestCtrBase* a = root->m_Children[0];
+        TestCtrBase* b = root->m_Children[1];
+        auto* d = static_cast<TestCtrDerived*>(root->m_Children[3]);
+        ASSERT_EQ(a->GetLink(), b);
+        ASSERT_EQ(d->m_Children.GetCount(), 2u);
+        EXPECT_EQ(root->m_uRefCount, 2u);
+        EXPECT_EQ(a->m_uRefCount, 2u);
+        EXPECT_EQ(b->m_uRefCount, 3u);
+        EXPECT_EQ(d->m_uRefCount, 1u);
+        if (hooked) {
+            ASSERT_EQ(hook.seen.size(), 4u);
+            for (uint32_t i = 0; i < 4; ++i) {
+                XContainer* p = hook.seen[i];
+                uint16_t expected = p == root ? 3 : p == a ? 3 : p == b ? 4 : p == d ? 2 : 0;
+                EXPECT_EQ(hook.counts[i], expected) << i;
+            }
+        }
+        d->m_Children.Remove(0, 2);
+    }
+}
+
 TEST_F(BinaryObjectContainerTest, FailedLoadReleasesCyclesThroughFieldsAndArrays)
 {
     QimPtr<TestCtrDerived> graph = CyclicGraph();
