@@ -14,12 +14,11 @@
 class FuzzCorpusTest : public EngineTest {
 protected:
     void QueueTestClasses() override { QueueObjectLoadFuzzClasses(); }
-    // Every class initialised first, as the fuzz targets have them: the render-state
-    // manager's prototype attributes then exist before the first input.
+    // The classes prepared as the fuzz targets have them.
     void SetUp() override
     {
         EngineTest::SetUp();
-        ASSERT_EQ(QimClass::InitialiseAll(), S_OK);
+        ASSERT_EQ(PrepareObjectFuzzClasses(), S_OK);
     }
     void TearDown() override
     {

@@ -7,9 +7,12 @@
 #include "ObjectFileLoading.h"
 #include "ObjectFileTool.h"
 #include "QimEngine.h"
+#include "RenderStateAttributes.h"
 #include "XBinaryObjectIn.h"
 #include "XBinaryObjectOut.h"
 #include "XMemoryStream.h"
+#include "XShader.h"
+#include "XTransparencyActions.h"
 
 namespace {
 
@@ -70,9 +73,15 @@ bool StartObjectFuzzEngine()
 {
     QueueObjectFileToolModules();
     QueueBinaryTestClasses();
-    // Every class initialised first: what initialisation makes (the render-state manager's
-    // prototype attributes) then exists before the first input.
-    return QimInitialise(0) == S_OK && QimClass::InitialiseAll() == S_OK;
+    return QimInitialise(0) == S_OK && PrepareObjectFuzzClasses() == S_OK;
+}
+
+HRESULT PrepareObjectFuzzClasses()
+{
+    HRESULT hr = QimClass::InitialiseAll();
+    // Its attributes stay shared once it has been made, whoever makes it.
+    QimPtr<XInitTransparencyAction> transparency = QimNewObject<XInitTransparencyAction>();
+    return hr;
 }
 
 void RunObjectLoadFuzzInput(const uint8_t* pData, size_t size)

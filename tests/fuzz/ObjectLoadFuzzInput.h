@@ -12,9 +12,14 @@
 // test classes (the one with a field of every type among them). The engine's base, math
 // and container modules are queued by whoever starts the engine.
 void QueueObjectLoadFuzzClasses();
-// For a fuzz target: queues every module and class above, starts the engine and initialises
-// every class.
+// For a fuzz target: queues every module and class above, starts the engine and prepares the
+// classes as below.
 bool StartObjectFuzzEngine();
+// Initialises every class and fills what the classes keep for the whole process on first use,
+// so that it exists before the first input: the render-state manager's prototype attributes,
+// and the resource manager's shared attributes that the bitmap descriptors' transparency
+// action makes. The initialisation's result.
+HRESULT PrepareObjectFuzzClasses();
 void RunObjectLoadFuzzInput(const uint8_t* pData, size_t size);
 
 // Aborts when the condition does not hold.
