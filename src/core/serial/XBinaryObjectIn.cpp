@@ -994,21 +994,25 @@ void XBinaryObjectIn::ReleaseObjects(bool failed)
         for (uint32_t k = 1; k < m_uNextIndex; ++k) m_ppObjects[k]->Read(this);
     }
     // The objects of a class lie together, in the type table's order; the reader's own
-    // references to containers are dropped without a call while others hold them, and those
-    // it handed over are not its own any more.
+    // references to containers are dropped without a call while others hold them. Those it
+    // handed over are not its own any more, and are not looked at: letting go of an object
+    // before them may have ended them.
     uint32_t k = 1;
     for (const XBinaryFormat::TypeRecord& record : m_typeRecords) {
         uint32_t end = k + std::min(record.uInstanceCount, m_uNextIndex - k);
-        bool containers = k < end && XContainerClass::IsContainerClass(EntryObject(m_ppObjects[k])->GetClass());
+        enum { kUnknown, kContainers, kOthers } kind = kUnknown;
         for (; k < end; ++k) {
             if (IsHandedOver(m_ppObjects[k])) continue;
-            if (containers)
+            if (kind == kUnknown)
+                kind = XContainerClass::IsContainerClass(m_ppObjects[k]->GetClass()) ? kContainers : kOthers;
+            if (kind == kContainers)
                 XContainer::ReleaseContainer(static_cast<XContainer*>(m_ppObjects[k]));
             else
                 m_ppObjects[k]->Release();
         }
     }
-    for (; k < m_uNextIndex; ++k) m_ppObjects[k]->Release();
+    for (; k < m_uNextIndex; ++k)
+        if (!IsHandedOver(m_ppObjects[k])) m_ppObjects[k]->Release();
     QimFree(m_ppObjects);
     m_ppObjects = nullptr;
     m_uNextIndex = 0;
