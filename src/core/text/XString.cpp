@@ -45,13 +45,6 @@ char* XString::NewBlock(uint32_t n)
     return p;
 }
 
-void XString::FreeBuffer(char* p)
-{
-    if (p == EmptyText()) return;
-    Header* h = Head(p);
-    if (--h->uRefCount == 0) QimFree(h);
-}
-
 void XString::FreeBlock(char* p) { QimFree(Head(p)); }
 
 char* XString::Share(char* p)

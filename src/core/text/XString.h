@@ -15,17 +15,14 @@ class XString {
 public:
     static constexpr uint32_t kMaxLength = 65534;
 
-    // Inline: every container with a string field makes and ends one.
+    // Inline: every container with a string field makes one.
     XString() : m_p(EmptyText()) {}
     XString(const char* pText);  // NOLINT: implicit, as texts are passed where strings are
     XString(const char* pBytes, int n);
     explicit XString(int value);
     XString(const XString& other);
     XString(XString&& other) noexcept;
-    ~XString()
-    {
-        if (m_p != EmptyText() && --Head(m_p)->uRefCount == 0) FreeBlock(m_p);
-    }
+    ~XString() { FreeBuffer(m_p); }
 
     // Inline for the common case of a load: an empty string takes a text held a few times.
     XString& operator=(const XString& other)
@@ -102,7 +99,11 @@ private:
     // A fresh block of capacity n + 1, count 1, length n, NUL at n; null when none is had.
     static char* NewBlock(uint32_t n);
     // Drops one holder of the buffer; the last one frees it. The empty block is never freed.
-    static void FreeBuffer(char* p);
+    // Inline: every container with a string field ends one.
+    static void FreeBuffer(char* p)
+    {
+        if (p != EmptyText() && --Head(p)->uRefCount == 0) FreeBlock(p);
+    }
     // Frees the block of a string whose last holder has gone.
     static void FreeBlock(char* p);
     // Shares the buffer, or copies it when it already has the most holders a count can hold.
