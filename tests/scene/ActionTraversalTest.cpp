@@ -170,6 +170,51 @@ TEST_F(ActionTraversal, ACyclicGraphFailsAtTheDepthCap)
         ASSERT_EQ(node->GetChildren().Remove(0, node->GetChildren().GetCount()), S_OK);
 }
 
+// A list's children are dispatched one level below the list's node: a shape at nesting level
+// 999 (the root at level 0) is the deepest that runs, and the list holding one at level 1000
+// fails there. A failure a handler drops still fails every later sibling of the walk.
+XInteriorNode* g_loop = nullptr;
+
+void TraverseTheLoop(XActionBase* action, XSceneFunc*)
+{
+    g_visits.push_back(action->Traverse(g_loop) == E_ACTION_TOO_DEEP ? "too deep" : "other");
+}
+
+TEST_F(ActionTraversal, TheDepthCapHoldsInsideListsAndADroppedFailureEndsTheWalk)
+{
+    for (const uint32_t levels : {999u, 1000u}) {
+        g_visits.clear();
+        QimPtr<XInteriorNode> root = Make<XInteriorNode>();
+        XInteriorNode* parent = root.get();
+        for (uint32_t level = 1; level < levels; ++level) {
+            QimPtr<XInteriorNode> child = Make<XInteriorNode>();
+            parent->GetChildren().Append(child.get());
+            parent = child.get();
+        }
+        QimPtr<XShape> first = Make<XShape>("first"), second = Make<XShape>("second");
+        parent->GetChildren().Append(first.get());
+        parent->GetChildren().Append(second.get());
+        if (levels == 999u) {
+            EXPECT_EQ(m_action->Apply(root.get()), S_OK);
+            EXPECT_EQ(g_visits, (std::vector<std::string>{"first", "second"}));
+        } else {
+            EXPECT_EQ(m_action->Apply(root.get()), E_ACTION_TOO_DEEP);
+            EXPECT_TRUE(g_visits.empty());
+        }
+    }
+    g_visits.clear();
+    QimPtr<XInteriorNode> root = Make<XInteriorNode>(), loop = Make<XInteriorNode>();
+    QimPtr<XSceneFunc> func = Make<XSceneFunc>();
+    QimPtr<XShape> after = Make<XShape>("after");
+    LoadChildren(loop.get(), {loop.get()});
+    func->SetFunction(reinterpret_cast<void*>(&TraverseTheLoop));
+    g_loop = loop.get();
+    LoadChildren(root.get(), {func.get(), nullptr, after.get()});
+    EXPECT_EQ(m_action->Apply(root.get()), E_ACTION_TOO_DEEP);
+    EXPECT_EQ(g_visits, (std::vector<std::string>{"too deep"}));
+    ASSERT_EQ(loop->GetChildren().Remove(0, 1), S_OK);
+}
+
 // A dispatch reads the handler array without a bound test: before the first Apply every node
 // goes to the null handler, and every compiled array holds an entry for each of the 1024 class
 // indices a node can carry, the null handler where no class is registered.

@@ -66,6 +66,11 @@ public:
     {
         return pNode ? Dispatch(pNode->GetClassIndex() & kClassIndexMask, pNode) : S_OK;
     }
+    // Dispatches each node of [pNode, pEnd) in order (null nodes skipped), stopping at and
+    // returning the first failure; 0 otherwise. Each node is handled exactly as by Traverse,
+    // but the depth is counted once for the run: the nodes are siblings.
+    template <class T>
+    HRESULT TraverseEach(T* const* pNode, T* const* pEnd);
     // Dispatches the node to the handler of a given node class (the parent class's, say).
     HRESULT TraverseAs(const QimClass* pNodeClass, XContainer* pNode)
     {
@@ -120,6 +125,32 @@ inline HRESULT XActionBase::Dispatch(uint32_t index, XContainer* pNode)
     return hr;
 }
 
+template <class T>
+HRESULT XActionBase::TraverseEach(T* const* pNode, T* const* pEnd)
+{
+    if (m_uDepth >= kActionMaxDepth) {
+        // At the limit (or once too deep) every node takes the limit's own test.
+        for (; pNode != pEnd; ++pNode)
+            if (const HRESULT hr = Traverse(*pNode); hr < 0) return hr;
+        return S_OK;
+    }
+    ++m_uDepth;
+    HRESULT hr = S_OK;
+    for (; pNode != pEnd; ++pNode) {
+        if (!*pNode) continue;
+        // Below the limit the depth is at most kActionMaxDepth here; above it only with the
+        // too-deep mark, set by an earlier node's traversal, which fails every later dispatch.
+        if (m_uDepth > kActionMaxDepth) {
+            hr = E_ACTION_TOO_DEEP;
+            break;
+        }
+        hr = m_pHandlers[(*pNode)->GetClassIndex() & kClassIndexMask](this, *pNode);
+        if (hr < 0) break;
+    }
+    --m_uDepth;
+    return hr < 0 ? hr : S_OK;
+}
+
 // Dispatches each element of a list of nodes in order, stopping at and returning the first
 // failure; 0 otherwise. The list is held for the walk, so a handler may change the field.
 template <class T>
@@ -127,15 +158,10 @@ HRESULT XActionTraverseAll(XActionBase* pAction, const XMFArray<T*>& list)
 {
     QimArray* array = list.GetArray();
     array->AddRef();
-    auto* element = static_cast<T* const*>(array->GetData());
-    T* const* const end = element + array->GetCount();
-    HRESULT hr = S_OK;
-    for (; element != end; ++element) {
-        hr = pAction->Traverse(*element);
-        if (hr < 0) break;
-    }
+    auto* first = static_cast<T* const*>(array->GetData());
+    const HRESULT hr = pAction->TraverseEach(first, first + array->GetCount());
     array->Release();
-    return hr < 0 ? hr : S_OK;
+    return hr;
 }
 
 // The base of every action: the operations of IXAction over the action's interface, with
