@@ -334,8 +334,9 @@ void XOglDrawAction::FreeColourKeys(bool unusedOnly)
 
 // Loads the view matrix when it changed, then the shader and the geometry; the geometry's
 // result, or the shader's without geometry. A failing shader is returned without drawing the
-// geometry in a state it did not set.
-HRESULT XOglDrawAction::ShapeHandler(XActionBase* pAction, XContainer* pNode)
+// geometry in a state it did not set. Flattened: the usual shader's handler, and the state
+// manager's pass over its list inside it, are inlined here.
+[[gnu::flatten]] HRESULT XOglDrawAction::ShapeHandler(XActionBase* pAction, XContainer* pNode)
 {
     XOglDrawAction* self = Self(pAction);
     auto* shape = static_cast<XShape*>(pNode);
@@ -344,7 +345,7 @@ HRESULT XOglDrawAction::ShapeHandler(XActionBase* pAction, XContainer* pNode)
         self->ClearViewMatrixChanged();
     }
     HRESULT hr = S_OK;
-    if (XContainer* shader = shape->GetShader()) hr = pAction->Traverse(shader);
+    if (XContainer* shader = shape->GetShader()) hr = pAction->TraverseLikely<&SimpleShaderHandler>(shader);
     if (hr >= 0 && shape->GetGeometry()) hr = pAction->Traverse(shape->GetGeometry());
     if (PostShapeCallback callback = self->m_pfnPostShape) {
         self->m_pfnPostShape = nullptr;

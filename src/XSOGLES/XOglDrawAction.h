@@ -213,6 +213,9 @@ private:
     // The geo set's weight, coordinate, colour, texture-coordinate and normal sets, each by its
     // handler or switched off; the vertices every array switched on holds.
     uint32_t BindSets(XGeoSet& geoSet);
+    // One set of the geo set by its handler; its vertex count.
+    template <class Likely, XActionHandler Handler>
+    uint32_t BindSet(XVertexDataSet* pSet);
     void TexCoordPointer(int32_t size, uint32_t type, const void* pData);
     const float* Skin(const float* pIn, uint32_t count, bool points, XDynArray<XMath::XVector3f>& buffer);
     // The blended positions as the vertex pointer, in eye space: the model-view is left identity.

@@ -70,6 +70,20 @@ const XDrawRanges& IndexedRuns(XDrawRanges& out, const XGeoSet& geoSet, const XP
 
 // Geo sets
 
+// A set of the usual class of its family, with that class's own handler, is dispatched with a
+// direct call of the handler (inlined here) and asked for its count without a virtual call:
+// the class is final, so no other class has the handler. Any other set as by Traverse.
+template <class Likely, XActionHandler Handler>
+[[gnu::always_inline]] inline uint32_t XOglDrawAction::BindSet(XVertexDataSet* pSet)
+{
+    if (GetHandlerOf(pSet) != Handler) {
+        Traverse(pSet);
+        return pSet->GetVertexCount();
+    }
+    TraverseLikely<Handler>(pSet);
+    return static_cast<Likely*>(pSet)->GetVertexCount();
+}
+
 // The vertices GL may read come out of the same pass: those of the coordinates and of every
 // other set whose array is switched on (a set without elements is switched off and does not
 // limit the count; a constant colour holds any count). The primitive handlers draw with it, so
@@ -78,8 +92,7 @@ const XDrawRanges& IndexedRuns(XDrawRanges& out, const XGeoSet& geoSet, const XP
 [[gnu::always_inline]] inline uint32_t XOglDrawAction::BindSets(XGeoSet& geoSet)
 {
     uint32_t count = 0;
-    auto limit = [&count](const XVertexDataSet* set) {
-        const uint32_t n = set->GetVertexCount();
+    auto limit = [&count](uint32_t n) {
         if (n != 0 && n < count) count = n;
     };
     XWeightSet* weights = geoSet.GetWeightSet();
@@ -88,30 +101,28 @@ const XDrawRanges& IndexedRuns(XDrawRanges& out, const XGeoSet& geoSet, const XP
     else
         m_pWeightSet = nullptr;
     if (XCoordSet* coords = geoSet.GetCoordSet()) {
-        Traverse(coords);
-        count = coords->GetVertexCount();
+        count = BindSet<XCoord3fSet, &Coord3fSetHandler>(coords);
     } else {
         WantArray(kXglVertexArray, false);
     }
     if (XColorSet* colours = geoSet.GetColorSet()) {
-        Traverse(colours);
-        limit(colours);
+        limit(BindSet<XConstColorSet, &ConstColorSetHandler>(colours));
     } else {
         WantArray(kXglColorArray, false);
     }
     if (XTexCoordSet* texCoords = geoSet.GetTexCoordSet()) {
         Traverse(texCoords);
-        limit(texCoords);
+        limit(texCoords->GetVertexCount());
     } else {
         XglES::DisableAllTexCoordArrays();
     }
     if (XNormalSet* normals = geoSet.GetNormalSet()) {
         Traverse(normals);
-        limit(normals);
+        limit(normals->GetVertexCount());
     } else {
         WantArray(kXglNormalArray, false);
     }
-    if (weights) limit(weights);
+    if (weights) limit(weights->GetVertexCount());
     return count;
 }
 

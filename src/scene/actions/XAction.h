@@ -66,11 +66,24 @@ public:
     {
         return pNode ? Dispatch(pNode->GetClassIndex() & kClassIndexMask, pNode) : S_OK;
     }
+    // The same, for a node whose handler is nearly always Likely: when it is, Likely is called
+    // directly, so that a handler seen at the call site is inlined there. The depth count, its
+    // limit and the handler run are those of Traverse.
+    template <XActionHandler Likely>
+    HRESULT TraverseLikely(XContainer* pNode)
+    {
+        return pNode ? Dispatch<Likely>(pNode->GetClassIndex() & kClassIndexMask, pNode) : S_OK;
+    }
     // Dispatches each node of [pNode, pEnd) in order (null nodes skipped), stopping at and
     // returning the first failure; 0 otherwise. Each node is handled exactly as by Traverse,
     // but the depth is counted once for the run: the nodes are siblings.
     template <class T>
     HRESULT TraverseEach(T* const* pNode, T* const* pEnd);
+    // The handler a dispatch of the (non-null) node runs.
+    XActionHandler GetHandlerOf(const XContainer* pNode) const
+    {
+        return m_pHandlers[pNode->GetClassIndex() & kClassIndexMask];
+    }
     // Dispatches the node to the handler of a given node class (the parent class's, say).
     HRESULT TraverseAs(const QimClass* pNodeClass, XContainer* pNode)
     {
@@ -96,6 +109,8 @@ protected:
     IXActionDispatchTable* GetTableInterface(QimClass* pActionClass);
 
 private:
+    // The handler of the index; with Likely given, a direct call of it where it is the handler.
+    template <XActionHandler Likely = nullptr>
     HRESULT Dispatch(uint32_t index, XContainer* pNode);
     // A dispatch at the depth limit, or after the traversal went too deep.
     HRESULT DispatchAtLimit(uint32_t index);
@@ -115,12 +130,18 @@ private:
     uint32_t m_uDepth = 0;  // with kTooDeepMark once too deep
 };
 
+template <XActionHandler Likely>
 inline HRESULT XActionBase::Dispatch(uint32_t index, XContainer* pNode)
 {
     // One test for the depth limit and the too-deep mark, which lies above every depth.
     if (m_uDepth >= kActionMaxDepth) return DispatchAtLimit(index);
     ++m_uDepth;
-    HRESULT hr = m_pHandlers[index](this, pNode);
+    const XActionHandler handler = m_pHandlers[index];
+    HRESULT hr;
+    if constexpr (Likely != nullptr)
+        hr = handler == Likely ? Likely(this, pNode) : handler(this, pNode);
+    else
+        hr = handler(this, pNode);
     --m_uDepth;
     return hr;
 }

@@ -59,8 +59,9 @@ protected:
     XMFArray<Element> m_Elements{kBulkData};
 };
 
-// x, y, z as floats.
-class XCoord3fSet : public XVertexArraySet<XCoordSet, XMath::XCoord3f> {
+// x, y, z as floats. Final, as XConstColorSet: the draw action's geometry handlers take the
+// vertex count of the two usual sets of their families without a virtual call.
+class XCoord3fSet final : public XVertexArraySet<XCoordSet, XMath::XCoord3f> {
     QIM_DECLARE_CONTAINER(XCoord3fSet)
 public:
     XCoord3fSet() = default;
@@ -236,7 +237,7 @@ public:
 };
 
 // One colour for every vertex; white and opaque when new.
-class XConstColorSet : public XColorSet {
+class XConstColorSet final : public XColorSet {
     QIM_DECLARE_CONTAINER(XConstColorSet)
 public:
     XConstColorSet() = default;
