@@ -754,15 +754,18 @@ HRESULT XBinaryObjectIn::BuildStringTable(const char* pData, uint32_t dataSize, 
     FreeStrings();
     if (count == 0 || dataSize == 0 || pData[dataSize - 1] != 0) return Fail(E_FAIL);
     // Texts may neither overlap nor be shared by two indexes, so that the strings together
-    // hold no more bytes than the data block.
-    XDynArray<uint32_t> sorted;
-    if (!sorted.Resize(count, 0)) return Fail(E_FAIL);
-    std::memcpy(sorted.begin(), pOffsets, count * sizeof(uint32_t));
-    std::sort(sorted.begin(), sorted.end());
+    // hold no more bytes than the data block: one bit per byte of the block marks the offsets
+    // taken, without sorting them.
+    constexpr uint32_t kWordBits = 64;
+    XDynArray<uint64_t> taken;
+    if (!taken.Resize(dataSize / kWordBits + 1, 0)) return Fail(E_FAIL);
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t offset = sorted[i];
-        if (offset >= dataSize || (i > 0 && offset == sorted[i - 1]) || (offset > 0 && pData[offset - 1] != 0))
-            return Fail(E_FAIL);
+        uint32_t offset = pOffsets[i];
+        if (offset >= dataSize || (offset > 0 && pData[offset - 1] != 0)) return Fail(E_FAIL);
+        uint64_t& word = taken[offset / kWordBits];
+        uint64_t bit = uint64_t{1} << (offset % kWordBits);
+        if (word & bit) return Fail(E_FAIL);
+        word |= bit;
     }
     if (pData[pOffsets[0]] != 0) return Fail(E_FAIL);
 

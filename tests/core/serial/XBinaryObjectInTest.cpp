@@ -411,6 +411,18 @@ TEST_F(BinaryObjectInTest, CorruptFilesAreRefused)
     }
 }
 
+// The offsets' check covers the whole data block, not only its first bytes: two indexes
+// for one text deep in the block are refused as at its start.
+TEST_F(BinaryObjectInTest, TwoIndexesForOneTextLateInTheDataAreRefused)
+{
+    // The texts by offset: "" at 0, seventy letters at 1, "b" at 72, "c" at 74; 76 bytes.
+    std::string file = File({}, 0, 0, {"", std::string(70, 'a'), "b", "c"}, "");
+    Load(file);
+    // The last offset (string 3's, just before the data) made string 2's.
+    Put32(file, file.size() - 76 - 4, 72);
+    Load(file, E_FAIL);
+}
+
 TEST_F(BinaryObjectInTest, EveryTruncationIsRefused)
 {
     std::string file = WorkedExampleFile();
