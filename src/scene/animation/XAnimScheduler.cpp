@@ -212,10 +212,17 @@ void XAnimScheduler::AdvanceActive()
                     const float periods = std::floor((now - e.fStart) / period);
                     e.fStart += periods * period;
                     e.fEnd = e.fStart + period;
-                    // Rounding may leave the end on or before now by one period.
+                    // Rounding may leave the end on or before now by one period. A period
+                    // too short to move the clock at this time (a clip played very fast, late
+                    // on) never reaches past now: the loop holds one pose at now instead.
                     while (!(e.fEnd > now)) {
+                        const float next = e.fEnd + period;
+                        if (!(next > e.fEnd)) {
+                            e.fStart = e.fEnd = now;
+                            break;
+                        }
                         e.fStart = e.fEnd;
-                        e.fEnd += period;
+                        e.fEnd = next;
                     }
                 } else {
                     e.fStart = e.fEnd = now;  // a looping single pose

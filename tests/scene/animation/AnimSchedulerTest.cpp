@@ -147,6 +147,21 @@ TEST_F(AnimScheduler, LoopsMoveByWholePeriodsAndNeverEnd)
     EXPECT_FALSE(scheduler->SetLooping(77, true));
 }
 
+// A loop a billion times faster than its clip: a period of 1e-9 s no longer moves a clock at
+// 1 s or later, so the loop holds one pose at the time instead of stepping for ever.
+TEST_F(AnimScheduler, ALoopTooFastForTheClockHoldsOnePose)
+{
+    const uint32_t id = scheduler->Play(kB, true, false, false, 0, 1e9f, 0);
+    for (const float t : {1.0f, 2.5f, 100.0f}) {
+        UpdateAt(t);
+        const XAnimScheduleEntry* e = scheduler->FindEntry(id);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->fStart, t);
+        EXPECT_EQ(e->fEnd, t);
+        EXPECT_EQ(instance->GetClipState(kB)->Rate, 0.0f);
+    }
+}
+
 TEST_F(AnimScheduler, NegativeDelayQueuesAfterWhatPlays)
 {
     Play(kB, 0);
