@@ -32,6 +32,17 @@ uint8_t Blend(uint8_t from, uint8_t to, float t)
     return static_cast<uint8_t>(static_cast<float>(from) * (1.0f - t) + static_cast<float>(to) * t);
 }
 
+// A negative rotation turned forward by whole turns until it is not below zero: a turn at a
+// time for the few a frame's step takes; past that (a spin from the theme so fast that a turn
+// may no longer move a float that large) by the remainder of a division, and a rotation that
+// is not finite starts again at zero.
+float TurnBackIntoRange(float rotation)
+{
+    for (int turn = 0; turn < 4 && rotation < 0.0f; ++turn) rotation += kTwoPi;
+    if (rotation >= 0.0f) return rotation;
+    return std::isfinite(rotation) ? std::fmod(rotation, kTwoPi) + kTwoPi : 0.0f;
+}
+
 }  // namespace
 
 XMath::XVector3f GetMiniEmitterEye()
@@ -149,7 +160,7 @@ void MiniEmitter::Update(uint32_t clock)
         else if (p.vx > 0.0f && p.x > right)
             p.x = left;
         p.fRotation -= dt * p.fSpin;
-        while (p.fRotation < 0.0f) p.fRotation += kTwoPi;
+        if (p.fRotation < 0.0f) p.fRotation = TurnBackIntoRange(p.fRotation);
         p.fSize += dt * m_fGrowth;
         const float travel = std::fabs(p.vy) * dt;
         p.fColourBlend = std::fmin(1.0f, p.fColourBlend + travel * m_fColourRate);

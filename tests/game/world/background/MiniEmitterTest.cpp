@@ -1,6 +1,7 @@
 // The mini emitters: emission by the interval, the start values drawn from the local random
 // stream, wrapping at the view edges for a particle's depth, death at the water (or lava)
 // line, the colour and alpha fades, the groups and their limit, and the inert emitter.
+#include <cmath>
 #include <vector>
 
 #include "AppRandom.h"
@@ -173,6 +174,27 @@ TEST_F(MiniEmitters, RotationTurnsBackwardsWithinOneTurnAndSizeGrows)
     EXPECT_FLOAT_EQ(e.GetParticle(0).fSize, 3.5f);
     EXPECT_FLOAT_EQ(e.GetSpriteSet()->GetSizeArray()[0].x, 3.5f);
     EXPECT_FLOAT_EQ(e.GetSpriteSet()->GetRotationArray()[0], 6.2831855f - 0.5f);
+}
+
+// Spins far too fast for a turn at a time: the rotation still comes back within one turn
+// (worked in single precision: 5e9 and 15,000,000 less whole turns), and an endless one (drawn
+// between zero and infinity) starts again at zero.
+TEST_F(MiniEmitters, ATooFastSpinFromTheThemeStillEndsWithinOneTurn)
+{
+    const struct {
+        float min, max, rotation;
+    } kCases[] = {{1e10f, 1e10f, 4.3038034f}, {3e7f, 3e7f, 4.6481338f}, {0.0f, INFINITY, 0.0f}};
+    for (const auto& c : kCases) {
+        MiniEmitter& e = Emitter([&c](MiniEmitter& m) {
+            m.m_fSpawnY = 100.0f;
+            m.m_fInterval = 1000.0f;
+            m.m_fSpinMin = c.min;
+            m.m_fSpinMax = c.max;
+        });
+        e.Emit();
+        e.Update(500);
+        EXPECT_FLOAT_EQ(e.GetParticle(0).fRotation, c.rotation) << c.max;
+    }
 }
 
 TEST_F(MiniEmitters, AnIntervalOfZeroOrLessEmitsNothing)
