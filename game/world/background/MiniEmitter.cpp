@@ -132,7 +132,14 @@ void MiniEmitter::Update(uint32_t clock)
     if (m_fInterval > 0.0f) {
         m_fEmitTime += dt;
         while (m_fEmitTime > m_fInterval) {
-            if (m_uCount < kMaxParticles) Emit();
+            if (m_uCount >= kMaxParticles) {
+                // Full: the time left emits nothing, so its whole intervals go at once (one at
+                // a time, an interval too short to move the time would never use it up).
+                const float rest = std::fmod(m_fEmitTime, m_fInterval);
+                m_fEmitTime = rest > 0.0f ? rest : m_fInterval;
+                break;
+            }
+            Emit();
             m_fEmitTime -= m_fInterval;
         }
     }

@@ -217,6 +217,15 @@ TEST_F(MiniEmitters, AFullBufferSkipsEmissionsButUsesTheTime)
     e.Update(300);  // 299 or 300 intervals
     EXPECT_EQ(e.GetCount(), 256u);
     EXPECT_LT(e.m_fEmitTime, 0.001f);
+    // An interval from the theme far too short to take from 0.3 s one at a time still ends.
+    MiniEmitter& tiny = Emitter([](MiniEmitter& m) {
+        m.m_fSpawnY = 100.0f;
+        m.m_fInterval = 1e-30f;
+    });
+    tiny.Update(300);
+    EXPECT_EQ(tiny.GetCount(), 256u);
+    EXPECT_GT(tiny.m_fEmitTime, 0.0f);
+    EXPECT_LE(tiny.m_fEmitTime, 1e-30f);
 }
 
 TEST_F(MiniEmitters, WithoutItsSpriteSetAnEmitterStaysInert)
