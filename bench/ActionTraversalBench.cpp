@@ -5,14 +5,14 @@
 
 #include <vector>
 
-#include "BenchRatios.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "SceneModule.h"
-#include "XActionDispatchTable.h"
-#include "XCtrModule.h"
-#include "XMathModule.h"
-#include "XShape.h"
+#include "bench/BenchRatios.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/actions/XActionDispatchTable.h"
+#include "src/scene/nodes/XShape.h"
 
 namespace {
 

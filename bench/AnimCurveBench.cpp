@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "AnimCurveEvaluation.h"
-#include "BenchRatios.h"
-#include "HalfFloat.h"
+#include "bench/BenchRatios.h"
+#include "src/scene/animation/AnimCurveEvaluation.h"
+#include "src/scene/animation/HalfFloat.h"
 
 namespace {
 

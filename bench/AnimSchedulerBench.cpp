@@ -6,16 +6,16 @@
 
 #include <vector>
 
-#include "BenchClipLibrary.h"
-#include "BenchRatios.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "Qimmo.h"
-#include "SceneModule.h"
-#include "XAnimScheduler.h"
-#include "XCtrModule.h"
-#include "XMathModule.h"
-#include "XTransform.h"
+#include "bench/BenchClipLibrary.h"
+#include "bench/BenchRatios.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/animation/XAnimScheduler.h"
+#include "src/scene/nodes/XTransform.h"
 
 namespace {
 

@@ -7,21 +7,21 @@
 #include <memory>
 #include <string>
 
-#include "AppModule.h"
-#include "AudioModule.h"
-#include "BenchRatios.h"
-#include "EglOffscreenSurface.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "QimHelpModule.h"
-#include "QimTaskAppBase.h"
-#include "SceneModule.h"
-#include "XCtrModule.h"
-#include "XInputModule.h"
-#include "XMathModule.h"
-#include "XSOglModule.h"
-#include "XSoundModule.h"
-#include "XZipModule.h"
+#include "bench/BenchRatios.h"
+#include "game/world/audio/AudioModule.h"
+#include "platform/EglOffscreenSurface.h"
+#include "src/XSOGLES/XSOglModule.h"
+#include "src/app/AppModule.h"
+#include "src/app/input/XInputModule.h"
+#include "src/app/sound/XSoundModule.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/qimhelp/QimHelpModule.h"
+#include "src/qimhelp/QimTaskAppBase.h"
+#include "src/scene/SceneModule.h"
+#include "src/zip/XZipModule.h"
 
 namespace {
 

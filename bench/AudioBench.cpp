@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "BenchRatios.h"
-#include "OpenALAudioDevice.h"
-#include "OpenALSoundPlayer.h"
-#include "SfxGen.h"
-#include "SndFileAudioFile.h"
+#include "bench/BenchRatios.h"
+#include "game/world/audio/OpenALSoundPlayer.h"
+#include "platform/OpenALAudioDevice.h"
+#include "platform/SndFileAudioFile.h"
+#include "tools/SfxGen.h"
 
 namespace {
 

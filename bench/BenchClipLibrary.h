@@ -6,10 +6,10 @@
 #include <cstring>
 #include <random>
 
-#include "AnimCurveEvaluation.h"
-#include "HalfFloat.h"
-#include "XAnimClipLibrary.h"
-#include "XTransform.h"
+#include "src/scene/animation/AnimCurveEvaluation.h"
+#include "src/scene/animation/HalfFloat.h"
+#include "src/scene/animation/XAnimClipLibrary.h"
+#include "src/scene/nodes/XTransform.h"
 
 namespace bench_clips {
 

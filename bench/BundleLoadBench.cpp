@@ -9,20 +9,20 @@
 #include <unordered_map>
 #include <vector>
 
-#include "AppModule.h"
-#include "BenchRatios.h"
-#include "ObjectFileLoading.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "Qimmo.h"
-#include "SceneModule.h"
-#include "XBinaryObjectOut.h"
-#include "XCtrModule.h"
-#include "XGraphSet.h"
-#include "XGraphicalResourceManager.h"
-#include "XMathModule.h"
-#include "XMemoryStream.h"
-#include "XNullDescriptor.h"
+#include "bench/BenchRatios.h"
+#include "src/app/AppModule.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/app/resources/XNullDescriptor.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/graph/XGraphSet.h"
 
 namespace {
 

@@ -6,19 +6,19 @@
 #include <algorithm>
 #include <vector>
 
-#include "ActivityMan.h"
-#include "AppModule.h"
-#include "BenchRatios.h"
-#include "Camera.h"
-#include "CollidableEntity.h"
-#include "GameModule.h"
-#include "LandscapeMan.h"
-#include "PlayerMan.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "TestLandscape.h"
-#include "XCamera.h"
-#include "XCtrModule.h"
+#include "bench/BenchRatios.h"
+#include "game/app/GameModule.h"
+#include "game/framework/ActivityMan.h"
+#include "game/match/input/PlayerMan.h"
+#include "game/match/physics/CollidableEntity.h"
+#include "game/world/Camera.h"
+#include "game/world/LandscapeMan.h"
+#include "src/app/AppModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/scene/XCamera.h"
+#include "tests/game/world/TestLandscape.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "BenchRatios.h"
-#include "GameDataMan.h"
-#include "SaveLocationTable.h"
-#include "SaveStore.h"
-#include "TuningBenchEngine.h"
+#include "bench/BenchRatios.h"
+#include "bench/TuningBenchEngine.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/SaveLocationTable.h"
+#include "game/framework/SaveStore.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "BenchRatios.h"
-#include "XContainer.h"
+#include "bench/BenchRatios.h"
+#include "src/core/serial/XContainer.h"
 
 QIM_DECLARE_GUID(CLSID_BenchNode);
 QIM_DEFINE_GUID(CLSID_BenchNode, 0x5B0E1A05, 0x7C3D, 0x4F24, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x05, 0x0F, 0x01);

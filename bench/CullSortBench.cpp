@@ -7,19 +7,19 @@
 #include <algorithm>
 #include <vector>
 
-#include "BenchRatios.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "Qimmo.h"
-#include "SceneModule.h"
-#include "XBinSelector.h"
-#include "XCamera.h"
-#include "XCtrModule.h"
-#include "XCullSortAction.h"
-#include "XDisplayList.h"
-#include "XMathModule.h"
-#include "XShape.h"
-#include "XTransform.h"
+#include "bench/BenchRatios.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/XCamera.h"
+#include "src/scene/actions/XCullSortAction.h"
+#include "src/scene/nodes/XBinSelector.h"
+#include "src/scene/nodes/XDisplayList.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/nodes/XTransform.h"
 
 namespace {
 

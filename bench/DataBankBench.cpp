@@ -9,15 +9,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "AppModule.h"
-#include "BenchRatios.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "SceneModule.h"
-#include "XCtrModule.h"
-#include "XDataResourceManager.h"
-#include "XFileFolders.h"
-#include "XMathModule.h"
+#include "bench/BenchRatios.h"
+#include "src/app/AppModule.h"
+#include "src/app/data/XDataResourceManager.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/core/storage/XFileFolders.h"
+#include "src/scene/SceneModule.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "BenchRatios.h"
-#include "QimPtr.h"
-#include "XBufferedStream.h"
-#include "XFileFolders.h"
-#include "XIPhoneStorage.h"
+#include "bench/BenchRatios.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/storage/XFileFolders.h"
+#include "src/core/storage/XIPhoneStorage.h"
+#include "src/core/text/XBufferedStream.h"
 
 namespace {
 

@@ -3,18 +3,18 @@
 // entity that does nothing.
 #include <benchmark/benchmark.h>
 
-#include "AppModule.h"
-#include "BaseEntity.h"
-#include "BenchRatios.h"
-#include "FrontendBackground.h"
-#include "GameModule.h"
-#include "MeshBundle.h"
-#include "QimCoreModule.h"
-#include "QimDebug.h"
-#include "QimEngine.h"
-#include "SaveStore.h"
-#include "XCtrModule.h"
-#include "XGraphicalResourceManager.h"
+#include "bench/BenchRatios.h"
+#include "game/app/GameModule.h"
+#include "game/framework/BaseEntity.h"
+#include "game/framework/SaveStore.h"
+#include "game/world/background/FrontendBackground.h"
+#include "src/app/AppModule.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "tests/game/world/mesh/MeshBundle.h"
 
 namespace {
 

@@ -11,16 +11,16 @@
 #include <memory>
 #include <string>
 
-#include "BenchRatios.h"
-#include "DeviceInfo.h"
-#include "EglOffscreenSurface.h"
-#include "EngineEntry.h"
-#include "GameFlow.h"
-#include "IXSerializable.h"
-#include "ObjectFileLoading.h"
-#include "PellumsPSPApp.h"
-#include "XFileFolders.h"
-#include "XViewGlobals.h"
+#include "bench/BenchRatios.h"
+#include "game/app/GameFlow.h"
+#include "game/app/PellumsPSPApp.h"
+#include "game/framework/DeviceInfo.h"
+#include "platform/EglOffscreenSurface.h"
+#include "platform/shell/EngineEntry.h"
+#include "src/core/object/XViewGlobals.h"
+#include "src/core/serial/IXSerializable.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/storage/XFileFolders.h"
 
 namespace {
 

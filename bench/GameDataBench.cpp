@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "BenchRatios.h"
-#include "GameDataClasses.h"
-#include "Qimmo.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "XCtrModule.h"
-#include "XMathModule.h"
+#include "bench/BenchRatios.h"
+#include "game/data/GameDataClasses.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/XCtrModule.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 
 #include <vector>
 
-#include "BenchRatios.h"
-#include "GameDataMan.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "Qimmo.h"
-#include "XCtrModule.h"
-#include "XFileFolders.h"
-#include "XIPhoneStorage.h"
-#include "XMathModule.h"
-#include "XStoragePaths.h"
+#include "bench/BenchRatios.h"
+#include "game/data/setup/GameDataMan.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/core/storage/XFileFolders.h"
+#include "src/core/storage/XIPhoneStorage.h"
+#include "src/core/storage/XStoragePaths.h"
 
 namespace {
 

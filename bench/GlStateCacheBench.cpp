@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "BenchRatios.h"
-#include "EglOffscreenSurface.h"
-#include "XglApi.h"
-#include "XglES.h"
+#include "bench/BenchRatios.h"
+#include "platform/EglOffscreenSurface.h"
+#include "src/XSOGLES/XglApi.h"
+#include "src/XSOGLES/XglES.h"
 
 namespace {
 

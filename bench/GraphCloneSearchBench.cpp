@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "BenchRatios.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "Qimmo.h"
-#include "SceneModule.h"
-#include "XCloneAction.h"
-#include "XCtrModule.h"
-#include "XMathModule.h"
-#include "XSearchAction.h"
-#include "XShape.h"
+#include "bench/BenchRatios.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/actions/XCloneAction.h"
+#include "src/scene/actions/XSearchAction.h"
+#include "src/scene/nodes/XShape.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "BenchRatios.h"
-#include "ImageConversion.h"
-#include "ImageResample.h"
-#include "ImageScale.h"
+#include "bench/BenchRatios.h"
+#include "src/scene/images/ImageConversion.h"
+#include "src/scene/images/ImageResample.h"
+#include "src/scene/images/ImageScale.h"
 
 namespace {
 

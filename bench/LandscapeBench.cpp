@@ -9,19 +9,19 @@
 #include <cstdio>
 #include <vector>
 
-#include "AppModule.h"
-#include "AppRandom.h"
-#include "BenchRatios.h"
-#include "DeviceInfo.h"
-#include "EglOffscreenSurface.h"
-#include "GameModule.h"
-#include "LandscapeMan.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "SceneModule.h"
-#include "XCtrModule.h"
-#include "XglApi.h"
-#include "XglES.h"
+#include "bench/BenchRatios.h"
+#include "game/app/GameModule.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/world/LandscapeMan.h"
+#include "platform/EglOffscreenSurface.h"
+#include "src/XSOGLES/XglApi.h"
+#include "src/XSOGLES/XglES.h"
+#include "src/app/AppModule.h"
+#include "src/app/AppRandom.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/scene/SceneModule.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <random>
 #include <vector>
 
-#include "BenchRatios.h"
-#include "GameDataMan.h"
-#include "LandscapeModule.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "TestLandscape.h"
-#include "XCtrModule.h"
+#include "bench/BenchRatios.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/world/landscape/LandscapeModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "tests/game/world/TestLandscape.h"
 
 namespace {
 

@@ -9,21 +9,21 @@
 #include <cstring>
 #include <vector>
 
-#include "AppModule.h"
-#include "BaseLava.h"
-#include "BaseWater.h"
-#include "BenchRatios.h"
-#include "BubbleMan.h"
-#include "PCWater.h"
-#include "GameModule.h"
-#include "QimAlloc.h"
-#include "QimCoreModule.h"
-#include "QimDebug.h"
-#include "QimEngine.h"
-#include "ScreenWaveGrid.h"
-#include "SceneModule.h"
-#include "XCtrModule.h"
-#include "iPhone3GSWater.h"
+#include "bench/BenchRatios.h"
+#include "game/app/GameModule.h"
+#include "game/world/liquids/BaseLava.h"
+#include "game/world/liquids/BaseWater.h"
+#include "game/world/liquids/BubbleMan.h"
+#include "game/world/liquids/PCWater.h"
+#include "game/world/liquids/ScreenWaveGrid.h"
+#include "game/world/liquids/iPhone3GSWater.h"
+#include "src/app/AppModule.h"
+#include "src/core/object/QimAlloc.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/scene/SceneModule.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <random>
 #include <vector>
 
-#include "BenchRatios.h"
-#include "XBlockAllocator.h"
-#include "XMath.h"
-#include "XMathMatrix.h"
-#include "XRandom.h"
+#include "bench/BenchRatios.h"
+#include "src/core/math/XMath.h"
+#include "src/core/math/XMathMatrix.h"
+#include "src/core/math/XRandom.h"
+#include "src/core/object/XBlockAllocator.h"
 
 namespace {
 

@@ -6,20 +6,20 @@
 
 #include <vector>
 
-#include "AppModule.h"
-#include "BenchClipLibrary.h"
-#include "BenchRatios.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "Qimmo.h"
-#include "SceneModule.h"
-#include "XCtrModule.h"
-#include "XCullSortAction.h"
-#include "XGraphicalResourceManager.h"
-#include "XMathModule.h"
-#include "XMeshDescriptor.h"
-#include "XMeshInstance.h"
-#include "XTransform.h"
+#include "bench/BenchClipLibrary.h"
+#include "bench/BenchRatios.h"
+#include "src/app/AppModule.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/app/resources/mesh/XMeshDescriptor.h"
+#include "src/app/resources/mesh/XMeshInstance.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/actions/XCullSortAction.h"
+#include "src/scene/nodes/XTransform.h"
 
 namespace {
 

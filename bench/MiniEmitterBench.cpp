@@ -7,20 +7,20 @@
 #include <memory>
 #include <vector>
 
-#include "AppModule.h"
-#include "BenchRatios.h"
-#include "GameModule.h"
-#include "MiniEmitterMan.h"
-#include "QimAlloc.h"
-#include "QimCoreModule.h"
-#include "QimDebug.h"
-#include "QimEngine.h"
-#include "SceneModule.h"
-#include "XCtrModule.h"
-#include "XShader.h"
-#include "XSpriteSet.h"
-#include "XSpriteSetDescriptor.h"
-#include "XTextureMap.h"
+#include "bench/BenchRatios.h"
+#include "game/app/GameModule.h"
+#include "game/world/background/MiniEmitterMan.h"
+#include "src/app/AppModule.h"
+#include "src/app/resources/XSpriteSetDescriptor.h"
+#include "src/core/object/QimAlloc.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/geometry/XSpriteSet.h"
+#include "src/scene/shading/XShader.h"
+#include "src/scene/shading/XTextureMap.h"
 
 namespace {
 

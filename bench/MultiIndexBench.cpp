@@ -7,16 +7,16 @@
 
 #include <vector>
 
-#include "BenchRatios.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "ReferenceCompaction.h"
-#include "SceneModule.h"
-#include "XCtrModule.h"
-#include "XGeoSet.h"
-#include "XIndexArray.h"
-#include "XMathModule.h"
-#include "XMultiIndexSetAction.h"
+#include "bench/BenchRatios.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/actions/XMultiIndexSetAction.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/nodes/XIndexArray.h"
+#include "tests/scene/actions/ReferenceCompaction.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "BenchRatios.h"
-#include "QimText.h"
+#include "bench/BenchRatios.h"
+#include "src/core/text/QimText.h"
 
 namespace {
 

@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "BenchRatios.h"
-#include "ObjectFileLoading.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "XBinaryObjectOut.h"
-#include "XContainer.h"
-#include "XCtrModule.h"
-#include "XFileFolders.h"
-#include "XMathModule.h"
-#include "XMemoryStream.h"
+#include "bench/BenchRatios.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/serial/XContainer.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/core/storage/XFileFolders.h"
+#include "src/core/text/XMemoryStream.h"
 
 QIM_DEFINE_GUID(CLSID_BenchItem, 0x7E57B1A0, 0x0C7A, 0x4B01, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01);
 QIM_DEFINE_GUID(CLSID_BenchGroup, 0x7E57B1A0, 0x0C7A, 0x4B01, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02);

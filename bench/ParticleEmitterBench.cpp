@@ -8,15 +8,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "BenchRatios.h"
-#include "EmitterRandom.h"
-#include "EmitterState.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "QimFloatToInt.h"
-#include "SceneModule.h"
-#include "XCtrModule.h"
-#include "XMathModule.h"
+#include "bench/BenchRatios.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/object/QimFloatToInt.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/particles/EmitterRandom.h"
+#include "src/scene/particles/EmitterState.h"
 
 namespace {
 

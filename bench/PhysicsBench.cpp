@@ -8,19 +8,19 @@
 #include <cstring>
 #include <vector>
 
-#include "AppModule.h"
-#include "BenchRatios.h"
-#include "CollidableEntity.h"
-#include "CollisionMan.h"
-#include "ExplosionMan.h"
-#include "GameDataMan.h"
-#include "GameModule.h"
-#include "LandscapeMan.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "RoundExplosionShape.h"
-#include "TestLandscape.h"
-#include "XCtrModule.h"
+#include "bench/BenchRatios.h"
+#include "game/app/GameModule.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/match/physics/CollidableEntity.h"
+#include "game/match/physics/CollisionMan.h"
+#include "game/match/physics/ExplosionMan.h"
+#include "game/world/LandscapeMan.h"
+#include "src/app/AppModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "tests/game/world/RoundExplosionShape.h"
+#include "tests/game/world/TestLandscape.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <new>
 #include <vector>
 
-#include "AppModule.h"
-#include "BenchRatios.h"
-#include "GameModule.h"
-#include "PlayerMan.h"
-#include "QimCoreModule.h"
-#include "Qimmo.h"
-#include "ReplayMan.h"
-#include "TaskMan.h"
+#include "bench/BenchRatios.h"
+#include "game/app/GameModule.h"
+#include "game/framework/TaskMan.h"
+#include "game/match/input/PlayerMan.h"
+#include "game/match/input/ReplayMan.h"
+#include "src/app/AppModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/Qimmo.h"
 
 namespace {
 

@@ -6,22 +6,22 @@
 
 #include <vector>
 
-#include "AppModule.h"
-#include "BenchRatios.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "Qimmo.h"
-#include "SceneModule.h"
-#include "XBinSelector.h"
-#include "XBoundAction.h"
-#include "XCamera.h"
-#include "XCtrModule.h"
-#include "XCullSortAction.h"
-#include "XGraphicalResourceManager.h"
-#include "XMathModule.h"
-#include "XNullDescriptor.h"
-#include "XShape.h"
-#include "XTransform.h"
+#include "bench/BenchRatios.h"
+#include "src/app/AppModule.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/app/resources/XNullDescriptor.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/XCamera.h"
+#include "src/scene/actions/XBoundAction.h"
+#include "src/scene/actions/XCullSortAction.h"
+#include "src/scene/nodes/XBinSelector.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/nodes/XTransform.h"
 
 namespace {
 

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "BenchRatios.h"
-#include "GameDataMan.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "SaveData.h"
-#include "SaveLocationTable.h"
-#include "XCtrModule.h"
-#include "XFileFolders.h"
-#include "XIPhoneStorage.h"
-#include "XMathModule.h"
-#include "tNetStream.h"
+#include "bench/BenchRatios.h"
+#include "game/data/save/SaveData.h"
+#include "game/data/save/tNetStream.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/SaveLocationTable.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/core/storage/XFileFolders.h"
+#include "src/core/storage/XIPhoneStorage.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "BenchRatios.h"
-#include "EAGLView.h"
-#include "EngineEntry.h"
-#include "PbufferShellSurface.h"
-#include "XglApi.h"
+#include "bench/BenchRatios.h"
+#include "platform/PbufferShellSurface.h"
+#include "platform/shell/EAGLView.h"
+#include "platform/shell/EngineEntry.h"
+#include "src/XSOGLES/XglApi.h"
 
 namespace {
 

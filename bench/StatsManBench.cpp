@@ -8,17 +8,17 @@
 #include <algorithm>
 #include <vector>
 
-#include "AppModule.h"
-#include "BenchRatios.h"
-#include "FrontendMan.h"
-#include "GameModule.h"
-#include "GameDataMan.h"
-#include "PellumMan.h"
-#include "QimCoreModule.h"
-#include "QimDebug.h"
-#include "StatsMan.h"
-#include "TeamLogic.h"
-#include "XFileFolders.h"
+#include "bench/BenchRatios.h"
+#include "frontend/framework/FrontendMan.h"
+#include "game/actors/PellumMan.h"
+#include "game/app/GameModule.h"
+#include "game/data/logic/TeamLogic.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/match/StatsMan.h"
+#include "src/app/AppModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/storage/XFileFolders.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <cstring>
 #include <vector>
 
-#include "BenchRatios.h"
-#include "QimPtr.h"
-#include "XBufferedStream.h"
-#include "XLafStream.h"
-#include "XMemoryStream.h"
-#include "XString.h"
+#include "bench/BenchRatios.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/storage/XLafStream.h"
+#include "src/core/text/XBufferedStream.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/core/text/XString.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "AppModule.h"
-#include "BenchRatios.h"
-#include "QimCoreModule.h"
-#include "Qimmo.h"
-#include "TaskKinds.h"
-#include "TaskManager.h"
+#include "bench/BenchRatios.h"
+#include "src/app/AppModule.h"
+#include "src/app/TaskKinds.h"
+#include "src/app/TaskManager.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/Qimmo.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 #include <cstring>
 #include <vector>
 
-#include "AppModule.h"
-#include "BaseEntity.h"
-#include "BenchRatios.h"
-#include "GameDataMan.h"
-#include "GameModule.h"
-#include "GameSnapshot.h"
-#include "LandscapeMan.h"
-#include "QimCoreModule.h"
-#include "Qimmo.h"
-#include "TaskMan.h"
-#include "TestLandscape.h"
+#include "bench/BenchRatios.h"
+#include "game/app/GameModule.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/BaseEntity.h"
+#include "game/framework/TaskMan.h"
+#include "game/match/GameSnapshot.h"
+#include "game/world/LandscapeMan.h"
+#include "src/app/AppModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/Qimmo.h"
+#include "tests/game/world/TestLandscape.h"
 
 namespace {
 

@@ -8,20 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "AppModule.h"
-#include "BenchRatios.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "Qimmo.h"
-#include "SceneModule.h"
-#include "XCtrModule.h"
-#include "XCullSortAction.h"
-#include "XGraphicalResourceManager.h"
-#include "XMathModule.h"
-#include "XMemoryStream.h"
-#include "XShader.h"
-#include "XTextDescriptor.h"
-#include "XTextInstance.h"
+#include "bench/BenchRatios.h"
+#include "src/app/AppModule.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/app/resources/text/XTextDescriptor.h"
+#include "src/app/resources/text/XTextInstance.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/actions/XCullSortAction.h"
+#include "src/scene/shading/XShader.h"
 
 namespace {
 

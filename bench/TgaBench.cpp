@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "BenchRatios.h"
-#include "QimPtr.h"
-#include "TgaReader.h"
-#include "XMemoryStream.h"
+#include "bench/BenchRatios.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/images/TgaReader.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "BenchRatios.h"
-#include "QimCoreModule.h"
-#include "Qimmo.h"
-#include "XInputModule.h"
-#include "XJoystickDeviceIPhone.h"
+#include "bench/BenchRatios.h"
+#include "src/app/input/XInputModule.h"
+#include "src/app/input/XJoystickDeviceIPhone.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/Qimmo.h"
 
 namespace {
 

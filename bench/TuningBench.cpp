@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "BenchRatios.h"
-#include "ParserMan.h"
-#include "PropertyList.h"
-#include "SaveLocationTable.h"
-#include "SaveStore.h"
-#include "TuningBenchEngine.h"
+#include "bench/BenchRatios.h"
+#include "bench/TuningBenchEngine.h"
+#include "game/framework/ParserMan.h"
+#include "game/framework/PropertyList.h"
+#include "game/framework/SaveLocationTable.h"
+#include "game/framework/SaveStore.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "AppModule.h"
-#include "GameModule.h"
-#include "ParserMan.h"
-#include "QimCoreModule.h"
-#include "QimDebug.h"
-#include "Qimmo.h"
-#include "XFileFolders.h"
-#include "XIPhoneStorage.h"
-#include "XMultiStorage.h"
+#include "game/app/GameModule.h"
+#include "game/framework/ParserMan.h"
+#include "src/app/AppModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/storage/XFileFolders.h"
+#include "src/core/storage/XIPhoneStorage.h"
+#include "src/core/storage/XMultiStorage.h"
 
 struct TuningBenchEngine {
     TuningBenchEngine(const char* pName, const std::vector<std::string>& texts)

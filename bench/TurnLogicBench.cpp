@@ -14,19 +14,19 @@
 #include <new>
 #include <vector>
 
-#include "AppModule.h"
-#include "BaseTask.h"
-#include "BenchRatios.h"
-#include "GameModule.h"
-#include "GameSnapshot.h"
-#include "QimCoreModule.h"
-#include "QimDebug.h"
-#include "ScriptedTurnMatch.h"
-#include "TaskMan.h"
-#include "TurnLogic.h"
-#include "XCtrModule.h"
-#include "XFileFolders.h"
-#include "XMathModule.h"
+#include "bench/BenchRatios.h"
+#include "game/app/GameModule.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/framework/TaskMan.h"
+#include "game/match/GameSnapshot.h"
+#include "src/app/AppModule.h"
+#include "src/app/BaseTask.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/core/storage/XFileFolders.h"
+#include "tests/game/logic/ScriptedTurnMatch.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <cstring>
 #include <string>
 
-#include "BenchRatios.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "XContainer.h"
-#include "XCtrModule.h"
-#include "XMathModule.h"
-#include "XMemoryStream.h"
-#include "XXmlModule.h"
-#include "XXmlObjectIn.h"
-#include "XXmlObjectOut.h"
+#include "bench/BenchRatios.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XContainer.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/xml/XXmlModule.h"
+#include "src/xml/XXmlObjectIn.h"
+#include "src/xml/XXmlObjectOut.h"
 
 QIM_DEFINE_GUID(CLSID_XmlBenchItem, 0x7E57B1A0, 0x0C7A, 0x4B01, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x01);
 QIM_DEFINE_GUID(CLSID_XmlBenchGroup, 0x7E57B1A0, 0x0C7A, 0x4B01, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x02);

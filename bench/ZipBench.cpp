@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "BenchRatios.h"
-#include "XMemoryStream.h"
-#include "XZipArchive.h"
+#include "bench/BenchRatios.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/zip/XZipArchive.h"
 
 namespace {
 

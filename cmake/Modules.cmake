@@ -1,25 +1,19 @@
-# One static library per module folder: every .cpp of the folder belongs to it.
-# Modules register their classes through one explicit queue function each, which references
-# every class object of the module, so nothing the engine needs can be dropped by the linker.
-# A module folder may split into sub-folders by concern; headers are included by bare name, so
-# the folder and each of its sub-folders are on the include path.
-function(qim_folder_dirs out root)
-  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${root}/*.h)
-  set(dirs ${root})
-  foreach(h ${headers})
-    get_filename_component(d ${h} DIRECTORY)
-    list(APPEND dirs ${d})
-  endforeach()
-  list(REMOVE_DUPLICATES dirs)
-  set(${out} ${dirs} PARENT_SCOPE)
-endfunction()
-
+# One static library per module: every .cpp of its folders (the folder of the CMakeLists.txt, or
+# the FOLDERS named below it) belongs to it. Modules register their classes through one explicit
+# queue function each, which references every class object of the module, so nothing the engine
+# needs can be dropped by the linker. Every include names its path from the repository root, the
+# one project folder on the include path.
 function(qim_module name)
-  cmake_parse_arguments(M "" "" "DEPENDS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(M "" "" "FOLDERS;DEPENDS" ${ARGN})
+  if(NOT M_FOLDERS)
+    set(M_FOLDERS .)
+  endif()
+  set(sources)
+  foreach(folder ${M_FOLDERS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
   add_library(${name} STATIC ${sources})
-  qim_folder_dirs(dirs ${CMAKE_CURRENT_SOURCE_DIR})
-  target_include_directories(${name} PUBLIC ${dirs})
   target_link_libraries(${name} PUBLIC ${M_DEPENDS})
 endfunction()
 
@@ -28,8 +22,6 @@ function(qim_test_folder name)
   cmake_parse_arguments(T "" "" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
-  qim_folder_dirs(dirs ${CMAKE_CURRENT_SOURCE_DIR})
-  target_include_directories(${name} PRIVATE ${dirs})
   target_link_libraries(${name} PRIVATE test_support ${T_DEPENDS} GTest::gtest_main GTest::gmock)
   # A test that keeps no folders of its own saves into the build tree, never the user's.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}

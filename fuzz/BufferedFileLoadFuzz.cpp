@@ -1,6 +1,6 @@
 // libFuzzer target: arbitrary bytes as an object file read from the file storage, buffered and not.
-#include "BufferedFileLoadFuzzInput.h"
-#include "ObjectLoadFuzzInput.h"
+#include "tests/fuzz/BufferedFileLoadFuzzInput.h"
+#include "tests/fuzz/ObjectLoadFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartObjectFuzzEngine() ? 0 : 1; }
 

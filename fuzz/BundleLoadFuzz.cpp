@@ -1,11 +1,11 @@
 // libFuzzer target: arbitrary bytes as bundle string tables and as a named bundle.
-#include "BundleLoadFuzzInput.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "Qimmo.h"
-#include "XCtrModule.h"
-#include "XGraphicalResourceManager.h"
-#include "XMathModule.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/XCtrModule.h"
+#include "tests/app/resources/BundleLoadFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary bytes as the manifest of the bundle compiler.
-#include "BundleManifestFuzzInput.h"
-#include "ObjectFileTool.h"
-#include "QimEngine.h"
+#include "src/core/object/QimEngine.h"
+#include "tests/tools/BundleManifestFuzzInput.h"
+#include "tools/ObjectFileTool.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,11 +1,11 @@
 // libFuzzer target: arbitrary bytes as the snapshot block of the camera, as a restore
 // would hand them to it, followed by the pads of the ticks after it.
-#include "AppModule.h"
-#include "GameModule.h"
-#include "CameraStateFuzzInput.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "XCtrModule.h"
+#include "game/app/GameModule.h"
+#include "src/app/AppModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "tests/game/world/CameraStateFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,10 +1,10 @@
 // libFuzzer target: arbitrary bytes as the challenge and war-zone texts of the tuning archive.
-#include "AppModule.h"
-#include "CampaignTextFuzzInput.h"
-#include "GameModule.h"
-#include "QimCoreModule.h"
-#include "QimDebug.h"
-#include "QimEngine.h"
+#include "game/app/GameModule.h"
+#include "src/app/AppModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/object/QimEngine.h"
+#include "tests/game/data/setup/CampaignTextFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,5 +1,5 @@
 // libFuzzer target: arbitrary bytes as the application's start-up command file.
-#include "CommandFileFuzzInput.h"
+#include "tests/qimhelp/CommandFileFuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
 {

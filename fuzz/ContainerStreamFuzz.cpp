@@ -1,12 +1,12 @@
 // libFuzzer target: arbitrary bytes as a profile payload and a match set-up message of the
 // container stream, read with the save list and the network list.
-#include "AppModule.h"
-#include "ContainerStreamFuzzInput.h"
-#include "GameModule.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "XCtrModule.h"
-#include "XMathModule.h"
+#include "game/app/GameModule.h"
+#include "src/app/AppModule.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "tests/game/data/save/ContainerStreamFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

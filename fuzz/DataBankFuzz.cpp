@@ -1,9 +1,9 @@
 // libFuzzer target: arbitrary bytes as a data-bank file.
-#include "DataBankFuzzInput.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "XCtrModule.h"
-#include "XMathModule.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "tests/app/data/DataBankFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

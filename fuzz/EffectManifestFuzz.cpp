@@ -1,8 +1,8 @@
 // libFuzzer target: arbitrary bytes as the manifest of the particle packer.
-#include "EffectManifestFuzzInput.h"
-#include "EffectPacker.h"
-#include "ObjectFileTool.h"
-#include "QimEngine.h"
+#include "src/core/object/QimEngine.h"
+#include "tests/tools/EffectManifestFuzzInput.h"
+#include "tools/ObjectFileTool.h"
+#include "tools/fxpack/EffectPacker.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,11 +1,11 @@
 // libFuzzer target: arbitrary bytes as a binary object file whose emitter description is
 // started and stepped.
-#include "EmitterStepFuzzInput.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "SceneModule.h"
-#include "XCtrModule.h"
-#include "XMathModule.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/scene/SceneModule.h"
+#include "tests/scene/particles/EmitterStepFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

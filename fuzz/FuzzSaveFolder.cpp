@@ -1,4 +1,4 @@
-#include "FuzzSaveFolder.h"
+#include "fuzz/FuzzSaveFolder.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "FuzzTempFile.h"
-#include "QimPtr.h"
-#include "SaveData.h"
-#include "SaveLocationTable.h"
-#include "XFileFolders.h"
-#include "XIPhoneStorage.h"
+#include "game/data/save/SaveData.h"
+#include "game/framework/SaveLocationTable.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/storage/XFileFolders.h"
+#include "src/core/storage/XIPhoneStorage.h"
+#include "tests/fuzz/FuzzTempFile.h"
 
 namespace {
 

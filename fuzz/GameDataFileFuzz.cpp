@@ -1,6 +1,6 @@
 // libFuzzer target: arbitrary bytes as the match set-up file "GameData.qim".
-#include "GameDataFileFuzzInput.h"
-#include "ObjectLoadFuzzInput.h"
+#include "tests/fuzz/GameDataFileFuzzInput.h"
+#include "tests/fuzz/ObjectLoadFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartObjectFuzzEngine() ? 0 : 1; }
 

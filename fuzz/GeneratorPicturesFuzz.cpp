@@ -1,12 +1,12 @@
 // libFuzzer target: arbitrary bytes as the landscape generator's picture files (theme base
 // set, objects, forts, girder), painted into a small landscape.
-#include "AppModule.h"
-#include "GameModule.h"
-#include "GeneratorPicturesFuzzInput.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "SceneModule.h"
-#include "XCtrModule.h"
+#include "game/app/GameModule.h"
+#include "src/app/AppModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/scene/SceneModule.h"
+#include "tests/game/world/generator/GeneratorPicturesFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,9 +1,9 @@
 // libFuzzer target: image fields that may disagree with the image's data, uploaded to GL.
-#include "ImageUploadFuzzInput.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "XCtrModule.h"
-#include "XMathModule.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "tests/ogl/ImageUploadFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

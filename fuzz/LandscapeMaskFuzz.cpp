@@ -1,9 +1,9 @@
 // libFuzzer target: arbitrary bytes as a landscape mask snapshot, from a peer or a file.
-#include "LandscapeMaskFuzzInput.h"
-#include "LandscapeModule.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "XCtrModule.h"
+#include "game/world/landscape/LandscapeModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "tests/game/world/LandscapeMaskFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

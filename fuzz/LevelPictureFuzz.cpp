@@ -1,10 +1,10 @@
 // libFuzzer target: arbitrary bytes as a level picture (PNG) loaded into the device landscape.
-#include "LandscapeModule.h"
-#include "LevelPictureFuzzInput.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "SceneModule.h"
-#include "XCtrModule.h"
+#include "game/world/landscape/LandscapeModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/scene/SceneModule.h"
+#include "tests/game/world/LevelPictureFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,5 +1,5 @@
 // libFuzzer target: arbitrary bytes as a binary object file.
-#include "ObjectLoadFuzzInput.h"
+#include "tests/fuzz/ObjectLoadFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartObjectFuzzEngine() ? 0 : 1; }
 

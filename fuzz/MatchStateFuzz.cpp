@@ -1,10 +1,10 @@
 // libFuzzer target: arbitrary bytes as a state block of the match logic, the statistics or
 // the miscellaneous match state, from a peer or a file.
-#include "AppModule.h"
-#include "GameModule.h"
-#include "MatchStateFuzzInput.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
+#include "game/app/GameModule.h"
+#include "src/app/AppModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "tests/game/match/MatchStateFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

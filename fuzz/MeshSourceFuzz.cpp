@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary bytes as a mesh source of the bundle compiler.
-#include "MeshSourceFuzzInput.h"
-#include "ObjectFileTool.h"
-#include "QimEngine.h"
+#include "src/core/object/QimEngine.h"
+#include "tests/tools/MeshSourceFuzzInput.h"
+#include "tools/ObjectFileTool.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

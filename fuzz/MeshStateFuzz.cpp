@@ -3,20 +3,20 @@
 #include <cstdlib>
 #include <string>
 
-#include "AppModule.h"
-#include "GameModule.h"
-#include "MeshBundle.h"
-#include "MeshStateFuzzInput.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "Qimmo.h"
-#include "SceneModule.h"
-#include "XCtrModule.h"
-#include "XCullSortAction.h"
-#include "XFileFolders.h"
-#include "XGraphicalResourceManager.h"
-#include "XMathModule.h"
-#include "XMemoryStream.h"
+#include "game/app/GameModule.h"
+#include "src/app/AppModule.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/core/storage/XFileFolders.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/actions/XCullSortAction.h"
+#include "tests/game/world/mesh/MeshBundle.h"
+#include "tests/game/world/mesh/MeshStateFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,12 +1,12 @@
 // libFuzzer target: arbitrary bytes as a binary object file whose graph the multi-index and
 // optimise-attributes actions rewrite.
-#include "MultiIndexFuzzInput.h"
-#include "QimClass.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "SceneModule.h"
-#include "XCtrModule.h"
-#include "XMathModule.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/scene/SceneModule.h"
+#include "tests/scene/actions/MultiIndexFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,6 +1,6 @@
 // libFuzzer target: arbitrary bytes as the file of "qimobj print" and "qimobj list".
-#include "ObjectPrintFuzzInput.h"
-#include "ObjectLoadFuzzInput.h"
+#include "tests/fuzz/ObjectLoadFuzzInput.h"
+#include "tests/fuzz/ObjectPrintFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartObjectFuzzEngine() ? 0 : 1; }
 

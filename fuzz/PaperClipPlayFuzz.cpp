@@ -1,12 +1,12 @@
 // libFuzzer target: arbitrary bytes as a binary object file whose cut-out library is set up
 // and played.
-#include "PaperClipPlayFuzzInput.h"
-#include "QimCoreModule.h"
-#include "QimClass.h"
-#include "QimEngine.h"
-#include "SceneModule.h"
-#include "XCtrModule.h"
-#include "XMathModule.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/scene/SceneModule.h"
+#include "tests/scene/animation/PaperClipPlayFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,12 +1,12 @@
 // libFuzzer target: arbitrary bytes as the snapshot block of a particle effect, as a restore
 // would hand them to it.
-#include "AppModule.h"
-#include "GameModule.h"
-#include "ParticleEffectStateFuzzInput.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "SceneModule.h"
-#include "XCtrModule.h"
+#include "game/app/GameModule.h"
+#include "src/app/AppModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/scene/SceneModule.h"
+#include "tests/game/world/particles/ParticleEffectStateFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

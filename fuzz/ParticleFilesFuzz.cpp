@@ -1,11 +1,11 @@
 // libFuzzer target: arbitrary bytes as the particle effect list, as an effect file and as the
 // particle viewer's development list, all text from outside the program.
-#include "AppModule.h"
-#include "GameModule.h"
-#include "ParticleFilesFuzzInput.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "XCtrModule.h"
+#include "game/app/GameModule.h"
+#include "src/app/AppModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "tests/game/world/particles/ParticleFilesFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

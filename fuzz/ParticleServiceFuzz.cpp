@@ -1,12 +1,12 @@
 // libFuzzer target: arbitrary bytes as a binary object file whose emitter description is
 // started, driven and killed through the particle service.
-#include "AppModule.h"
-#include "ParticleServiceFuzzInput.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "SceneModule.h"
-#include "XCtrModule.h"
-#include "XMathModule.h"
+#include "src/app/AppModule.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/scene/SceneModule.h"
+#include "tests/app/particles/ParticleServiceFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

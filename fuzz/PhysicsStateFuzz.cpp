@@ -1,11 +1,11 @@
 // libFuzzer target: arbitrary bytes as the snapshot blocks of the collision and explosion
 // managers and of a body, from a peer or a file.
-#include "AppModule.h"
-#include "GameModule.h"
-#include "PhysicsStateFuzzInput.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "XCtrModule.h"
+#include "game/app/GameModule.h"
+#include "src/app/AppModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "tests/game/physics/PhysicsStateFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

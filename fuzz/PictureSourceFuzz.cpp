@@ -1,5 +1,5 @@
 // libFuzzer target: arbitrary bytes as a picture source of the picture tool.
-#include "PictureSourceFuzzInput.h"
+#include "tests/tools/PictureSourceFuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
 {

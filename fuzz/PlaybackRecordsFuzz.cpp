@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary bytes as a ".laf" playback file.
-#include "PlaybackRecordsFuzzInput.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "tests/fuzz/PlaybackRecordsFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,5 +1,5 @@
 // libFuzzer target: arbitrary bytes as the remote-configuration file.
-#include "RemoteConfigFuzzInput.h"
+#include "tests/game/services/RemoteConfigFuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
 {

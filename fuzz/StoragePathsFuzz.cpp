@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary lines as aliases and storage names, resolved, normalised and confined.
-#include "StoragePathsFuzzInput.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "tests/fuzz/StoragePathsFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

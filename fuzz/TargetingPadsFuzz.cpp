@@ -1,13 +1,13 @@
 // libFuzzer target: arbitrary bytes as the turn owner's pads (a peer's, in network play) while
 // the target point of a targeted weapon is placed, steered, touched and confirmed.
-#include "AppModule.h"
-#include "FuzzSaveFolder.h"
-#include "GameModule.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "TargetingPadsFuzzInput.h"
-#include "XCtrModule.h"
-#include "XMathModule.h"
+#include "fuzz/FuzzSaveFolder.h"
+#include "game/app/GameModule.h"
+#include "src/app/AppModule.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "tests/game/logic/TargetingPadsFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,12 +1,12 @@
 // libFuzzer target: arbitrary bytes as a bundle of text descriptors, measured and laid out.
-#include "Qimmo.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "TextBundleFuzzInput.h"
-#include "XCtrModule.h"
-#include "XCullSortAction.h"
-#include "XGraphicalResourceManager.h"
-#include "XMathModule.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/scene/actions/XCullSortAction.h"
+#include "tests/app/resources/text/TextBundleFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary bytes as UTF-8 text and as number and GUID text.
-#include "TextDecodingFuzzInput.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "tests/fuzz/TextDecodingFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,8 +1,8 @@
 // libFuzzer target: arbitrary bytes as a TGA file, decoded and loaded into an image.
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "SceneModule.h"
-#include "TgaFuzzInput.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/scene/SceneModule.h"
+#include "tests/scene/images/TgaFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,16 +1,16 @@
 // libFuzzer target: arbitrary bytes as the four turn files of a save folder, loaded into the
 // turn snapshot of a running task service.
-#include "AppModule.h"
-#include "BaseTask.h"
-#include "FuzzSaveFolder.h"
-#include "GameModule.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "QimPtr.h"
-#include "TaskMan.h"
-#include "TurnFilesFuzzInput.h"
-#include "XCtrModule.h"
-#include "XMathModule.h"
+#include "fuzz/FuzzSaveFolder.h"
+#include "game/app/GameModule.h"
+#include "game/framework/TaskMan.h"
+#include "src/app/AppModule.h"
+#include "src/app/BaseTask.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/serial/XCtrModule.h"
+#include "tests/game/data/save/TurnFilesFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,13 +1,13 @@
 // libFuzzer target: arbitrary bytes as the turn logic's and the team logic's state blocks of a
 // snapshot from a peer or a file, restored into a running match that then ticks on.
-#include "AppModule.h"
-#include "FuzzSaveFolder.h"
-#include "GameModule.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "TurnStateFuzzInput.h"
-#include "XCtrModule.h"
-#include "XMathModule.h"
+#include "fuzz/FuzzSaveFolder.h"
+#include "game/app/GameModule.h"
+#include "src/app/AppModule.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "tests/game/logic/TurnStateFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

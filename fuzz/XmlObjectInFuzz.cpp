@@ -1,6 +1,6 @@
 // libFuzzer target: arbitrary bytes as an XML object file.
-#include "ObjectLoadFuzzInput.h"
-#include "XmlLoadFuzzInput.h"
+#include "tests/fuzz/ObjectLoadFuzzInput.h"
+#include "tests/fuzz/XmlLoadFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartObjectFuzzEngine() ? 0 : 1; }
 

@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary bytes as a zip archive, its directory and its members.
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "ZipFuzzInput.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "tests/zip/ZipFuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

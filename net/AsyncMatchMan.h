@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tNetDataGramPadState.h"
+#include "net/tNetDataGramPadState.h"
 
 class AsyncMatchMan {
 public:

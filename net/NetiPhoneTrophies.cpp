@@ -1,5 +1,5 @@
-#include "NetiPhoneTrophies.h"
+#include "net/NetiPhoneTrophies.h"
 
-#include "XCountedRef.h"
+#include "src/core/object/XCountedRef.h"
 
 void NetiPhoneTrophies::CacheTrophyData(XContainer* pTrophyData) { XAssignCounted(s_pCached, pTrophyData); }

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "XContainer.h"
+#include "src/core/serial/XContainer.h"
 
 class NetiPhoneTrophies {
 public:

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "TaskKinds.h"
-#include "tNetDataGramPadState.h"
+#include "net/tNetDataGramPadState.h"
+#include "src/app/TaskKinds.h"
 
 QIM_DECLARE_GUID(CLSID_NetworkMan);
 

@@ -1,4 +1,4 @@
-#include "tNetThrottle.h"
+#include "net/tNetThrottle.h"
 
 tNetThrottle* tNetThrottle::GetInstance()
 {

@@ -1,4 +1,4 @@
-#include "EglOffscreenSurface.h"
+#include "platform/EglOffscreenSurface.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

@@ -1,4 +1,4 @@
-#include "OpenALAudioDevice.h"
+#include "platform/OpenALAudioDevice.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "SndFileAudioFile.h"
+#include "platform/SndFileAudioFile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <memory>
 
-#include "AudioDevice.h"
+#include "game/world/audio/AudioDevice.h"
 
 std::unique_ptr<AudioDevice> CreateOpenALAudioDevice();
 // A loopback device: nothing is played; RenderOpenALLoopback mixes frames of 16-bit stereo at

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "EAGLView.h"
-#include "EglOffscreenSurface.h"
+#include "platform/EglOffscreenSurface.h"
+#include "platform/shell/EAGLView.h"
 
 class PbufferShellSurface : public ShellSurface {
 public:

@@ -16,19 +16,19 @@
 #include <memory>
 #include <string>
 
-#include "DeviceInfo.h"
-#include "EAGLView.h"
-#include "EngineEntry.h"
-#include "OpenALAudioDevice.h"
-#include "OpenALSoundPlayer.h"
-#include "PbufferShellSurface.h"
-#include "ParticleViewer.h"
-#include "PellumsiPhonePSNAppDelegate.h"
-#include "SdlAlertPresenter.h"
-#include "SdlTouchInput.h"
-#include "SdlWindowSurface.h"
-#include "XFileFolders.h"
-#include "XdgUrlOpener.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/world/audio/OpenALSoundPlayer.h"
+#include "game/world/particles/ParticleViewer.h"
+#include "platform/OpenALAudioDevice.h"
+#include "platform/PbufferShellSurface.h"
+#include "platform/SdlAlertPresenter.h"
+#include "platform/SdlTouchInput.h"
+#include "platform/SdlWindowSurface.h"
+#include "platform/XdgUrlOpener.h"
+#include "platform/shell/EAGLView.h"
+#include "platform/shell/EngineEntry.h"
+#include "platform/shell/PellumsiPhonePSNAppDelegate.h"
+#include "src/core/storage/XFileFolders.h"
 
 namespace {
 

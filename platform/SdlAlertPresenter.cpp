@@ -1,4 +1,4 @@
-#include "SdlAlertPresenter.h"
+#include "platform/SdlAlertPresenter.h"
 
 #include <SDL_messagebox.h>
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <SDL_video.h>
 
-#include "ShellAlert.h"
+#include "platform/shell/ShellAlert.h"
 
 class SdlAlertPresenter : public ShellAlertPresenter {
 public:

@@ -1,4 +1,4 @@
-#include "SdlTouchInput.h"
+#include "platform/SdlTouchInput.h"
 
 #include <SDL_mouse.h>
 #include <SDL_touch.h>
@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "TouchWindowMapping.h"
-#include "XTouchQueue.h"
+#include "platform/TouchWindowMapping.h"
+#include "src/app/input/XTouchQueue.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SdlWindowSurface.h"
+#include "platform/SdlWindowSurface.h"
 
 #include <SDL.h>
 

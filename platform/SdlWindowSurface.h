@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "EAGLView.h"
+#include "platform/shell/EAGLView.h"
 
 struct SDL_Window;
 

@@ -1,4 +1,4 @@
-#include "SndFileAudioFile.h"
+#include "platform/SndFileAudioFile.h"
 
 #include <sndfile.h>
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "AudioDevice.h"
+#include "game/world/audio/AudioDevice.h"
 
 // Null when libsndfile cannot open the file.
 std::unique_ptr<AudioFile> OpenSndFile(const char* pPath);

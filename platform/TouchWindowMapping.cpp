@@ -1,8 +1,8 @@
-#include "TouchWindowMapping.h"
+#include "platform/TouchWindowMapping.h"
 
 #include <algorithm>
 
-#include "XViewGlobals.h"
+#include "src/core/object/XViewGlobals.h"
 
 XQueuePoint WindowToQueuePoint(float wx, float wy, float windowWidth, float windowHeight)
 {

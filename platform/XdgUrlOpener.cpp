@@ -1,4 +1,4 @@
-#include "XdgUrlOpener.h"
+#include "platform/XdgUrlOpener.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <thread>
 
-#include "QimDebug.h"
+#include "src/core/object/QimDebug.h"
 
 extern char** environ;
 

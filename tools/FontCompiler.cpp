@@ -1,4 +1,4 @@
-#include "FontCompiler.h"
+#include "tools/FontCompiler.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -9,17 +9,17 @@
 #include <ostream>
 #include <sstream>
 
-#include "ObjectFileTool.h"
-#include "RenderStateAttributes.h"
-#include "XGraphSet.h"
-#include "XImage.h"
-#include "XNode.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XSpriteSet.h"
-#include "XTextDescriptor.h"
-#include "XString.h"
-#include "XTextureMap.h"
+#include "src/app/resources/text/XTextDescriptor.h"
+#include "src/core/text/XString.h"
+#include "src/scene/geometry/XSpriteSet.h"
+#include "src/scene/graph/XGraphSet.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/nodes/XNode.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/RenderStateAttributes.h"
+#include "src/scene/shading/XShader.h"
+#include "src/scene/shading/XTextureMap.h"
+#include "tools/ObjectFileTool.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "QimPtr.h"
-#include "ImageFormat.h"
-#include "QimArray.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/serial/QimArray.h"
+#include "src/scene/images/ImageFormat.h"
 
 class XAttribute;
 class XOglTextureMap;

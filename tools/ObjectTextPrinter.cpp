@@ -1,8 +1,8 @@
-#include "ObjectTextPrinter.h"
+#include "tools/ObjectTextPrinter.h"
 
-#include "XPrimitiveTypeInfo.h"
-#include "XString.h"
-#include "XmlNumberText.h"
+#include "src/core/serial/XPrimitiveTypeInfo.h"
+#include "src/core/text/XString.h"
+#include "src/xml/XmlNumberText.h"
 
 QIM_BEGIN_INTERFACE_MAP(ObjectTextPrinter)
 QIM_INTERFACE_ENTRY(IID_IXObjectOutputStream, IXObjectOutputStream)

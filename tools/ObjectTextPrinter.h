@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "IXSerializable.h"
-#include "QimClass.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/serial/IXSerializable.h"
 
 class ObjectTextPrinter : public QimObject<IXObjectOutputStream, QIM::OnHeap> {
     QIM_DECLARE_CLASS(ObjectTextPrinter)

@@ -1,4 +1,4 @@
-#include "SfxGen.h"
+#include "tools/SfxGen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include <numbers>
 #include <sstream>
 
-#include "SampleNames.h"
+#include "game/world/audio/SampleNames.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "TuningPackTool.h"
+#include "tools/TuningPackTool.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "TuningArchive.h"
+#include "game/framework/TuningArchive.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The font tool's program: starts the engine, compiles the font, shuts the engine down.
 #include <iostream>
 
-#include "FontCompiler.h"
-#include "ObjectFileTool.h"
-#include "QimEngine.h"
+#include "src/core/object/QimEngine.h"
+#include "tools/FontCompiler.h"
+#include "tools/ObjectFileTool.h"
 
 int main(int argc, char** argv)
 {

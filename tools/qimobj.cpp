@@ -1,8 +1,8 @@
 // The object file tool's program: starts the engine, runs the command, shuts it down.
 #include <iostream>
 
-#include "ObjectFileTool.h"
-#include "QimEngine.h"
+#include "src/core/object/QimEngine.h"
+#include "tools/ObjectFileTool.h"
 
 int main(int argc, char** argv)
 {

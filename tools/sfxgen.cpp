@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "SfxGen.h"
+#include "tools/SfxGen.h"
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,6 @@
 // The tuning-archive tool's program.
 #include <iostream>
 
-#include "TuningPackTool.h"
+#include "tools/TuningPackTool.h"
 
 int main(int argc, char** argv) { return RunTuningPackTool(argc, argv, std::cout, std::cerr); }

@@ -1,7 +1,7 @@
 // The pool of front-end callbacks as the start-up sees it, until the front-end framework is
 // built: the service the start-up creates by class id, holding nothing yet.
 #pragma once
-#include "TaskKinds.h"
+#include "src/app/TaskKinds.h"
 
 QIM_DECLARE_GUID(CLSID_CallbackPool);
 

@@ -1,4 +1,4 @@
-#include "FrontendMan.h"
+#include "frontend/framework/FrontendMan.h"
 
 void FrontendMan::ShowMatchResults(const Stat* pRows, uint32_t count)
 {

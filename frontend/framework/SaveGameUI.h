@@ -2,7 +2,7 @@
 // service made by class id with its state and request, which initialisation clears and
 // shut-down lets go.
 #pragma once
-#include "TaskKinds.h"
+#include "src/app/TaskKinds.h"
 
 QIM_DECLARE_GUID(CLSID_SaveGameUI);
 

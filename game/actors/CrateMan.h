@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "BaseManager.h"
-#include "Freezable.h"
+#include "game/actors/Freezable.h"
+#include "game/framework/BaseManager.h"
 
 class CollidableEntity;
 

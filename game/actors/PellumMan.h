@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "BaseManager.h"
-#include "Freezable.h"
+#include "game/actors/Freezable.h"
+#include "game/framework/BaseManager.h"
 
 constexpr uint32_t kPellumPlacingGirder = 0x100000;
 // Set while the creature keeps away from the fight; its turns count in statistic 16.

@@ -1,10 +1,10 @@
-#include "RandomPellumName.h"
+#include "game/actors/RandomPellumName.h"
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "TextMan.h"
+#include "game/framework/TextMan.h"
 
 XString GetRandomPellumName()
 {

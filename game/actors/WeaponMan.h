@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "BaseManager.h"
-#include "Freezable.h"
+#include "game/actors/Freezable.h"
+#include "game/framework/BaseManager.h"
 
 constexpr int32_t kWeaponPoweringUp = 2;
 

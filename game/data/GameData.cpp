@@ -1,4 +1,4 @@
-#include "GameData.h"
+#include "game/data/GameData.h"
 
 QIM_BEGIN_FIELDS(GameData)
 QIM_ARRAY_FIELD_EX(Ctr, Team, m_Team, 0, &g_SubType_TeamData, nullptr)

@@ -1,10 +1,10 @@
 // The set-up of the match about to be played or being played. It owns its teams (copies of
 // the profile's) and holds a reference to the scheme in force.
 #pragma once
-#include "GameDataClassTable.h"
-#include "GameDataEnums.h"
-#include "SchemeData.h"
-#include "TeamData.h"
+#include "game/data/GameDataClassTable.h"
+#include "game/data/GameDataEnums.h"
+#include "game/data/SchemeData.h"
+#include "game/data/TeamData.h"
 
 class GameData : public XContainer {
     QIM_DECLARE_CONTAINER(GameData)

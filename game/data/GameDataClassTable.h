@@ -2,9 +2,9 @@
 // id. Their class ids, class objects, reference sub-types and the game module's queue entries
 // are all generated from this one list.
 #pragma once
-#include "XContainer.h"
-#include "XCountedRef.h"
-#include "XString.h"
+#include "src/core/object/XCountedRef.h"
+#include "src/core/serial/XContainer.h"
+#include "src/core/text/XString.h"
 
 #define QIM_GAME_DATA_CLASSES(X)                                                                                   \
     X(StringName, XContainer, 0x38543578, 0x9EE1, 0x42C9, 0x84, 0x53, 0x85, 0x5F, 0x32, 0xCB, 0xFE, 0x4C)          \

@@ -1,6 +1,6 @@
 // Class ids, reference sub-types and class objects of the game's data classes, from the class
 // table. Their class objects are built here, in table order, when the program starts.
-#include "GameDataClasses.h"
+#include "game/data/GameDataClasses.h"
 
 #include <type_traits>
 

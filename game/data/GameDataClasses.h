@@ -1,15 +1,15 @@
 // Every data class of the match set-up and the profile.
 #pragma once
-#include "GameData.h"
-#include "GameDataClassTable.h"
-#include "GameFeedbackData.h"
-#include "RankData.h"
-#include "SaveGameData.h"
-#include "SchemeData.h"
-#include "StringName.h"
-#include "TeamData.h"
-#include "TrophyData.h"
-#include "WeaponSchemeData.h"
+#include "game/data/GameData.h"
+#include "game/data/GameDataClassTable.h"
+#include "game/data/GameFeedbackData.h"
+#include "game/data/RankData.h"
+#include "game/data/SaveGameData.h"
+#include "game/data/SchemeData.h"
+#include "game/data/StringName.h"
+#include "game/data/TeamData.h"
+#include "game/data/TrophyData.h"
+#include "game/data/WeaponSchemeData.h"
 
 // The class objects in table order, ended by a null entry.
 QimClass* const* GetGameDataClasses();

@@ -1,4 +1,4 @@
-#include "GameDataEnums.h"
+#include "game/data/GameDataEnums.h"
 
 constinit const char* const g_LogicType_Items[] = {
     "kLogicTypeTurn",     "kLogicTypeTutorial", "kLogicTypeChallenge", "kLogicTypeFireingRange",

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "XFieldInfo.h"
+#include "src/core/serial/XFieldInfo.h"
 
 enum LogicType : uint32_t {
     kLogicTypeTurn = 0,

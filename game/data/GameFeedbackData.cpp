@@ -1,4 +1,4 @@
-#include "GameFeedbackData.h"
+#include "game/data/GameFeedbackData.h"
 
 QIM_BEGIN_FIELDS(GameFeedbackData)
 QIM_ENUM_FIELD(UIScreen, m_eUIScreen, &g_SubType_UIReturnScreen, kSplashScreen)

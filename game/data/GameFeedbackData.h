@@ -1,7 +1,7 @@
 // What a finished match tells the front end.
 #pragma once
-#include "GameDataClassTable.h"
-#include "GameDataEnums.h"
+#include "game/data/GameDataClassTable.h"
+#include "game/data/GameDataEnums.h"
 
 class GameFeedbackData : public XContainer {
     QIM_DECLARE_CONTAINER(GameFeedbackData)

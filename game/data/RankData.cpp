@@ -1,4 +1,4 @@
-#include "RankData.h"
+#include "game/data/RankData.h"
 
 QIM_BEGIN_FIELDS(RankData)
 QIM_FIELD(Uint32, RankPoints, m_uRankPoints, 0)

@@ -1,6 +1,6 @@
 // The ranking counters of a team for one kind of play.
 #pragma once
-#include "GameDataClassTable.h"
+#include "game/data/GameDataClassTable.h"
 
 class RankData : public XContainer {
     QIM_DECLARE_CONTAINER(RankData)

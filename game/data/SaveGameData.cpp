@@ -1,4 +1,4 @@
-#include "SaveGameData.h"
+#include "game/data/SaveGameData.h"
 
 QIM_BEGIN_FIELDS(SaveGameData)
 QIM_ARRAY_FIELD_EX(Ctr, Team, m_Team, 0, &g_SubType_TeamData, nullptr)

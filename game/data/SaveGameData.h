@@ -3,10 +3,10 @@
 // declares vibration off and hints on; the game-setup store sets its own option defaults when
 // it makes a new profile.
 #pragma once
-#include "GameDataClassTable.h"
-#include "SchemeData.h"
-#include "TeamData.h"
-#include "TrophyData.h"
+#include "game/data/GameDataClassTable.h"
+#include "game/data/SchemeData.h"
+#include "game/data/TeamData.h"
+#include "game/data/TrophyData.h"
 
 class SaveGameData : public XContainer {
     QIM_DECLARE_CONTAINER(SaveGameData)

@@ -1,4 +1,4 @@
-#include "SchemeData.h"
+#include "game/data/SchemeData.h"
 
 QIM_BEGIN_FIELDS(SchemeData)
 QIM_FIELD_EX(Ctr, SchemeName, m_pSchemeName, 0, &g_SubType_StringName, nullptr)

@@ -1,9 +1,9 @@
 // The rule set of a match: times, health, crates, landscape objects, switches, and one
 // entry per weapon (the schemes the game makes hold 49). The scheme owns its name and entries.
 #pragma once
-#include "GameDataClassTable.h"
-#include "StringName.h"
-#include "WeaponSchemeData.h"
+#include "game/data/GameDataClassTable.h"
+#include "game/data/StringName.h"
+#include "game/data/WeaponSchemeData.h"
 
 class SchemeData : public XContainer {
     QIM_DECLARE_CONTAINER(SchemeData)

@@ -1,4 +1,4 @@
-#include "StringName.h"
+#include "game/data/StringName.h"
 
 QIM_BEGIN_FIELDS(StringName)
 QIM_FIELD(String, Name, m_Name)

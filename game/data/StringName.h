@@ -1,6 +1,6 @@
 // A name that is either a text key of the language table or a literal text the player typed.
 #pragma once
-#include "GameDataClassTable.h"
+#include "game/data/GameDataClassTable.h"
 
 class StringName : public XContainer {
     QIM_DECLARE_CONTAINER(StringName)

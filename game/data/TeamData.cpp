@@ -1,4 +1,4 @@
-#include "TeamData.h"
+#include "game/data/TeamData.h"
 
 QIM_BEGIN_FIELDS(TeamData)
 QIM_FIELD(String, TeamName, m_TeamName)

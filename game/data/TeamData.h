@@ -2,8 +2,8 @@
 // three rank records and its creature names; the game-setup store gives a team it makes its
 // names, ranks, gravestone, speech bank, creature count and health.
 #pragma once
-#include "GameDataClassTable.h"
-#include "RankData.h"
+#include "game/data/GameDataClassTable.h"
+#include "game/data/RankData.h"
 
 class TeamData : public XContainer {
     QIM_DECLARE_CONTAINER(TeamData)

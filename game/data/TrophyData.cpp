@@ -1,4 +1,4 @@
-#include "TrophyData.h"
+#include "game/data/TrophyData.h"
 
 QIM_BEGIN_FIELDS(TrophyData)
 QIM_FIELD(Uint8, uTotalKills, m_uTotalKills, 0)

@@ -1,6 +1,6 @@
 // The achievement and statistics counters of the profile.
 #pragma once
-#include "GameDataClassTable.h"
+#include "game/data/GameDataClassTable.h"
 
 class TrophyData : public XContainer {
     QIM_DECLARE_CONTAINER(TrophyData)

@@ -1,4 +1,4 @@
-#include "WeaponSchemeData.h"
+#include "game/data/WeaponSchemeData.h"
 
 QIM_BEGIN_FIELDS(WeaponSchemeData)
 QIM_FIELD(Uint32, Ammo, m_uAmmo, 0)

@@ -1,6 +1,6 @@
 // One weapon's entry of a scheme.
 #pragma once
-#include "GameDataClassTable.h"
+#include "game/data/GameDataClassTable.h"
 
 class WeaponSchemeData : public XContainer {
     QIM_DECLARE_CONTAINER(WeaponSchemeData)

@@ -1,7 +1,7 @@
-#include "ActivityMan.h"
+#include "game/framework/ActivityMan.h"
 
-#include "BaseEntity.h"
-#include "TrackedObjectRegistry.h"
+#include "game/framework/BaseEntity.h"
+#include "game/framework/TrackedObjectRegistry.h"
 
 QIM_DEFINE_GUID(CLSID_ActivityMan, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x01, 0x05);
 

@@ -2,7 +2,7 @@
 // explosion, a falling creature) holds one, and the turn does not end while any exists. Each
 // may name the entity that causes it, so the camera can follow the active entities.
 #pragma once
-#include "BaseManager.h"
+#include "game/framework/BaseManager.h"
 
 class BaseEntity;
 

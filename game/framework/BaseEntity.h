@@ -1,6 +1,6 @@
 // The base of every entity of the game (creatures, rounds, crates, meshes, effects, screens).
 #pragma once
-#include "TaskObject.h"
+#include "game/framework/TaskObject.h"
 
 QIM_DECLARE_GUID(CLSID_BaseEntity);
 

@@ -1,6 +1,6 @@
 // The base of the game's singleton managers (game flow, creatures, weapons, display ...).
 #pragma once
-#include "TaskObject.h"
+#include "game/framework/TaskObject.h"
 
 QIM_DECLARE_GUID(CLSID_BaseManager);
 

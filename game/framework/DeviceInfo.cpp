@@ -1,4 +1,4 @@
-#include "DeviceInfo.h"
+#include "game/framework/DeviceInfo.h"
 
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <ctime>
 #include <string>
 
-#include "XFileFolders.h"
+#include "src/core/storage/XFileFolders.h"
 
 namespace {
 

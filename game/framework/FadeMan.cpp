@@ -1,8 +1,8 @@
-#include "FadeMan.h"
+#include "game/framework/FadeMan.h"
 
 #include <bit>
 
-#include "TaskObject.h"
+#include "game/framework/TaskObject.h"
 
 QIM_DEFINE_GUID(CLSID_FadeMan, 0x57487A6D, 0x4A43, 0x4B12, 0x92, 0xAE, 0x66, 0xCA, 0x96, 0xF9, 0x63, 0x26);
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "TaskKinds.h"
+#include "src/app/TaskKinds.h"
 
 QIM_DECLARE_GUID(CLSID_FadeMan);
 

@@ -1,7 +1,7 @@
 // Brackets loading phases. It shows no loading screen: beginning does nothing and ending only
 // closes the phase, unless the game flow holds the lock while it loads the start bundles.
 #pragma once
-#include "TaskKinds.h"
+#include "src/app/TaskKinds.h"
 
 QIM_DECLARE_GUID(CLSID_LoadMan);
 

@@ -1,10 +1,10 @@
-#include "ParserMan.h"
+#include "game/framework/ParserMan.h"
 
 #include <cstring>
 
-#include "LeadingNumber.h"
-#include "QimDebug.h"
-#include "XFile.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/storage/XFile.h"
+#include "src/core/text/LeadingNumber.h"
 
 QIM_DEFINE_GUID(CLSID_ParserMan, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x01, 0x06);
 

@@ -3,9 +3,9 @@
 // wants, each with a typed destination array, then parses one slot: every "Key = value" line
 // fills the next element of its key's destination.
 #pragma once
-#include "TaskKinds.h"
-#include "TuningArchive.h"
-#include "XString.h"
+#include "game/framework/TuningArchive.h"
+#include "src/app/TaskKinds.h"
+#include "src/core/text/XString.h"
 
 QIM_DECLARE_GUID(CLSID_ParserMan);
 

@@ -1,13 +1,13 @@
-#include "PropertyList.h"
+#include "game/framework/PropertyList.h"
 
 #include <expat.h>
 
 #include <charconv>
 #include <cstring>
 
-#include "LeadingNumber.h"
-#include "QimFloatToInt.h"
-#include "XmlNumberText.h"
+#include "src/core/object/QimFloatToInt.h"
+#include "src/core/text/LeadingNumber.h"
+#include "src/xml/XmlNumberText.h"
 
 PlistValue PlistValue::Bool(bool b)
 {

@@ -15,7 +15,7 @@
 #include <map>
 #include <string>
 
-#include "QimTypes.h"
+#include "src/core/object/QimTypes.h"
 
 struct PlistValue {
     enum Kind { kBool, kInteger, kReal, kString } eKind = kBool;

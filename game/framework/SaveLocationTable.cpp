@@ -1,11 +1,11 @@
-#include "SaveLocationTable.h"
+#include "game/framework/SaveLocationTable.h"
 
 #include <memory>
 
-#include "QimDebug.h"
-#include "XFile.h"
-#include "XFileFolders.h"
-#include "XReplacingFile.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/storage/XFile.h"
+#include "src/core/storage/XFileFolders.h"
+#include "src/core/storage/XReplacingFile.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "SaveStore.h"
+#include "game/framework/SaveStore.h"
 
 #include <ctime>
 #include <filesystem>
 #include <memory>
 
-#include "QimDebug.h"
-#include "SaveLocationTable.h"
+#include "game/framework/SaveLocationTable.h"
+#include "src/core/object/QimDebug.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-#include "PropertyList.h"
+#include "game/framework/PropertyList.h"
 
 class SaveStore {
 public:

@@ -1,12 +1,10 @@
-#include "TaskMan.h"
+#include "game/framework/TaskMan.h"
 
 #include <cstring>
 
-#include "AppRandom.h"
-#include "QimDebug.h"
-#include "RawInputTranslator.h"
-#include "TaskManager.h"
-#include "tNetThrottle.h"
+#include "src/app/AppRandom.h"
+#include "src/app/TaskManager.h"
+#include "src/core/object/QimDebug.h"
 
 QIM_DEFINE_GUID(CLSID_TaskMan, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x01, 0x02);
 
@@ -96,8 +94,7 @@ void TaskMan::ForEachInGroups(uint8_t groups, Fn&& fn)
 
 uint32_t TaskMan::TimedUpdate(uint32_t)
 {
-    tNetThrottle::GetInstance()->Update(kGameTickMs);
-    if (RawInputTranslator* translator = RawInputTranslator::GetInstance()) translator->Translate();
+    if (s_pfnBeforeTick) s_pfnBeforeTick();
     if (m_nPauseCount == 0) m_uGameTime += kGameTickMs;
     m_uTickTime += kGameTickMs;
     if (m_pRoot) {
@@ -134,7 +131,7 @@ uint32_t TaskMan::TimedUpdate(uint32_t)
 
 uint32_t TaskMan::FrameUpdate(uint32_t engineTime)
 {
-    tNetThrottle::GetInstance()->Update(0);
+    if (s_pfnBeforeFrame) s_pfnBeforeFrame();
     m_uFrameTime += engineTime - m_uLastEngineTime;
     m_uLastEngineTime = engineTime;
     if (m_pRoot) {

@@ -2,8 +2,8 @@
 // timed queue, walks it once per drawn frame, and at the end of a tick saves or restores the
 // state blocks of one snapshot group when that was requested.
 #pragma once
-#include "TaskKinds.h"
-#include "TaskObject.h"
+#include "game/framework/TaskObject.h"
+#include "src/app/TaskKinds.h"
 
 QIM_DECLARE_GUID(CLSID_TaskMan);
 
@@ -43,6 +43,12 @@ public:
     void IncPause();
     void DecPause();
     void SetGameTime(uint32_t time);
+
+    // Work of the floors above the task tree that runs before each walk of it: in the game, the
+    // network throttle and then the touch translation before every tick, the throttle before
+    // every frame walk. The game module sets both when it queues the game's classes.
+    static inline void (*s_pfnBeforeTick)() = nullptr;
+    static inline void (*s_pfnBeforeFrame)() = nullptr;
 
     // Ask for a save or load of the groups' state blocks at the end of the next tick. The
     // buffer holds size bytes, which must be GetSnapshotSize(groups) then. E_FAIL while any

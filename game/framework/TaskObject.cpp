@@ -1,7 +1,7 @@
-#include "TaskObject.h"
+#include "game/framework/TaskObject.h"
 
-#include "BaseTask.h"
-#include "Qimmo.h"
+#include "src/app/BaseTask.h"
+#include "src/core/object/Qimmo.h"
 
 QIM_DEFINE_GUID(CLSID_TaskObject, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x01, 0x01);
 

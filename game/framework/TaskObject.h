@@ -7,9 +7,9 @@
 #include <cstring>
 #include <new>
 
-#include "IXSerializable.h"
-#include "QimClass.h"
-#include "XTaskClasses.h"
+#include "src/app/XTaskClasses.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/serial/IXSerializable.h"
 
 QIM_DECLARE_GUID(CLSID_TaskObject);
 

@@ -1,10 +1,10 @@
-#include "TextMan.h"
+#include "game/framework/TextMan.h"
 
 #include <cstring>
 #include <string_view>
 
-#include "XDataResourceManager.h"
-#include "XViewGlobals.h"
+#include "src/app/data/XDataResourceManager.h"
+#include "src/core/object/XViewGlobals.h"
 
 QIM_DEFINE_GUID(CLSID_TextMan, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x01, 0x07);
 

@@ -2,8 +2,8 @@
 // (the match's and the front end's), loaded as data resources. Found texts have their button
 // tokens (a button key between percent signs) replaced by the button's own text.
 #pragma once
-#include "TaskKinds.h"
-#include "XString.h"
+#include "src/app/TaskKinds.h"
+#include "src/core/text/XString.h"
 
 QIM_DECLARE_GUID(CLSID_TextMan);
 

@@ -1,4 +1,4 @@
-#include "TuningArchive.h"
+#include "game/framework/TuningArchive.h"
 
 #include <cstring>
 

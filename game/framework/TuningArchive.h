@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "QimTypes.h"
+#include "src/core/object/QimTypes.h"
 
 constexpr uint32_t kTuningFileCount = 73;
 

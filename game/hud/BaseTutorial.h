@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 
-#include "BaseManager.h"
+#include "game/framework/BaseManager.h"
 
-#include "PadState.h"
+#include "game/framework/input/PadState.h"
 
 QIM_DECLARE_GUID(CLSID_BaseTutorial);
 

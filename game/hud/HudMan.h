@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "BaseManager.h"
+#include "game/framework/BaseManager.h"
 
 QIM_DECLARE_GUID(CLSID_HudMan);
 

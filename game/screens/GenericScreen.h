@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "BaseEntity.h"
+#include "game/framework/BaseEntity.h"
 
 QIM_DECLARE_GUID(CLSID_GenericScreen);
 

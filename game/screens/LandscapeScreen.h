@@ -3,7 +3,7 @@
 // done looking), set by whoever drives it, and the generation it last made, which a new match
 // sets to -1 so that its first landscape is always generated.
 #pragma once
-#include "BaseEntity.h"
+#include "game/framework/BaseEntity.h"
 
 QIM_DECLARE_GUID(CLSID_LandscapeScreen);
 

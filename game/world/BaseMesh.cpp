@@ -1,16 +1,16 @@
-#include "BaseMesh.h"
+#include "game/world/BaseMesh.h"
 
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "DeviceQueries.h"
-#include "NetworkMan.h"
-#include "QimDebug.h"
-#include "ResourceShortcuts.h"
-#include "SaveStore.h"
-#include "TaskMan.h"
+#include "game/data/setup/DeviceQueries.h"
+#include "game/framework/SaveStore.h"
+#include "game/framework/TaskMan.h"
+#include "net/NetworkMan.h"
+#include "src/core/object/QimDebug.h"
+#include "src/qimhelp/ResourceShortcuts.h"
 
 QIM_DEFINE_GUID(CLSID_BaseMesh, 0x3C9E51A2, 0x7B04, 0x4D6F, 0xA1, 0x58, 0x2E, 0x93, 0x0D, 0x47, 0xB6, 0x1C);
 

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "BaseEntity.h"
-#include "QimPtr.h"
-#include "XMeshInstance.h"
+#include "game/framework/BaseEntity.h"
+#include "src/app/resources/mesh/XMeshInstance.h"
+#include "src/core/object/QimPtr.h"
 
 QIM_DECLARE_GUID(CLSID_BaseMesh);
 

@@ -1,11 +1,11 @@
-#include "BasePellumMesh.h"
+#include "game/world/BasePellumMesh.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "QimDebug.h"
-#include "ResourceShortcuts.h"
-#include "XMathMatrix.h"
+#include "src/core/math/XMathMatrix.h"
+#include "src/core/object/QimDebug.h"
+#include "src/qimhelp/ResourceShortcuts.h"
 
 QIM_DEFINE_GUID(CLSID_BasePellumMesh, 0x3C9E51A2, 0x7B04, 0x4D6F, 0xA1, 0x58, 0x2E, 0x93, 0x0D, 0x47, 0xB6, 0x1D);
 

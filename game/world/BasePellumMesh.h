@@ -1,7 +1,7 @@
 // A mesh that also wears a hat: the hat resource follows the cut-out model's node "HatLocator"
 // (position, turn and size), placed anew every tick.
 #pragma once
-#include "BaseMesh.h"
+#include "game/world/BaseMesh.h"
 
 QIM_DECLARE_GUID(CLSID_BasePellumMesh);
 

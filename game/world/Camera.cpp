@@ -1,25 +1,25 @@
-#include "Camera.h"
+#include "game/world/Camera.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 
-#include "ActivityMan.h"
-#include "BaseSound.h"
-#include "BaseTutorial.h"
-#include "CollidableEntity.h"
-#include "CrateMan.h"
-#include "GameDataMan.h"
-#include "LandscapeMan.h"
-#include "NetworkMan.h"
-#include "PellumMan.h"
-#include "PellumsPSPApp.h"
-#include "PlayerMan.h"
-#include "TurnLogic.h"
-#include "WeaponMan.h"
-#include "XCamera.h"
-#include "XJoystickDeviceIPhone.h"
+#include "game/actors/CrateMan.h"
+#include "game/actors/PellumMan.h"
+#include "game/actors/WeaponMan.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/ActivityMan.h"
+#include "game/framework/AppLink.h"
+#include "game/hud/BaseTutorial.h"
+#include "game/match/input/PlayerMan.h"
+#include "game/match/physics/CollidableEntity.h"
+#include "game/world/LandscapeMan.h"
+#include "game/world/audio/BaseSound.h"
+#include "net/NetworkMan.h"
+#include "src/app/input/XJoystickDeviceIPhone.h"
+#include "src/scene/XCamera.h"
 
 QIM_DEFINE_GUID(CLSID_Camera, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x61, 0x13);
 
@@ -228,8 +228,8 @@ void Camera::GetViewSize(float* pWidth, float* pHeight) const
         *pWidth = p->Right - p->Left;
         *pHeight = p->Top - p->Bottom;
     } else {
-        *pWidth = 2.0f * PellumsPSPApp::s_fHalfWidth;
-        *pHeight = 2.0f * PellumsPSPApp::s_fHalfHeight;
+        *pWidth = 2.0f * AppLink::s_fHalfWidth;
+        *pHeight = 2.0f * AppLink::s_fHalfHeight;
     }
 }
 
@@ -316,7 +316,7 @@ uint32_t Camera::Update(uint32_t)
     if (minY > maxY) minY = m_vCentre.y - kBoxMargin, maxY = m_vCentre.y + kBoxMargin;
 
     const float low[3] = {minX, minY, 0.0f}, high[3] = {maxX, maxY, 0.0f};
-    if (PellumsPSPApp::IsOnScreen(low) && PellumsPSPApp::IsOnScreen(high))
+    if (AppLink::IsOnScreen(low) && AppLink::IsOnScreen(high))
         m_fEase = std::max(m_fEase - kEaseStep, kEaseMin);
     else
         m_fEase = std::min(m_fEase + kEaseStep, kEaseMax);

@@ -8,10 +8,10 @@
 #pragma once
 #include <cstdint>
 
-#include "BaseEntity.h"
-#include "PadState.h"
-#include "QimPtr.h"
-#include "XMathVectors.h"
+#include "game/framework/BaseEntity.h"
+#include "game/framework/input/PadState.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/core/object/QimPtr.h"
 
 struct IXCamera;
 class BaseSound;

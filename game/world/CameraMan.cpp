@@ -1,6 +1,6 @@
-#include "CameraMan.h"
+#include "game/world/CameraMan.h"
 
-#include "TaskMan.h"
+#include "game/framework/TaskMan.h"
 
 QIM_DEFINE_GUID(CLSID_CameraMan, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x61, 0x14);
 

@@ -1,9 +1,9 @@
 // The manager task that owns the match's one camera: it makes the camera as its child, hands
 // it the application's scene camera and passes the tick's input on to it.
 #pragma once
-#include "BaseManager.h"
-#include "Camera.h"
-#include "QimPtr.h"
+#include "game/framework/BaseManager.h"
+#include "game/world/Camera.h"
+#include "src/core/object/QimPtr.h"
 
 QIM_DECLARE_GUID(CLSID_CameraMan);
 

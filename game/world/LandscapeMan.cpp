@@ -1,17 +1,17 @@
-#include "LandscapeMan.h"
+#include "game/world/LandscapeMan.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "AppRandom.h"
-#include "CollidableEntity.h"
-#include "CollisionMan.h"
-#include "GameDataMan.h"
-#include "PellumMan.h"
-#include "QimDebug.h"
-#include "RandomLandscape.h"
-#include "WaterMan.h"
-#include "WeaponMan.h"
+#include "game/actors/PellumMan.h"
+#include "game/actors/WeaponMan.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/match/physics/CollidableEntity.h"
+#include "game/match/physics/CollisionMan.h"
+#include "game/world/WaterMan.h"
+#include "game/world/generator/RandomLandscape.h"
+#include "src/app/AppRandom.h"
+#include "src/core/object/QimDebug.h"
 
 QIM_DEFINE_GUID(CLSID_LandscapeMan, 0xC0591B9C, 0xD94C, 0x4866, 0x95, 0x05, 0xD0, 0x7E, 0x11, 0x6E, 0xEA, 0x62);
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "BaseManager.h"
-#include "iPhoneLandscape.h"
+#include "game/framework/BaseManager.h"
+#include "game/world/landscape/iPhoneLandscape.h"
 
 QIM_DECLARE_GUID(CLSID_LandscapeMan);
 

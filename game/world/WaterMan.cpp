@@ -1,21 +1,21 @@
-#include "WaterMan.h"
+#include "game/world/WaterMan.h"
 
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "ActivityMan.h"
-#include "AppRandom.h"
-#include "BaseLava.h"
-#include "BaseWater.h"
-#include "BubbleMan.h"
-#include "CustomDraw.h"
-#include "GameDataMan.h"
-#include "PCWater.h"
-#include "PellumMan.h"
-#include "QimDebug.h"
-#include "TaskMan.h"
+#include "game/actors/PellumMan.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/ActivityMan.h"
+#include "game/framework/TaskMan.h"
+#include "game/world/liquids/BaseLava.h"
+#include "game/world/liquids/BaseWater.h"
+#include "game/world/liquids/BubbleMan.h"
+#include "game/world/liquids/CustomDraw.h"
+#include "game/world/liquids/PCWater.h"
+#include "src/app/AppRandom.h"
+#include "src/core/object/QimDebug.h"
 
 QIM_DEFINE_GUID(CLSID_WaterMan, 0x5E1A7C3B, 0x2D94, 0x4F0E, 0x9B, 0x61, 0x3A, 0xC8, 0x70, 0x14, 0xD2, 0x5F);
 

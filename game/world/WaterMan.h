@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "BaseManager.h"
-#include "BaseMesh.h"
-#include "QimPtr.h"
-#include "XMathVectors.h"
+#include "game/framework/BaseManager.h"
+#include "game/world/BaseMesh.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/core/object/QimPtr.h"
 
 QIM_DECLARE_GUID(CLSID_WaterMan);
 

@@ -1,4 +1,4 @@
-#include "AdvertClient.h"
+#include "platform/shell/AdvertClient.h"
 
 void AdvertClient::Start(const std::string& appId, const std::string& signature, AdvertDelegate* pDelegate)
 {

@@ -1,17 +1,17 @@
-#include "EAGLView.h"
+#include "platform/shell/EAGLView.h"
 
 #include <cassert>
 #include <cstdio>
 #include <cstring>
 
-#include "DeviceInfo.h"
-#include "EngineEntry.h"
-#include "KeyboardState.h"
-#include "NetPeerToPeerImpl.h"
-#include "NetworkMan.h"
-#include "SaveStore.h"
-#include "XFileFolders.h"
-#include "XViewGlobals.h"
+#include "frontend/framework/KeyboardState.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/framework/SaveStore.h"
+#include "net/NetPeerToPeerImpl.h"
+#include "net/NetworkMan.h"
+#include "platform/shell/EngineEntry.h"
+#include "src/core/object/XViewGlobals.h"
+#include "src/core/storage/XFileFolders.h"
 
 EAGLView* g_GLView = nullptr;
 

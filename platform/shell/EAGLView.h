@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "QimTypes.h"
-#include "ShellClock.h"
+#include "platform/shell/ShellClock.h"
+#include "src/core/object/QimTypes.h"
 
 // What the view needs of its window or off-screen surface.
 class ShellSurface {

@@ -1,6 +1,6 @@
-#include "EngagementClient.h"
+#include "platform/shell/EngagementClient.h"
 
-#include "RemoteConfig.h"
+#include "game/framework/services/RemoteConfig.h"
 
 void EngagementClient::StartSession(const std::string& gameKey, EngagementDelegate* pDelegate)
 {

@@ -1,25 +1,25 @@
-#include "EngineEntry.h"
+#include "platform/shell/EngineEntry.h"
 
 #include <cassert>
 #include <cstdio>
 #include <memory>
 #include <thread>
 
-#include "AppModule.h"
-#include "GameModule.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "QimHelpModule.h"
-#include "SceneModule.h"
-#include "XCtrModule.h"
-#include "XEventLog.h"
-#include "XInputModule.h"
-#include "XMathModule.h"
-#include "XSOglModule.h"
-#include "XSoundModule.h"
-#include "XViewGlobals.h"
-#include "XXmlModule.h"
-#include "XZipModule.h"
+#include "game/app/GameModule.h"
+#include "src/XSOGLES/XSOglModule.h"
+#include "src/app/AppModule.h"
+#include "src/app/input/XInputModule.h"
+#include "src/app/sound/XSoundModule.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/object/XViewGlobals.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/core/storage/XEventLog.h"
+#include "src/qimhelp/QimHelpModule.h"
+#include "src/scene/SceneModule.h"
+#include "src/xml/XXmlModule.h"
+#include "src/zip/XZipModule.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "PellumsPSPApp.h"
+#include "game/app/PellumsPSPApp.h"
 
 // Queues every module's classes, starts the engine and builds and starts the application.
 // 0, or the engine's failure (nothing is left started then).

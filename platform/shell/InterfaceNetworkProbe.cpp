@@ -1,10 +1,10 @@
-#include "InterfaceNetworkProbe.h"
+#include "platform/shell/InterfaceNetworkProbe.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
 
-#include "OpenURL.h"
+#include "game/framework/services/OpenURL.h"
 
 bool InterfaceNetworkProbe::ReadReachabilityFlags(uint32_t* pFlags)
 {

@@ -3,7 +3,7 @@
 // connection to a web address can be started when the address is one the game may open (the
 // connection itself would run on its own and its outcome is never looked at).
 #pragma once
-#include "NetworkProbe.h"
+#include "game/framework/services/NetworkProbe.h"
 
 class InterfaceNetworkProbe : public NetworkProbe {
 public:

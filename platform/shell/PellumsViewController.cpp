@@ -1,11 +1,11 @@
-#include "PellumsViewController.h"
+#include "platform/shell/PellumsViewController.h"
 
 #include <cstdio>
 
-#include "EAGLView.h"
-#include "PellumsiPhonePSNAppDelegate.h"
-#include "TextMan.h"
-#include "XViewGlobals.h"
+#include "game/framework/TextMan.h"
+#include "platform/shell/EAGLView.h"
+#include "platform/shell/PellumsiPhonePSNAppDelegate.h"
+#include "src/core/object/XViewGlobals.h"
 
 namespace {
 

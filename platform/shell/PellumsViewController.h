@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellAlert.h"
+#include "platform/shell/ShellAlert.h"
 
 enum class InterfaceOrientation { kPortrait, kPortraitUpsideDown, kLandscapeLeft, kLandscapeRight };
 

@@ -1,26 +1,26 @@
-#include "PellumsiPhonePSNAppDelegate.h"
+#include "platform/shell/PellumsiPhonePSNAppDelegate.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 
-#include "AnalyticsEventFile.h"
-#include "AsyncMatchMan.h"
-#include "DeviceInfo.h"
-#include "EngineEntry.h"
-#include "FrontendMan.h"
-#include "GameFlow.h"
-#include "GameOptionsScreen.h"
-#include "NetiPhoneInternetImpl.h"
-#include "NetworkMan.h"
-#include "OpenALSoundPlayer.h"
-#include "PauseScreen.h"
-#include "RemoteConfig.h"
-#include "SaveStore.h"
-#include "ShellSettings.h"
-#include "TurnLogic.h"
-#include "Venlora.h"
-#include "XInputDeviceManagerIPhone.h"
+#include "frontend/framework/FrontendMan.h"
+#include "frontend/framework/GameOptionsScreen.h"
+#include "frontend/framework/PauseScreen.h"
+#include "game/app/GameFlow.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/framework/SaveStore.h"
+#include "game/framework/services/AnalyticsEventFile.h"
+#include "game/framework/services/RemoteConfig.h"
+#include "game/framework/services/Venlora.h"
+#include "game/world/audio/OpenALSoundPlayer.h"
+#include "net/AsyncMatchMan.h"
+#include "net/NetiPhoneInternetImpl.h"
+#include "net/NetworkMan.h"
+#include "platform/shell/EngineEntry.h"
+#include "platform/shell/ShellSettings.h"
+#include "src/app/input/XInputDeviceManagerIPhone.h"
 
 PellumsiPhonePSNAppDelegate* g_pAppDelegate = nullptr;
 

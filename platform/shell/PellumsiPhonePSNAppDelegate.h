@@ -5,13 +5,13 @@
 #pragma once
 #include <string>
 
-#include "AdvertClient.h"
-#include "EAGLView.h"
-#include "EngagementClient.h"
-#include "InterfaceNetworkProbe.h"
-#include "PellumsViewController.h"
-#include "ShellAlert.h"
-#include "ShellVenloraHost.h"
+#include "platform/shell/AdvertClient.h"
+#include "platform/shell/EAGLView.h"
+#include "platform/shell/EngagementClient.h"
+#include "platform/shell/InterfaceNetworkProbe.h"
+#include "platform/shell/PellumsViewController.h"
+#include "platform/shell/ShellAlert.h"
+#include "platform/shell/ShellVenloraHost.h"
 
 class PellumsiPhonePSNAppDelegate : public EngagementDelegate, public AdvertDelegate {
 public:

@@ -1,4 +1,4 @@
-#include "ShellAlert.h"
+#include "platform/shell/ShellAlert.h"
 
 #include <cstdio>
 

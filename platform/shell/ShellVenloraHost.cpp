@@ -1,7 +1,7 @@
-#include "ShellVenloraHost.h"
+#include "platform/shell/ShellVenloraHost.h"
 
-#include "DeviceInfo.h"
-#include "EAGLView.h"
+#include "game/framework/DeviceInfo.h"
+#include "platform/shell/EAGLView.h"
 
 double ShellVenloraHost::Now() { return GetSecondsSince1970(); }
 

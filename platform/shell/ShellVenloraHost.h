@@ -1,8 +1,8 @@
 // What the rating prompt needs of the shell: the wall clock, the main thread (the view's
 // queue of main-thread calls) and the alert, which answers the prompt when the player chooses.
 #pragma once
-#include "ShellAlert.h"
-#include "Venlora.h"
+#include "game/framework/services/Venlora.h"
+#include "platform/shell/ShellAlert.h"
 
 class EAGLView;
 

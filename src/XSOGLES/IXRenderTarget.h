@@ -2,8 +2,8 @@
 // render targets (an on-screen window or an off-screen surface) and the render context bound
 // to one of them.
 #pragma once
-#include "QimObject.h"
-#include "XMathVectors.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/core/object/QimObject.h"
 
 QIM_DECLARE_GUID(IID_IXRenderTarget);
 QIM_DECLARE_GUID(IID_IXScreen);

@@ -1,9 +1,9 @@
-#include "XOglApiResourceManager.h"
+#include "src/XSOGLES/XOglApiResourceManager.h"
 
 #include <cstring>
 
-#include "Qimmo.h"
-#include "XglApi.h"
+#include "src/XSOGLES/XglApi.h"
+#include "src/core/object/Qimmo.h"
 
 QIM_DEFINE_GUID(IID_IXOglApiResourceManager, 0x2AA3E4AB, 0x2FEC, 0x4058, 0x92, 0xE4, 0x57, 0xA2, 0xDB, 0x45, 0x14, 0x55);
 QIM_DEFINE_GUID(IID_IXOglApiHandleOwner, 0x5B0E1A02, 0x0517, 0x4C3E, 0x8D, 0x21, 0x60, 0x4F, 0x1A, 0x02, 0x00, 0x10);

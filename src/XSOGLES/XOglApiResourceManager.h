@@ -5,8 +5,8 @@
 // names are never deleted: a later texture of the same width and height reuses a pooled name.
 // The manager is a singleton service found by its class id.
 #pragma once
-#include "QimClass.h"
-#include "XDxFieldManager.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/object/XDxFieldManager.h"
 
 class XOglApiResourceManager;
 

@@ -1,10 +1,10 @@
-#include "XOglCompileAction.h"
+#include "src/XSOGLES/XOglCompileAction.h"
 
-#include "ComponentRegistry.h"
-#include "Qimmo.h"
-#include "XActionClass.h"
-#include "XOglApiResourceManager.h"
-#include "XShape.h"
+#include "src/XSOGLES/XOglApiResourceManager.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "src/core/object/Qimmo.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/nodes/XShape.h"
 
 QIM_DEFINE_GUID(IID_IXCompileAction, 0x5B0E2A09, 0x31C7, 0x4E52, 0x8D, 0x1A, 0x60, 0x2F, 0x9B, 0x01, 0x00, 0x21);
 QIM_DEFINE_GUID(IID_IXOglCompileAction, 0x6992B908, 0x0886, 0x470E, 0xB7, 0x59, 0x69, 0xF1, 0x23, 0x0D, 0xEF, 0xCB);

@@ -2,9 +2,9 @@
 // before it is drawn; this back end draws client arrays directly, so it prepares nothing: it
 // walks groups and shapes and refuses plain geometry, which only the draw action can take.
 #pragma once
-#include "QimPtr.h"
-#include "XAction.h"
-#include "XOglDrawAction.h"
+#include "src/XSOGLES/XOglDrawAction.h"
+#include "src/core/object/QimPtr.h"
+#include "src/scene/actions/XAction.h"
 
 QIM_DECLARE_GUID(IID_IXCompileAction);
 QIM_DECLARE_GUID(IID_IXOglCompileAction);

@@ -3,12 +3,12 @@
 // operations: start-up state, clears, viewport and matrices. The platform has created the
 // GL context and made it current on the rendering thread before any of these run.
 #pragma once
-#include "IXRenderTarget.h"
-#include "QimClass.h"
-#include "XOglRenderSurface.h"
-#include "XOglWindow.h"
-#include "XViewGlobals.h"
-#include "XglES.h"
+#include "src/XSOGLES/IXRenderTarget.h"
+#include "src/XSOGLES/XOglRenderSurface.h"
+#include "src/XSOGLES/XOglWindow.h"
+#include "src/XSOGLES/XglES.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/object/XViewGlobals.h"
 
 QIM_DECLARE_GUID(IID_IXOglRenderContext);
 QIM_DECLARE_GUID(CLSID_XOglContext);

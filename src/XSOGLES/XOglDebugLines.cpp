@@ -1,10 +1,10 @@
-#include "XOglDebugLines.h"
+#include "src/XSOGLES/XOglDebugLines.h"
 
 #include <cstring>
 
-#include "RenderStateAttributes.h"
-#include "XglApi.h"
-#include "XglES.h"
+#include "src/XSOGLES/XglApi.h"
+#include "src/XSOGLES/XglES.h"
+#include "src/scene/shading/RenderStateAttributes.h"
 
 XOglDebugLineBatch::XOglDebugLineBatch(XStateManager* pStateManager) : m_pStateManager(pStateManager)
 {

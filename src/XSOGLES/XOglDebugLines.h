@@ -6,8 +6,8 @@
 #pragma once
 #include <cstdint>
 
-#include "XStateManager.h"
-#include "XglES.h"
+#include "src/XSOGLES/XglES.h"
+#include "src/scene/shading/XStateManager.h"
 
 class XOglDebugLineBatch {
 public:

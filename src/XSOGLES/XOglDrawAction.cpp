@@ -1,21 +1,21 @@
-#include "XOglDrawAction.h"
+#include "src/XSOGLES/XOglDrawAction.h"
 
 #include <climits>
 #include <cmath>
 
-#include "ComponentRegistry.h"
-#include "Qimmo.h"
-#include "RenderStateAttributes.h"
-#include "XActionClass.h"
-#include "XActionDispatchTable.h"
-#include "XGeoSet.h"
-#include "XIndexArray.h"
-#include "XOglApiResourceManager.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XTextureMap.h"
-#include "XTextureGen.h"
-#include "XglApi.h"
+#include "src/XSOGLES/XOglApiResourceManager.h"
+#include "src/XSOGLES/XglApi.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "src/core/object/Qimmo.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/actions/XActionDispatchTable.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/nodes/XIndexArray.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/RenderStateAttributes.h"
+#include "src/scene/shading/XShader.h"
+#include "src/scene/shading/XTextureGen.h"
+#include "src/scene/shading/XTextureMap.h"
 
 QIM_DEFINE_GUID(IID_IXOglDrawAction, 0x5CE9FB72, 0xBEE9, 0x480A, 0xB6, 0xE3, 0x31, 0xBC, 0x44, 0x45, 0xD7, 0x91);
 QIM_DEFINE_GUID(CLSID_XOglDrawAction, 0x685BF5C0, 0x9CEE, 0x4912, 0xB9, 0x1C, 0x75, 0x3C, 0x9E, 0x40, 0xCC, 0x00);

@@ -4,10 +4,10 @@
 // render-state manager (an attribute is sent only when it differs from the last one sent in
 // its slot) and the GL state cache, and walk shapes: model-view reload, shader, geometry.
 #pragma once
-#include "GeometryDrawRanges.h"
-#include "XDrawAction.h"
-#include "XGeoSet.h"
-#include "XOglContext.h"
+#include "src/XSOGLES/XOglContext.h"
+#include "src/scene/actions/XDrawAction.h"
+#include "src/scene/geometry/GeometryDrawRanges.h"
+#include "src/scene/geometry/XGeoSet.h"
 
 class XBone;
 class XImage;

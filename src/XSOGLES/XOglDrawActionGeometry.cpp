@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "GeometryDrawRanges.h"
-#include "XIndexArray.h"
-#include "XMath.h"
-#include "XOglDrawAction.h"
-#include "XSkin.h"
-#include "XglApi.h"
+#include "src/XSOGLES/XOglDrawAction.h"
+#include "src/XSOGLES/XglApi.h"
+#include "src/core/math/XMath.h"
+#include "src/scene/geometry/GeometryDrawRanges.h"
+#include "src/scene/nodes/XIndexArray.h"
+#include "src/scene/nodes/XSkin.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <array>
 #include <cmath>
 
-#include "GeometryDrawRanges.h"
-#include "XGeometry.h"
-#include "XOglContext.h"
-#include "XOglDrawAction.h"
-#include "XShader.h"
-#include "XSpriteSet.h"
-#include "XglApi.h"
-#include "XglES.h"
+#include "src/XSOGLES/XOglContext.h"
+#include "src/XSOGLES/XOglDrawAction.h"
+#include "src/XSOGLES/XglApi.h"
+#include "src/XSOGLES/XglES.h"
+#include "src/scene/geometry/GeometryDrawRanges.h"
+#include "src/scene/geometry/XGeometry.h"
+#include "src/scene/geometry/XSpriteSet.h"
+#include "src/scene/shading/XShader.h"
 
 namespace {
 

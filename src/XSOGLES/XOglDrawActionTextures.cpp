@@ -2,17 +2,17 @@
 // upload, texture matrices, the screen copy and the mip-colour aid.
 #include <algorithm>
 
-#include "XActionDispatchTable.h"
-#include "XEventLog.h"
-#include "XLog.h"
-#include "XOglApiResourceManager.h"
-#include "XOglDrawAction.h"
-#include "XOglTextureStageHandle.h"
-#include "XPrefixStream.h"
-#include "XTextureGen.h"
-#include "XTextureMap.h"
-#include "XglApi.h"
-#include "XglES.h"
+#include "src/XSOGLES/XOglApiResourceManager.h"
+#include "src/XSOGLES/XOglDrawAction.h"
+#include "src/XSOGLES/XOglTextureStageHandle.h"
+#include "src/XSOGLES/XglApi.h"
+#include "src/XSOGLES/XglES.h"
+#include "src/core/storage/XEventLog.h"
+#include "src/core/storage/XLog.h"
+#include "src/core/text/XPrefixStream.h"
+#include "src/scene/actions/XActionDispatchTable.h"
+#include "src/scene/shading/XTextureGen.h"
+#include "src/scene/shading/XTextureMap.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // its size. Nothing in the engine draws into one yet; code that wants an off-screen target
 // makes one.
 #pragma once
-#include "IXRenderTarget.h"
-#include "QimClass.h"
-#include "XOglScreen.h"
+#include "src/XSOGLES/IXRenderTarget.h"
+#include "src/XSOGLES/XOglScreen.h"
+#include "src/core/object/QimClass.h"
 
 QIM_DECLARE_GUID(IID_IXOglRenderSurface);
 QIM_DECLARE_GUID(IID_IXOglPixelFormat);

@@ -1,8 +1,8 @@
 // The display as the GL back end sees it. On the device the GL view belongs to the
 // application shell, so the screen answers fixed values: 640 x 480, no display modes.
 #pragma once
-#include "IXRenderTarget.h"
-#include "QimClass.h"
+#include "src/XSOGLES/IXRenderTarget.h"
+#include "src/core/object/QimClass.h"
 
 QIM_DECLARE_GUID(IID_IXOglScreen);
 QIM_DECLARE_GUID(CLSID_XOglScreen);

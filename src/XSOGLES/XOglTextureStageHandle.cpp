@@ -1,4 +1,4 @@
-#include "XOglTextureStageHandle.h"
+#include "src/XSOGLES/XOglTextureStageHandle.h"
 
 QIM_BEGIN_INTERFACE_MAP(XOglTextureStageHandle)
 QIM_INTERFACE_ENTRY(IID_IXOglApiHandleOwner, IXOglApiHandleOwner)

@@ -3,8 +3,8 @@
 // the stage carries the "OpenGLHandle" record, and the record holds the stand-in, which ends
 // with it.
 #pragma once
-#include "XOglApiResourceManager.h"
-#include "XTextureStage.h"
+#include "src/XSOGLES/XOglApiResourceManager.h"
+#include "src/scene/shading/XTextureStage.h"
 
 class XOglTextureStageHandle : public QimObject<IXOglApiHandleOwner, QIM::OnHeap> {
     QIM_DECLARE_CLASS(XOglTextureStageHandle)

@@ -1,8 +1,8 @@
 // The on-screen drawable of the GL back end. The GL view and its framebuffer belong to the
 // platform, so the window only carries the platform's object, its position and its size.
 #pragma once
-#include "IXRenderTarget.h"
-#include "QimClass.h"
+#include "src/XSOGLES/IXRenderTarget.h"
+#include "src/core/object/QimClass.h"
 
 QIM_DECLARE_GUID(IID_IXOglWindow);
 QIM_DECLARE_GUID(CLSID_XOglWindow);

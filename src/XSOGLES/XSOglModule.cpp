@@ -1,13 +1,13 @@
-#include "XSOglModule.h"
+#include "src/XSOGLES/XSOglModule.h"
 
-#include "ComponentRegistry.h"
-#include "XOglApiResourceManager.h"
-#include "XOglCompileAction.h"
-#include "XOglContext.h"
-#include "XOglDrawAction.h"
-#include "XOglRenderSurface.h"
-#include "XOglScreen.h"
-#include "XOglWindow.h"
+#include "src/XSOGLES/XOglApiResourceManager.h"
+#include "src/XSOGLES/XOglCompileAction.h"
+#include "src/XSOGLES/XOglContext.h"
+#include "src/XSOGLES/XOglDrawAction.h"
+#include "src/XSOGLES/XOglRenderSurface.h"
+#include "src/XSOGLES/XOglScreen.h"
+#include "src/XSOGLES/XOglWindow.h"
+#include "src/core/object/ComponentRegistry.h"
 
 constinit XUnitInfo g_XSOglUnit = {"XSOgl", nullptr, nullptr, &GUID_XSOgl, 0, nullptr, 0, 1};
 

@@ -1,6 +1,6 @@
 // Class queueing and unit registration of the OpenGL ES back end, the engine unit "XSOgl".
 #pragma once
-#include "XUnit.h"
+#include "src/core/object/XUnit.h"
 
 extern XUnitInfo g_XSOglUnit;
 

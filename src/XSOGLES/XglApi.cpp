@@ -1,4 +1,4 @@
-#include "XglApi.h"
+#include "src/XSOGLES/XglApi.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>

@@ -1,6 +1,6 @@
-#include "XglES.h"
+#include "src/XSOGLES/XglES.h"
 
-#include "XglApi.h"
+#include "src/XSOGLES/XglApi.h"
 
 XglESState* g_pGLState = nullptr;
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "XglApi.h"
+#include "src/XSOGLES/XglApi.h"
 
 // Slots of the client-array flags: slot i stands for GL enum 0x8074 + i.
 enum XglClientArray : uint8_t {

@@ -1,8 +1,8 @@
-#include "AppRandom.h"
+#include "src/app/AppRandom.h"
 
-#include "QimFloatToInt.h"
-#include "QimNoDestroy.h"
-#include "XString.h"
+#include "src/core/object/QimFloatToInt.h"
+#include "src/core/object/QimNoDestroy.h"
+#include "src/core/text/XString.h"
 
 namespace {
 

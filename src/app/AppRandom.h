@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "QimTypes.h"
-#include "XRandom.h"
+#include "src/core/math/XRandom.h"
+#include "src/core/object/QimTypes.h"
 
 // The logic generator's position, as a game snapshot keeps it.
 struct LogicRandomState {

@@ -1,6 +1,6 @@
-#include "BaseTask.h"
+#include "src/app/BaseTask.h"
 
-#include "Qimmo.h"
+#include "src/core/object/Qimmo.h"
 
 QIM_DEFINE_GUID(CLSID_BaseTask, 0x5B0E3A01, 0x7C3D, 0x4F21, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x03, 0x01, 0x01);
 

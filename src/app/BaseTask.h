@@ -2,9 +2,9 @@
 // timed queue or once per frame and sends messages to. A task is also a publisher: listener
 // nodes that other objects embed subscribe to it and hear the messages it publishes.
 #pragma once
-#include "IXSerializable.h"
-#include "Message.h"
-#include "QimClass.h"
+#include "src/app/Message.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/serial/IXSerializable.h"
 
 QIM_DECLARE_GUID(CLSID_BaseTask);
 

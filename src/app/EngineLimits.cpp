@@ -1,6 +1,6 @@
-#include "EngineLimits.h"
+#include "src/app/EngineLimits.h"
 
-#include "XEngineSettings.h"
+#include "src/core/storage/XEngineSettings.h"
 
 uint32_t ReadEngineLimit(const char* pName, uint32_t defaultValue)
 {

@@ -3,7 +3,7 @@
 // itself is the game's (it owns the sound player and the playing sounds) and adds the sound and
 // music operations its callers use.
 #pragma once
-#include "QimObject.h"
+#include "src/core/object/QimObject.h"
 
 QIM_DECLARE_GUID(IID_IXAudioManager);
 QIM_DECLARE_GUID(CLSID_XAudioMan);

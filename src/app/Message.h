@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "QimTypes.h"
+#include "src/core/object/QimTypes.h"
 
 constexpr uint16_t kMsgTaskBirth = 64;
 constexpr uint16_t kMsgTaskProbe = 65;

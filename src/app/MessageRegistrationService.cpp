@@ -1,10 +1,10 @@
-#include "MessageRegistrationService.h"
+#include "src/app/MessageRegistrationService.h"
 
 #include <algorithm>
 
-#include "EngineLimits.h"
-#include "QimNoDestroy.h"
-#include "TaskManager.h"
+#include "src/app/EngineLimits.h"
+#include "src/app/TaskManager.h"
+#include "src/core/object/QimNoDestroy.h"
 
 QIM_DEFINE_GUID(CLSID_MessageRegistrationService, 0x5B0E3A01, 0x7C3D, 0x4F21, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x03,
                 0x01, 0x06);

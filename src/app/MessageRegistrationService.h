@@ -5,7 +5,7 @@
 #pragma once
 #include <vector>
 
-#include "TaskKinds.h"
+#include "src/app/TaskKinds.h"
 
 QIM_DECLARE_GUID(CLSID_MessageRegistrationService);
 

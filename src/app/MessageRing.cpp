@@ -1,8 +1,8 @@
-#include "MessageRing.h"
+#include "src/app/MessageRing.h"
 
 #include <cassert>
 
-#include "QimAlloc.h"
+#include "src/core/object/QimAlloc.h"
 
 bool MessageRing::Create(uint32_t capacity)
 {

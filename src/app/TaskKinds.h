@@ -1,8 +1,8 @@
 // The three kinds of engine task. Their class objects place them in the task manager's pools:
 // services (long-lived singletons), logic entities and entities.
 #pragma once
-#include "BaseTask.h"
-#include "XTaskClasses.h"
+#include "src/app/BaseTask.h"
+#include "src/app/XTaskClasses.h"
 
 QIM_DECLARE_GUID(CLSID_Service);
 QIM_DECLARE_GUID(CLSID_LogicEntity);

@@ -1,12 +1,12 @@
-#include "TaskManager.h"
+#include "src/app/TaskManager.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "EngineLimits.h"
-#include "FormatString.h"
-#include "QimDebug.h"
-#include "TaskKinds.h"
+#include "src/app/EngineLimits.h"
+#include "src/app/TaskKinds.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/text/FormatString.h"
 
 QIM_DEFINE_GUID(CLSID_TaskManager, 0x5B0E3A01, 0x7C3D, 0x4F21, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x03, 0x01, 0x00);
 

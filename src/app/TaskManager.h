@@ -9,9 +9,9 @@
 #pragma once
 #include <vector>
 
-#include "BaseTask.h"
-#include "MessageRing.h"
-#include "QimPtr.h"
+#include "src/app/BaseTask.h"
+#include "src/app/MessageRing.h"
+#include "src/core/object/QimPtr.h"
 
 QIM_DECLARE_GUID(CLSID_TaskManager);
 

@@ -1,6 +1,6 @@
 // The timer service records the task time of its last update for everyone to read.
 #pragma once
-#include "TaskKinds.h"
+#include "src/app/TaskKinds.h"
 
 QIM_DECLARE_GUID(CLSID_TimerService);
 

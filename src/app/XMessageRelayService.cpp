@@ -1,8 +1,8 @@
-#include "XMessageRelayService.h"
+#include "src/app/XMessageRelayService.h"
 
 #include <cstring>
 
-#include "MessageRegistrationService.h"
+#include "src/app/MessageRegistrationService.h"
 
 QIM_DEFINE_GUID(CLSID_XMessageRelayService, 0x5B0E3A01, 0x7C3D, 0x4F21, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x03, 0x01,
                 0x07);

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "TaskKinds.h"
+#include "src/app/TaskKinds.h"
 
 QIM_DECLARE_GUID(CLSID_XMessageRelayService);
 

@@ -1,4 +1,4 @@
-#include "XTaskClasses.h"
+#include "src/app/XTaskClasses.h"
 
 namespace {
 

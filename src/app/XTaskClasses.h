@@ -2,7 +2,7 @@
 // manager a task lives: services, logic entities or entities. Each class object type has a
 // meta-class object of its own, which its GetClass answers.
 #pragma once
-#include "QimClass.h"
+#include "src/core/object/QimClass.h"
 
 template <uint32_t Kind>
 class XTaskClass : public QimClass {

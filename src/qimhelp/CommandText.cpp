@@ -1,4 +1,4 @@
-#include "CommandText.h"
+#include "src/qimhelp/CommandText.h"
 
 namespace QimHelp {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "XString.h"
+#include "src/core/text/XString.h"
 
 namespace QimHelp {
 

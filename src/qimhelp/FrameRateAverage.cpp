@@ -1,8 +1,8 @@
-#include "FrameRateAverage.h"
+#include "src/qimhelp/FrameRateAverage.h"
 
 #include <cmath>
 
-#include "QimClock.h"
+#include "src/core/storage/QimClock.h"
 
 namespace QimHelp {
 

@@ -2,8 +2,8 @@
 #pragma once
 #include <cstddef>
 
-#include "IXStorage.h"
-#include "QimObject.h"
+#include "src/core/object/QimObject.h"
+#include "src/core/storage/IXStorage.h"
 
 QIM_DECLARE_GUID(IID_IXApplication);
 

@@ -1,10 +1,10 @@
-#include "Qim3dAppBase.h"
+#include "src/qimhelp/Qim3dAppBase.h"
 
-#include "FrameRateAverage.h"
-#include "QimClock.h"
-#include "QimHelpModule.h"
-#include "Qimmo.h"
-#include "TaskManager.h"
+#include "src/app/TaskManager.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/storage/QimClock.h"
+#include "src/qimhelp/FrameRateAverage.h"
+#include "src/qimhelp/QimHelpModule.h"
 
 namespace QimHelp {
 

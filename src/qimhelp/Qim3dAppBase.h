@@ -1,11 +1,11 @@
 // The 3-D application: the render manager and its camera, the frame's two halves with their
 // clamped, scaled time step, the frame loop and its frame-rate line.
 #pragma once
-#include "QimAppBase.h"
-#include "XCamera.h"
-#include "XNullStream.h"
-#include "XRenderManager.h"
-#include "XTextStream.h"
+#include "src/core/text/XNullStream.h"
+#include "src/core/text/XTextStream.h"
+#include "src/qimhelp/QimAppBase.h"
+#include "src/render/XRenderManager.h"
+#include "src/scene/XCamera.h"
 
 namespace QimHelp {
 

@@ -1,12 +1,12 @@
-#include "QimAppBase.h"
+#include "src/qimhelp/QimAppBase.h"
 
 #include <cctype>
 #include <cstring>
 
-#include "QimHelpModule.h"
-#include "Qimmo.h"
-#include "XZipArchive.h"
-#include "XZipManager.h"
+#include "src/core/object/Qimmo.h"
+#include "src/qimhelp/QimHelpModule.h"
+#include "src/zip/XZipArchive.h"
+#include "src/zip/XZipManager.h"
 
 QIM_DEFINE_GUID(IID_IXApplication, 0x5B0E3A01, 0x7C3D, 0x4F21, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x03, 0x08, 0x01);
 

@@ -2,12 +2,12 @@
 // directly (never by class id) and live as long as their owner keeps them; they are not
 // counted.
 #pragma once
-#include "IXApplication.h"
-#include "QimClass.h"
-#include "QimPtr.h"
-#include "Qimmo.h"
-#include "XMultiStorage.h"
-#include "XString.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/storage/XMultiStorage.h"
+#include "src/core/text/XString.h"
+#include "src/qimhelp/IXApplication.h"
 
 namespace QimHelp {
 

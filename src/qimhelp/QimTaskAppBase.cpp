@@ -1,20 +1,20 @@
-#include "QimTaskAppBase.h"
+#include "src/qimhelp/QimTaskAppBase.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "QimDebug.h"
-#include "QimHelpModule.h"
-#include "Qimmo.h"
-#include "TimerService.h"
-#include "XAction.h"
-#include "XFile.h"
-#include "XGraphicalResourceManager.h"
-#include "XLog.h"
-#include "XReplacingFile.h"
-#include "XResourceManager.h"
+#include "src/app/TimerService.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/storage/XFile.h"
+#include "src/core/storage/XLog.h"
+#include "src/core/storage/XReplacingFile.h"
+#include "src/qimhelp/QimHelpModule.h"
+#include "src/scene/actions/XAction.h"
+#include "src/scene/resources/XResourceManager.h"
 
 namespace QimHelp {
 

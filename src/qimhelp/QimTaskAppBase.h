@@ -5,13 +5,13 @@
 #pragma once
 #include <vector>
 
-#include "CommandText.h"
-#include "IXAudioManager.h"
-#include "InputService.h"
-#include "Qim3dAppBase.h"
-#include "StringList.h"
-#include "TaskManager.h"
-#include "XDataResourceManager.h"
+#include "src/app/IXAudioManager.h"
+#include "src/app/TaskManager.h"
+#include "src/app/data/XDataResourceManager.h"
+#include "src/app/input/InputService.h"
+#include "src/qimhelp/CommandText.h"
+#include "src/qimhelp/Qim3dAppBase.h"
+#include "src/qimhelp/StringList.h"
 
 namespace QimHelp {
 

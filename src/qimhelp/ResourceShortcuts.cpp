@@ -1,7 +1,7 @@
-#include "ResourceShortcuts.h"
+#include "src/qimhelp/ResourceShortcuts.h"
 
-#include "Qimmo.h"
-#include "XGraphicalResourceManager.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/core/object/Qimmo.h"
 
 namespace QimHelp {
 

@@ -1,7 +1,7 @@
 // Shortcuts to the graphical resource manager service; each answers E_FAIL (or null) when
 // the service cannot be had.
 #pragma once
-#include "IXGraphicalResourceManager.h"
+#include "src/app/resources/IXGraphicalResourceManager.h"
 
 namespace QimHelp {
 

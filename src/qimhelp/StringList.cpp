@@ -1,4 +1,4 @@
-#include "StringList.h"
+#include "src/qimhelp/StringList.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "XString.h"
+#include "src/core/text/XString.h"
 
 namespace QimHelp {
 

@@ -1,8 +1,8 @@
-#include "BmpWriter.h"
+#include "src/render/BmpWriter.h"
 
 #include <cstring>
 
-#include "XImage.h"
+#include "src/scene/images/XImage.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The bitmap writer: one mip level of an image as an uncompressed Windows bitmap (BMP with a
 // 40-byte information header), rows in the image's own order, first row first.
 #pragma once
-#include "IXStream.h"
+#include "src/core/text/IXStream.h"
 
 class XImage;
 

@@ -1,13 +1,13 @@
-#include "XDebugTextOverlay.h"
+#include "src/render/XDebugTextOverlay.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "RenderStateAttributes.h"
-#include "XOptimizeAttributesAction.h"
-#include "XResourceManager.h"
-#include "XTextureMap.h"
-#include "XTransparencyActions.h"
+#include "src/scene/actions/XOptimizeAttributesAction.h"
+#include "src/scene/actions/XTransparencyActions.h"
+#include "src/scene/resources/XResourceManager.h"
+#include "src/scene/shading/RenderStateAttributes.h"
+#include "src/scene/shading/XTextureMap.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #pragma once
 #include <cstdint>
 
-#include "QimPtr.h"
-#include "XDrawAction.h"
-#include "XGeometry.h"
-#include "XMemoryStream.h"
-#include "XShader.h"
-#include "XShape.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/actions/XDrawAction.h"
+#include "src/scene/geometry/XGeometry.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/XShader.h"
 
 class XDebugTextOverlay {
 public:

@@ -1,22 +1,22 @@
-#include "XRenderManager.h"
+#include "src/render/XRenderManager.h"
 
 #include <algorithm>
 #include <vector>
 #include <cstdio>
 #include <new>
 
-#include "BmpWriter.h"
-#include "FormatString.h"
-#include "QimClock.h"
-#include "QimDebug.h"
-#include "QimEngine.h"
-#include "Qimmo.h"
-#include "RenderStateAttributes.h"
-#include "XBinSelector.h"
-#include "XResourceManager.h"
-#include "XImage.h"
-#include "XOglDebugLines.h"
-#include "XOglDrawAction.h"
+#include "src/XSOGLES/XOglDebugLines.h"
+#include "src/XSOGLES/XOglDrawAction.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/storage/QimClock.h"
+#include "src/core/text/FormatString.h"
+#include "src/render/BmpWriter.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/nodes/XBinSelector.h"
+#include "src/scene/resources/XResourceManager.h"
+#include "src/scene/shading/RenderStateAttributes.h"
 
 QIM_DEFINE_GUID(IID_IXRenderManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x00, 0x01);
 QIM_DEFINE_GUID(IID_IXIPhoneRenderManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x00, 0x02);

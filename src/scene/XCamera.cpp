@@ -1,11 +1,11 @@
-#include "XCamera.h"
+#include "src/scene/XCamera.h"
 
 #include <cmath>
 
-#include "QimClass.h"
-#include "SceneClassIds.h"
-#include "XScene.h"
-#include "XSceneCamera.h"
+#include "src/core/object/QimClass.h"
+#include "src/scene/SceneClassIds.h"
+#include "src/scene/XScene.h"
+#include "src/scene/nodes/XSceneCamera.h"
 
 QIM_DEFINE_GUID(IID_IXCamera, 0x7C3A5E10, 0x2B61, 0x4F0D, 0x9E, 0x47, 0x15, 0xA2, 0x6C, 0x30, 0x00, 0x01);
 QIM_DEFINE_GUID(CLSID_XCamera, 0x7C3A5E10, 0x2B61, 0x4F0D, 0x9E, 0x47, 0x15, 0xA2, 0x6C, 0x30, 0x01, 0x01);

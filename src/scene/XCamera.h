@@ -3,8 +3,8 @@
 // projection matrix built from a perspective or orthographic frustum. Matrices are 4 x 4 in the
 // row-vector convention (p' = p x M, translation in the fourth row), the layout GL ES loads.
 #pragma once
-#include "QimObject.h"
-#include "XMathMatrix.h"
+#include "src/core/math/XMathMatrix.h"
+#include "src/core/object/QimObject.h"
 
 class XContainer;
 class XSceneCamera;

@@ -1,12 +1,12 @@
-#include "XScene.h"
+#include "src/scene/XScene.h"
 
 #include <new>
 
-#include "QimClass.h"
-#include "Qimmo.h"
-#include "SceneClassIds.h"
-#include "XTransform.h"
-#include "XUpdateAction.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/object/Qimmo.h"
+#include "src/scene/SceneClassIds.h"
+#include "src/scene/actions/XUpdateAction.h"
+#include "src/scene/nodes/XTransform.h"
 
 QIM_DEFINE_GUID(IID_IXScene, 0x7C3A5E10, 0x2B61, 0x4F0D, 0x9E, 0x47, 0x15, 0xA2, 0x6C, 0x30, 0x00, 0x03);
 QIM_DEFINE_GUID(CLSID_XScene, 0x7C3A5E10, 0x2B61, 0x4F0D, 0x9E, 0x47, 0x15, 0xA2, 0x6C, 0x30, 0x01, 0x03);

@@ -4,11 +4,11 @@
 // changes: each request brings every core of the path up to date with the scene's update
 // action and multiplies the path's matrices afresh.
 #pragma once
-#include "QimObject.h"
-#include "QimPtr.h"
-#include "XDynArray.h"
-#include "XMathMatrix.h"
-#include "XNode.h"
+#include "src/core/math/XMathMatrix.h"
+#include "src/core/object/QimObject.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/text/XDynArray.h"
+#include "src/scene/nodes/XNode.h"
 
 struct IXUpdateAction;
 

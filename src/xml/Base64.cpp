@@ -1,4 +1,4 @@
-#include "Base64.h"
+#include "src/xml/Base64.h"
 
 namespace {
 

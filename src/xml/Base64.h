@@ -5,8 +5,8 @@
 // Every routine appends to the caller's array and returns 0, or E_FAIL when memory runs out;
 // the array may then hold a partial result.
 #pragma once
-#include "QimTypes.h"
-#include "XDynArray.h"
+#include "src/core/object/QimTypes.h"
+#include "src/core/text/XDynArray.h"
 
 // Appends 4 x ceil(n / 3) characters.
 HRESULT Base64Encode(const uint8_t* pBytes, uint32_t n, XDynArray<uint8_t>* pOut);

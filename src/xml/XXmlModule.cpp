@@ -1,10 +1,10 @@
-#include "XXmlModule.h"
+#include "src/xml/XXmlModule.h"
 
-#include "XEngineSettings.h"
-#include "XUnit.h"
-#include "XUnitContext.h"
-#include "XXmlObjectIn.h"
-#include "XXmlObjectOut.h"
+#include "src/core/object/XUnit.h"
+#include "src/core/object/XUnitContext.h"
+#include "src/core/storage/XEngineSettings.h"
+#include "src/xml/XXmlObjectIn.h"
+#include "src/xml/XXmlObjectOut.h"
 
 namespace {
 

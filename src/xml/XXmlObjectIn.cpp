@@ -1,17 +1,17 @@
-#include "XXmlObjectIn.h"
+#include "src/xml/XXmlObjectIn.h"
 
 #include <expat.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "Base64.h"
-#include "XBufferedStream.h"
-#include "XContainerClass.h"
-#include "XFile.h"
-#include "XString.h"
-#include "XPrimitiveTypeInfo.h"
-#include "XmlNumberText.h"
+#include "src/core/serial/XContainerClass.h"
+#include "src/core/serial/XPrimitiveTypeInfo.h"
+#include "src/core/storage/XFile.h"
+#include "src/core/text/XBufferedStream.h"
+#include "src/core/text/XString.h"
+#include "src/xml/Base64.h"
+#include "src/xml/XmlNumberText.h"
 
 QIM_DEFINE_GUID(CLSID_XXmlObjectIn, 0x5B0E1A08, 0x2E61, 0x4B7A, 0x9C, 0x31, 0x7A, 0x10, 0x5D, 0x22, 0x02, 0x03);
 

@@ -22,11 +22,11 @@
 #include <utility>
 #include <vector>
 
-#include "IXSerializable.h"
-#include "IXStream.h"
-#include "QimClass.h"
-#include "Qimmo.h"
-#include "XDynArray.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/IXSerializable.h"
+#include "src/core/text/IXStream.h"
+#include "src/core/text/XDynArray.h"
 
 QIM_DECLARE_GUID(CLSID_XXmlObjectIn);
 

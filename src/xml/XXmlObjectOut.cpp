@@ -1,10 +1,10 @@
-#include "XXmlObjectOut.h"
+#include "src/xml/XXmlObjectOut.h"
 
 #include <cstring>
 
-#include "Base64.h"
-#include "XPrimitiveTypeInfo.h"
-#include "XmlNumberText.h"
+#include "src/core/serial/XPrimitiveTypeInfo.h"
+#include "src/xml/Base64.h"
+#include "src/xml/XmlNumberText.h"
 
 QIM_DEFINE_GUID(CLSID_XXmlObjectOut, 0x5B0E1A08, 0x2E61, 0x4B7A, 0x9C, 0x31, 0x7A, 0x10, 0x5D, 0x22, 0x02, 0x01);
 QIM_DEFINE_GUID(IID_IXXmlObjectOutputStream, 0x5B0E1A08, 0x2E61, 0x4B7A, 0x9C, 0x31, 0x7A, 0x10, 0x5D, 0x22, 0x02, 0x02);

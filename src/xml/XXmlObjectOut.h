@@ -14,10 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "IXSerializable.h"
-#include "IXStream.h"
-#include "QimClass.h"
-#include "XTextStream.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/serial/IXSerializable.h"
+#include "src/core/text/IXStream.h"
+#include "src/core/text/XTextStream.h"
 
 QIM_DECLARE_GUID(CLSID_XXmlObjectOut);
 QIM_DECLARE_GUID(IID_IXXmlObjectOutputStream);

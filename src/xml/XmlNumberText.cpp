@@ -1,4 +1,4 @@
-#include "XmlNumberText.h"
+#include "src/xml/XmlNumberText.h"
 
 #include <cstdio>
 

@@ -7,8 +7,8 @@
 #include <system_error>
 #include <type_traits>
 
-#include "LeadingNumber.h"
-#include "QimTypes.h"
+#include "src/core/object/QimTypes.h"
+#include "src/core/text/LeadingNumber.h"
 
 // Integers in decimal; floats with 9 (32-bit) or 17 (64-bit) significant digits, as "%.9g"
 // and "%.17g" would give them, so that every value reads back exactly.

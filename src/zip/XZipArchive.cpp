@@ -1,9 +1,9 @@
-#include "XZipArchive.h"
+#include "src/zip/XZipArchive.h"
 
 #include <strings.h>
 
-#include "XZipManager.h"
-#include "XZipStream.h"
+#include "src/zip/XZipManager.h"
+#include "src/zip/XZipStream.h"
 
 QIM_DEFINE_GUID(CLSID_XZipArchive, 0x5B0E1A08, 0x2E61, 0x4B7A, 0x9C, 0x31, 0x7A, 0x10, 0x5D, 0x22, 0x01, 0x01);
 QIM_DEFINE_GUID(IID_IXStorageEnum, 0x5B0E1A08, 0x2E61, 0x4B7A, 0x9C, 0x31, 0x7A, 0x10, 0x5D, 0x22, 0x01, 0x02);

@@ -3,9 +3,9 @@
 // stream, which every member stream shares. Only stored (a plain copy) and deflated members
 // of single-disk archives without encryption are read.
 #pragma once
-#include "IXStorage.h"
-#include "QimClass.h"
-#include "XDynArray.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/storage/IXStorage.h"
+#include "src/core/text/XDynArray.h"
 
 class XZipManager;
 

@@ -1,8 +1,8 @@
-#include "XZipManager.h"
+#include "src/zip/XZipManager.h"
 
-#include "Qimmo.h"
-#include "IXStorage.h"
-#include "XZipArchive.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/storage/IXStorage.h"
+#include "src/zip/XZipArchive.h"
 
 QIM_DEFINE_GUID(CLSID_XZipManager, 0x5B0E1A08, 0x2E61, 0x4B7A, 0x9C, 0x31, 0x7A, 0x10, 0x5D, 0x22, 0x01, 0x03);
 QIM_DEFINE_GUID(IID_IXZipManager, 0x5B0E1A08, 0x2E61, 0x4B7A, 0x9C, 0x31, 0x7A, 0x10, 0x5D, 0x22, 0x01, 0x04);

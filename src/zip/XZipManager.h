@@ -1,9 +1,9 @@
 // The zip manager: a singleton service that opens archives by path or from a stream and
 // keeps the list of live archives (not counted; each archive takes itself off when it ends).
 #pragma once
-#include "IXStream.h"
-#include "QimClass.h"
-#include "XDynArray.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/text/IXStream.h"
+#include "src/core/text/XDynArray.h"
 
 class XZipArchive;
 

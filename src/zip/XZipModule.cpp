@@ -1,9 +1,9 @@
-#include "XZipModule.h"
+#include "src/zip/XZipModule.h"
 
-#include "XUnit.h"
-#include "XUnitContext.h"
-#include "XZipArchive.h"
-#include "XZipManager.h"
+#include "src/core/object/XUnit.h"
+#include "src/core/object/XUnitContext.h"
+#include "src/zip/XZipArchive.h"
+#include "src/zip/XZipManager.h"
 
 namespace {
 constinit XUnitContext s_zipContext;

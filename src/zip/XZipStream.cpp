@@ -1,4 +1,4 @@
-#include "XZipStream.h"
+#include "src/zip/XZipStream.h"
 
 QIM_BEGIN_INTERFACE_MAP(XZipStream)
 QIM_INTERFACE_ENTRY(IID_IXStream, IXStream)

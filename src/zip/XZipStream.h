@@ -8,9 +8,9 @@
 #pragma once
 #include <zlib.h>
 
-#include "IXStream.h"
-#include "QimClass.h"
-#include "XZipArchive.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/text/IXStream.h"
+#include "src/zip/XZipArchive.h"
 
 class XZipStream : public QimObject<IXStream, QIM::OnHeap> {
     QIM_DECLARE_CLASS(XZipStream)

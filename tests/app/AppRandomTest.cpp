@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 
-#include "AppRandom.h"
+#include "src/app/AppRandom.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "MessageRegistrationService.h"
-#include "TestTasks.h"
-#include "TimerService.h"
-#include "XMessageRelayService.h"
+#include "src/app/MessageRegistrationService.h"
+#include "src/app/TimerService.h"
+#include "src/app/XMessageRelayService.h"
+#include "tests/app/TestTasks.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "AppModule.h"
-#include "TestTasks.h"
+#include "src/app/AppModule.h"
+#include "tests/app/TestTasks.h"
 
 namespace {
 

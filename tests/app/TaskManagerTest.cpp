@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "DebugCapture.h"
-#include "MessageRing.h"
-#include "Qimmo.h"
-#include "TestTasks.h"
-#include "XTaskClasses.h"
+#include "src/app/MessageRing.h"
+#include "src/app/XTaskClasses.h"
+#include "src/core/object/Qimmo.h"
+#include "tests/app/TestTasks.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 

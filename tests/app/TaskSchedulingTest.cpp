@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "TestTasks.h"
+#include "tests/app/TestTasks.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "TestTasks.h"
+#include "tests/app/TestTasks.h"
 
-#include "AppModule.h"
-#include "Qimmo.h"
+#include "src/app/AppModule.h"
+#include "src/core/object/Qimmo.h"
 
 QIM_DEFINE_GUID(CLSID_TestService, 0x33333333, 0, 0, 0, 0, 0, 0, 0, 0, 3, 1);
 QIM_DEFINE_GUID(CLSID_TestLogic, 0x33333333, 0, 0, 0, 0, 0, 0, 0, 0, 3, 2);

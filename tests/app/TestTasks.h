@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "TaskKinds.h"
-#include "TaskManager.h"
-#include "TestEngine.h"
+#include "src/app/TaskKinds.h"
+#include "src/app/TaskManager.h"
+#include "tests/support/TestEngine.h"
 
 QIM_DECLARE_GUID(CLSID_TestService);
 QIM_DECLARE_GUID(CLSID_TestLogic);

@@ -1,16 +1,16 @@
-#include "GeneratedLandscape.h"
+#include "tests/determinism/GeneratedLandscape.h"
 
 #include <cstdio>
 
-#include "GameDataMan.h"
-#include "GameFlow.h"
-#include "LandscapeMan.h"
-#include "QimDebug.h"
-#include "RandomLandscape.h"
-#include "TaskKinds.h"
-#include "XFileFolders.h"
-#include "XIPhoneStorage.h"
-#include "XMultiStorage.h"
+#include "game/app/GameFlow.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/world/LandscapeMan.h"
+#include "game/world/generator/RandomLandscape.h"
+#include "src/app/TaskKinds.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/storage/XFileFolders.h"
+#include "src/core/storage/XIPhoneStorage.h"
+#include "src/core/storage/XMultiStorage.h"
 
 bool PrintGeneratedLandscapes(const char* pContentFolder)
 {

@@ -6,22 +6,22 @@
 // or by another compiler, must print the same lines.
 #include <cstdio>
 
-#include "AppModule.h"
-#include "AppRandom.h"
-#include "BaseEntity.h"
-#include "GameModule.h"
-#include "GeneratedLandscape.h"
-#include "GameSnapshot.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "SceneModule.h"
-#include "ScriptedTurnMatch.h"
-#include "TaskKinds.h"
-#include "TaskMan.h"
-#include "TurnLogic.h"
-#include "XCtrModule.h"
-#include "XMath.h"
-#include "XMathModule.h"
+#include "game/app/GameModule.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/framework/BaseEntity.h"
+#include "game/framework/TaskMan.h"
+#include "game/match/GameSnapshot.h"
+#include "src/app/AppModule.h"
+#include "src/app/AppRandom.h"
+#include "src/app/TaskKinds.h"
+#include "src/core/math/XMath.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/scene/SceneModule.h"
+#include "tests/determinism/GeneratedLandscape.h"
+#include "tests/game/logic/ScriptedTurnMatch.h"
 
 namespace {
 

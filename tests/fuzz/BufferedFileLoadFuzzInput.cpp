@@ -1,17 +1,17 @@
-#include "BufferedFileLoadFuzzInput.h"
+#include "tests/fuzz/BufferedFileLoadFuzzInput.h"
 
 #include <string>
 
-#include "FuzzTempFile.h"
-#include "ObjectFileLoading.h"
-#include "ObjectLoadFuzzInput.h"
-#include "QimDebug.h"
-#include "XBinaryObjectOut.h"
-#include "XBufferedStream.h"
-#include "XFile.h"
-#include "XFileFolders.h"
-#include "XMemoryStream.h"
-#include "XXmlObjectIn.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/storage/XFile.h"
+#include "src/core/storage/XFileFolders.h"
+#include "src/core/text/XBufferedStream.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/xml/XXmlObjectIn.h"
+#include "tests/fuzz/FuzzTempFile.h"
+#include "tests/fuzz/ObjectLoadFuzzInput.h"
 
 namespace {
 

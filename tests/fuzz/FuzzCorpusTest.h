@@ -6,10 +6,10 @@
 #include <iterator>
 #include <string>
 
-#include "ObjectLoadFuzzInput.h"
-#include "TestEngine.h"
-#include "XActionClass.h"
-#include "XStateManager.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/shading/XStateManager.h"
+#include "tests/fuzz/ObjectLoadFuzzInput.h"
+#include "tests/support/TestEngine.h"
 
 class FuzzCorpusTest : public EngineTest {
 protected:

@@ -1,4 +1,4 @@
-#include "FuzzTempFile.h"
+#include "tests/fuzz/FuzzTempFile.h"
 
 #include <stdlib.h>
 #include <unistd.h>

@@ -1,8 +1,8 @@
 // Replays the set-up file fuzzer's corpus: every input is checked as the fuzzer checks it.
 #include <gtest/gtest.h>
 
-#include "FuzzCorpusTest.h"
-#include "GameDataFileFuzzInput.h"
+#include "tests/fuzz/FuzzCorpusTest.h"
+#include "tests/fuzz/GameDataFileFuzzInput.h"
 
 namespace {
 

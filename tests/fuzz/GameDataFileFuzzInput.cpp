@@ -1,4 +1,4 @@
-#include "GameDataFileFuzzInput.h"
+#include "tests/fuzz/GameDataFileFuzzInput.h"
 
 #include <stdlib.h>
 
@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "GameDataMan.h"
-#include "ObjectLoadFuzzInput.h"
-#include "SaveLocationTable.h"
-#include "XFileFolders.h"
-#include "XIPhoneStorage.h"
-#include "XStoragePaths.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/SaveLocationTable.h"
+#include "src/core/storage/XFileFolders.h"
+#include "src/core/storage/XIPhoneStorage.h"
+#include "src/core/storage/XStoragePaths.h"
+#include "tests/fuzz/ObjectLoadFuzzInput.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // file-load fuzzers: every input is checked as the fuzzer checks it.
 #include <gtest/gtest.h>
 
-#include "BufferedFileLoadFuzzInput.h"
-#include "FuzzCorpusTest.h"
-#include "ObjectPrintFuzzInput.h"
-#include "PlaybackRecordsFuzzInput.h"
-#include "StoragePathsFuzzInput.h"
-#include "TextDecodingFuzzInput.h"
+#include "tests/fuzz/BufferedFileLoadFuzzInput.h"
+#include "tests/fuzz/FuzzCorpusTest.h"
+#include "tests/fuzz/ObjectPrintFuzzInput.h"
+#include "tests/fuzz/PlaybackRecordsFuzzInput.h"
+#include "tests/fuzz/StoragePathsFuzzInput.h"
+#include "tests/fuzz/TextDecodingFuzzInput.h"
 
 namespace {
 

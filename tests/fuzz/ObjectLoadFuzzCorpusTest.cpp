@@ -1,8 +1,8 @@
 // Replays the object-file fuzzer's corpus: every input is checked as the fuzzer checks it.
 #include <gtest/gtest.h>
 
-#include "FuzzCorpusTest.h"
-#include "ObjectFileLoading.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "tests/fuzz/FuzzCorpusTest.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
-#include "ObjectLoadFuzzInput.h"
+#include "tests/fuzz/ObjectLoadFuzzInput.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "BinaryTestClasses.h"
-#include "ObjectFileLoading.h"
-#include "ObjectFileTool.h"
-#include "QimEngine.h"
-#include "RenderStateAttributes.h"
-#include "XBinaryObjectIn.h"
-#include "XBinaryObjectOut.h"
-#include "XMemoryStream.h"
-#include "XShader.h"
-#include "XTransparencyActions.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/serial/XBinaryObjectIn.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/actions/XTransparencyActions.h"
+#include "src/scene/shading/RenderStateAttributes.h"
+#include "src/scene/shading/XShader.h"
+#include "tests/support/BinaryTestClasses.h"
+#include "tools/ObjectFileTool.h"
 
 namespace {
 

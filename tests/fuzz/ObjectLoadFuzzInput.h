@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "XObjectGraphKeeper.h"
+#include "src/core/serial/XObjectGraphKeeper.h"
 
 // The classes a fuzzed file may name: every class of the scene, XML and zip modules and the
 // test classes (the one with a field of every type among them). The engine's base, math

@@ -1,13 +1,13 @@
-#include "ObjectPrintFuzzInput.h"
+#include "tests/fuzz/ObjectPrintFuzzInput.h"
 
 #include <algorithm>
 #include <sstream>
 #include <string>
 
-#include "FuzzTempFile.h"
-#include "ObjectFileTool.h"
-#include "ObjectLoadFuzzInput.h"
-#include "Qimmo.h"
+#include "src/core/object/Qimmo.h"
+#include "tests/fuzz/FuzzTempFile.h"
+#include "tests/fuzz/ObjectLoadFuzzInput.h"
+#include "tools/ObjectFileTool.h"
 
 void RunObjectPrintFuzzInput(const uint8_t* pData, size_t size)
 {

@@ -1,11 +1,11 @@
-#include "PlaybackRecordsFuzzInput.h"
+#include "tests/fuzz/PlaybackRecordsFuzzInput.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "XMemoryStream.h"
-#include "XMultiStorage.h"
+#include "src/core/storage/XMultiStorage.h"
+#include "src/core/text/XMemoryStream.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "StoragePathsFuzzInput.h"
+#include "tests/fuzz/StoragePathsFuzzInput.h"
 
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "XFileFolders.h"
-#include "XMultiStorage.h"
-#include "XStoragePaths.h"
+#include "src/core/storage/XFileFolders.h"
+#include "src/core/storage/XMultiStorage.h"
+#include "src/core/storage/XStoragePaths.h"
 
 namespace {
 

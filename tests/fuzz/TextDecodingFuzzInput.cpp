@@ -1,4 +1,4 @@
-#include "TextDecodingFuzzInput.h"
+#include "tests/fuzz/TextDecodingFuzzInput.h"
 
 #include <expat.h>
 
@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "QimAlloc.h"
-#include "XPrimitiveTypeInfo.h"
-#include "XString.h"
-#include "XmlNumberText.h"
+#include "src/core/object/QimAlloc.h"
+#include "src/core/serial/XPrimitiveTypeInfo.h"
+#include "src/core/text/XString.h"
+#include "src/xml/XmlNumberText.h"
 
 namespace {
 

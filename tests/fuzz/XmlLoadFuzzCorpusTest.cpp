@@ -1,10 +1,10 @@
 // Replays the XML object file fuzzer's corpus: every input is checked as the fuzzer checks it.
 #include <gtest/gtest.h>
 
-#include "FuzzCorpusTest.h"
-#include "XMemoryStream.h"
-#include "XXmlObjectIn.h"
-#include "XmlLoadFuzzInput.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/xml/XXmlObjectIn.h"
+#include "tests/fuzz/FuzzCorpusTest.h"
+#include "tests/fuzz/XmlLoadFuzzInput.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "XmlLoadFuzzInput.h"
+#include "tests/fuzz/XmlLoadFuzzInput.h"
 
 #include <string>
 
-#include "ObjectLoadFuzzInput.h"
-#include "XMemoryStream.h"
-#include "XXmlObjectIn.h"
-#include "XXmlObjectOut.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/xml/XXmlObjectIn.h"
+#include "src/xml/XXmlObjectOut.h"
+#include "tests/fuzz/ObjectLoadFuzzInput.h"
 
 namespace {
 

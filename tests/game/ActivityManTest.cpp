@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "ActivityMan.h"
-#include "GameTestTasks.h"
-#include "TrackedObjectRegistry.h"
+#include "game/framework/ActivityMan.h"
+#include "game/framework/TrackedObjectRegistry.h"
+#include "tests/game/GameTestTasks.h"
 
 namespace {
 

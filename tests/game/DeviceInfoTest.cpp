@@ -5,7 +5,7 @@
 #include <regex>
 #include <string>
 
-#include "DeviceInfo.h"
+#include "game/framework/DeviceInfo.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <bit>
 
-#include "FadeMan.h"
-#include "GameTestTasks.h"
+#include "game/framework/FadeMan.h"
+#include "tests/game/GameTestTasks.h"
 
 namespace {
 

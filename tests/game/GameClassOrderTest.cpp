@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "GameModule.h"
-#include "QimClass.h"
+#include "game/app/GameModule.h"
+#include "src/core/object/QimClass.h"
 
 namespace {
 

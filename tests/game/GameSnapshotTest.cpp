@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "ActivityMan.h"
-#include "AppRandom.h"
-#include "DebugCapture.h"
-#include "GameSnapshot.h"
-#include "GameTestTasks.h"
-#include "LandscapeMan.h"
-#include "TestLandscape.h"
+#include "game/framework/ActivityMan.h"
+#include "game/match/GameSnapshot.h"
+#include "game/world/LandscapeMan.h"
+#include "src/app/AppRandom.h"
+#include "tests/game/GameTestTasks.h"
+#include "tests/game/world/TestLandscape.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 

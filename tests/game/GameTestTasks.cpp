@@ -1,7 +1,7 @@
-#include "GameTestTasks.h"
+#include "tests/game/GameTestTasks.h"
 
-#include "AppModule.h"
-#include "GameModule.h"
+#include "game/app/GameModule.h"
+#include "src/app/AppModule.h"
 
 QIM_DEFINE_GUID(CLSID_TestGameTask, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0xF0, 0x01);
 

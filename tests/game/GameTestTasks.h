@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "BaseEntity.h"
-#include "QimPtr.h"
-#include "TaskMan.h"
-#include "TestEngine.h"
+#include "game/framework/BaseEntity.h"
+#include "game/framework/TaskMan.h"
+#include "src/core/object/QimPtr.h"
+#include "tests/support/TestEngine.h"
 
 QIM_DECLARE_GUID(CLSID_TestGameTask);
 

@@ -2,13 +2,13 @@
 
 #include <fstream>
 
-#include "DebugCapture.h"
-#include "GameTestTasks.h"
-#include "Qimmo.h"
-#include "ParserMan.h"
-#include "StorageTestFolders.h"
-#include "XIPhoneStorage.h"
-#include "XMultiStorage.h"
+#include "game/framework/ParserMan.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/storage/XIPhoneStorage.h"
+#include "src/core/storage/XMultiStorage.h"
+#include "tests/game/GameTestTasks.h"
+#include "tests/support/DebugCapture.h"
+#include "tests/support/StorageTestFolders.h"
 
 namespace {
 

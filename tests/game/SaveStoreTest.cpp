@@ -3,13 +3,13 @@
 #include <clocale>
 #include <filesystem>
 
-#include "DebugCapture.h"
-#include "GameTestTasks.h"
-#include "PropertyList.h"
-#include "SaveLocationTable.h"
-#include "SaveStore.h"
-#include "StorageTestFolders.h"
-#include "XReplacingFile.h"
+#include "game/framework/PropertyList.h"
+#include "game/framework/SaveLocationTable.h"
+#include "game/framework/SaveStore.h"
+#include "src/core/storage/XReplacingFile.h"
+#include "tests/game/GameTestTasks.h"
+#include "tests/support/DebugCapture.h"
+#include "tests/support/StorageTestFolders.h"
 
 namespace {
 

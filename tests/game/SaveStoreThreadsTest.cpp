@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "SaveLocationTable.h"
-#include "SaveStore.h"
-#include "StorageTestFolders.h"
-#include "TestEngine.h"
+#include "game/framework/SaveLocationTable.h"
+#include "game/framework/SaveStore.h"
+#include "tests/support/StorageTestFolders.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

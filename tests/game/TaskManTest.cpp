@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "AppRandom.h"
-#include "InputService.h"
-#include "PlayerMan.h"
-#include "RawInputTranslator.h"
-#include "TaskManager.h"
-#include "tNetThrottle.h"
-#include "GameTestTasks.h"
+#include "game/match/input/PlayerMan.h"
+#include "game/match/input/RawInputTranslator.h"
+#include "net/tNetThrottle.h"
+#include "src/app/AppRandom.h"
+#include "src/app/TaskManager.h"
+#include "src/app/input/InputService.h"
+#include "tests/game/GameTestTasks.h"
 
 namespace {
 

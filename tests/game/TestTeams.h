@@ -3,7 +3,7 @@
 #pragma once
 #include <initializer_list>
 
-#include "TeamLogic.h"
+#include "game/data/logic/TeamLogic.h"
 
 inline void SetTestTeams(TeamLogic& teams, std::initializer_list<std::initializer_list<uint32_t>> pellums)
 {

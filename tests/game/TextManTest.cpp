@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "GameTestTasks.h"
-#include "SceneModule.h"
-#include "StorageTestFolders.h"
-#include "TextMan.h"
-#include "XActionClass.h"
-#include "XDataResourceManager.h"
-#include "XIPhoneStorage.h"
-#include "XMultiStorage.h"
-#include "XStateManager.h"
-#include "XViewGlobals.h"
-#include "Qimmo.h"
+#include "game/framework/TextMan.h"
+#include "src/app/data/XDataResourceManager.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/object/XViewGlobals.h"
+#include "src/core/storage/XIPhoneStorage.h"
+#include "src/core/storage/XMultiStorage.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/shading/XStateManager.h"
+#include "tests/game/GameTestTasks.h"
+#include "tests/support/StorageTestFolders.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "ImageUploadFuzzInput.h"
-#include "TestEngine.h"
+#include "tests/ogl/ImageUploadFuzzInput.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "ImageUploadFuzzInput.h"
+#include "tests/ogl/ImageUploadFuzzInput.h"
 
 #include <cstdlib>
 
-#include "SceneModule.h"
-#include "XImage.h"
-#include "XOglDrawAction.h"
-#include "XglApi.h"
+#include "src/XSOGLES/XOglDrawAction.h"
+#include "src/XSOGLES/XglApi.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/images/XImage.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // A cut-out animation drawn by the GL draw action on the test pbuffer: its shape shows the
 // frame the instance built, in the override's colour.
-#include "DrawActionTest.h"
-#include "PaperClipFixture.h"
-#include "XPaperClipInstance.h"
+#include "src/scene/animation/XPaperClipInstance.h"
+#include "tests/ogl/DrawActionTest.h"
+#include "tests/scene/animation/PaperClipFixture.h"
 
 namespace {
 

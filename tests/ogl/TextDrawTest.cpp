@@ -2,12 +2,12 @@
 // into a 64 x 16 pbuffer shows each glyph's texels, one texel per pixel, in its own columns.
 #include <gtest/gtest.h>
 
-#include "AppModule.h"
-#include "DrawActionTest.h"
-#include "TestFont.h"
-#include "XImage.h"
-#include "XSpriteSet.h"
-#include "XTextRun.h"
+#include "src/app/AppModule.h"
+#include "src/app/resources/text/XTextRun.h"
+#include "src/scene/geometry/XSpriteSet.h"
+#include "src/scene/images/XImage.h"
+#include "tests/ogl/DrawActionTest.h"
+#include "tests/support/TestFont.h"
 
 namespace {
 

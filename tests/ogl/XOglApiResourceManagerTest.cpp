@@ -2,11 +2,11 @@
 
 #include <set>
 
-#include "GlCallRecorder.h"
-#include "GlTest.h"
-#include "Qimmo.h"
-#include "XOglApiResourceManager.h"
-#include "XglApi.h"
+#include "src/XSOGLES/XOglApiResourceManager.h"
+#include "src/XSOGLES/XglApi.h"
+#include "src/core/object/Qimmo.h"
+#include "tests/support/GlCallRecorder.h"
+#include "tests/support/GlTest.h"
 
 QIM_DEFINE_GUID(CLSID_TestTextureStage, 0x5B0E1A02, 0x0517, 0x4C3E, 0x8D, 0x21, 0x60, 0x4F, 0x1A, 0x02, 0x7E, 0x01);
 

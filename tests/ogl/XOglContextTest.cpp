@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "GlCallRecorder.h"
-#include "GlTest.h"
-#include "Qimmo.h"
-#include "XOglContext.h"
-#include "XglApi.h"
+#include "src/XSOGLES/XOglContext.h"
+#include "src/XSOGLES/XglApi.h"
+#include "src/core/object/Qimmo.h"
+#include "tests/support/GlCallRecorder.h"
+#include "tests/support/GlTest.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "DrawActionTest.h"
+#include "tests/ogl/DrawActionTest.h"
 
 namespace {
 

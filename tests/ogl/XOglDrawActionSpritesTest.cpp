@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "DrawActionTest.h"
-#include "XGeometry.h"
-#include "XOglApiResourceManager.h"
-#include "XSpriteSet.h"
+#include "src/XSOGLES/XOglApiResourceManager.h"
+#include "src/scene/geometry/XGeometry.h"
+#include "src/scene/geometry/XSpriteSet.h"
+#include "tests/ogl/DrawActionTest.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DrawActionTest.h"
+#include "tests/ogl/DrawActionTest.h"
 
 // Blending over the clear colour (0.2, 0.2, 0.2, 1) = (51, 51, 51, 255); expected values
 // worked by hand from the blend equations.

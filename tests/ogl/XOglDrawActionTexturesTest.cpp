@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "ComponentRegistry.h"
-#include "DrawActionTest.h"
-#include "XOglApiResourceManager.h"
-#include "XTextureGen.h"
+#include "src/XSOGLES/XOglApiResourceManager.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "src/scene/shading/XTextureGen.h"
+#include "tests/ogl/DrawActionTest.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <limits>
 
-#include "Qimmo.h"
-#include "TestEngine.h"
-#include "XOglApiResourceManager.h"
-#include "XOglContext.h"
-#include "XOglRenderSurface.h"
-#include "XOglScreen.h"
-#include "XOglWindow.h"
-#include "XSOglModule.h"
+#include "src/XSOGLES/XOglApiResourceManager.h"
+#include "src/XSOGLES/XOglContext.h"
+#include "src/XSOGLES/XOglRenderSurface.h"
+#include "src/XSOGLES/XOglScreen.h"
+#include "src/XSOGLES/XOglWindow.h"
+#include "src/XSOGLES/XSOglModule.h"
+#include "src/core/object/Qimmo.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "GlTest.h"
-#include "XglApi.h"
+#include "src/XSOGLES/XglApi.h"
+#include "tests/support/GlTest.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <functional>
 
-#include "GlCallRecorder.h"
-#include "GlTest.h"
-#include "Qimmo.h"
-#include "XOglContext.h"
-#include "XglApi.h"
-#include "XglES.h"
+#include "src/XSOGLES/XOglContext.h"
+#include "src/XSOGLES/XglApi.h"
+#include "src/XSOGLES/XglES.h"
+#include "src/core/object/Qimmo.h"
+#include "tests/support/GlCallRecorder.h"
+#include "tests/support/GlTest.h"
 
 namespace {
 

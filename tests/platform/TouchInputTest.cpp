@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "SdlTouchInput.h"
-#include "TouchWindowMapping.h"
-#include "XTouchQueue.h"
-#include "XViewGlobals.h"
+#include "platform/SdlTouchInput.h"
+#include "platform/TouchWindowMapping.h"
+#include "src/app/input/XTouchQueue.h"
+#include "src/core/object/XViewGlobals.h"
 
 namespace {
 

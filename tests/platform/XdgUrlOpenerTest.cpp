@@ -8,7 +8,7 @@
 #include <iterator>
 #include <thread>
 
-#include "XdgUrlOpener.h"
+#include "platform/XdgUrlOpener.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // events, the frame loop, the display-settings path and one drawn frame.
 #include <gtest/gtest.h>
 
-#include "AppTest.h"
-#include "FrameRateAverage.h"
-#include "XMemoryStream.h"
-#include "XglApi.h"
+#include "src/XSOGLES/XglApi.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/qimhelp/FrameRateAverage.h"
+#include "tests/qimhelp/AppTest.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 
 #include <filesystem>
 
-#include "AppTest.h"
-#include "InputService.h"
-#include "Qimmo.h"
-#include "TimerService.h"
-#include "XFile.h"
-#include "XGraphicalResourceManager.h"
-#include "XIPhoneStorage.h"
-#include "XLog.h"
+#include "src/app/TimerService.h"
+#include "src/app/input/InputService.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/storage/XFile.h"
+#include "src/core/storage/XIPhoneStorage.h"
+#include "src/core/storage/XLog.h"
+#include "tests/qimhelp/AppTest.h"
 
 namespace {
 

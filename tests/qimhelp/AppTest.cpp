@@ -1,8 +1,8 @@
-#include "AppTest.h"
+#include "tests/qimhelp/AppTest.h"
 
-#include "XActionClass.h"
-#include "XSoundModule.h"
-#include "XStateManager.h"
+#include "src/app/sound/XSoundModule.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/shading/XStateManager.h"
 
 QIM_BEGIN_INTERFACE_MAP(RecordingAudio)
 QIM_INTERFACE_ENTRY(IID_IXAudioManager, IXAudioManager)

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "AppModule.h"
-#include "GlTest.h"
-#include "IXAudioManager.h"
-#include "QimHelpModule.h"
-#include "QimTaskAppBase.h"
-#include "SceneModule.h"
-#include "StorageTestFolders.h"
-#include "XInputModule.h"
-#include "XRenderManager.h"
-#include "XZipModule.h"
+#include "src/app/AppModule.h"
+#include "src/app/IXAudioManager.h"
+#include "src/app/input/XInputModule.h"
+#include "src/qimhelp/QimHelpModule.h"
+#include "src/qimhelp/QimTaskAppBase.h"
+#include "src/render/XRenderManager.h"
+#include "src/scene/SceneModule.h"
+#include "src/zip/XZipModule.h"
+#include "tests/support/GlTest.h"
+#include "tests/support/StorageTestFolders.h"
 
 // What the recording audio manager and the test applications were told, in order.
 std::vector<std::string>& AppTrace();

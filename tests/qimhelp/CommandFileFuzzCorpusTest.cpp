@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "CommandFileFuzzInput.h"
+#include "tests/qimhelp/CommandFileFuzzInput.h"
 
 namespace {
 

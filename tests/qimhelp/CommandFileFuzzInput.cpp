@@ -1,11 +1,11 @@
-#include "CommandFileFuzzInput.h"
+#include "tests/qimhelp/CommandFileFuzzInput.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "CommandText.h"
-#include "StringList.h"
+#include "src/qimhelp/CommandText.h"
+#include "src/qimhelp/StringList.h"
 
 namespace {
 

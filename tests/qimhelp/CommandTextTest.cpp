@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "AppTest.h"
-#include "CommandText.h"
-#include "XLog.h"
+#include "src/core/storage/XLog.h"
+#include "src/qimhelp/CommandText.h"
+#include "tests/qimhelp/AppTest.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "BmpWriter.h"
-#include "SceneModule.h"
-#include "TestEngine.h"
-#include "XActionClass.h"
-#include "XImage.h"
-#include "XMemoryStream.h"
-#include "XStateManager.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/render/BmpWriter.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/shading/XStateManager.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

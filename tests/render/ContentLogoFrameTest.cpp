@@ -7,14 +7,14 @@
 #include <cmath>
 #include <vector>
 
-#include "GlTest.h"
-#include "Picture.h"
-#include "RenderTest.h"
-#include "XFileFolders.h"
-#include "XIPhoneStorage.h"
-#include "XMultiStorage.h"
-#include "XSpriteSetDescriptor.h"
-#include "XglApi.h"
+#include "src/XSOGLES/XglApi.h"
+#include "src/app/resources/XSpriteSetDescriptor.h"
+#include "src/core/storage/XFileFolders.h"
+#include "src/core/storage/XIPhoneStorage.h"
+#include "src/core/storage/XMultiStorage.h"
+#include "tests/render/RenderTest.h"
+#include "tests/support/GlTest.h"
+#include "tools/picture/Picture.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The debug text overlay: its font and shape, the glyph grid, and how buffered text becomes
 // screen-text lines for one draw.
-#include "XDebugTextOverlay.h"
+#include "src/render/XDebugTextOverlay.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "RenderStateAttributes.h"
-#include "RenderTest.h"
-#include "XImage.h"
-#include "XResourceManager.h"
-#include "XTextureMap.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/resources/XResourceManager.h"
+#include "src/scene/shading/RenderStateAttributes.h"
+#include "src/scene/shading/XTextureMap.h"
+#include "tests/render/RenderTest.h"
 
 namespace {
 

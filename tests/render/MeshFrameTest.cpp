@@ -5,18 +5,18 @@
 
 #include <cstring>
 
-#include "../scene/animation/AnimTestSupport.h"
-#include "GlTest.h"
-#include "RenderTest.h"
-#include "XBinaryObjectOut.h"
-#include "XGeoSet.h"
-#include "XGraphSet.h"
-#include "XMeshDescriptor.h"
-#include "XMeshInstance.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XTransform.h"
-#include "XVertexDataSet.h"
+#include "src/app/resources/mesh/XMeshDescriptor.h"
+#include "src/app/resources/mesh/XMeshInstance.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/geometry/XVertexDataSet.h"
+#include "src/scene/graph/XGraphSet.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/nodes/XTransform.h"
+#include "src/scene/shading/XShader.h"
+#include "tests/render/RenderTest.h"
+#include "tests/scene/animation/AnimTestSupport.h"
+#include "tests/support/GlTest.h"
 
 namespace {
 

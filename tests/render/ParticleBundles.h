@@ -5,20 +5,20 @@
 #pragma once
 #include <string>
 
-#include "ObjectFileBytes.h"
-#include "ParticleService.h"
-#include "QimPtr.h"
-#include "Qimmo.h"
-#include "XBinaryObjectOut.h"
-#include "XBitmapDescriptor.h"
-#include "XBundleStringTables.h"
-#include "XCustomDescriptor.h"
-#include "XGraphSet.h"
-#include "XGraphicalResourceManager.h"
-#include "XImage.h"
-#include "XMemoryStream.h"
-#include "XShader.h"
-#include "XTextureMap.h"
+#include "src/app/particles/ParticleService.h"
+#include "src/app/resources/XBitmapDescriptor.h"
+#include "src/app/resources/XBundleStringTables.h"
+#include "src/app/resources/XCustomDescriptor.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/graph/XGraphSet.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/shading/XShader.h"
+#include "src/scene/shading/XTextureMap.h"
+#include "tests/support/ObjectFileBytes.h"
 
 namespace particle_bundles {
 

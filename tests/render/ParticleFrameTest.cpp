@@ -3,10 +3,10 @@
 // particle builder from a white bitmap (ParticleBundles.h).
 #include <gtest/gtest.h>
 
-#include "GlTest.h"
-#include "ParticleBundles.h"
-#include "RenderTest.h"
-#include "XParticleEmitter.h"
+#include "src/scene/particles/XParticleEmitter.h"
+#include "tests/render/ParticleBundles.h"
+#include "tests/render/RenderTest.h"
+#include "tests/support/GlTest.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "RecordingDevices.h"
+#include "tests/render/RecordingDevices.h"
 
 #include <string>
 #include <thread>
 
-#include "QimEngine.h"
-#include "XCullSortAction.h"
-#include "XGeometry.h"
-#include "XShape.h"
+#include "src/core/object/QimEngine.h"
+#include "src/scene/actions/XCullSortAction.h"
+#include "src/scene/geometry/XGeometry.h"
+#include "src/scene/nodes/XShape.h"
 
 QIM_DEFINE_GUID(CLSID_RecordingScreen, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x7E, 0x01);
 QIM_DEFINE_GUID(CLSID_RecordingWindow, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x7E, 0x02);

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "XGraphBasedInstance.h"
-#include "XDrawAction.h"
-#include "XOglContext.h"
-#include "XOglScreen.h"
-#include "XOglWindow.h"
-#include "XRenderManager.h"
+#include "src/XSOGLES/XOglContext.h"
+#include "src/XSOGLES/XOglScreen.h"
+#include "src/XSOGLES/XOglWindow.h"
+#include "src/app/resources/XGraphBasedInstance.h"
+#include "src/render/XRenderManager.h"
+#include "src/scene/actions/XDrawAction.h"
 
 QIM_DECLARE_GUID(CLSID_RecordingScreen);
 QIM_DECLARE_GUID(CLSID_RecordingWindow);

@@ -1,22 +1,22 @@
 // The render manager over recording device classes: the frame's call sequence, the layer
 // loop, options, scene gathering, default render state and screenshots.
-#include "XRenderManager.h"
+#include "src/render/XRenderManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <tuple>
 
-#include "BmpWriter.h"
-#include "RenderStateAttributes.h"
-#include "RenderTest.h"
-#include "XBinSelector.h"
-#include "XCamera.h"
-#include "XImage.h"
-#include "QimDebug.h"
-#include "XNode.h"
-#include "XResourceManager.h"
-#include "XSceneCamera.h"
+#include "src/core/object/QimDebug.h"
+#include "src/render/BmpWriter.h"
+#include "src/scene/XCamera.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/nodes/XBinSelector.h"
+#include "src/scene/nodes/XNode.h"
+#include "src/scene/nodes/XSceneCamera.h"
+#include "src/scene/resources/XResourceManager.h"
+#include "src/scene/shading/RenderStateAttributes.h"
+#include "tests/render/RenderTest.h"
 
 QIM_DEFINE_GUID(CLSID_MemoryStorage, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x7E, 0x06);
 QIM_BEGIN_INTERFACE_MAP(MemoryStorage)

@@ -5,17 +5,17 @@
 #include <map>
 #include <string>
 
-#include "AppModule.h"
-#include "Qimmo.h"
-#include "RecordingDevices.h"
-#include "SceneModule.h"
-#include "TestEngine.h"
-#include "XCamera.h"
-#include "XGraphicalResourceManager.h"
-#include "XActionClass.h"
-#include "XMemoryStream.h"
-#include "XRenderManager.h"
-#include "XStateManager.h"
+#include "src/app/AppModule.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/render/XRenderManager.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/XCamera.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/shading/XStateManager.h"
+#include "tests/render/RecordingDevices.h"
+#include "tests/support/TestEngine.h"
 
 // Streams by name; writing opens replace the stream. Opens can be made to fail.
 class MemoryStorage : public QimObject<IXStorage, QIM::OnHeap> {

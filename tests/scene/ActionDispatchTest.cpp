@@ -3,13 +3,13 @@
 #include <map>
 #include <string>
 
-#include "DispatchTestClasses.h"
-#include "SceneTest.h"
-#include "ComponentRegistry.h"
-#include "XActionDispatchTable.h"
-#include "XCore.h"
-#include "XSceneFunc.h"
-#include "XShape.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "src/scene/actions/XActionDispatchTable.h"
+#include "src/scene/nodes/XCore.h"
+#include "src/scene/nodes/XSceneFunc.h"
+#include "src/scene/nodes/XShape.h"
+#include "tests/scene/DispatchTestClasses.h"
+#include "tests/scene/SceneTest.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "RecordingObjectStreams.h"
-#include "SceneTest.h"
-#include "XActionDispatchTable.h"
-#include "XCore.h"
-#include "XSceneFunc.h"
-#include "XShape.h"
+#include "src/scene/actions/XActionDispatchTable.h"
+#include "src/scene/nodes/XCore.h"
+#include "src/scene/nodes/XSceneFunc.h"
+#include "src/scene/nodes/XShape.h"
+#include "tests/scene/SceneTest.h"
+#include "tests/support/RecordingObjectStreams.h"
 
 namespace {
 

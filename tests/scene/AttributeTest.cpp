@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "QimDebug.h"
-#include "RecordingObjectStreams.h"
-#include "RenderStateAttributes.h"
-#include "SceneTest.h"
-#include "XStateManager.h"
-#include "XTextStream.h"
-#include "XMemoryStream.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/core/text/XTextStream.h"
+#include "src/scene/shading/RenderStateAttributes.h"
+#include "src/scene/shading/XStateManager.h"
+#include "tests/scene/SceneTest.h"
+#include "tests/support/RecordingObjectStreams.h"
 
 namespace {
 

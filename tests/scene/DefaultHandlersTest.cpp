@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "SceneTest.h"
-#include "XActionDispatchTable.h"
-#include "XBinSelector.h"
-#include "XContainerSelector.h"
-#include "XDisplayList.h"
-#include "XGroupCores.h"
-#include "XShape.h"
-#include "XSkin.h"
-#include "XTransform.h"
+#include "src/scene/actions/XActionDispatchTable.h"
+#include "src/scene/nodes/XBinSelector.h"
+#include "src/scene/nodes/XContainerSelector.h"
+#include "src/scene/nodes/XDisplayList.h"
+#include "src/scene/nodes/XGroupCores.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/nodes/XSkin.h"
+#include "src/scene/nodes/XTransform.h"
+#include "tests/scene/SceneTest.h"
 
 namespace {
 

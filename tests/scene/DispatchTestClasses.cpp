@@ -1,8 +1,8 @@
-#include "DispatchTestClasses.h"
+#include "tests/scene/DispatchTestClasses.h"
 
-#include "ComponentRegistry.h"
-#include "XCore.h"
-#include "XShape.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "src/scene/nodes/XCore.h"
+#include "src/scene/nodes/XShape.h"
 
 QIM_DEFINE_GUID(CLSID_TestSubGroup, 0x7E57D15B, 0x0001, 0x4000, 0x80, 0x00, 0, 0, 0, 0, 0, 1);
 QIM_DEFINE_GUID(CLSID_TestSubSubGroup, 0x7E57D15B, 0x0001, 0x4000, 0x80, 0x00, 0, 0, 0, 0, 0, 2);

@@ -4,9 +4,9 @@
 //   TestActionB (parent A): XShape, XInteriorNode, XCore sticky this-class-only;
 //   TestActionC (parent B): XCore, XShape sticky.
 #pragma once
-#include "XAction.h"
-#include "XActionClass.h"
-#include "XNode.h"
+#include "src/scene/actions/XAction.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/nodes/XNode.h"
 
 QIM_DECLARE_GUID(CLSID_TestSubGroup);
 QIM_DECLARE_GUID(CLSID_TestSubSubGroup);

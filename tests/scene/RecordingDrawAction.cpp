@@ -1,8 +1,8 @@
-#include "RecordingDrawAction.h"
+#include "tests/scene/RecordingDrawAction.h"
 
-#include "ComponentRegistry.h"
-#include "XImage.h"
-#include "XTextureStage.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/shading/XTextureStage.h"
 
 QIM_DEFINE_GUID(CLSID_RecordingDrawAction, 0x7E57A771, 0x0001, 0x4000, 0x80, 0x00, 0, 0, 0, 0, 0, 1);
 QIM_DEFINE_GUID(CLSID_RecordingLeafAction, 0x7E57A771, 0x0001, 0x4000, 0x80, 0x00, 0, 0, 0, 0, 0, 2);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "XAction.h"
-#include "XActionClass.h"
-#include "XStateManager.h"
+#include "src/scene/actions/XAction.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/shading/XStateManager.h"
 
 QIM_DECLARE_GUID(CLSID_RecordingDrawAction);
 QIM_DECLARE_GUID(CLSID_RecordingLeafAction);

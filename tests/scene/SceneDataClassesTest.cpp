@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "RecordingObjectStreams.h"
-#include "SceneTest.h"
-#include "XBinSelector.h"
-#include "XContainerSelector.h"
-#include "XEffectShapes.h"
-#include "XExportAttribute.h"
-#include "XGroupCores.h"
-#include "XIndexArray.h"
-#include "XMatrixEntry.h"
-#include "XSkin.h"
+#include "src/scene/nodes/XBinSelector.h"
+#include "src/scene/nodes/XContainerSelector.h"
+#include "src/scene/nodes/XEffectShapes.h"
+#include "src/scene/nodes/XExportAttribute.h"
+#include "src/scene/nodes/XGroupCores.h"
+#include "src/scene/nodes/XIndexArray.h"
+#include "src/scene/nodes/XMatrixEntry.h"
+#include "src/scene/nodes/XSkin.h"
+#include "tests/scene/SceneTest.h"
+#include "tests/support/RecordingObjectStreams.h"
 
 namespace {
 

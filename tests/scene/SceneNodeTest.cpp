@@ -1,9 +1,9 @@
 // The node base classes: defaults, counted references, release and loading.
-#include "RecordingObjectStreams.h"
-#include "SceneTest.h"
-#include "XCore.h"
-#include "XSceneFunc.h"
-#include "XShape.h"
+#include "src/scene/nodes/XCore.h"
+#include "src/scene/nodes/XSceneFunc.h"
+#include "src/scene/nodes/XShape.h"
+#include "tests/scene/SceneTest.h"
+#include "tests/support/RecordingObjectStreams.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ParticleClassTable.h"
-#include "SceneTest.h"
+#include "src/scene/particles/ParticleClassTable.h"
+#include "tests/scene/SceneTest.h"
 
 namespace {
 

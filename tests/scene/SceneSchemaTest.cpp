@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ParticleClassTable.h"
-#include "SceneTest.h"
-#include "XContainer.h"
-#include "XMathTypeInfo.h"
+#include "src/core/math/XMathTypeInfo.h"
+#include "src/core/serial/XContainer.h"
+#include "src/scene/particles/ParticleClassTable.h"
+#include "tests/scene/SceneTest.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The fixture of scene tests: the engine with the scene unit's classes, the unit and its
 // handler table, and the test's own classes.
 #pragma once
-#include "SceneModule.h"
-#include "TestEngine.h"
-#include "XActionClass.h"
-#include "XStateManager.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/shading/XStateManager.h"
+#include "tests/support/TestEngine.h"
 
 class SceneTest : public EngineTest {
 protected:

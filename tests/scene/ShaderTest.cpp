@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "RecordingDrawAction.h"
-#include "SceneTest.h"
-#include "XShader.h"
-#include "XStringTable.h"
-#include "XTextureMap.h"
+#include "src/scene/shading/XShader.h"
+#include "src/scene/shading/XStringTable.h"
+#include "src/scene/shading/XTextureMap.h"
+#include "tests/scene/RecordingDrawAction.h"
+#include "tests/scene/SceneTest.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "QimDebug.h"
-#include "RecordingDrawAction.h"
-#include "RenderStateAttributes.h"
-#include "SceneTest.h"
-#include "XResourceManager.h"
-#include "XStateManager.h"
+#include "src/core/object/QimDebug.h"
+#include "src/scene/resources/XResourceManager.h"
+#include "src/scene/shading/RenderStateAttributes.h"
+#include "src/scene/shading/XStateManager.h"
+#include "tests/scene/RecordingDrawAction.h"
+#include "tests/scene/SceneTest.h"
 
 namespace {
 

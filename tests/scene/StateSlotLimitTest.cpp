@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "QimDebug.h"
-#include "RenderStateAttributes.h"
-#include "SceneTest.h"
-#include "XStateManager.h"
+#include "src/core/object/QimDebug.h"
+#include "src/scene/shading/RenderStateAttributes.h"
+#include "src/scene/shading/XStateManager.h"
+#include "tests/scene/SceneTest.h"
 
 namespace {
 

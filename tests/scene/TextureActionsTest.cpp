@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "QimPtr.h"
-#include "SceneTest.h"
-#include "XImage.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XTextureActions.h"
-#include "XTextureMap.h"
+#include "src/core/object/QimPtr.h"
+#include "src/scene/actions/XTextureActions.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/XShader.h"
+#include "src/scene/shading/XTextureMap.h"
+#include "tests/scene/SceneTest.h"
 
 namespace {
 

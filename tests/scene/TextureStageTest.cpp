@@ -2,9 +2,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "RecordingObjectStreams.h"
-#include "SceneTest.h"
-#include "XTextureMap.h"
+#include "src/scene/shading/XTextureMap.h"
+#include "tests/scene/SceneTest.h"
+#include "tests/support/RecordingObjectStreams.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // trigonometry; the engine's table sine is within 1.5e-3 of it.
 #include <gtest/gtest.h>
 
-#include "TransformMatrices.h"
-#include "XMath.h"
+#include "src/core/math/XMath.h"
+#include "src/scene/nodes/TransformMatrices.h"
 
 using XMath::XMatrix3f;
 using XMath::XMatrix43f;

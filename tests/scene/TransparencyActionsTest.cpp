@@ -4,16 +4,16 @@
 
 #include <vector>
 
-#include "QimPtr.h"
-#include "RenderStateAttributes.h"
-#include "SceneTest.h"
-#include "XGeoSet.h"
-#include "XImage.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XTextureMap.h"
-#include "XTransparencyActions.h"
-#include "XVertexDataSet.h"
+#include "src/core/object/QimPtr.h"
+#include "src/scene/actions/XTransparencyActions.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/geometry/XVertexDataSet.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/RenderStateAttributes.h"
+#include "src/scene/shading/XShader.h"
+#include "src/scene/shading/XTextureMap.h"
+#include "tests/scene/SceneTest.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 // union of two unit spheres at x = 0 and x = 4 is centred on x = 2 with radius 3.
 #include <vector>
 
-#include "Qimmo.h"
-#include "SceneTest.h"
-#include "XActionDispatchTable.h"
-#include "XBoundAction.h"
-#include "XGeoSet.h"
-#include "XSceneFunc.h"
-#include "XShape.h"
-#include "XSkin.h"
-#include "XTransform.h"
-#include "XVertexDataSet.h"
+#include "src/core/object/Qimmo.h"
+#include "src/scene/actions/XActionDispatchTable.h"
+#include "src/scene/actions/XBoundAction.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/geometry/XVertexDataSet.h"
+#include "src/scene/nodes/XSceneFunc.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/nodes/XSkin.h"
+#include "src/scene/nodes/XTransform.h"
+#include "tests/scene/SceneTest.h"
 
 using XMath::XBoundSphere;
 

@@ -1,12 +1,12 @@
 // The camera's view and projection matrices from its parameters, the inverse caches, and the
 // points it projects and unprojects.
-#include "XCamera.h"
+#include "src/scene/XCamera.h"
 
 #include <cmath>
 
-#include "QimPtr.h"
-#include "Qimmo.h"
-#include "SceneTest.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/object/Qimmo.h"
+#include "tests/scene/SceneTest.h"
 
 using XMath::XMatrix4f;
 using XMath::XVector3f;

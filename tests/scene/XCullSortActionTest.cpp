@@ -6,18 +6,18 @@
 #include <functional>
 #include <vector>
 
-#include "QimAlloc.h"
-#include "Qimmo.h"
-#include "SceneTest.h"
-#include "XBinSelector.h"
-#include "XCamera.h"
-#include "XCullSortAction.h"
-#include "XDisplayList.h"
-#include "XGroupCores.h"
-#include "XMatrixEntry.h"
-#include "XShape.h"
-#include "XSkin.h"
-#include "XTransform.h"
+#include "src/core/object/QimAlloc.h"
+#include "src/core/object/Qimmo.h"
+#include "src/scene/XCamera.h"
+#include "src/scene/actions/XCullSortAction.h"
+#include "src/scene/nodes/XBinSelector.h"
+#include "src/scene/nodes/XDisplayList.h"
+#include "src/scene/nodes/XGroupCores.h"
+#include "src/scene/nodes/XMatrixEntry.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/nodes/XSkin.h"
+#include "src/scene/nodes/XTransform.h"
+#include "tests/scene/SceneTest.h"
 
 using XMath::XMatrix43f;
 using XMath::XMatrix4f;

@@ -1,23 +1,23 @@
 // The draw action base (default attributes, render context, the display-list handlers) and
 // the scene gathering action.
-#include "XDrawAction.h"
+#include "src/scene/actions/XDrawAction.h"
 
 #include <cstring>
 #include <numbers>
 #include <string>
 
-#include "Qimmo.h"
-#include "RenderStateAttributes.h"
-#include "SceneTest.h"
-#include "XDisplayList.h"
-#include "XImage.h"
-#include "XShader.h"
-#include "XGatherSceneAction.h"
-#include "XMatrixEntry.h"
-#include "XSceneCamera.h"
-#include "XSceneFunc.h"
-#include "XShape.h"
-#include "XTransform.h"
+#include "src/core/object/Qimmo.h"
+#include "src/scene/actions/XGatherSceneAction.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/nodes/XDisplayList.h"
+#include "src/scene/nodes/XMatrixEntry.h"
+#include "src/scene/nodes/XSceneCamera.h"
+#include "src/scene/nodes/XSceneFunc.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/nodes/XTransform.h"
+#include "src/scene/shading/RenderStateAttributes.h"
+#include "src/scene/shading/XShader.h"
+#include "tests/scene/SceneTest.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The scene object: entries by (root, node), world matrices from the path of matrix cores, and
 // the camera taking its view and projection from a scene camera node.
-#include "XScene.h"
+#include "src/scene/XScene.h"
 
 #include <cstring>
 #include <numbers>
 
-#include "Qimmo.h"
-#include "SceneTest.h"
-#include "XCamera.h"
-#include "XSceneCamera.h"
-#include "XTransform.h"
+#include "src/core/object/Qimmo.h"
+#include "src/scene/XCamera.h"
+#include "src/scene/nodes/XSceneCamera.h"
+#include "src/scene/nodes/XTransform.h"
+#include "tests/scene/SceneTest.h"
 
 using XMath::XMatrix43f;
 

@@ -2,11 +2,11 @@
 // each transform kind against matrices computed independently with exact trigonometry.
 #include <cstring>
 
-#include "Qimmo.h"
-#include "SceneTest.h"
-#include "XShape.h"
-#include "XTransform.h"
-#include "XUpdateAction.h"
+#include "src/core/object/Qimmo.h"
+#include "src/scene/actions/XUpdateAction.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/nodes/XTransform.h"
+#include "tests/scene/SceneTest.h"
 
 using XMath::XMatrix43f;
 using XMath::XVector3f;

@@ -1,4 +1,4 @@
-#include "BinaryTestClasses.h"
+#include "tests/support/BinaryTestClasses.h"
 
 #include <memory>
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "IXSerializable.h"
-#include "QimClass.h"
-#include "XString.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/serial/IXSerializable.h"
+#include "src/core/text/XString.h"
 
 QIM_DECLARE_GUID(CLSID_TestContainer);
 QIM_DECLARE_GUID(CLSID_TestLibrary);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "QimDebug.h"
+#include "src/core/object/QimDebug.h"
 
 class DebugCapture {
 public:

@@ -1,11 +1,11 @@
-#include "GlCallRecorder.h"
+#include "tests/support/GlCallRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <type_traits>
 
-#include "XglApi.h"
+#include "src/XSOGLES/XglApi.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "GlTest.h"
+#include "tests/support/GlTest.h"
 
-#include "XSOglModule.h"
-#include "XglApi.h"
+#include "src/XSOGLES/XSOglModule.h"
+#include "src/XSOGLES/XglApi.h"
 
 void GlTest::QueueTestClasses()
 {

@@ -5,8 +5,8 @@
 #include <array>
 #include <memory>
 
-#include "EglOffscreenSurface.h"
-#include "TestEngine.h"
+#include "platform/EglOffscreenSurface.h"
+#include "tests/support/TestEngine.h"
 
 class GlTest : public EngineTest {
 protected:

@@ -3,9 +3,9 @@
 #pragma once
 #include <string>
 
-#include "QimPtr.h"
-#include "XBinaryObjectOut.h"
-#include "XMemoryStream.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/text/XMemoryStream.h"
 
 inline std::string ObjectFileBytes(IXSerializable* pRoot)
 {

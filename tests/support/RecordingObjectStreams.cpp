@@ -1,10 +1,10 @@
-#include "RecordingObjectStreams.h"
+#include "tests/support/RecordingObjectStreams.h"
 
 #include <charconv>
 #include <cstring>
 
-#include "IXSerializable.h"
-#include "XTypeInfo.h"
+#include "src/core/serial/IXSerializable.h"
+#include "src/core/serial/XTypeInfo.h"
 
 namespace {
 

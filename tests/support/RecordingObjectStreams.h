@@ -13,8 +13,8 @@
 #include <variant>
 #include <vector>
 
-#include "IXObjectStream.h"
-#include "XString.h"
+#include "src/core/serial/IXObjectStream.h"
+#include "src/core/text/XString.h"
 
 // The number of each distinct object seen, in order of first appearance; null is #0.
 class ObjectNumbers {

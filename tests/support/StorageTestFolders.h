@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "XFileFolders.h"
+#include "src/core/storage/XFileFolders.h"
 
 class StorageTestFolders {
 public:

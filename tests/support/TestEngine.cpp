@@ -1,10 +1,10 @@
-#include "TestEngine.h"
+#include "tests/support/TestEngine.h"
 
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "Qimmo.h"
-#include "XCtrModule.h"
-#include "XMathModule.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/XCtrModule.h"
 
 void StartTestEngine()
 {

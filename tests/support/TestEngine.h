@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "QimClass.h"
+#include "src/core/object/QimClass.h"
 
 void StartTestEngine();
 void StopTestEngine();

@@ -7,10 +7,10 @@
 #include <iterator>
 #include <string>
 
-#include "ObjectFileLoading.h"
-#include "QimPtr.h"
-#include "XGraphSet.h"
-#include "XTextDescriptor.h"
+#include "src/app/resources/text/XTextDescriptor.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/scene/graph/XGraphSet.h"
 
 inline std::string ReadTestFontBytes()
 {

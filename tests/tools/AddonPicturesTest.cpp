@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "Picture.h"
+#include "tools/picture/Picture.h"
 
 namespace {
 

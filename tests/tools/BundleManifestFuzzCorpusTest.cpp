@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "BundleManifestFuzzInput.h"
-#include "ToolEngineTest.h"
+#include "tests/tools/BundleManifestFuzzInput.h"
+#include "tests/tools/ToolEngineTest.h"
 
 namespace {
 

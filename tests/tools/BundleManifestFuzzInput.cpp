@@ -1,11 +1,11 @@
-#include "BundleManifestFuzzInput.h"
+#include "tests/tools/BundleManifestFuzzInput.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "BundleCompiler.h"
-#include "XCustomDescriptor.h"
-#include "XNullDescriptor.h"
+#include "src/app/resources/XCustomDescriptor.h"
+#include "src/app/resources/XNullDescriptor.h"
+#include "tools/bundle/BundleCompiler.h"
 
 void RunBundleManifestFuzzInput(const uint8_t* pData, size_t size)
 {

@@ -7,8 +7,8 @@
 #include <map>
 #include <sstream>
 
-#include "TuningArchive.h"
-#include "TuningPackTool.h"
+#include "game/framework/TuningArchive.h"
+#include "tools/TuningPackTool.h"
 
 namespace {
 

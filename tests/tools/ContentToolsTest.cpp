@@ -7,9 +7,9 @@
 #include <iterator>
 #include <sstream>
 
-#include "ContentTools.h"
-#include "LevelPicture.h"
-#include "ShapeSet.h"
+#include "game/data/shapes/ShapeSet.h"
+#include "game/world/landscape/LevelPicture.h"
+#include "tools/content/ContentTools.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "EffectManifestFuzzInput.h"
-#include "EffectPacker.h"
-#include "ObjectFileTool.h"
-#include "TestEngine.h"
+#include "tests/support/TestEngine.h"
+#include "tests/tools/EffectManifestFuzzInput.h"
+#include "tools/ObjectFileTool.h"
+#include "tools/fxpack/EffectPacker.h"
 
 namespace {
 

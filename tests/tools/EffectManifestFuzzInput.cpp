@@ -1,12 +1,12 @@
-#include "EffectManifestFuzzInput.h"
+#include "tests/tools/EffectManifestFuzzInput.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "EffectPacker.h"
-#include "ObjectFileLoading.h"
-#include "QimPtr.h"
-#include "XDataBank.h"
+#include "src/app/data/XDataBank.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "tools/fxpack/EffectPacker.h"
 
 void RunEffectManifestFuzzInput(const uint8_t* pData, size_t size)
 {

@@ -11,14 +11,14 @@
 #include <set>
 #include <sstream>
 
-#include "EffectPacker.h"
-#include "ObjectFileLoading.h"
-#include "ObjectFileTool.h"
-#include "TestEngine.h"
-#include "XDataBank.h"
-#include "XMemoryStream.h"
-#include "XParticleEmitter.h"
-#include "XXmlObjectIn.h"
+#include "src/app/data/XDataBank.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/particles/XParticleEmitter.h"
+#include "src/xml/XXmlObjectIn.h"
+#include "tests/support/TestEngine.h"
+#include "tools/ObjectFileTool.h"
+#include "tools/fxpack/EffectPacker.h"
 
 namespace {
 

@@ -8,21 +8,21 @@
 #include <set>
 #include <sstream>
 
-#include "AppModule.h"
-#include "FontCompiler.h"
-#include "ObjectFileTool.h"
-#include "SceneModule.h"
-#include "TestEngine.h"
-#include "TestFont.h"
-#include "XActionClass.h"
-#include "XImage.h"
-#include "XMemoryStream.h"
-#include "XXmlModule.h"
-#include "XNode.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XStateManager.h"
-#include "XTextureMap.h"
+#include "src/app/AppModule.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/nodes/XNode.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/XShader.h"
+#include "src/scene/shading/XStateManager.h"
+#include "src/scene/shading/XTextureMap.h"
+#include "src/xml/XXmlModule.h"
+#include "tests/support/TestEngine.h"
+#include "tests/support/TestFont.h"
+#include "tools/FontCompiler.h"
+#include "tools/ObjectFileTool.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TuningArchive.h"
-#include "TuningPackTool.h"
+#include "game/framework/TuningArchive.h"
+#include "tools/TuningPackTool.h"
 
 namespace {
 

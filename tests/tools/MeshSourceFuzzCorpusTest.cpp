@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "MeshSourceFuzzInput.h"
-#include "ToolEngineTest.h"
+#include "tests/tools/MeshSourceFuzzInput.h"
+#include "tests/tools/ToolEngineTest.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "MeshSourceFuzzInput.h"
+#include "tests/tools/MeshSourceFuzzInput.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "MeshSource.h"
-#include "XMeshDescriptor.h"
+#include "src/app/resources/mesh/XMeshDescriptor.h"
+#include "tools/bundle/MeshSource.h"
 
 void RunMeshSourceFuzzInput(const uint8_t* pData, size_t size)
 {

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "BinaryTestClasses.h"
-#include "ObjectFileTool.h"
-#include "TestEngine.h"
-#include "XBinaryObjectOut.h"
-#include "XGraphSet.h"
-#include "XMemoryStream.h"
-#include "XXmlModule.h"
-#include "XZipModule.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/graph/XGraphSet.h"
+#include "src/xml/XXmlModule.h"
+#include "src/zip/XZipModule.h"
+#include "tests/support/BinaryTestClasses.h"
+#include "tests/support/TestEngine.h"
+#include "tools/ObjectFileTool.h"
 
 namespace {
 

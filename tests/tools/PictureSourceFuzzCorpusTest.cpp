@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "PictureSourceFuzzInput.h"
+#include "tests/tools/PictureSourceFuzzInput.h"
 
 TEST(PictureSourceFuzzCorpus, EveryInputIsDrawnOrRefusedCleanly)
 {

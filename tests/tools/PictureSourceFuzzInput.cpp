@@ -1,9 +1,9 @@
-#include "PictureSourceFuzzInput.h"
+#include "tests/tools/PictureSourceFuzzInput.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "Picture.h"
+#include "tools/picture/Picture.h"
 
 void RunPictureSourceFuzzInput(const uint8_t* pData, size_t size)
 {

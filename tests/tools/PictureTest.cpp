@@ -8,9 +8,9 @@
 #include <iterator>
 #include <sstream>
 
-#include "LevelPicture.h"
-#include "Picture.h"
-#include "ShapeRaster.h"
+#include "game/world/landscape/LevelPicture.h"
+#include "tools/content/ShapeRaster.h"
+#include "tools/picture/Picture.h"
 
 namespace {
 

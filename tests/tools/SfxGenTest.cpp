@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "SfxGen.h"
+#include "tools/SfxGen.h"
 #include <zlib.h>
 
 namespace {

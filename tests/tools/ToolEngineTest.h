@@ -2,13 +2,13 @@
 // (the classes bundles and their descriptors are made of) and a memory stream, with the action
 // tables and the state manager those classes start let go of again.
 #pragma once
-#include "AppModule.h"
-#include "Qimmo.h"
-#include "SceneModule.h"
-#include "TestEngine.h"
-#include "XActionClass.h"
-#include "XMemoryStream.h"
-#include "XStateManager.h"
+#include "src/app/AppModule.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/shading/XStateManager.h"
+#include "tests/support/TestEngine.h"
 
 class ToolEngineTest : public EngineTest {
 protected:

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "TuningArchive.h"
-#include "TuningPackTool.h"
+#include "game/framework/TuningArchive.h"
+#include "tools/TuningPackTool.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "Base64.h"
+#include "src/xml/Base64.h"
 
 namespace {
 

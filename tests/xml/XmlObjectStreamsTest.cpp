@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "BinaryTestClasses.h"
-#include "TestEngine.h"
-#include "XMemoryStream.h"
-#include "XXmlModule.h"
-#include "XXmlObjectIn.h"
-#include "XXmlObjectOut.h"
-#include "XmlTestClasses.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/xml/XXmlModule.h"
+#include "src/xml/XXmlObjectIn.h"
+#include "src/xml/XXmlObjectOut.h"
+#include "tests/support/BinaryTestClasses.h"
+#include "tests/support/TestEngine.h"
+#include "tests/xml/XmlTestClasses.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A data class for the XML object file tests: a name, numbers with and without defaults, a
 // value type, an enumeration, an array of integers, a byte array and a reference.
 #pragma once
-#include "XContainer.h"
+#include "src/core/serial/XContainer.h"
 
 QIM_DECLARE_GUID(CLSID_XmlTestNode);
 

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "Qimmo.h"
-#include "TestEngine.h"
-#include "XBufferedStream.h"
-#include "XFileFolders.h"
-#include "XIPhoneStorage.h"
-#include "XIPhoneStream.h"
-#include "XMemoryStream.h"
-#include "XMultiStorage.h"
-#include "XZipArchive.h"
-#include "XZipManager.h"
-#include "XZipModule.h"
-#include "XZipStream.h"
-#include "ZipTestArchives.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/storage/XFileFolders.h"
+#include "src/core/storage/XIPhoneStorage.h"
+#include "src/core/storage/XIPhoneStream.h"
+#include "src/core/storage/XMultiStorage.h"
+#include "src/core/text/XBufferedStream.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/zip/XZipArchive.h"
+#include "src/zip/XZipManager.h"
+#include "src/zip/XZipModule.h"
+#include "src/zip/XZipStream.h"
+#include "tests/support/TestEngine.h"
+#include "tests/zip/ZipTestArchives.h"
 
 namespace {
 

@@ -4,17 +4,17 @@
 
 #include <string>
 
-#include "BinaryTestClasses.h"
-#include "TestEngine.h"
-#include "XMemoryStream.h"
-#include "XMultiStorage.h"
-#include "XXmlModule.h"
-#include "XXmlObjectIn.h"
-#include "XXmlObjectOut.h"
-#include "XZipArchive.h"
-#include "XZipManager.h"
-#include "XZipModule.h"
-#include "ZipTestArchives.h"
+#include "src/core/storage/XMultiStorage.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/xml/XXmlModule.h"
+#include "src/xml/XXmlObjectIn.h"
+#include "src/xml/XXmlObjectOut.h"
+#include "src/zip/XZipArchive.h"
+#include "src/zip/XZipManager.h"
+#include "src/zip/XZipModule.h"
+#include "tests/support/BinaryTestClasses.h"
+#include "tests/support/TestEngine.h"
+#include "tests/zip/ZipTestArchives.h"
 
 namespace {
 

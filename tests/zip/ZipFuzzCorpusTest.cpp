@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "TestEngine.h"
-#include "ZipFuzzInput.h"
+#include "tests/support/TestEngine.h"
+#include "tests/zip/ZipFuzzInput.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "ZipFuzzInput.h"
+#include "tests/zip/ZipFuzzInput.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "XMemoryStream.h"
-#include "XZipArchive.h"
-#include "XZipManager.h"
-#include "XZipModule.h"
-#include "XZipStream.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/zip/XZipArchive.h"
+#include "src/zip/XZipManager.h"
+#include "src/zip/XZipModule.h"
+#include "src/zip/XZipStream.h"
 
 namespace {
 

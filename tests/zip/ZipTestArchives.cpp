@@ -1,4 +1,4 @@
-#include "ZipTestArchives.h"
+#include "tests/zip/ZipTestArchives.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "BundleCompiler.h"
+#include "tools/bundle/BundleCompiler.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,24 +8,24 @@
 #include <ostream>
 #include <sstream>
 
-#include "FontCompiler.h"
-#include "ManifestValuesIn.h"
-#include "MeshSource.h"
-#include "ObjectFileTool.h"
-#include "Picture.h"
-#include "PrototypeValues.h"
-#include "Qimmo.h"
-#include "XBaseResourceDescriptor.h"
-#include "XBitmapDescriptor.h"
-#include "XBundleStringTables.h"
-#include "XGraphSet.h"
-#include "XGraphicalResourceManager.h"
-#include "XMeshDescriptor.h"
-#include "XNameIndex.h"
-#include "XSpriteSet.h"
-#include "XSpriteSetDescriptor.h"
-#include "XTextDescriptor.h"
-#include "XTextureMap.h"
+#include "src/app/resources/XBaseResourceDescriptor.h"
+#include "src/app/resources/XBitmapDescriptor.h"
+#include "src/app/resources/XBundleStringTables.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/app/resources/XNameIndex.h"
+#include "src/app/resources/XSpriteSetDescriptor.h"
+#include "src/app/resources/mesh/XMeshDescriptor.h"
+#include "src/app/resources/text/XTextDescriptor.h"
+#include "src/core/object/Qimmo.h"
+#include "src/scene/geometry/XSpriteSet.h"
+#include "src/scene/graph/XGraphSet.h"
+#include "src/scene/shading/XTextureMap.h"
+#include "tools/FontCompiler.h"
+#include "tools/ObjectFileTool.h"
+#include "tools/bundle/ManifestValuesIn.h"
+#include "tools/bundle/MeshSource.h"
+#include "tools/bundle/PrototypeValues.h"
+#include "tools/picture/Picture.h"
 
 using nlohmann::json;
 

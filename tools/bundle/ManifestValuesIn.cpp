@@ -1,9 +1,9 @@
-#include "ManifestValuesIn.h"
+#include "tools/bundle/ManifestValuesIn.h"
 
 #include <limits>
 
-#include "PrototypeValues.h"
-#include "XString.h"
+#include "src/core/text/XString.h"
+#include "tools/bundle/PrototypeValues.h"
 
 ManifestValuesIn::ManifestValuesIn(const nlohmann::json& entry, std::set<std::string> toolKeys, const PrototypeValues* pPrototype)
     : m_entry(entry),

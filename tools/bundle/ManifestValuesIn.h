@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "IXObjectStream.h"
+#include "src/core/serial/IXObjectStream.h"
 
 class PrototypeValues;
 

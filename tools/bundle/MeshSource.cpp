@@ -1,4 +1,4 @@
-#include "MeshSource.h"
+#include "tools/bundle/MeshSource.h"
 
 #include <cmath>
 #include <cstring>
@@ -9,20 +9,20 @@
 #include <tuple>
 #include <vector>
 
-#include "FontCompiler.h"
-#include "HalfFloat.h"
-#include "Picture.h"
-#include "Qimmo.h"
-#include "XAnimClipLibrary.h"
-#include "XAnimData.h"
-#include "XGeoSet.h"
-#include "XGraphSet.h"
-#include "XGroupCores.h"
-#include "XMeshDescriptor.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XTextureMap.h"
-#include "XTransform.h"
+#include "src/app/resources/mesh/XMeshDescriptor.h"
+#include "src/core/object/Qimmo.h"
+#include "src/scene/animation/HalfFloat.h"
+#include "src/scene/animation/XAnimClipLibrary.h"
+#include "src/scene/animation/XAnimData.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/graph/XGraphSet.h"
+#include "src/scene/nodes/XGroupCores.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/nodes/XTransform.h"
+#include "src/scene/shading/XShader.h"
+#include "src/scene/shading/XTextureMap.h"
+#include "tools/FontCompiler.h"
+#include "tools/picture/Picture.h"
 
 using nlohmann::json;
 

@@ -29,7 +29,7 @@
 
 #include <string>
 
-#include "QimPtr.h"
+#include "src/core/object/QimPtr.h"
 
 class XMeshDescriptor;
 

@@ -1,6 +1,6 @@
-#include "PrototypeValues.h"
+#include "tools/bundle/PrototypeValues.h"
 
-#include "XString.h"
+#include "src/core/text/XString.h"
 
 HRESULT PrototypeValues::QueryInterface(const GUID& riid, void** ppOut)
 {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "IXObjectStream.h"
-#include "IXSerializable.h"
-#include "QimPtr.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/serial/IXObjectStream.h"
+#include "src/core/serial/IXSerializable.h"
 
 class PrototypeValues final : public IXObjectOutputStream {
 public:

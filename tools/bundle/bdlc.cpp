@@ -1,9 +1,9 @@
 // The bundle compiler's program: starts the engine, compiles the manifest, shuts the engine down.
 #include <iostream>
 
-#include "BundleCompiler.h"
-#include "ObjectFileTool.h"
-#include "QimEngine.h"
+#include "src/core/object/QimEngine.h"
+#include "tools/ObjectFileTool.h"
+#include "tools/bundle/BundleCompiler.h"
 
 int main(int argc, char** argv)
 {

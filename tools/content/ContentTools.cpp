@@ -1,12 +1,12 @@
-#include "ContentTools.h"
+#include "tools/content/ContentTools.h"
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
-#include "LevelPicture.h"
-#include "ShapeRaster.h"
-#include "ShapeSet.h"
+#include "game/data/shapes/ShapeSet.h"
+#include "game/world/landscape/LevelPicture.h"
+#include "tools/content/ShapeRaster.h"
 
 using nlohmann::json;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ContentTools.h"
-#include "TgaFile.h"
+#include "tools/content/ContentTools.h"
+#include "tools/content/TgaFile.h"
 
 namespace {
 

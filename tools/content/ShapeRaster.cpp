@@ -1,4 +1,4 @@
-#include "ShapeRaster.h"
+#include "tools/content/ShapeRaster.h"
 
 #include <algorithm>
 #include <cmath>

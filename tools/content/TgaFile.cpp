@@ -1,4 +1,4 @@
-#include "TgaFile.h"
+#include "tools/content/TgaFile.h"
 
 #include <cstddef>
 

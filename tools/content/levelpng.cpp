@@ -1,5 +1,5 @@
 #include <iostream>
 
-#include "ContentTools.h"
+#include "tools/content/ContentTools.h"
 
 int main(int argc, char** argv) { return RunLevelPng(std::vector<std::string>(argv + 1, argv + argc), std::cerr); }

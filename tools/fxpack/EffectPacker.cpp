@@ -1,4 +1,4 @@
-#include "EffectPacker.h"
+#include "tools/fxpack/EffectPacker.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,15 +9,15 @@
 #include <ostream>
 #include <sstream>
 
-#include "ObjectFileTool.h"
-#include "QimClass.h"
-#include "QimPtr.h"
-#include "XContainerClass.h"
-#include "XFieldDescriptor.h"
-#include "XDataBank.h"
-#include "XMemoryStream.h"
-#include "XParticleEmitter.h"
-#include "XXmlObjectIn.h"
+#include "src/app/data/XDataBank.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/serial/XContainerClass.h"
+#include "src/core/serial/XFieldDescriptor.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/particles/XParticleEmitter.h"
+#include "src/xml/XXmlObjectIn.h"
+#include "tools/ObjectFileTool.h"
 
 namespace {
 

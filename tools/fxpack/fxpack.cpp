@@ -1,9 +1,9 @@
 // The particle packer's program: starts the engine, packs the manifest, shuts the engine down.
 #include <iostream>
 
-#include "EffectPacker.h"
-#include "ObjectFileTool.h"
-#include "QimEngine.h"
+#include "src/core/object/QimEngine.h"
+#include "tools/ObjectFileTool.h"
+#include "tools/fxpack/EffectPacker.h"
 
 int main(int argc, char** argv)
 {

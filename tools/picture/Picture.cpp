@@ -1,4 +1,4 @@
-#include "Picture.h"
+#include "tools/picture/Picture.h"
 
 #include <strings.h>
 
@@ -8,10 +8,10 @@
 #include <ostream>
 #include <sstream>
 
-#include "FontCompiler.h"
-#include "LevelPicture.h"
-#include "ShapeRaster.h"
-#include "TgaFile.h"
+#include "game/world/landscape/LevelPicture.h"
+#include "tools/FontCompiler.h"
+#include "tools/content/ShapeRaster.h"
+#include "tools/content/TgaFile.h"
 
 using nlohmann::json;
 

@@ -1,7 +1,7 @@
-#include "TargetMarker.h"
+#include "game/data/logic/TargetMarker.h"
 
-#include "BaseMesh.h"
-#include "XMeshInstance.h"
+#include "game/world/BaseMesh.h"
+#include "src/app/resources/mesh/XMeshInstance.h"
 
 TargetMarker::~TargetMarker() { Release(); }
 

@@ -7,8 +7,8 @@
 #pragma once
 #include <cstdint>
 
-#include "QimPtr.h"
-#include "XMeshInstance.h"
+#include "src/app/resources/mesh/XMeshInstance.h"
+#include "src/core/object/QimPtr.h"
 
 struct TargetMarker {
     explicit TargetMarker(const char* pMeshName) : pName(pMeshName) {}

@@ -1,17 +1,17 @@
-#include "TeamLogic.h"
+#include "game/data/logic/TeamLogic.h"
 
 #include <cstring>
 
-#include "AppRandom.h"
-#include "GameDataMan.h"
-#include "NetiPhoneTrophies.h"
-#include "NetworkMan.h"
-#include "PellumMan.h"
-#include "PlayerMan.h"
-#include "QimDebug.h"
-#include "ReplayMan.h"
-#include "TurnLogic.h"
-#include "TurnLogicShared.h"
+#include "game/actors/PellumMan.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/data/logic/TurnLogicShared.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/match/input/PlayerMan.h"
+#include "game/match/input/ReplayMan.h"
+#include "net/NetiPhoneTrophies.h"
+#include "net/NetworkMan.h"
+#include "src/app/AppRandom.h"
+#include "src/core/object/QimDebug.h"
 
 QIM_DEFINE_GUID(CLSID_TeamLogic, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x51, 0x01);
 

@@ -3,7 +3,7 @@
 // the leader and the winner. A child of the turn logic; its records are one state block of
 // every game snapshot, so its bytes are the same on every device.
 #pragma once
-#include "BaseEntity.h"
+#include "game/framework/BaseEntity.h"
 
 QIM_DECLARE_GUID(CLSID_TeamLogic);
 

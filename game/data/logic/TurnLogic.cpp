@@ -1,30 +1,30 @@
 // The turn logic's life cycle, its state block and the tick that dispatches on the state.
-#include "TurnLogic.h"
+#include "game/data/logic/TurnLogic.h"
 
 #include <cstring>
 
-#include "ActivityMan.h"
-#include "AsyncMatchMan.h"
-#include "AppRandom.h"
-#include "BackgroundMan.h"
-#include "BaseBackground.h"
-#include "Camera.h"
-#include "GameDataMan.h"
-#include "FrontendMan.h"
-#include "GameFlow.h"
-#include "HudMan.h"
-#include "MiscLogicData.h"
-#include "NetiPhoneTrophies.h"
-#include "NetworkMan.h"
-#include "PellumMan.h"
-#include "PellumsPSPApp.h"
-#include "PlayerMan.h"
-#include "QimDebug.h"
-#include "StatsMan.h"
-#include "TaskMan.h"
-#include "TeamLogic.h"
-#include "TurnLogicShared.h"
-#include "WeaponMan.h"
+#include "frontend/framework/FrontendMan.h"
+#include "game/actors/PellumMan.h"
+#include "game/actors/WeaponMan.h"
+#include "game/data/logic/TeamLogic.h"
+#include "game/data/logic/TurnLogicShared.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/ActivityMan.h"
+#include "game/framework/AppLink.h"
+#include "game/framework/GameFlowLink.h"
+#include "game/framework/TaskMan.h"
+#include "game/hud/HudMan.h"
+#include "game/match/MiscLogicData.h"
+#include "game/match/StatsMan.h"
+#include "game/match/input/PlayerMan.h"
+#include "game/world/Camera.h"
+#include "game/world/background/BackgroundMan.h"
+#include "game/world/background/BaseBackground.h"
+#include "net/AsyncMatchMan.h"
+#include "net/NetiPhoneTrophies.h"
+#include "net/NetworkMan.h"
+#include "src/app/AppRandom.h"
+#include "src/core/object/QimDebug.h"
 
 QIM_DEFINE_GUID(CLSID_TurnLogic, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x51, 0x02);
 
@@ -308,14 +308,14 @@ uint32_t TurnLogic::Update(uint32_t tick)
         if (g_pStatsMan) g_pStatsMan->ShowEndOfMatchStats();
         break;
     case kTurnResults:
-        if (g_pStatsMan && (g_pStatsMan->m_uFlags & StatsMan::kFlagDismissed) && g_pGameFlow)
-            g_pGameFlow->RequestTransition(1);
+        if (g_pStatsMan && (g_pStatsMan->m_uFlags & StatsMan::kFlagDismissed) && g_pFlowLink)
+            g_pFlowLink->RequestTransition(1);
         break;
     default: break;
     }
     if (m_Reticle.bLoaded) {
         float screen[3];
-        PellumsPSPApp::WorldToScreen(s.vTarget, screen);
+        AppLink::WorldToScreen(s.vTarget, screen);
         m_Reticle.Place(screen);
         const Pellum* p = PellumMan::GetCurrentPellum();
         m_Reticle.Show(!(p && p->m_bHideReticle));

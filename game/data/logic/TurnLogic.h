@@ -6,10 +6,10 @@
 // logic reads only pads, the logic random generator and its own state, so the same pads give
 // the same match, and the same block bytes, on every device.
 #pragma once
-#include "BaseEntity.h"
-#include "GameSnapshot.h"
-#include "PadState.h"
-#include "TargetMarker.h"
+#include "game/data/logic/TargetMarker.h"
+#include "game/framework/BaseEntity.h"
+#include "game/framework/input/PadState.h"
+#include "game/match/GameSnapshot.h"
 
 QIM_DECLARE_GUID(CLSID_TurnLogic);
 

@@ -2,17 +2,17 @@
 // resumed, then the next turn; in a network match straight on; in a turn-based match the
 // send of this device's turn (retried up to five times), the save of the match's turn files,
 // the results at the end, and the wait while it is the opponent's turn.
-#include "AsyncMatchMan.h"
-#include "AsyncScreens.h"
-#include "FrontendMan.h"
-#include "GameCenterInterface.h"
-#include "GameSnapshot.h"
-#include "HudMan.h"
-#include "NetworkMan.h"
-#include "QimDebug.h"
-#include "SaveData.h"
-#include "TurnLogic.h"
-#include "TurnLogicShared.h"
+#include "frontend/framework/FrontendMan.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/data/logic/TurnLogicShared.h"
+#include "game/data/save/SaveData.h"
+#include "game/hud/HudMan.h"
+#include "game/match/GameSnapshot.h"
+#include "net/AsyncMatchMan.h"
+#include "net/AsyncScreens.h"
+#include "net/GameCenterInterface.h"
+#include "net/NetworkMan.h"
+#include "src/core/object/QimDebug.h"
 
 namespace {
 

@@ -3,27 +3,27 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Analytics.h"
-#include "AsyncMatchMan.h"
-#include "CameraMan.h"
-#include "CrateMan.h"
-#include "DeviceInfo.h"
-#include "FrontendMan.h"
-#include "GoldenDonkeyTimer.h"
-#include "HudMan.h"
-#include "LocalNotifications.h"
-#include "NetworkMan.h"
-#include "PellumMan.h"
-#include "PellumsPSPApp.h"
-#include "PlayerMan.h"
-#include "QimDebug.h"
-#include "ReplayMan.h"
-#include "SaveStore.h"
-#include "StatsMan.h"
-#include "TeamLogic.h"
-#include "TurnLogic.h"
-#include "TurnLogicShared.h"
-#include "WeaponMan.h"
+#include "frontend/framework/FrontendMan.h"
+#include "game/actors/CrateMan.h"
+#include "game/actors/PellumMan.h"
+#include "game/actors/WeaponMan.h"
+#include "game/data/logic/TeamLogic.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/data/logic/TurnLogicShared.h"
+#include "game/framework/AppLink.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/framework/SaveStore.h"
+#include "game/framework/services/Analytics.h"
+#include "game/hud/HudMan.h"
+#include "game/match/StatsMan.h"
+#include "game/match/input/PlayerMan.h"
+#include "game/match/input/ReplayMan.h"
+#include "game/world/CameraMan.h"
+#include "net/AsyncMatchMan.h"
+#include "net/GoldenDonkeyTimer.h"
+#include "net/LocalNotifications.h"
+#include "net/NetworkMan.h"
+#include "src/core/object/QimDebug.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ constexpr const char* kSeenUsageKey = "SeenGoldenDonkeyUsage";
 constexpr const char* kAIBeforeKey = "PreGoldenDonkeyNumAI";
 
 // The panel's sounds come from bank 0.
-void PlayPanelSample(int32_t sample) { PellumsPSPApp::PlaySample(0, sample); }
+void PlayPanelSample(int32_t sample) { AppLink::PlaySample(0, sample); }
 
 // The watched side of a turn-based match makes no panel sounds.
 bool IsOpponentsAsyncTurn()

@@ -4,25 +4,25 @@
 #include <cstring>
 #include <string>
 
-#include "AppRandom.h"
-#include "AsyncMatchMan.h"
-#include "BaseTutorial.h"
-#include "Camera.h"
-#include "CrateMan.h"
-#include "GameLogic.h"
-#include "HudMan.h"
-#include "NetiPhoneTrophies.h"
-#include "NetworkMan.h"
-#include "PellumMan.h"
-#include "PlayerMan.h"
-#include "QimDebug.h"
-#include "SaveData.h"
-#include "SaveStore.h"
-#include "StatsMan.h"
-#include "TeamLogic.h"
-#include "TurnLogic.h"
-#include "TurnLogicShared.h"
-#include "WeaponMan.h"
+#include "game/actors/CrateMan.h"
+#include "game/actors/PellumMan.h"
+#include "game/actors/WeaponMan.h"
+#include "game/data/logic/TeamLogic.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/data/logic/TurnLogicShared.h"
+#include "game/data/save/SaveData.h"
+#include "game/framework/SaveStore.h"
+#include "game/hud/BaseTutorial.h"
+#include "game/hud/HudMan.h"
+#include "game/match/MatchLink.h"
+#include "game/match/StatsMan.h"
+#include "game/match/input/PlayerMan.h"
+#include "game/world/Camera.h"
+#include "net/AsyncMatchMan.h"
+#include "net/NetiPhoneTrophies.h"
+#include "net/NetworkMan.h"
+#include "src/app/AppRandom.h"
+#include "src/core/object/QimDebug.h"
 
 namespace {
 
@@ -262,8 +262,8 @@ void TurnLogic::EndMatch()
             uint32_t dead = 0;
             for (uint32_t j = 0; j < teams->GetNumPellums(t); ++j)
                 if (const Pellum* p = pm ? pm->GetPellum(teams->GetPellumIndex(t, j)) : nullptr; p && p->m_nHealth == 0) ++dead;
-            if (g_pGameLogic) {
-                GameLogic::TeamStats& st = g_pGameLogic->m_TeamStats[t];
+            if (g_pMatchLink) {
+                MatchLink::TeamStats& st = g_pMatchLink->m_TeamStats[t];
                 st.uKills += GetMatchStats(t);
                 st.uLosses += dead;
                 if (teams->GetLivingAlliances() > 0) {
@@ -300,12 +300,12 @@ void TurnLogic::EndMatch()
     }
 
     const uint32_t rankType = g_pGameDataMan ? g_pGameDataMan->GetRankType() : 0;
-    if (decided && rankType != 0 && data && g_pGameLogic) {
+    if (decided && rankType != 0 && data && g_pMatchLink) {
         for (uint32_t t = 0; t < numTeams && t < TeamLogic::kMaxTeams; ++t) {
             QimPtr<TeamData> matchTeam = data->m_Team[t];
             QimPtr<TeamData> profile = ProfileTeam(matchTeam, false);
             if (!profile) continue;
-            const GameLogic::TeamStats& st = g_pGameLogic->m_TeamStats[t];
+            const MatchLink::TeamStats& st = g_pMatchLink->m_TeamStats[t];
             auto update = [&](RankData* rank, RankData* matchRank) {
                 if (!rank) return;
                 rank->SetPellumsKilled(rank->GetPellumsKilled() + st.uKills);

@@ -2,20 +2,20 @@
 // taken when the weapon was fired, by replaying the recorded pads; the end of the turn is put
 // back afterwards. A local presentation only: never in network, turn-based, firing-range or
 // survival matches.
-#include "AsyncMatchMan.h"
-#include "Camera.h"
-#include "GameFlow.h"
-#include "HudMan.h"
-#include "NetworkMan.h"
-#include "PellumMan.h"
-#include "PellumsPSPApp.h"
-#include "QimDebug.h"
-#include "ReplayMan.h"
-#include "StatsMan.h"
-#include "TurnLogic.h"
-#include "TurnLogicShared.h"
-#include "WeaponMan.h"
-#include "XJoystickDeviceIPhone.h"
+#include "game/actors/PellumMan.h"
+#include "game/actors/WeaponMan.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/data/logic/TurnLogicShared.h"
+#include "game/framework/GameFlowLink.h"
+#include "game/hud/HudMan.h"
+#include "game/match/StatsMan.h"
+#include "game/match/input/ReplayMan.h"
+#include "game/world/Camera.h"
+#include "net/AsyncMatchMan.h"
+#include "net/NetworkMan.h"
+#include "src/app/input/XJoystickDeviceIPhone.h"
+#include "src/core/object/QimDebug.h"
+#include "src/qimhelp/QimAppBase.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ bool IsBigBangWeapon(int32_t kind) { return kind == 5 || kind == 9 || kind == 10
 
 void Fade(int32_t kind)
 {
-    if (g_pGameFlow) g_pGameFlow->StartFade(kind, 1, 1, kFadeSeconds);
+    if (g_pFlowLink) g_pFlowLink->StartFade(kind, 1, 1, kFadeSeconds);
 }
 
 void SnapCamera()
@@ -37,7 +37,7 @@ void SnapCamera()
     if (Camera* camera = Camera::GetInstance()) camera->m_bSnap = true;
 }
 
-bool IsGamePaused() { return g_pGameFlow && g_pGameFlow->m_nPauseCount != 0; }
+bool IsGamePaused() { return g_pFlowLink && g_pFlowLink->m_nPauseCount != 0; }
 
 }  // namespace
 
@@ -100,7 +100,7 @@ void TurnLogic::UpdateReplay()
     case 3:
         if (!g_pReplayMan || g_pReplayMan->IsSnapshotComplete(1)) {
             SnapCamera();
-            if (g_pApp) g_pApp->SetTimeScale(kReplaySpeed);
+            if (QimHelp::QimAppBase* app = QimHelp::QimAppBase::GetInstance()) app->SetTimeScale(kReplaySpeed);
             if (HudMan* hud = HudMan::GetInstance()) hud->HideAll();
             Fade(2);
             m_uReplayStep = 4;
@@ -129,7 +129,7 @@ void TurnLogic::UpdateReplay()
         Fade(1);
         if (PellumMan* pm = PellumMan::GetInstance()) pm->StopSpeech();
         if (g_pReplayMan) g_pReplayMan->StopReplay();
-        if (g_pApp) g_pApp->SetTimeScale(1.0f);
+        if (QimHelp::QimAppBase* app = QimHelp::QimAppBase::GetInstance()) app->SetTimeScale(1.0f);
         SnapCamera();
         if (HudMan* hud = HudMan::GetInstance()) hud->ShowAll();
         m_ReplaySnapshot.Restore(kSnapshotGroup1, 0);

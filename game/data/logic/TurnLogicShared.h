@@ -2,9 +2,9 @@
 #pragma once
 #include <initializer_list>
 
-#include "ActivityMan.h"
-#include "GameDataMan.h"
-#include "HudMan.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/ActivityMan.h"
+#include "game/hud/HudMan.h"
 
 // Effect samples of the turn's input: the panel's and the targeting's.
 constexpr int32_t kSampleCursorSelect = 14;

@@ -2,13 +2,13 @@
 // human team's kills, with the once-per-match commentary and the score after each such turn.
 #include <vector>
 
-#include "HudMan.h"
-#include "MiscLogicData.h"
-#include "PellumMan.h"
-#include "SurvivalWaves.h"
-#include "TeamLogic.h"
-#include "TurnLogic.h"
-#include "TurnLogicShared.h"
+#include "game/actors/PellumMan.h"
+#include "game/data/logic/TeamLogic.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/data/logic/TurnLogicShared.h"
+#include "game/hud/HudMan.h"
+#include "game/match/MiscLogicData.h"
+#include "game/match/SurvivalWaves.h"
 
 namespace {
 

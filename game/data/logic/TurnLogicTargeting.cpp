@@ -5,18 +5,18 @@
 #include <cmath>
 #include <cstring>
 
-#include "AppRandom.h"
-#include "Camera.h"
-#include "CameraLevelBox.h"
-#include "CollisionMan.h"
-#include "LandscapeMan.h"
-#include "PellumMan.h"
-#include "PellumsPSPApp.h"
-#include "SoundBankMan.h"
-#include "TeamLogic.h"
-#include "TurnLogic.h"
-#include "TurnLogicShared.h"
-#include "WeaponMan.h"
+#include "game/actors/PellumMan.h"
+#include "game/actors/WeaponMan.h"
+#include "game/data/logic/CameraLevelBox.h"
+#include "game/data/logic/TeamLogic.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/data/logic/TurnLogicShared.h"
+#include "game/framework/AppLink.h"
+#include "game/match/physics/CollisionMan.h"
+#include "game/world/Camera.h"
+#include "game/world/LandscapeMan.h"
+#include "game/world/audio/SoundBankMan.h"
+#include "src/app/AppRandom.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ bool Steer(float offset, float deadZone, float& speed, float& coordinate, int ax
 
 }  // namespace
 
-void PlayMiscSample(int32_t sample) { PellumsPSPApp::PlaySample(SoundBankMan::FindBank("Misc"), sample); }
+void PlayMiscSample(int32_t sample) { AppLink::PlaySample(SoundBankMan::FindBank("Misc"), sample); }
 
 void SetTeamColour(TargetMarker& marker, const Pellum* p)
 {
@@ -119,7 +119,7 @@ void TurnLogic::StartTargeting()
     }
     if (target) std::memcpy(s.vTarget, target->GetPosition(), sizeof s.vTarget);
     float screen[3];
-    PellumsPSPApp::WorldToScreen(s.vTarget, screen);
+    AppLink::WorldToScreen(s.vTarget, screen);
     m_Reticule.Place(screen);
     if (GameDataMan::IsIPad())
         m_Reticule.SetScale(6.006f, 4.62f, 7.0f);
@@ -152,11 +152,11 @@ void TurnLogic::TargetingTick()
 {
     State& s = m_State;
     float screen[3];
-    PellumsPSPApp::WorldToScreen(s.vTarget, screen);
+    AppLink::WorldToScreen(s.vTarget, screen);
     m_Reticule.Place(screen);
     if (m_Bombs.bLoaded) {
         const float beside[3] = {s.vTarget[0] + 20.0f, s.vTarget[1], s.vTarget[2]};
-        PellumsPSPApp::WorldToScreen(beside, screen);
+        AppLink::WorldToScreen(beside, screen);
         m_Bombs.Place(screen);
     }
     if (Camera* camera = Camera::GetInstance()) {
@@ -252,7 +252,7 @@ void TurnLogic::HandleTargetingInput()
             ReleaseMarkers();
             m_Reticle.Load();
             float screen[3];
-            PellumsPSPApp::WorldToScreen(s.vTarget, screen);
+            AppLink::WorldToScreen(s.vTarget, screen);
             m_Reticle.Place(screen);
             m_Reticle.Show(true);
             SetTeamColour(m_Reticle, p);

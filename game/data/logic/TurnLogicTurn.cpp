@@ -2,26 +2,26 @@
 // going off and coming to rest, retreat time, the death sequence and the after-turn effects.
 #include <cstring>
 
-#include "AIMan.h"
-#include "AppRandom.h"
-#include "AsyncMatchMan.h"
-#include "BaseLandscape.h"
-#include "Camera.h"
-#include "GameFlow.h"
-#include "HudMan.h"
-#include "LandscapeMan.h"
-#include "NetworkMan.h"
-#include "PellumMan.h"
-#include "PellumsPSPApp.h"
-#include "PlayerMan.h"
-#include "ReplayMan.h"
-#include "ScreenDarken.h"
-#include "StatsMan.h"
-#include "TeamLogic.h"
-#include "TurnLogic.h"
-#include "TurnLogicShared.h"
-#include "WaterMan.h"
-#include "WeaponMan.h"
+#include "game/actors/AIMan.h"
+#include "game/actors/PellumMan.h"
+#include "game/actors/WeaponMan.h"
+#include "game/data/logic/TeamLogic.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/data/logic/TurnLogicShared.h"
+#include "game/framework/AppLink.h"
+#include "game/framework/GameFlowLink.h"
+#include "game/hud/HudMan.h"
+#include "game/hud/ScreenDarken.h"
+#include "game/match/StatsMan.h"
+#include "game/match/input/PlayerMan.h"
+#include "game/match/input/ReplayMan.h"
+#include "game/world/Camera.h"
+#include "game/world/LandscapeMan.h"
+#include "game/world/WaterMan.h"
+#include "game/world/landscape/BaseLandscape.h"
+#include "net/AsyncMatchMan.h"
+#include "net/NetworkMan.h"
+#include "src/app/AppRandom.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ void ClearCameraFollow()
 }
 
 // A front-end screen over the match hides the turn's buttons.
-bool IsFrontendScreenUp() { return g_pGameFlow && g_pGameFlow->m_nOverlayCount != 0; }
+bool IsFrontendScreenUp() { return g_pFlowLink && g_pFlowLink->m_nOverlayCount != 0; }
 
 // The buttons of the held weapon or the utility in use: fuse (13), magnet (14), the utility's
 // own (15) and the girder's (16).
@@ -268,7 +268,7 @@ void TurnLogic::InTurnTick()
             local = player->GetFlag(kNetPlayerLocal);
         }
     }
-    if (moved && IsHuman(p) && local && !(m_Pads[0].uHeld & kHotSeatHeld) && !PellumsPSPApp::IsOnScreen(p->GetPosition()))
+    if (moved && IsHuman(p) && local && !(m_Pads[0].uHeld & kHotSeatHeld) && !AppLink::IsOnScreen(p->GetPosition()))
         if (Camera* camera = Camera::GetInstance()) camera->ResetPan();
 
     if (s.uFlags & kTurnTargetingPending) {

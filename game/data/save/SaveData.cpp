@@ -1,20 +1,20 @@
-#include "SaveData.h"
+#include "game/data/save/SaveData.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
-#include "DeviceQueries.h"
-#include "GameDataClasses.h"
-#include "GameSnapshot.h"
-#include "QimAlloc.h"
-#include "QimDebug.h"
-#include "RandomLandscape.h"
-#include "SaveLocationTable.h"
-#include "TurnLogic.h"
-#include "XFile.h"
-#include "XReplacingFile.h"
-#include "tNetStream.h"
+#include "game/data/GameDataClasses.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/data/save/tNetStream.h"
+#include "game/data/setup/DeviceQueries.h"
+#include "game/framework/SaveLocationTable.h"
+#include "game/match/GameSnapshot.h"
+#include "game/world/generator/RandomLandscape.h"
+#include "src/core/object/QimAlloc.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/storage/XFile.h"
+#include "src/core/storage/XReplacingFile.h"
 
 namespace SaveData {
 namespace {

@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 
-#include "QimTypes.h"
+#include "src/core/object/QimTypes.h"
 
 class GameSnapshot;
 class SaveGameData;

@@ -1,12 +1,12 @@
-#include "tNetStream.h"
+#include "game/data/save/tNetStream.h"
 
 #include <cstring>
 
-#include "QimAlloc.h"
-#include "QimDebug.h"
-#include "Qimmo.h"
-#include "XContainer.h"
-#include "XString.h"
+#include "src/core/object/QimAlloc.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/XContainer.h"
+#include "src/core/text/XString.h"
 
 namespace {
 

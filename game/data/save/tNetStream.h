@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "QimTypes.h"
+#include "src/core/object/QimTypes.h"
 
 class XContainer;
 class XContainerClass;

@@ -2,7 +2,7 @@
 // the seventeen tables.
 #include <initializer_list>
 
-#include "GameDataMan.h"
+#include "game/data/setup/GameDataMan.h"
 
 namespace {
 

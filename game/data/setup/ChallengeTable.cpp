@@ -1,6 +1,6 @@
-#include "ChallengeTable.h"
+#include "game/data/setup/ChallengeTable.h"
 
-#include "ParserMan.h"
+#include "game/framework/ParserMan.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "XString.h"
+#include "src/core/text/XString.h"
 
 class ParserMan;
 

@@ -1,8 +1,8 @@
-#include "DeviceQueries.h"
+#include "game/data/setup/DeviceQueries.h"
 
-#include "AsyncMatchMan.h"
-#include "DeviceInfo.h"
-#include "NetworkMan.h"
+#include "game/framework/DeviceInfo.h"
+#include "net/AsyncMatchMan.h"
+#include "net/NetworkMan.h"
 
 namespace {
 

@@ -1,29 +1,29 @@
-#include "GameDataMan.h"
+#include "game/data/setup/GameDataMan.h"
 
 #include <cstring>
 
-#include "AppRandom.h"
-#include "AsyncMatchMan.h"
-#include "DeviceInfo.h"
-#include "GameFlow.h"
-#include "LevelPicture.h"
-#include "NetiPhoneTrophies.h"
-#include "NetworkMan.h"
-#include "ObjectFileLoading.h"
-#include "ParserMan.h"
-#include "PellumsPSPApp.h"
-#include "PlayerMan.h"
-#include "QimDebug.h"
-#include "RandomPellumName.h"
-#include "SaveLocationTable.h"
-#include "SaveStore.h"
-#include "SetupText.h"
-#include "SoundBankMan.h"
-#include "TeamLogic.h"
-#include "TextMan.h"
-#include "XBinaryObjectOut.h"
-#include "XMemoryStream.h"
-#include "XReplacingFile.h"
+#include "game/actors/RandomPellumName.h"
+#include "game/data/logic/TeamLogic.h"
+#include "game/data/setup/SetupText.h"
+#include "game/framework/AppLink.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/framework/GameFlowLink.h"
+#include "game/framework/ParserMan.h"
+#include "game/framework/SaveLocationTable.h"
+#include "game/framework/SaveStore.h"
+#include "game/framework/TextMan.h"
+#include "game/match/input/PlayerMan.h"
+#include "game/world/audio/SoundBankMan.h"
+#include "game/world/landscape/LevelPicture.h"
+#include "net/AsyncMatchMan.h"
+#include "net/NetiPhoneTrophies.h"
+#include "net/NetworkMan.h"
+#include "src/app/AppRandom.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/storage/XReplacingFile.h"
+#include "src/core/text/XMemoryStream.h"
 
 GameDataMan* g_pGameDataMan = nullptr;
 
@@ -115,7 +115,7 @@ void GameDataMan::Init()
 void GameDataMan::SetAttractDemoEnabled(bool on)
 {
     m_bAttractDemoEnabled = on;
-    if (on && g_pGameFlow) g_pGameFlow->m_uDeadline = g_pGameFlow->m_uTime + GameFlow::kAttractIdleMs;
+    if (on && g_pFlowLink) g_pFlowLink->m_uDeadline = g_pFlowLink->m_uTime + GameFlowLink::kAttractIdleMs;
 }
 
 void GameDataMan::CreateDefaultData()
@@ -399,7 +399,7 @@ void GameDataMan::ClearCheatMask() { m_pGameData->SetCheatMask(kNoCheats); }
 
 void GameDataMan::ApplyVolumes()
 {
-    if (m_pSaveGameData) PellumsPSPApp::SetVolumes(m_pSaveGameData->GetMusicVolume(), m_pSaveGameData->GetSfxVolume());
+    if (m_pSaveGameData) AppLink::SetVolumes(m_pSaveGameData->GetMusicVolume(), m_pSaveGameData->GetSfxVolume());
     NetiPhoneTrophies::CacheTrophyData(m_pSaveGameData ? m_pSaveGameData->GetCurrentTrophyData() : nullptr);
 }
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "ChallengeTable.h"
-#include "DeviceInfo.h"
-#include "DeviceQueries.h"
-#include "GameDataClasses.h"
-#include "ShapeSet.h"
-#include "TeamSkinSlot.h"
-#include "ThemeRecord.h"
-#include "XMathVectors.h"
-#include "Qimmo.h"
+#include "game/data/GameDataClasses.h"
+#include "game/data/setup/ChallengeTable.h"
+#include "game/data/setup/DeviceQueries.h"
+#include "game/data/setup/TeamSkinSlot.h"
+#include "game/data/setup/ThemeRecord.h"
+#include "game/data/shapes/ShapeSet.h"
+#include "game/framework/DeviceInfo.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/core/object/Qimmo.h"
 
 // Debug and tuning values read from "GameOptions.txt".
 struct DebugParameters {

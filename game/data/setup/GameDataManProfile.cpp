@@ -2,15 +2,15 @@
 // seen flags of the save store.
 #include <cstdio>
 
-#include "GameDataMan.h"
-#include "HudMan.h"
-#include "MiscLogicData.h"
-#include "NetiPhoneTrophies.h"
-#include "QimDebug.h"
-#include "SaveData.h"
-#include "SaveStore.h"
-#include "TeamLogic.h"
-#include "TurnLogic.h"
+#include "game/data/logic/TeamLogic.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/data/save/SaveData.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/SaveStore.h"
+#include "game/hud/HudMan.h"
+#include "game/match/MiscLogicData.h"
+#include "net/NetiPhoneTrophies.h"
+#include "src/core/object/QimDebug.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The built-in schemes, user schemes made from them, the per-weapon queries of the current
 // scheme and the cheat bits of the set-up.
-#include "DeviceInfo.h"
-#include "GameDataMan.h"
-#include "LandscapeMan.h"
-#include "NetworkMan.h"
-#include "XCloneAction.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/world/LandscapeMan.h"
+#include "net/NetworkMan.h"
+#include "src/scene/actions/XCloneAction.h"
 
 namespace {
 

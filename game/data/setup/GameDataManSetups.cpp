@@ -1,14 +1,14 @@
 // The match set-ups of the front end, the lobby and the campaign: each seeds the logic random
 // generator and fills the current GameData. Every draw below happens in a fixed order, since
 // two devices of a turn-based match build the same match from one seed.
-#include "Analytics.h"
-#include "AppRandom.h"
-#include "GameDataMan.h"
-#include "ParserMan.h"
-#include "QimClock.h"
-#include "QimDebug.h"
-#include "SaveStore.h"
-#include "SetupText.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/data/setup/SetupText.h"
+#include "game/framework/ParserMan.h"
+#include "game/framework/SaveStore.h"
+#include "game/framework/services/Analytics.h"
+#include "src/app/AppRandom.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/storage/QimClock.h"
 
 namespace {
 

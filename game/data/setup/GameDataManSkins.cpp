@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "BaseMesh.h"
-#include "DeviceInfo.h"
-#include "GameDataMan.h"
-#include "QimDebug.h"
-#include "ResourceShortcuts.h"
-#include "XBitmapDescriptor.h"
-#include "XResourceManager.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/world/BaseMesh.h"
+#include "src/app/resources/XBitmapDescriptor.h"
+#include "src/core/object/QimDebug.h"
+#include "src/qimhelp/ResourceShortcuts.h"
+#include "src/scene/resources/XResourceManager.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The teams a match is played with: computer, practice and challenge teams, the turn-based
 // teams both devices make alike, and the small queries on the set-up's teams.
-#include "AppRandom.h"
-#include "AsyncMatchMan.h"
-#include "GameDataMan.h"
-#include "QimDebug.h"
-#include "SetupText.h"
-#include "SoundBankMan.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/data/setup/SetupText.h"
+#include "game/world/audio/SoundBankMan.h"
+#include "net/AsyncMatchMan.h"
+#include "src/app/AppRandom.h"
+#include "src/core/object/QimDebug.h"
 
 namespace {
 

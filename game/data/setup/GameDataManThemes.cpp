@@ -2,10 +2,10 @@
 #include <bit>
 #include <cstring>
 
-#include "AppRandom.h"
-#include "DeviceQueries.h"
-#include "GameDataMan.h"
-#include "QimDebug.h"
+#include "game/data/setup/DeviceQueries.h"
+#include "game/data/setup/GameDataMan.h"
+#include "src/app/AppRandom.h"
+#include "src/core/object/QimDebug.h"
 
 namespace {
 

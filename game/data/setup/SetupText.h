@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdio>
 
-#include "TextMan.h"
-#include "XString.h"
+#include "game/framework/TextMan.h"
+#include "src/core/text/XString.h"
 
 inline XString SetupKeyText(const char* pKey) { return g_pTextMan ? g_pTextMan->GetText(pKey) : XString(pKey); }
 

@@ -2,14 +2,14 @@
 // from their shape files and put into the match landscape.
 #include <cmath>
 
-#include "AppRandom.h"
-#include "BaseLandscape.h"
-#include "CollidableEntity.h"
-#include "CollisionMan.h"
-#include "CollisionRecord.h"
-#include "GameDataMan.h"
-#include "LandscapeMan.h"
-#include "NetworkMan.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/match/physics/CollidableEntity.h"
+#include "game/match/physics/CollisionMan.h"
+#include "game/match/physics/CollisionRecord.h"
+#include "game/world/LandscapeMan.h"
+#include "game/world/landscape/BaseLandscape.h"
+#include "net/NetworkMan.h"
+#include "src/app/AppRandom.h"
 
 namespace {
 

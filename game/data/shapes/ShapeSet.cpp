@@ -1,11 +1,11 @@
-#include "ShapeSet.h"
+#include "game/data/shapes/ShapeSet.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "QimAlloc.h"
-#include "QimDebug.h"
-#include "XFile.h"
+#include "src/core/object/QimAlloc.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/storage/XFile.h"
 
 namespace {
 

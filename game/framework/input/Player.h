@@ -2,8 +2,8 @@
 // (part of the snapshot, so a restored turn replays from the pads it had) and takes only the
 // pads of its own source.
 #pragma once
-#include "BaseEntity.h"
-#include "PadState.h"
+#include "game/framework/BaseEntity.h"
+#include "game/framework/input/PadState.h"
 
 QIM_DECLARE_GUID(CLSID_Player);
 

@@ -1,11 +1,11 @@
-#include "Analytics.h"
+#include "game/framework/services/Analytics.h"
 
 #include <cstring>
 #include <mutex>
 
-#include "AnalyticsEventFile.h"
-#include "QimDebug.h"
-#include "SaveStore.h"
+#include "game/framework/SaveStore.h"
+#include "game/framework/services/AnalyticsEventFile.h"
+#include "src/core/object/QimDebug.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "AnalyticsEventFile.h"
+#include "game/framework/services/AnalyticsEventFile.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "QimDebug.h"
-#include "XFileFolders.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/storage/XFileFolders.h"
 
 std::mutex AnalyticsEventFile::s_lock;
 

@@ -1,10 +1,10 @@
-#include "OpenURL.h"
+#include "game/framework/services/OpenURL.h"
 
 #include <atomic>
 #include <cstring>
 #include <strings.h>
 
-#include "QimDebug.h"
+#include "src/core/object/QimDebug.h"
 
 namespace {
 

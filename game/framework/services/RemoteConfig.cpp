@@ -1,4 +1,4 @@
-#include "RemoteConfig.h"
+#include "game/framework/services/RemoteConfig.h"
 
 #include <cctype>
 #include <filesystem>
@@ -6,8 +6,8 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "QimDebug.h"
-#include "XFileFolders.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/storage/XFileFolders.h"
 
 namespace {
 

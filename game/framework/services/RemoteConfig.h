@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "QimTypes.h"
+#include "src/core/object/QimTypes.h"
 
 // One configuration value with both of its readings.
 struct RemoteConfigValue {

@@ -1,10 +1,10 @@
-#include "UserDefaults.h"
+#include "game/framework/services/UserDefaults.h"
 
 #include <memory>
 
-#include "QimDebug.h"
-#include "SaveLocationTable.h"
-#include "XFileFolders.h"
+#include "game/framework/SaveLocationTable.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/storage/XFileFolders.h"
 
 namespace {
 

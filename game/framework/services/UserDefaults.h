@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "PropertyList.h"
+#include "game/framework/PropertyList.h"
 
 class UserDefaults {
 public:

@@ -1,13 +1,13 @@
-#include "Venlora.h"
+#include "game/framework/services/Venlora.h"
 
 #include <mutex>
 #include <thread>
 
-#include "NetworkProbe.h"
-#include "OpenURL.h"
-#include "QimDebug.h"
-#include "TextMan.h"
-#include "UserDefaults.h"
+#include "game/framework/TextMan.h"
+#include "game/framework/services/NetworkProbe.h"
+#include "game/framework/services/OpenURL.h"
+#include "game/framework/services/UserDefaults.h"
+#include "src/core/object/QimDebug.h"
 
 namespace {
 

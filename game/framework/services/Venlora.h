@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "XString.h"
+#include "src/core/text/XString.h"
 
 class NetworkProbe;
 class UserDefaults;

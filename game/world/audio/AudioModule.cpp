@@ -1,11 +1,11 @@
-#include "AudioModule.h"
+#include "game/world/audio/AudioModule.h"
 
-#include "BaseSound.h"
-#include "RandomSound.h"
-#include "SoundBankMan.h"
-#include "SoundInstance.h"
-#include "XAudioMan.h"
-#include "XSoundModule.h"
+#include "game/world/audio/BaseSound.h"
+#include "game/world/audio/RandomSound.h"
+#include "game/world/audio/SoundBankMan.h"
+#include "game/world/audio/SoundInstance.h"
+#include "game/world/audio/XAudioMan.h"
+#include "src/app/sound/XSoundModule.h"
 
 void QueueAudioModuleClasses()
 {

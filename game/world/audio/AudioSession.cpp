@@ -1,4 +1,4 @@
-#include "AudioSession.h"
+#include "game/world/audio/AudioSession.h"
 
 #include <atomic>
 #include <mutex>

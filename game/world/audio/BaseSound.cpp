@@ -1,15 +1,15 @@
-#include "BaseSound.h"
+#include "game/world/audio/BaseSound.h"
 
 #include <cstdio>
 
-#include "CollidableEntity.h"
-#include "PellumsPSPApp.h"
-#include "SampleNames.h"
-#include "SoundBankMan.h"
-#include "SoundInstance.h"
-#include "TaskMan.h"
-#include "TrackedObjectRegistry.h"
-#include "XAudioMan.h"
+#include "game/framework/AppLink.h"
+#include "game/framework/TaskMan.h"
+#include "game/framework/TrackedObjectRegistry.h"
+#include "game/match/physics/CollidableEntity.h"
+#include "game/world/audio/SampleNames.h"
+#include "game/world/audio/SoundBankMan.h"
+#include "game/world/audio/SoundInstance.h"
+#include "game/world/audio/XAudioMan.h"
 
 QIM_DEFINE_GUID(CLSID_BaseSound, 0x5B0E3A01, 0x7C3D, 0x4F21, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x03, 0x09, 0x03);
 
@@ -132,7 +132,7 @@ uint32_t BaseSound::Update(uint32_t gameTime)
         BaseEntity* entity = TrackedObjectRegistry::Lookup(m_State.followId.v);
         if (entity && ClassDerivesFrom(entity->GetClass(), CollidableEntity::GetClassObject())) {
             float screen[3];
-            PellumsPSPApp::WorldToScreen(static_cast<CollidableEntity*>(entity)->GetPosition(), screen);
+            AppLink::WorldToScreen(static_cast<CollidableEntity*>(entity)->GetPosition(), screen);
             m_pInstance->SetPan(screen[0] * 2.0f / 480.0f - 1.0f);
         }
     }

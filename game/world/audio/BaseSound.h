@@ -3,9 +3,9 @@
 // kept in state snapshots, ends itself when its sound has run out and pans its sound to follow
 // an object across the screen.
 #pragma once
-#include "BaseEntity.h"
-#include "CollisionRecord.h"
-#include "QimPtr.h"
+#include "game/framework/BaseEntity.h"
+#include "game/match/physics/CollisionRecord.h"
+#include "src/core/object/QimPtr.h"
 
 class SoundInstance;
 

@@ -1,4 +1,4 @@
-#include "Haptics.h"
+#include "game/world/audio/Haptics.h"
 
 #include <chrono>
 #include <mutex>

@@ -1,17 +1,17 @@
-#include "OpenALSoundPlayer.h"
+#include "game/world/audio/OpenALSoundPlayer.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 
-#include "AudioSession.h"
-#include "DeviceInfo.h"
-#include "GameDataMan.h"
-#include "MiscLogicData.h"
-#include "QimDebug.h"
-#include "SoundInstance.h"
-#include "XAudioMan.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/match/MiscLogicData.h"
+#include "game/world/audio/AudioSession.h"
+#include "game/world/audio/SoundInstance.h"
+#include "game/world/audio/XAudioMan.h"
+#include "src/core/object/QimDebug.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <mutex>
 
-#include "AudioDevice.h"
+#include "game/world/audio/AudioDevice.h"
 
 class SoundInstance;
 

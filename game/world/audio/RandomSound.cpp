@@ -1,6 +1,6 @@
-#include "RandomSound.h"
+#include "game/world/audio/RandomSound.h"
 
-#include "TaskMan.h"
+#include "game/framework/TaskMan.h"
 
 QIM_DEFINE_GUID(CLSID_RandomSound, 0x5B0E3A01, 0x7C3D, 0x4F21, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x03, 0x09, 0x04);
 

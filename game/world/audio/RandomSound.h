@@ -1,7 +1,7 @@
 // A sound entity made with a list of candidate sounds; it plays the first candidate, and keeps
 // a candidate index byte ahead of its sound state in snapshots.
 #pragma once
-#include "BaseSound.h"
+#include "game/world/audio/BaseSound.h"
 
 QIM_DECLARE_GUID(CLSID_RandomSound);
 

@@ -1,4 +1,4 @@
-#include "SampleNames.h"
+#include "game/world/audio/SampleNames.h"
 
 namespace {
 

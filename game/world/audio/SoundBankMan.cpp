@@ -1,9 +1,9 @@
-#include "SoundBankMan.h"
+#include "game/world/audio/SoundBankMan.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "XAudioMan.h"
+#include "game/world/audio/XAudioMan.h"
 
 QIM_DEFINE_GUID(CLSID_SoundBankMan, 0x5B0E3A01, 0x7C3D, 0x4F21, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x03, 0x09, 0x02);
 

@@ -3,8 +3,8 @@
 // screens, and the small table of loaded banks with their use counts. The audio manager loads
 // no banks, so that table is bookkeeping only.
 #pragma once
-#include "TaskKinds.h"
-#include "XString.h"
+#include "src/app/TaskKinds.h"
+#include "src/core/text/XString.h"
 
 QIM_DECLARE_GUID(CLSID_SoundBankMan);
 

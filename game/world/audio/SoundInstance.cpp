@@ -1,9 +1,9 @@
-#include "SoundInstance.h"
+#include "game/world/audio/SoundInstance.h"
 
 #include <algorithm>
 
-#include "OpenALSoundPlayer.h"
-#include "SoundInstanceList.h"
+#include "game/world/audio/OpenALSoundPlayer.h"
+#include "game/world/audio/SoundInstanceList.h"
 
 QIM_DEFINE_GUID(CLSID_SoundInstance, 0x5B0E3A01, 0x7C3D, 0x4F21, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x03, 0x08, 0x01);
 

@@ -2,7 +2,7 @@
 // and pan; the sound player tells it how long its file lasts and when it has finished. While
 // it plays, the process-wide SoundInstanceList holds a reference to it.
 #pragma once
-#include "SoundInstanceContainer.h"
+#include "src/app/sound/SoundInstanceContainer.h"
 
 QIM_DECLARE_GUID(CLSID_SoundInstance);
 

@@ -1,7 +1,7 @@
-#include "SoundInstanceList.h"
+#include "game/world/audio/SoundInstanceList.h"
 
-#include "SoundInstance.h"
-#include "XAudioMan.h"
+#include "game/world/audio/SoundInstance.h"
+#include "game/world/audio/XAudioMan.h"
 
 SoundInstanceList* SoundInstanceList::GetInstance()
 {

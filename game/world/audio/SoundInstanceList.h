@@ -2,7 +2,7 @@
 // the looping ones held while the game is paused, to be played again from their start when it
 // resumes.
 #pragma once
-#include "QimPtr.h"
+#include "src/core/object/QimPtr.h"
 
 class SoundInstance;
 

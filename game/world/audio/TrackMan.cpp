@@ -1,11 +1,11 @@
-#include "TrackMan.h"
+#include "game/world/audio/TrackMan.h"
 
 #include <cctype>
 #include <cstdio>
 #include <string>
 
-#include "DeviceInfo.h"
-#include "OpenALSoundPlayer.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/world/audio/OpenALSoundPlayer.h"
 
 TrackMan* g_pTrackMan = nullptr;
 

@@ -1,7 +1,7 @@
-#include "Vibration.h"
+#include "game/world/audio/Vibration.h"
 
-#include "GameDataMan.h"
-#include "Haptics.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/world/audio/Haptics.h"
 
 Vibration* Vibration::GetInstance()
 {

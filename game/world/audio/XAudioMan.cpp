@@ -1,15 +1,15 @@
-#include "XAudioMan.h"
+#include "game/world/audio/XAudioMan.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "AudioSession.h"
-#include "DeviceInfo.h"
-#include "MiscLogicData.h"
-#include "OpenALSoundPlayer.h"
-#include "Qimmo.h"
-#include "SoundInstanceList.h"
-#include "TrackMan.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/match/MiscLogicData.h"
+#include "game/world/audio/AudioSession.h"
+#include "game/world/audio/OpenALSoundPlayer.h"
+#include "game/world/audio/SoundInstanceList.h"
+#include "game/world/audio/TrackMan.h"
+#include "src/core/object/Qimmo.h"
 
 QIM_BEGIN_INTERFACE_MAP(XAudioMan)
 QIM_INTERFACE_ENTRY(IID_IXAudioManager, IXAudioManager)

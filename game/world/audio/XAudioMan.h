@@ -6,11 +6,11 @@
 #pragma once
 #include <atomic>
 
-#include "IXAudioManager.h"
-#include "QimClass.h"
-#include "QimPtr.h"
-#include "SoundInstance.h"
-#include "XString.h"
+#include "game/world/audio/SoundInstance.h"
+#include "src/app/IXAudioManager.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/text/XString.h"
 
 class MusicTrackStudio;
 

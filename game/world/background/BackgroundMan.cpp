@@ -1,15 +1,15 @@
-#include "BackgroundMan.h"
+#include "game/world/background/BackgroundMan.h"
 
 #include <cstring>
 
-#include "BaseBackground.h"
-#include "GameData.h"
-#include "GameDataMan.h"
-#include "GameFlow.h"
-#include "TaskMan.h"
-#include "TrackMan.h"
-#include "WaterMan.h"
-#include "XAudioMan.h"
+#include "game/data/GameData.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/GameFlowLink.h"
+#include "game/framework/TaskMan.h"
+#include "game/world/WaterMan.h"
+#include "game/world/audio/TrackMan.h"
+#include "game/world/audio/XAudioMan.h"
+#include "game/world/background/BaseBackground.h"
 
 QIM_DEFINE_GUID(CLSID_BackgroundMan, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x41, 0x29);
 
@@ -75,7 +75,7 @@ void BackgroundMan::Build()
     // Only names of the theme table make paths: a set-up naming no theme gets the first.
     const ThemeRecord* theme = g_pGameDataMan ? g_pGameDataMan->GetMatchTheme("BackgroundMan") : nullptr;
     const char* name = theme ? theme->Name : "";
-    if (g_pGameFlow) g_pGameFlow->LoadThemeBundle(name);
+    if (g_pFlowLink) g_pFlowLink->LoadThemeBundle(name);
 
     QimPtr<TaskObject> background(CreateTaskObject(CLSID_BaseBackground));
     if (background) {
@@ -97,5 +97,5 @@ void BackgroundMan::Build()
         m_pMusicTrack->SetName(name, std::strcmp(name, "England") == 0 ? "m4a" : nullptr);
         XAudioMan::GetInstance()->PlayMusicTrack(m_pMusicTrack);
     }
-    if (g_pGameFlow) g_pGameFlow->UnloadPreviousThemeBundle();
+    if (g_pFlowLink) g_pFlowLink->UnloadPreviousThemeBundle();
 }

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "BaseManager.h"
+#include "game/framework/BaseManager.h"
 
 class BaseBackground;
 class MusicTrackStudio;

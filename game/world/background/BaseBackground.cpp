@@ -1,22 +1,22 @@
-#include "BaseBackground.h"
+#include "game/world/background/BaseBackground.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "AppRandom.h"
-#include "BaseMesh.h"
-#include "DeviceQueries.h"
-#include "GameDataMan.h"
-#include "MiniEmitterMan.h"
-#include "NetworkMan.h"
-#include "PellumMan.h"
-#include "QimDebug.h"
-#include "SaveStore.h"
-#include "TaskMan.h"
-#include "ThemeRecord.h"
-#include "TurnLogic.h"
-#include "XMath.h"
+#include "game/actors/PellumMan.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/data/setup/DeviceQueries.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/data/setup/ThemeRecord.h"
+#include "game/framework/SaveStore.h"
+#include "game/framework/TaskMan.h"
+#include "game/world/BaseMesh.h"
+#include "game/world/background/MiniEmitterMan.h"
+#include "net/NetworkMan.h"
+#include "src/app/AppRandom.h"
+#include "src/core/math/XMath.h"
+#include "src/core/object/QimDebug.h"
 
 QIM_DEFINE_GUID(CLSID_BaseBackground, 0x2C94F1A8, 0x63B7, 0x4E05, 0xB1, 0x8D, 0x5F, 0x20, 0xE6, 0x7A, 0x43, 0x9C);
 QIM_DEFINE_GUID(CLSID_CheeseBackground, 0x5E0B7C31, 0x9A42, 0x4F1D, 0x8E, 0x63, 0x17, 0xC4, 0x2B, 0x90, 0x5D, 0xA1);

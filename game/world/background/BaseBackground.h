@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "BaseEntity.h"
-#include "QimPtr.h"
+#include "game/framework/BaseEntity.h"
+#include "src/core/object/QimPtr.h"
 
 class BaseMesh;
 class MiniEmitterMan;

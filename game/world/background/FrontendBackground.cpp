@@ -1,21 +1,21 @@
-#include "FrontendBackground.h"
+#include "game/world/background/FrontendBackground.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "BaseMesh.h"
-#include "DeviceQueries.h"
-#include "GameDataMan.h"
-#include "GameFlow.h"
-#include "RenderStateAttributes.h"
-#include "SaveStore.h"
-#include "TaskMan.h"
-#include "XAction.h"
-#include "XActionDispatchTable.h"
-#include "XShader.h"
-#include "XShape.h"
+#include "game/data/setup/DeviceQueries.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/GameFlowLink.h"
+#include "game/framework/SaveStore.h"
+#include "game/framework/TaskMan.h"
+#include "game/world/BaseMesh.h"
+#include "src/scene/actions/XAction.h"
+#include "src/scene/actions/XActionDispatchTable.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/RenderStateAttributes.h"
+#include "src/scene/shading/XShader.h"
 
 QIM_DEFINE_GUID(CLSID_FrontendBackground, 0x0144B32B, 0xE25F, 0x45B9, 0xA0, 0x76, 0x04, 0xB3, 0x50, 0x69, 0xC7, 0x0A);
 
@@ -142,7 +142,7 @@ void FrontendBackground::MakeFadeModelDrawOverEverything()
 void FrontendBackground::SetTheme(const char* pTheme, bool unloadPrevious)
 {
     if (!pTheme) return;
-    if (g_pGameFlow) g_pGameFlow->LoadThemeBundle(pTheme);
+    if (g_pFlowLink) g_pFlowLink->LoadThemeBundle(pTheme);
     m_pBackdrop = nullptr;
     const std::string theme = pTheme;
     m_vBackdropPosition = {70.0f, theme == "Cheese" ? -225.0f : theme == "England" ? -450.0f : -200.0f, -480.0f};
@@ -154,7 +154,7 @@ void FrontendBackground::SetTheme(const char* pTheme, bool unloadPrevious)
         m_pBackdrop->SetScale(&scale, 0);
     }
     m_Theme = pTheme;
-    if (unloadPrevious && g_pGameFlow) g_pGameFlow->UnloadPreviousThemeBundle();
+    if (unloadPrevious && g_pFlowLink) g_pFlowLink->UnloadPreviousThemeBundle();
 }
 
 void FrontendBackground::RestartAnims()

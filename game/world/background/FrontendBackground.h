@@ -6,11 +6,11 @@
 #pragma once
 #include <cstdint>
 
-#include "BaseEntity.h"
-#include "QimPtr.h"
-#include "XMathVectors.h"
-#include "XMeshInstance.h"
-#include "XString.h"
+#include "game/framework/BaseEntity.h"
+#include "src/app/resources/mesh/XMeshInstance.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/text/XString.h"
 
 QIM_DECLARE_GUID(CLSID_FrontendBackground);
 

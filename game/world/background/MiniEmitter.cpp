@@ -1,17 +1,17 @@
-#include "MiniEmitter.h"
+#include "game/world/background/MiniEmitter.h"
 
 #include <cmath>
 
-#include "AppRandom.h"
-#include "Camera.h"
-#include "GameDataMan.h"
-#include "GameLogic.h"
-#include "QimDebug.h"
-#include "ResourceShortcuts.h"
-#include "TaskMan.h"
-#include "WaterMan.h"
-#include "XMath.h"
-#include "XSpriteSetDescriptor.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/TaskMan.h"
+#include "game/match/MatchLink.h"
+#include "game/world/Camera.h"
+#include "game/world/WaterMan.h"
+#include "src/app/AppRandom.h"
+#include "src/app/resources/XSpriteSetDescriptor.h"
+#include "src/core/math/XMath.h"
+#include "src/core/object/QimDebug.h"
+#include "src/qimhelp/ResourceShortcuts.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ void MiniEmitter::Update(uint32_t clock)
     const XMath::XVector3f eye = GetMiniEmitterEye();
 
     const float f = std::fmin(kWindSmoothing * dt, 1.0f);
-    s_fWind = f * GameLogic::GetWind() + (1.0f - f) * s_fWind;
+    s_fWind = f * MatchLink::GetWind() + (1.0f - f) * s_fWind;
 
     // An interval of 0 or less would never use the time up.
     if (m_fInterval > 0.0f) {

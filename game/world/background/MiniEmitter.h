@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "QimPtr.h"
-#include "XMathVectors.h"
-#include "XString.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/text/XString.h"
 
 class XSpriteSetInstance;
 

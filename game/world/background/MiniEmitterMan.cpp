@@ -1,8 +1,8 @@
-#include "MiniEmitterMan.h"
+#include "game/world/background/MiniEmitterMan.h"
 
-#include "XResourceInstance.h"
-#include "QimDebug.h"
-#include "XCustomDraw.h"
+#include "game/world/liquids/XCustomDraw.h"
+#include "src/app/resources/XResourceInstance.h"
+#include "src/core/object/QimDebug.h"
 
 QIM_DEFINE_GUID(CLSID_MiniEmitterMan, 0x7B2E91C4, 0x5A03, 0x4D6F, 0x8E, 0x27, 0xC1, 0x4A, 0x9D, 0x36, 0xF0, 0x58);
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "CustomDraw.h"
-#include "MiniEmitter.h"
+#include "game/world/background/MiniEmitter.h"
+#include "game/world/liquids/CustomDraw.h"
 
 QIM_DECLARE_GUID(CLSID_MiniEmitterMan);
 

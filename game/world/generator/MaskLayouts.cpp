@@ -1,7 +1,7 @@
-#include "MaskLayouts.h"
+#include "game/world/generator/MaskLayouts.h"
 
 const OutlinePoint g_OutlinePoints[kOutlinePointCount] = {
-#include "OutlinePointTable.inc"
+#include "game/world/generator/OutlinePointTable.inc"
 };
 
 const uint8_t g_LayoutsPerType[6] = {0, 20, 18, 21, 0, 18};

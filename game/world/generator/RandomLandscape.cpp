@@ -1,9 +1,9 @@
-#include "RandomLandscape.h"
+#include "game/world/generator/RandomLandscape.h"
 
-#include "GameDataMan.h"
-#include "GameFlow.h"
-#include "NetworkMan.h"
-#include "QimDebug.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/GameFlowLink.h"
+#include "net/NetworkMan.h"
+#include "src/core/object/QimDebug.h"
 
 QIM_DEFINE_GUID(CLSID_RandomLandscape, 0x5B0E3A57, 0x1A2B, 0x4C57, 0x8D, 0x11, 0x6E, 0x57, 0x0C, 0x03, 0x01, 0x07);
 
@@ -92,7 +92,7 @@ void RandomLandscape::ChangeState(uint32_t state, const char* pText)
 
 uint32_t RandomLandscape::TimedUpdate(uint32_t)
 {
-    if (!g_pGameFlow || g_pGameFlow->m_eState != kGameFlowMatch) return 1;
+    if (!g_pFlowLink || g_pFlowLink->m_eState != kGameFlowMatch) return 1;
     // A paused network match keeps generating, so that its peers do not wait for this one.
     if (m_nPauseCount != 0 && !NetworkMan::IsMatchOpen()) return kStepTime;
 

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "MaskLayouts.h"
-#include "ShapeSet.h"
-#include "TaskKinds.h"
-#include "XRandom.h"
-#include "XString.h"
+#include "game/data/shapes/ShapeSet.h"
+#include "game/world/generator/MaskLayouts.h"
+#include "src/app/TaskKinds.h"
+#include "src/core/math/XRandom.h"
+#include "src/core/text/XString.h"
 
 class BaseLandscape;
 class TeamData;

@@ -1,11 +1,11 @@
 // Built features on the textured landscape: at most one girder bridge over a gap between two
 // banks, then the theme's objects one per step at random surface points; on a forts landscape
 // the two fort pictures instead. Pictures go in behind the land, so solid pixels stay.
-#include "DeviceQueries.h"
-#include "GameDataMan.h"
-#include "LandscapeMan.h"
-#include "QimDebug.h"
-#include "RandomLandscape.h"
+#include "game/data/setup/DeviceQueries.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/world/LandscapeMan.h"
+#include "game/world/generator/RandomLandscape.h"
+#include "src/core/object/QimDebug.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "RandomLandscape.h"
+#include "game/world/generator/RandomLandscape.h"
 
 void RandomLandscape::DrawOutline(uint32_t outline)
 {

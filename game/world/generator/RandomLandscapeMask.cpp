@@ -3,12 +3,12 @@
 // library maths, so that every peer rounds alike.
 #include <algorithm>
 
-#include "Camera.h"
-#include "DeviceQueries.h"
-#include "GameDataMan.h"
-#include "LandscapeMan.h"
-#include "QimDebug.h"
-#include "RandomLandscape.h"
+#include "game/data/setup/DeviceQueries.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/world/Camera.h"
+#include "game/world/LandscapeMan.h"
+#include "game/world/generator/RandomLandscape.h"
+#include "src/core/object/QimDebug.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The generator's picture sets: the theme's ground texture and top-edge strip, its objects,
 // and in a forts match the two fort pictures of the playing sides, read once per generation
 // at the end of the mask copy inside a loading phase.
-#include "BackgroundMan.h"
-#include "DeviceQueries.h"
-#include "GameDataMan.h"
-#include "LoadMan.h"
-#include "NetworkMan.h"
-#include "QimDebug.h"
-#include "RandomLandscape.h"
+#include "game/data/setup/DeviceQueries.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/LoadMan.h"
+#include "game/world/background/BackgroundMan.h"
+#include "game/world/generator/RandomLandscape.h"
+#include "net/NetworkMan.h"
+#include "src/core/object/QimDebug.h"
 
 namespace {
 

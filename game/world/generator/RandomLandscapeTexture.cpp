@@ -5,15 +5,15 @@
 // peer paints the same pixels.
 #include <algorithm>
 
-#include "AsyncMatchMan.h"
-#include "DeviceQueries.h"
-#include "GameDataMan.h"
-#include "LandscapeMan.h"
-#include "LoadMan.h"
-#include "NetworkMan.h"
-#include "QimDebug.h"
-#include "RandomLandscape.h"
-#include "XAudioMan.h"
+#include "game/data/setup/DeviceQueries.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/LoadMan.h"
+#include "game/world/LandscapeMan.h"
+#include "game/world/audio/XAudioMan.h"
+#include "game/world/generator/RandomLandscape.h"
+#include "net/AsyncMatchMan.h"
+#include "net/NetworkMan.h"
+#include "src/core/object/QimDebug.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "BaseLandscape.h"
+#include "game/world/landscape/BaseLandscape.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 
-#include "GameDataMan.h"
-#include "QimAlloc.h"
-#include "QimDebug.h"
+#include "game/data/setup/GameDataMan.h"
+#include "src/core/object/QimAlloc.h"
+#include "src/core/object/QimDebug.h"
 
 // The snapshot stores each mask word least significant byte first, as the words lie here.
 static_assert(std::endian::native == std::endian::little);

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "QimPtr.h"
-#include "XBitmapLandscape.h"
-#include "XMathVectors.h"
+#include "game/world/landscape/XBitmapLandscape.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/core/object/QimPtr.h"
 
 // m_uFlags
 constexpr uint32_t LANDSCAPE_INDESTRUCTIBLE = 0x1;  // carving does nothing

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "BaseLandscape.h"
+#include "game/world/landscape/BaseLandscape.h"
 
 void BaseLandscape::CutCircle(float x, float y, float radius)
 {

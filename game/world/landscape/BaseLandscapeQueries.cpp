@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "BaseLandscape.h"
+#include "game/world/landscape/BaseLandscape.h"
 
 namespace {
 

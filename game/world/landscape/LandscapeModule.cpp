@@ -1,7 +1,7 @@
-#include "LandscapeModule.h"
+#include "game/world/landscape/LandscapeModule.h"
 
-#include "XBitmapLandscape.h"
-#include "XUnitContext.h"
+#include "game/world/landscape/XBitmapLandscape.h"
+#include "src/core/object/XUnitContext.h"
 
 namespace {
 constinit XUnitContext s_landscapeContext;

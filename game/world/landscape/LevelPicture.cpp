@@ -1,4 +1,4 @@
-#include "LevelPicture.h"
+#include "game/world/landscape/LevelPicture.h"
 
 #include <png.h>
 

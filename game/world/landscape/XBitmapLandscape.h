@@ -3,9 +3,9 @@
 // (one triangle strip set per 128 x 128 chunk); the others are known so that object files that
 // hold them load.
 #pragma once
-#include "XGeoSet.h"
-#include "XShader.h"
-#include "XShape.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/XShader.h"
 
 QIM_DECLARE_GUID(CLSID_XBitmapLandscape);
 QIM_DECLARE_GUID(CLSID_XPCBitmapLandscape);

@@ -1,21 +1,21 @@
-#include "iPhoneLandscape.h"
+#include "game/world/landscape/iPhoneLandscape.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 
-#include "DeviceQueries.h"
-#include "LevelPicture.h"
-#include "QimAlloc.h"
-#include "QimDebug.h"
-#include "XCustomDescriptor.h"
-#include "XFile.h"
-#include "XGraphicalResourceManager.h"
-#include "XGeoSet.h"
-#include "XNode.h"
-#include "XShape.h"
-#include "XTransform.h"
+#include "game/data/setup/DeviceQueries.h"
+#include "game/world/landscape/LevelPicture.h"
+#include "src/app/resources/XCustomDescriptor.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/core/object/QimAlloc.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/storage/XFile.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/nodes/XNode.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/nodes/XTransform.h"
 
 iPhoneLandscape* g_pIPhoneLandscape = nullptr;
 XGroup* g_pLandscapeGroup = nullptr;

@@ -6,8 +6,8 @@
 #pragma once
 #include <vector>
 
-#include "BaseLandscape.h"
-#include "QimPtr.h"
+#include "game/world/landscape/BaseLandscape.h"
+#include "src/core/object/QimPtr.h"
 
 class XActionBase;
 class XContainer;

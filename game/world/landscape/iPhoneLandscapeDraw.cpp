@@ -1,13 +1,13 @@
 // Uploading and drawing the chunks of the device landscape.
 #include <algorithm>
 
-#include "Camera.h"
-#include "DeviceQueries.h"
-#include "XGeoSet.h"
-#include "XTransform.h"
-#include "XglES.h"
-#include "XglApi.h"
-#include "iPhoneLandscape.h"
+#include "game/data/setup/DeviceQueries.h"
+#include "game/world/Camera.h"
+#include "game/world/landscape/iPhoneLandscape.h"
+#include "src/XSOGLES/XglApi.h"
+#include "src/XSOGLES/XglES.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/nodes/XTransform.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
-#include "BaseLava.h"
+#include "game/world/liquids/BaseLava.h"
 
 #include <cmath>
 #include <cstring>
 #include <string>
 
-#include "BaseWater.h"
-#include "DeviceQueries.h"
-#include "PCWater.h"
-#include "RandomLandscape.h"
-#include "SmoothNoise.h"
-#include "WaterMan.h"
-#include "XCustomDraw.h"
-#include "XMath.h"
-#include "XResourceInstance.h"
+#include "game/data/setup/DeviceQueries.h"
+#include "game/world/WaterMan.h"
+#include "game/world/generator/RandomLandscape.h"
+#include "game/world/liquids/BaseWater.h"
+#include "game/world/liquids/PCWater.h"
+#include "game/world/liquids/SmoothNoise.h"
+#include "game/world/liquids/XCustomDraw.h"
+#include "src/app/resources/XResourceInstance.h"
+#include "src/core/math/XMath.h"
 
 QIM_DEFINE_GUID(CLSID_BaseLava, 0x856E0536, 0x5BB6, 0x475A, 0x92, 0xA3, 0x2F, 0x77, 0xBC, 0x9C, 0x26, 0xBB);
 QIM_DEFINE_GUID(CLSID_PCLava, 0x4EBC47E7, 0x997E, 0x410F, 0x82, 0xC5, 0x20, 0xDE, 0xAD, 0xAC, 0x1B, 0x9B);

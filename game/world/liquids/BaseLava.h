@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 
-#include "CustomDraw.h"
-#include "XGeoSet.h"
-#include "XShader.h"
+#include "game/world/liquids/CustomDraw.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/shading/XShader.h"
 
 class XCustomDraw;
 struct IXResourceInstance;

@@ -1,15 +1,15 @@
-#include "BaseWater.h"
+#include "game/world/liquids/BaseWater.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "GameLogic.h"
-#include "SmoothNoise.h"
-#include "WaterMan.h"
-#include "XCustomDraw.h"
-#include "XMath.h"
-#include "XResourceInstance.h"
-#include "XVertexDataSet.h"
+#include "game/match/MatchLink.h"
+#include "game/world/WaterMan.h"
+#include "game/world/liquids/SmoothNoise.h"
+#include "game/world/liquids/XCustomDraw.h"
+#include "src/app/resources/XResourceInstance.h"
+#include "src/core/math/XMath.h"
+#include "src/scene/geometry/XVertexDataSet.h"
 
 QIM_DEFINE_GUID(CLSID_BaseWater, 0x71F54B40, 0x5001, 0x42C0, 0xAF, 0xED, 0x01, 0x50, 0x67, 0x6C, 0x0D, 0xC4);
 
@@ -102,7 +102,7 @@ void BaseWater::Draw(XActionBase* pAction, XCustomDraw* pNode)
 
 void BaseWater::SimulateWaves(float dt)
 {
-    float w = GameLogic::GetWind();
+    float w = MatchLink::GetWind();
     if (std::fabs(w) < kMinimumWind) w = std::signbit(w) ? -kMinimumWind : kMinimumWind;
     WaveState& s = s_waves;
     s.fSmoothedWind = 0.995f * s.fSmoothedWind + 0.005f * w;

@@ -5,9 +5,9 @@
 #pragma once
 #include <cstdint>
 
-#include "CustomDraw.h"
-#include "XGeoSet.h"
-#include "XMathVectors.h"
+#include "game/world/liquids/CustomDraw.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/scene/geometry/XGeoSet.h"
 
 class XCustomDraw;
 struct IXResourceInstance;

@@ -1,15 +1,15 @@
-#include "BubbleMan.h"
+#include "game/world/liquids/BubbleMan.h"
 
 #include <cmath>
 #include <string>
 
-#include "AppRandom.h"
-#include "BaseWater.h"
-#include "PCWater.h"
-#include "ResourceShortcuts.h"
-#include "SmoothNoise.h"
-#include "WaterMan.h"
-#include "XSpriteSetDescriptor.h"
+#include "game/world/WaterMan.h"
+#include "game/world/liquids/BaseWater.h"
+#include "game/world/liquids/PCWater.h"
+#include "game/world/liquids/SmoothNoise.h"
+#include "src/app/AppRandom.h"
+#include "src/app/resources/XSpriteSetDescriptor.h"
+#include "src/qimhelp/ResourceShortcuts.h"
 
 QIM_DEFINE_GUID(CLSID_BubbleMan, 0x3F5C2A71, 0x8B4D, 0x4E26, 0xA9, 0x13, 0x6D, 0x52, 0xE7, 0x0B, 0x94, 0xC8);
 

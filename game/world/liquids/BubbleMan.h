@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "CustomDraw.h"
+#include "game/world/liquids/CustomDraw.h"
 
 class XSpriteSetInstance;
 

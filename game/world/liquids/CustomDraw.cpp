@@ -1,15 +1,15 @@
-#include "CustomDraw.h"
+#include "game/world/liquids/CustomDraw.h"
 
-#include "IXGraphicalResourceManager.h"
-#include "ResourceShortcuts.h"
-#include "XActionDispatchTable.h"
-#include "XCustomDescriptor.h"
-#include "XCustomDraw.h"
-#include "XDrawAction.h"
-#include "XNode.h"
-#include "XRenderManager.h"
-#include "XStateManager.h"
-#include "XTransform.h"
+#include "game/world/liquids/XCustomDraw.h"
+#include "src/app/resources/IXGraphicalResourceManager.h"
+#include "src/app/resources/XCustomDescriptor.h"
+#include "src/qimhelp/ResourceShortcuts.h"
+#include "src/render/XRenderManager.h"
+#include "src/scene/actions/XActionDispatchTable.h"
+#include "src/scene/actions/XDrawAction.h"
+#include "src/scene/nodes/XNode.h"
+#include "src/scene/nodes/XTransform.h"
+#include "src/scene/shading/XStateManager.h"
 
 QIM_DEFINE_GUID(CLSID_CustomDraw, 0x60CFE911, 0x9E85, 0x4C54, 0x9A, 0x7D, 0xB0, 0x87, 0x17, 0xF2, 0x21, 0x3A);
 

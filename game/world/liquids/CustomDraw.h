@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 
-#include "BaseEntity.h"
-#include "QimPtr.h"
+#include "game/framework/BaseEntity.h"
+#include "src/core/object/QimPtr.h"
 
 class XActionBase;
 class XContainer;

@@ -1,18 +1,18 @@
-#include "PCWater.h"
+#include "game/world/liquids/PCWater.h"
 
 #include <string>
 
-#include "GameData.h"
-#include "GameDataMan.h"
-#include "ResourceShortcuts.h"
-#include "XAction.h"
-#include "XBitmapDescriptor.h"
-#include "XDrawAction.h"
-#include "XResourceManager.h"
-#include "XStateManager.h"
-#include "XTextureMap.h"
-#include "XVertexDataSet.h"
-#include "XglES.h"
+#include "game/data/GameData.h"
+#include "game/data/setup/GameDataMan.h"
+#include "src/XSOGLES/XglES.h"
+#include "src/app/resources/XBitmapDescriptor.h"
+#include "src/qimhelp/ResourceShortcuts.h"
+#include "src/scene/actions/XAction.h"
+#include "src/scene/actions/XDrawAction.h"
+#include "src/scene/geometry/XVertexDataSet.h"
+#include "src/scene/resources/XResourceManager.h"
+#include "src/scene/shading/XStateManager.h"
+#include "src/scene/shading/XTextureMap.h"
 
 QIM_DEFINE_GUID(CLSID_PCWater, 0xBF7A1EDC, 0xC38E, 0x4B6F, 0x8D, 0x7D, 0xB0, 0x8D, 0x17, 0x60, 0xC5, 0x09);
 

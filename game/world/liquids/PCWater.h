@@ -3,10 +3,10 @@
 #pragma once
 #include <string>
 
-#include "BaseWater.h"
-#include "RenderStateAttributes.h"
-#include "XShader.h"
-#include "XTextureStage.h"
+#include "game/world/liquids/BaseWater.h"
+#include "src/scene/shading/RenderStateAttributes.h"
+#include "src/scene/shading/XShader.h"
+#include "src/scene/shading/XTextureStage.h"
 
 class XImage;
 

@@ -1,8 +1,8 @@
-#include "ScreenWaveGrid.h"
+#include "game/world/liquids/ScreenWaveGrid.h"
 
-#include "XMath.h"
-#include "XglApi.h"
-#include "XglES.h"
+#include "src/XSOGLES/XglApi.h"
+#include "src/XSOGLES/XglES.h"
+#include "src/core/math/XMath.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "XMathVectors.h"
+#include "src/core/math/XMathVectors.h"
 
 class ScreenWaveGrid {
 public:

@@ -1,4 +1,4 @@
-#include "SmoothNoise.h"
+#include "game/world/liquids/SmoothNoise.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "XCustomDraw.h"
+#include "game/world/liquids/XCustomDraw.h"
 
-#include "TaskObject.h"
-#include "XCountedRef.h"
+#include "game/framework/TaskObject.h"
+#include "src/core/object/XCountedRef.h"
 
 QIM_DEFINE_GUID(CLSID_XWaterFront, 0xFE40FEF7, 0x3DB8, 0x4116, 0x8E, 0x5F, 0x9D, 0x09, 0xDA, 0x7A, 0x4C, 0x61);
 QIM_DEFINE_GUID(CLSID_XWaterBack, 0x9436BE27, 0x92DC, 0x423E, 0x9B, 0xAC, 0x48, 0x81, 0xE9, 0xD8, 0x11, 0xD0);

@@ -3,7 +3,7 @@
 // entity. The four liquid shapes carry only data; object files may hold them, and nothing draws
 // them.
 #pragma once
-#include "XShape.h"
+#include "src/scene/nodes/XShape.h"
 
 class TaskObject;
 

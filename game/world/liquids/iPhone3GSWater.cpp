@@ -1,22 +1,22 @@
-#include "iPhone3GSWater.h"
+#include "game/world/liquids/iPhone3GSWater.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "AppRandom.h"
-#include "PCWater.h"
-#include "PellumsPSPApp.h"
-#include "RandomLandscape.h"
-#include "WaterMan.h"
-#include "XAction.h"
-#include "XImage.h"
-#include "XDrawAction.h"
-#include "XOglDrawAction.h"
-#include "XStateManager.h"
-#include "XVertexDataSet.h"
-#include "XglApi.h"
-#include "XglES.h"
+#include "game/world/WaterMan.h"
+#include "game/world/generator/RandomLandscape.h"
+#include "game/world/liquids/PCWater.h"
+#include "src/XSOGLES/XOglDrawAction.h"
+#include "src/XSOGLES/XglApi.h"
+#include "src/XSOGLES/XglES.h"
+#include "src/app/AppRandom.h"
+#include "src/qimhelp/Qim3dAppBase.h"
+#include "src/scene/actions/XAction.h"
+#include "src/scene/actions/XDrawAction.h"
+#include "src/scene/geometry/XVertexDataSet.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/shading/XStateManager.h"
 
 QIM_DEFINE_GUID(CLSID_iPhone3GSWater, 0xA7BEA513, 0x8C42, 0x4B5B, 0x94, 0x39, 0x7D, 0x5D, 0x94, 0x18, 0x9D, 0x16);
 
@@ -40,8 +40,9 @@ constexpr uint32_t kStencilTestMask = 0x20;
 // Without an application (tests, tools) the grid covers the smallest screen.
 constexpr uint32_t kDefaultWidth = 480, kDefaultHeight = 320;
 
-uint32_t ScreenWidth() { return g_pApp && g_pApp->GetWidth() ? g_pApp->GetWidth() : kDefaultWidth; }
-uint32_t ScreenHeight() { return g_pApp && g_pApp->GetHeight() ? g_pApp->GetHeight() : kDefaultHeight; }
+const QimHelp::Qim3dAppBase* App() { return dynamic_cast<const QimHelp::Qim3dAppBase*>(QimHelp::QimAppBase::GetInstance()); }
+uint32_t ScreenWidth() { return App() && App()->GetWidth() ? App()->GetWidth() : kDefaultWidth; }
+uint32_t ScreenHeight() { return App() && App()->GetHeight() ? App()->GetHeight() : kDefaultHeight; }
 
 QimPtr<XTriangleSet> CreateRayGeometry()
 {

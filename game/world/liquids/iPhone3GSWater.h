@@ -4,9 +4,9 @@
 // slant down into the sea and glow a little above the surface. Made by class id only; the
 // water manager makes the plain surface.
 #pragma once
-#include "BaseWater.h"
-#include "ScreenWaveGrid.h"
-#include "XShader.h"
+#include "game/world/liquids/BaseWater.h"
+#include "game/world/liquids/ScreenWaveGrid.h"
+#include "src/scene/shading/XShader.h"
 
 QIM_DECLARE_GUID(CLSID_iPhone3GSWater);
 

@@ -1,11 +1,11 @@
-#include "BaseParticleEffect.h"
+#include "game/world/particles/BaseParticleEffect.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "ParticleMan.h"
-#include "ParticleService.h"
-#include "XCustomDescriptor.h"
+#include "game/world/particles/ParticleMan.h"
+#include "src/app/particles/ParticleService.h"
+#include "src/app/resources/XCustomDescriptor.h"
 
 QIM_DEFINE_GUID(CLSID_BaseParticleEffect, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x06, 0x27);
 

@@ -6,8 +6,8 @@
 #pragma once
 #include <cstddef>
 
-#include "BaseEntity.h"
-#include "XMathVectors.h"
+#include "game/framework/BaseEntity.h"
+#include "src/core/math/XMathVectors.h"
 
 class XEmitterEntity;
 struct ParticleEffectDesc;

@@ -1,4 +1,4 @@
-#include "ParticleMan.h"
+#include "game/world/particles/ParticleMan.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "Message.h"
-#include "ObjectFileLoading.h"
-#include "QimDebug.h"
-#include "XDataBank.h"
-#include "XFile.h"
-#include "XParticleEmitter.h"
-#include "XXmlObjectIn.h"
+#include "src/app/Message.h"
+#include "src/app/data/XDataBank.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/storage/XFile.h"
+#include "src/scene/particles/XParticleEmitter.h"
+#include "src/xml/XXmlObjectIn.h"
 
 QIM_DEFINE_GUID(CLSID_ParticleMan, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x06, 0x28);
 

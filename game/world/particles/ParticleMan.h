@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "TaskKinds.h"
-#include "XString.h"
+#include "src/app/TaskKinds.h"
+#include "src/core/text/XString.h"
 
 class XDataBank;
 class XParticleEmitter;

@@ -1,15 +1,15 @@
-#include "ParticleViewer.h"
+#include "game/world/particles/ParticleViewer.h"
 
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
-#include "Camera.h"
-#include "CameraMan.h"
-#include "ParserMan.h"
-#include "ResourceShortcuts.h"
-#include "TaskManager.h"
-#include "XFile.h"
+#include "game/framework/ParserMan.h"
+#include "game/world/Camera.h"
+#include "game/world/CameraMan.h"
+#include "src/app/TaskManager.h"
+#include "src/core/storage/XFile.h"
+#include "src/qimhelp/ResourceShortcuts.h"
 
 QIM_DEFINE_GUID(CLSID_ParticleViewer, 0x3723E6C4, 0x8F5C, 0x49E2, 0x8C, 0x49, 0xF7, 0xE1, 0x18, 0x1F, 0x12, 0x6C);
 

@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "BaseMesh.h"
-#include "QimPtr.h"
-#include "TaskKinds.h"
-#include "XString.h"
-#include "XTextInstance.h"
+#include "game/world/BaseMesh.h"
+#include "src/app/TaskKinds.h"
+#include "src/app/resources/text/XTextInstance.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/text/XString.h"
 
 QIM_DECLARE_GUID(CLSID_ParticleViewer);
 

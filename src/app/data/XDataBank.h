@@ -1,7 +1,7 @@
 // A data bank: many resource details grouped by type in one object, the form in which data
 // resources are loaded from and saved to object files.
 #pragma once
-#include "XResourceDetails.h"
+#include "src/app/data/XResourceDetails.h"
 
 QIM_DECLARE_GUID(CLSID_XDataBank);
 

@@ -1,10 +1,10 @@
-#include "XDataResourceDescriptor.h"
+#include "src/app/data/XDataResourceDescriptor.h"
 
 #include <bit>
 #include <cstring>
 #include <new>
 
-#include "XStringTable.h"
+#include "src/scene/shading/XStringTable.h"
 
 namespace {
 

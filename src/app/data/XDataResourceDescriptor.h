@@ -2,7 +2,7 @@
 // the details object (name, flags, typed value), remembers its group and keeps the chain of
 // update hooks told when the value changes. Only the manager makes them.
 #pragma once
-#include "XResourceDetails.h"
+#include "src/app/data/XResourceDetails.h"
 
 class XStringTable;
 class XDataResourceManager;

@@ -1,15 +1,15 @@
-#include "XDataResourceManager.h"
+#include "src/app/data/XDataResourceManager.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
 
-#include "EngineLimits.h"
-#include "ObjectFileLoading.h"
-#include "XBinaryObjectOut.h"
-#include "XReplacingFile.h"
-#include "XStringTable.h"
+#include "src/app/EngineLimits.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/storage/XReplacingFile.h"
+#include "src/scene/shading/XStringTable.h"
 
 QIM_DEFINE_GUID(CLSID_XDataResourceManager, 0x7D3A51C0, 0x1B2E, 0x4C8F, 0x9E, 0x21, 0x45, 0x0A, 0x6B, 0x3C, 0x20,
                 0x00);

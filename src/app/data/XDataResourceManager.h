@@ -6,10 +6,10 @@
 // The table is open-addressed and never grows: a slot that ever lost its resource stays
 // marked, so probing passes over it and no later registration reuses it.
 #pragma once
-#include "ErrorHookClassResolver.h"
-#include "ErrorHookFieldResolver.h"
-#include "XDataBank.h"
-#include "XDataResourceDescriptor.h"
+#include "src/app/data/XDataBank.h"
+#include "src/app/data/XDataResourceDescriptor.h"
+#include "src/core/object/ErrorHookClassResolver.h"
+#include "src/core/object/ErrorHookFieldResolver.h"
 
 class XStringTable;
 

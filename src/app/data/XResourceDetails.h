@@ -2,8 +2,8 @@
 // and typed value, so that the data resource manager's values travel through object files
 // with the ordinary container fields.
 #pragma once
-#include "XContainer.h"
-#include "XMathVectors.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/core/serial/XContainer.h"
 
 QIM_DECLARE_GUID(CLSID_XResourceDetails);
 QIM_DECLARE_GUID(CLSID_XIntResourceDetails);

@@ -1,7 +1,7 @@
 // The input layer's interfaces: an input device with its device state (buttons and axes),
 // per-control callbacks and event listeners, and the manager that collects the devices.
 #pragma once
-#include "QimObject.h"
+#include "src/core/object/QimObject.h"
 
 QIM_DECLARE_GUID(IID_IXInputDevice);
 QIM_DECLARE_GUID(IID_IXDeviceState);

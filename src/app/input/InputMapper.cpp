@@ -1,6 +1,6 @@
-#include "InputMapper.h"
+#include "src/app/input/InputMapper.h"
 
-#include "InputService.h"
+#include "src/app/input/InputService.h"
 
 QIM_DEFINE_GUID(CLSID_InputMapper, 0x5B0E3A01, 0x7C3D, 0x4F21, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x03, 0x11, 0x09);
 

@@ -1,7 +1,7 @@
 // An entity that listens to the input service from its birth on and consumes its button
 // messages.
 #pragma once
-#include "TaskKinds.h"
+#include "src/app/TaskKinds.h"
 
 QIM_DECLARE_GUID(CLSID_InputMapper);
 

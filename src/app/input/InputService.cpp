@@ -1,11 +1,11 @@
-#include "InputService.h"
+#include "src/app/input/InputService.h"
 
 #include <new>
 
-#include "MessageRing.h"
-#include "QimDebug.h"
-#include "Qimmo.h"
-#include "XInputDeviceManagerIPhone.h"
+#include "src/app/MessageRing.h"
+#include "src/app/input/XInputDeviceManagerIPhone.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/object/Qimmo.h"
 
 QIM_DEFINE_GUID(CLSID_InputService, 0x5B0E3A01, 0x7C3D, 0x4F21, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x03, 0x11, 0x08);
 

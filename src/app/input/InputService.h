@@ -1,9 +1,9 @@
 // The input service owns the platform's input-device manager, polls it every frame and
 // publishes the devices' changes to its subscribers as joystick messages.
 #pragma once
-#include "IXInputDevice.h"
-#include "QimPtr.h"
-#include "TaskKinds.h"
+#include "src/app/TaskKinds.h"
+#include "src/app/input/IXInputDevice.h"
+#include "src/core/object/QimPtr.h"
 
 QIM_DECLARE_GUID(CLSID_InputService);
 

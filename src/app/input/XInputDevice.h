@@ -2,8 +2,8 @@
 // the device keeps a name and a player index, and the manager answers the player-index
 // question over whatever its active devices are.
 #pragma once
-#include "IXInputDevice.h"
-#include "QimClass.h"
+#include "src/app/input/IXInputDevice.h"
+#include "src/core/object/QimClass.h"
 
 QIM_DECLARE_GUID(CLSID_XInputDevice);
 QIM_DECLARE_GUID(CLSID_XInputDeviceManager);

@@ -1,6 +1,6 @@
-#include "XInputDeviceManagerIPhone.h"
+#include "src/app/input/XInputDeviceManagerIPhone.h"
 
-#include "Qimmo.h"
+#include "src/core/object/Qimmo.h"
 
 QIM_DEFINE_GUID(CLSID_XInputDeviceManagerIPhone, 0x5B0E3A01, 0x7C3D, 0x4F21, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x03,
                 0x11, 0x07);

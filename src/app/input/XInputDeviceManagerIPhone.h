@@ -3,8 +3,8 @@
 #pragma once
 #include <vector>
 
-#include "QimPtr.h"
-#include "XJoystickDeviceIPhone.h"
+#include "src/app/input/XJoystickDeviceIPhone.h"
+#include "src/core/object/QimPtr.h"
 
 QIM_DECLARE_GUID(CLSID_XInputDeviceManagerIPhone);
 

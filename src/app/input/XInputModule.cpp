@@ -1,6 +1,6 @@
-#include "XInputModule.h"
+#include "src/app/input/XInputModule.h"
 
-#include "XInputDeviceManagerIPhone.h"
+#include "src/app/input/XInputDeviceManagerIPhone.h"
 
 constinit XUnitInfo g_XInputUnit = {"XInput", nullptr, nullptr, &GUID_XInput, 0, nullptr, 0, 1};
 

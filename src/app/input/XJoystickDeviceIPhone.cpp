@@ -1,12 +1,12 @@
-#include "XJoystickDeviceIPhone.h"
+#include "src/app/input/XJoystickDeviceIPhone.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 
-#include "FormatString.h"
-#include "QimDebug.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/text/FormatString.h"
 
 QIM_DEFINE_GUID(CLSID_XJoystickDeviceIPhone, 0x5B0E3A01, 0x7C3D, 0x4F21, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x03, 0x11,
                 0x06);

@@ -10,8 +10,8 @@
 #pragma once
 #include <vector>
 
-#include "XInputDevice.h"
-#include "XTouchQueue.h"
+#include "src/app/input/XInputDevice.h"
+#include "src/app/input/XTouchQueue.h"
 
 QIM_DECLARE_GUID(CLSID_XJoystickDeviceIPhone);
 

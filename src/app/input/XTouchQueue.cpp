@@ -1,8 +1,8 @@
-#include "XTouchQueue.h"
+#include "src/app/input/XTouchQueue.h"
 
-#include "QimDebug.h"
-#include "QimNoDestroy.h"
-#include "XViewGlobals.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/object/QimNoDestroy.h"
+#include "src/core/object/XViewGlobals.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The particle graphs of custom resources: a bitmap resource's image cut into an n x n frame
 // font, drawn by a shape without geometry that each emitter fills with its own particle set.
-#include "ParticleService.h"
-#include "XBitmapDescriptor.h"
-#include "XCustomDescriptor.h"
-#include "XGraphicalResourceManager.h"
-#include "XOptimizeAttributesAction.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XTextureMap.h"
+#include "src/app/particles/ParticleService.h"
+#include "src/app/resources/XBitmapDescriptor.h"
+#include "src/app/resources/XCustomDescriptor.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/scene/actions/XOptimizeAttributesAction.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/XShader.h"
+#include "src/scene/shading/XTextureMap.h"
 
 namespace {
 

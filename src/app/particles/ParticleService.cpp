@@ -1,7 +1,7 @@
-#include "ParticleService.h"
+#include "src/app/particles/ParticleService.h"
 
-#include "QimAlloc.h"
-#include "XParticleEmitter.h"
+#include "src/core/object/QimAlloc.h"
+#include "src/scene/particles/XParticleEmitter.h"
 
 QIM_DEFINE_GUID(CLSID_ParticleService, 0x7F5711F3, 0xC5C0, 0x4445, 0xB2, 0x01, 0xA6, 0x73, 0x3A, 0x22, 0x91, 0x2C);
 

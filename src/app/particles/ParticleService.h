@@ -9,10 +9,10 @@
 // texture font of n x n frames; every emitter plugs its own particle set into the shape of its
 // instance's copy.
 #pragma once
-#include "QimPtr.h"
-#include "RenderStateAttributes.h"
-#include "TaskKinds.h"
-#include "XEmitterEntity.h"
+#include "src/app/TaskKinds.h"
+#include "src/app/particles/XEmitterEntity.h"
+#include "src/core/object/QimPtr.h"
+#include "src/scene/shading/RenderStateAttributes.h"
 
 class XCustomDescriptor;
 class XImage;

@@ -1,14 +1,14 @@
-#include "XEmitterEntity.h"
+#include "src/app/particles/XEmitterEntity.h"
 
-#include "ContainerAs.h"
-#include "ParticleService.h"
-#include "QimAlloc.h"
-#include "TransformMatrices.h"
-#include "XCustomDescriptor.h"
-#include "XGeometry.h"
-#include "XGraphicalResourceManager.h"
-#include "XParticleEmitter.h"
-#include "XShape.h"
+#include "src/app/particles/ParticleService.h"
+#include "src/app/resources/ContainerAs.h"
+#include "src/app/resources/XCustomDescriptor.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/core/object/QimAlloc.h"
+#include "src/scene/geometry/XGeometry.h"
+#include "src/scene/nodes/TransformMatrices.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/particles/XParticleEmitter.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 // Once the emitter has finished (Removed) every setter ignores the entity; the service lets it
 // go on the next update, and it ends when the last holder releases it.
 #pragma once
-#include "EmitterState.h"
-#include "QimPtr.h"
-#include "XResourceInstance.h"
+#include "src/app/resources/XResourceInstance.h"
+#include "src/core/object/QimPtr.h"
+#include "src/scene/particles/EmitterState.h"
 
 class ParticleService;
 class XParticleEmitter;

@@ -1,6 +1,6 @@
 // The object as a container of class T (or of a class derived from it), or null.
 #pragma once
-#include "XContainer.h"
+#include "src/core/serial/XContainer.h"
 
 template <class T>
 T* As(XContainer* pObject)

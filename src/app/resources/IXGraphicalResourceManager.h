@@ -3,7 +3,7 @@
 // updatable instances. The render manager initialises it with its cull-and-sort action, calls
 // Update at the start of every frame and draws the scene bins from first to last.
 #pragma once
-#include "QimObject.h"
+#include "src/core/object/QimObject.h"
 
 struct IXBaseResourceDescriptor;
 struct IXCullSortAction;

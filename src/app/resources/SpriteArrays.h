@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "QimArray.h"
+#include "src/core/serial/QimArray.h"
 
 // The array at n entries: the entries kept are unchanged, the new ones hold the fill value.
 // Null when memory runs out (the array is then as it was).

@@ -1,8 +1,8 @@
-#include "XBaseResourceDescriptor.h"
+#include "src/app/resources/XBaseResourceDescriptor.h"
 
-#include "AppModule.h"
-#include "IXObjectStream.h"
-#include "XGraphicalResourceManager.h"
+#include "src/app/AppModule.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/core/serial/IXObjectStream.h"
 
 QIM_DEFINE_GUID(IID_IXBaseResourceDescriptor, 0x6A41C2D0, 0x3B5E, 0x4F17, 0x8C, 0x02, 0x5E, 0x19, 0x7B, 0x24, 0x00, 0x01);
 QIM_DEFINE_GUID(CLSID_XBaseResourceDescriptor, 0x6A41C2D0, 0x3B5E, 0x4F17, 0x8C, 0x02, 0x5E, 0x19, 0x7B, 0x24, 0x01, 0x01);

@@ -4,12 +4,12 @@
 // them once all are bound, and unbinds them at unload. Instances hold their descriptor, so an
 // unloaded descriptor lives on until its last instance goes.
 #pragma once
-#include "IXObjectStream.h"
-#include "IXSerializable.h"
-#include "QimPtr.h"
-#include "QimClass.h"
-#include "XResourceInstance.h"
-#include "XString.h"
+#include "src/app/resources/XResourceInstance.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/serial/IXObjectStream.h"
+#include "src/core/serial/IXSerializable.h"
+#include "src/core/text/XString.h"
 
 QIM_DECLARE_GUID(IID_IXBaseResourceDescriptor);
 QIM_DECLARE_GUID(CLSID_XBaseResourceDescriptor);

@@ -1,20 +1,20 @@
-#include "XBitmapDescriptor.h"
+#include "src/app/resources/XBitmapDescriptor.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "AppModule.h"
-#include "ContainerAs.h"
-#include "SpriteArrays.h"
-#include "XGraphicalResourceManager.h"
-#include "XNode.h"
-#include "XResourceManager.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XSpriteSet.h"
-#include "XTextureMap.h"
-#include "XTransform.h"
-#include "XTransparencyActions.h"
+#include "src/app/AppModule.h"
+#include "src/app/resources/ContainerAs.h"
+#include "src/app/resources/SpriteArrays.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/scene/actions/XTransparencyActions.h"
+#include "src/scene/geometry/XSpriteSet.h"
+#include "src/scene/nodes/XNode.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/nodes/XTransform.h"
+#include "src/scene/resources/XResourceManager.h"
+#include "src/scene/shading/XShader.h"
+#include "src/scene/shading/XTextureMap.h"
 
 QIM_DEFINE_GUID(CLSID_XBitmapDescriptor, 0x6A41C2D0, 0x3B5E, 0x4F17, 0x8C, 0x02, 0x5E, 0x19, 0x7B, 0x24, 0x01, 0x08);
 

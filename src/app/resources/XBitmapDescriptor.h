@@ -7,13 +7,13 @@
 #pragma once
 #include <vector>
 
-#include "QimPtr.h"
-#include "XBaseResourceDescriptor.h"
-#include "XFrameLayout.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XMathVectors.h"
-#include "XSpriteRenderStates.h"
+#include "src/app/resources/XBaseResourceDescriptor.h"
+#include "src/app/resources/XFrameLayout.h"
+#include "src/app/resources/XSpriteRenderStates.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/core/object/QimPtr.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/XShader.h"
 
 class XImage;
 class XSpriteSet;

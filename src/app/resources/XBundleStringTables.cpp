@@ -1,4 +1,4 @@
-#include "XBundleStringTables.h"
+#include "src/app/resources/XBundleStringTables.h"
 
 QIM_DEFINE_GUID(CLSID_XBundleStringTables, 0x6A41C2D0, 0x3B5E, 0x4F17, 0x8C, 0x02, 0x5E, 0x19, 0x7B, 0x24, 0x02, 0x01);
 

@@ -2,7 +2,7 @@
 // functions, per-resource custom values), kept in their own object file that the program loads
 // once at start-up. The graphical resource manager builds its look-up tables from it.
 #pragma once
-#include "XNode.h"
+#include "src/scene/nodes/XNode.h"
 
 QIM_DECLARE_GUID(CLSID_XBundleStringTables);
 

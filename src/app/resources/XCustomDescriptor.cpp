@@ -1,10 +1,10 @@
-#include "XCustomDescriptor.h"
+#include "src/app/resources/XCustomDescriptor.h"
 
-#include "AppModule.h"
-#include "XCloneAction.h"
-#include "XGraphicalResourceManager.h"
-#include "XNode.h"
-#include "XShader.h"
+#include "src/app/AppModule.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/scene/actions/XCloneAction.h"
+#include "src/scene/nodes/XNode.h"
+#include "src/scene/shading/XShader.h"
 
 QIM_DEFINE_GUID(CLSID_XCustomDescriptor, 0x6A41C2D0, 0x3B5E, 0x4F17, 0x8C, 0x02, 0x5E, 0x19, 0x7B, 0x24, 0x01, 0x03);
 

@@ -5,10 +5,10 @@
 // graph under its own root, shared or as a private copy (flag bit 0), and passes through the
 // instance callback when it is made.
 #pragma once
-#include "QimPtr.h"
-#include "XBaseResourceDescriptor.h"
-#include "XNode.h"
-#include "XGraphBasedInstance.h"
+#include "src/app/resources/XBaseResourceDescriptor.h"
+#include "src/app/resources/XGraphBasedInstance.h"
+#include "src/core/object/QimPtr.h"
+#include "src/scene/nodes/XNode.h"
 
 class XCustomDescriptor;
 class XCustomInstance;

@@ -1,4 +1,4 @@
-#include "XFrameLayout.h"
+#include "src/app/resources/XFrameLayout.h"
 
 void XFrameLayout::Write(IXObjectOutputStream* pStream, uint8_t scene, uint16_t flags) const
 {

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "IXObjectStream.h"
+#include "src/core/serial/IXObjectStream.h"
 
 struct XFrameLayout {
     uint8_t runTime[8] = {};

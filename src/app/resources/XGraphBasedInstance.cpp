@@ -1,17 +1,17 @@
-#include "XGraphBasedInstance.h"
+#include "src/app/resources/XGraphBasedInstance.h"
 
 #include <cmath>
 
-#include "QimDebug.h"
-#include "TransformMatrices.h"
-#include "XBaseResourceDescriptor.h"
-#include "XBinSelector.h"
-#include "XGatherSceneAction.h"
-#include "XGraphicalResourceManager.h"
-#include "XScene.h"
-#include "XSceneCamera.h"
-#include "XSearchAction.h"
-#include "XTransform.h"
+#include "src/app/resources/XBaseResourceDescriptor.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/core/object/QimDebug.h"
+#include "src/scene/XScene.h"
+#include "src/scene/actions/XGatherSceneAction.h"
+#include "src/scene/actions/XSearchAction.h"
+#include "src/scene/nodes/TransformMatrices.h"
+#include "src/scene/nodes/XBinSelector.h"
+#include "src/scene/nodes/XSceneCamera.h"
+#include "src/scene/nodes/XTransform.h"
 
 using XMath::XMatrix43f;
 using XMath::XVector3f;

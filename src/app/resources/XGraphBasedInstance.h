@@ -6,8 +6,8 @@
 // a bin selector of the hidden render bin (which keeps the drawing place), attaches children at
 // named nodes of the graph and moves the root within and between scenes.
 #pragma once
-#include "QimPtr.h"
-#include "XResourceInstance.h"
+#include "src/app/resources/XResourceInstance.h"
+#include "src/core/object/QimPtr.h"
 
 class XBinSelector;
 class XGroup;

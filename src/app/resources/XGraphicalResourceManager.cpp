@@ -1,27 +1,27 @@
-#include "XGraphicalResourceManager.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "AppModule.h"
-#include "ObjectFileLoading.h"
-#include "QimClock.h"
-#include "XBinSelector.h"
-#include "XCullSortAction.h"
-#include "XEngineSettings.h"
-#include "XGraphSet.h"
-#include "XBitmapDescriptor.h"
-#include "XCustomDescriptor.h"
-#include "XMeshDescriptor.h"
-#include "XMeshInstance.h"
-#include "XNullDescriptor.h"
-#include "XParticleSetDescriptor.h"
-#include "XResourceManager.h"
-#include "XSpriteSetDescriptor.h"
-#include "XTextDescriptor.h"
-#include "XTextInstance.h"
+#include "src/app/AppModule.h"
+#include "src/app/resources/XBitmapDescriptor.h"
+#include "src/app/resources/XCustomDescriptor.h"
+#include "src/app/resources/XNullDescriptor.h"
+#include "src/app/resources/XSpriteSetDescriptor.h"
+#include "src/app/resources/mesh/XMeshDescriptor.h"
+#include "src/app/resources/mesh/XMeshInstance.h"
+#include "src/app/resources/particles/XParticleSetDescriptor.h"
+#include "src/app/resources/text/XTextDescriptor.h"
+#include "src/app/resources/text/XTextInstance.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/storage/QimClock.h"
+#include "src/core/storage/XEngineSettings.h"
+#include "src/scene/actions/XCullSortAction.h"
+#include "src/scene/graph/XGraphSet.h"
+#include "src/scene/nodes/XBinSelector.h"
+#include "src/scene/resources/XResourceManager.h"
 
 QIM_DEFINE_GUID(IID_IXGraphicalResourceManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x00, 0x03);
 QIM_DEFINE_GUID(CLSID_XGraphicalResourceManager, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x01, 0x03);

@@ -7,13 +7,13 @@
 #pragma once
 #include <vector>
 
-#include "IXGraphicalResourceManager.h"
-#include "QimClass.h"
-#include "QimPtr.h"
-#include "XBaseResourceDescriptor.h"
-#include "XBundleStringTables.h"
-#include "XNameIndex.h"
-#include "XString.h"
+#include "src/app/resources/IXGraphicalResourceManager.h"
+#include "src/app/resources/XBaseResourceDescriptor.h"
+#include "src/app/resources/XBundleStringTables.h"
+#include "src/app/resources/XNameIndex.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/text/XString.h"
 
 struct IXGraphSet;
 class XBinSelector;

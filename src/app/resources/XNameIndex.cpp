@@ -1,8 +1,8 @@
-#include "XNameIndex.h"
+#include "src/app/resources/XNameIndex.h"
 
 #include <cstring>
 
-#include "XBaseResourceDescriptor.h"
+#include "src/app/resources/XBaseResourceDescriptor.h"
 
 XNameIndex::XNameIndex() { Clear(); }
 

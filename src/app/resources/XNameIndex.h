@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "QimTypes.h"
+#include "src/core/object/QimTypes.h"
 
 struct IXBaseResourceDescriptor;
 

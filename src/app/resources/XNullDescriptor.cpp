@@ -1,10 +1,10 @@
-#include "XNullDescriptor.h"
+#include "src/app/resources/XNullDescriptor.h"
 
-#include "AppModule.h"
-#include "XBinSelector.h"
-#include "XGraphicalResourceManager.h"
-#include "XNode.h"
-#include "XTransform.h"
+#include "src/app/AppModule.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/scene/nodes/XBinSelector.h"
+#include "src/scene/nodes/XNode.h"
+#include "src/scene/nodes/XTransform.h"
 
 QIM_DEFINE_GUID(CLSID_XNullDescriptor, 0x6A41C2D0, 0x3B5E, 0x4F17, 0x8C, 0x02, 0x5E, 0x19, 0x7B, 0x24, 0x01, 0x07);
 

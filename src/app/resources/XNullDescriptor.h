@@ -1,9 +1,9 @@
 // The null resource: an empty placeholder whose instances are a bare group with a transform in
 // a scene bin, used as attachment points (locators) for other scene graphs.
 #pragma once
-#include "QimPtr.h"
-#include "XBaseResourceDescriptor.h"
-#include "XGraphBasedInstance.h"
+#include "src/app/resources/XBaseResourceDescriptor.h"
+#include "src/app/resources/XGraphBasedInstance.h"
+#include "src/core/object/QimPtr.h"
 
 class XGroup;
 class XTransform;

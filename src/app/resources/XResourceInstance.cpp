@@ -1,10 +1,10 @@
-#include "XResourceInstance.h"
+#include "src/app/resources/XResourceInstance.h"
 
 #include <cstring>
 
-#include "QimDebug.h"
-#include "TransformMatrices.h"
-#include "XBaseResourceDescriptor.h"
+#include "src/app/resources/XBaseResourceDescriptor.h"
+#include "src/core/object/QimDebug.h"
+#include "src/scene/nodes/TransformMatrices.h"
 
 using XMath::XMatrix43f;
 using XMath::XVector3f;

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "QimObject.h"
-#include "XDynArray.h"
-#include "XMathMatrix.h"
+#include "src/core/math/XMathMatrix.h"
+#include "src/core/object/QimObject.h"
+#include "src/core/text/XDynArray.h"
 
 struct IXBaseResourceDescriptor;
 

@@ -1,7 +1,7 @@
-#include "XSpriteRenderStates.h"
+#include "src/app/resources/XSpriteRenderStates.h"
 
-#include "ReplaceShaderAttribute.h"
-#include "XShader.h"
+#include "src/scene/shading/ReplaceShaderAttribute.h"
+#include "src/scene/shading/XShader.h"
 
 namespace {
 

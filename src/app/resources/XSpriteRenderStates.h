@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "QimPtr.h"
-#include "RenderStateAttributes.h"
+#include "src/core/object/QimPtr.h"
+#include "src/scene/shading/RenderStateAttributes.h"
 
 class XSimpleShader;
 

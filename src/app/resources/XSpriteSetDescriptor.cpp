@@ -1,15 +1,15 @@
-#include "XSpriteSetDescriptor.h"
+#include "src/app/resources/XSpriteSetDescriptor.h"
 
 #include <cstring>
 
-#include "AppModule.h"
-#include "ContainerAs.h"
-#include "SpriteArrays.h"
-#include "XNode.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XSpriteSet.h"
-#include "XTextureMap.h"
+#include "src/app/AppModule.h"
+#include "src/app/resources/ContainerAs.h"
+#include "src/app/resources/SpriteArrays.h"
+#include "src/scene/geometry/XSpriteSet.h"
+#include "src/scene/nodes/XNode.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/XShader.h"
+#include "src/scene/shading/XTextureMap.h"
 
 QIM_DEFINE_GUID(CLSID_XSpriteSetDescriptor, 0x6A41C2D0, 0x3B5E, 0x4F17, 0x8C, 0x02, 0x5E, 0x19, 0x7B, 0x24, 0x01, 0x04);
 

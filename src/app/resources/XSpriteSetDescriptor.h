@@ -5,15 +5,15 @@
 // empty sprite set of the template's kind and its own frame tables (the texture stays shared),
 // and hands out the per-sprite arrays for the game to fill every tick.
 #pragma once
-#include "QimPtr.h"
-#include "XBaseResourceDescriptor.h"
-#include "XFrameLayout.h"
-#include "XNode.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XGraphBasedInstance.h"
-#include "XMathVectors.h"
-#include "XSpriteRenderStates.h"
+#include "src/app/resources/XBaseResourceDescriptor.h"
+#include "src/app/resources/XFrameLayout.h"
+#include "src/app/resources/XGraphBasedInstance.h"
+#include "src/app/resources/XSpriteRenderStates.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/core/object/QimPtr.h"
+#include "src/scene/nodes/XNode.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/XShader.h"
 
 class XImage;
 class XSpriteSet;

@@ -1,7 +1,7 @@
-#include "SoundBankContainer.h"
+#include "src/app/sound/SoundBankContainer.h"
 
-#include "SoundInstanceContainer.h"
-#include "XCountedRef.h"
+#include "src/app/sound/SoundInstanceContainer.h"
+#include "src/core/object/XCountedRef.h"
 
 #include <type_traits>
 

@@ -3,8 +3,8 @@
 // object files create them by class id. A sound's RawOffset and RawSize are taken from the
 // file as they are: whoever reads the samples checks offset plus size against RawSoundData.
 #pragma once
-#include "SoundClassTable.h"
-#include "XString.h"
+#include "src/app/sound/SoundClassTable.h"
+#include "src/core/text/XString.h"
 
 class SoundBankHeader : public XContainer {
     QIM_DECLARE_CONTAINER(SoundBankHeader)

@@ -1,7 +1,7 @@
 // The playing parameters of one sound instance as object files carry them; the audio code's
 // playable sound derives from it.
 #pragma once
-#include "SoundClassTable.h"
+#include "src/app/sound/SoundClassTable.h"
 
 class SoundInstanceContainer : public XContainer {
     QIM_DECLARE_CONTAINER(SoundInstanceContainer)

@@ -1,7 +1,7 @@
-#include "XSoundModule.h"
+#include "src/app/sound/XSoundModule.h"
 
-#include "SoundBankContainer.h"
-#include "SoundInstanceContainer.h"
+#include "src/app/sound/SoundBankContainer.h"
+#include "src/app/sound/SoundInstanceContainer.h"
 
 constinit XUnitInfo g_XSoundUnit = {"XSound", nullptr, nullptr, &GUID_XSound, 0, nullptr, 0, 1};
 

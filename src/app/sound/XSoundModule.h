@@ -1,6 +1,6 @@
 // Class queueing and unit registration of the sound unit "XSound".
 #pragma once
-#include "XUnit.h"
+#include "src/core/object/XUnit.h"
 
 extern XUnitInfo g_XSoundUnit;
 

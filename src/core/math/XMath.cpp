@@ -1,11 +1,11 @@
-#include "XMath.h"
+#include "src/core/math/XMath.h"
 
 #include <bit>
 #include <cmath>
 #include <limits>
 
-#include "QimFloatToInt.h"
-#include "XMathVectors.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/core/object/QimFloatToInt.h"
 
 namespace XMath {
 

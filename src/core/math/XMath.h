@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "QimTypes.h"
+#include "src/core/object/QimTypes.h"
 
 namespace XMath {
 

@@ -1,4 +1,4 @@
-#include "XMathBounds.h"
+#include "src/core/math/XMathBounds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "XMathMatrix.h"
-#include "XMathVectors.h"
+#include "src/core/math/XMathMatrix.h"
+#include "src/core/math/XMathVectors.h"
 
 namespace XMath {
 

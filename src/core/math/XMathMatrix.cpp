@@ -1,10 +1,10 @@
-#include "XMathMatrix.h"
+#include "src/core/math/XMathMatrix.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "XMath.h"
+#include "src/core/math/XMath.h"
 
 namespace XMath {
 

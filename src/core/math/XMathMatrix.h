@@ -5,8 +5,8 @@
 // Products are summed left to right over the inner index, in single precision without fused
 // operations, so that every device gets the same bits. Outputs may alias the inputs.
 #pragma once
-#include "QimTypes.h"
-#include "XMathVectors.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/core/object/QimTypes.h"
 
 namespace XMath {
 

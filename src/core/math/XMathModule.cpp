@@ -1,7 +1,7 @@
-#include "XMathModule.h"
+#include "src/core/math/XMathModule.h"
 
-#include "XMath.h"
-#include "XUnit.h"
+#include "src/core/math/XMath.h"
+#include "src/core/object/XUnit.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "XMathTypeInfo.h"
+#include "src/core/math/XMathTypeInfo.h"
 
 #include <array>
 #include <cstddef>
 
-#include "XMathBounds.h"
-#include "XMathMatrix.h"
-#include "XMathVectors.h"
-#include "XPrimitiveTypeInfo.h"
-#include "XUnit.h"
+#include "src/core/math/XMathBounds.h"
+#include "src/core/math/XMathMatrix.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/core/object/XUnit.h"
+#include "src/core/serial/XPrimitiveTypeInfo.h"
 
 namespace XMath {
 

@@ -21,8 +21,8 @@
 // A record's size is the size of the C++ type, so arrays step by it; its alignment is the
 // table's (for some small types larger than the C++ type's own).
 #pragma once
-#include "QimTypes.h"
-#include "XValueTypeInfo.h"
+#include "src/core/object/QimTypes.h"
+#include "src/core/serial/XValueTypeInfo.h"
 
 #define QIM_MATH_VALUE_TYPES(X)                                                                                  \
     X(Color1f) X(Color2f) X(Color3f) X(Color4f) X(Color1ub) X(Color2ub) X(Color3ub) X(Color4ub) X(Color4444)   \

@@ -1,9 +1,9 @@
-#include "XRandom.h"
+#include "src/core/math/XRandom.h"
 
 #include <bit>
 
-#include "QimClock.h"
-#include "XString.h"
+#include "src/core/storage/QimClock.h"
+#include "src/core/text/XString.h"
 
 static_assert(sizeof(XRandom) == XRandom::kSnapshotSize);
 

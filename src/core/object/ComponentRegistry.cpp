@@ -1,9 +1,9 @@
-#include "ComponentRegistry.h"
+#include "src/core/object/ComponentRegistry.h"
 
-#include "FormatString.h"
-#include "QimDebug.h"
-#include "QimNoDestroy.h"
-#include "XDynArray.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/object/QimNoDestroy.h"
+#include "src/core/text/FormatString.h"
+#include "src/core/text/XDynArray.h"
 
 namespace {
 

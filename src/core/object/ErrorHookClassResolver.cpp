@@ -1,4 +1,4 @@
-#include "ErrorHookClassResolver.h"
+#include "src/core/object/ErrorHookClassResolver.h"
 
 HRESULT ErrorHookClassResolver::QueryInterface(const GUID& riid, void** ppOut)
 {

@@ -1,8 +1,8 @@
 // The type resolver that tells its owner (the data resource manager) of the classes and
 // types an object file names and the object model does not know.
 #pragma once
-#include "ErrorHookFieldResolver.h"
-#include "Qimmo.h"
+#include "src/core/object/ErrorHookFieldResolver.h"
+#include "src/core/object/Qimmo.h"
 
 class ErrorHookClassResolver final : public IXTypeResolver {
 public:

@@ -1,4 +1,4 @@
-#include "ErrorHookFieldResolver.h"
+#include "src/core/object/ErrorHookFieldResolver.h"
 
 #include <cstring>
 #include <initializer_list>

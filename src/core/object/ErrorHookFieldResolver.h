@@ -2,7 +2,7 @@
 // file has and its class lacks, or the other way round, passing over the fields that every
 // file may have or lack.
 #pragma once
-#include "IXObjectStream.h"
+#include "src/core/serial/IXObjectStream.h"
 
 // Receives the errors found while data loads.
 struct IXErrorReport {

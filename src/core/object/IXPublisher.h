@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "QimObject.h"
+#include "src/core/object/QimObject.h"
 
 QIM_DECLARE_GUID(IID_IXPublisher);
 QIM_DECLARE_GUID(IID_IXCallbackPublisher);

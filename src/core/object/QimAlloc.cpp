@@ -1,4 +1,4 @@
-#include "QimAlloc.h"
+#include "src/core/object/QimAlloc.h"
 
 #include <atomic>
 #include <cstdlib>

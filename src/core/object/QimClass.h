@@ -2,11 +2,11 @@
 // it, knows its parent, makes instances through its factory, runs its one-time init hook and
 // lists its live instances. Class objects move from queued to registered to initialised.
 #pragma once
-#include "IXPublisher.h"
-#include "QimNoDestroy.h"
-#include "QimPtr.h"
-#include "XTypeInfo.h"
-#include "sigslot.h"
+#include "src/core/object/IXPublisher.h"
+#include "src/core/object/QimNoDestroy.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/object/sigslot.h"
+#include "src/core/serial/XTypeInfo.h"
 
 enum QimClassKind : uint32_t {
     kClassKindPlain = 0,

@@ -1,4 +1,4 @@
-#include "QimDebug.h"
+#include "src/core/object/QimDebug.h"
 
 #include <atomic>
 #include <cstdarg>

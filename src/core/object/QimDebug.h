@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "QimTypes.h"
+#include "src/core/object/QimTypes.h"
 
 // Called with every reported error; none is installed by default.
 using QimErrorReportCallback = void (*)(const char* pMessage, HRESULT code);

@@ -1,17 +1,17 @@
-#include "QimEngine.h"
+#include "src/core/object/QimEngine.h"
 
 #include <chrono>
 #include <mutex>
 
-#include "ComponentRegistry.h"
-#include "FormatString.h"
-#include "QimClass.h"
-#include "QimDebug.h"
-#include "QimNoDestroy.h"
-#include "Qimmo.h"
-#include "XLog.h"
-#include "XPrefixStream.h"
-#include "XUnit.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/object/QimNoDestroy.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/object/XUnit.h"
+#include "src/core/storage/XLog.h"
+#include "src/core/text/FormatString.h"
+#include "src/core/text/XPrefixStream.h"
 
 namespace {
 

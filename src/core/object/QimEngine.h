@@ -1,6 +1,6 @@
 // Engine start-up and shut-down, and the engine lock.
 #pragma once
-#include "QimTypes.h"
+#include "src/core/object/QimTypes.h"
 
 // Registers every queued class object, files pending component registrations and starts the
 // units. When a step fails the engine is taken down again to where it was, the failure is

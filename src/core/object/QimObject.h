@@ -18,8 +18,8 @@
 #pragma once
 #include <type_traits>
 
-#include "QimAlloc.h"
-#include "QimTypes.h"
+#include "src/core/object/QimAlloc.h"
+#include "src/core/object/QimTypes.h"
 
 class QimClass;
 

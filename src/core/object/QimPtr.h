@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "QimAlloc.h"
-#include "QimTypes.h"
+#include "src/core/object/QimAlloc.h"
+#include "src/core/object/QimTypes.h"
 
 template <class T>
 class QimPtr {

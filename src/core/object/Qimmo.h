@@ -3,8 +3,8 @@
 #pragma once
 #include <vector>
 
-#include "QimClass.h"
-#include "XString.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/text/XString.h"
 
 QIM_DECLARE_GUID(IID_IQimmo);
 QIM_DECLARE_GUID(IID_IXTypeResolver);

@@ -1,8 +1,8 @@
-#include "XBlockAllocator.h"
+#include "src/core/object/XBlockAllocator.h"
 
 #include <algorithm>
 
-#include "QimAlloc.h"
+#include "src/core/object/QimAlloc.h"
 
 XBlockAllocator::XBlockAllocator() : m_uDefaultSize(kBlockAllocatorDefaultSize)
 {

@@ -1,4 +1,4 @@
-#include "XCallbackPublisher.h"
+#include "src/core/object/XCallbackPublisher.h"
 
 QIM_DEFINE_GUID(CLSID_XCallbackPublisher, 0x5B0E1A31, 0x6D2E, 0x4A57, 0x9C, 0x21, 0x70, 0x3B, 0x11, 0x29, 0x00, 0x01);
 

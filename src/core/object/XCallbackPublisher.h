@@ -1,7 +1,7 @@
 // A registered class that forwards each publish call to one stored plain callback.
 #pragma once
-#include "IXPublisher.h"
-#include "QimClass.h"
+#include "src/core/object/IXPublisher.h"
+#include "src/core/object/QimClass.h"
 
 QIM_DECLARE_GUID(CLSID_XCallbackPublisher);
 

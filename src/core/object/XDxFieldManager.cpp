@@ -1,9 +1,9 @@
-#include "XDxFieldManager.h"
+#include "src/core/object/XDxFieldManager.h"
 
 #include <cstring>
 
-#include "QimText.h"
-#include "XPrimitiveTypeInfo.h"
+#include "src/core/serial/XPrimitiveTypeInfo.h"
+#include "src/core/text/QimText.h"
 
 QIM_DEFINE_GUID(IID_IXDxBoolDescriptor, 0x5B0E1A01, 0x7C3D, 0x4F24, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x01, 0x00, 0x10);
 QIM_DEFINE_GUID(IID_IXDxInt32Descriptor, 0x5B0E1A01, 0x7C3D, 0x4F24, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x01, 0x00, 0x11);

@@ -7,8 +7,8 @@
 #pragma once
 #include <vector>
 
-#include "QimClass.h"
-#include "XString.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/text/XString.h"
 
 class XDxFieldManager;
 

@@ -1,6 +1,6 @@
-#include "XUnit.h"
+#include "src/core/object/XUnit.h"
 
-#include "XUnitContext.h"
+#include "src/core/object/XUnitContext.h"
 
 #define QIM_UNIT_GUID(name, n) \
     QIM_DEFINE_GUID(name, 0x5B0E1A01, 0x7C3D, 0x4F24, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x01, 0x01, n)

@@ -6,7 +6,7 @@
 // and the unit's hooks explicitly (RegisterUnit, RegisterUnitHook), so the order never depends
 // on static initialisers. Registering a record that is already registered does nothing.
 #pragma once
-#include "QimTypes.h"
+#include "src/core/object/QimTypes.h"
 
 struct XUnitInfo;
 

@@ -1,6 +1,6 @@
-#include "XUnitContext.h"
+#include "src/core/object/XUnitContext.h"
 
-#include "XPrefixStream.h"
+#include "src/core/text/XPrefixStream.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // when logging stops and starts again while the unit runs (lines written while logging is down
 // are dropped).
 #pragma once
-#include "XLog.h"
-#include "XUnit.h"
+#include "src/core/object/XUnit.h"
+#include "src/core/storage/XLog.h"
 
 class XEventLogStream;
 

@@ -1,4 +1,4 @@
-#include "XViewGlobals.h"
+#include "src/core/object/XViewGlobals.h"
 
 float g_fScreenRotation = 0.0f;
 uint32_t g_ViewWidth = 480;

@@ -1,7 +1,7 @@
-#include "IXObjectStream.h"
+#include "src/core/serial/IXObjectStream.h"
 
-#include "IXSerializable.h"
-#include "XContainer.h"
+#include "src/core/serial/IXSerializable.h"
+#include "src/core/serial/XContainer.h"
 
 QIM_DEFINE_GUID(IID_IXObjectOutputStream, 0x5B0E1A01, 0x7C3D, 0x4F24, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x01, 0x00, 0x01);
 QIM_DEFINE_GUID(IID_IXObjectInputStream, 0x5B0E1A01, 0x7C3D, 0x4F24, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x01, 0x00, 0x02);

@@ -3,7 +3,7 @@
 // a named form (XML) can find it; the binary streams ignore it. Single values carry a
 // default flag: the writer may leave the value out when it equals the field's default.
 #pragma once
-#include "QimObject.h"
+#include "src/core/object/QimObject.h"
 
 class XString;
 struct IXStream;

@@ -1,6 +1,6 @@
 // Objects that write themselves to an object output stream and read themselves back.
 #pragma once
-#include "IXObjectStream.h"
+#include "src/core/serial/IXObjectStream.h"
 
 QIM_DECLARE_GUID(IID_IXSerializable);
 

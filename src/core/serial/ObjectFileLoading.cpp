@@ -1,10 +1,10 @@
-#include "ObjectFileLoading.h"
+#include "src/core/serial/ObjectFileLoading.h"
 
-#include "XBinaryObjectIn.h"
-#include "XBufferedStream.h"
-#include "XEngineSettings.h"
-#include "XFile.h"
-#include "XStoragePaths.h"
+#include "src/core/serial/XBinaryObjectIn.h"
+#include "src/core/storage/XEngineSettings.h"
+#include "src/core/storage/XFile.h"
+#include "src/core/storage/XStoragePaths.h"
+#include "src/core/text/XBufferedStream.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Reading one whole object graph from a binary object file, by path or from a block of memory.
 #pragma once
-#include "IXSerializable.h"
+#include "src/core/serial/IXSerializable.h"
 
 struct IXObjectInputStream;
 

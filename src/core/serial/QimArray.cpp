@@ -1,10 +1,10 @@
-#include "QimArray.h"
+#include "src/core/serial/QimArray.h"
 
 #include <cstring>
 #include <iterator>
 
-#include "QimNoDestroy.h"
-#include "XContainer.h"
+#include "src/core/object/QimNoDestroy.h"
+#include "src/core/serial/XContainer.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <atomic>
 #include <type_traits>
 
-#include "QimObject.h"
-#include "XString.h"
+#include "src/core/object/QimObject.h"
+#include "src/core/text/XString.h"
 
 class QimClass;
 class QimArrayManager;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "QimTypes.h"
+#include "src/core/object/QimTypes.h"
 
 static_assert(std::endian::native == std::endian::little, "object files are read and written in place");
 

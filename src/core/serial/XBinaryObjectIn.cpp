@@ -1,12 +1,12 @@
-#include "XBinaryObjectIn.h"
+#include "src/core/serial/XBinaryObjectIn.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 
-#include "XContainer.h"
-#include "XContainerClass.h"
-#include "XFieldDescriptor.h"
+#include "src/core/serial/XContainer.h"
+#include "src/core/serial/XContainerClass.h"
+#include "src/core/serial/XFieldDescriptor.h"
 
 QIM_DEFINE_GUID(CLSID_XBinaryObjectIn, 0x5B0E1B17, 0x4F11, 0x4A20, 0x9C, 0x01, 0x6E, 0x2D, 0x11, 0xA0, 0x00, 0x01);
 

@@ -13,13 +13,13 @@
 #pragma once
 #include <cstring>
 
-#include "IXSerializable.h"
-#include "IXStream.h"
-#include "QimClass.h"
-#include "Qimmo.h"
-#include "XBinaryObjectFormat.h"
-#include "XDynArray.h"
-#include "XString.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/IXSerializable.h"
+#include "src/core/serial/XBinaryObjectFormat.h"
+#include "src/core/text/IXStream.h"
+#include "src/core/text/XDynArray.h"
+#include "src/core/text/XString.h"
 
 QIM_DECLARE_GUID(CLSID_XBinaryObjectIn);
 

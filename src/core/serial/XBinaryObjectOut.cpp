@@ -1,4 +1,4 @@
-#include "XBinaryObjectOut.h"
+#include "src/core/serial/XBinaryObjectOut.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,11 +8,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "IXSerializable.h"
-#include "IXStream.h"
-#include "QimClass.h"
-#include "XBinaryObjectFormat.h"
-#include "XBinaryStringTable.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/serial/IXSerializable.h"
+#include "src/core/serial/XBinaryObjectFormat.h"
+#include "src/core/serial/XBinaryStringTable.h"
+#include "src/core/text/IXStream.h"
 
 QIM_DECLARE_GUID(CLSID_XBinaryObjectOut);
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <map>
 
-#include "XString.h"
+#include "src/core/text/XString.h"
 
 class XBinaryStringTable {
 public:

@@ -25,10 +25,10 @@
 #pragma once
 #include <concepts>
 
-#include "IXSerializable.h"
-#include "XContainerClass.h"
-#include "XFieldDescriptor.h"
-#include "XUnit.h"
+#include "src/core/object/XUnit.h"
+#include "src/core/serial/IXSerializable.h"
+#include "src/core/serial/XContainerClass.h"
+#include "src/core/serial/XFieldDescriptor.h"
 
 QIM_DECLARE_GUID(CLSID_XContainer);
 

@@ -1,10 +1,10 @@
-#include "XContainerClass.h"
+#include "src/core/serial/XContainerClass.h"
 
-#include "FormatString.h"
-#include "QimDebug.h"
-#include "XContainer.h"
-#include "XPrefixStream.h"
-#include "XLog.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/serial/XContainer.h"
+#include "src/core/storage/XLog.h"
+#include "src/core/text/FormatString.h"
+#include "src/core/text/XPrefixStream.h"
 
 void (*g_pfnRefreshDispatchTables)() = nullptr;
 

@@ -4,10 +4,10 @@
 // per-class tables. Indices are dense: the lowest free one is reused; pins (component
 // registrations whose init callback is AddIndexPins) give chosen classes fixed indices.
 #pragma once
-#include "ComponentRegistry.h"
-#include "QimClass.h"
-#include "XDynArray.h"
-#include "XFieldInfo.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/serial/XFieldInfo.h"
+#include "src/core/text/XDynArray.h"
 
 constexpr uint32_t kMaxContainerClasses = 1024;  // the index has 10 bits
 constexpr uint32_t kMaxFieldsPerHierarchy = 256;

@@ -1,7 +1,7 @@
-#include "XContainerTypeInfo.h"
+#include "src/core/serial/XContainerTypeInfo.h"
 
-#include "IXSerializable.h"
-#include "XTextStream.h"
+#include "src/core/serial/IXSerializable.h"
+#include "src/core/text/XTextStream.h"
 
 QIM_DEFINE_GUID(GUID_Container, 0x5B0E1A01, 0x7C3D, 0x4F24, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x01, 0x02, 0x18);
 

@@ -1,7 +1,7 @@
 // The container-reference type: values are counted references to serialisable objects
 // (IXSerializable*), written and read as object references.
 #pragma once
-#include "XPrimitiveTypeInfo.h"
+#include "src/core/serial/XPrimitiveTypeInfo.h"
 
 QIM_DECLARE_GUID(GUID_Container);
 

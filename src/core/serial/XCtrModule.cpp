@@ -1,6 +1,6 @@
-#include "XCtrModule.h"
+#include "src/core/serial/XCtrModule.h"
 
-#include "XContainer.h"
+#include "src/core/serial/XContainer.h"
 
 namespace {
 

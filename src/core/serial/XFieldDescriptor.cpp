@@ -1,12 +1,12 @@
-#include "XFieldDescriptor.h"
+#include "src/core/serial/XFieldDescriptor.h"
 
 #include <cstring>
 
-#include "FormatString.h"
-#include "QimDebug.h"
-#include "XContainer.h"
-#include "XLog.h"
-#include "XPrefixStream.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/serial/XContainer.h"
+#include "src/core/storage/XLog.h"
+#include "src/core/text/FormatString.h"
+#include "src/core/text/XPrefixStream.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <type_traits>
 #include <utility>
 
-#include "QimArray.h"
-#include "QimFloatToInt.h"
-#include "XContainerTypeInfo.h"
-#include "XFieldInfo.h"
-#include "XMathBounds.h"
-#include "XMathMatrix.h"
-#include "XMathTypeInfo.h"
-#include "XMathVectors.h"
-#include "XPrimitiveTypeInfo.h"
-#include "XTextStream.h"
+#include "src/core/math/XMathBounds.h"
+#include "src/core/math/XMathMatrix.h"
+#include "src/core/math/XMathTypeInfo.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/core/object/QimFloatToInt.h"
+#include "src/core/serial/QimArray.h"
+#include "src/core/serial/XContainerTypeInfo.h"
+#include "src/core/serial/XFieldInfo.h"
+#include "src/core/serial/XPrimitiveTypeInfo.h"
+#include "src/core/text/XTextStream.h"
 
 class XFieldDescriptor {
 public:

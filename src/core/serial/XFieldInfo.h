@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "XTypeInfo.h"
+#include "src/core/serial/XTypeInfo.h"
 
 class XContainer;
 class XContainerClass;

@@ -1,6 +1,6 @@
-#include "XObjectGraphKeeper.h"
+#include "src/core/serial/XObjectGraphKeeper.h"
 
-#include "XBinaryObjectIn.h"
+#include "src/core/serial/XBinaryObjectIn.h"
 
 XObjectGraphKeeper::~XObjectGraphKeeper()
 {

@@ -5,7 +5,7 @@
 #pragma once
 #include <vector>
 
-#include "IXObjectStream.h"
+#include "src/core/serial/IXObjectStream.h"
 
 class XObjectGraphKeeper final : public IXObjectInputHook {
 public:

@@ -1,11 +1,11 @@
-#include "XPrimitiveTypeInfo.h"
+#include "src/core/serial/XPrimitiveTypeInfo.h"
 
 #include <cstring>
 
-#include "IXSerializable.h"
-#include "QimText.h"
-#include "XString.h"
-#include "XTextStream.h"
+#include "src/core/serial/IXSerializable.h"
+#include "src/core/text/QimText.h"
+#include "src/core/text/XString.h"
+#include "src/core/text/XTextStream.h"
 
 namespace XBase {
 

@@ -16,8 +16,8 @@
 // same in every locale. A text that is not a number of the
 // type, or lies outside the type's range, is refused with E_FAIL and the value kept.
 #pragma once
-#include "XTypeInfo.h"
-#include "XUnit.h"
+#include "src/core/object/XUnit.h"
+#include "src/core/serial/XTypeInfo.h"
 
 namespace XBase {
 

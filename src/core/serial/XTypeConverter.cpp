@@ -1,10 +1,10 @@
-#include "XTypeConverter.h"
+#include "src/core/serial/XTypeConverter.h"
 
 #include <cstring>
 
-#include "QimFloatToInt.h"
-#include "Qimmo.h"
-#include "XPrimitiveTypeInfo.h"
+#include "src/core/object/QimFloatToInt.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/XPrimitiveTypeInfo.h"
 
 QIM_DEFINE_GUID(IID_IXTypeConverter, 0x5B0E1A01, 0x7C3D, 0x4F24, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x01, 0x00, 0x04);
 QIM_DEFINE_GUID(CLSID_XTypeConverter, 0x5B0E1A01, 0x7C3D, 0x4F24, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x01, 0x03, 0x01);

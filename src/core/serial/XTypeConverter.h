@@ -3,7 +3,7 @@
 #pragma once
 #include <map>
 
-#include "QimClass.h"
+#include "src/core/object/QimClass.h"
 
 QIM_DECLARE_GUID(IID_IXTypeConverter);
 QIM_DECLARE_GUID(CLSID_XTypeConverter);

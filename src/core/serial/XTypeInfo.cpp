@@ -1,4 +1,4 @@
-#include "XTypeInfo.h"
+#include "src/core/serial/XTypeInfo.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Static type descriptions: the type record of every type and class, and the type-info
 // objects that write, read and print values of a type. Class objects are type infos too.
 #pragma once
-#include "IXObjectStream.h"
+#include "src/core/serial/IXObjectStream.h"
 
 class XString;
 class XTextStream;

@@ -1,9 +1,9 @@
-#include "XValidatingObjectStreams.h"
+#include "src/core/serial/XValidatingObjectStreams.h"
 
 #include <cstring>
 
-#include "QimDebug.h"
-#include "XString.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/text/XString.h"
 
 QIM_DEFINE_GUID(IID_IXValidationMap, 0x5B0E1B17, 0x4F11, 0x4A20, 0x9C, 0x01, 0x6E, 0x2D, 0x11, 0xA0, 0x00, 0x10);
 QIM_DEFINE_GUID(CLSID_XValidatingObjectOutputStream, 0x5B0E1B17, 0x4F11, 0x4A20, 0x9C, 0x01, 0x6E, 0x2D, 0x11, 0xA0,

@@ -13,8 +13,8 @@
 #pragma once
 #include <vector>
 
-#include "XBinaryObjectIn.h"
-#include "XBinaryObjectOut.h"
+#include "src/core/serial/XBinaryObjectIn.h"
+#include "src/core/serial/XBinaryObjectOut.h"
 
 QIM_DECLARE_GUID(IID_IXValidationMap);
 QIM_DECLARE_GUID(CLSID_XValidatingObjectOutputStream);

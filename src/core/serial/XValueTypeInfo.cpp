@@ -1,9 +1,9 @@
-#include "XValueTypeInfo.h"
+#include "src/core/serial/XValueTypeInfo.h"
 
-#include "Qimmo.h"
-#include "XPrimitiveTypeInfo.h"
-#include "XString.h"
-#include "XTypeConverter.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/XPrimitiveTypeInfo.h"
+#include "src/core/serial/XTypeConverter.h"
+#include "src/core/text/XString.h"
 
 namespace XBase {
 

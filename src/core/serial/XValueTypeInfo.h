@@ -1,7 +1,7 @@
 // Value types: types built from named members (vectors, colours, matrices, bounds ...), each
 // described by its static type record with a member table.
 #pragma once
-#include "XTypeInfo.h"
+#include "src/core/serial/XTypeInfo.h"
 
 struct IXTypeConverter;
 

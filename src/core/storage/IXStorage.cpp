@@ -1,6 +1,6 @@
-#include "IXStorage.h"
+#include "src/core/storage/IXStorage.h"
 
-#include "XIPhoneStorage.h"
+#include "src/core/storage/XIPhoneStorage.h"
 
 // {5B0E1A25-5302-4A10-9C11-2500000000C1}
 QIM_DEFINE_GUID(IID_IXStorage, 0x5B0E1A25, 0x5302, 0x4A10, 0x9C, 0x11, 0x25, 0x00, 0x00, 0x00, 0x00, 0xC1);

@@ -2,8 +2,8 @@
 // through a storage, which hands back an IXStream. The storage chain (IXMultiStorage) holds
 // member storages, a write storage, path aliases ("common:/...") and the playback file.
 #pragma once
-#include "IXStream.h"
-#include "XStoragePaths.h"
+#include "src/core/storage/XStoragePaths.h"
+#include "src/core/text/IXStream.h"
 
 class XString;
 

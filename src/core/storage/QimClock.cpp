@@ -1,4 +1,4 @@
-#include "QimClock.h"
+#include "src/core/storage/QimClock.h"
 
 #include <time.h>
 

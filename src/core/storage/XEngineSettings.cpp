@@ -1,4 +1,4 @@
-#include "XEngineSettings.h"
+#include "src/core/storage/XEngineSettings.h"
 
 #include <cstdint>
 

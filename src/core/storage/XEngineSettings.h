@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "QimTypes.h"
+#include "src/core/object/QimTypes.h"
 
 struct XEngineSetting {
     const char* pKey;  // null ends the table

@@ -1,10 +1,10 @@
-#include "XEventLog.h"
+#include "src/core/storage/XEventLog.h"
 
 #include <cstring>
 
-#include "QimAlloc.h"
-#include "QimClock.h"
-#include "XEngineSettings.h"
+#include "src/core/object/QimAlloc.h"
+#include "src/core/storage/QimClock.h"
+#include "src/core/storage/XEngineSettings.h"
 
 struct XEventLogState {
     const char* apNames[kMaxEventNames] = {};

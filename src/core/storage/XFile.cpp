@@ -1,6 +1,6 @@
-#include "XFile.h"
+#include "src/core/storage/XFile.h"
 
-#include "XIPhoneStream.h"
+#include "src/core/storage/XIPhoneStream.h"
 
 QIM_BEGIN_INTERFACE_MAP(XFile)
 QIM_INTERFACE_ENTRY(IID_IXStream, IXStream)

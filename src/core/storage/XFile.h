@@ -1,8 +1,8 @@
 // A file opened by name through the default storage, kept as a stack or member object by
 // its users; every stream operation goes to the open stream.
 #pragma once
-#include "IXStorage.h"
-#include "QimClass.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/storage/IXStorage.h"
 
 class XFile : public QimObject<IXExtendedStream, QIM::OnStack> {
     QIM_DECLARE_CLASS(XFile)

@@ -1,4 +1,4 @@
-#include "XFileFolders.h"
+#include "src/core/storage/XFileFolders.h"
 
 #include <errno.h>
 #include <limits.h>
@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "QimNoDestroy.h"
-#include "XStoragePaths.h"
+#include "src/core/object/QimNoDestroy.h"
+#include "src/core/storage/XStoragePaths.h"
 
 namespace {
 

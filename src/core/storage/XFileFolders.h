@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "IXStream.h"
-#include "QimTypes.h"
+#include "src/core/object/QimTypes.h"
+#include "src/core/text/IXStream.h"
 
 // Absolute, lexically normal forms of the folders. The defaults: the "gamedata" folder beside the
 // executable, and "pellums" in $XDG_DATA_HOME (or ~/.local/share).

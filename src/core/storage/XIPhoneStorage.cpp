@@ -1,7 +1,7 @@
-#include "XIPhoneStorage.h"
+#include "src/core/storage/XIPhoneStorage.h"
 
-#include "XFileFolders.h"
-#include "XIPhoneStream.h"
+#include "src/core/storage/XFileFolders.h"
+#include "src/core/storage/XIPhoneStream.h"
 
 QIM_BEGIN_INTERFACE_MAP(XIPhoneStorage)
 QIM_INTERFACE_ENTRY(IID_IXStorage, IXStorage)

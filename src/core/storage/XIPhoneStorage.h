@@ -2,9 +2,9 @@
 // the game folder and the writable folder (see XFileFolders.h): names with a ".." segment,
 // and paths that would leave those folders, are refused.
 #pragma once
-#include "IXStorage.h"
-#include "QimClass.h"
-#include "XString.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/storage/IXStorage.h"
+#include "src/core/text/XString.h"
 
 class XIPhoneStorage : public QimObject<IXStorage, QIM::OnHeap> {
     QIM_DECLARE_CLASS(XIPhoneStorage)

@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdio>
 
-#include "IXStorage.h"
-#include "QimClass.h"
-#include "XString.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/storage/IXStorage.h"
+#include "src/core/text/XString.h"
 
 QIM_DECLARE_GUID(IID_IXCloseableStream);
 

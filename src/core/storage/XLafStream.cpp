@@ -1,4 +1,4 @@
-#include "XLafStream.h"
+#include "src/core/storage/XLafStream.h"
 
 QIM_BEGIN_INTERFACE_MAP(XLafStream)
 QIM_INTERFACE_ENTRY(IID_IXStream, IXStream)

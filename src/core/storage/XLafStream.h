@@ -1,8 +1,8 @@
 // A read-only window [start, end) of another stream, for playback files. The wrapped stream
 // must stand at the window's position; the window never re-seeks it.
 #pragma once
-#include "IXStream.h"
-#include "QimClass.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/text/IXStream.h"
 
 class XLafStream : public QimObject<IXStream, QIM::OnHeap> {
     QIM_DECLARE_CLASS(XLafStream)

@@ -1,11 +1,11 @@
-#include "XLog.h"
+#include "src/core/storage/XLog.h"
 
-#include "QimClock.h"
-#include "XDebugOutStream.h"
-#include "XEventLog.h"
-#include "XMultiStream.h"
-#include "XNullStream.h"
-#include "XPrefixStream.h"
+#include "src/core/storage/QimClock.h"
+#include "src/core/storage/XEventLog.h"
+#include "src/core/text/XDebugOutStream.h"
+#include "src/core/text/XMultiStream.h"
+#include "src/core/text/XNullStream.h"
+#include "src/core/text/XPrefixStream.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "XMultiStorage.h"
+#include "src/core/storage/XMultiStorage.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
 // The storage chain: member storages searched in order, a write storage that writing opens
 // try first, up to 16 path aliases and the playback file.
 #pragma once
-#include "IXStorage.h"
-#include "QimClass.h"
-#include "XLafStream.h"
-#include "XString.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/storage/IXStorage.h"
+#include "src/core/storage/XLafStream.h"
+#include "src/core/text/XString.h"
 
 QIM_DECLARE_GUID(CLSID_XMultiStorage);
 

@@ -1,4 +1,4 @@
-#include "XReplacingFile.h"
+#include "src/core/storage/XReplacingFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

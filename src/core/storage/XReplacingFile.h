@@ -2,7 +2,7 @@
 // all of it is written and on disk, so that a failed or interrupted save never destroys the
 // file it replaces. Files of the file-system storage only.
 #pragma once
-#include "XIPhoneStream.h"
+#include "src/core/storage/XIPhoneStream.h"
 
 class XReplacingFile {
 public:

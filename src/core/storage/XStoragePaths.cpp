@@ -1,4 +1,4 @@
-#include "XStoragePaths.h"
+#include "src/core/storage/XStoragePaths.h"
 
 namespace {
 

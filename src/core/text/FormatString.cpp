@@ -1,4 +1,4 @@
-#include "FormatString.h"
+#include "src/core/text/FormatString.h"
 
 #include <cstdarg>
 #include <cstdio>

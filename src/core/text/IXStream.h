@@ -5,7 +5,7 @@
 // success whose count tells. Without a count pointer the caller asks for every byte: a
 // short read or write is then a failure (kStreamEndOfData for a read that ran out of data).
 #pragma once
-#include "QimObject.h"
+#include "src/core/object/QimObject.h"
 
 constexpr HRESULT kStreamEndOfData = static_cast<HRESULT>(0x90000001u);
 constexpr HRESULT kStreamBadSeekOrigin = static_cast<HRESULT>(0x90000002u);

@@ -1,4 +1,4 @@
-#include "LeadingNumber.h"
+#include "src/core/text/LeadingNumber.h"
 
 #include <locale.h>
 #include <stdlib.h>

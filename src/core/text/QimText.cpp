@@ -1,4 +1,4 @@
-#include "QimText.h"
+#include "src/core/text/QimText.h"
 
 #include <charconv>
 #include <cstring>

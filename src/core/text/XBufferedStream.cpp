@@ -1,4 +1,4 @@
-#include "XBufferedStream.h"
+#include "src/core/text/XBufferedStream.h"
 
 #include <cstring>
 

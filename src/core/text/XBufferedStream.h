@@ -4,8 +4,8 @@
 // instead, asked for afresh on every read. Writes go straight through and drop the window.
 // The buffered position is its own; seeks only move it.
 #pragma once
-#include "IXStream.h"
-#include "QimClass.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/text/IXStream.h"
 
 QIM_DECLARE_GUID(CLSID_XBufferedStream);
 

@@ -1,8 +1,8 @@
-#include "XDebugOutStream.h"
+#include "src/core/text/XDebugOutStream.h"
 
 #include <cstring>
 
-#include "QimDebug.h"
+#include "src/core/object/QimDebug.h"
 
 QIM_BEGIN_INTERFACE_MAP(XDebugOutStream)
 QIM_INTERFACE_ENTRY(IID_IXStream, IXStream)

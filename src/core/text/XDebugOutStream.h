@@ -1,8 +1,8 @@
 // A stream whose writes become debug output (WriteDebugOutput), in pieces of at most 255
 // bytes unless the text ends with its own NUL.
 #pragma once
-#include "IXStream.h"
-#include "QimClass.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/text/IXStream.h"
 
 class XDebugOutStream : public QimObject<IXStream, QIM::OnHeap> {
     QIM_DECLARE_CLASS(XDebugOutStream)

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "QimAlloc.h"
+#include "src/core/object/QimAlloc.h"
 
 template <class T>
 class XDynArray {

@@ -1,4 +1,4 @@
-#include "XMemoryStream.h"
+#include "src/core/text/XMemoryStream.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 // A growable stream over one block of memory. The block grows in 16 KB steps; reads past the
 // end return fewer bytes; seeks outside [0, size] fail and leave the position where it was.
 #pragma once
-#include "IXStream.h"
-#include "QimClass.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/text/IXStream.h"
 
 class XMemoryStream : public QimObject<IXMemoryMappedStream, QIM::OnHeap> {
     QIM_DECLARE_CLASS(XMemoryStream)

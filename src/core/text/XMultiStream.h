@@ -1,8 +1,8 @@
 // A stream that writes everything to each of its outputs in order.
 #pragma once
-#include "IXStream.h"
-#include "QimClass.h"
-#include "XDynArray.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/text/IXStream.h"
+#include "src/core/text/XDynArray.h"
 
 QIM_DECLARE_GUID(CLSID_XMultiStream);
 

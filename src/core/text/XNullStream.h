@@ -1,8 +1,8 @@
 // Streams that discard what is written: XNullStream, a registered class that counts what it
 // swallows, and StaticNullStream, one static uncounted instance that does nothing at all.
 #pragma once
-#include "IXStream.h"
-#include "QimClass.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/text/IXStream.h"
 
 QIM_DECLARE_GUID(CLSID_XNullStream);
 QIM_DECLARE_GUID(CLSID_StaticNullStream);

@@ -1,8 +1,8 @@
-#include "XPrefixStream.h"
+#include "src/core/text/XPrefixStream.h"
 
 #include <cstring>
 
-#include "FormatString.h"
+#include "src/core/text/FormatString.h"
 
 namespace {
 

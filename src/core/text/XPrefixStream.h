@@ -5,10 +5,10 @@
 // These streams are counted but never freed by Release: a prefix stream's own text part holds
 // a reference to the stream itself. Their owners end them with Destroy.
 #pragma once
-#include "IXStream.h"
-#include "QimClass.h"
-#include "XString.h"
-#include "XTextStream.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/text/IXStream.h"
+#include "src/core/text/XString.h"
+#include "src/core/text/XTextStream.h"
 
 // Ends a line-prefixing stream of exactly class C, whatever its count.
 template <class C>

@@ -1,4 +1,4 @@
-#include "XString.h"
+#include "src/core/text/XString.h"
 
 #include <cstdarg>
 #include <cstddef>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "QimAlloc.h"
-#include "QimDebug.h"
+#include "src/core/object/QimAlloc.h"
+#include "src/core/object/QimDebug.h"
 
 namespace {
 

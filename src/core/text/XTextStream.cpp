@@ -1,4 +1,4 @@
-#include "XTextStream.h"
+#include "src/core/text/XTextStream.h"
 
 #include <charconv>
 #include <cstdarg>

@@ -5,9 +5,9 @@
 #pragma once
 #include <cstdint>
 
-#include "IXStream.h"
-#include "QimPtr.h"
-#include "XString.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/text/IXStream.h"
+#include "src/core/text/XString.h"
 
 class XTextStream {
 public:

@@ -1,11 +1,11 @@
-#include "XAction.h"
+#include "src/scene/actions/XAction.h"
 
 #include <array>
 
-#include "QimEngine.h"
-#include "XActionClass.h"
-#include "XActionDispatchTable.h"
-#include "XContainerClass.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/serial/XContainerClass.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/actions/XActionDispatchTable.h"
 
 QIM_DEFINE_GUID(IID_IXAction, 0x5B0E2A09, 0x31C7, 0x4E52, 0x8D, 0x1A, 0x60, 0x2F, 0x9B, 0x01, 0x00, 0x01);
 QIM_DEFINE_GUID(CLSID_XAction, 0x5B0E2A09, 0x31C7, 0x4E52, 0x8D, 0x1A, 0x60, 0x2F, 0x9B, 0x01, 0x01, 0x01);

@@ -6,7 +6,7 @@
 // registers a table (component category 5, keyed by its class id) that overrides only the
 // node classes it cares about.
 #pragma once
-#include "XContainer.h"
+#include "src/core/serial/XContainer.h"
 
 class XActionBase;
 class XGroup;

@@ -1,7 +1,7 @@
-#include "XActionClass.h"
+#include "src/scene/actions/XActionClass.h"
 
-#include "QimEngine.h"
-#include "XActionDispatchTable.h"
+#include "src/core/object/QimEngine.h"
+#include "src/scene/actions/XActionDispatchTable.h"
 
 namespace {
 

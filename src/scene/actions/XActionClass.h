@@ -1,8 +1,8 @@
 // The class object of every action class (kind 1): its compiled class table, and its slot in
 // the list of action classes (bits 0-9 of its flags word).
 #pragma once
-#include "QimClass.h"
-#include "SceneClassIds.h"
+#include "src/core/object/QimClass.h"
+#include "src/scene/SceneClassIds.h"
 
 class XActionDispatchTable;
 

@@ -1,10 +1,10 @@
-#include "XActionDispatchTable.h"
+#include "src/scene/actions/XActionDispatchTable.h"
 
 #include <cstring>
 
-#include "ComponentRegistry.h"
-#include "XActionClass.h"
-#include "XContainerClass.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "src/core/serial/XContainerClass.h"
+#include "src/scene/actions/XActionClass.h"
 
 QIM_DEFINE_GUID(IID_IXActionDispatchTable, 0x5B0E2A09, 0x31C7, 0x4E52, 0x8D, 0x1A, 0x60, 0x2F, 0x9B, 0x01, 0x00, 0x02);
 QIM_DEFINE_GUID(CLSID_XActionDispatchTable, 0x5B0E2A09, 0x31C7, 0x4E52, 0x8D, 0x1A, 0x60, 0x2F, 0x9B, 0x01, 0x01, 0x02);

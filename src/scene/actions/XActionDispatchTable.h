@@ -5,8 +5,8 @@
 // (instance tables), passing each entry on along the node-class tree. An instance table without
 // overrides shares its class's array.
 #pragma once
-#include "XAction.h"
-#include "XDynArray.h"
+#include "src/core/text/XDynArray.h"
+#include "src/scene/actions/XAction.h"
 
 QIM_DECLARE_GUID(IID_IXActionDispatchTable);
 QIM_DECLARE_GUID(CLSID_XActionDispatchTable);

@@ -1,11 +1,11 @@
-#include "XBoundAction.h"
+#include "src/scene/actions/XBoundAction.h"
 
-#include "ComponentRegistry.h"
-#include "XGeoSet.h"
-#include "XShape.h"
-#include "XSkin.h"
-#include "XTransform.h"
-#include "XVertexDataSet.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/geometry/XVertexDataSet.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/nodes/XSkin.h"
+#include "src/scene/nodes/XTransform.h"
 
 QIM_DEFINE_GUID(IID_IXBoundAction, 0x5B0E2A17, 0x3E02, 0x4B7A, 0x91, 0x5C, 0x2D, 0x64, 0xA8, 0x1F, 0x00, 0x01);
 QIM_DEFINE_GUID(CLSID_XBoundAction, 0x5B0E2A17, 0x3E02, 0x4B7A, 0x91, 0x5C, 0x2D, 0x64, 0xA8, 0x1F, 0x01, 0x01);

@@ -4,9 +4,9 @@
 // store; every other mode is recomputed on each pass from the children or the vertex data, and
 // the freeze flags turn what a pass has just computed static.
 #pragma once
-#include "XActionClass.h"
-#include "XGraphFilterAction.h"
-#include "XMathBounds.h"
+#include "src/core/math/XMathBounds.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/actions/XGraphFilterAction.h"
 
 class XInteriorNode;
 

@@ -1,9 +1,9 @@
-#include "XCloneAction.h"
+#include "src/scene/actions/XCloneAction.h"
 
-#include "ComponentRegistry.h"
-#include "XCore.h"
-#include "XCountedRef.h"
-#include "XNode.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "src/core/object/XCountedRef.h"
+#include "src/scene/nodes/XCore.h"
+#include "src/scene/nodes/XNode.h"
 
 QIM_DEFINE_GUID(IID_IXCloneAction, 0x2E7C41A0, 0x5D13, 0x4C8B, 0x9F, 0x06, 0x3A, 0x71, 0xC2, 0x58, 0x00, 0x08);
 QIM_DEFINE_GUID(CLSID_XCloneAction, 0x2E7C41A0, 0x5D13, 0x4C8B, 0x9F, 0x06, 0x3A, 0x71, 0xC2, 0x58, 0x01, 0x08);

@@ -7,9 +7,9 @@
 #pragma once
 #include <unordered_map>
 
-#include "XActionClass.h"
-#include "XDynArray.h"
-#include "XGraphFilterAction.h"
+#include "src/core/text/XDynArray.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/actions/XGraphFilterAction.h"
 
 QIM_DECLARE_GUID(IID_IXCloneAction);
 QIM_DECLARE_GUID(CLSID_XCloneAction);

@@ -1,8 +1,8 @@
-#include "XCompareGraphsAction.h"
+#include "src/scene/actions/XCompareGraphsAction.h"
 
-#include "ComponentRegistry.h"
-#include "RenderStateAttributes.h"
-#include "XCountedRef.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "src/core/object/XCountedRef.h"
+#include "src/scene/shading/RenderStateAttributes.h"
 
 QIM_DEFINE_GUID(IID_IXCompareGraphsAction, 0x2E7C41A0, 0x5D13, 0x4C8B, 0x9F, 0x06, 0x3A, 0x71, 0xC2, 0x58, 0x00, 0x09);
 QIM_DEFINE_GUID(CLSID_XCompareGraphsAction, 0x2E7C41A0, 0x5D13, 0x4C8B, 0x9F, 0x06, 0x3A, 0x71, 0xC2, 0x58, 0x01, 0x09);

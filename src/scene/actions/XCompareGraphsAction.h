@@ -6,9 +6,9 @@
 // their other settings. A pair of objects met again while it is being compared (a cycle)
 // counts as equal.
 #pragma once
-#include "XAction.h"
-#include "XActionClass.h"
-#include "XDynArray.h"
+#include "src/core/text/XDynArray.h"
+#include "src/scene/actions/XAction.h"
+#include "src/scene/actions/XActionClass.h"
 
 QIM_DECLARE_GUID(IID_IXCompareGraphsAction);
 QIM_DECLARE_GUID(CLSID_XCompareGraphsAction);

@@ -1,20 +1,20 @@
-#include "XCullSortAction.h"
+#include "src/scene/actions/XCullSortAction.h"
 
 #include <bit>
 #include <cstring>
 
-#include "ComponentRegistry.h"
-#include "XBinSelector.h"
-#include "XDisplayList.h"
-#include "XGeometry.h"
-#include "XEventLog.h"
-#include "XGroupCores.h"
-#include "XLog.h"
-#include "XMatrixEntry.h"
-#include "XPrefixStream.h"
-#include "XShape.h"
-#include "XSkin.h"
-#include "XTransform.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "src/core/storage/XEventLog.h"
+#include "src/core/storage/XLog.h"
+#include "src/core/text/XPrefixStream.h"
+#include "src/scene/geometry/XGeometry.h"
+#include "src/scene/nodes/XBinSelector.h"
+#include "src/scene/nodes/XDisplayList.h"
+#include "src/scene/nodes/XGroupCores.h"
+#include "src/scene/nodes/XMatrixEntry.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/nodes/XSkin.h"
+#include "src/scene/nodes/XTransform.h"
 
 QIM_DEFINE_GUID(IID_IXCullSortAction, 0x5B0E2A16, 0x0C51, 0x4D2E, 0x8A, 0x31, 0x6C, 0x17, 0x90, 0x44, 0x00, 0x01);
 QIM_DEFINE_GUID(CLSID_XCullSortAction, 0x5B0E2A16, 0x0C51, 0x4D2E, 0x8A, 0x31, 0x6C, 0x17, 0x90, 0x44, 0x01, 0x01);

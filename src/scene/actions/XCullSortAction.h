@@ -14,12 +14,12 @@
 // them, so that sorting compares keys and depths that lie side by side and flattening reads
 // the bins in order.
 #pragma once
-#include "QimPtr.h"
-#include "XAction.h"
-#include "XActionClass.h"
-#include "XCamera.h"
-#include "XDynArray.h"
-#include "XMathBounds.h"
+#include "src/core/math/XMathBounds.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/text/XDynArray.h"
+#include "src/scene/XCamera.h"
+#include "src/scene/actions/XAction.h"
+#include "src/scene/actions/XActionClass.h"
 
 class XShape;
 class XMatrixEntry;

@@ -1,10 +1,10 @@
-#include "XDrawAction.h"
+#include "src/scene/actions/XDrawAction.h"
 
-#include "ComponentRegistry.h"
-#include "XActionClass.h"
-#include "XMatrixEntry.h"
-#include "XShader.h"
-#include "XShape.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/nodes/XMatrixEntry.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/XShader.h"
 
 QIM_DEFINE_GUID(IID_IXDrawAction, 0x5B0E2A09, 0x31C7, 0x4E52, 0x8D, 0x1A, 0x60, 0x2F, 0x9B, 0x01, 0x00, 0x20);
 QIM_DEFINE_GUID(CLSID_XDrawAction, 0x5B0E2A09, 0x31C7, 0x4E52, 0x8D, 0x1A, 0x60, 0x2F, 0x9B, 0x01, 0x01, 0x20);

@@ -5,11 +5,11 @@
 // geometry and attributes is left to a back end's action derived from it, which also creates
 // the state manager and provides Apply. XDrawAction itself cannot be applied.
 #pragma once
-#include "QimPtr.h"
-#include "XAction.h"
-#include "XAttribute.h"
-#include "XMathMatrix.h"
-#include "XStateManager.h"
+#include "src/core/math/XMathMatrix.h"
+#include "src/core/object/QimPtr.h"
+#include "src/scene/actions/XAction.h"
+#include "src/scene/shading/XAttribute.h"
+#include "src/scene/shading/XStateManager.h"
 
 class XTexFont;
 

@@ -1,9 +1,9 @@
-#include "XGatherSceneAction.h"
+#include "src/scene/actions/XGatherSceneAction.h"
 
-#include "ComponentRegistry.h"
-#include "XSceneCamera.h"
-#include "XShape.h"
-#include "XTransform.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "src/scene/nodes/XSceneCamera.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/nodes/XTransform.h"
 
 QIM_DEFINE_GUID(IID_IXGatherSceneAction, 0x5B0E2A09, 0x31C7, 0x4E52, 0x8D, 0x1A, 0x60, 0x2F, 0x9B, 0x01, 0x00, 0x21);
 QIM_DEFINE_GUID(CLSID_XGatherSceneAction, 0x5B0E2A09, 0x31C7, 0x4E52, 0x8D, 0x1A, 0x60, 0x2F, 0x9B, 0x01, 0x01, 0x21);

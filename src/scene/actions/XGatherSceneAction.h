@@ -2,10 +2,10 @@
 // the path of matrix cores above it (outermost first), to a scene object, which can then
 // compute their world matrices. Shapes are not entered.
 #pragma once
-#include "XAction.h"
-#include "XActionClass.h"
-#include "XDynArray.h"
-#include "XScene.h"
+#include "src/core/text/XDynArray.h"
+#include "src/scene/XScene.h"
+#include "src/scene/actions/XAction.h"
+#include "src/scene/actions/XActionClass.h"
 
 QIM_DECLARE_GUID(IID_IXGatherSceneAction);
 QIM_DECLARE_GUID(CLSID_XGatherSceneAction);

@@ -2,8 +2,8 @@
 // itself takes no part in their traversal. The graph filter's own interface stands here too,
 // since it is such an action.
 #pragma once
-#include "XAction.h"
-#include "XCountedRef.h"
+#include "src/core/object/XCountedRef.h"
+#include "src/scene/actions/XAction.h"
 
 struct IXGraphFilter;
 

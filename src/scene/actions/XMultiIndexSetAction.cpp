@@ -1,12 +1,12 @@
-#include "XMultiIndexSetAction.h"
+#include "src/scene/actions/XMultiIndexSetAction.h"
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "ComponentRegistry.h"
-#include "XGeoSet.h"
-#include "XVertexDataSet.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/geometry/XVertexDataSet.h"
 
 QIM_DEFINE_GUID(IID_IXMultiIndexSetAction, 0x6A41C2E7, 0x1B3D, 0x4F60, 0x8E, 0x52, 0x0C, 0x9D, 0x77, 0x14, 0x00, 0x01);
 QIM_DEFINE_GUID(CLSID_XMultiIndexSetAction, 0x6A41C2E7, 0x1B3D, 0x4F60, 0x8E, 0x52, 0x0C, 0x9D, 0x77, 0x14, 0x01, 0x01);

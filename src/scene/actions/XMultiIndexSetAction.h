@@ -4,11 +4,11 @@
 // copies of equal values, and gets the remapped indices as an 8-bit list when fewer than 256
 // values remain. Skinned geo sets and those with other index kinds are left alone.
 #pragma once
-#include "QimPtr.h"
-#include "XAction.h"
-#include "XActionClass.h"
-#include "XGraphFilterAction.h"
-#include "XIndexArray.h"
+#include "src/core/object/QimPtr.h"
+#include "src/scene/actions/XAction.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/actions/XGraphFilterAction.h"
+#include "src/scene/nodes/XIndexArray.h"
 
 class XIndexedGeoSet;
 

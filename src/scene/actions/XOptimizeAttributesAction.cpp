@@ -1,7 +1,7 @@
-#include "XOptimizeAttributesAction.h"
+#include "src/scene/actions/XOptimizeAttributesAction.h"
 
-#include "ComponentRegistry.h"
-#include "XShader.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "src/scene/shading/XShader.h"
 
 QIM_DEFINE_GUID(IID_IXOptimizeAttributesAction, 0x6A41C2E7, 0x1B3D, 0x4F60, 0x8E, 0x52, 0x0C, 0x9D, 0x77, 0x14, 0x00,
                 0x02);

@@ -7,13 +7,13 @@
 #pragma once
 #include <vector>
 
-#include "QimPtr.h"
-#include "XAction.h"
-#include "XActionClass.h"
-#include "XAttribute.h"
-#include "XCompareGraphsAction.h"
-#include "XGraphFilterAction.h"
-#include "XResourceManager.h"
+#include "src/core/object/QimPtr.h"
+#include "src/scene/actions/XAction.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/actions/XCompareGraphsAction.h"
+#include "src/scene/actions/XGraphFilterAction.h"
+#include "src/scene/resources/XResourceManager.h"
+#include "src/scene/shading/XAttribute.h"
 
 QIM_DECLARE_GUID(IID_IXOptimizeAttributesAction);
 QIM_DECLARE_GUID(CLSID_XOptimizeAttributesAction);

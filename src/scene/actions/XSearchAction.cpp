@@ -1,10 +1,10 @@
-#include "XSearchAction.h"
+#include "src/scene/actions/XSearchAction.h"
 
 #include <cstring>
 
-#include "ComponentRegistry.h"
-#include "XNode.h"
-#include "XSkin.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "src/scene/nodes/XNode.h"
+#include "src/scene/nodes/XSkin.h"
 
 QIM_DEFINE_GUID(IID_IXSearchAction, 0x2E7C41A0, 0x5D13, 0x4C8B, 0x9F, 0x06, 0x3A, 0x71, 0xC2, 0x58, 0x00, 0x05);
 QIM_DEFINE_GUID(CLSID_XSearchAction, 0x2E7C41A0, 0x5D13, 0x4C8B, 0x9F, 0x06, 0x3A, 0x71, 0xC2, 0x58, 0x01, 0x05);

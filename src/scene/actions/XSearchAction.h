@@ -6,9 +6,9 @@
 #pragma once
 #include <vector>
 
-#include "XAction.h"
-#include "XActionClass.h"
-#include "XDynArray.h"
+#include "src/core/text/XDynArray.h"
+#include "src/scene/actions/XAction.h"
+#include "src/scene/actions/XActionClass.h"
 
 class XNode;
 

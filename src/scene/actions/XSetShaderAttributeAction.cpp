@@ -1,8 +1,8 @@
-#include "XSetShaderAttributeAction.h"
+#include "src/scene/actions/XSetShaderAttributeAction.h"
 
-#include "ComponentRegistry.h"
-#include "XCountedRef.h"
-#include "XShader.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "src/core/object/XCountedRef.h"
+#include "src/scene/shading/XShader.h"
 
 QIM_DEFINE_GUID(IID_IXSetShaderAttributeAction, 0x2E7C41A0, 0x5D13, 0x4C8B, 0x9F, 0x06, 0x3A, 0x71, 0xC2, 0x58, 0x00,
                 0x06);

@@ -1,9 +1,9 @@
 // XSetShaderAttributeAction: puts one render-state attribute into every simple shader that the
 // default traversal reaches, replacing an attribute of the same kind (ReplaceShaderAttribute).
 #pragma once
-#include "ReplaceShaderAttribute.h"
-#include "XAction.h"
-#include "XActionClass.h"
+#include "src/scene/actions/XAction.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/shading/ReplaceShaderAttribute.h"
 
 QIM_DECLARE_GUID(IID_IXSetShaderAttributeAction);
 QIM_DECLARE_GUID(CLSID_XSetShaderAttributeAction);

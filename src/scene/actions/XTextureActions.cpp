@@ -1,15 +1,15 @@
-#include "XTextureActions.h"
+#include "src/scene/actions/XTextureActions.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <vector>
 
-#include "ComponentRegistry.h"
-#include "ImageScale.h"
-#include "XImage.h"
-#include "XShape.h"
-#include "XTextureMap.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "src/scene/images/ImageScale.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/XTextureMap.h"
 
 QIM_DEFINE_GUID(IID_IXCalculateMipMapsAction, 0x3D7C41A0, 0x5E2B, 0x4C11, 0x8A, 0x6F, 0x21, 0x9B, 0x4E, 0x70, 0x00, 0x03);
 QIM_DEFINE_GUID(CLSID_XCalculateMipMapsAction, 0x3D7C41A0, 0x5E2B, 0x4C11, 0x8A, 0x6F, 0x21, 0x9B, 0x4E, 0x70, 0x01, 0x03);

@@ -5,11 +5,11 @@
 // filtering of texture stages to a configurable policy. XOptimizeTexturesAction has no
 // handlers of its own and changes nothing.
 #pragma once
-#include "QimPtr.h"
-#include "XAction.h"
-#include "XActionClass.h"
-#include "XGraphFilterAction.h"
-#include "XMathVectors.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/core/object/QimPtr.h"
+#include "src/scene/actions/XAction.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/actions/XGraphFilterAction.h"
 
 class XImage;
 

@@ -1,14 +1,14 @@
-#include "XTransparencyActions.h"
+#include "src/scene/actions/XTransparencyActions.h"
 
-#include "ComponentRegistry.h"
-#include "RenderStateAttributes.h"
-#include "ReplaceShaderAttribute.h"
-#include "XResourceManager.h"
-#include "XGeoSet.h"
-#include "XImage.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XVertexDataSet.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/geometry/XVertexDataSet.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/resources/XResourceManager.h"
+#include "src/scene/shading/RenderStateAttributes.h"
+#include "src/scene/shading/ReplaceShaderAttribute.h"
+#include "src/scene/shading/XShader.h"
 
 QIM_DEFINE_GUID(IID_IXInitTransparencyAction, 0x3D7C41A0, 0x5E2B, 0x4C11, 0x8A, 0x6F, 0x21, 0x9B, 0x4E, 0x70, 0x00, 0x01);
 QIM_DEFINE_GUID(CLSID_XInitTransparencyAction, 0x3D7C41A0, 0x5E2B, 0x4C11, 0x8A, 0x6F, 0x21, 0x9B, 0x4E, 0x70, 0x01, 0x01);

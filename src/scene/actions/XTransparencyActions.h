@@ -7,10 +7,10 @@
 // class copy of the shader; the copies are made once per pass, so shapes sharing a shader in a
 // pass share its copies too.
 #pragma once
-#include "QimPtr.h"
-#include "XAction.h"
-#include "XActionClass.h"
-#include "XGraphFilterAction.h"
+#include "src/core/object/QimPtr.h"
+#include "src/scene/actions/XAction.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/actions/XGraphFilterAction.h"
 
 class XAlphaTest;
 class XBlendModeGL;

@@ -1,7 +1,7 @@
-#include "XUpdateAction.h"
+#include "src/scene/actions/XUpdateAction.h"
 
-#include "ComponentRegistry.h"
-#include "XCore.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "src/scene/nodes/XCore.h"
 
 QIM_DEFINE_GUID(IID_IXUpdateAction, 0x7C3A5E10, 0x2B61, 0x4F0D, 0x9E, 0x47, 0x15, 0xA2, 0x6C, 0x30, 0x00, 0x02);
 QIM_DEFINE_GUID(CLSID_XUpdateAction, 0x7C3A5E10, 0x2B61, 0x4F0D, 0x9E, 0x47, 0x15, 0xA2, 0x6C, 0x30, 0x01, 0x02);

@@ -2,8 +2,8 @@
 // the node is a transform whose Matrix is stale, visits nothing else and returns 0: every
 // class gets the null handler except the transforms, whose sticky default handlers stay.
 #pragma once
-#include "XAction.h"
-#include "XActionClass.h"
+#include "src/scene/actions/XAction.h"
+#include "src/scene/actions/XActionClass.h"
 
 QIM_DECLARE_GUID(IID_IXUpdateAction);
 QIM_DECLARE_GUID(CLSID_XUpdateAction);

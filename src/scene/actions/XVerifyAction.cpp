@@ -1,15 +1,15 @@
-#include "XVerifyAction.h"
+#include "src/scene/actions/XVerifyAction.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "ComponentRegistry.h"
-#include "IXStream.h"
-#include "XCountedRef.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XSkin.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "src/core/object/XCountedRef.h"
+#include "src/core/text/IXStream.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/nodes/XSkin.h"
+#include "src/scene/shading/XShader.h"
 
 QIM_DEFINE_GUID(IID_IXVerifyAction, 0x2E7C41A0, 0x5D13, 0x4C8B, 0x9F, 0x06, 0x3A, 0x71, 0xC2, 0x58, 0x00, 0x07);
 QIM_DEFINE_GUID(CLSID_XVerifyAction, 0x2E7C41A0, 0x5D13, 0x4C8B, 0x9F, 0x06, 0x3A, 0x71, 0xC2, 0x58, 0x01, 0x07);

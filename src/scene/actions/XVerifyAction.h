@@ -3,8 +3,8 @@
 // whose Attributes repeat an object or hold two attributes of one kind. The diagnostics never
 // change the result, which is that of the walk. Without a stream the messages are dropped.
 #pragma once
-#include "XAction.h"
-#include "XActionClass.h"
+#include "src/scene/actions/XAction.h"
+#include "src/scene/actions/XActionClass.h"
 
 struct IXStream;
 

@@ -2,7 +2,7 @@
 // id. Their class ids and class objects are made from this one list; the unit's queue
 // (AnimModule.cpp) lists them with the unit's other classes in registration order.
 #pragma once
-#include "XUnit.h"
+#include "src/core/object/XUnit.h"
 
 #define QIM_ANIM_CONTAINER_CLASSES(X)                                                                            \
     X(XAnimInfo, XContainer, 0x3E8D41A0, 0x6C2F, 0x4B17, 0x8A, 0x55, 0x0D, 0x93, 0x21, 0x7E, 0x02, 0x01)         \

@@ -1,8 +1,8 @@
-#include "AnimCurveEvaluation.h"
+#include "src/scene/animation/AnimCurveEvaluation.h"
 
 #include <cmath>
 
-#include "HalfFloat.h"
+#include "src/scene/animation/HalfFloat.h"
 
 namespace {
 

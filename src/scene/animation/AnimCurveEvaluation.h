@@ -3,7 +3,7 @@
 // from their halves on every call. A weighted segment records in the curve's flag bit 3
 // whether its time handles sit at exactly one and two thirds, so evaluation writes the curve.
 #pragma once
-#include "XAnimClipLibrary.h"
+#include "src/scene/animation/XAnimClipLibrary.h"
 
 // 0 for a null curve or one without keys.
 float EvaluateAnimChannel(XAnimCurve* pCurve, float x);

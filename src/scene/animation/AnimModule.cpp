@@ -1,8 +1,8 @@
-#include "AnimModule.h"
+#include "src/scene/animation/AnimModule.h"
 
-#include "XAnimData.h"
-#include "XAnimScheduler.h"
-#include "XPaperClipInstance.h"
+#include "src/scene/animation/XAnimData.h"
+#include "src/scene/animation/XAnimScheduler.h"
+#include "src/scene/animation/XPaperClipInstance.h"
 
 constinit XUnitInfo g_XSAnimUnit = {"XSAnim", nullptr, nullptr, &GUID_XSAnim, 0, nullptr, 0, 1};
 

@@ -1,4 +1,4 @@
-#include "HalfFloat.h"
+#include "src/scene/animation/HalfFloat.h"
 
 #include <bit>
 

@@ -1,13 +1,13 @@
-#include "XAnimClipLibrary.h"
+#include "src/scene/animation/XAnimClipLibrary.h"
 
 #include <algorithm>
 #include <cstring>
 #include <numeric>
 
-#include "HalfFloat.h"
-#include "QimClass.h"
-#include "AnimClassTable.h"
-#include "SceneClassIds.h"
+#include "src/core/object/QimClass.h"
+#include "src/scene/SceneClassIds.h"
+#include "src/scene/animation/AnimClassTable.h"
+#include "src/scene/animation/HalfFloat.h"
 
 QIM_DEFINE_GUID(IID_IXAnimClipLibrary, 0x3E8D41A0, 0x6C2F, 0x4B17, 0x8A, 0x55, 0x0D, 0x93, 0x21, 0x7E, 0x00, 0x01);
 QIM_DEFINE_GUID(CLSID_XAnimClipLibrary, 0x3E8D41A0, 0x6C2F, 0x4B17, 0x8A, 0x55, 0x0D, 0x93, 0x21, 0x7E, 0x01, 0x01);

@@ -6,8 +6,8 @@
 #pragma once
 #include <vector>
 
-#include "IXSerializable.h"
-#include "XString.h"
+#include "src/core/serial/IXSerializable.h"
+#include "src/core/text/XString.h"
 
 QIM_DECLARE_GUID(IID_IXAnimClipLibrary);
 QIM_DECLARE_GUID(CLSID_XAnimClipLibrary);

@@ -1,6 +1,6 @@
-#include "XAnimData.h"
+#include "src/scene/animation/XAnimData.h"
 
-#include "CountedAssign.h"
+#include "src/scene/CountedAssign.h"
 
 const XSubType g_SubType_InfinityType = {"InfinityType", nullptr, g_InfinityType_Items};
 

@@ -3,10 +3,10 @@
 // small info records a mesh keeps about its animation. They are data only: playback works on
 // XAnimClipLibrary, which reads its own compact form.
 #pragma once
-#include "AnimClassTable.h"
-#include "XAnimClipLibrary.h"
-#include "XContainer.h"
-#include "XString.h"
+#include "src/core/serial/XContainer.h"
+#include "src/core/text/XString.h"
+#include "src/scene/animation/AnimClassTable.h"
+#include "src/scene/animation/XAnimClipLibrary.h"
 
 extern const XSubType g_SubType_InfinityType;
 

@@ -1,20 +1,20 @@
-#include "XAnimInstance.h"
+#include "src/scene/animation/XAnimInstance.h"
 
 #include <bit>
 #include <cstring>
 
-#include "AnimCurveEvaluation.h"
-#include "CountedAssign.h"
-#include "HalfFloat.h"
-#include "QimClass.h"
-#include "Qimmo.h"
-#include "AnimClassTable.h"
-#include "SceneClassIds.h"
-#include "XGeoSet.h"
-#include "XSearchAction.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XTextureStage.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/object/Qimmo.h"
+#include "src/scene/CountedAssign.h"
+#include "src/scene/SceneClassIds.h"
+#include "src/scene/actions/XSearchAction.h"
+#include "src/scene/animation/AnimClassTable.h"
+#include "src/scene/animation/AnimCurveEvaluation.h"
+#include "src/scene/animation/HalfFloat.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/XShader.h"
+#include "src/scene/shading/XTextureStage.h"
 
 QIM_DEFINE_GUID(IID_IXAnimInstance, 0x3E8D41A0, 0x6C2F, 0x4B17, 0x8A, 0x55, 0x0D, 0x93, 0x21, 0x7E, 0x00, 0x02);
 QIM_DEFINE_GUID(CLSID_XAnimInstance, 0x3E8D41A0, 0x6C2F, 0x4B17, 0x8A, 0x55, 0x0D, 0x93, 0x21, 0x7E, 0x01, 0x02);

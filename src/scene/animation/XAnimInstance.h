@@ -5,7 +5,7 @@
 #pragma once
 #include <vector>
 
-#include "XAnimClipLibrary.h"
+#include "src/scene/animation/XAnimClipLibrary.h"
 
 class XContainer;
 class XFieldDescriptor;

@@ -1,11 +1,11 @@
-#include "XAnimScheduler.h"
+#include "src/scene/animation/XAnimScheduler.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "AnimClassTable.h"
-#include "CountedAssign.h"
-#include "QimClass.h"
+#include "src/core/object/QimClass.h"
+#include "src/scene/CountedAssign.h"
+#include "src/scene/animation/AnimClassTable.h"
 
 QIM_DEFINE_GUID(IID_IXAnimScheduler, 0x3E8D41A0, 0x6C2F, 0x4B17, 0x8A, 0x55, 0x0D, 0x93, 0x21, 0x7E, 0x00, 0x03);
 QIM_DEFINE_GUID(CLSID_XAnimScheduler, 0x3E8D41A0, 0x6C2F, 0x4B17, 0x8A, 0x55, 0x0D, 0x93, 0x21, 0x7E, 0x01, 0x03);

@@ -6,7 +6,7 @@
 #pragma once
 #include <vector>
 
-#include "XAnimInstance.h"
+#include "src/scene/animation/XAnimInstance.h"
 
 QIM_DECLARE_GUID(IID_IXAnimScheduler);
 QIM_DECLARE_GUID(CLSID_XAnimScheduler);

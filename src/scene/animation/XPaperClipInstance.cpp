@@ -1,14 +1,14 @@
-#include "XPaperClipInstance.h"
+#include "src/scene/animation/XPaperClipInstance.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "CountedAssign.h"
-#include "QimClass.h"
-#include "XGeoSet.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XTextureStage.h"
+#include "src/core/object/QimClass.h"
+#include "src/scene/CountedAssign.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/XShader.h"
+#include "src/scene/shading/XTextureStage.h"
 
 QIM_DEFINE_GUID(IID_IXPaperClipInstance, 0x3E8D41A0, 0x6C2F, 0x4B17, 0x8A, 0x55, 0x0D, 0x93, 0x21, 0x7E, 0x00, 0x04);
 QIM_DEFINE_GUID(CLSID_XPaperClipInstance, 0x3E8D41A0, 0x6C2F, 0x4B17, 0x8A, 0x55, 0x0D, 0x93, 0x21, 0x7E, 0x01, 0x04);

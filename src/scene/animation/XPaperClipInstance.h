@@ -4,8 +4,8 @@
 // offset and a colour to up to kPaperOverrideRecords nodes (node indices below
 // kPaperOverrideNodes).
 #pragma once
-#include "XMathMatrix.h"
-#include "XPaperClipLibrary.h"
+#include "src/core/math/XMathMatrix.h"
+#include "src/scene/animation/XPaperClipLibrary.h"
 
 class XColor4ubSet;
 class XCoord3fSet;

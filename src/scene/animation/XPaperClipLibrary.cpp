@@ -1,9 +1,9 @@
-#include "XPaperClipLibrary.h"
+#include "src/scene/animation/XPaperClipLibrary.h"
 
 #include <cmath>
 
-#include "CountedAssign.h"
-#include "XShader.h"
+#include "src/scene/CountedAssign.h"
+#include "src/scene/shading/XShader.h"
 
 const char* const g_PaperAxis_Items[] = {"kPaperAxis_Invalid", "kPaperAxis_X", "kPaperAxis_Z", nullptr};
 const char* const g_PaperClipLibraryStatus_Items[] = {"kPaperLib_Invalid", "kPaperLib_NodesComplete",

@@ -7,10 +7,10 @@
 // its NodeOffsets entry and hold only the parts its ActiveNodeElements bits name, in the order
 // matrix (bit 1), translation (bit 0), texture frame (bit 2). Frame 0 is the base pose.
 #pragma once
-#include "AnimClassTable.h"
-#include "XMathVectors.h"
-#include "XNode.h"
-#include "XString.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/core/text/XString.h"
+#include "src/scene/animation/AnimClassTable.h"
+#include "src/scene/nodes/XNode.h"
 
 class XSimpleShader;
 

@@ -1,8 +1,8 @@
-#include "GeometryDrawRanges.h"
+#include "src/scene/geometry/GeometryDrawRanges.h"
 
 #include <algorithm>
 
-#include "XIndexArray.h"
+#include "src/scene/nodes/XIndexArray.h"
 
 namespace {
 

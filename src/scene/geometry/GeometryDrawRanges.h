@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "XGeoSet.h"
-#include "XSpriteSet.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/geometry/XSpriteSet.h"
 
 // A run of consecutive vertices (drawing from arrays) or indices (drawing through an index
 // array) that one draw call may use.

@@ -1,7 +1,7 @@
-#include "XGeoSet.h"
+#include "src/scene/geometry/XGeoSet.h"
 
-#include "CountedAssign.h"
-#include "XIndexArray.h"
+#include "src/scene/CountedAssign.h"
+#include "src/scene/nodes/XIndexArray.h"
 
 namespace {
 

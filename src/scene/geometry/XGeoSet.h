@@ -4,8 +4,8 @@
 // strip i starts where strip i - 1 ends. The sets store what they are given: whether the
 // counts and lengths fit the arrays is for their readers to check (see GeoSetDrawRanges.h).
 #pragma once
-#include "XGeometry.h"
-#include "XVertexDataSet.h"
+#include "src/scene/geometry/XGeometry.h"
+#include "src/scene/geometry/XVertexDataSet.h"
 
 class XIndexArray;
 

@@ -1,7 +1,7 @@
-#include "XGeometry.h"
+#include "src/scene/geometry/XGeometry.h"
 
-#include "CountedAssign.h"
-#include "XShader.h"
+#include "src/scene/CountedAssign.h"
+#include "src/scene/shading/XShader.h"
 
 namespace {
 

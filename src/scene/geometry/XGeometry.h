@@ -3,10 +3,10 @@
 // end, 0 when new and never stored: while it is non-zero the back end replays its recording of
 // the geometry instead of drawing it again.
 #pragma once
-#include "SceneClassIds.h"
-#include "XContainer.h"
-#include "XMathBounds.h"
-#include "XNode.h"
+#include "src/core/math/XMathBounds.h"
+#include "src/core/serial/XContainer.h"
+#include "src/scene/SceneClassIds.h"
+#include "src/scene/nodes/XNode.h"
 
 class XTexFont;
 

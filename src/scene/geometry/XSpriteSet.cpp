@@ -1,7 +1,7 @@
-#include "XSpriteSet.h"
+#include "src/scene/geometry/XSpriteSet.h"
 
-#include "CountedAssign.h"
-#include "XImage.h"
+#include "src/scene/CountedAssign.h"
+#include "src/scene/images/XImage.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 // Every sprite set keeps a run-time changed flag, 1 when new and never stored: whoever writes
 // the sprite arrays sets it, and the rendering back end rebuilds its vertex data when it is set.
 #pragma once
-#include "XGeometry.h"
+#include "src/scene/geometry/XGeometry.h"
 
 class XImage;
 

@@ -1,4 +1,4 @@
-#include "XVertexDataSet.h"
+#include "src/scene/geometry/XVertexDataSet.h"
 
 #include <algorithm>
 

@@ -6,9 +6,9 @@
 #pragma once
 #include <limits>
 
-#include "SceneClassIds.h"
-#include "XContainer.h"
-#include "XMathVectors.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/core/serial/XContainer.h"
+#include "src/scene/SceneClassIds.h"
 
 // The vertex count of a set that gives every vertex the same value (a constant colour).
 constexpr uint32_t kAnyVertexCount = std::numeric_limits<uint32_t>::max();

@@ -1,4 +1,4 @@
-#include "XGraphFilter.h"
+#include "src/scene/graph/XGraphFilter.h"
 
 #include <cstring>
 

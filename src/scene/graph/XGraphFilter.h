@@ -3,8 +3,8 @@
 // first failure (the failing action's EndApply is then not called). The filter does not
 // dispatch: its own dispatch table, traversal flags and graph filter take no part.
 #pragma once
-#include "XActionClass.h"
-#include "XGraphFilterAction.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/actions/XGraphFilterAction.h"
 
 QIM_DECLARE_GUID(CLSID_XGraphFilter);
 

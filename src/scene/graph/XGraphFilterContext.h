@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "QimClass.h"
-#include "QimPtr.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/object/QimPtr.h"
 
 QIM_DECLARE_GUID(IID_IXGraphFilterContext);
 QIM_DECLARE_GUID(CLSID_XGraphFilterContext);

@@ -5,10 +5,10 @@
 #pragma once
 #include <vector>
 
-#include "IXSerializable.h"
-#include "QimClass.h"
-#include "QimPtr.h"
-#include "XString.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/serial/IXSerializable.h"
+#include "src/core/text/XString.h"
 
 QIM_DECLARE_GUID(IID_IXGraphSet);
 QIM_DECLARE_GUID(CLSID_XGraphSet);

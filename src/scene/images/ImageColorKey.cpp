@@ -1,4 +1,4 @@
-#include "ImageColorKey.h"
+#include "src/scene/images/ImageColorKey.h"
 
 #include <cmath>
 

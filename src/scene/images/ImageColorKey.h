@@ -1,6 +1,6 @@
 // Colour keying: the pixels of one colour of an R8G8B8 or X8R8G8B8 image become transparent.
 #pragma once
-#include "ImageLayout.h"
+#include "src/scene/images/ImageLayout.h"
 
 // Key bytes to compare with a pixel's first three bytes. Each key component is truncated to a
 // whole number first and then multiplied by 255, so only 0 and 1 give a byte (0 or 255); any

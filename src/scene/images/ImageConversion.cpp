@@ -1,4 +1,4 @@
-#include "ImageConversion.h"
+#include "src/scene/images/ImageConversion.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 // The P2P8 target is an untiled level whose bytes are rearranged for a graphics memory
 // (SwizzleP8ToP2P8).
 #pragma once
-#include "ImageLayout.h"
+#include "src/scene/images/ImageLayout.h"
 
 using ImageLevelConverter = HRESULT (*)(const ConstImageLevel& src, const ImageLevel& dst);
 

@@ -1,4 +1,4 @@
-#include "ImageFormat.h"
+#include "src/scene/images/ImageFormat.h"
 
 namespace {
 

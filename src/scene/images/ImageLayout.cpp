@@ -1,4 +1,4 @@
-#include "ImageLayout.h"
+#include "src/scene/images/ImageLayout.h"
 
 #include <algorithm>
 

@@ -25,8 +25,8 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "ImageFormat.h"
-#include "QimTypes.h"
+#include "src/core/object/QimTypes.h"
+#include "src/scene/images/ImageFormat.h"
 
 // Largest data array an image may have (array sizes are signed 32-bit counts).
 constexpr uint32_t kMaxImageDataBytes = 0x7FFFFFFF;

@@ -1,9 +1,9 @@
-#include "ImageResample.h"
+#include "src/scene/images/ImageResample.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "QimAlloc.h"
+#include "src/core/object/QimAlloc.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "QimTypes.h"
+#include "src/core/object/QimTypes.h"
 
 enum ResampleFilter : uint32_t {
     kFilterBox = 0,       // support 0.5

@@ -1,8 +1,8 @@
-#include "ImageScale.h"
+#include "src/scene/images/ImageScale.h"
 
 #include <algorithm>
 
-#include "ImageResample.h"
+#include "src/scene/images/ImageResample.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Scaling of whole image levels: the 2 x 2 reduction of mip-map generation and the Lanczos3
 // resampling of resizes, per pixel format.
 #pragma once
-#include "ImageLayout.h"
+#include "src/scene/images/ImageLayout.h"
 
 // Writes the destination level scaled from the source level:
 // - R8G8B8, A8R8G8B8, X8R8G8B8 and A8: when the destination is exactly half the source in both

@@ -1,4 +1,4 @@
-#include "ImageTransparency.h"
+#include "src/scene/images/ImageTransparency.h"
 
 #include <algorithm>
 

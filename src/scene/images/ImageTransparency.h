@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ImageFormat.h"
+#include "src/scene/images/ImageFormat.h"
 
 // The colour table of an indexed image as the classification sees it.
 struct PaletteBytes {

@@ -1,5 +1,5 @@
-#include "ImageConversion.h"
-#include "QimAlloc.h"
+#include "src/core/object/QimAlloc.h"
+#include "src/scene/images/ImageConversion.h"
 
 #include <algorithm>
 #include <cstring>

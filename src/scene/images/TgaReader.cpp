@@ -1,13 +1,13 @@
-#include "TgaReader.h"
+#include "src/scene/images/TgaReader.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "IXStream.h"
-#include "QimAlloc.h"
-#include "QimDebug.h"
+#include "src/core/object/QimAlloc.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/text/IXStream.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "XImage.h"
+#include "src/scene/images/XImage.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "ImageColorKey.h"
-#include "ImageConversion.h"
-#include "ImageScale.h"
-#include "ImageTransparency.h"
-#include "QimPtr.h"
+#include "src/core/object/QimPtr.h"
+#include "src/scene/images/ImageColorKey.h"
+#include "src/scene/images/ImageConversion.h"
+#include "src/scene/images/ImageScale.h"
+#include "src/scene/images/ImageTransparency.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 // pixels checks the stored layout against the data, so an image read from a file with fields
 // that do not agree fails the call instead of touching bytes outside its data.
 #pragma once
-#include "ImageFormat.h"
-#include "ImageLayout.h"
-#include "SceneClassIds.h"
-#include "XPalette.h"
-#include "XString.h"
+#include "src/core/text/XString.h"
+#include "src/scene/SceneClassIds.h"
+#include "src/scene/images/ImageFormat.h"
+#include "src/scene/images/ImageLayout.h"
+#include "src/scene/images/XPalette.h"
 
 extern const XSubType g_SubType_ImageFormatEnum;
 

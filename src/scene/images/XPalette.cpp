@@ -1,4 +1,4 @@
-#include "XPalette.h"
+#include "src/scene/images/XPalette.h"
 
 const XSubType g_SubType_PaletteFormatEnum = {"PaletteFormat", nullptr, kPaletteFormatItems};
 

@@ -1,10 +1,10 @@
 // XPalette: the colour table of an indexed image, its entries one after the other in the
 // palette's format (R8G8B8A8: four bytes red, green, blue, alpha per entry).
 #pragma once
-#include "ImageFormat.h"
-#include "ImageTransparency.h"
-#include "SceneClassIds.h"
-#include "XContainer.h"
+#include "src/core/serial/XContainer.h"
+#include "src/scene/SceneClassIds.h"
+#include "src/scene/images/ImageFormat.h"
+#include "src/scene/images/ImageTransparency.h"
 
 extern const XSubType g_SubType_PaletteFormatEnum;
 

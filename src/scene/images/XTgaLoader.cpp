@@ -1,8 +1,8 @@
-#include "XTgaLoader.h"
+#include "src/scene/images/XTgaLoader.h"
 
-#include "ImageTransparency.h"
-#include "TgaReader.h"
-#include "XImage.h"
+#include "src/scene/images/ImageTransparency.h"
+#include "src/scene/images/TgaReader.h"
+#include "src/scene/images/XImage.h"
 
 QIM_DEFINE_GUID(IID_IXImageReader, 0x1B24593C, 0xEFA8, 0x423B, 0x9D, 0x87, 0x57, 0xC8, 0x00, 0x8F, 0x65, 0x98);
 QIM_DEFINE_GUID(CLSID_XTgaLoader, 0x1E0582C0, 0x0E91, 0x48B5, 0xBA, 0xB3, 0xBD, 0x04, 0x7A, 0x93, 0x10, 0xFC);

@@ -1,7 +1,7 @@
 // XTgaLoader: the image reader for TGA files. The resource loading creates one by class id for
 // every image file whose extension is "tga" and asks it to read the stream into an empty image.
 #pragma once
-#include "QimClass.h"
+#include "src/core/object/QimClass.h"
 
 struct IXStream;
 class XImage;

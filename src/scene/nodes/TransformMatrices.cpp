@@ -1,6 +1,6 @@
-#include "TransformMatrices.h"
+#include "src/scene/nodes/TransformMatrices.h"
 
-#include "XMath.h"
+#include "src/core/math/XMath.h"
 
 using XMath::XMatrix3f;
 using XMath::XMatrix43f;

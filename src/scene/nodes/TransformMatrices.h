@@ -2,7 +2,7 @@
 // axis orders, and the matrices of the plain, pivot and joint transforms. Row-vector
 // convention (p' = p x M), translation in the fourth row.
 #pragma once
-#include "XMathMatrix.h"
+#include "src/core/math/XMathMatrix.h"
 
 // The axis order of an Euler rotation: the first letter's rotation is applied first.
 enum RotateOrder : uint32_t {

@@ -1,4 +1,4 @@
-#include "XBinSelector.h"
+#include "src/scene/nodes/XBinSelector.h"
 
 namespace {
 

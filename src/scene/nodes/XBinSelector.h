@@ -2,7 +2,7 @@
 // bins of the shapes below them (apart from this they traverse as groups), and the platform
 // selector shows its children only on the platforms its bit set names.
 #pragma once
-#include "XNode.h"
+#include "src/scene/nodes/XNode.h"
 
 class XBinSelector : public XGroup {
     QIM_DECLARE_CONTAINER(XBinSelector)

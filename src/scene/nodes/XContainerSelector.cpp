@@ -1,6 +1,6 @@
-#include "XContainerSelector.h"
+#include "src/scene/nodes/XContainerSelector.h"
 
-#include "XCountedRef.h"
+#include "src/core/object/XCountedRef.h"
 
 namespace {
 

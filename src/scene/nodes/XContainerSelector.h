@@ -1,8 +1,8 @@
 // Indirection containers (not nodes): a selector that leads an action on to one of its
 // choices, and a reference that stands for a resource by name.
 #pragma once
-#include "SceneClassIds.h"
-#include "XContainer.h"
+#include "src/core/serial/XContainer.h"
+#include "src/scene/SceneClassIds.h"
 
 // An action goes on to Choices[CurrentChoice], or nowhere when CurrentChoice is not below the
 // number of choices.

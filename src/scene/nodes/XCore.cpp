@@ -1,4 +1,4 @@
-#include "XCore.h"
+#include "src/scene/nodes/XCore.h"
 
 QIM_BEGIN_FIELDS(XCore)
 QIM_END_FIELDS()

@@ -3,8 +3,8 @@
 // be shared by several groups; XParameterChunk, the parameter blocks a shape carries for its
 // shader. Neither is a node.
 #pragma once
-#include "SceneClassIds.h"
-#include "XContainer.h"
+#include "src/core/serial/XContainer.h"
+#include "src/scene/SceneClassIds.h"
 
 class XCore : public XContainer {
     QIM_DECLARE_CONTAINER(XCore)

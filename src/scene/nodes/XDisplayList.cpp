@@ -1,4 +1,4 @@
-#include "XDisplayList.h"
+#include "src/scene/nodes/XDisplayList.h"
 
 QIM_BEGIN_FIELDS(XDisplayList)
 QIM_ARRAY_FIELD(Pointer, Children, m_Children)

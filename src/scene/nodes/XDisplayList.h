@@ -1,8 +1,8 @@
 // Display lists (containers, not nodes): the flat list of objects the draw action walks, and
 // the word stream a renderer may keep.
 #pragma once
-#include "SceneClassIds.h"
-#include "XContainer.h"
+#include "src/core/serial/XContainer.h"
+#include "src/scene/SceneClassIds.h"
 
 // The elements are addresses of containers the list holds no reference on; the default
 // traversal applies the action to each in order.

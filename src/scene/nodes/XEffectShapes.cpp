@@ -1,6 +1,6 @@
-#include "XEffectShapes.h"
+#include "src/scene/nodes/XEffectShapes.h"
 
-#include "XCountedRef.h"
+#include "src/core/object/XCountedRef.h"
 
 namespace {
 

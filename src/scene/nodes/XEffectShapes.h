@@ -1,8 +1,8 @@
 // The effect shapes: full-screen passes whose drawing is the renderer's. XRenderSetTarget,
 // XFocusBlurShape and XBloomShape carry no data of their own.
 #pragma once
-#include "XImage.h"
-#include "XShape.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/nodes/XShape.h"
 
 class XRenderCopy : public XShape {
     QIM_DECLARE_CONTAINER(XRenderCopy)

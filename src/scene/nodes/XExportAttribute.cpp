@@ -1,4 +1,4 @@
-#include "XExportAttribute.h"
+#include "src/scene/nodes/XExportAttribute.h"
 
 namespace {
 

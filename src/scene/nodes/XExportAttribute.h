@@ -1,9 +1,9 @@
 // Export attributes: named values that an exporting tool attached to an object, stored and
 // copied only, and the node that collects them.
 #pragma once
-#include "SceneClassIds.h"
-#include "XContainer.h"
-#include "XString.h"
+#include "src/core/serial/XContainer.h"
+#include "src/core/text/XString.h"
+#include "src/scene/SceneClassIds.h"
 
 enum ExportAttributeType : uint32_t {
     kExportAttributeNone = 0,

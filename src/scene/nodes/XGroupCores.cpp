@@ -1,6 +1,6 @@
-#include "XGroupCores.h"
+#include "src/scene/nodes/XGroupCores.h"
 
-#include "XAction.h"
+#include "src/scene/actions/XAction.h"
 
 namespace {
 

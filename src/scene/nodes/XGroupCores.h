@@ -1,8 +1,8 @@
 // The selecting cores: in the group that holds one they decide which of the group's children
 // a traversal visits. A core is shared data; one core may serve several groups.
 #pragma once
-#include "XCore.h"
-#include "XMathMatrix.h"
+#include "src/core/math/XMathMatrix.h"
+#include "src/scene/nodes/XCore.h"
 
 class XActionBase;
 

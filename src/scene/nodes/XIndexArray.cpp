@@ -1,6 +1,6 @@
-#include "XIndexArray.h"
+#include "src/scene/nodes/XIndexArray.h"
 
-#include "XCountedRef.h"
+#include "src/core/object/XCountedRef.h"
 
 namespace {
 

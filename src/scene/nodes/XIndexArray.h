@@ -1,8 +1,8 @@
 // Index arrays, through which indexed geo sets draw: 16-bit and 8-bit index sets, and the
 // multi-index set that indexes each vertex attribute through an index array of its own.
 #pragma once
-#include "SceneClassIds.h"
-#include "XContainer.h"
+#include "src/core/serial/XContainer.h"
+#include "src/scene/SceneClassIds.h"
 
 class XIndexArray : public XContainer {
     QIM_DECLARE_CONTAINER(XIndexArray)

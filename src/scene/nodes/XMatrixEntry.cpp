@@ -1,4 +1,4 @@
-#include "XMatrixEntry.h"
+#include "src/scene/nodes/XMatrixEntry.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // them in pools and sets both fields before it uses an entry; an entry made by the factory is
 // likewise left for its creator to set.
 #pragma once
-#include "SceneClassIds.h"
-#include "XContainer.h"
-#include "XMathMatrix.h"
+#include "src/core/math/XMathMatrix.h"
+#include "src/core/serial/XContainer.h"
+#include "src/scene/SceneClassIds.h"
 
 class XMatrixEntry : public XContainer {
     QIM_DECLARE_CONTAINER(XMatrixEntry)

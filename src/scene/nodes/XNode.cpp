@@ -1,6 +1,6 @@
-#include "XNode.h"
+#include "src/scene/nodes/XNode.h"
 
-#include "XCore.h"
+#include "src/scene/nodes/XCore.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // it; XInteriorNode, a node with children; XGroup, an interior node whose traversal an optional
 // core decides. Nodes carry data only; actions decide what is done with them.
 #pragma once
-#include "SceneClassIds.h"
-#include "XContainer.h"
-#include "XMathBounds.h"
-#include "XString.h"
+#include "src/core/math/XMathBounds.h"
+#include "src/core/serial/XContainer.h"
+#include "src/core/text/XString.h"
+#include "src/scene/SceneClassIds.h"
 
 class XCore;
 

@@ -1,4 +1,4 @@
-#include "XSceneCamera.h"
+#include "src/scene/nodes/XSceneCamera.h"
 
 QIM_BEGIN_FIELDS(XSceneCamera)
 QIM_FIELD(Float32, FocalLength, m_fFocalLength)

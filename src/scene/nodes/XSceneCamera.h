@@ -2,7 +2,7 @@
 // a camera placed in the scene, and the proxy that finds the world matrix of the node it hangs
 // under.
 #pragma once
-#include "XNode.h"
+#include "src/scene/nodes/XNode.h"
 
 // The lens: focal length in millimetres, aperture in inches, clip distances.
 class XSceneCamera : public XNode {

@@ -1,4 +1,4 @@
-#include "XSceneFunc.h"
+#include "src/scene/nodes/XSceneFunc.h"
 
 QIM_BEGIN_FIELDS(XSceneFunc)
 QIM_FIELD(Pointer, Function, m_pFunction)

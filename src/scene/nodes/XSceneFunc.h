@@ -1,7 +1,7 @@
 // XSceneFunc: a callback that an action calls when it meets the object (not a node).
 #pragma once
-#include "SceneClassIds.h"
-#include "XContainer.h"
+#include "src/core/serial/XContainer.h"
+#include "src/scene/SceneClassIds.h"
 
 class XActionBase;
 class XSceneFunc;

@@ -1,4 +1,4 @@
-#include "XShape.h"
+#include "src/scene/nodes/XShape.h"
 
 namespace {
 

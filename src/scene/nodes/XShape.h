@@ -1,7 +1,7 @@
 // XShape: the leaf that pairs a shader with a geometry.
 #pragma once
-#include "XCore.h"
-#include "XNode.h"
+#include "src/scene/nodes/XCore.h"
+#include "src/scene/nodes/XNode.h"
 
 // Bits 1-2 of a shape's Flags: its transparency class (0 opaque, 1 translucent, 2 cut-out).
 constexpr uint32_t kShapeTransparencyMask = 0x6;

@@ -1,6 +1,6 @@
-#include "XSkin.h"
+#include "src/scene/nodes/XSkin.h"
 
-#include "XCountedRef.h"
+#include "src/core/object/XCountedRef.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // hold XSkinShape leaves; each skin shape lists the bones its weight sets refer to (weight j of
 // a vertex, or its palette index, selects entry j of Bones).
 #pragma once
-#include "XMathMatrix.h"
-#include "XShape.h"
+#include "src/core/math/XMathMatrix.h"
+#include "src/scene/nodes/XShape.h"
 
 class XBone;
 

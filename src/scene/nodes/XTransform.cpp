@@ -1,4 +1,4 @@
-#include "XTransform.h"
+#include "src/scene/nodes/XTransform.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // the traversal rebuilds Matrix and clears the bit the next time it meets the transform, so
 // between a setter and that step Matrix holds the old placement.
 #pragma once
-#include "TransformMatrices.h"
-#include "XCore.h"
+#include "src/scene/nodes/TransformMatrices.h"
+#include "src/scene/nodes/XCore.h"
 
 extern const XSubType g_SubType_RotateOrderEnum;
 

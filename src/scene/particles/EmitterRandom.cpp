@@ -1,6 +1,6 @@
-#include "EmitterRandom.h"
+#include "src/scene/particles/EmitterRandom.h"
 
-#include "QimClock.h"
+#include "src/core/storage/QimClock.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "QimTypes.h"
+#include "src/core/object/QimTypes.h"
 
 class EmitterRandom {
 public:

@@ -1,12 +1,12 @@
-#include "EmitterState.h"
+#include "src/scene/particles/EmitterState.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "EmitterRandom.h"
-#include "QimFloatToInt.h"
-#include "XMath.h"
+#include "src/core/math/XMath.h"
+#include "src/core/object/QimFloatToInt.h"
+#include "src/scene/particles/EmitterRandom.h"
 
 QIM_BEGIN_INTERFACE_MAP(BaseEmitterState)
 QIM_INTERFACE_ENTRY(IID_IUnknown, IUnknown)

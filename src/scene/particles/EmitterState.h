@@ -7,10 +7,10 @@
 //
 // All randomness comes from the emitters' own generator (EmitterRandom.h).
 #pragma once
-#include "QimObject.h"
-#include "XDynArray.h"
-#include "XMathVectors.h"
-#include "XParticleEmitter.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/core/object/QimObject.h"
+#include "src/core/text/XDynArray.h"
+#include "src/scene/particles/XParticleEmitter.h"
 
 // The particle service's whole budget of particle memory, in bytes.
 constexpr uint32_t kParticleBudgetBytes = 0x100000;

@@ -1,7 +1,7 @@
 // The container classes of the particle unit "XSPx", parents first: class, parent, class id.
 // The class ids, class objects and the unit's queue are made from this one list.
 #pragma once
-#include "XUnit.h"
+#include "src/core/object/XUnit.h"
 
 #define QIM_PARTICLE_CONTAINER_CLASSES(X)                                                                                 \
     X(XParticleEmitter, XGeometry, 0xAB187FB2, 0x8A29, 0x4967, 0xAD, 0xC6, 0x2A, 0x7D, 0xA1, 0x65, 0x5A, 0x48)            \

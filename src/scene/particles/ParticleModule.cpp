@@ -1,10 +1,10 @@
-#include "ParticleModule.h"
+#include "src/scene/particles/ParticleModule.h"
 
 #include <iterator>
 
-#include "EmitterRandom.h"
-#include "ParticleClassTable.h"
-#include "XParticleEmitter.h"
+#include "src/scene/particles/EmitterRandom.h"
+#include "src/scene/particles/ParticleClassTable.h"
+#include "src/scene/particles/XParticleEmitter.h"
 
 constinit XUnitInfo g_XSPxUnit = {"XSPx", nullptr, nullptr, &GUID_XSPx, 0, nullptr, 0, 1};
 

@@ -1,7 +1,7 @@
-#include "XParticleEmitter.h"
+#include "src/scene/particles/XParticleEmitter.h"
 
-#include "CountedAssign.h"
-#include "EmitterState.h"
+#include "src/scene/CountedAssign.h"
+#include "src/scene/particles/EmitterState.h"
 
 const char* const g_BlendMode_Items[] = {"kBlendModeNormal", "kBlendModeAdditive", nullptr};
 const char* const g_ColourChange_Items[] = {"kColourChangeNone", "kColourChangeSingleStage", "kColourChangeTwoStage",

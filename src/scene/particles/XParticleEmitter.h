@@ -12,10 +12,10 @@
 //           the setter copies from a pointer; the default is the address of a static value
 //   String  strings; the default is always empty
 #pragma once
-#include "SceneClassIds.h"
-#include "XGeometry.h"
-#include "XMathMatrix.h"
-#include "XString.h"
+#include "src/core/math/XMathMatrix.h"
+#include "src/core/text/XString.h"
+#include "src/scene/SceneClassIds.h"
+#include "src/scene/geometry/XGeometry.h"
 
 class BaseEmitterState;
 

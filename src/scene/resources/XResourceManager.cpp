@@ -1,11 +1,11 @@
-#include "XResourceManager.h"
+#include "src/scene/resources/XResourceManager.h"
 
 #include <strings.h>
 
-#include "Qimmo.h"
-#include "SceneModule.h"
-#include "XGraphSet.h"
-#include "XImage.h"
+#include "src/core/object/Qimmo.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/graph/XGraphSet.h"
+#include "src/scene/images/XImage.h"
 
 QIM_DEFINE_GUID(IID_IXResourceManager, 0x2E7C41A0, 0x5D13, 0x4C8B, 0x9F, 0x06, 0x3A, 0x71, 0xC2, 0x58, 0x00, 0x21);
 QIM_DEFINE_GUID(CLSID_XResourceManager, 0x2E7C41A0, 0x5D13, 0x4C8B, 0x9F, 0x06, 0x3A, 0x71, 0xC2, 0x58, 0x01, 0x21);

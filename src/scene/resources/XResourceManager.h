@@ -6,10 +6,10 @@
 #pragma once
 #include <vector>
 
-#include "QimPtr.h"
-#include "XAttribute.h"
-#include "XResourceRequestHandler.h"
-#include "XString.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/text/XString.h"
+#include "src/scene/resources/XResourceRequestHandler.h"
+#include "src/scene/shading/XAttribute.h"
 
 QIM_DECLARE_GUID(IID_IXResourceManager);
 QIM_DECLARE_GUID(CLSID_XResourceManager);

@@ -1,19 +1,19 @@
-#include "XResourceRequestHandler.h"
+#include "src/scene/resources/XResourceRequestHandler.h"
 
 #include <strings.h>
 
 #include <cstring>
 #include <vector>
 
-#include "IXStorage.h"
-#include "XStoragePaths.h"
-#include "IXStream.h"
-#include "ObjectFileLoading.h"
-#include "Qimmo.h"
-#include "XGraphSet.h"
-#include "XImage.h"
-#include "XMemoryStream.h"
-#include "XTgaLoader.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/storage/IXStorage.h"
+#include "src/core/storage/XStoragePaths.h"
+#include "src/core/text/IXStream.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/graph/XGraphSet.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/images/XTgaLoader.h"
 
 QIM_DEFINE_GUID(IID_IXResourceRequestHandler, 0x2E7C41A0, 0x5D13, 0x4C8B, 0x9F, 0x06, 0x3A, 0x71, 0xC2, 0x58, 0x00, 0x22);
 QIM_DEFINE_GUID(CLSID_XResourceRequestHandler, 0x2E7C41A0, 0x5D13, 0x4C8B, 0x9F, 0x06, 0x3A, 0x71, 0xC2, 0x58, 0x01, 0x22);

@@ -2,11 +2,11 @@
 // An image comes from an engine object file "<name>.qim" holding an XImage, else from the
 // named file read as a TGA; a graph set from the named object file.
 #pragma once
-#include "QimClass.h"
-#include "QimPtr.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/object/QimPtr.h"
 
 struct IXGraphSet;
-#include "IXStorage.h"
+#include "src/core/storage/IXStorage.h"
 class XImage;
 
 QIM_DECLARE_GUID(IID_IXResourceRequestHandler);

@@ -1,4 +1,4 @@
-#include "RenderStateAttributes.h"
+#include "src/scene/shading/RenderStateAttributes.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // a file) and then set the changed bit, even when the value is the one stored. Enumerated values
 // outside their item list are kept and compared as they are.
 #pragma once
-#include "XAttribute.h"
+#include "src/scene/shading/XAttribute.h"
 
 enum CompareFunction : uint32_t {
     kCompareFunctionNever,

@@ -1,6 +1,6 @@
-#include "ReplaceShaderAttribute.h"
+#include "src/scene/shading/ReplaceShaderAttribute.h"
 
-#include "XShader.h"
+#include "src/scene/shading/XShader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "XAttribute.h"
+#include "src/scene/shading/XAttribute.h"
 
 // The type code of container references: a field of that type makes two attributes unequal.
 namespace {

@@ -6,9 +6,9 @@
 #pragma once
 #include <atomic>
 
-#include "SceneClassIds.h"
-#include "XContainer.h"
-#include "XMathVectors.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/core/serial/XContainer.h"
+#include "src/scene/SceneClassIds.h"
 
 // Bit 0 of the internal flags (bit 24 of the flags word): set on the manager's prototype
 // defaults and by the attribute optimiser; two disabled tests that both carry it are equal.

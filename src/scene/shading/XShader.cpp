@@ -1,4 +1,4 @@
-#include "XShader.h"
+#include "src/scene/shading/XShader.h"
 
 #include <cmath>
 

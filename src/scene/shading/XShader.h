@@ -3,8 +3,8 @@
 // every frame (glyph or sprite frame) in its texture; a multi-texture font spreads its glyphs
 // over pages. Every list and reference here is counted; null references are legal.
 #pragma once
-#include "RenderStateAttributes.h"
-#include "XTextureStage.h"
+#include "src/scene/shading/RenderStateAttributes.h"
+#include "src/scene/shading/XTextureStage.h"
 
 // Bits 1-2 of a shader's Flags: its transparency class.
 constexpr uint32_t kShaderTransparencyMask = 0x6;

@@ -1,13 +1,13 @@
-#include "XStateManager.h"
+#include "src/scene/shading/XStateManager.h"
 
 #include <algorithm>
 #include <bit>
 #include <cassert>
 #include <new>
 
-#include "FormatString.h"
-#include "QimDebug.h"
-#include "XResourceManager.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/text/FormatString.h"
+#include "src/scene/resources/XResourceManager.h"
 
 QIM_DEFINE_GUID(CLSID_XStateManager, 0x5B0E5A7E, 0x57A7, 0x4E00, 0x9A, 0x61, 0x3C, 0x8D, 0x10, 0x00, 0x00, 0x01);
 QIM_DEFINE_GUID(CLSID_XStateManagerSingleton, 0x5B0E5A7E, 0x57A7, 0x4E00, 0x9A, 0x61, 0x3C, 0x8D, 0x10, 0x00, 0x00, 0x02);

@@ -6,12 +6,12 @@
 // it last sent and per texture unit the stage it last sent; sending is a dispatch of the
 // attribute or stage to the draw action's handler for its class.
 #pragma once
-#include "SceneClassIds.h"
-#include "XAction.h"
-#include "XAttribute.h"
-#include "XDynArray.h"
-#include "XTextureStage.h"
-#include "sigslot.h"
+#include "src/core/object/sigslot.h"
+#include "src/core/text/XDynArray.h"
+#include "src/scene/SceneClassIds.h"
+#include "src/scene/actions/XAction.h"
+#include "src/scene/shading/XAttribute.h"
+#include "src/scene/shading/XTextureStage.h"
 
 QIM_DECLARE_GUID(CLSID_XStateManager);
 

@@ -1,4 +1,4 @@
-#include "XStringTable.h"
+#include "src/scene/shading/XStringTable.h"
 
 #include <algorithm>
 

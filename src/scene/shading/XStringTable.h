@@ -2,8 +2,8 @@
 // string; per string, StringOffset and StringLength give where it starts in StringData and how
 // many code units it has (no terminator).
 #pragma once
-#include "SceneClassIds.h"
-#include "XContainer.h"
+#include "src/core/serial/XContainer.h"
+#include "src/scene/SceneClassIds.h"
 
 class XStringTable : public XContainer {
     QIM_DECLARE_CONTAINER(XStringTable)

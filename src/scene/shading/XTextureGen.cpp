@@ -1,4 +1,4 @@
-#include "XTextureGen.h"
+#include "src/scene/shading/XTextureGen.h"
 
 #include <cmath>
 

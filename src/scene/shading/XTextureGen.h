@@ -4,9 +4,9 @@
 // default handler rebuilds it); XTexturePlacement2DParameters holds the same three values as a
 // shape's parameter block.
 #pragma once
-#include "XCore.h"
-#include "XMathMatrix.h"
-#include "XMathVectors.h"
+#include "src/core/math/XMathMatrix.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/scene/nodes/XCore.h"
 
 class XTextureGen : public XContainer {
     QIM_DECLARE_CONTAINER(XTextureGen)

@@ -1,4 +1,4 @@
-#include "XTextureMap.h"
+#include "src/scene/shading/XTextureMap.h"
 
 namespace {
 

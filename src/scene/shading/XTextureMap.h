@@ -1,8 +1,8 @@
 // Texture stages with an image: a texture map samples its image; a screen copy's image receives
 // a copy of the rendered screen (the back end fills it).
 #pragma once
-#include "XImage.h"
-#include "XTextureStage.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/shading/XTextureStage.h"
 
 enum OglBlend : uint32_t { kOglBlendReplace, kOglBlendModulate, kOglBlendDecal, kOglBlendBlend, kOglBlendAdd };
 

@@ -1,4 +1,4 @@
-#include "XTextureStage.h"
+#include "src/scene/shading/XTextureStage.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Texture stages: how one texture is sampled while a shader's geometry is drawn; a
 // multi-texture stage is a list of stages. A stage that is not enabled draws untextured.
 #pragma once
-#include "XContainer.h"
-#include "XTextureGen.h"
+#include "src/core/serial/XContainer.h"
+#include "src/scene/shading/XTextureGen.h"
 
 enum AddressMode : uint32_t {
     kAddressModeInvalid,

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "DataBankFuzzInput.h"
-#include "DataTest.h"
+#include "tests/app/data/DataBankFuzzInput.h"
+#include "tests/app/data/DataTest.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "DataBankFuzzInput.h"
+#include "tests/app/data/DataBankFuzzInput.h"
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "AppModule.h"
-#include "SceneModule.h"
-#include "XBinaryObjectIn.h"
-#include "XBinaryObjectOut.h"
-#include "XContainerClass.h"
-#include "XDataResourceManager.h"
-#include "XMemoryStream.h"
+#include "src/app/AppModule.h"
+#include "src/app/data/XDataResourceManager.h"
+#include "src/core/serial/XBinaryObjectIn.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/serial/XContainerClass.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/SceneModule.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "DataTest.h"
-#include "ErrorHookClassResolver.h"
-#include "ObjectFileLoading.h"
-#include "StorageTestFolders.h"
-#include "XBinaryObjectOut.h"
-#include "XMemoryStream.h"
-#include "XReplacingFile.h"
+#include "src/core/object/ErrorHookClassResolver.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/storage/XReplacingFile.h"
+#include "src/core/text/XMemoryStream.h"
+#include "tests/app/data/DataTest.h"
+#include "tests/support/StorageTestFolders.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Update hooks: the pool, the chains of the resources, and what a change tells them.
 #include <gtest/gtest.h>
 
-#include "DataTest.h"
+#include "tests/app/data/DataTest.h"
 
 namespace {
 

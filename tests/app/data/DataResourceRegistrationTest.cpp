@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "DataTest.h"
-#include "Qimmo.h"
+#include "src/core/object/Qimmo.h"
+#include "tests/app/data/DataTest.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "AppModule.h"
-#include "SceneModule.h"
-#include "TestEngine.h"
-#include "XActionClass.h"
-#include "XDataResourceManager.h"
-#include "XStateManager.h"
-#include "XStringTable.h"
+#include "src/app/AppModule.h"
+#include "src/app/data/XDataResourceManager.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/shading/XStateManager.h"
+#include "src/scene/shading/XStringTable.h"
+#include "tests/support/TestEngine.h"
 
 class DataTest : public EngineTest {
 protected:

@@ -1,5 +1,5 @@
-#include "InputTest.h"
-#include "XInputDeviceManagerIPhone.h"
+#include "src/app/input/XInputDeviceManagerIPhone.h"
+#include "tests/app/input/InputTest.h"
 
 QIM_DEFINE_GUID(CLSID_TestPlayersManager, 0x33333333, 0, 0, 0, 0, 0, 0, 0, 0, 0x11, 1);
 

@@ -1,10 +1,10 @@
 #include <bit>
 
-#include "DebugCapture.h"
-#include "InputMapper.h"
-#include "InputService.h"
-#include "InputTest.h"
-#include "XInputDeviceManagerIPhone.h"
+#include "src/app/input/InputMapper.h"
+#include "src/app/input/InputService.h"
+#include "src/app/input/XInputDeviceManagerIPhone.h"
+#include "tests/app/input/InputTest.h"
+#include "tests/support/DebugCapture.h"
 
 QIM_DEFINE_GUID(CLSID_ScriptedManager, 0x33333333, 0, 0, 0, 0, 0, 0, 0, 0, 0x11, 2);
 

@@ -1,9 +1,9 @@
-#include "InputTest.h"
+#include "tests/app/input/InputTest.h"
 
 #include <cstdio>
 
-#include "XInputModule.h"
-#include "XViewGlobals.h"
+#include "src/app/input/XInputModule.h"
+#include "src/core/object/XViewGlobals.h"
 
 std::vector<XInputEvent>& HeardEvents()
 {

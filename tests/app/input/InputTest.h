@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Qimmo.h"
-#include "TestTasks.h"
-#include "XJoystickDeviceIPhone.h"
+#include "src/app/input/XJoystickDeviceIPhone.h"
+#include "src/core/object/Qimmo.h"
+#include "tests/app/TestTasks.h"
 
 class InputTest : public AppTest {
 protected:

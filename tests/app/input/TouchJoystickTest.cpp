@@ -1,8 +1,8 @@
 #include <bit>
 #include <cstring>
 
-#include "DebugCapture.h"
-#include "InputTest.h"
+#include "tests/app/input/InputTest.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 

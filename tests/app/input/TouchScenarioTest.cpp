@@ -4,7 +4,7 @@
 // with k = 0.001700051 and d0, d1 the start and current finger distances.
 #include <map>
 
-#include "InputTest.h"
+#include "tests/app/input/InputTest.h"
 
 namespace {
 

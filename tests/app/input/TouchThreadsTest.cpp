@@ -3,11 +3,11 @@
 #include <atomic>
 #include <thread>
 
-#include "DebugCapture.h"
-#include "Qimmo.h"
-#include "TestEngine.h"
-#include "XInputModule.h"
-#include "XJoystickDeviceIPhone.h"
+#include "src/app/input/XInputModule.h"
+#include "src/app/input/XJoystickDeviceIPhone.h"
+#include "src/core/object/Qimmo.h"
+#include "tests/support/DebugCapture.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

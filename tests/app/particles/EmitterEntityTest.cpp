@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "ParticleTest.h"
+#include "tests/app/particles/ParticleTest.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // that names no bitmap.
 #include <gtest/gtest.h>
 
-#include "ParticleTest.h"
+#include "tests/app/particles/ParticleTest.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "ParticleServiceFuzzInput.h"
-#include "ResourceTest.h"
+#include "tests/app/particles/ParticleServiceFuzzInput.h"
+#include "tests/app/resources/ResourceTest.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "ParticleServiceFuzzInput.h"
+#include "tests/app/particles/ParticleServiceFuzzInput.h"
 
 #include <cstdlib>
 
-#include "EmitterState.h"
-#include "ObjectFileLoading.h"
-#include "ParticleService.h"
-#include "XParticleEmitter.h"
+#include "src/app/particles/ParticleService.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/scene/particles/EmitterState.h"
+#include "src/scene/particles/XParticleEmitter.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // every object it made, the budget, pause, the birth reset and the death message.
 #include <gtest/gtest.h>
 
-#include "ParticleTest.h"
-#include "TaskManager.h"
+#include "src/app/TaskManager.h"
+#include "tests/app/particles/ParticleTest.h"
 
 namespace {
 

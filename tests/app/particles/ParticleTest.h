@@ -3,10 +3,10 @@
 // image and custom resources built from it ("sparks": 2 x 2 frames, each instance its own
 // copy; "shared": one graph for all), and descriptions of every emitter kind.
 #pragma once
-#include "KindTest.h"
-#include "ParticleService.h"
-#include "XImage.h"
-#include "XParticleEmitter.h"
+#include "src/app/particles/ParticleService.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/particles/XParticleEmitter.h"
+#include "tests/app/resources/KindTest.h"
 
 class ParticleTest : public KindTest {
 protected:

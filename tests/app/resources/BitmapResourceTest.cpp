@@ -5,11 +5,11 @@
 
 #include <cstring>
 
-#include "KindTest.h"
-#include "ObjectFileLoading.h"
-#include "RecordingObjectStreams.h"
-#include "IXStream.h"
-#include "XResourceManager.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/text/IXStream.h"
+#include "src/scene/resources/XResourceManager.h"
+#include "tests/app/resources/KindTest.h"
+#include "tests/support/RecordingObjectStreams.h"
 
 namespace {
 

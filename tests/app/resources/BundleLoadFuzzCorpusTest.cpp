@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "BundleLoadFuzzInput.h"
-#include "ResourceTest.h"
+#include "tests/app/resources/BundleLoadFuzzInput.h"
+#include "tests/app/resources/ResourceTest.h"
 
 namespace {
 

@@ -1,22 +1,22 @@
-#include "BundleLoadFuzzInput.h"
+#include "tests/app/resources/BundleLoadFuzzInput.h"
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "AppModule.h"
-#include "ObjectFileLoading.h"
-#include "SceneModule.h"
-#include "XBinSelector.h"
-#include "XGraphSet.h"
-#include "XGraphicalResourceManager.h"
-#include "XMemoryStream.h"
-#include "XBitmapDescriptor.h"
-#include "XCustomDescriptor.h"
-#include "XMeshInstance.h"
-#include "XNullDescriptor.h"
-#include "XParticleSetDescriptor.h"
-#include "XSpriteSetDescriptor.h"
+#include "src/app/AppModule.h"
+#include "src/app/resources/XBitmapDescriptor.h"
+#include "src/app/resources/XCustomDescriptor.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/app/resources/XNullDescriptor.h"
+#include "src/app/resources/XSpriteSetDescriptor.h"
+#include "src/app/resources/mesh/XMeshInstance.h"
+#include "src/app/resources/particles/XParticleSetDescriptor.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/graph/XGraphSet.h"
+#include "src/scene/nodes/XBinSelector.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ResourceTest.h"
+#include "tests/app/resources/ResourceTest.h"
 
 namespace {
 

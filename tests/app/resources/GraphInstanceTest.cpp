@@ -4,12 +4,12 @@
 // creation and recycling.
 #include <gtest/gtest.h>
 
-#include "DebugCapture.h"
-#include "ResourceTest.h"
-#include "RowMatrices.h"
-#include "XCullSortAction.h"
-#include "XGraphBasedInstance.h"
-#include "XTransform.h"
+#include "src/app/resources/XGraphBasedInstance.h"
+#include "src/scene/actions/XCullSortAction.h"
+#include "src/scene/nodes/XTransform.h"
+#include "tests/app/resources/ResourceTest.h"
+#include "tests/app/resources/RowMatrices.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 

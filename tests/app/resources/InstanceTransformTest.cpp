@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "DebugCapture.h"
-#include "RowMatrices.h"
-#include "XResourceInstance.h"
+#include "src/app/resources/XResourceInstance.h"
+#include "tests/app/resources/RowMatrices.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 

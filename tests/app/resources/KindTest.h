@@ -3,14 +3,14 @@
 #pragma once
 #include <vector>
 
-#include "ResourceTest.h"
-#include "XBitmapDescriptor.h"
-#include "XCustomDescriptor.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XSpriteSet.h"
-#include "XSpriteSetDescriptor.h"
-#include "XTextureMap.h"
+#include "src/app/resources/XBitmapDescriptor.h"
+#include "src/app/resources/XCustomDescriptor.h"
+#include "src/app/resources/XSpriteSetDescriptor.h"
+#include "src/scene/geometry/XSpriteSet.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/XShader.h"
+#include "src/scene/shading/XTextureMap.h"
+#include "tests/app/resources/ResourceTest.h"
 
 class KindTest : public ResourceTest {
 protected:

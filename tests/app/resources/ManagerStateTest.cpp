@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "QimClock.h"
-#include "ResourceTest.h"
-#include "XCullSortAction.h"
-#include "XParticleSetDescriptor.h"
+#include "src/app/resources/particles/XParticleSetDescriptor.h"
+#include "src/core/storage/QimClock.h"
+#include "src/scene/actions/XCullSortAction.h"
+#include "tests/app/resources/ResourceTest.h"
 
 namespace {
 

@@ -7,18 +7,18 @@
 #include <cmath>
 #include <cstring>
 
-#include "../../scene/animation/PaperClipFixture.h"
-#include "../../scene/animation/AnimTestSupport.h"
-#include "DebugCapture.h"
-#include "ObjectFileLoading.h"
-#include "ResourceTest.h"
-#include "XAnimData.h"
-#include "XGeoSet.h"
-#include "XGroupCores.h"
-#include "XMeshDescriptor.h"
-#include "XMeshInstance.h"
-#include "XShape.h"
-#include "XTransform.h"
+#include "src/app/resources/mesh/XMeshDescriptor.h"
+#include "src/app/resources/mesh/XMeshInstance.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/scene/animation/XAnimData.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/nodes/XGroupCores.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/nodes/XTransform.h"
+#include "tests/app/resources/ResourceTest.h"
+#include "tests/scene/animation/AnimTestSupport.h"
+#include "tests/scene/animation/PaperClipFixture.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 

@@ -6,22 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "AppModule.h"
-#include "ObjectFileBytes.h"
-#include "Qimmo.h"
-#include "SceneModule.h"
-#include "StorageTestFolders.h"
-#include "TestEngine.h"
-#include "XActionClass.h"
-#include "XBinSelector.h"
-#include "XBinaryObjectOut.h"
-#include "XBundleStringTables.h"
-#include "XCullSortAction.h"
-#include "XGraphSet.h"
-#include "XGraphicalResourceManager.h"
-#include "XMemoryStream.h"
-#include "XNullDescriptor.h"
-#include "XStateManager.h"
+#include "src/app/AppModule.h"
+#include "src/app/resources/XBundleStringTables.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/app/resources/XNullDescriptor.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/actions/XCullSortAction.h"
+#include "src/scene/graph/XGraphSet.h"
+#include "src/scene/nodes/XBinSelector.h"
+#include "src/scene/shading/XStateManager.h"
+#include "tests/support/ObjectFileBytes.h"
+#include "tests/support/StorageTestFolders.h"
+#include "tests/support/TestEngine.h"
 
 struct NullSpec {
     const char* name;

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "XMath.h"
-#include "XMathMatrix.h"
+#include "src/core/math/XMath.h"
+#include "src/core/math/XMathMatrix.h"
 
 struct M43 {
     double m[4][3];

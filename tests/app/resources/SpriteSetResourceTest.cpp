@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "KindTest.h"
-#include "RecordingObjectStreams.h"
+#include "tests/app/resources/KindTest.h"
+#include "tests/support/RecordingObjectStreams.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "ObjectFileBytes.h"
-#include "ObjectFileLoading.h"
-#include "Qimmo.h"
-#include "RecordingObjectStreams.h"
-#include "SoundBankContainer.h"
-#include "SoundInstanceContainer.h"
-#include "TestEngine.h"
-#include "XBinaryObjectOut.h"
-#include "XMemoryStream.h"
-#include "XSoundModule.h"
+#include "src/app/sound/SoundBankContainer.h"
+#include "src/app/sound/SoundInstanceContainer.h"
+#include "src/app/sound/XSoundModule.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/text/XMemoryStream.h"
+#include "tests/support/ObjectFileBytes.h"
+#include "tests/support/RecordingObjectStreams.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

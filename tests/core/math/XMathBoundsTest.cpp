@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "XMathBounds.h"
+#include "src/core/math/XMathBounds.h"
 
 namespace {
 

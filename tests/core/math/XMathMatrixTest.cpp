@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "TestEngine.h"
-#include "XMath.h"
-#include "XMathMatrix.h"
+#include "src/core/math/XMath.h"
+#include "src/core/math/XMathMatrix.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "QimEngine.h"
-#include "TestEngine.h"
-#include "XMath.h"
-#include "XMathVectors.h"
-#include "XUnit.h"
+#include "src/core/math/XMath.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/object/XUnit.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

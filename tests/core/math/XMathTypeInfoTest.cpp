@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "RecordingObjectStreams.h"
-#include "XMathBounds.h"
-#include "XMathTypeInfo.h"
-#include "XPrimitiveTypeInfo.h"
-#include "XString.h"
-#include "XUnit.h"
+#include "src/core/math/XMathBounds.h"
+#include "src/core/math/XMathTypeInfo.h"
+#include "src/core/object/XUnit.h"
+#include "src/core/serial/XPrimitiveTypeInfo.h"
+#include "src/core/text/XString.h"
+#include "tests/support/RecordingObjectStreams.h"
 
 namespace {
 

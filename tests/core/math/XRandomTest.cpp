@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "XRandom.h"
-#include "XString.h"
+#include "src/core/math/XRandom.h"
+#include "src/core/text/XString.h"
 
 namespace {
 

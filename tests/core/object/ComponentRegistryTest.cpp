@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ComponentRegistry.h"
-#include "DebugCapture.h"
+#include "src/core/object/ComponentRegistry.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ErrorHookFieldResolver.h"
+#include "src/core/object/ErrorHookFieldResolver.h"
 
 namespace {
 

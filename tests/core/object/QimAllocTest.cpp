@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "QimAlloc.h"
+#include "src/core/object/QimAlloc.h"
 
 TEST(QimAlloc, NullAndNegativeSizes)
 {

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "QimAlloc.h"
+#include "src/core/object/QimAlloc.h"
 
 // Threads allocate at once (the logic thread beside the main one): the count misses none.
 TEST(QimAllocThreads, AllocationsFromSeveralThreadsAreAllCounted)

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "QimPtr.h"
-#include "Qimmo.h"
-#include "TestClasses.h"
-#include "TestEngine.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/object/Qimmo.h"
+#include "tests/core/object/TestClasses.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

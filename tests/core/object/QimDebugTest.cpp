@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "DebugCapture.h"
-#include "FormatString.h"
-#include "QimDebug.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/text/FormatString.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TestClasses.h"
+#include "tests/core/object/TestClasses.h"
 
 QIM_DEFINE_GUID(IID_ITestA, 0x11111111, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
 QIM_DEFINE_GUID(IID_ITestB, 0x11111111, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2);

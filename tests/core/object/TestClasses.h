@@ -1,6 +1,6 @@
 // Small classes that exercise the object layer and the class registry.
 #pragma once
-#include "QimClass.h"
+#include "src/core/object/QimClass.h"
 
 QIM_DECLARE_GUID(IID_ITestA);
 QIM_DECLARE_GUID(IID_ITestB);

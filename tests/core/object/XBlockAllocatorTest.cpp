@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "QimAlloc.h"
-#include "XBlockAllocator.h"
+#include "src/core/object/QimAlloc.h"
+#include "src/core/object/XBlockAllocator.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "QimPtr.h"
-#include "Qimmo.h"
-#include "TestEngine.h"
-#include "XBufferedStream.h"
-#include "XCallbackPublisher.h"
-#include "XMultiStorage.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/object/XCallbackPublisher.h"
+#include "src/core/storage/XMultiStorage.h"
+#include "src/core/text/XBufferedStream.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "QimPtr.h"
-#include "Qimmo.h"
-#include "TestClasses.h"
-#include "TestEngine.h"
-#include "XDxFieldManager.h"
-#include "XPrimitiveTypeInfo.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/object/XDxFieldManager.h"
+#include "src/core/serial/XPrimitiveTypeInfo.h"
+#include "tests/core/object/TestClasses.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

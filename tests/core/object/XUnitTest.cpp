@@ -5,15 +5,15 @@
 #include <thread>
 #include <vector>
 
-#include "DebugCapture.h"
-#include "QimCoreModule.h"
-#include "QimEngine.h"
-#include "Qimmo.h"
-#include "TestEngine.h"
-#include "XTypeConverter.h"
-#include "XPrefixStream.h"
-#include "XUnit.h"
-#include "XUnitContext.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/object/QimEngine.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/object/XUnit.h"
+#include "src/core/object/XUnitContext.h"
+#include "src/core/serial/XTypeConverter.h"
+#include "src/core/text/XPrefixStream.h"
+#include "tests/support/DebugCapture.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "ObjectFileLoading.h"
-#include "TestContainers.h"
-#include "XBinaryObjectIn.h"
-#include "TestEngine.h"
-#include "XBinaryObjectOut.h"
-#include "XMemoryStream.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/serial/XBinaryObjectIn.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/text/XMemoryStream.h"
+#include "tests/core/serial/TestContainers.h"
+#include "tests/support/TestEngine.h"
 
 QIM_DEFINE_GUID(CLSID_TestCtrHolder, 0x7E57B1A0, 0x0C7A, 0x4B02, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01);
 

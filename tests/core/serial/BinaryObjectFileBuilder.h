@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "QimTypes.h"
+#include "src/core/object/QimTypes.h"
 
 namespace filebytes {
 

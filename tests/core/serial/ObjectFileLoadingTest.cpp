@@ -1,12 +1,12 @@
-#include "ObjectFileLoading.h"
+#include "src/core/serial/ObjectFileLoading.h"
 
 #include <gtest/gtest.h>
 
-#include "BinaryTestClasses.h"
-#include "StorageTestFolders.h"
-#include "TestEngine.h"
-#include "WorkedExampleFile.h"
-#include "XBinaryObjectIn.h"
+#include "src/core/serial/XBinaryObjectIn.h"
+#include "tests/core/serial/WorkedExampleFile.h"
+#include "tests/support/BinaryTestClasses.h"
+#include "tests/support/StorageTestFolders.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "RecordingObjectStreams.h"
-#include "TestContainers.h"
-#include "TestEngine.h"
+#include "tests/core/serial/TestContainers.h"
+#include "tests/support/RecordingObjectStreams.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TestContainers.h"
+#include "tests/core/serial/TestContainers.h"
 
 QIM_DEFINE_GUID(CLSID_TestCtrBase, 0x33333333, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
 QIM_DEFINE_GUID(CLSID_TestCtrDerived, 0x33333333, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2);

@@ -2,7 +2,7 @@
 // reference, a vector, a transient field and an obsolete one; a derived class with an enum, a
 // colour, a pointer and one array of each kind.
 #pragma once
-#include "XContainer.h"
+#include "src/core/serial/XContainer.h"
 
 QIM_DECLARE_GUID(CLSID_TestCtrBase);
 QIM_DECLARE_GUID(CLSID_TestCtrDerived);

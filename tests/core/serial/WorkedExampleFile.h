@@ -1,8 +1,8 @@
 // The two-object animation library file of the format description (348 bytes), with the test
 // classes in place of the library and clip classes.
 #pragma once
-#include "BinaryObjectFileBuilder.h"
-#include "BinaryTestClasses.h"
+#include "tests/core/serial/BinaryObjectFileBuilder.h"
+#include "tests/support/BinaryTestClasses.h"
 
 inline std::string WorkedExampleFile()
 {

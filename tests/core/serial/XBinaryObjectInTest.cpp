@@ -1,17 +1,17 @@
-#include "XBinaryObjectIn.h"
+#include "src/core/serial/XBinaryObjectIn.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "BinaryObjectFileBuilder.h"
-#include "BinaryTestClasses.h"
-#include "ObjectFileLoading.h"
-#include "TestEngine.h"
-#include "WorkedExampleFile.h"
-#include "XBufferedStream.h"
-#include "XMemoryStream.h"
-#include "XTypeConverter.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/serial/XTypeConverter.h"
+#include "src/core/text/XBufferedStream.h"
+#include "src/core/text/XMemoryStream.h"
+#include "tests/core/serial/BinaryObjectFileBuilder.h"
+#include "tests/core/serial/WorkedExampleFile.h"
+#include "tests/support/BinaryTestClasses.h"
+#include "tests/support/TestEngine.h"
 
 using namespace filebytes;
 

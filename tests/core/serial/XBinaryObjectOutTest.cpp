@@ -1,14 +1,14 @@
-#include "XBinaryObjectOut.h"
+#include "src/core/serial/XBinaryObjectOut.h"
 
 #include <gtest/gtest.h>
 
-#include "BinaryObjectFileBuilder.h"
-#include "BinaryTestClasses.h"
-#include "ObjectFileLoading.h"
-#include "Qimmo.h"
-#include "StreamDoubles.h"
-#include "TestEngine.h"
-#include "WorkedExampleFile.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "tests/core/serial/BinaryObjectFileBuilder.h"
+#include "tests/core/serial/WorkedExampleFile.h"
+#include "tests/core/text/StreamDoubles.h"
+#include "tests/support/BinaryTestClasses.h"
+#include "tests/support/TestEngine.h"
 
 using namespace filebytes;
 

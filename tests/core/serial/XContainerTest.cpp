@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "QimDebug.h"
-#include "RecordingObjectStreams.h"
-#include "StreamDoubles.h"
-#include "TestContainers.h"
-#include "TestEngine.h"
+#include "src/core/object/QimDebug.h"
+#include "tests/core/serial/TestContainers.h"
+#include "tests/core/text/StreamDoubles.h"
+#include "tests/support/RecordingObjectStreams.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

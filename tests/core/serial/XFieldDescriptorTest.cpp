@@ -5,10 +5,10 @@
 #include <limits>
 #include <string>
 
-#include "RecordingObjectStreams.h"
-#include "StreamDoubles.h"
-#include "TestContainers.h"
-#include "TestEngine.h"
+#include "tests/core/serial/TestContainers.h"
+#include "tests/core/text/StreamDoubles.h"
+#include "tests/support/RecordingObjectStreams.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "IXSerializable.h"
-#include "RecordingObjectStreams.h"
-#include "XContainerTypeInfo.h"
-#include "XPrimitiveTypeInfo.h"
-#include "XString.h"
-#include "XTextStream.h"
+#include "src/core/serial/IXSerializable.h"
+#include "src/core/serial/XContainerTypeInfo.h"
+#include "src/core/serial/XPrimitiveTypeInfo.h"
+#include "src/core/text/XString.h"
+#include "src/core/text/XTextStream.h"
+#include "tests/support/RecordingObjectStreams.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <limits>
 #include <vector>
 
-#include "QimFloatToInt.h"
-#include "Qimmo.h"
-#include "TestEngine.h"
-#include "XPrimitiveTypeInfo.h"
-#include "XTypeConverter.h"
+#include "src/core/object/QimFloatToInt.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/XPrimitiveTypeInfo.h"
+#include "src/core/serial/XTypeConverter.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

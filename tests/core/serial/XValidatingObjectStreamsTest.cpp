@@ -1,12 +1,12 @@
-#include "XValidatingObjectStreams.h"
+#include "src/core/serial/XValidatingObjectStreams.h"
 
 #include <gtest/gtest.h>
 
-#include "BinaryObjectFileBuilder.h"
-#include "BinaryTestClasses.h"
-#include "StreamDoubles.h"
-#include "TestEngine.h"
-#include "XMemoryStream.h"
+#include "src/core/text/XMemoryStream.h"
+#include "tests/core/serial/BinaryObjectFileBuilder.h"
+#include "tests/core/text/StreamDoubles.h"
+#include "tests/support/BinaryTestClasses.h"
+#include "tests/support/TestEngine.h"
 
 using namespace filebytes;
 using namespace std::string_literals;

@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "IXSerializable.h"
-#include "QimPtr.h"
-#include "Qimmo.h"
-#include "RecordingObjectStreams.h"
-#include "TestClasses.h"
-#include "TestEngine.h"
-#include "XContainerTypeInfo.h"
-#include "XPrimitiveTypeInfo.h"
-#include "XString.h"
-#include "XTypeConverter.h"
-#include "XValueTypeInfo.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/IXSerializable.h"
+#include "src/core/serial/XContainerTypeInfo.h"
+#include "src/core/serial/XPrimitiveTypeInfo.h"
+#include "src/core/serial/XTypeConverter.h"
+#include "src/core/serial/XValueTypeInfo.h"
+#include "src/core/text/XString.h"
+#include "tests/core/object/TestClasses.h"
+#include "tests/support/RecordingObjectStreams.h"
+#include "tests/support/TestEngine.h"
 
 QIM_DEFINE_GUID(GUID_TestVec3, 0x5B0E1A01, 0x7C3D, 0x4F24, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x01, 0x7E, 0x01);
 QIM_DEFINE_GUID(GUID_TestMixed, 0x5B0E1A01, 0x7C3D, 0x4F24, 0x9A, 0x10, 0x3E, 0x52, 0x6B, 0x01, 0x7E, 0x02);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
-#include "QimClock.h"
+#include "src/core/storage/QimClock.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "XEngineSettings.h"
+#include "src/core/storage/XEngineSettings.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "QimClock.h"
-#include "XEventLog.h"
+#include "src/core/storage/QimClock.h"
+#include "src/core/storage/XEventLog.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "XFileFolders.h"
+#include "src/core/storage/XFileFolders.h"
 
 namespace {
 

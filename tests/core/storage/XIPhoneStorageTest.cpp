@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "DebugCapture.h"
-#include "StorageTestFolders.h"
-#include "TestEngine.h"
-#include "XFile.h"
-#include "XIPhoneStorage.h"
-#include "XIPhoneStream.h"
-#include "XUnit.h"
+#include "src/core/object/XUnit.h"
+#include "src/core/storage/XFile.h"
+#include "src/core/storage/XIPhoneStorage.h"
+#include "src/core/storage/XIPhoneStream.h"
+#include "tests/support/DebugCapture.h"
+#include "tests/support/StorageTestFolders.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "DebugCapture.h"
-#include "QimClock.h"
-#include "TestEngine.h"
-#include "XEventLog.h"
-#include "XLog.h"
-#include "XPrefixStream.h"
+#include "src/core/storage/QimClock.h"
+#include "src/core/storage/XEventLog.h"
+#include "src/core/storage/XLog.h"
+#include "src/core/text/XPrefixStream.h"
+#include "tests/support/DebugCapture.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "StorageTestFolders.h"
-#include "Qimmo.h"
-#include "TestEngine.h"
-#include "XFile.h"
-#include "XIPhoneStorage.h"
-#include "XIPhoneStream.h"
-#include "XMultiStorage.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/storage/XFile.h"
+#include "src/core/storage/XIPhoneStorage.h"
+#include "src/core/storage/XIPhoneStream.h"
+#include "src/core/storage/XMultiStorage.h"
+#include "tests/support/StorageTestFolders.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

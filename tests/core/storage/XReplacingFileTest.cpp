@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "StorageTestFolders.h"
-#include "TestEngine.h"
-#include "XReplacingFile.h"
+#include "src/core/storage/XReplacingFile.h"
+#include "tests/support/StorageTestFolders.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

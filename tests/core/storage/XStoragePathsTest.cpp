@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "XStoragePaths.h"
+#include "src/core/storage/XStoragePaths.h"
 
 namespace {
 

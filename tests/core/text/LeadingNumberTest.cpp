@@ -3,7 +3,7 @@
 #include <clocale>
 #include <cmath>
 
-#include "LeadingNumber.h"
+#include "src/core/text/LeadingNumber.h"
 
 namespace {
 

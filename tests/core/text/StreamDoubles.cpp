@@ -1,4 +1,4 @@
-#include "StreamDoubles.h"
+#include "tests/core/text/StreamDoubles.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "IXStream.h"
-#include "QimClass.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/text/IXStream.h"
 
 class ScriptedStream : public QimObject<IXStream, QIM::OnHeap> {
     QIM_DECLARE_CLASS(ScriptedStream)

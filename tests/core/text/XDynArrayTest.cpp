@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "XDynArray.h"
+#include "src/core/text/XDynArray.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include <utility>
 #include <vector>
 
-#include "DebugCapture.h"
-#include "QimPtr.h"
-#include "Qimmo.h"
-#include "StreamDoubles.h"
-#include "TestEngine.h"
-#include "XBufferedStream.h"
-#include "XDebugOutStream.h"
-#include "XLafStream.h"
-#include "XMemoryStream.h"
-#include "XMultiStream.h"
-#include "XNullStream.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/storage/XLafStream.h"
+#include "src/core/text/XBufferedStream.h"
+#include "src/core/text/XDebugOutStream.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/core/text/XMultiStream.h"
+#include "src/core/text/XNullStream.h"
+#include "tests/core/text/StreamDoubles.h"
+#include "tests/support/DebugCapture.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

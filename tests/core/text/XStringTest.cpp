@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "DebugCapture.h"
-#include "QimAlloc.h"
-#include "XString.h"
+#include "src/core/object/QimAlloc.h"
+#include "src/core/text/XString.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "QimPtr.h"
-#include "StreamDoubles.h"
-#include "XTextStream.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/text/XTextStream.h"
+#include "tests/core/text/StreamDoubles.h"
 
 namespace {
 

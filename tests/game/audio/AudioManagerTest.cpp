@@ -2,9 +2,9 @@
 // the application creates by id.
 #include <gtest/gtest.h>
 
-#include "AudioSession.h"
-#include "AudioTest.h"
-#include "Qimmo.h"
+#include "game/world/audio/AudioSession.h"
+#include "src/core/object/Qimmo.h"
+#include "tests/game/audio/AudioTest.h"
 
 namespace {
 

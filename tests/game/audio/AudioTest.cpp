@@ -1,7 +1,7 @@
-#include "AudioTest.h"
+#include "tests/game/audio/AudioTest.h"
 
-#include "DeviceInfo.h"
-#include "SoundInstanceList.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/world/audio/SoundInstanceList.h"
 
 namespace {
 

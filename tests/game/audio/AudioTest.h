@@ -2,11 +2,11 @@
 // sound player on a fake device (8 or 16 channels by device type), the resource prefix "/res/"
 // and the audio manager initialised as the application does.
 #pragma once
-#include "FakeAudioDevice.h"
-#include "GameTestTasks.h"
-#include "OpenALSoundPlayer.h"
-#include "SoundInstance.h"
-#include "XAudioMan.h"
+#include "game/world/audio/OpenALSoundPlayer.h"
+#include "game/world/audio/SoundInstance.h"
+#include "game/world/audio/XAudioMan.h"
+#include "tests/game/GameTestTasks.h"
+#include "tests/game/audio/FakeAudioDevice.h"
 
 // The same for fixtures that are no audio tests: the player on a fresh fake device (returned)
 // and the audio manager initialised; StopTestAudio shuts the player and puts the defaults back.

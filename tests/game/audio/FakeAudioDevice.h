@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "AudioDevice.h"
+#include "game/world/audio/AudioDevice.h"
 
 struct FakeSoundFile {
     uint32_t uChannels = 1;

@@ -2,11 +2,11 @@
 // held and makes no sound until it is switched on again.
 #include <gtest/gtest.h>
 
-#include "DeviceInfo.h"
-#include "FakeAudioDevice.h"
-#include "GameDataManTest.h"
-#include "OpenALSoundPlayer.h"
-#include "XAudioMan.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/world/audio/OpenALSoundPlayer.h"
+#include "game/world/audio/XAudioMan.h"
+#include "tests/game/audio/FakeAudioDevice.h"
+#include "tests/game/data/setup/GameDataManTest.h"
 
 namespace {
 

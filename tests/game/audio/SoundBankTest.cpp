@@ -1,8 +1,8 @@
 // The bank service: names, look-ups, text keys and the loaded-bank table.
 #include <gtest/gtest.h>
 
-#include "AudioTest.h"
-#include "SoundBankMan.h"
+#include "game/world/audio/SoundBankMan.h"
+#include "tests/game/audio/AudioTest.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "AudioTest.h"
-#include "BaseSound.h"
-#include "CollidableEntity.h"
-#include "PellumsPSPApp.h"
-#include "RandomSound.h"
-#include "TrackedObjectRegistry.h"
+#include "game/framework/AppLink.h"
+#include "game/framework/TrackedObjectRegistry.h"
+#include "game/match/physics/CollidableEntity.h"
+#include "game/world/audio/BaseSound.h"
+#include "game/world/audio/RandomSound.h"
+#include "tests/game/audio/AudioTest.h"
 
 namespace {
 
@@ -80,8 +80,8 @@ TEST_F(SoundEntities, ANonLoopingSoundPlaysUntilTheFirstTickAfterItsEnd)
 TEST_F(SoundEntities, PanFollowsTheObjectAcrossTheScreen)
 {
     // Camera at the origin, one world unit to half the screen width.
-    PellumsPSPApp::s_fCx = PellumsPSPApp::s_fCy = 0.0f;
-    PellumsPSPApp::s_fCz = PellumsPSPApp::s_fHalfWidth = PellumsPSPApp::s_fHalfHeight = 1.0f;
+    AppLink::s_fCx = AppLink::s_fCy = 0.0f;
+    AppLink::s_fCz = AppLink::s_fHalfWidth = AppLink::s_fHalfHeight = 1.0f;
     QimPtr<CollidableEntity> body = static_cast<CollidableEntity*>(CreateTaskObject(CLSID_CollidableEntity));
     body->Init();
     const int32_t id = TrackedObjectRegistry::Register(body);

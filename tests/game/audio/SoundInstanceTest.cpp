@@ -2,9 +2,9 @@
 // seventeenth instance, the pan clamp, and the music track's file path.
 #include <gtest/gtest.h>
 
-#include "AudioTest.h"
-#include "SoundInstanceList.h"
-#include "TrackMan.h"
+#include "game/world/audio/SoundInstanceList.h"
+#include "game/world/audio/TrackMan.h"
+#include "tests/game/audio/AudioTest.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // switched off, upload sizes and formats, looping, and the files that take no channel.
 #include <gtest/gtest.h>
 
-#include "AudioTest.h"
+#include "tests/game/audio/AudioTest.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <atomic>
 #include <thread>
 
-#include "AudioSession.h"
-#include "DeviceInfo.h"
-#include "FakeAudioDevice.h"
-#include "OpenALSoundPlayer.h"
-#include "XAudioMan.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/world/audio/AudioSession.h"
+#include "game/world/audio/OpenALSoundPlayer.h"
+#include "game/world/audio/XAudioMan.h"
+#include "tests/game/audio/FakeAudioDevice.h"
 
 TEST(SoundPlayerThreads, InterruptionsAndPausesBesideTheStreamingPump)
 {

@@ -1,8 +1,8 @@
 // Vibration: one at a time, a new one after the completion, none while switched off.
 #include <gtest/gtest.h>
 
-#include "Haptics.h"
-#include "Vibration.h"
+#include "game/world/audio/Haptics.h"
+#include "game/world/audio/Vibration.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "Haptics.h"
-#include "Vibration.h"
+#include "game/world/audio/Haptics.h"
+#include "game/world/audio/Vibration.h"
 
 TEST(VibrationThreads, TheTimerCompletionClearsBusy)
 {

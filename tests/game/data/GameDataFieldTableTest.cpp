@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "GameDataTest.h"
+#include "tests/game/data/GameDataTest.h"
 
 namespace {
 

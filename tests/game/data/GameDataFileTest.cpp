@@ -2,9 +2,9 @@
 // purpose: references to objects of another class, enum values without an item.
 #include <cstring>
 
-#include "DebugCapture.h"
-#include "GameDataTest.h"
-#include "RecordingObjectStreams.h"
+#include "tests/game/data/GameDataTest.h"
+#include "tests/support/DebugCapture.h"
+#include "tests/support/RecordingObjectStreams.h"
 
 namespace {
 

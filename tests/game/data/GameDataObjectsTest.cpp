@@ -2,8 +2,8 @@
 // text of enum fields.
 #include <cstring>
 
-#include "GameDataTest.h"
-#include "XTextStream.h"
+#include "src/core/text/XTextStream.h"
+#include "tests/game/data/GameDataTest.h"
 
 namespace {
 

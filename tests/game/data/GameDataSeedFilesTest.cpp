@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "GameDataTest.h"
+#include "tests/game/data/GameDataTest.h"
 
 namespace {
 

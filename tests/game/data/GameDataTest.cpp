@@ -1,17 +1,17 @@
-#include "GameDataTest.h"
+#include "tests/game/data/GameDataTest.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "AppModule.h"
-#include "GameModule.h"
-#include "ObjectFileLoading.h"
-#include "XBinaryObjectOut.h"
-#include "XMemoryStream.h"
-#include "XTextStream.h"
-#include "XXmlModule.h"
-#include "XXmlObjectIn.h"
-#include "XXmlObjectOut.h"
+#include "game/app/GameModule.h"
+#include "src/app/AppModule.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/core/text/XTextStream.h"
+#include "src/xml/XXmlModule.h"
+#include "src/xml/XXmlObjectIn.h"
+#include "src/xml/XXmlObjectOut.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "GameDataClasses.h"
-#include "QimPtr.h"
-#include "Qimmo.h"
-#include "TestEngine.h"
+#include "game/data/GameDataClasses.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/object/Qimmo.h"
+#include "tests/support/TestEngine.h"
 
 class XMemoryStream;
 class XTextStream;

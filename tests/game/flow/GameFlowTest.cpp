@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "GameData.h"
-#include "GameDataMan.h"
-#include "GameFlow.h"
-#include "GameTestTasks.h"
-#include "NetworkMan.h"
-#include "SaveStore.h"
+#include "game/app/GameFlow.h"
+#include "game/data/GameData.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/SaveStore.h"
+#include "net/NetworkMan.h"
+#include "tests/game/GameTestTasks.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "GameFlow.h"
+#include "game/app/GameFlow.h"
 
 namespace {
 

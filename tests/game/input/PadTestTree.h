@@ -1,9 +1,9 @@
 // A game task tree for the pad tests: a root with the player manager, the replay manager and
 // the scripted tasks after them, ticked by the task service.
 #pragma once
-#include "GameTestTasks.h"
-#include "PlayerMan.h"
-#include "ReplayMan.h"
+#include "game/match/input/PlayerMan.h"
+#include "game/match/input/ReplayMan.h"
+#include "tests/game/GameTestTasks.h"
 
 class PadTest : public GameTest {
 protected:

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "AsyncMatchMan.h"
-#include "DebugCapture.h"
-#include "GameFlow.h"
-#include "NetworkMan.h"
-#include "PadTestTree.h"
-#include "TeamLogic.h"
-#include "TestTeams.h"
-#include "TurnLogic.h"
+#include "game/app/GameFlow.h"
+#include "game/data/logic/TeamLogic.h"
+#include "game/data/logic/TurnLogic.h"
+#include "net/AsyncMatchMan.h"
+#include "net/NetworkMan.h"
+#include "tests/game/TestTeams.h"
+#include "tests/game/input/PadTestTree.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 

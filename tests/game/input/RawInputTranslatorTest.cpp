@@ -3,24 +3,25 @@
 #include <bit>
 #include <optional>
 
-#include "Camera.h"
-#include "DebugCapture.h"
-#include "GameFlow.h"
-#include "GameDataMan.h"
-#include "GameTestTasks.h"
-#include "HudMan.h"
-#include "InputService.h"
-#include "PellumMan.h"
-#include "PellumsPSPApp.h"
-#include "RawInputTranslator.h"
-#include "TurnLogic.h"
-#include "WeaponMan.h"
-#include "XInputModule.h"
-#include "XJoystickDeviceIPhone.h"
-#include "XTouchQueue.h"
-#include "Qimmo.h"
-#include "TaskManager.h"
-#include "XViewGlobals.h"
+#include "game/actors/PellumMan.h"
+#include "game/actors/WeaponMan.h"
+#include "game/app/GameFlow.h"
+#include "game/app/PellumsPSPApp.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/AppLink.h"
+#include "game/hud/HudMan.h"
+#include "game/match/input/RawInputTranslator.h"
+#include "game/world/Camera.h"
+#include "src/app/TaskManager.h"
+#include "src/app/input/InputService.h"
+#include "src/app/input/XInputModule.h"
+#include "src/app/input/XJoystickDeviceIPhone.h"
+#include "src/app/input/XTouchQueue.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/object/XViewGlobals.h"
+#include "tests/game/GameTestTasks.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 
@@ -140,11 +141,11 @@ TEST_F(RawInputTranslatorTest, AxesFillTheAnalogueBytes)
 TEST_F(RawInputTranslatorTest, WorldPositionTravelsAsBfloat16)
 {
     // Screen x 0 is world x 1.0 and screen y 0 world y -2.0 with this camera.
-    PellumsPSPApp::s_fCx = 2.0f;
-    PellumsPSPApp::s_fCy = -1.0f;
+    AppLink::s_fCx = 2.0f;
+    AppLink::s_fCy = -1.0f;
     Axis(0, 0.0f);
     Axis(1, 0.0f);
-    PellumsPSPApp::s_fCx = PellumsPSPApp::s_fCy = 0.0f;
+    AppLink::s_fCx = AppLink::s_fCy = 0.0f;
     const RawPadState& p = In().GetPad(0);
     EXPECT_EQ(static_cast<uint8_t>(p.aAnalogue[2]), 0x80);
     EXPECT_EQ(static_cast<uint8_t>(p.aAnalogue[6]), 0x3F);

@@ -2,12 +2,12 @@
 
 #include <bit>
 
-#include "AppRandom.h"
-#include "InputService.h"
-#include "LandscapeMan.h"
-#include "PadTestTree.h"
-#include "RawInputTranslator.h"
-#include "TestLandscape.h"
+#include "game/match/input/RawInputTranslator.h"
+#include "game/world/LandscapeMan.h"
+#include "src/app/AppRandom.h"
+#include "src/app/input/InputService.h"
+#include "tests/game/input/PadTestTree.h"
+#include "tests/game/world/TestLandscape.h"
 
 namespace {
 

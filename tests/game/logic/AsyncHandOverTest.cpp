@@ -3,14 +3,14 @@
 // opponent and the abort when the game-service login is lost.
 #include <filesystem>
 
-#include "AsyncMatchMan.h"
-#include "AsyncScreens.h"
-#include "FrontendMan.h"
-#include "GameCenterInterface.h"
-#include "SaveData.h"
-#include "SaveLocationTable.h"
-#include "TurnTestMatch.h"
-#include "XIPhoneStorage.h"
+#include "frontend/framework/FrontendMan.h"
+#include "game/data/save/SaveData.h"
+#include "game/framework/SaveLocationTable.h"
+#include "net/AsyncMatchMan.h"
+#include "net/AsyncScreens.h"
+#include "net/GameCenterInterface.h"
+#include "src/core/storage/XIPhoneStorage.h"
+#include "tests/game/logic/TurnTestMatch.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // What a finished match records: the series statistics, campaign progress and team ranks.
 #include <gtest/gtest.h>
 
-#include "GameLogic.h"
-#include "SaveStore.h"
-#include "TurnTestMatch.h"
+#include "game/app/GameLogic.h"
+#include "game/framework/SaveStore.h"
+#include "tests/game/logic/TurnTestMatch.h"
 
 namespace {
 

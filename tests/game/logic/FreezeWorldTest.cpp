@@ -2,10 +2,10 @@
 // only what the freeze stopped, and the game clock returns to where it stood; the hot seat
 // freezes it behind the Get Ready box until a tap in the lower middle of the screen, and at
 // once for the opponent's recorded turn.
-#include "AsyncMatchMan.h"
-#include "AsyncScreens.h"
-#include "GameCenterInterface.h"
-#include "TurnTestMatch.h"
+#include "net/AsyncMatchMan.h"
+#include "net/AsyncScreens.h"
+#include "net/GameCenterInterface.h"
+#include "tests/game/logic/TurnTestMatch.h"
 
 namespace {
 

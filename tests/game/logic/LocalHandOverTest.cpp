@@ -4,9 +4,9 @@
 // back; a network match goes straight on.
 #include <filesystem>
 
-#include "NetworkMan.h"
-#include "SaveData.h"
-#include "TurnTestMatch.h"
+#include "game/data/save/SaveData.h"
+#include "net/NetworkMan.h"
+#include "tests/game/logic/TurnTestMatch.h"
 
 namespace {
 

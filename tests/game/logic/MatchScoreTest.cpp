@@ -1,5 +1,5 @@
 // The mission score counts team 0's kills once for every turn it has taken.
-#include "TurnTestMatch.h"
+#include "tests/game/logic/TurnTestMatch.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <memory>
 #include <vector>
 
-#include "AppRandom.h"
-#include "AsyncMatchMan.h"
-#include "GameFlow.h"
-#include "GameSnapshot.h"
-#include "NetworkMan.h"
-#include "PellumsPSPApp.h"
-#include "ReplayMan.h"
-#include "StatsMan.h"
-#include "TurnTestMatch.h"
-#include "XJoystickDeviceIPhone.h"
+#include "game/app/GameFlow.h"
+#include "game/app/PellumsPSPApp.h"
+#include "game/match/GameSnapshot.h"
+#include "game/match/StatsMan.h"
+#include "game/match/input/ReplayMan.h"
+#include "net/AsyncMatchMan.h"
+#include "net/NetworkMan.h"
+#include "src/app/AppRandom.h"
+#include "src/app/input/XJoystickDeviceIPhone.h"
+#include "tests/game/logic/TurnTestMatch.h"
 
 namespace {
 

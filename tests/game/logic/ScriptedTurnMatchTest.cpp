@@ -1,12 +1,12 @@
 // The scripted match of stub creatures, played by the real turn and team logic.
 #include <gtest/gtest.h>
 
-#include "GameTestTasks.h"
-#include "SaveLocationTable.h"
-#include "ScriptedTurnMatch.h"
-#include "StorageTestFolders.h"
-#include "TeamLogic.h"
-#include "TurnLogic.h"
+#include "game/data/logic/TeamLogic.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/framework/SaveLocationTable.h"
+#include "tests/game/GameTestTasks.h"
+#include "tests/game/logic/ScriptedTurnMatch.h"
+#include "tests/support/StorageTestFolders.h"
 
 namespace {
 

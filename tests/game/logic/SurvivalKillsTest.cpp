@@ -3,8 +3,8 @@
 // pellum dead for a turn, and the survival clocks that run on human turns only.
 #include <gtest/gtest.h>
 
-#include "MiscLogicData.h"
-#include "TurnTestMatch.h"
+#include "game/match/MiscLogicData.h"
+#include "tests/game/logic/TurnTestMatch.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // x 40 to 48, y 8 to 16): refused in land and within 3 units of an object, but not of a crate.
 #include <gtest/gtest.h>
 
-#include "PellumMan.h"
-#include "PhysicsTest.h"
-#include "TurnLogic.h"
+#include "game/actors/PellumMan.h"
+#include "game/data/logic/TurnLogic.h"
+#include "tests/game/physics/PhysicsTest.h"
 
 namespace {
 

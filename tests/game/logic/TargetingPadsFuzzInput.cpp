@@ -1,19 +1,19 @@
-#include "TargetingPadsFuzzInput.h"
+#include "tests/game/logic/TargetingPadsFuzzInput.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include "BaseTask.h"
-#include "Camera.h"
-#include "GameDataMan.h"
-#include "HudMan.h"
-#include "PellumMan.h"
-#include "PlayerMan.h"
-#include "QimPtr.h"
-#include "TaskMan.h"
-#include "TurnLogic.h"
-#include "WeaponMan.h"
+#include "game/actors/PellumMan.h"
+#include "game/actors/WeaponMan.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/TaskMan.h"
+#include "game/hud/HudMan.h"
+#include "game/match/input/PlayerMan.h"
+#include "game/world/Camera.h"
+#include "src/app/BaseTask.h"
+#include "src/core/object/QimPtr.h"
 
 namespace {
 

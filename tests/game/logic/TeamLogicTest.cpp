@@ -2,10 +2,10 @@
 // records and the trophy hooks.
 #include <gtest/gtest.h>
 
-#include "AppRandom.h"
-#include "DebugCapture.h"
-#include "NetworkMan.h"
-#include "TurnTestMatch.h"
+#include "net/NetworkMan.h"
+#include "src/app/AppRandom.h"
+#include "tests/game/logic/TurnTestMatch.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ShapeSet.h"
+#include "game/data/shapes/ShapeSet.h"
 
 inline void FillShapeSet(ShapeSet& set, uint32_t count, uint32_t rgb = 0x102030u)
 {

@@ -1,10 +1,10 @@
 // Ids of tracked objects: reset, wrap at 400, the table's bounds and freed owners.
 #include <gtest/gtest.h>
 
-#include "CollidableEntity.h"
-#include "DebugCapture.h"
-#include "GameTestTasks.h"
-#include "TrackedObjectRegistry.h"
+#include "game/framework/TrackedObjectRegistry.h"
+#include "game/match/physics/CollidableEntity.h"
+#include "tests/game/GameTestTasks.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 

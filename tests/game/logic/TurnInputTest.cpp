@@ -10,22 +10,23 @@
 #include <fstream>
 #include <limits>
 
-#include "AppRandom.h"
-#include "AsyncMatchMan.h"
-#include "CameraLevelBox.h"
-#include "CameraMan.h"
-#include "DeviceInfo.h"
-#include "FrontendMan.h"
-#include "GoldenDonkeyTimer.h"
-#include "LocalNotifications.h"
-#include "PellumsPSPApp.h"
-#include "ReplayMan.h"
-#include "SampleNames.h"
-#include "SaveLocationTable.h"
-#include "SaveStore.h"
-#include "TargetingPadsFuzzInput.h"
-#include "TurnLogicShared.h"
-#include "TurnTestMatch.h"
+#include "frontend/framework/FrontendMan.h"
+#include "game/app/PellumsPSPApp.h"
+#include "game/data/logic/CameraLevelBox.h"
+#include "game/data/logic/TurnLogicShared.h"
+#include "game/framework/AppLink.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/framework/SaveLocationTable.h"
+#include "game/framework/SaveStore.h"
+#include "game/match/input/ReplayMan.h"
+#include "game/world/CameraMan.h"
+#include "game/world/audio/SampleNames.h"
+#include "net/AsyncMatchMan.h"
+#include "net/GoldenDonkeyTimer.h"
+#include "net/LocalNotifications.h"
+#include "src/app/AppRandom.h"
+#include "tests/game/logic/TargetingPadsFuzzInput.h"
+#include "tests/game/logic/TurnTestMatch.h"
 
 namespace {
 
@@ -456,11 +457,11 @@ TEST_F(TurnInputTest, AValidConfirmSetsTheTargetAndReturnsToTheTurn)
     EXPECT_TRUE(m_turn->m_Reticle.bLoaded);
     EXPECT_STREQ(m_turn->m_Reticle.pClip, "RetTarget");
     // The target marker stays on the point every tick, until the turn ends.
-    PellumsPSPApp::s_fCx = 10.0f;
+    AppLink::s_fCx = 10.0f;
     PadTick(0);
     EXPECT_EQ(m_turn->m_Reticle.vScreen[0], (100.0f - 10.0f) * 240.0f + 240.0f);
     EXPECT_TRUE(m_turn->m_Reticle.bShown);
-    PellumsPSPApp::s_fCx = 0.0f;
+    AppLink::s_fCx = 0.0f;
     Turn().EndingTurn();
     EXPECT_FALSE(m_turn->m_Reticle.bLoaded);
     EXPECT_FALSE(S().uFlags & kTurnTargetConfirmed);

@@ -1,6 +1,7 @@
 // The match logic must give the same results on every device, so it calls no libm function
 // whose results may differ between C libraries: the objects of the turn and team logic and of
-// the landscape generator are scanned for them in the built game library.
+// the landscape generator, and the framework's tracked-object registry, are scanned for them in
+// the built game libraries.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,7 +12,7 @@ namespace {
 
 TEST(TurnLogicSymbols, NoLibmTranscendentalIsCalled)
 {
-    const std::string command = std::string("nm -A ") + QIM_GAME_LIBRARY + " 2>/dev/null";
+    const std::string command = std::string("nm -A ") + QIM_GAME_SYSTEMS_LIBRARY + " " + QIM_GAME_FRAMEWORK_LIBRARY + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     const std::regex member(
@@ -29,7 +30,8 @@ TEST(TurnLogicSymbols, NoLibmTranscendentalIsCalled)
         if (std::regex_search(text, libm)) found += text + "\n";
     }
     pclose(pipe);
-    EXPECT_GT(members, 20) << "the logic's objects were not found in " << QIM_GAME_LIBRARY;
+    EXPECT_GT(members, 20) << "the logic's objects were not found in " << QIM_GAME_SYSTEMS_LIBRARY << " and "
+                          << QIM_GAME_FRAMEWORK_LIBRARY;
     EXPECT_EQ(found, "");
 }
 

@@ -5,20 +5,20 @@
 
 #include <cstring>
 
-#include "AIMan.h"
-#include "AppRandom.h"
-#include "AudioTest.h"
-#include "BackgroundMan.h"
-#include "BaseBackground.h"
-#include "ScreenDarken.h"
-#include "DebugCapture.h"
-#include "NetworkMan.h"
-#include "PellumsPSPApp.h"
-#include "SampleNames.h"
-#include "SoundBankMan.h"
-#include "StatsMan.h"
-#include "TrackMan.h"
-#include "TurnTestMatch.h"
+#include "game/actors/AIMan.h"
+#include "game/app/PellumsPSPApp.h"
+#include "game/hud/ScreenDarken.h"
+#include "game/match/StatsMan.h"
+#include "game/world/audio/SampleNames.h"
+#include "game/world/audio/SoundBankMan.h"
+#include "game/world/audio/TrackMan.h"
+#include "game/world/background/BackgroundMan.h"
+#include "game/world/background/BaseBackground.h"
+#include "net/NetworkMan.h"
+#include "src/app/AppRandom.h"
+#include "tests/game/audio/AudioTest.h"
+#include "tests/game/logic/TurnTestMatch.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 

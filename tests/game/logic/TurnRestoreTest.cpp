@@ -9,12 +9,12 @@
 #include <functional>
 #include <iterator>
 
-#include "GameSnapshot.h"
-#include "LandscapeMan.h"
-#include "TestShapeSets.h"
-#include "TurnStateFuzzInput.h"
-#include "TurnTestMatch.h"
-#include "iPhoneLandscape.h"
+#include "game/match/GameSnapshot.h"
+#include "game/world/LandscapeMan.h"
+#include "game/world/landscape/iPhoneLandscape.h"
+#include "tests/game/logic/TestShapeSets.h"
+#include "tests/game/logic/TurnStateFuzzInput.h"
+#include "tests/game/logic/TurnTestMatch.h"
 
 namespace {
 

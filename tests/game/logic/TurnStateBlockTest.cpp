@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "GameTestTasks.h"
-#include "TeamLogic.h"
-#include "TurnLogic.h"
+#include "game/data/logic/TeamLogic.h"
+#include "game/data/logic/TurnLogic.h"
+#include "tests/game/GameTestTasks.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
-#include "TurnStateFuzzInput.h"
+#include "tests/game/logic/TurnStateFuzzInput.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "BaseTask.h"
-#include "GameDataMan.h"
-#include "GameSnapshot.h"
-#include "PellumMan.h"
-#include "QimPtr.h"
-#include "TaskMan.h"
-#include "TeamLogic.h"
-#include "TestShapeSets.h"
-#include "TurnLogic.h"
+#include "game/actors/PellumMan.h"
+#include "game/data/logic/TeamLogic.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/TaskMan.h"
+#include "game/match/GameSnapshot.h"
+#include "src/app/BaseTask.h"
+#include "src/core/object/QimPtr.h"
+#include "tests/game/logic/TestShapeSets.h"
 
 void RunTurnStateFuzzInput(const uint8_t* pData, size_t size)
 {

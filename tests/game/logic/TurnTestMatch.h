@@ -6,22 +6,22 @@
 #include <optional>
 #include <vector>
 
-#include "Camera.h"
-#include "CrateMan.h"
-#include "GameDataMan.h"
-#include "GameSnapshot.h"
-#include "GameTestTasks.h"
-#include "HudMan.h"
-#include "NetiPhoneTrophies.h"
-#include "PellumMan.h"
-#include "PlayerMan.h"
-#include "SaveData.h"
-#include "SaveLocationTable.h"
-#include "StorageTestFolders.h"
-#include "TeamLogic.h"
-#include "TurnLogic.h"
-#include "WaterMan.h"
-#include "WeaponMan.h"
+#include "game/actors/CrateMan.h"
+#include "game/actors/PellumMan.h"
+#include "game/actors/WeaponMan.h"
+#include "game/data/logic/TeamLogic.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/data/save/SaveData.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/SaveLocationTable.h"
+#include "game/hud/HudMan.h"
+#include "game/match/GameSnapshot.h"
+#include "game/match/input/PlayerMan.h"
+#include "game/world/Camera.h"
+#include "game/world/WaterMan.h"
+#include "net/NetiPhoneTrophies.h"
+#include "tests/game/GameTestTasks.h"
+#include "tests/support/StorageTestFolders.h"
 
 struct TestTeam {
     uint32_t uPellums = 2;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "BaseTutorial.h"
-#include "GameLogic.h"
-#include "GameTestTasks.h"
-#include "NetworkMan.h"
-#include "ParticleService.h"
-#include "XParticleEmitter.h"
-#include "TurnLogic.h"
+#include "game/app/GameLogic.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/hud/BaseTutorial.h"
+#include "net/NetworkMan.h"
+#include "src/app/particles/ParticleService.h"
+#include "src/scene/particles/XParticleEmitter.h"
+#include "tests/game/GameTestTasks.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "GameTestTasks.h"
-#include "MatchStateFuzzInput.h"
+#include "tests/game/GameTestTasks.h"
+#include "tests/game/match/MatchStateFuzzInput.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "MatchStateFuzzInput.h"
+#include "tests/game/match/MatchStateFuzzInput.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "GameLogic.h"
-#include "MiscLogicData.h"
-#include "QimPtr.h"
-#include "StatsMan.h"
+#include "game/app/GameLogic.h"
+#include "game/match/MiscLogicData.h"
+#include "game/match/StatsMan.h"
+#include "src/core/object/QimPtr.h"
 
 void RunMatchStateFuzzInput(const uint8_t* pData, size_t size)
 {

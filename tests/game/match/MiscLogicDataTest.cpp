@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "GameDataMan.h"
-#include "GameTestTasks.h"
-#include "MiscLogicData.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/match/MiscLogicData.h"
+#include "tests/game/GameTestTasks.h"
 
 namespace {
 

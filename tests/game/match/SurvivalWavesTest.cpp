@@ -2,7 +2,7 @@
 // pellum dead, and the once-per-match messages.
 #include <gtest/gtest.h>
 
-#include "SurvivalWaves.h"
+#include "game/match/SurvivalWaves.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "PhysicsTest.h"
+#include "tests/game/physics/PhysicsTest.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <random>
 
-#include "PellumMan.h"
-#include "PhysicsTest.h"
+#include "game/actors/PellumMan.h"
+#include "tests/game/physics/PhysicsTest.h"
 
 namespace {
 

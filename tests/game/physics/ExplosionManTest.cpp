@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "AsyncMatchMan.h"
-#include "BaseParticleEffect.h"
-#include "ExplosionMan.h"
-#include "PhysicsTest.h"
-#include "RandomSound.h"
+#include "game/match/physics/ExplosionMan.h"
+#include "game/world/audio/RandomSound.h"
+#include "game/world/particles/BaseParticleEffect.h"
+#include "net/AsyncMatchMan.h"
+#include "tests/game/physics/PhysicsTest.h"
 
 namespace {
 

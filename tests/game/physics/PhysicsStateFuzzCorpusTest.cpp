@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "GameTestTasks.h"
-#include "PhysicsStateFuzzInput.h"
+#include "tests/game/GameTestTasks.h"
+#include "tests/game/physics/PhysicsStateFuzzInput.h"
 
 namespace {
 

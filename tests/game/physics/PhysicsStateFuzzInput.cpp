@@ -1,17 +1,17 @@
-#include "PhysicsStateFuzzInput.h"
+#include "tests/game/physics/PhysicsStateFuzzInput.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "ActivityMan.h"
-#include "CollidableEntity.h"
-#include "CollisionMan.h"
-#include "ExplosionMan.h"
-#include "LandscapeMan.h"
-#include "QimPtr.h"
-#include "TestLandscape.h"
+#include "game/framework/ActivityMan.h"
+#include "game/match/physics/CollidableEntity.h"
+#include "game/match/physics/CollisionMan.h"
+#include "game/match/physics/ExplosionMan.h"
+#include "game/world/LandscapeMan.h"
+#include "src/core/object/QimPtr.h"
+#include "tests/game/world/TestLandscape.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "PhysicsTest.h"
+#include "tests/game/physics/PhysicsTest.h"
 
-#include "RoundExplosionShape.h"
+#include "tests/game/world/RoundExplosionShape.h"
 
 QIM_DEFINE_GUID(CLSID_TestBody, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x0F, 0x40);
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "ActivityMan.h"
-#include "CollidableEntity.h"
-#include "CollisionMan.h"
-#include "GameDataMan.h"
-#include "LandscapeMan.h"
-#include "LandscapeTest.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/ActivityMan.h"
+#include "game/match/physics/CollidableEntity.h"
+#include "game/match/physics/CollisionMan.h"
+#include "game/world/LandscapeMan.h"
+#include "tests/game/world/LandscapeTest.h"
 
 QIM_DECLARE_GUID(CLSID_TestBody);
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "Analytics.h"
-#include "AnalyticsEventFile.h"
-#include "DebugCapture.h"
-#include "RecordingUrlOpener.h"
-#include "RemoteConfig.h"
-#include "SaveLocationTable.h"
-#include "SaveStore.h"
-#include "StorageTestFolders.h"
-#include "TestEngine.h"
+#include "game/framework/SaveLocationTable.h"
+#include "game/framework/SaveStore.h"
+#include "game/framework/services/Analytics.h"
+#include "game/framework/services/AnalyticsEventFile.h"
+#include "game/framework/services/RemoteConfig.h"
+#include "tests/game/services/RecordingUrlOpener.h"
+#include "tests/support/DebugCapture.h"
+#include "tests/support/StorageTestFolders.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "DebugCapture.h"
-#include "OpenURL.h"
-#include "RecordingUrlOpener.h"
+#include "game/framework/services/OpenURL.h"
+#include "tests/game/services/RecordingUrlOpener.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 
@@ -109,7 +109,8 @@ TEST(ServiceKeys, NoneCompiledIn)
     EXPECT_TRUE(KeyLikeStrings("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").empty());
     EXPECT_TRUE(KeyLikeStrings("_ZILm1000000000EEEC4ERKS3_").empty());
     size_t scanned = 0;
-    for (const char* pPath : {"/proc/self/exe", QIM_GAME_LIBRARY, QIM_PROGRAM}) {
+    for (const char* pPath : {"/proc/self/exe", QIM_GAME_FRAMEWORK_LIBRARY, QIM_GAME_SYSTEMS_LIBRARY, QIM_GAME_TOP_LIBRARY,
+                              QIM_PROGRAM}) {
         std::ifstream in(pPath, std::ios::binary);
         if (!in && std::string(pPath) == QIM_PROGRAM) continue;  // not built in this tree
         ASSERT_TRUE(in) << pPath;
@@ -119,7 +120,7 @@ TEST(ServiceKeys, NoneCompiledIn)
         EXPECT_EQ(KeyLikeStrings(bytes), std::vector<std::string>{}) << pPath;
         ++scanned;
     }
-    EXPECT_GE(scanned, 2u);
+    EXPECT_GE(scanned, 4u);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "OpenURL.h"
+#include "game/framework/services/OpenURL.h"
 
 class RecordingUrlOpener : public UrlOpener {
 public:

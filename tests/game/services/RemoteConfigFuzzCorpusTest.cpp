@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "RemoteConfigFuzzInput.h"
+#include "tests/game/services/RemoteConfigFuzzInput.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "RemoteConfigFuzzInput.h"
+#include "tests/game/services/RemoteConfigFuzzInput.h"
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "RemoteConfig.h"
+#include "game/framework/services/RemoteConfig.h"
 
 void RunRemoteConfigFuzzInput(const uint8_t* pData, size_t size)
 {

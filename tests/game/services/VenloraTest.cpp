@@ -3,13 +3,13 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "DebugCapture.h"
-#include "NetworkProbe.h"
-#include "RecordingUrlOpener.h"
-#include "StorageTestFolders.h"
-#include "TestEngine.h"
-#include "UserDefaults.h"
-#include "Venlora.h"
+#include "game/framework/services/NetworkProbe.h"
+#include "game/framework/services/UserDefaults.h"
+#include "game/framework/services/Venlora.h"
+#include "tests/game/services/RecordingUrlOpener.h"
+#include "tests/support/DebugCapture.h"
+#include "tests/support/StorageTestFolders.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 

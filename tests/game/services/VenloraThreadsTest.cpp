@@ -5,10 +5,10 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "NetworkProbe.h"
-#include "StorageTestFolders.h"
-#include "UserDefaults.h"
-#include "Venlora.h"
+#include "game/framework/services/NetworkProbe.h"
+#include "game/framework/services/UserDefaults.h"
+#include "game/framework/services/Venlora.h"
+#include "tests/support/StorageTestFolders.h"
 
 namespace {
 

@@ -9,17 +9,17 @@
 #include <iterator>
 #include <string>
 
-#include "GameTestTasks.h"
-#include "LandscapeModule.h"
-#include "ObjectFileBytes.h"
-#include "ObjectFileLoading.h"
-#include "Qimmo.h"
-#include "SceneModule.h"
-#include "XActionClass.h"
-#include "XBinaryObjectOut.h"
-#include "XBitmapLandscape.h"
-#include "XMemoryStream.h"
-#include "XStateManager.h"
+#include "game/world/landscape/LandscapeModule.h"
+#include "game/world/landscape/XBitmapLandscape.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/shading/XStateManager.h"
+#include "tests/game/GameTestTasks.h"
+#include "tests/support/ObjectFileBytes.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "CameraMan.h"
-#include "CameraTest.h"
-#include "CollidableEntity.h"
-#include "GameSnapshot.h"
+#include "game/match/GameSnapshot.h"
+#include "game/match/physics/CollidableEntity.h"
+#include "game/world/CameraMan.h"
+#include "tests/game/world/CameraTest.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "CameraStateFuzzInput.h"
-#include "GameTestTasks.h"
+#include "tests/game/GameTestTasks.h"
+#include "tests/game/world/CameraStateFuzzInput.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CameraStateFuzzInput.h"
+#include "tests/game/world/CameraStateFuzzInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,13 +6,13 @@
 #include <cstring>
 #include <vector>
 
-#include "ActivityMan.h"
-#include "Camera.h"
-#include "LandscapeMan.h"
-#include "PlayerMan.h"
-#include "QimPtr.h"
-#include "TestLandscape.h"
-#include "XCamera.h"
+#include "game/framework/ActivityMan.h"
+#include "game/match/input/PlayerMan.h"
+#include "game/world/Camera.h"
+#include "game/world/LandscapeMan.h"
+#include "src/core/object/QimPtr.h"
+#include "src/scene/XCamera.h"
+#include "tests/game/world/TestLandscape.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The camera's framing, easing, level limits, drag and pinch, its targets in local and network
 // play, the wide view, and its snapshot block. Expected floats were worked out once in single
 // precision, operation by operation, by a script.
-#include "CameraTest.h"
+#include "tests/game/world/CameraTest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,15 @@
 #include <limits>
 #include <vector>
 
-#include "CollidableEntity.h"
-#include "CrateMan.h"
-#include "GameDataMan.h"
-#include "NetworkMan.h"
-#include "PellumMan.h"
-#include "TrackedObjectRegistry.h"
-#include "TurnLogic.h"
-#include "WaterMan.h"
-#include "WeaponMan.h"
+#include "game/actors/CrateMan.h"
+#include "game/actors/PellumMan.h"
+#include "game/actors/WeaponMan.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/TrackedObjectRegistry.h"
+#include "game/match/physics/CollidableEntity.h"
+#include "game/world/WaterMan.h"
+#include "net/NetworkMan.h"
 
 namespace {
 

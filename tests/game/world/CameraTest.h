@@ -6,15 +6,15 @@
 #include <optional>
 #include <utility>
 
-#include "ActivityMan.h"
-#include "Camera.h"
-#include "GameTestTasks.h"
-#include "LandscapeMan.h"
-#include "PellumsPSPApp.h"
-#include "PlayerMan.h"
-#include "TestLandscape.h"
-#include "XCamera.h"
-#include "XJoystickDeviceIPhone.h"
+#include "game/framework/ActivityMan.h"
+#include "game/framework/AppLink.h"
+#include "game/match/input/PlayerMan.h"
+#include "game/world/Camera.h"
+#include "game/world/LandscapeMan.h"
+#include "src/app/input/XJoystickDeviceIPhone.h"
+#include "src/scene/XCamera.h"
+#include "tests/game/GameTestTasks.h"
+#include "tests/game/world/TestLandscape.h"
 
 constexpr uint32_t kNoPlayer = 0xFFFFFFFFu;
 
@@ -24,8 +24,8 @@ public:
     void SetUp() override
     {
         GameTest::SetUp();
-        PellumsPSPApp::s_fCx = 640.0f, PellumsPSPApp::s_fCy = 370.0f, PellumsPSPApp::s_fCz = 160.0f;
-        PellumsPSPApp::s_fHalfWidth = 1.0f, PellumsPSPApp::s_fHalfHeight = 0.5f;
+        AppLink::s_fCx = 640.0f, AppLink::s_fCy = 370.0f, AppLink::s_fCz = 160.0f;
+        AppLink::s_fHalfWidth = 1.0f, AppLink::s_fHalfHeight = 0.5f;
         g_bTouchPinchRestart = false;
         m_players = QimPtr<PlayerMan>(static_cast<PlayerMan*>(CreateTaskObject(CLSID_PlayerMan)));
         m_players->Init();
@@ -42,8 +42,8 @@ public:
         m_land.reset();
         m_activities = nullptr;
         m_players = nullptr;
-        PellumsPSPApp::s_fCx = PellumsPSPApp::s_fCy = 0.0f;
-        PellumsPSPApp::s_fCz = PellumsPSPApp::s_fHalfWidth = PellumsPSPApp::s_fHalfHeight = 1.0f;
+        AppLink::s_fCx = AppLink::s_fCy = 0.0f;
+        AppLink::s_fCz = AppLink::s_fHalfWidth = AppLink::s_fHalfHeight = 1.0f;
         g_bTouchPinchRestart = false;
         GameTest::TearDown();
     }

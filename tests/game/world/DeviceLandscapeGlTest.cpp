@@ -7,17 +7,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "Camera.h"
-#include "DeviceLandscapeTest.h"
-#include "EglOffscreenSurface.h"
-#include "GameDataMan.h"
-#include "GlCallRecorder.h"
-#include "XCamera.h"
-#include "XFileFolders.h"
-#include "XIPhoneStorage.h"
-#include "XMultiStorage.h"
-#include "XglApi.h"
-#include "XglES.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/world/Camera.h"
+#include "platform/EglOffscreenSurface.h"
+#include "src/XSOGLES/XglApi.h"
+#include "src/XSOGLES/XglES.h"
+#include "src/core/storage/XFileFolders.h"
+#include "src/core/storage/XIPhoneStorage.h"
+#include "src/core/storage/XMultiStorage.h"
+#include "src/scene/XCamera.h"
+#include "tests/game/world/DeviceLandscapeTest.h"
+#include "tests/support/GlCallRecorder.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <functional>
 #include <string>
 
-#include "DeviceLandscapeTest.h"
-#include "LevelPicture.h"
-#include "Qimmo.h"
-#include "XTransform.h"
-#include "XCustomDescriptor.h"
-#include "XGraphicalResourceManager.h"
+#include "game/world/landscape/LevelPicture.h"
+#include "src/app/resources/XCustomDescriptor.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/core/object/Qimmo.h"
+#include "src/scene/nodes/XTransform.h"
+#include "tests/game/world/DeviceLandscapeTest.h"
 
 namespace {
 

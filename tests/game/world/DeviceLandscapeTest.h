@@ -3,10 +3,10 @@
 #pragma once
 #include <vector>
 
-#include "DeviceInfo.h"
-#include "GameTestTasks.h"
-#include "LandscapeMan.h"
-#include "SceneModule.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/world/LandscapeMan.h"
+#include "src/scene/SceneModule.h"
+#include "tests/game/GameTestTasks.h"
 
 // The pixels whose alpha is 0.
 inline std::vector<std::pair<int32_t, int32_t>> ClearPixels(iPhoneLandscape& land)

@@ -4,15 +4,15 @@
 
 #include <cstring>
 
-#include "AppRandom.h"
-#include "DeviceInfo.h"
-#include "GameDataManTest.h"
-#include "GameSnapshot.h"
-#include "LandscapeMan.h"
-#include "LevelPicture.h"
-#include "NetworkMan.h"
-#include "RandomLandscape.h"
-#include "WaterMan.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/match/GameSnapshot.h"
+#include "game/world/LandscapeMan.h"
+#include "game/world/WaterMan.h"
+#include "game/world/generator/RandomLandscape.h"
+#include "game/world/landscape/LevelPicture.h"
+#include "net/NetworkMan.h"
+#include "src/app/AppRandom.h"
+#include "tests/game/data/setup/GameDataManTest.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "LandscapeMaskFuzzInput.h"
+#include "tests/game/world/LandscapeMaskFuzzInput.h"
 
 #include <cstdlib>
 #include <vector>
 
-#include "TestLandscape.h"
+#include "tests/game/world/TestLandscape.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "DebugCapture.h"
-#include "LandscapeTest.h"
-#include "NetworkMan.h"
+#include "net/NetworkMan.h"
+#include "tests/game/world/LandscapeTest.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 

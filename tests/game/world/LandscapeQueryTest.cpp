@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "LandscapeTest.h"
+#include "tests/game/world/LandscapeTest.h"
 
 namespace {
 

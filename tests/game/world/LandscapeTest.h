@@ -1,9 +1,9 @@
 // The fixture of the landscape tests: the game's classes, the standard device class and an
 // array-backed landscape, given back before the engine stops.
 #pragma once
-#include "GameDataMan.h"
-#include "GameTestTasks.h"
-#include "TestLandscape.h"
+#include "game/data/setup/GameDataMan.h"
+#include "tests/game/GameTestTasks.h"
+#include "tests/game/world/TestLandscape.h"
 
 class LandscapeTest : public GameTest {
 protected:

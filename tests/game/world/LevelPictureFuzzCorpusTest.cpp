@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "DeviceLandscapeTest.h"
-#include "LevelPictureFuzzInput.h"
+#include "tests/game/world/DeviceLandscapeTest.h"
+#include "tests/game/world/LevelPictureFuzzInput.h"
 
 namespace {
 

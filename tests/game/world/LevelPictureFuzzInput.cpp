@@ -1,10 +1,10 @@
-#include "LevelPictureFuzzInput.h"
+#include "tests/game/world/LevelPictureFuzzInput.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "LevelPicture.h"
-#include "iPhoneLandscape.h"
+#include "game/world/landscape/LevelPicture.h"
+#include "game/world/landscape/iPhoneLandscape.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // One explosion shape for tests and benchmarks of carving: a 32 x 32 disc, a pixel inside when
 // its middle lies within the inscribed circle.
 #pragma once
-#include "GameDataMan.h"
+#include "game/data/setup/GameDataMan.h"
 
 inline void LoadRoundExplosionShape(GameDataMan& store)
 {

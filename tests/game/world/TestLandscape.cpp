@@ -1,10 +1,10 @@
-#include "TestLandscape.h"
+#include "tests/game/world/TestLandscape.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "GameDataMan.h"
-#include "QimAlloc.h"
+#include "game/data/setup/GameDataMan.h"
+#include "src/core/object/QimAlloc.h"
 
 void TestLandscape::ReleaseLandscape()
 {

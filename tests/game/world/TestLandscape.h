@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-#include "BaseLandscape.h"
+#include "game/world/landscape/BaseLandscape.h"
 
 class TestLandscape : public BaseLandscape {
 public:

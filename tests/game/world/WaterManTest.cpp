@@ -8,10 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "ActivityMan.h"
-#include "GameTestTasks.h"
-#include "PellumMan.h"
-#include "WaterMan.h"
+#include "game/actors/PellumMan.h"
+#include "game/framework/ActivityMan.h"
+#include "game/world/WaterMan.h"
+#include "tests/game/GameTestTasks.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "GameTestTasks.h"
-#include "WaterStateFuzzInput.h"
+#include "tests/game/GameTestTasks.h"
+#include "tests/game/world/WaterStateFuzzInput.h"
 
 namespace {
 

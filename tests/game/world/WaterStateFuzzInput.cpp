@@ -1,4 +1,4 @@
-#include "WaterStateFuzzInput.h"
+#include "tests/game/world/WaterStateFuzzInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "ActivityMan.h"
-#include "PellumMan.h"
-#include "QimPtr.h"
-#include "WaterMan.h"
+#include "game/actors/PellumMan.h"
+#include "game/framework/ActivityMan.h"
+#include "game/world/WaterMan.h"
+#include "src/core/object/QimPtr.h"
 
 namespace {
 

@@ -12,17 +12,17 @@
 #include <fstream>
 #include <thread>
 
-#include "AppModule.h"
-#include "DeviceInfo.h"
-#include "GameModule.h"
-#include "OpenALAudioDevice.h"
-#include "OpenALSoundPlayer.h"
-#include "SfxGen.h"
-#include "SndFileAudioFile.h"
-#include "SoundInstance.h"
-#include "TestEngine.h"
-#include "TrackMan.h"
-#include "XAudioMan.h"
+#include "game/app/GameModule.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/world/audio/OpenALSoundPlayer.h"
+#include "game/world/audio/SoundInstance.h"
+#include "game/world/audio/TrackMan.h"
+#include "game/world/audio/XAudioMan.h"
+#include "platform/OpenALAudioDevice.h"
+#include "platform/SndFileAudioFile.h"
+#include "src/app/AppModule.h"
+#include "tests/support/TestEngine.h"
+#include "tools/SfxGen.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "SoundFileFuzzInput.h"
+#include "tests/platform/audio/SoundFileFuzzInput.h"
 
 namespace {
 

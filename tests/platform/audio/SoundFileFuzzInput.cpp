@@ -1,10 +1,10 @@
-#include "SoundFileFuzzInput.h"
+#include "tests/platform/audio/SoundFileFuzzInput.h"
 
 #include <cstdlib>
 #include <vector>
 
-#include "OpenALSoundPlayer.h"
-#include "SndFileAudioFile.h"
+#include "game/world/audio/OpenALSoundPlayer.h"
+#include "platform/SndFileAudioFile.h"
 
 namespace {
 

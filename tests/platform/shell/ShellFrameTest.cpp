@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "DeviceInfo.h"
-#include "KeyboardState.h"
-#include "NetPeerToPeerImpl.h"
-#include "NetworkMan.h"
-#include "ShellTest.h"
-#include "XFileFolders.h"
+#include "frontend/framework/KeyboardState.h"
+#include "game/framework/DeviceInfo.h"
+#include "net/NetPeerToPeerImpl.h"
+#include "net/NetworkMan.h"
+#include "src/core/storage/XFileFolders.h"
+#include "tests/platform/shell/ShellTest.h"
 
 namespace {
 

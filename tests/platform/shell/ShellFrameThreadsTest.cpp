@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "ShellTest.h"
+#include "tests/platform/shell/ShellTest.h"
 
 namespace {
 

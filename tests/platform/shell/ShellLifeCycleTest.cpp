@@ -4,19 +4,19 @@
 
 #include <memory>
 
-#include "AsyncMatchMan.h"
-#include "FakeAudioDevice.h"
-#include "FrontendMan.h"
-#include "GameFlow.h"
-#include "GameOptionsScreen.h"
-#include "NetiPhoneInternetImpl.h"
-#include "NetworkMan.h"
-#include "OpenALSoundPlayer.h"
-#include "PauseScreen.h"
-#include "PellumsiPhonePSNAppDelegate.h"
-#include "ShellSettings.h"
-#include "ShellTest.h"
-#include "TurnLogic.h"
+#include "frontend/framework/FrontendMan.h"
+#include "frontend/framework/GameOptionsScreen.h"
+#include "frontend/framework/PauseScreen.h"
+#include "game/app/GameFlow.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/world/audio/OpenALSoundPlayer.h"
+#include "net/AsyncMatchMan.h"
+#include "net/NetiPhoneInternetImpl.h"
+#include "net/NetworkMan.h"
+#include "platform/shell/PellumsiPhonePSNAppDelegate.h"
+#include "platform/shell/ShellSettings.h"
+#include "tests/game/audio/FakeAudioDevice.h"
+#include "tests/platform/shell/ShellTest.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <thread>
 
-#include "DeviceInfo.h"
-#include "NetworkProbe.h"
-#include "ShellTest.h"
-#include "Venlora.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/framework/services/NetworkProbe.h"
+#include "game/framework/services/Venlora.h"
+#include "tests/platform/shell/ShellTest.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <stdexcept>
 #include <thread>
 
-#include "AnalyticsEventFile.h"
-#include "InterfaceNetworkProbe.h"
-#include "NetworkProbe.h"
-#include "ShellSettings.h"
-#include "ShellTest.h"
-#include "XFileFolders.h"
+#include "game/framework/services/AnalyticsEventFile.h"
+#include "game/framework/services/NetworkProbe.h"
+#include "platform/shell/InterfaceNetworkProbe.h"
+#include "platform/shell/ShellSettings.h"
+#include "src/core/storage/XFileFolders.h"
+#include "tests/platform/shell/ShellTest.h"
 
 namespace {
 

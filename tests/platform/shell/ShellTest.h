@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "EAGLView.h"
-#include "PellumsiPhonePSNAppDelegate.h"
-#include "RemoteConfig.h"
-#include "SaveLocationTable.h"
-#include "SaveStore.h"
-#include "StorageTestFolders.h"
-#include "UserDefaults.h"
-#include "XViewGlobals.h"
+#include "game/framework/SaveLocationTable.h"
+#include "game/framework/SaveStore.h"
+#include "game/framework/services/RemoteConfig.h"
+#include "game/framework/services/UserDefaults.h"
+#include "platform/shell/EAGLView.h"
+#include "platform/shell/PellumsiPhonePSNAppDelegate.h"
+#include "src/core/object/XViewGlobals.h"
+#include "tests/support/StorageTestFolders.h"
 
 class FakeSurface : public ShellSurface {
 public:

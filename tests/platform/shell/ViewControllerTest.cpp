@@ -2,8 +2,8 @@
 // reopened on the category it closed on.
 #include <gtest/gtest.h>
 
-#include "PellumsViewController.h"
-#include "XViewGlobals.h"
+#include "platform/shell/PellumsViewController.h"
+#include "src/core/object/XViewGlobals.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "MultiIndexFuzzInput.h"
-#include "SceneTest.h"
+#include "tests/scene/SceneTest.h"
+#include "tests/scene/actions/MultiIndexFuzzInput.h"
 
 namespace {
 

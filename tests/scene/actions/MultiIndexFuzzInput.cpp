@@ -1,14 +1,14 @@
-#include "MultiIndexFuzzInput.h"
+#include "tests/scene/actions/MultiIndexFuzzInput.h"
 
 #include <cstdlib>
 
-#include "ObjectFileLoading.h"
-#include "QimPtr.h"
-#include "XGeoSet.h"
-#include "XContainerClass.h"
-#include "XIndexArray.h"
-#include "XMultiIndexSetAction.h"
-#include "XOptimizeAttributesAction.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/serial/XContainerClass.h"
+#include "src/scene/actions/XMultiIndexSetAction.h"
+#include "src/scene/actions/XOptimizeAttributesAction.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/nodes/XIndexArray.h"
 
 namespace {
 

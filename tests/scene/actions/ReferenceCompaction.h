@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "XMathVectors.h"
+#include "src/core/math/XMathVectors.h"
 
 namespace reference {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "Qimmo.h"
-#include "SceneTest.h"
-#include "XCloneAction.h"
-#include "XCompareGraphsAction.h"
-#include "XGeoSet.h"
-#include "XShader.h"
-#include "XShape.h"
+#include "src/core/object/Qimmo.h"
+#include "src/scene/actions/XCloneAction.h"
+#include "src/scene/actions/XCompareGraphsAction.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/XShader.h"
+#include "tests/scene/SceneTest.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <type_traits>
 #include <vector>
 
-#include "ReferenceCompaction.h"
-#include "SceneTest.h"
-#include "XGeoSet.h"
-#include "XGroupCores.h"
-#include "XIndexArray.h"
-#include "XMultiIndexSetAction.h"
-#include "XNode.h"
-#include "XShape.h"
+#include "src/scene/actions/XMultiIndexSetAction.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/nodes/XGroupCores.h"
+#include "src/scene/nodes/XIndexArray.h"
+#include "src/scene/nodes/XNode.h"
+#include "src/scene/nodes/XShape.h"
+#include "tests/scene/SceneTest.h"
+#include "tests/scene/actions/ReferenceCompaction.h"
 
 // Exact equality of the element kinds, where the standard algorithms look for it.
 namespace XMath {

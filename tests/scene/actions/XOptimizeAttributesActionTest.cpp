@@ -4,14 +4,14 @@
 
 #include <vector>
 
-#include "RenderStateAttributes.h"
-#include "SceneTest.h"
-#include "XOptimizeAttributesAction.h"
-#include "XResourceManager.h"
-#include "XSceneFunc.h"
-#include "XNode.h"
-#include "XShader.h"
-#include "XShape.h"
+#include "src/scene/actions/XOptimizeAttributesAction.h"
+#include "src/scene/nodes/XNode.h"
+#include "src/scene/nodes/XSceneFunc.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/resources/XResourceManager.h"
+#include "src/scene/shading/RenderStateAttributes.h"
+#include "src/scene/shading/XShader.h"
+#include "tests/scene/SceneTest.h"
 
 namespace {
 

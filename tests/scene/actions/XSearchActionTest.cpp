@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "Qimmo.h"
-#include "SceneTest.h"
-#include "XSearchAction.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XSkin.h"
+#include "src/core/object/Qimmo.h"
+#include "src/scene/actions/XSearchAction.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/nodes/XSkin.h"
+#include "src/scene/shading/XShader.h"
+#include "tests/scene/SceneTest.h"
 
 namespace {
 

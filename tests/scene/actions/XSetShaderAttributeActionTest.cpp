@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "Qimmo.h"
-#include "SceneTest.h"
-#include "XSetShaderAttributeAction.h"
-#include "XShader.h"
-#include "XShape.h"
+#include "src/core/object/Qimmo.h"
+#include "src/scene/actions/XSetShaderAttributeAction.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/XShader.h"
+#include "tests/scene/SceneTest.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "Qimmo.h"
-#include "SceneTest.h"
-#include "XGeoSet.h"
-#include "XMemoryStream.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XSkin.h"
-#include "XVerifyAction.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/actions/XVerifyAction.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/nodes/XSkin.h"
+#include "src/scene/shading/XShader.h"
+#include "tests/scene/SceneTest.h"
 
 namespace {
 

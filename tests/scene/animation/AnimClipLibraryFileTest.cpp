@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "AnimTestSupport.h"
-#include "ObjectFileLoading.h"
-#include "SceneTest.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "tests/scene/SceneTest.h"
+#include "tests/scene/animation/AnimTestSupport.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <functional>
 #include <string>
 
-#include "AnimTestSupport.h"
-#include "ObjectFileLoading.h"
-#include "RecordingObjectStreams.h"
-#include "SceneTest.h"
-#include "XBinaryObjectOut.h"
-#include "XMemoryStream.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/text/XMemoryStream.h"
+#include "tests/scene/SceneTest.h"
+#include "tests/scene/animation/AnimTestSupport.h"
+#include "tests/support/RecordingObjectStreams.h"
 
 namespace {
 

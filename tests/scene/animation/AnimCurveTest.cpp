@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "AnimCurveEvaluation.h"
-#include "AnimTestSupport.h"
+#include "src/scene/animation/AnimCurveEvaluation.h"
+#include "tests/scene/animation/AnimTestSupport.h"
 
 namespace {
 

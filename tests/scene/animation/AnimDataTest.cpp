@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "AnimTestSupport.h"
-#include "ObjectFileLoading.h"
-#include "PaperClipFixture.h"
-#include "SceneTest.h"
-#include "XAnimData.h"
-#include "XShader.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/scene/animation/XAnimData.h"
+#include "src/scene/shading/XShader.h"
+#include "tests/scene/SceneTest.h"
+#include "tests/scene/animation/AnimTestSupport.h"
+#include "tests/scene/animation/PaperClipFixture.h"
 
 namespace {
 

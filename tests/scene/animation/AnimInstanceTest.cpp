@@ -4,16 +4,16 @@
 
 #include <cstring>
 
-#include "AnimTestSupport.h"
-#include "SceneTest.h"
-#include "XAnimInstance.h"
-#include "XGeoSet.h"
-#include "XSearchAction.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XTextureGen.h"
-#include "XTextureStage.h"
-#include "XVertexDataSet.h"
+#include "src/scene/actions/XSearchAction.h"
+#include "src/scene/animation/XAnimInstance.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/geometry/XVertexDataSet.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/XShader.h"
+#include "src/scene/shading/XTextureGen.h"
+#include "src/scene/shading/XTextureStage.h"
+#include "tests/scene/SceneTest.h"
+#include "tests/scene/animation/AnimTestSupport.h"
 
 QIM_DEFINE_GUID(CLSID_AnimProbeNode, 0x51A0C3D2, 0x7B44, 0x4E19, 0x9C, 0x0E, 0x3F, 0x62, 0xAB, 0x10, 0x00, 0x01);
 QIM_DEFINE_GUID(CLSID_AnimProbeCore, 0x51A0C3D2, 0x7B44, 0x4E19, 0x9C, 0x0E, 0x3F, 0x62, 0xAB, 0x10, 0x00, 0x02);

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "AnimTestSupport.h"
-#include "SceneTest.h"
-#include "XAnimScheduler.h"
+#include "src/scene/animation/XAnimScheduler.h"
+#include "tests/scene/SceneTest.h"
+#include "tests/scene/animation/AnimTestSupport.h"
 
 QIM_DEFINE_GUID(CLSID_SchedulerProbe, 0x51A0C3D2, 0x7B44, 0x4E19, 0x9C, 0x0E, 0x3F, 0x62, 0xAB, 0x11, 0x00, 0x01);
 

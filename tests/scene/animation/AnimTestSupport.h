@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "HalfFloat.h"
-#include "ObjectFileBytes.h"
-#include "QimClass.h"
-#include "QimPtr.h"
-#include "XAnimClipLibrary.h"
-#include "XBinaryObjectOut.h"
-#include "XContainer.h"
-#include "XMemoryStream.h"
+#include "src/core/object/QimClass.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/serial/XContainer.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/animation/HalfFloat.h"
+#include "src/scene/animation/XAnimClipLibrary.h"
+#include "tests/support/ObjectFileBytes.h"
 
 // time, value, in-tangent x and y, out-tangent x and y.
 inline XAnimKey Key(float t, float v, float inX = 0, float inY = 0, float outX = 0, float outY = 0)

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "HalfFloat.h"
+#include "src/scene/animation/HalfFloat.h"
 
 namespace {
 

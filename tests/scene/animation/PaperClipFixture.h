@@ -12,9 +12,9 @@
 #pragma once
 #include <initializer_list>
 
-#include "QimPtr.h"
-#include "XContainer.h"
-#include "XPaperClipLibrary.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/serial/XContainer.h"
+#include "src/scene/animation/XPaperClipLibrary.h"
 
 template <class T>
 void FillArray(XMFArray<T>& array, std::initializer_list<T> values)

@@ -6,11 +6,11 @@
 #include <functional>
 #include <vector>
 
-#include "PaperClipFixture.h"
-#include "SceneTest.h"
-#include "XGeoSet.h"
-#include "XPaperClipInstance.h"
-#include "XShape.h"
+#include "src/scene/animation/XPaperClipInstance.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/nodes/XShape.h"
+#include "tests/scene/SceneTest.h"
+#include "tests/scene/animation/PaperClipFixture.h"
 
 namespace {
 

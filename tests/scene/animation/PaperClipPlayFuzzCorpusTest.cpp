@@ -3,8 +3,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "PaperClipPlayFuzzInput.h"
-#include "SceneTest.h"
+#include "tests/scene/SceneTest.h"
+#include "tests/scene/animation/PaperClipPlayFuzzInput.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "PaperClipPlayFuzzInput.h"
+#include "tests/scene/animation/PaperClipPlayFuzzInput.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "ObjectFileLoading.h"
-#include "QimPtr.h"
-#include "XGeoSet.h"
-#include "XPaperClipInstance.h"
-#include "XShape.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/scene/animation/XPaperClipInstance.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/nodes/XShape.h"
 
 namespace {
 

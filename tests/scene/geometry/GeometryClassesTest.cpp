@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "SceneTest.h"
-#include "XActionDispatchTable.h"
-#include "XGeoSet.h"
-#include "XImage.h"
-#include "XIndexArray.h"
-#include "XSpriteSet.h"
+#include "src/scene/actions/XActionDispatchTable.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/geometry/XSpriteSet.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/nodes/XIndexArray.h"
+#include "tests/scene/SceneTest.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "GeometryDrawRanges.h"
-#include "SceneTest.h"
-#include "XIndexArray.h"
+#include "src/scene/geometry/GeometryDrawRanges.h"
+#include "src/scene/nodes/XIndexArray.h"
+#include "tests/scene/SceneTest.h"
 
 namespace {
 

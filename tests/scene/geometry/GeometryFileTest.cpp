@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "ObjectFileLoading.h"
-#include "SceneTest.h"
-#include "XBinaryObjectOut.h"
-#include "XGeoSet.h"
-#include "XImage.h"
-#include "XIndexArray.h"
-#include "XMemoryStream.h"
-#include "XShader.h"
-#include "XSpriteSet.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/geometry/XGeoSet.h"
+#include "src/scene/geometry/XSpriteSet.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/nodes/XIndexArray.h"
+#include "src/scene/shading/XShader.h"
+#include "tests/scene/SceneTest.h"
 
 QIM_DEFINE_GUID(CLSID_GeometryHolder, 0x6E0B7A31, 0x5C1D, 0x4E8B, 0x9A, 0x12, 0x3B, 0x44, 0x8C, 0x07, 0xD2, 0x19);
 

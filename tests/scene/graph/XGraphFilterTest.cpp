@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "Qimmo.h"
-#include "SceneTest.h"
-#include "XBoundAction.h"
-#include "XCloneAction.h"
-#include "XCompareGraphsAction.h"
-#include "XGraphFilter.h"
-#include "XGraphFilterContext.h"
-#include "XNode.h"
-#include "XShader.h"
-#include "XTextureActions.h"
-#include "XTransparencyActions.h"
-#include "XUpdateAction.h"
+#include "src/core/object/Qimmo.h"
+#include "src/scene/actions/XBoundAction.h"
+#include "src/scene/actions/XCloneAction.h"
+#include "src/scene/actions/XCompareGraphsAction.h"
+#include "src/scene/actions/XTextureActions.h"
+#include "src/scene/actions/XTransparencyActions.h"
+#include "src/scene/actions/XUpdateAction.h"
+#include "src/scene/graph/XGraphFilter.h"
+#include "src/scene/graph/XGraphFilterContext.h"
+#include "src/scene/nodes/XNode.h"
+#include "src/scene/shading/XShader.h"
+#include "tests/scene/SceneTest.h"
 
 QIM_DEFINE_GUID(CLSID_ScriptedAction, 0x6A01C7E2, 0x14B0, 0x4E61, 0x8C, 0x2D, 0x71, 0x05, 0x3B, 0x9E, 0x41, 0x01);
 

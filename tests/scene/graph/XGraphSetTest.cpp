@@ -3,18 +3,18 @@
 #include <cstring>
 #include <string>
 
-#include "ObjectFileLoading.h"
-#include "Qimmo.h"
-#include "RecordingObjectStreams.h"
-#include "SceneTest.h"
-#include "XBinaryObjectOut.h"
-#include "XGraphSet.h"
-#include "XMemoryStream.h"
-#include "XNode.h"
-#include "XShader.h"
-#include "XXmlModule.h"
-#include "XXmlObjectIn.h"
-#include "XXmlObjectOut.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/graph/XGraphSet.h"
+#include "src/scene/nodes/XNode.h"
+#include "src/scene/shading/XShader.h"
+#include "src/xml/XXmlModule.h"
+#include "src/xml/XXmlObjectIn.h"
+#include "src/xml/XXmlObjectOut.h"
+#include "tests/scene/SceneTest.h"
+#include "tests/support/RecordingObjectStreams.h"
 
 namespace {
 

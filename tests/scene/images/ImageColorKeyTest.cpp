@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "ImageColorKey.h"
-#include "ImageTestViews.h"
+#include "src/scene/images/ImageColorKey.h"
+#include "tests/scene/images/ImageTestViews.h"
 
 namespace {
 

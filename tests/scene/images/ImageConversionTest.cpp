@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "ImageConversion.h"
-#include "ImageTestViews.h"
+#include "src/scene/images/ImageConversion.h"
+#include "tests/scene/images/ImageTestViews.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // bytes it is given (the sanitizer watches) and report a failure rather than write in part.
 #include <gtest/gtest.h>
 
-#include "ImageColorKey.h"
-#include "ImageConversion.h"
-#include "ImageScale.h"
-#include "ImageTestViews.h"
-#include "ImageTransparency.h"
+#include "src/scene/images/ImageColorKey.h"
+#include "src/scene/images/ImageConversion.h"
+#include "src/scene/images/ImageScale.h"
+#include "src/scene/images/ImageTransparency.h"
+#include "tests/scene/images/ImageTestViews.h"
 
 namespace {
 

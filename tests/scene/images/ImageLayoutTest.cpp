@@ -3,8 +3,8 @@
 #include <ostream>
 #include <string>
 
-#include "ImageLayout.h"
-#include "ImageTestViews.h"
+#include "src/scene/images/ImageLayout.h"
+#include "tests/scene/images/ImageTestViews.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "ImageResample.h"
-#include "ImageTestViews.h"
+#include "src/scene/images/ImageResample.h"
+#include "tests/scene/images/ImageTestViews.h"
 
 namespace {
 

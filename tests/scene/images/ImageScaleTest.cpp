@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "ImageScale.h"
-#include "ImageTestViews.h"
+#include "src/scene/images/ImageScale.h"
+#include "tests/scene/images/ImageTestViews.h"
 
 namespace {
 

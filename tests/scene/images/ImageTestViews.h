@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ImageLayout.h"
+#include "src/scene/images/ImageLayout.h"
 
 using Bytes = std::vector<uint8_t>;
 

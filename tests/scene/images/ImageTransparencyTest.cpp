@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ImageTestViews.h"
-#include "ImageTransparency.h"
+#include "src/scene/images/ImageTransparency.h"
+#include "tests/scene/images/ImageTestViews.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "SceneTest.h"
-#include "TgaFuzzInput.h"
+#include "tests/scene/SceneTest.h"
+#include "tests/scene/images/TgaFuzzInput.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "TgaFuzzInput.h"
+#include "tests/scene/images/TgaFuzzInput.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "QimDebug.h"
-#include "QimPtr.h"
-#include "TgaReader.h"
-#include "XImage.h"
-#include "XMemoryStream.h"
-#include "XTextureActions.h"
-#include "XTgaLoader.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/actions/XTextureActions.h"
+#include "src/scene/images/TgaReader.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/images/XTgaLoader.h"
 
 namespace {
 

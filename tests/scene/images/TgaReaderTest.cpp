@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "DebugCapture.h"
-#include "QimAlloc.h"
-#include "QimPtr.h"
-#include "Qimmo.h"
-#include "SceneTest.h"
-#include "TgaReader.h"
-#include "XImage.h"
-#include "XMemoryStream.h"
-#include "XTgaLoader.h"
+#include "src/core/object/QimAlloc.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/images/TgaReader.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/images/XTgaLoader.h"
+#include "tests/scene/SceneTest.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "ImageConversion.h"
-#include "ImageTestViews.h"
-#include "QimPtr.h"
-#include "SceneTest.h"
-#include "XImage.h"
+#include "src/core/object/QimPtr.h"
+#include "src/scene/images/ImageConversion.h"
+#include "src/scene/images/XImage.h"
+#include "tests/scene/SceneTest.h"
+#include "tests/scene/images/ImageTestViews.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "EmitterTest.h"
-#include "ReferenceEmitterRandom.h"
+#include "tests/scene/particles/EmitterTest.h"
+#include "tests/scene/particles/ReferenceEmitterRandom.h"
 
 namespace {
 

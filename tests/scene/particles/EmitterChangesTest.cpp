@@ -4,9 +4,9 @@
 #include <functional>
 #include <vector>
 
-#include "EmitterTest.h"
-#include "ReferenceEmitterRandom.h"
-#include "XMath.h"
+#include "src/core/math/XMath.h"
+#include "tests/scene/particles/EmitterTest.h"
+#include "tests/scene/particles/ReferenceEmitterRandom.h"
 
 class EmitterChangesTest : public EmitterTest {
 protected:

@@ -2,16 +2,16 @@
 // binary and XML object files, every field given a value other than its default.
 #include <string>
 
-#include "EmitterState.h"
-#include "ObjectFileLoading.h"
-#include "QimPtr.h"
-#include "SceneTest.h"
-#include "XBinaryObjectOut.h"
-#include "XMemoryStream.h"
-#include "XParticleEmitter.h"
-#include "XXmlModule.h"
-#include "XXmlObjectIn.h"
-#include "XXmlObjectOut.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/particles/EmitterState.h"
+#include "src/scene/particles/XParticleEmitter.h"
+#include "src/xml/XXmlModule.h"
+#include "src/xml/XXmlObjectIn.h"
+#include "src/xml/XXmlObjectOut.h"
+#include "tests/scene/SceneTest.h"
 
 namespace {
 

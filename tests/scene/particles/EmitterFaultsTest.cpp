@@ -3,8 +3,8 @@
 // random start frame stays inside the frame count.
 #include <functional>
 
-#include "EmitterTest.h"
-#include "ReferenceEmitterRandom.h"
+#include "tests/scene/particles/EmitterTest.h"
+#include "tests/scene/particles/ReferenceEmitterRandom.h"
 
 namespace {
 

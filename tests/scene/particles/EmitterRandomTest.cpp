@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "EmitterRandom.h"
-#include "ReferenceEmitterRandom.h"
-#include "SceneTest.h"
+#include "src/scene/particles/EmitterRandom.h"
+#include "tests/scene/SceneTest.h"
+#include "tests/scene/particles/ReferenceEmitterRandom.h"
 
 TEST(EmitterRandomTest, DrawsFollowTheLaggedSequence)
 {

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "EmitterStepFuzzInput.h"
-#include "SceneTest.h"
+#include "tests/scene/SceneTest.h"
+#include "tests/scene/particles/EmitterStepFuzzInput.h"
 
 namespace {
 

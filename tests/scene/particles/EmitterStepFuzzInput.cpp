@@ -1,10 +1,10 @@
-#include "EmitterStepFuzzInput.h"
+#include "tests/scene/particles/EmitterStepFuzzInput.h"
 
 #include <cstdlib>
 
-#include "EmitterState.h"
-#include "ObjectFileLoading.h"
-#include "QimPtr.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/scene/particles/EmitterState.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The fixture of emitter-state tests: the scene engine, and descriptions stepped at the
 // particle service's millisecond clock.
 #pragma once
-#include "EmitterRandom.h"
-#include "EmitterState.h"
-#include "QimPtr.h"
-#include "SceneTest.h"
+#include "src/core/object/QimPtr.h"
+#include "src/scene/particles/EmitterRandom.h"
+#include "src/scene/particles/EmitterState.h"
+#include "tests/scene/SceneTest.h"
 
 class EmitterTest : public SceneTest {
 protected:

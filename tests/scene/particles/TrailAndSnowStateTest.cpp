@@ -2,7 +2,7 @@
 // camera), stepped every 125 ms.
 #include <cmath>
 
-#include "EmitterTest.h"
+#include "tests/scene/particles/EmitterTest.h"
 
 class TrailAndSnowStateTest : public EmitterTest {
 protected:

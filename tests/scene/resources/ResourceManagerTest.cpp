@@ -5,18 +5,18 @@
 
 #include <string>
 
-#include "ObjectFileBytes.h"
-#include "ObjectFileLoading.h"
-#include "Qimmo.h"
-#include "RenderStateAttributes.h"
-#include "SceneTest.h"
-#include "StorageTestFolders.h"
-#include "XBinaryObjectOut.h"
-#include "XGraphSet.h"
-#include "XImage.h"
-#include "XMemoryStream.h"
-#include "XNode.h"
-#include "XResourceManager.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/graph/XGraphSet.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/nodes/XNode.h"
+#include "src/scene/resources/XResourceManager.h"
+#include "src/scene/shading/RenderStateAttributes.h"
+#include "tests/scene/SceneTest.h"
+#include "tests/support/ObjectFileBytes.h"
+#include "tests/support/StorageTestFolders.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "XMeshDescriptor.h"
+#include "src/app/resources/mesh/XMeshDescriptor.h"
 
-#include "AppModule.h"
-#include "IXObjectStream.h"
-#include "QimDebug.h"
-#include "XAnimData.h"
-#include "XGraphicalResourceManager.h"
-#include "XMeshInstance.h"
-#include "XNode.h"
-#include "XPaperClipLibrary.h"
+#include "src/app/AppModule.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/app/resources/mesh/XMeshInstance.h"
+#include "src/core/object/QimDebug.h"
+#include "src/core/serial/IXObjectStream.h"
+#include "src/scene/animation/XAnimData.h"
+#include "src/scene/animation/XPaperClipLibrary.h"
+#include "src/scene/nodes/XNode.h"
 
 QIM_DEFINE_GUID(CLSID_XMeshDescriptor, 0x6A41C2D0, 0x3B5E, 0x4F17, 0x8C, 0x02, 0x5E, 0x19, 0x7B, 0x24, 0x01, 0x02);
 

@@ -2,9 +2,9 @@
 // of an animation clip library or a cut-out (paper-clip) library. Each instance shows the graph
 // under its own root, copying only what it must change, and carries its own animation state.
 #pragma once
-#include "QimPtr.h"
-#include "XBaseResourceDescriptor.h"
-#include "XGraphSet.h"
+#include "src/app/resources/XBaseResourceDescriptor.h"
+#include "src/core/object/QimPtr.h"
+#include "src/scene/graph/XGraphSet.h"
 
 class XAnimInfo;
 class XExpandedAnimInfo;

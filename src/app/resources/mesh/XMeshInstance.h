@@ -5,11 +5,11 @@
 // copy, or a cut-out library plays through its own instance; the instance is on the manager's
 // update list from its first play until nothing is left to play.
 #pragma once
-#include "QimPtr.h"
-#include "XAnimScheduler.h"
-#include "XGraphBasedInstance.h"
-#include "XPaperClipInstance.h"
-#include "XVertexDataSet.h"
+#include "src/app/resources/XGraphBasedInstance.h"
+#include "src/core/object/QimPtr.h"
+#include "src/scene/animation/XAnimScheduler.h"
+#include "src/scene/animation/XPaperClipInstance.h"
+#include "src/scene/geometry/XVertexDataSet.h"
 
 class XMeshDescriptor;
 

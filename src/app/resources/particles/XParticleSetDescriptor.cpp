@@ -1,16 +1,16 @@
-#include "XParticleSetDescriptor.h"
+#include "src/app/resources/particles/XParticleSetDescriptor.h"
 
-#include "AppModule.h"
-#include "ContainerAs.h"
-#include "IXObjectStream.h"
-#include "RenderStateAttributes.h"
-#include "SpriteArrays.h"
-#include "XGeometry.h"
-#include "XImage.h"
-#include "XMathBounds.h"
-#include "XResourceManager.h"
-#include "XTextureMap.h"
-#include "XTransparencyActions.h"
+#include "src/app/AppModule.h"
+#include "src/app/resources/ContainerAs.h"
+#include "src/app/resources/SpriteArrays.h"
+#include "src/core/math/XMathBounds.h"
+#include "src/core/serial/IXObjectStream.h"
+#include "src/scene/actions/XTransparencyActions.h"
+#include "src/scene/geometry/XGeometry.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/resources/XResourceManager.h"
+#include "src/scene/shading/RenderStateAttributes.h"
+#include "src/scene/shading/XTextureMap.h"
 
 QIM_DEFINE_GUID(CLSID_XParticleSetDescriptor, 0x20D07634, 0x0190, 0x4211, 0xB9, 0xB0, 0x43, 0x00, 0x67, 0xF9, 0x5A, 0x3C);
 

@@ -5,14 +5,14 @@
 // Only the name, section and template group are stored: the image name, frame size and render
 // flags are set in code (or taken over through CopyFrom) before the descriptor can bind.
 #pragma once
-#include "QimPtr.h"
-#include "XBaseResourceDescriptor.h"
-#include "XGraphBasedInstance.h"
-#include "XNode.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XSpriteRenderStates.h"
-#include "XString.h"
+#include "src/app/resources/XBaseResourceDescriptor.h"
+#include "src/app/resources/XGraphBasedInstance.h"
+#include "src/app/resources/XSpriteRenderStates.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/text/XString.h"
+#include "src/scene/nodes/XNode.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/XShader.h"
 
 class XParticleSet;
 

@@ -1,17 +1,17 @@
-#include "XTextDescriptor.h"
+#include "src/app/resources/text/XTextDescriptor.h"
 
 #include <algorithm>
 
-#include "AppModule.h"
-#include "IXObjectStream.h"
-#include "QimAlloc.h"
-#include "RenderStateAttributes.h"
-#include "ReplaceShaderAttribute.h"
-#include "XNode.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XString.h"
-#include "XTextInstance.h"
+#include "src/app/AppModule.h"
+#include "src/app/resources/text/XTextInstance.h"
+#include "src/core/object/QimAlloc.h"
+#include "src/core/serial/IXObjectStream.h"
+#include "src/core/text/XString.h"
+#include "src/scene/nodes/XNode.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/RenderStateAttributes.h"
+#include "src/scene/shading/ReplaceShaderAttribute.h"
+#include "src/scene/shading/XShader.h"
 
 QIM_DEFINE_GUID(CLSID_XTextDescriptor, 0xA6953B5D, 0x3893, 0x48F6, 0x94, 0xF1, 0xB5, 0xFB, 0xEF, 0xA1, 0xC3, 0x72);
 

@@ -5,9 +5,9 @@
 #pragma once
 #include <vector>
 
-#include "QimPtr.h"
-#include "XBaseResourceDescriptor.h"
-#include "XMathVectors.h"
+#include "src/app/resources/XBaseResourceDescriptor.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/core/object/QimPtr.h"
 
 class XGroup;
 class XMultiTexFont;

@@ -1,14 +1,14 @@
-#include "XTextInstance.h"
+#include "src/app/resources/text/XTextInstance.h"
 
 #include <cstring>
 
-#include "XGraphicalResourceManager.h"
-#include "XNode.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XSpriteSet.h"
-#include "XString.h"
-#include "XTextDescriptor.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/app/resources/text/XTextDescriptor.h"
+#include "src/core/text/XString.h"
+#include "src/scene/geometry/XSpriteSet.h"
+#include "src/scene/nodes/XNode.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/XShader.h"
 
 XTextInstance::XTextInstance() = default;
 XTextInstance::~XTextInstance() = default;

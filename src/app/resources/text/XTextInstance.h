@@ -4,8 +4,8 @@
 // manager runs it in its next per-frame update, so several changes in one frame cost one
 // layout; a change made during that update is laid out at once.
 #pragma once
-#include "XGraphBasedInstance.h"
-#include "XTextRun.h"
+#include "src/app/resources/XGraphBasedInstance.h"
+#include "src/app/resources/text/XTextRun.h"
 
 class XShape;
 class XTextDescriptor;

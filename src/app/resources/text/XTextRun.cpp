@@ -1,9 +1,9 @@
-#include "XTextRun.h"
+#include "src/app/resources/text/XTextRun.h"
 
 #include <algorithm>
 
-#include "XShader.h"
-#include "XSpriteSet.h"
+#include "src/scene/geometry/XSpriteSet.h"
+#include "src/scene/shading/XShader.h"
 
 XTextRun::XTextRun() = default;
 XTextRun::~XTextRun() = default;

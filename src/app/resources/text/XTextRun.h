@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "QimPtr.h"
-#include "XMathVectors.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/core/object/QimPtr.h"
 
 class XMultiTexFont;
 class XMultiPageSpriteSet;

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "KindTest.h"
-#include "RecordingObjectStreams.h"
-#include "RenderStateAttributes.h"
-#include "XGeometry.h"
-#include "XParticleSetDescriptor.h"
-#include "XResourceManager.h"
+#include "src/app/resources/particles/XParticleSetDescriptor.h"
+#include "src/scene/geometry/XGeometry.h"
+#include "src/scene/resources/XResourceManager.h"
+#include "src/scene/shading/RenderStateAttributes.h"
+#include "tests/app/resources/KindTest.h"
+#include "tests/support/RecordingObjectStreams.h"
 
 namespace {
 

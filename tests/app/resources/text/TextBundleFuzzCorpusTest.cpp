@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "ResourceTest.h"
-#include "TextBundleFuzzInput.h"
+#include "tests/app/resources/ResourceTest.h"
+#include "tests/app/resources/text/TextBundleFuzzInput.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "TextBundleFuzzInput.h"
+#include "tests/app/resources/text/TextBundleFuzzInput.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
-#include "AppModule.h"
-#include "BundleLoadFuzzInput.h"
-#include "SceneModule.h"
-#include "XGraphicalResourceManager.h"
-#include "XMemoryStream.h"
-#include "XSpriteSet.h"
-#include "XTextDescriptor.h"
-#include "XTextInstance.h"
+#include "src/app/AppModule.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/app/resources/text/XTextDescriptor.h"
+#include "src/app/resources/text/XTextInstance.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/geometry/XSpriteSet.h"
+#include "tests/app/resources/BundleLoadFuzzInput.h"
 
 namespace {
 

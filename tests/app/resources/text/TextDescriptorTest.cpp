@@ -5,13 +5,13 @@
 
 #include <cmath>
 
-#include "RecordingObjectStreams.h"
-#include "RenderStateAttributes.h"
-#include "ResourceTest.h"
-#include "TestFont.h"
-#include "XNode.h"
-#include "XShader.h"
-#include "XShape.h"
+#include "src/scene/nodes/XNode.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/RenderStateAttributes.h"
+#include "src/scene/shading/XShader.h"
+#include "tests/app/resources/ResourceTest.h"
+#include "tests/support/RecordingObjectStreams.h"
+#include "tests/support/TestFont.h"
 
 namespace {
 

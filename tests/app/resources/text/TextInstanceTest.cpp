@@ -6,13 +6,13 @@
 #include <cmath>
 #include <functional>
 
-#include "ResourceTest.h"
-#include "TestFont.h"
-#include "XNode.h"
-#include "XShader.h"
-#include "XShape.h"
-#include "XSpriteSet.h"
-#include "XTextInstance.h"
+#include "src/app/resources/text/XTextInstance.h"
+#include "src/scene/geometry/XSpriteSet.h"
+#include "src/scene/nodes/XNode.h"
+#include "src/scene/nodes/XShape.h"
+#include "src/scene/shading/XShader.h"
+#include "tests/app/resources/ResourceTest.h"
+#include "tests/support/TestFont.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "ResourceTest.h"
-#include "XShader.h"
-#include "XSpriteSet.h"
-#include "XTextRun.h"
+#include "src/app/resources/text/XTextRun.h"
+#include "src/scene/geometry/XSpriteSet.h"
+#include "src/scene/shading/XShader.h"
+#include "tests/app/resources/ResourceTest.h"
 
 namespace {
 

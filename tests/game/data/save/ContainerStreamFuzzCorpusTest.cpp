@@ -3,8 +3,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "ContainerStreamFuzzInput.h"
-#include "GameDataTest.h"
+#include "tests/game/data/GameDataTest.h"
+#include "tests/game/data/save/ContainerStreamFuzzInput.h"
 
 namespace {
 

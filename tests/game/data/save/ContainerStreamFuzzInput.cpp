@@ -1,11 +1,11 @@
-#include "ContainerStreamFuzzInput.h"
+#include "tests/game/data/save/ContainerStreamFuzzInput.h"
 
 #include <cstdlib>
 #include <vector>
 
-#include "GameDataClasses.h"
-#include "QimPtr.h"
-#include "tNetStream.h"
+#include "game/data/GameDataClasses.h"
+#include "game/data/save/tNetStream.h"
+#include "src/core/object/QimPtr.h"
 
 namespace {
 

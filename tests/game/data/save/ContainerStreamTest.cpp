@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "GameDataTest.h"
-#include "StreamTestLink.h"
-#include "tNetStream.h"
+#include "game/data/save/tNetStream.h"
+#include "tests/game/data/GameDataTest.h"
+#include "tests/game/data/save/StreamTestLink.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <filesystem>
 #include <string>
 
-#include "AsyncMatchMan.h"
-#include "DeviceInfo.h"
-#include "GameDataManTest.h"
-#include "GameDataTest.h"
-#include "GameSnapshot.h"
-#include "SaveData.h"
-#include "SaveLocationTable.h"
-#include "TestLandscape.h"
-#include "XReplacingFile.h"
-#include "tNetStream.h"
+#include "game/data/save/SaveData.h"
+#include "game/data/save/tNetStream.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/framework/SaveLocationTable.h"
+#include "game/match/GameSnapshot.h"
+#include "net/AsyncMatchMan.h"
+#include "src/core/storage/XReplacingFile.h"
+#include "tests/game/data/GameDataTest.h"
+#include "tests/game/data/setup/GameDataManTest.h"
+#include "tests/game/world/TestLandscape.h"
 
 namespace {
 

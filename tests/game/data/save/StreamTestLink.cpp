@@ -1,6 +1,6 @@
-#include "StreamTestLink.h"
+#include "tests/game/data/save/StreamTestLink.h"
 
-#include "GameDataTest.h"
+#include "tests/game/data/GameDataTest.h"
 
 QIM_DEFINE_GUID(CLSID_StreamTestLink, 0x5A1E0C11, 0x44E0, 0x4B6B, 0x9C, 0x11, 0x27, 0x0D, 0x6E, 0x51, 0x3A, 0x90);
 constinit const XSubType g_SubType_StreamTestLink = {"StreamTestLink", nullptr, nullptr};

@@ -1,9 +1,9 @@
 // A data class that holds objects of its own class, for the depth and cycle cases of the
 // container stream, with kinds the profile classes lack: a vector and an unstreamable pointer.
 #pragma once
-#include "GameDataClassTable.h"
-#include "QimPtr.h"
-#include "XMathVectors.h"
+#include "game/data/GameDataClassTable.h"
+#include "src/core/math/XMathVectors.h"
+#include "src/core/object/QimPtr.h"
 
 QIM_DECLARE_GUID(CLSID_StreamTestLink);
 extern const XSubType g_SubType_StreamTestLink;

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "GameDataManTest.h"
-#include "SaveData.h"
-#include "TurnFilesFuzzInput.h"
+#include "game/data/save/SaveData.h"
+#include "tests/game/data/save/TurnFilesFuzzInput.h"
+#include "tests/game/data/setup/GameDataManTest.h"
 
 namespace {
 

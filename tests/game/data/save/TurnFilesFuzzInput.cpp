@@ -1,11 +1,11 @@
-#include "TurnFilesFuzzInput.h"
+#include "tests/game/data/save/TurnFilesFuzzInput.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "GameSnapshot.h"
-#include "SaveData.h"
+#include "game/data/save/SaveData.h"
+#include "game/match/GameSnapshot.h"
 
 namespace {
 

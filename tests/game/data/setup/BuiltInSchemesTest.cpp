@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "GameDataManTest.h"
+#include "tests/game/data/setup/GameDataManTest.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "CampaignTextFuzzInput.h"
-#include "GameTestTasks.h"
+#include "tests/game/GameTestTasks.h"
+#include "tests/game/data/setup/CampaignTextFuzzInput.h"
 
 namespace {
 

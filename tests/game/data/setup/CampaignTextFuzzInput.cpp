@@ -1,4 +1,4 @@
-#include "CampaignTextFuzzInput.h"
+#include "tests/game/data/setup/CampaignTextFuzzInput.h"
 
 #include <stdlib.h>
 
@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "BaseTask.h"
-#include "GameDataMan.h"
-#include "ParserMan.h"
-#include "SaveLocationTable.h"
-#include "SaveStore.h"
-#include "TuningArchive.h"
-#include "XFileFolders.h"
-#include "XIPhoneStorage.h"
-#include "XMultiStorage.h"
-#include "XStoragePaths.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/ParserMan.h"
+#include "game/framework/SaveLocationTable.h"
+#include "game/framework/SaveStore.h"
+#include "game/framework/TuningArchive.h"
+#include "src/app/BaseTask.h"
+#include "src/core/storage/XFileFolders.h"
+#include "src/core/storage/XIPhoneStorage.h"
+#include "src/core/storage/XMultiStorage.h"
+#include "src/core/storage/XStoragePaths.h"
 
 namespace {
 

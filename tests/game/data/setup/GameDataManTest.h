@@ -5,9 +5,9 @@
 #include <map>
 #include <string>
 
-#include "GameDataMan.h"
-#include "GameTestTasks.h"
-#include "StorageTestFolders.h"
+#include "game/data/setup/GameDataMan.h"
+#include "tests/game/GameTestTasks.h"
+#include "tests/support/StorageTestFolders.h"
 
 class GameDataManTest : public GameTest {
 protected:

@@ -4,17 +4,17 @@
 #include <filesystem>
 #include <optional>
 
-#include "AppRandom.h"
-#include "AsyncMatchMan.h"
-#include "DeviceInfo.h"
-#include "GameDataManTest.h"
-#include "NetiPhoneTrophies.h"
-#include "NetworkMan.h"
-#include "PellumsPSPApp.h"
-#include "PlayerMan.h"
-#include "SaveLocationTable.h"
-#include "SaveStore.h"
-#include "XReplacingFile.h"
+#include "game/app/PellumsPSPApp.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/framework/SaveLocationTable.h"
+#include "game/framework/SaveStore.h"
+#include "game/match/input/PlayerMan.h"
+#include "net/AsyncMatchMan.h"
+#include "net/NetiPhoneTrophies.h"
+#include "net/NetworkMan.h"
+#include "src/app/AppRandom.h"
+#include "src/core/storage/XReplacingFile.h"
+#include "tests/game/data/setup/GameDataManTest.h"
 
 namespace {
 

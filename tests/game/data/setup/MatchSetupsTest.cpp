@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "AppRandom.h"
-#include "AsyncMatchMan.h"
-#include "DeviceInfo.h"
-#include "GameDataManTest.h"
-#include "QimClock.h"
-#include "SaveStore.h"
-#include "SoundBankMan.h"
-#include "XRandom.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/framework/SaveStore.h"
+#include "game/world/audio/SoundBankMan.h"
+#include "net/AsyncMatchMan.h"
+#include "src/app/AppRandom.h"
+#include "src/core/math/XRandom.h"
+#include "src/core/storage/QimClock.h"
+#include "tests/game/data/setup/GameDataManTest.h"
 
 namespace {
 

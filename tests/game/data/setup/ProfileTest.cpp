@@ -1,14 +1,14 @@
 // The store's profile file, the feats and the speed bonus of a match, and the seen flags.
 #include <filesystem>
 
-#include "GameDataManTest.h"
-#include "GameDataTest.h"
-#include "HudMan.h"
-#include "MiscLogicData.h"
-#include "NetiPhoneTrophies.h"
-#include "SaveData.h"
-#include "SaveLocationTable.h"
-#include "SaveStore.h"
+#include "game/data/save/SaveData.h"
+#include "game/framework/SaveLocationTable.h"
+#include "game/framework/SaveStore.h"
+#include "game/hud/HudMan.h"
+#include "game/match/MiscLogicData.h"
+#include "net/NetiPhoneTrophies.h"
+#include "tests/game/data/GameDataTest.h"
+#include "tests/game/data/setup/GameDataManTest.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <cstring>
 #include <functional>
 
-#include "AsyncMatchMan.h"
-#include "DeviceInfo.h"
-#include "DeviceQueries.h"
-#include "GameDataManTest.h"
-#include "LandscapeMan.h"
-#include "NetworkMan.h"
-#include "SaveLocationTable.h"
-#include "TeamLogic.h"
-#include "TestLandscape.h"
+#include "game/data/logic/TeamLogic.h"
+#include "game/data/setup/DeviceQueries.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/framework/SaveLocationTable.h"
+#include "game/world/LandscapeMan.h"
+#include "net/AsyncMatchMan.h"
+#include "net/NetworkMan.h"
+#include "tests/game/data/setup/GameDataManTest.h"
+#include "tests/game/world/TestLandscape.h"
 
 namespace {
 

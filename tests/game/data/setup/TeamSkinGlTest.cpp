@@ -1,25 +1,25 @@
 // Team skins on the test pbuffer: a slot made once from its placeholder bitmap and repainted by
 // every later build, the hat put where each device class has it, the poisoned slots, and the
 // pictures that cannot be copied leaving the slot as it was.
-#include "../../../ogl/DrawActionTest.h"
+#include "tests/ogl/DrawActionTest.h"
 
 #include <functional>
 #include <string>
 
-#include "AppModule.h"
-#include "BaseMesh.h"
-#include "DebugCapture.h"
-#include "DeviceInfo.h"
-#include "GameDataMan.h"
-#include "GameModule.h"
-#include "ObjectFileBytes.h"
-#include "SaveStore.h"
-#include "StorageTestFolders.h"
-#include "XBitmapDescriptor.h"
-#include "XGraphSet.h"
-#include "XGraphicalResourceManager.h"
-#include "XMemoryStream.h"
-#include "../../world/mesh/MeshBundle.h"
+#include "game/app/GameModule.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/framework/SaveStore.h"
+#include "game/world/BaseMesh.h"
+#include "src/app/AppModule.h"
+#include "src/app/resources/XBitmapDescriptor.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/graph/XGraphSet.h"
+#include "tests/game/world/mesh/MeshBundle.h"
+#include "tests/support/DebugCapture.h"
+#include "tests/support/ObjectFileBytes.h"
+#include "tests/support/StorageTestFolders.h"
 
 namespace {
 

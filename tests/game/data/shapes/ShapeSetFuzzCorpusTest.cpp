@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "ShapeSetFuzzInput.h"
+#include "tests/game/data/shapes/ShapeSetFuzzInput.h"
 
 namespace {
 

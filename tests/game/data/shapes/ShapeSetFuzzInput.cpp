@@ -1,10 +1,10 @@
-#include "ShapeSetFuzzInput.h"
+#include "tests/game/data/shapes/ShapeSetFuzzInput.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "ShapeSet.h"
+#include "game/data/shapes/ShapeSet.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <filesystem>
 
-#include "AppRandom.h"
-#include "CollidableEntity.h"
-#include "CollisionMan.h"
-#include "DeviceInfo.h"
-#include "ExplosionMan.h"
-#include "GameDataManTest.h"
-#include "LandscapeMan.h"
-#include "NetworkMan.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/match/physics/CollidableEntity.h"
+#include "game/match/physics/CollisionMan.h"
+#include "game/match/physics/ExplosionMan.h"
+#include "game/world/LandscapeMan.h"
+#include "net/NetworkMan.h"
+#include "src/app/AppRandom.h"
+#include "tests/game/data/setup/GameDataManTest.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 #include <optional>
 #include <string>
 
-#include "ActivityMan.h"
-#include "AudioTest.h"
-#include "BackgroundMan.h"
-#include "BaseBackground.h"
-#include "BaseMesh.h"
-#include "GameData.h"
-#include "GameDataMan.h"
-#include "GameFlow.h"
-#include "PellumMan.h"
-#include "TrackMan.h"
-#include "WaterMan.h"
+#include "game/actors/PellumMan.h"
+#include "game/app/GameFlow.h"
+#include "game/data/GameData.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/ActivityMan.h"
+#include "game/world/BaseMesh.h"
+#include "game/world/WaterMan.h"
+#include "game/world/audio/TrackMan.h"
+#include "game/world/background/BackgroundMan.h"
+#include "game/world/background/BaseBackground.h"
+#include "tests/game/audio/AudioTest.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <iterator>
 #include <optional>
 
-#include "../mesh/BaseMeshTest.h"
-#include "BackgroundStateFuzzInput.h"
-#include "GameData.h"
-#include "GameDataMan.h"
+#include "game/data/GameData.h"
+#include "game/data/setup/GameDataMan.h"
+#include "tests/game/world/background/BackgroundStateFuzzInput.h"
+#include "tests/game/world/mesh/BaseMeshTest.h"
 
 namespace {
 

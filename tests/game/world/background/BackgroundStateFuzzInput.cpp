@@ -1,13 +1,13 @@
-#include "BackgroundStateFuzzInput.h"
+#include "tests/game/world/background/BackgroundStateFuzzInput.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "BaseBackground.h"
-#include "BaseMesh.h"
-#include "TurnLogic.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/world/BaseMesh.h"
+#include "game/world/background/BaseBackground.h"
 
 namespace {
 

@@ -7,20 +7,20 @@
 #include <optional>
 #include <vector>
 
-#include "../liquids/CustomDrawResourceTest.h"
-#include "../mesh/MeshBundle.h"
-#include "AppRandom.h"
-#include "BaseBackground.h"
-#include "BaseMesh.h"
-#include "DeviceInfo.h"
-#include "GameData.h"
-#include "GameDataMan.h"
-#include "MiniEmitterMan.h"
-#include "NetworkMan.h"
-#include "PellumMan.h"
-#include "SaveStore.h"
-#include "ThemeRecord.h"
-#include "TurnLogic.h"
+#include "game/actors/PellumMan.h"
+#include "game/data/GameData.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/data/setup/ThemeRecord.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/framework/SaveStore.h"
+#include "game/world/BaseMesh.h"
+#include "game/world/background/BaseBackground.h"
+#include "game/world/background/MiniEmitterMan.h"
+#include "net/NetworkMan.h"
+#include "src/app/AppRandom.h"
+#include "tests/game/world/liquids/CustomDrawResourceTest.h"
+#include "tests/game/world/mesh/MeshBundle.h"
 
 namespace {
 

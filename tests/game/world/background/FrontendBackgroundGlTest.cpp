@@ -1,7 +1,7 @@
 // The front-end background's fade model drawn by the render manager on the test pbuffer: its
 // shapes' depth test always passes, so it covers a nearer model drawn before it.
-#include "FrontendBackground.h"
-#include "MeshGlTest.h"
+#include "game/world/background/FrontendBackground.h"
+#include "tests/game/world/mesh/MeshGlTest.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <optional>
 #include <vector>
 
-#include "BaseMeshTest.h"
-#include "DeviceInfo.h"
-#include "FrontendBackground.h"
-#include "GameDataMan.h"
-#include "GameFlow.h"
-#include "SaveStore.h"
-#include "XBaseResourceDescriptor.h"
+#include "game/app/GameFlow.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/framework/SaveStore.h"
+#include "game/world/background/FrontendBackground.h"
+#include "src/app/resources/XBaseResourceDescriptor.h"
+#include "tests/game/world/mesh/BaseMeshTest.h"
 
 namespace {
 

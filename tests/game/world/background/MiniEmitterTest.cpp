@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "AppRandom.h"
-#include "MiniEmittersTest.h"
-#include "XMath.h"
+#include "src/app/AppRandom.h"
+#include "src/core/math/XMath.h"
+#include "tests/game/world/background/MiniEmittersTest.h"
 
 namespace {
 

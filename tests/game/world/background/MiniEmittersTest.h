@@ -5,11 +5,11 @@
 #pragma once
 #include <optional>
 
-#include "CustomDrawResourceTest.h"
-#include "GameData.h"
-#include "GameDataMan.h"
-#include "MiniEmitter.h"
-#include "MiniEmitterMan.h"
+#include "game/data/GameData.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/world/background/MiniEmitter.h"
+#include "game/world/background/MiniEmitterMan.h"
+#include "tests/game/world/liquids/CustomDrawResourceTest.h"
 
 class MiniEmitters : public CustomDrawResource {
 protected:

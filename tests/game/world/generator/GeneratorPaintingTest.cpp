@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "BackgroundMan.h"
-#include "DeviceQueries.h"
-#include "GeneratorTest.h"
-#include "LandscapeMan.h"
-#include "LoadMan.h"
-#include "NetworkMan.h"
-#include "XFileFolders.h"
-#include "XIPhoneStorage.h"
-#include "XMultiStorage.h"
+#include "game/data/setup/DeviceQueries.h"
+#include "game/framework/LoadMan.h"
+#include "game/world/LandscapeMan.h"
+#include "game/world/background/BackgroundMan.h"
+#include "net/NetworkMan.h"
+#include "src/core/storage/XFileFolders.h"
+#include "src/core/storage/XIPhoneStorage.h"
+#include "src/core/storage/XMultiStorage.h"
+#include "tests/game/world/generator/GeneratorTest.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "GameDataManTest.h"
-#include "GeneratorPicturesFuzzInput.h"
+#include "tests/game/data/setup/GameDataManTest.h"
+#include "tests/game/world/generator/GeneratorPicturesFuzzInput.h"
 
 namespace {
 

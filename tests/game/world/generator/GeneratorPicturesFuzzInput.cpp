@@ -1,11 +1,11 @@
-#include "GeneratorPicturesFuzzInput.h"
+#include "tests/game/world/generator/GeneratorPicturesFuzzInput.h"
 
 #include <cstdlib>
 
-#include "GameDataMan.h"
-#include "LandscapeMan.h"
-#include "RandomLandscape.h"
-#include "TaskKinds.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/world/LandscapeMan.h"
+#include "game/world/generator/RandomLandscape.h"
+#include "src/app/TaskKinds.h"
 
 namespace {
 

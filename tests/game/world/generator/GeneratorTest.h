@@ -3,10 +3,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "DeviceInfo.h"
-#include "GameDataManTest.h"
-#include "GameFlow.h"
-#include "RandomLandscape.h"
+#include "game/app/GameFlow.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/world/generator/RandomLandscape.h"
+#include "tests/game/data/setup/GameDataManTest.h"
 
 class Generator : public GameDataManTest {
 protected:

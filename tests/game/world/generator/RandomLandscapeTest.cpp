@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "GeneratorTest.h"
-#include "NetworkMan.h"
+#include "net/NetworkMan.h"
+#include "tests/game/world/generator/GeneratorTest.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The bubbles: the full table, a source's first and later bubbles, removal at the surface by
 // the last record, and a rising level keeping bubbles longer.
-#include "AppRandom.h"
-#include "LiquidsTest.h"
+#include "src/app/AppRandom.h"
+#include "tests/game/world/liquids/LiquidsTest.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The custom resource "CustomDraw" through the graphical resource manager: the node under the
 // instance's group with a bound around the whole world and a reference to its entity, the
 // group's transform, and no node at all when the bundles lack the resource.
-#include "BubbleMan.h"
-#include "CustomDrawResourceTest.h"
-#include "XCustomDraw.h"
-#include "XTransform.h"
+#include "game/world/liquids/BubbleMan.h"
+#include "game/world/liquids/XCustomDraw.h"
+#include "src/scene/nodes/XTransform.h"
+#include "tests/game/world/liquids/CustomDrawResourceTest.h"
 
 namespace {
 

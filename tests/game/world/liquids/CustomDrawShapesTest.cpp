@@ -8,16 +8,16 @@
 #include <iterator>
 #include <string>
 
-#include "CustomDraw.h"
-#include "GameTestTasks.h"
-#include "ObjectFileBytes.h"
-#include "ObjectFileLoading.h"
-#include "SceneModule.h"
-#include "XActionClass.h"
-#include "XBinaryObjectOut.h"
-#include "XCustomDraw.h"
-#include "XMemoryStream.h"
-#include "XStateManager.h"
+#include "game/world/liquids/CustomDraw.h"
+#include "game/world/liquids/XCustomDraw.h"
+#include "src/core/serial/ObjectFileLoading.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/shading/XStateManager.h"
+#include "tests/game/GameTestTasks.h"
+#include "tests/support/ObjectFileBytes.h"
 
 namespace {
 

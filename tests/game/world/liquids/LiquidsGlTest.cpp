@@ -2,7 +2,7 @@
 // drawing, over the device landscape as the landscape layer draws it first: water and lava at
 // level 45, the fallback textures, the opaque sea of a level picture, nodes without a task and
 // the liquid shapes, which draw nothing.
-#include "LiquidsGl.h"
+#include "tests/game/world/liquids/LiquidsGl.h"
 
 namespace {
 

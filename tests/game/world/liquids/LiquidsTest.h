@@ -7,16 +7,16 @@
 #include <optional>
 #include <string>
 
-#include "ActivityMan.h"
-#include "BaseLava.h"
-#include "BaseTutorial.h"
-#include "BaseWater.h"
-#include "BubbleMan.h"
-#include "GameData.h"
-#include "GameDataMan.h"
-#include "GameTestTasks.h"
-#include "PellumMan.h"
-#include "WaterMan.h"
+#include "game/actors/PellumMan.h"
+#include "game/data/GameData.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/ActivityMan.h"
+#include "game/hud/BaseTutorial.h"
+#include "game/world/WaterMan.h"
+#include "game/world/liquids/BaseLava.h"
+#include "game/world/liquids/BaseWater.h"
+#include "game/world/liquids/BubbleMan.h"
+#include "tests/game/GameTestTasks.h"
 
 class LiquidsTest : public GameTest {
 protected:

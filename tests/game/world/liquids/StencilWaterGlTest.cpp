@@ -1,9 +1,9 @@
 // The sea with refraction and light rays drawn in the off-screen GL surface (which has stencil
 // bits): the refraction of the screen copy lands only where the water wrote the stencil, the
 // rays brighten the sea, and nothing is drawn while the generator runs.
-#include "LiquidsGl.h"
-#include "RandomLandscape.h"
-#include "iPhone3GSWater.h"
+#include "game/world/generator/RandomLandscape.h"
+#include "game/world/liquids/iPhone3GSWater.h"
+#include "tests/game/world/liquids/LiquidsGl.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // the rays' movement and shape, and the second surface band.
 #include <cmath>
 
-#include "LiquidsTest.h"
-#include "RandomLandscape.h"
-#include "ScreenWaveGrid.h"
-#include "XVertexDataSet.h"
-#include "iPhone3GSWater.h"
+#include "game/world/generator/RandomLandscape.h"
+#include "game/world/liquids/ScreenWaveGrid.h"
+#include "game/world/liquids/iPhone3GSWater.h"
+#include "src/scene/geometry/XVertexDataSet.h"
+#include "tests/game/world/liquids/LiquidsTest.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The water and lava surfaces: the value noise, the swell's wind floor, the frame clock, the
 // strips at level 45, the lava's bands and scroll, and the lava held back on a hi-fi device
 // while a random landscape is made.
-#include "DeviceInfo.h"
-#include "LiquidsTest.h"
-#include "PCWater.h"
-#include "RandomLandscape.h"
-#include "SmoothNoise.h"
-#include "XVertexDataSet.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/world/generator/RandomLandscape.h"
+#include "game/world/liquids/PCWater.h"
+#include "game/world/liquids/SmoothNoise.h"
+#include "src/scene/geometry/XVertexDataSet.h"
+#include "tests/game/world/liquids/LiquidsTest.h"
 
 namespace {
 

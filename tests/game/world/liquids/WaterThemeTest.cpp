@@ -3,14 +3,14 @@
 #include <cstring>
 #include <vector>
 
-#include "AppRandom.h"
-#include "DebugCapture.h"
-#include "LiquidsTest.h"
-#include "MeshBundle.h"
-#include "PCWater.h"
-#include "XGraphicalResourceManager.h"
-#include "XMeshInstance.h"
-#include "XVertexDataSet.h"
+#include "game/world/liquids/PCWater.h"
+#include "src/app/AppRandom.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/app/resources/mesh/XMeshInstance.h"
+#include "src/scene/geometry/XVertexDataSet.h"
+#include "tests/game/world/liquids/LiquidsTest.h"
+#include "tests/game/world/mesh/MeshBundle.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 

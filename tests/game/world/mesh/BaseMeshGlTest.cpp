@@ -1,12 +1,12 @@
 // A mesh entity drawn on the test pbuffer by the render manager: its model where its instance
 // is put, and moved by the clip the entity plays on its own clock; the theme scenery where its
 // record puts it, moved by its idle clip.
-#include "BaseBackground.h"
-#include "GameData.h"
-#include "GameDataMan.h"
-#include "MeshGlTest.h"
-#include "TaskMan.h"
-#include "ThemeRecord.h"
+#include "game/data/GameData.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/data/setup/ThemeRecord.h"
+#include "game/framework/TaskMan.h"
+#include "game/world/background/BaseBackground.h"
+#include "tests/game/world/mesh/MeshGlTest.h"
 
 namespace {
 

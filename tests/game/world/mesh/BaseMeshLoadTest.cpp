@@ -3,10 +3,10 @@
 // mesh unloaded.
 #include <string>
 
-#include "BaseMeshTest.h"
-#include "DeviceInfo.h"
-#include "NetworkMan.h"
-#include "SaveStore.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/framework/SaveStore.h"
+#include "net/NetworkMan.h"
+#include "tests/game/world/mesh/BaseMeshTest.h"
 
 namespace {
 

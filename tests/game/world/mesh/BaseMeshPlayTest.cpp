@@ -3,7 +3,7 @@
 // by name ("Breathe", else "Base") or known to be missing.
 #include <cmath>
 
-#include "BaseMeshTest.h"
+#include "tests/game/world/mesh/BaseMeshTest.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "BaseMeshTest.h"
+#include "tests/game/world/mesh/BaseMeshTest.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "BaseMeshTest.h"
+#include "tests/game/world/mesh/BaseMeshTest.h"
 
-#include "DeviceInfo.h"
-#include "Qimmo.h"
-#include "MeshBundle.h"
-#include "SaveStore.h"
-#include "XNode.h"
-#include "XTransform.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/framework/SaveStore.h"
+#include "src/core/object/Qimmo.h"
+#include "src/scene/nodes/XNode.h"
+#include "src/scene/nodes/XTransform.h"
+#include "tests/game/world/mesh/MeshBundle.h"
 
 void BaseMeshTest::QueueTestClasses()
 {

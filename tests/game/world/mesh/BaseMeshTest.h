@@ -4,11 +4,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "BaseMesh.h"
-#include "GameTestTasks.h"
-#include "MeshBundle.h"
-#include "StorageTestFolders.h"
-#include "XGraphicalResourceManager.h"
+#include "game/world/BaseMesh.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "tests/game/GameTestTasks.h"
+#include "tests/game/world/mesh/MeshBundle.h"
+#include "tests/support/StorageTestFolders.h"
 
 class BaseMeshTest : public GameTest {
 protected:

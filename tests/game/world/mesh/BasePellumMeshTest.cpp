@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "BasePellumMesh.h"
-#include "BaseMeshTest.h"
+#include "game/world/BasePellumMesh.h"
+#include "tests/game/world/mesh/BaseMeshTest.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <string>
 
-#include "QimPtr.h"
+#include "src/core/object/QimPtr.h"
 
 class XGraphicalResourceManager;
 

@@ -5,21 +5,21 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "../../../render/RenderTest.h"
-#include "AppModule.h"
-#include "BaseMesh.h"
-#include "GameModule.h"
-#include "GlTest.h"
-#include "MeshBundle.h"
-#include "Qimmo.h"
-#include "SaveStore.h"
-#include "SceneModule.h"
-#include "StorageTestFolders.h"
-#include "XActionClass.h"
-#include "XGraphicalResourceManager.h"
-#include "XMemoryStream.h"
-#include "XRenderManager.h"
-#include "XStateManager.h"
+#include "game/app/GameModule.h"
+#include "game/framework/SaveStore.h"
+#include "game/world/BaseMesh.h"
+#include "src/app/AppModule.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/render/XRenderManager.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/shading/XStateManager.h"
+#include "tests/game/world/mesh/MeshBundle.h"
+#include "tests/render/RenderTest.h"
+#include "tests/support/GlTest.h"
+#include "tests/support/StorageTestFolders.h"
 
 using Rgba = std::array<uint8_t, 4>;
 

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "BaseMeshTest.h"
-#include "MeshStateFuzzInput.h"
+#include "tests/game/world/mesh/BaseMeshTest.h"
+#include "tests/game/world/mesh/MeshStateFuzzInput.h"
 
 namespace {
 

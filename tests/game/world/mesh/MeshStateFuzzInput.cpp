@@ -1,4 +1,4 @@
-#include "MeshStateFuzzInput.h"
+#include "tests/game/world/mesh/MeshStateFuzzInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "BaseMesh.h"
+#include "game/world/BaseMesh.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The turn logic's marker meshes from the loaded bundles: loading makes the named model's
 // instance, which takes the marker's place, scale, visibility and clips; releasing gives it
 // back; a name no bundle holds leaves the marker its values alone.
-#include "BaseMeshTest.h"
-#include "TargetMarker.h"
-#include "XMeshInstance.h"
+#include "game/data/logic/TargetMarker.h"
+#include "src/app/resources/mesh/XMeshInstance.h"
+#include "tests/game/world/mesh/BaseMeshTest.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "BaseParticleEffect.h"
-#include "ParticleFxTest.h"
+#include "game/world/particles/BaseParticleEffect.h"
+#include "tests/game/world/particles/ParticleFxTest.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "ParticleFxTest.h"
-#include "ParticleEffectStateFuzzInput.h"
+#include "tests/game/world/particles/ParticleEffectStateFuzzInput.h"
+#include "tests/game/world/particles/ParticleFxTest.h"
 
 namespace {
 

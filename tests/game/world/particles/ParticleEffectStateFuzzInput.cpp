@@ -1,4 +1,4 @@
-#include "ParticleEffectStateFuzzInput.h"
+#include "tests/game/world/particles/ParticleEffectStateFuzzInput.h"
 
 #include <stdlib.h>
 
@@ -10,20 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "BaseParticleEffect.h"
-#include "Message.h"
-#include "ParticleMan.h"
-#include "ParticleService.h"
-#include "TwoEmitterBank.h"
-#include "QimPtr.h"
-#include "Qimmo.h"
-#include "XBinaryObjectOut.h"
-#include "XDataBank.h"
-#include "XFileFolders.h"
-#include "XIPhoneStorage.h"
-#include "XMemoryStream.h"
-#include "XMultiStorage.h"
-#include "XParticleEmitter.h"
+#include "game/world/particles/BaseParticleEffect.h"
+#include "game/world/particles/ParticleMan.h"
+#include "src/app/Message.h"
+#include "src/app/data/XDataBank.h"
+#include "src/app/particles/ParticleService.h"
+#include "src/core/object/QimPtr.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/storage/XFileFolders.h"
+#include "src/core/storage/XIPhoneStorage.h"
+#include "src/core/storage/XMultiStorage.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/particles/XParticleEmitter.h"
+#include "tests/game/world/particles/TwoEmitterBank.h"
 
 namespace {
 

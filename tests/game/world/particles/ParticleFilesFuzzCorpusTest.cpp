@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "GameTestTasks.h"
-#include "ParticleFilesFuzzInput.h"
+#include "tests/game/GameTestTasks.h"
+#include "tests/game/world/particles/ParticleFilesFuzzInput.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "ParticleFilesFuzzInput.h"
+#include "tests/game/world/particles/ParticleFilesFuzzInput.h"
 
 #include <cstdlib>
 
-#include "ParticleMan.h"
-#include "ParticleViewer.h"
-#include "QimPtr.h"
+#include "game/world/particles/ParticleMan.h"
+#include "game/world/particles/ParticleViewer.h"
+#include "src/core/object/QimPtr.h"
 
 void RunParticleFilesFuzzInput(const uint8_t* pData, size_t size)
 {

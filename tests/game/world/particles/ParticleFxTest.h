@@ -5,21 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "GameTestTasks.h"
-#include "Message.h"
-#include "ParticleMan.h"
-#include "ParticleService.h"
-#include "Qimmo.h"
-#include "SceneModule.h"
-#include "StorageTestFolders.h"
-#include "XBinaryObjectOut.h"
-#include "XCustomDescriptor.h"
-#include "XDataBank.h"
-#include "XIPhoneStorage.h"
-#include "XMemoryStream.h"
-#include "XMultiStorage.h"
-#include "XParticleEmitter.h"
-#include "XXmlObjectOut.h"
+#include "game/world/particles/ParticleMan.h"
+#include "src/app/Message.h"
+#include "src/app/data/XDataBank.h"
+#include "src/app/particles/ParticleService.h"
+#include "src/app/resources/XCustomDescriptor.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/serial/XBinaryObjectOut.h"
+#include "src/core/storage/XIPhoneStorage.h"
+#include "src/core/storage/XMultiStorage.h"
+#include "src/core/text/XMemoryStream.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/particles/XParticleEmitter.h"
+#include "src/xml/XXmlObjectOut.h"
+#include "tests/game/GameTestTasks.h"
+#include "tests/support/StorageTestFolders.h"
 
 class ParticleFxTest : public GameTest {
 protected:

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <map>
 
-#include "DebugCapture.h"
-#include "ParticleFxTest.h"
+#include "tests/game/world/particles/ParticleFxTest.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "BaseMeshTest.h"
-#include "CameraMan.h"
-#include "Message.h"
-#include "ParserMan.h"
-#include "ParticleFxTest.h"
-#include "ParticleViewer.h"
-#include "XFileFolders.h"
+#include "game/framework/ParserMan.h"
+#include "game/world/CameraMan.h"
+#include "game/world/particles/ParticleViewer.h"
+#include "src/app/Message.h"
+#include "src/core/storage/XFileFolders.h"
+#include "tests/game/world/mesh/BaseMeshTest.h"
+#include "tests/game/world/particles/ParticleFxTest.h"
 
 namespace {
 

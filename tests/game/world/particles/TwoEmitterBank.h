@@ -4,10 +4,10 @@
 #pragma once
 #include <string>
 
-#include "ObjectFileBytes.h"
-#include "XParticleEmitter.h"
-#include "XDataBank.h"
-#include "XResourceDetails.h"
+#include "src/app/data/XDataBank.h"
+#include "src/app/data/XResourceDetails.h"
+#include "src/scene/particles/XParticleEmitter.h"
+#include "tests/support/ObjectFileBytes.h"
 
 inline std::string TwoEmitterBankBytes()
 {

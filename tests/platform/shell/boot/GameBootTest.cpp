@@ -13,31 +13,32 @@
 #include <string>
 #include <vector>
 
-#include "DebugCapture.h"
-#include "DeviceInfo.h"
-#include "EglOffscreenSurface.h"
-#include "EngineEntry.h"
-#include "FrontendBackground.h"
-#include "GameFlow.h"
-#include "IXStorage.h"
-#include "Qimmo.h"
-#include "CallbackPool.h"
-#include "LoadMan.h"
-#include "LocalNotifications.h"
-#include "NetworkMan.h"
-#include "ParserMan.h"
-#include "RawInputTranslator.h"
-#include "SaveGameUI.h"
-#include "SoundBankMan.h"
-#include "StartUp.h"
-#include "StorageTestFolders.h"
-#include "TaskMan.h"
-#include "TaskManager.h"
-#include "TextMan.h"
-#include "XEngineSettings.h"
-#include "XGraphicalResourceManager.h"
-#include "XRenderManager.h"
-#include "XViewGlobals.h"
+#include "frontend/framework/CallbackPool.h"
+#include "frontend/framework/SaveGameUI.h"
+#include "game/app/GameFlow.h"
+#include "game/app/StartUp.h"
+#include "game/framework/AppLink.h"
+#include "game/framework/DeviceInfo.h"
+#include "game/framework/LoadMan.h"
+#include "game/framework/ParserMan.h"
+#include "game/framework/TaskMan.h"
+#include "game/framework/TextMan.h"
+#include "game/match/input/RawInputTranslator.h"
+#include "game/world/audio/SoundBankMan.h"
+#include "game/world/background/FrontendBackground.h"
+#include "net/LocalNotifications.h"
+#include "net/NetworkMan.h"
+#include "platform/EglOffscreenSurface.h"
+#include "platform/shell/EngineEntry.h"
+#include "src/app/TaskManager.h"
+#include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/core/object/Qimmo.h"
+#include "src/core/object/XViewGlobals.h"
+#include "src/core/storage/IXStorage.h"
+#include "src/core/storage/XEngineSettings.h"
+#include "src/render/XRenderManager.h"
+#include "tests/support/DebugCapture.h"
+#include "tests/support/StorageTestFolders.h"
 
 namespace {
 
@@ -202,23 +203,23 @@ TEST_F(GameBoot, CamerasAndTheVirtualScreen)
                           Case{721, 0, 480.33334f, 136, false}}) {
         const float point[3] = {c.x, c.y, 55.0f};
         float out[3] = {-1, -1, -1};
-        PellumsPSPApp::WorldToScreen(point, out);
+        AppLink::WorldToScreen(point, out);
         EXPECT_FLOAT_EQ(out[0], c.sx) << c.x;
         EXPECT_FLOAT_EQ(out[1], c.sy) << c.y;
         EXPECT_EQ(out[2], 0.0f);
-        EXPECT_EQ(PellumsPSPApp::IsOnScreen(point), c.on) << c.x;
+        EXPECT_EQ(AppLink::IsOnScreen(point), c.on) << c.x;
     }
     float xs[3] = {240, 480, 0};
-    PellumsPSPApp::ScreenToWorldX(xs, 3);
+    AppLink::ScreenToWorldX(xs, 3);
     EXPECT_FLOAT_EQ(xs[0], 0.0f);
     EXPECT_FLOAT_EQ(xs[1], 720.0f);
     EXPECT_FLOAT_EQ(xs[2], -720.0f);
     float ys[2] = {136, 272};
-    PellumsPSPApp::ScreenToWorldY(ys, 2);
+    AppLink::ScreenToWorldY(ys, 2);
     EXPECT_FLOAT_EQ(ys[0], 0.0f);
     EXPECT_FLOAT_EQ(ys[1], 480.0f);
     float untouched = 300.0f;
-    PellumsPSPApp::ScreenToWorldX(&untouched, 0);
+    AppLink::ScreenToWorldX(&untouched, 0);
     EXPECT_EQ(untouched, 300.0f);
 }
 

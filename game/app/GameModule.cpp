@@ -1,0 +1,186 @@
+#include "game/app/GameModule.h"
+
+#include <cstring>
+
+#include "frontend/framework/CallbackPool.h"
+#include "frontend/framework/SaveGameUI.h"
+#include "game/actors/CrateMan.h"
+#include "game/actors/PellumMan.h"
+#include "game/actors/WeaponMan.h"
+#include "game/app/GameFlow.h"
+#include "game/app/GameLogic.h"
+#include "game/app/PellumsPSPApp.h"
+#include "game/app/StartUp.h"
+#include "game/data/GameDataClasses.h"
+#include "game/data/logic/TeamLogic.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/framework/ActivityMan.h"
+#include "game/framework/AppLink.h"
+#include "game/framework/BaseEntity.h"
+#include "game/framework/BaseManager.h"
+#include "game/framework/FadeMan.h"
+#include "game/framework/LoadMan.h"
+#include "game/framework/ParserMan.h"
+#include "game/framework/TaskMan.h"
+#include "game/framework/TextMan.h"
+#include "game/framework/input/Player.h"
+#include "game/hud/BaseTutorial.h"
+#include "game/hud/HudMan.h"
+#include "game/match/MiscLogicData.h"
+#include "game/match/StatsMan.h"
+#include "game/match/input/PlayerMan.h"
+#include "game/match/input/RawInputTranslator.h"
+#include "game/match/input/ReplayMan.h"
+#include "game/match/physics/CollidableEntity.h"
+#include "game/match/physics/CollisionMan.h"
+#include "game/match/physics/ExplosionMan.h"
+#include "game/screens/GenericScreen.h"
+#include "game/screens/LandscapeScreen.h"
+#include "game/world/BaseMesh.h"
+#include "game/world/BasePellumMesh.h"
+#include "game/world/Camera.h"
+#include "game/world/CameraMan.h"
+#include "game/world/LandscapeMan.h"
+#include "game/world/WaterMan.h"
+#include "game/world/audio/AudioModule.h"
+#include "game/world/audio/RandomSound.h"
+#include "game/world/audio/SoundBankMan.h"
+#include "game/world/background/BackgroundMan.h"
+#include "game/world/background/BaseBackground.h"
+#include "game/world/background/FrontendBackground.h"
+#include "game/world/background/MiniEmitterMan.h"
+#include "game/world/generator/RandomLandscape.h"
+#include "game/world/landscape/LandscapeModule.h"
+#include "game/world/liquids/BaseLava.h"
+#include "game/world/liquids/BaseWater.h"
+#include "game/world/liquids/BubbleMan.h"
+#include "game/world/liquids/CustomDraw.h"
+#include "game/world/liquids/PCWater.h"
+#include "game/world/liquids/XCustomDraw.h"
+#include "game/world/liquids/iPhone3GSWater.h"
+#include "game/world/particles/BaseParticleEffect.h"
+#include "game/world/particles/ParticleMan.h"
+#include "game/world/particles/ParticleViewer.h"
+#include "net/NetworkMan.h"
+#include "net/tNetThrottle.h"
+#include "src/app/sound/XSoundModule.h"
+
+const char* const g_GameClassOrder[kGameClassCount] = {
+    "StartUp", "Camera", "CameraMan", "Pellum", "PellumMan", "CollidableEntity", "BaseEntity", "NetworkService",
+    "CollisionMan", "BaseManager", "BackgroundMan", "LandscapeMan", "GameFlow", "BaseSound", "BaseMesh",
+    "TurnLogic", "GameLogic", "GameFeedbackData", "GameData", "SchemeData", "TeamData", "WeaponSchemeData",
+    "RankData", "WeaponMan", "Weapon", "UziRound", "ShotgunRound", "SheepRound", "BuffaloRound", "Round",
+    "ProjectileRound", "ProdRound", "MineRound", "HomingRound", "GrenadeRound", "FirePunchRound", "DynamiteRound",
+    "DragonBallRound", "DirectFireRound", "ClusterRound", "BlowTorchRound", "BazookaRound", "BananaRound",
+    "AirStrikeRound", "RawInputTranslator", "ActivityMan", "TeamLogic", "ParticleViewer", "ParserMan",
+    "ExplosionMan", "XWaterFront", "WaterMan", "WeaponPanel", "MiscLogicData", "XWaterBack", "ParticleMan",
+    "BaseParticleEffect", "BasePellumMesh", "BaseBackground", "CustomDraw", "XCustomDraw", "BubbleMan", "BaseWater",
+    "BaseLava", "StaticText", "ShopIcon", "StaticGraphics", "StaticWeaponEdit", "StartScreen", "RootWindow",
+    "OptionsScreen", "GameOptionsScreen", "ChooseMultiplayerPlatform", "InGameOptionsScreen", "GroupWindow",
+    "FrontendMan", "FrontendBackground", "BaseWindow", "BaseScreen", "WindowBox", "ScrolledMenu",
+    "FrontEndParserMan", "HudMan", "ListBox", "PopUp", "SoundScreen", "ManageTeamsScreen", "ChooseCreateTeam",
+    "ChooseAIPersonality", "SaveLoadScreen", "WifiGamesAvailable", "QuickStartScreen", "TextMenuItem",
+    "BaseMenuItem", "OptionMenuItem", "JoinGameMenuItem", "RemoveTeamMenuItem", "YesNoMenuItem", "TextMan",
+    "MiniEmitterMan", "CrateWeapon", "CrateUtility", "CrateMan", "CrateHealth", "Crate", "Barrel", "EditMenuItem",
+    "AIMan", "TaskObject", "TaskMan", "PlayerMan", "Player", "PopupWindow", "ReplayMan", "VolumeItem", "FlagsBox",
+    "StringName", "KamikazeRound", "WifiGameLobby", "NetworkMan", "SaveGameData", "StatsMan", "RandomLandscape",
+    "HudTransMan", "Gravestone", "GameSetUp", "LandscapeScreen", "NinjaRope", "RandomSound", "PauseScreen",
+    "StatsScreen", "ManageScheme", "Tutorial2", "SWKeyboard2", "GenericScreen", "BaseTutorial", "Tutorial3",
+    "Tutorial1", "AttractScreen", "SoundBankMan", "ChallengesScreen", "SurvivalScreen", "MoviesSelect",
+    "MeshMenuItem", "AutoSaveScreen", "MeshWindow", "ManagePellumNames", "ManageSchemeWeapons", "EditTeam",
+    "EditScheme", "ResultsScreen", "RankScreen", "WifiHostJoin", "WifiJoin", "WifiHost", "CreateGameName",
+    "SaveGameUI", "FadeMan", "CallbackPool", "LoadMan", "PopupConfirmWindow", "ScrollingText", "LimitedSizeText",
+    "CreateTeam", "CreateScheme", "ManageStyleScreen", "WifiQuickMatchGames", "MultiTextMenuItem",
+    "SinglePlayerScreen", "MultiPlayerScreen", "DownloadContentScreen", "TutorialsScreen", "HelpScreen",
+    "CreditsScreen", "ChallengeDebugScreen", "ControllScreen", "WeaponHelpScreen", "CampaignScreen",
+    "WarzoneScreen", "ShopScreen", "OfflineStatsScreen", "UpsellFendrillScreen", "UpsellBrastowScreen",
+    "PlayScreen", "GoldenDonkeyUseScreen", "StudioAdScreen", "GoldenDonkeyAdScreen", "AsyncSendingScreen",
+    "AsyncResultsScreen", "AsyncAbortScreen", "AchievementsScreen", "LeaderboardsScreen", "PlayerReview",
+    "WifiCustom", "WifiBluetoothJoin", "WifiBluetoothHost", "WifiQuickMatch", "SettingsScreen",
+    "BaseMultiPlayerScreen", "HolyHandGrenadeRound", "ConcreteDonkeyRound", "BunkerBusterRound", "BaseballBatRound",
+    "Flame", "VorsheenRound", "NapalmStrikeRound", "ElectromagnetRound", "PetrolBombRound", "GasPumpRound",
+    "GasStrikeRound", "TotemRound", "FerretRound", "TermiteRound", "BoomerangRound", "SentryGun", "EarthquakeRound",
+    "PCWater", "PCLava", "iPhone3GSWater", "TrophyData", "XDirectionalPatch", "XLiquidPatch",
+};
+
+namespace {
+
+// Every game class built so far, in no particular order.
+std::vector<QimClass*> BuiltGameClasses()
+{
+    std::vector<QimClass*> classes = {
+        TaskObject::GetClassObject(),        BaseEntity::GetClassObject(),       BaseManager::GetClassObject(),
+        ActivityMan::GetClassObject(),       GameFlow::GetClassObject(),         TaskMan::GetClassObject(),
+        ParserMan::GetClassObject(),         TextMan::GetClassObject(),          LandscapeMan::GetClassObject(),
+        WaterMan::GetClassObject(),          CustomDraw::GetClassObject(),       BaseWater::GetClassObject(),
+        PCWater::GetClassObject(),           BaseLava::GetClassObject(),         PCLava::GetClassObject(),
+        BubbleMan::GetClassObject(),         MiniEmitterMan::GetClassObject(),   BaseBackground::GetClassObject(),
+        RandomLandscape::GetClassObject(),   Camera::GetClassObject(),           CameraMan::GetClassObject(),
+        BaseMesh::GetClassObject(),          BasePellumMesh::GetClassObject(),   CollidableEntity::GetClassObject(),
+        CollisionMan::GetClassObject(),      ExplosionMan::GetClassObject(),     ParticleMan::GetClassObject(),
+        BaseParticleEffect::GetClassObject(), RawInputTranslator::GetClassObject(), PlayerMan::GetClassObject(),
+        Player::GetClassObject(),            ReplayMan::GetClassObject(),        GameLogic::GetClassObject(),
+        StatsMan::GetClassObject(),          MiscLogicData::GetClassObject(),    StartUp::GetClassObject(),
+        LoadMan::GetClassObject(),           TurnLogic::GetClassObject(),        TeamLogic::GetClassObject(),
+        BackgroundMan::GetClassObject(),     PellumMan::GetClassObject(),        WeaponMan::GetClassObject(),
+        CrateMan::GetClassObject(),          HudMan::GetClassObject(),           BaseTutorial::GetClassObject(),
+        Tutorial1::GetClassObject(),         Tutorial2::GetClassObject(),        Tutorial3::GetClassObject(),
+        LandscapeScreen::GetClassObject(),   GenericScreen::GetClassObject(),    NetworkMan::GetClassObject(),
+        CallbackPool::GetClassObject(),      SaveGameUI::GetClassObject(),       SoundBankMan::GetClassObject(),
+        BaseSound::GetClassObject(),         RandomSound::GetClassObject(),      XWaterFront::GetClassObject(),
+        XWaterBack::GetClassObject(),        XCustomDraw::GetClassObject(),      XLiquidPatch::GetClassObject(),
+        XDirectionalPatch::GetClassObject(), iPhone3GSWater::GetClassObject(),   FrontendBackground::GetClassObject(),
+        FadeMan::GetClassObject(),           ParticleViewer::GetClassObject(),   CheeseBackground::GetClassObject(),
+        ManhattanBackground::GetClassObject(), MedievalBackground::GetClassObject(),
+        ConstructionBackground::GetClassObject(), SportBackground::GetClassObject(),
+    };
+    for (QimClass* const* c = GetGameDataClasses(); *c; ++c) classes.push_back(*c);
+    return classes;
+}
+
+// The calls the floors below make upwards reach the top: the task service's tick work (the
+// network throttle, then the touch translation) and the application's sample and volume
+// shortcuts.
+void LinkTheFloorsBelow()
+{
+    TaskMan::s_pfnBeforeTick = [] {
+        tNetThrottle::GetInstance()->Update(kGameTickMs);
+        if (RawInputTranslator* translator = RawInputTranslator::GetInstance()) translator->Translate();
+    };
+    TaskMan::s_pfnBeforeFrame = [] { tNetThrottle::GetInstance()->Update(0); };
+    AppLink::s_pfnPlaySample = &PellumsPSPApp::PlaySample;
+    AppLink::s_pfnSetVolumes = &PellumsPSPApp::SetVolumes;
+}
+
+}  // namespace
+
+std::vector<QimClass*> GetGameClassesInOrder()
+{
+    const std::vector<QimClass*> built = BuiltGameClasses();
+    std::vector<QimClass*> ordered;
+    for (const char* name : g_GameClassOrder)
+        for (QimClass* c : built)
+            if (std::strcmp(c->GetName(), name) == 0) ordered.push_back(c);
+    return ordered;
+}
+
+void RegisterGameClasses()
+{
+    for (QimClass* c : GetGameClassesInOrder()) QimClass::QueueRegistration(c);
+}
+
+void QueueGameModuleClasses()
+{
+    LinkTheFloorsBelow();
+    // The units the game's classes build on: the landscape's node classes and the sound
+    // unit's records.
+    QueueLandscapeModuleClasses();
+    QueueSoundModuleClasses();
+    RegisterGameClasses();
+    // Classes outside the game's list (the application, the playable sound instance, the
+    // audio manager, the data classes the list does not name) follow; a class queued already
+    // is not queued twice.
+    QueueAudioModuleClasses();
+    for (QimClass* c : BuiltGameClasses()) QimClass::QueueRegistration(c);
+    QimClass::QueueRegistration(PellumsPSPApp::GetClassObject());
+}

@@ -1,0 +1,48 @@
+// What the game's subsystems see of the game flow, which sits on the floor above them: the flow's
+// state, its pause and overlay counts, its clock with the attract deadline, the misc sound bank,
+// and the requests they may make of it. The flow derives from it; g_pFlowLink is the flow while
+// one lives.
+#pragma once
+#include <cstdint>
+
+enum GameFlowState : uint32_t {
+    kGameFlowIdle = 0,
+    kGameFlowBoot = 1,
+    kGameFlowToFrontEnd = 2,
+    kGameFlowFrontEnd = 3,
+    kGameFlowToMatch = 4,
+    kGameFlowMatch = 5,
+    kGameFlowQuitting = 6,
+    kGameFlowLeave = 7,
+};
+
+class GameFlowLink {
+public:
+    // The front end's idle time before the attract demo starts.
+    static constexpr uint32_t kAttractIdleMs = 30000;
+
+    GameFlowLink();
+    GameFlowLink(const GameFlowLink&) = delete;
+    GameFlowLink& operator=(const GameFlowLink&) = delete;
+
+    // Requests 1, 2, 3 and 5 (0 withdraws a pending one); a pending 5 is never replaced.
+    virtual void RequestTransition(uint32_t request) = 0;
+    // Kind 1 fades to the colour, 2 back from it, at the rate.
+    virtual void StartFade(int32_t kind, int32_t flags, int32_t arg, float rate) = 0;
+    // Theme bundles by theme name; the previous theme's stays until it is unloaded.
+    virtual void LoadThemeBundle(const char* pName) = 0;
+    virtual void UnloadPreviousThemeBundle() = 0;
+
+    uint32_t m_eState = kGameFlowIdle;
+    uint32_t m_nPauseCount = 0;
+    uint32_t m_nOverlayCount = 0;
+    uint32_t m_uTime = 0;
+    uint32_t m_uDeadline = 0;
+    int32_t m_hMiscBank = -1;
+
+protected:
+    ~GameFlowLink();
+};
+
+// The game flow while one lives, else null.
+extern GameFlowLink* g_pFlowLink;

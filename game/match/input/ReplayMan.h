@@ -1,0 +1,62 @@
+// The instant replay: records the raw pads of the players whose turn it is, keeps two game
+// snapshots, and after a snapshot has been restored plays the recorded pads back into the
+// player manager, so that the deterministic match logic repeats the turn.
+#pragma once
+#include "game/framework/BaseManager.h"
+#include "game/framework/input/PadState.h"
+#include "game/match/GameSnapshot.h"
+
+QIM_DECLARE_GUID(CLSID_ReplayMan);
+
+class Pellum;
+
+class ReplayMan : public BaseManager {
+    QIM_DECLARE_CLASS(ReplayMan)
+public:
+    static constexpr uint32_t kMaxEntries = 7200;  // 2 min 24 s of one recording player
+
+    enum State : uint32_t { kRecording = 0, kPlaying = 1, kStopped = 2 };
+
+    struct Entry {
+        // In the first entry of a tick: the entries recorded in that tick.
+        uint8_t uGroupCount;
+        RawPadState pad;  // source 3
+    };
+
+    ReplayMan();
+    ~ReplayMan();
+
+    void Init() override;
+    void Shutdown() override;
+    uint32_t Update(uint32_t time) override;
+
+    void StartRecording();
+    void RecordPad(uint32_t tick, const RawPadState& pad);
+    // Returns the creature whose turn is replayed.
+    Pellum* StartReplay();
+    void StopReplay();
+    HRESULT CaptureSnapshot(uint32_t n);
+    HRESULT RestoreSnapshot(uint32_t n);
+    bool IsSnapshotComplete(uint32_t n) const { return n < 2 && m_Snapshots[n].IsComplete(); }
+    GameSnapshot& GetSnapshot(uint32_t n) { return m_Snapshots[n & 1]; }
+
+    bool IsRecording() const { return m_uState == kRecording; }
+    bool IsPlaying() const { return m_uState == kPlaying; }
+    uint32_t GetState() const { return m_uState; }
+    uint32_t GetEntryCount() const { return m_uCount; }
+    const Entry* GetEntries() const { return m_pEntries; }
+
+private:
+    void PlayStep();
+
+    GameSnapshot m_Snapshots[2];
+    Entry* m_pEntries = nullptr;
+    uint32_t m_uCount = 0;
+    uint32_t m_uRead = 0;
+    Entry* m_pTickFirst = nullptr;
+    uint32_t m_uState = kStopped;
+    int32_t m_nLastTick = -1;
+};
+
+// The one replay manager (null while none lives).
+extern ReplayMan* g_pReplayMan;
