@@ -80,6 +80,8 @@ if ! cmp -s build/match_clang.txt build/match_gcc.txt; then
   exit 1
 fi
 echo "The scripted match gives the same checksums built by clang and by gcc."
+# The frame gallery's test saves the frames a player meets there, to be looked at.
+echo "The frames the game draws are saved as PNG files in $PWD/build/test/frames/."
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/test --output-on-failure -j "$jobs"

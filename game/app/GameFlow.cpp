@@ -10,6 +10,7 @@
 #include "game/data/save/SaveData.h"
 #include "game/data/setup/DeviceQueries.h"
 #include "game/data/setup/GameDataMan.h"
+#include "game/framework/AppLink.h"
 #include "game/framework/DeviceInfo.h"
 #include "game/framework/FadeMan.h"
 #include "game/framework/LoadMan.h"
@@ -90,6 +91,16 @@ void KillParticles(uint32_t time)
 }
 
 uint32_t EngineTime() { return g_pTaskManager ? g_pTaskManager->GetCurrentTime() : 0; }
+
+// The world camera faces the front-end plane from just in front of it, upright, on every
+// entry: after a match it is wherever the match camera left it. Without an application nothing
+// is aimed.
+void AimCameraAtTheFrontEnd()
+{
+    AppLink::SetCameraEye(0.0f, 0.0f, 59.0f);
+    AppLink::SetCameraTarget(0.0f, 0.0f, 58.0f);
+    AppLink::SetCameraUp(0.0f, 1.0f, 0.0f);
+}
 
 // The replay manager playing back runs the match slower.
 void SetTimeScale(float scale)
@@ -379,6 +390,7 @@ void GameFlow::EnterFrontEnd()
         track->SetName(kTitleTracks[std::rand() % 5], nullptr);
         g_pTrackMan->SetTrack(track);
     }
+    AimCameraAtTheFrontEnd();
     PopLoadingPhase();
     if (g_pGameDataMan) {
         if (g_pGameDataMan->m_bDemoMatch == 0 && !IsSoakRunning()) m_NumDemoGamesPlayed = 0;

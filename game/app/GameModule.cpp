@@ -138,9 +138,16 @@ std::vector<QimClass*> BuiltGameClasses()
     return classes;
 }
 
+// One of the application's world-camera setters, on the application while one runs.
+template <void (PellumsPSPApp::*Set)(const XMath::XVector3f&)>
+void SetAppCamera(float x, float y, float z)
+{
+    if (g_pApp) (g_pApp->*Set)({x, y, z});
+}
+
 // The calls the floors below make upwards reach the top: the task service's tick work (the
-// network throttle, then the touch translation) and the application's sample and volume
-// shortcuts.
+// network throttle, then the touch translation), the application's sample and volume
+// shortcuts and its world-camera setters.
 void LinkTheFloorsBelow()
 {
     TaskMan::s_pfnBeforeTick = [] {
@@ -150,6 +157,9 @@ void LinkTheFloorsBelow()
     TaskMan::s_pfnBeforeFrame = [] { tNetThrottle::GetInstance()->Update(0); };
     AppLink::s_pfnPlaySample = &PellumsPSPApp::PlaySample;
     AppLink::s_pfnSetVolumes = &PellumsPSPApp::SetVolumes;
+    AppLink::s_pfnSetCameraEye = &SetAppCamera<&PellumsPSPApp::SetCameraEye>;
+    AppLink::s_pfnSetCameraTarget = &SetAppCamera<&PellumsPSPApp::SetCameraTarget>;
+    AppLink::s_pfnSetCameraUp = &SetAppCamera<&PellumsPSPApp::SetCameraUp>;
 }
 
 }  // namespace

@@ -209,6 +209,21 @@ void PellumsPSPApp::SetupCameras()
         SetSceneCamera(layer, layer < kFirstInterfaceLayer ? m_pCamera.get() : m_p2DCamera.get());
 }
 
+void PellumsPSPApp::SetCameraEye(const XMath::XVector3f& eye)
+{
+    if (m_pCamera) m_pCamera->SetEyePosition(&eye);
+}
+
+void PellumsPSPApp::SetCameraTarget(const XMath::XVector3f& target)
+{
+    if (m_pCamera) m_pCamera->SetTargetPosition(&target);
+}
+
+void PellumsPSPApp::SetCameraUp(const XMath::XVector3f& up)
+{
+    if (m_pCamera) m_pCamera->SetUpVector(&up);
+}
+
 HRESULT PellumsPSPApp::Shutdown()
 {
     m_pStartUp = nullptr;

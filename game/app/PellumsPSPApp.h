@@ -1,7 +1,8 @@
 // The game's application: the engine's task application with the game's storage aliases,
 // scene layers, resource callbacks, cameras and pre-load bundles, and the start-up service
 // that runs the rest of the game's start. Its cameras fill the projection the game's subsystems
-// reach through AppLink; the sample-playing shortcuts are its own.
+// reach through AppLink, which also leads to its camera setters; the sample-playing shortcuts are
+// its own.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -60,6 +61,11 @@ public:
         s_fMusicVolume = music;
         s_fSfxVolume = sfx;
     }
+
+    // The world camera's eye, target and up vector; nothing before the cameras are set up.
+    void SetCameraEye(const XMath::XVector3f& eye);
+    void SetCameraTarget(const XMath::XVector3f& target);
+    void SetCameraUp(const XMath::XVector3f& up);
 
     IXCamera* Get2DCamera() const { return m_p2DCamera; }
     BaseTask* GetStartUp() const { return m_pStartUp; }

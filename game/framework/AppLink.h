@@ -1,7 +1,9 @@
 // What the game's subsystems call of the game's application, which sits on the top floor: the
 // projection between the world camera and the 480 x 272 virtual screen, which the application
-// fills when it sets up its cameras, and the sample and volume shortcuts, which the game module
-// points at the application's when it queues the game's classes (until then a call does nothing).
+// fills when it sets up its cameras, and the sample and volume shortcuts and the world camera's
+// setters, which the game module points at the application's when it queues the game's classes
+// (until then a call does nothing; the camera setters also do nothing while no application
+// runs).
 #pragma once
 #include <cstdint>
 
@@ -28,6 +30,20 @@ struct AppLink {
         if (s_pfnSetVolumes) s_pfnSetVolumes(music, sfx);
     }
 
+    // The world camera's eye, target and up vector.
+    static void SetCameraEye(float x, float y, float z)
+    {
+        if (s_pfnSetCameraEye) s_pfnSetCameraEye(x, y, z);
+    }
+    static void SetCameraTarget(float x, float y, float z)
+    {
+        if (s_pfnSetCameraTarget) s_pfnSetCameraTarget(x, y, z);
+    }
+    static void SetCameraUp(float x, float y, float z)
+    {
+        if (s_pfnSetCameraUp) s_pfnSetCameraUp(x, y, z);
+    }
+
     // The projection while no application has set up its cameras (the world camera's centre,
     // its distance and the view's half extents at distance 1).
     static inline float s_fCx = 0.0f, s_fCy = 0.0f, s_fCz = 1.0f;
@@ -39,4 +55,7 @@ struct AppLink {
 
     static inline void (*s_pfnPlaySample)(int32_t bank, int32_t sample) = nullptr;
     static inline void (*s_pfnSetVolumes)(float music, float sfx) = nullptr;
+    static inline void (*s_pfnSetCameraEye)(float x, float y, float z) = nullptr;
+    static inline void (*s_pfnSetCameraTarget)(float x, float y, float z) = nullptr;
+    static inline void (*s_pfnSetCameraUp)(float x, float y, float z) = nullptr;
 };

@@ -1,15 +1,18 @@
 // The game flow without bundles: the request edges state by state, a pending leave that
 // nothing replaces, the ignored request values, nested pauses, the theme table, the input
 // flags while overlays are open, the soak run, the attract demo only when armed, the
-// extra-weapons carry through the save store and the bounded leave.
+// extra-weapons carry through the save store, the bounded leave, and a boot into the front end
+// without bundles or an application.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
 #include "game/app/GameFlow.h"
+#include "game/app/PellumsPSPApp.h"
 #include "game/data/GameData.h"
 #include "game/data/setup/GameDataMan.h"
+#include "game/framework/AppLink.h"
 #include "game/framework/SaveStore.h"
 #include "net/NetworkMan.h"
 #include "tests/game/GameTestTasks.h"
@@ -344,6 +347,9 @@ TEST_F(Flow, LeavingWaitsForTheNetworkOnlySoLong)
 
 TEST_F(Flow, BootWithoutBundlesGoesOnToTheFrontEnd)
 {
+    // Nor is there an application whose camera the front end would aim.
+    ASSERT_EQ(g_pApp, nullptr);
+    ASSERT_NE(AppLink::s_pfnSetCameraEye, nullptr) << "the link leads to the application";
     MakeStore();
     m_store->GetDebug().uFrontend = 1;
     Man().SetRoot(m_flow);

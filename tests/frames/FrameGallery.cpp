@@ -1,0 +1,133 @@
+#include "tests/frames/FrameGallery.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "game/framework/GameFlowLink.h"
+#include "game/world/background/FrontendBackground.h"
+#include "game/world/landscape/LevelPicture.h"
+
+namespace {
+
+// Channels at or below this count as black (the clear colour and its dither).
+constexpr uint8_t kBlackLevel = 16;
+// Steps per channel a checked colour may lie off (filtering at the edges of texels).
+constexpr int kColourSteps = 12;
+// The boot reaches the front end after about 190 frames; the limit leaves room for a slow start.
+constexpr uint32_t kFrontEndFrameLimit = 600;
+// The fade model's curtain slides away within its 1 s clip; half a second more is drawn after it.
+constexpr uint32_t kCurtainFrames = 48;
+// The logo's intro takes 1 s; the promotion logo comes within half a unit of its place in 2 s.
+constexpr uint32_t kLogoFrames = 60;
+
+std::string Colour(const uint8_t* p)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "(%d, %d, %d)", p[0], p[1], p[2]);
+    return text;
+}
+
+}  // namespace
+
+std::function<bool(GameRun&, std::string*)> AtFrame(uint32_t frame)
+{
+    return [frame](GameRun& run, std::string* pWhy) {
+        if (run.FrameCount() > frame) {
+            *pWhy = "frame " + std::to_string(frame) + " is past: the table runs in the order of the frames";
+            return false;
+        }
+        while (run.FrameCount() < frame) run.RunFrame();
+        return true;
+    };
+}
+
+std::function<bool(GameRun&, std::string*)> AtFrontEnd(const char* pTheme)
+{
+    return [pTheme](GameRun& run, std::string* pWhy) {
+        if (!run.RunToState(kGameFlowFrontEnd, kFrontEndFrameLimit)) {
+            *pWhy = "the game did not reach the front end";
+            return false;
+        }
+        bool shown = false;
+        run.WithGame([&] {
+            if (!g_pFrontendBackground) return;
+            g_pFrontendBackground->SetTheme(pTheme, true);
+            g_pFrontendBackground->RestartAnims();
+            shown = true;
+        });
+        if (!shown) {
+            *pWhy = "the front end has no background";
+            return false;
+        }
+        for (uint32_t i = 0; i < kCurtainFrames; ++i) run.RunFrame();
+        return true;
+    };
+}
+
+std::function<bool(GameRun&, std::string*)> AtFrontEndWithLogos(const char* pTheme)
+{
+    return [front = AtFrontEnd(pTheme)](GameRun& run, std::string* pWhy) {
+        if (!front(run, pWhy)) return false;
+        run.WithGame([] {
+            g_pFrontendBackground->ShowModelsWithFade();
+            g_pFrontendBackground->ShowPromoLogo();
+        });
+        for (uint32_t i = 0; i < kLogoFrames; ++i) run.RunFrame();
+        return true;
+    };
+}
+
+double NonBlackShare(const Frame& frame)
+{
+    size_t lit = 0;
+    const size_t pixels = static_cast<size_t>(frame.width) * frame.height;
+    for (size_t i = 0; i < pixels; ++i) {
+        const uint8_t* p = &frame.rgba[i * 4];
+        if (p[0] > kBlackLevel || p[1] > kBlackLevel || p[2] > kBlackLevel) ++lit;
+    }
+    return pixels ? static_cast<double>(lit) / static_cast<double>(pixels) : 0.0;
+}
+
+std::vector<std::string> CheckFrame(const GalleryFrame& entry, const Frame& frame)
+{
+    std::vector<std::string> failures;
+    const std::string name = entry.pFile;
+    const double share = NonBlackShare(frame);
+    if (share < entry.minShare || share > entry.maxShare) {
+        char text[160];
+        std::snprintf(text, sizeof text, ": %.1f %% of the pixels are not black, %.0f to %.0f %% expected", share * 100.0,
+                      entry.minShare * 100.0, entry.maxShare * 100.0);
+        failures.push_back(name + text);
+    }
+    for (const PointCheck& c : entry.points) {
+        if (c.x < 0 || c.y < 0 || c.x >= frame.width || c.y >= frame.height) {
+            failures.push_back(name + ": the point of " + c.pWhat + " lies outside the frame");
+            continue;
+        }
+        const uint8_t* p = frame.At(c.x, c.y);
+        const uint8_t want[3] = {c.colour.r, c.colour.g, c.colour.b};
+        if (std::abs(p[0] - want[0]) > kColourSteps || std::abs(p[1] - want[1]) > kColourSteps ||
+            std::abs(p[2] - want[2]) > kColourSteps)
+            failures.push_back(name + ": " + c.pWhat + " at (" + std::to_string(c.x) + ", " + std::to_string(c.y) +
+                               ") is " + Colour(p) + ", not " + Colour(want));
+    }
+    return failures;
+}
+
+bool SaveFrame(const Frame& frame, const std::string& path, std::string* pError)
+{
+    std::vector<uint8_t> png;
+    if (!LevelPicture::Encode(frame.rgba.data(), static_cast<uint32_t>(frame.width), static_cast<uint32_t>(frame.height), &png)) {
+        *pError = "the frame for " + path + " could not be encoded";
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (out) out.close();
+    if (!out) {
+        *pError = "the frame could not be written to " + path;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,48 @@
+// The frame gallery's pieces: a frame of the running game as one table entry (its file name, what
+// brings the game to it, and the checks its picture must pass), the checks themselves, and the
+// PNG file each frame is saved as.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/frames/GameRun.h"
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+// A colour the picture must show at a pixel (x from the left, y from the top of the 960 x 544
+// frame), within a few steps per channel.
+struct PointCheck {
+    int32_t x, y;
+    Rgb colour;
+    const char* pWhat;
+};
+
+struct GalleryFrame {
+    // The PNG file's name, after what the frame shows.
+    const char* pFile;
+    // Brings the running game to the frame; false with the reason when it cannot.
+    std::function<bool(GameRun&, std::string* pWhy)> reach;
+    // The share of pixels that are not black lies between these.
+    double minShare, maxShare;
+    std::vector<PointCheck> points;
+};
+
+// Runs the game to the given frame count.
+std::function<bool(GameRun&, std::string*)> AtFrame(uint32_t frame);
+// Runs the game into the front end and shows the theme there as the screens change it, then
+// lets the fade model's curtain go.
+std::function<bool(GameRun&, std::string*)> AtFrontEnd(const char* pTheme);
+// The front end in the theme with its logo and promotion logo, as the attract screen hands the
+// front end back and the start screen opens, once both have slid in.
+std::function<bool(GameRun&, std::string*)> AtFrontEndWithLogos(const char* pTheme);
+
+// The share of pixels with a channel above the black threshold.
+double NonBlackShare(const Frame& frame);
+// What the picture fails of the entry's checks, each line naming the entry's file.
+std::vector<std::string> CheckFrame(const GalleryFrame& entry, const Frame& frame);
+// Writes the frame as a PNG file; the reason, with the path, when it cannot be written.
+bool SaveFrame(const Frame& frame, const std::string& path, std::string* pError);

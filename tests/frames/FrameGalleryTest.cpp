@@ -1,0 +1,263 @@
+// The frame gallery: the game booted from the built game folder as the headless program runs it,
+// and the frames a player meets on the way saved as PNG files in the build tree's "frames"
+// folder, named after what they show, each checked by its picture: the share of pixels that are
+// not black and the colours at points worked out by hand from the content sources and the
+// cameras. A frame a player meets joins the table (its file, what brings the game to it, its
+// checks); the table runs in the order of the frames, in one run of the game.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "game/app/GameFlow.h"
+#include "game/app/PellumsPSPApp.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/world/background/FrontendBackground.h"
+#include "tests/frames/FrameGallery.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The maker's logo as the start-up puts it: a sprite at (258, 180) of the 480 x 272 layout, half
+// extents 128 x 55.04 (the aspect factor, 1 while the shell hands the game no framebuffer size,
+// x 0.86 x 64), two pixels a unit, so the 256 x 128 picture of logos/StudioLogo.json spans pixels
+// 260 to 772 and 73.9 to 294.1 from the top. Its sun, centred at (128, 44) in the picture, is at
+// (516, 149.6), radius 68 x 58.5; the hills' polygon covers (180, 75), at (620, 202.9); the rest
+// of the frame is clear. (With the window's factor 1.18 the sun would be at (516, 143.5) and the
+// hills at (620, 206.3): the points hold either way.)
+const std::vector<PointCheck> kMakerLogoChecks = {
+    {516, 144, {250, 210, 80}, "the maker logo's sun"},
+    {620, 206, {70, 150, 80}, "the maker logo's hills"},
+    {100, 500, {0, 0, 0}, "the clear frame beside the logo"},
+};
+
+// The front end through the world camera at (0, 0, 59) looking down -z, upright: half the view is
+// 0.48 high and 0.8471 wide at distance 1. The backdrop stands at (70, -200, -480), "England" at
+// (70, -450, -480); its sky quad lies 4 units behind that (distance 543), its sun 3 (542), its far
+// buildings 2 and its near ones 1.
+//
+// "Construction": the top right pixel (800, 20) sees the sky at (307, 241), above every building,
+// beside the sun at (-230, 220 to 236); the pixel (600, 534) at the bottom sees (114, -250), inside
+// the near building of x 70 to 160 that rises to -230.
+//
+// "England": the sky now reaches y 720 of the model, 270 in the world, above the view's top edge at
+// 260 (its buildings, below -440, stay under the view). The sun at (-230, -30 to -14) is centred
+// at pixel x 239.5, y 303.4 to 286.6, radius 45.7: (240, 320) lies inside it whatever its height,
+// and (240, 225) outside it, above; were the frame upside down, the two would swap.
+const std::vector<GalleryFrame>& Gallery()
+{
+    static const std::vector<GalleryFrame> frames = {
+        {"maker-logo.png", AtFrame(20), 0.04, 0.10, kMakerLogoChecks},
+        // The logo stays while the legal text is up, before the front end; the text block draws
+        // nothing yet, so the frame's checks are the logo's.
+        {"legal-text.png", AtFrame(150), 0.04, 0.10, kMakerLogoChecks},
+        {"front-end-construction.png", AtFrontEnd("Construction"), 0.95, 1.0,
+         {
+             {800, 20, {150, 170, 190}, "the sky"},
+             {600, 534, {230, 170, 40}, "a near building"},
+         }},
+        {"front-end-england.png", AtFrontEnd("England"), 0.95, 1.0,
+         {
+             {480, 10, {130, 150, 170}, "the sky at the top"},
+             {240, 225, {130, 150, 170}, "the sky above the sun"},
+             {240, 320, {240, 240, 220}, "the sun"},
+             {480, 534, {130, 150, 170}, "the sky at the bottom"},
+         }},
+        // Construction's sky and near building as above. The logo at the origin, scaled (5 / a, 5,
+        // 5) with the aspect factor a of 1 (0.85 once the shell hands the game the framebuffer
+        // size), spans x -20 to 20 (-23.5 to 23.5) and y -5 to 5, 0.104 units a pixel (its clip
+        // lifts it up to 1.25); the box of frontend/Logo.json, 8 of its picture's 256 x 64 pixels
+        // in from the edges, spans pixels 300 (268) to 660 and 226 to 296, and (318, 266) lies in
+        // it left of the title, which starts near 364 (344). The promotion logo at (-22, 17),
+        // scaled 9, spans x -29.2 to -14.8 and y 13.4 to 20.6 (it rocks a few degrees); (269,
+        // 130) lies in its badge, below the text.
+        {"front-end-logos.png", AtFrontEndWithLogos("Construction"), 0.95, 1.0,
+         {
+             {800, 20, {150, 170, 190}, "the sky"},
+             {600, 534, {230, 170, 40}, "a near building"},
+             {318, 266, {40, 90, 160}, "the logo's box"},
+             {269, 130, {200, 60, 60}, "the promotion logo's badge"},
+         }},
+    };
+    return frames;
+}
+
+const GalleryFrame& GalleryEntry(const char* pFile)
+{
+    for (const GalleryFrame& f : Gallery())
+        if (std::string(f.pFile) == pFile) return f;
+    throw std::logic_error(std::string("no gallery frame ") + pFile);
+}
+
+// Reaches the entry's frame, saves it and reports what its picture fails.
+void MeetFrame(GameRun& run, const GalleryFrame& entry)
+{
+    std::string why;
+    if (!entry.reach(run, &why)) {
+        ADD_FAILURE() << entry.pFile << ": " << why;
+        return;
+    }
+    const Frame frame = run.Grab();
+    if (!SaveFrame(frame, std::string(QIM_FRAMES_DIR "/") + entry.pFile, &why)) ADD_FAILURE() << why;
+    for (const std::string& failure : CheckFrame(entry, frame)) ADD_FAILURE() << failure;
+}
+
+class FrameGallery : public ::testing::Test {
+protected:
+    bool Boot(const std::string& folder) { return m_run.Boot(folder, &m_error); }
+    GameRun m_run;
+    std::string m_error;
+};
+
+TEST_F(FrameGallery, TheFramesAPlayerMeets)
+{
+    fs::create_directories(QIM_FRAMES_DIR);
+    if (!Boot(QIM_GAME_FOLDER)) GTEST_SKIP() << m_error;
+    for (const GalleryFrame& entry : Gallery()) MeetFrame(m_run, entry);
+    std::printf("The gallery's frames are in %s\n", QIM_FRAMES_DIR);
+}
+
+nlohmann::json ThemeRecipe(const std::string& theme)
+{
+    std::ifstream in(std::string(QIM_CONTENT_SOURCE_DIR "/bundles/themes/") + theme + ".json");
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+Rgb RecipeColour(const nlohmann::json& recipe, size_t shape)
+{
+    const nlohmann::json& c = recipe["Picture"]["shapes"][shape]["colour"];
+    return {c[0].get<uint8_t>(), c[1].get<uint8_t>(), c[2].get<uint8_t>()};
+}
+
+// Every theme's backdrop fills the front end upright: the sky of its recipe (its picture's first
+// shape) at the top right, and its sun (the picture's circle at (32, 96)) where the sun's model
+// place puts it, near the top left: the sun at (-300, 420 to 436) of the model, placed at the
+// backdrop's height h, is centred at pixel y 272 - (h + 428) / (542 x 0.48) x 272, within 8.4
+// pixels of its animation, radius 45.7.
+TEST_F(FrameGallery, EveryThemeFillsTheFrontEndUpright)
+{
+    if (!Boot(QIM_GAME_FOLDER)) GTEST_SKIP() << m_error;
+    const std::pair<const char*, float> themes[] = {
+        {"Manhattan", -200}, {"Medieval", -200}, {"Sport", -200},  {"Construction", -200}, {"Cheese", -225},
+        {"England", -450},   {"Warzone", -200},  {"Arctic", -200}, {"London", -200},       {"Hawaii", -200},
+        {"Space", -200},     {"Hell", -200},     {"Jungle", -200}, {"Vidar", -200},
+    };
+    for (const auto& [theme, height] : themes) {
+        const nlohmann::json recipe = ThemeRecipe(theme);
+        ASSERT_FALSE(recipe.is_discarded()) << theme;
+        const int32_t sunY = static_cast<int32_t>(272.0f - (height + 428.0f) / (542.0f * 0.48f) * 272.0f + 0.5f);
+        const std::string file = std::string("front-end-") + theme;
+        const GalleryFrame entry = {file.c_str(), AtFrontEnd(theme), 0.95, 1.0,
+                                    {{800, 20, RecipeColour(recipe, 0), "the sky"},
+                                     {240, sunY, RecipeColour(recipe, 3), "the sun"}}};
+        std::string why;
+        ASSERT_TRUE(entry.reach(m_run, &why)) << theme << ": " << why;
+        for (const std::string& failure : CheckFrame(entry, m_run.Grab())) ADD_FAILURE() << failure;
+    }
+}
+
+TEST_F(FrameGallery, TheFrontEndAimsTheCameraAtBootAndAfterAMatch)
+{
+    if (!Boot(QIM_GAME_FOLDER)) GTEST_SKIP() << m_error;
+    const auto expectAimed = [&](const char* pWhen) {
+        std::array<float, 9> pose{};
+        m_run.WithGame([&] {
+            IXCamera* camera = g_pApp->GetCamera();
+            const XMath::XVector3f* vectors[] = {camera->GetEyePosition(), camera->GetTargetPosition(), camera->GetUpVector()};
+            for (size_t i = 0; i < 3; ++i) pose[i * 3] = vectors[i]->x, pose[i * 3 + 1] = vectors[i]->y, pose[i * 3 + 2] = vectors[i]->z;
+        });
+        EXPECT_EQ(pose, (std::array<float, 9>{0, 0, 59, 0, 0, 58, 0, 1, 0})) << pWhen;
+    };
+    ASSERT_TRUE(m_run.RunToState(kGameFlowFrontEnd, 600));
+    expectAimed("at boot");
+
+    m_run.WithGame([] {
+        g_pGameDataMan->SetupPracticeGame();
+        g_pGameFlow->RequestTransition(kFlowRequestToMatch);
+    });
+    ASSERT_TRUE(m_run.RunToState(kGameFlowMatch, 600));
+    for (int i = 0; i < 10; ++i) m_run.RunFrame();
+    // Wherever the match's camera leaves it.
+    m_run.WithGame([] {
+        const XMath::XVector3f eye = {300, 120, 900}, target = {300, 100, 0}, up = {0.1f, 1, 0};
+        g_pApp->SetCameraEye(eye);
+        g_pApp->SetCameraTarget(target);
+        g_pApp->SetCameraUp(up);
+        g_pGameFlow->RequestTransition(kFlowRequestToFrontEnd);
+    });
+    ASSERT_TRUE(m_run.RunToState(kGameFlowFrontEnd, 600));
+    expectAimed("after a match");
+}
+
+// The game folder's files the boot and the front end read, copied; the landscapes, sounds and
+// team pictures stay out.
+void CopyGameFolder(const fs::path& to)
+{
+    for (const fs::directory_entry& e : fs::directory_iterator(QIM_GAME_FOLDER)) {
+        const std::string name = e.path().filename().string();
+        if (name == "Audio" || name == "Landscape" || name == "LandscapeHD" || name == "PellumAddons") continue;
+        fs::copy(e.path(), to / name, fs::copy_options::recursive);
+    }
+}
+
+TEST_F(FrameGallery, ABackdropMissingFromItsThemeBundleFailsItsFrameByName)
+{
+    char pattern[] = "/tmp/qim_frames_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    CopyGameFolder(folder);
+    // A theme bundle without the theme's model: the bundle that holds nothing.
+    fs::copy_file(folder / "Bundles" / "Temp.bdl", folder / "Bundles" / "EnglandTheme.bdl",
+                  fs::copy_options::overwrite_existing);
+    if (!Boot(folder.string())) GTEST_SKIP() << m_error;
+    const GalleryFrame& england = GalleryEntry("front-end-england.png");
+    std::string why;
+    ASSERT_TRUE(m_run.RunToState(kGameFlowFrontEnd, 600));
+    testing::internal::CaptureStdout();
+    const bool reached = england.reach(m_run, &why);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(reached) << why;
+    const std::string line = "FrontendBackground: no model England; that part is left out\n";
+    const size_t at = out.find(line);
+    EXPECT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(out.find(line, at + 1), std::string::npos) << "one line: " << out;
+
+    const std::vector<std::string> failures = CheckFrame(england, m_run.Grab());
+    ASSERT_FALSE(failures.empty()) << "a frame without its backdrop never passes";
+    EXPECT_NE(failures[0].find("front-end-england.png: 0.0 % of the pixels are not black"), std::string::npos)
+        << failures[0];
+    for (const std::string& failure : failures) EXPECT_EQ(failure.rfind("front-end-england.png: ", 0), 0u) << failure;
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
+TEST(FrameGalleryFiles, AFrameThatCannotBeWrittenFailsWithItsPath)
+{
+    char pattern[] = "/tmp/qim_frames_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string path = std::string(pattern) + "/front-end-england.png";
+    fs::create_directory(path);
+    Frame frame;
+    frame.width = 2;
+    frame.height = 1;
+    frame.rgba = {10, 20, 30, 255, 40, 50, 60, 255};
+    std::string error;
+    EXPECT_FALSE(SaveFrame(frame, path, &error));
+    EXPECT_EQ(error, "the frame could not be written to " + path);
+    // Beside it a file can be written, and reads back as a PNG.
+    const std::string beside = std::string(pattern) + "/beside.png";
+    EXPECT_TRUE(SaveFrame(frame, beside, &error)) << error;
+    std::ifstream in(beside, std::ios::binary);
+    std::string head(8, '\0');
+    in.read(head.data(), 8);
+    EXPECT_EQ(head, std::string("\x89PNG\r\n\x1a\n", 8));
+    std::error_code ignored;
+    fs::remove_all(pattern, ignored);
+}
+
+}  // namespace
