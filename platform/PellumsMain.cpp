@@ -1,15 +1,19 @@
 // The game's program: the shell on an SDL2 window with an OpenGL ES 1.1 context where a
 // display is present, or on an EGL pbuffer without one (--headless, or when SDL finds no
-// display). There is no game on the engine yet: the frames draw the empty scene.
+// display). It runs the game: the start logos, then the game flow, which loads the asset
+// bundles and opens the front end over its animated backdrop (the front end's screens are not
+// built yet).
 //
 //   pellums [--headless] [--frames N] [--fake-clock MS] [--data DIR] [--particle-viewer]
 //
-// --frames N stops after N frames (headless runs default to 120); --fake-clock MS steps the
-// frame clock by MS at every frame instead of reading the wall clock; --data DIR reads the
+// --frames N stops after N frames (headless runs default to 120); headless frames keep the
+// frame timer's 32 ms pace unless --fake-clock MS steps the frame clock by MS at every frame
+// instead of reading the monotonic clock, and then run as fast as they can; --data DIR reads the
 // game's data from DIR instead of the "gamedata" folder beside the program; --particle-viewer
 // starts the effect authors' viewer beside the game.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +31,7 @@
 #include "platform/XdgUrlOpener.h"
 #include "platform/shell/EAGLView.h"
 #include "platform/shell/EngineEntry.h"
+#include "platform/shell/FramePacer.h"
 #include "platform/shell/PellumsiPhonePSNAppDelegate.h"
 #include "src/core/storage/XFileFolders.h"
 
@@ -77,10 +82,14 @@ float SdlBatteryLevel()
     return SDL_GetPowerInfo(nullptr, &percent) == SDL_POWERSTATE_ON_BATTERY && percent >= 0 ? percent / 100.0f : 1.0f;
 }
 
-void RunHeadless(EAGLView& view, int frames)
+// The frame timer fires once a turn: at its own pace on the monotonic clock, or, with a fake
+// clock, as fast as the machine allows.
+void RunHeadless(EAGLView& view, int frames, bool paced)
 {
     // The first frame is the one the first layout draws.
+    FramePacer pacer(std::chrono::milliseconds(EAGLView::kFramePeriodMs), FramePacer::Clock::now());
     while (static_cast<int>(view.GetFrameCount()) < frames) {
+        if (paced) pacer.WaitAndStart();
         view.AdvanceTimers(EAGLView::kFramePeriodMs);
         view.WaitForLogic();
     }
@@ -201,7 +210,7 @@ int main(int argc, char** argv)
             if (window) {
                 RunWindow(view, delegate, *window, options.iFrames);
             } else {
-                RunHeadless(view, options.iFrames >= 0 ? options.iFrames : kHeadlessFrames);
+                RunHeadless(view, options.iFrames >= 0 ? options.iFrames : kHeadlessFrames, options.iFakeClockMs == 0);
                 HRESULT shot = E_FAIL;
                 view.WithLogicLock([&] {
                     if (g_pApp && g_pApp->GetRenderManager())

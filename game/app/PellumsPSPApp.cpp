@@ -1,12 +1,15 @@
 #include "game/app/PellumsPSPApp.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "game/app/StartUp.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/AppLink.h"
+#include "game/world/audio/XAudioMan.h"
 #include "game/world/landscape/iPhoneLandscape.h"
 #include "game/world/liquids/CustomDraw.h"
 #include "net/LocalNotifications.h"
@@ -72,6 +75,9 @@ const SceneLayerBinding g_SceneLayers[kSceneNameCount] = {
 
 namespace {
 
+// The audio manager's volume at full profile volume.
+constexpr float kVolumeFactor = 0.8f;
+
 // No reference added; the root holds the service.
 IXGraphicalResourceManager* GraphicalResources()
 {
@@ -135,6 +141,14 @@ HRESULT PellumsPSPApp::Startup(uint32_t mode)
     }
     SetVolumes(1.0f, 0.8f);
     return hr;
+}
+
+void PellumsPSPApp::SetVolumes(float music, float)
+{
+    XAudioMan* audio = XAudioMan::GetInstance();
+    if (!audio) return;
+    const float volume = std::isnan(music) ? 1.0f : std::clamp(music, 0.0f, 1.0f);
+    audio->SetVolume(volume * kVolumeFactor);
 }
 
 void PellumsPSPApp::MountAliases()

@@ -48,19 +48,16 @@ public:
     // One frame on the main thread, carrying out a pending render request.
     void DrawFrame(uint32_t ms);
 
-    // Until the audio manager plays them, the last sample asked for and the volumes handed
-    // over are kept.
+    // Until the audio manager plays them, the last sample asked for is kept.
     static void PlaySample(int32_t bank, int32_t sample)
     {
         s_nLastSampleBank = bank;
         s_nLastSample = sample;
     }
-    // Music and effect volumes, 0 to 1.
-    static void SetVolumes(float music, float sfx)
-    {
-        s_fMusicVolume = music;
-        s_fSfxVolume = sfx;
-    }
+    // The audio manager keeps one volume: the first value (the profile's music volume, 0 to 1)
+    // times 0.8. A value outside 0 to 1 (a damaged save) is taken as the nearer end and one that
+    // is not a number as 1. The second value has no setter to go to.
+    static void SetVolumes(float music, float sfx);
 
     // The world camera's eye, target and up vector; nothing before the cameras are set up.
     void SetCameraEye(const XMath::XVector3f& eye);
@@ -71,7 +68,6 @@ public:
     BaseTask* GetStartUp() const { return m_pStartUp; }
 
     static inline int32_t s_nLastSampleBank = -1, s_nLastSample = -1;
-    static inline float s_fMusicVolume = 0.0f, s_fSfxVolume = 0.0f;
     // The world layer's scene camera, which the match camera drives: the application's world
     // camera while the application runs.
     static inline IXCamera* s_pSceneCamera = nullptr;

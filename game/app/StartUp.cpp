@@ -147,6 +147,8 @@ void StartUp::LoadStartBundles(uint32_t time)
         IXBaseResourceDescriptor* font = QimHelp::FindResourceDescriptor("Font");
         if (font && font->GetKind() == kResourceText) static_cast<XTextDescriptor*>(font)->SetShadowOffset(0.6f, 0.7f);
     }
+    // In the interface's first layer, fixed, shown: white with an opaque black shadow, not
+    // centred, size 12, gap 2, 100 units high.
     m_LegalText.Init(250.0f, 100.0f, 17, 0, 1, -1, 0xFF000000u, 0, 12.0f, 2.0f, 100.0f);
     LayOutLegalText();
     EnableLogo(m_pGameLogo);

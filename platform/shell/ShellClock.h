@@ -1,7 +1,7 @@
-// The wall clock the frame routine reads, as seconds and microseconds; a test or a headless
-// run replaces it with one that steps a fixed time per reading.
+// The clock the frame routine reads, as seconds and microseconds; a test or a headless run
+// replaces it with one that steps a fixed time per reading.
 #pragma once
-#include <sys/time.h>
+#include <time.h>
 
 #include <cstdint>
 
@@ -11,14 +11,15 @@ public:
     virtual void Read(int64_t* pSeconds, int32_t* pMicroseconds) = 0;
 };
 
+// The system's monotonic clock: setting the wall clock during a run changes no frame time.
 class SystemClock : public ShellClock {
 public:
     void Read(int64_t* pSeconds, int32_t* pMicroseconds) override
     {
-        timeval now{};
-        gettimeofday(&now, nullptr);
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
         *pSeconds = now.tv_sec;
-        *pMicroseconds = static_cast<int32_t>(now.tv_usec);
+        *pMicroseconds = static_cast<int32_t>(now.tv_nsec / 1000);
     }
 };
 

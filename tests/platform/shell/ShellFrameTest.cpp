@@ -1,6 +1,9 @@
-// The view's frame routine: the measured frame time and the logic step, the framebuffer and
-// the engine start, the timers and their per-frame duties, and the keyboard bridge.
+// The view's frame routine: the frame time measured on the monotonic clock and the logic step,
+// the framebuffer and the engine start, the timers and their per-frame duties, and the keyboard
+// bridge.
 #include <gtest/gtest.h>
+
+#include <time.h>
 
 #include <filesystem>
 
@@ -62,6 +65,23 @@ TEST_F(ShellFrame, AClockGoingBackGivesAFrameOfNoTime)
     Frame();
     Frame();
     EXPECT_EQ(engine.DrawSteps(), (std::vector<uint32_t>{0, 20, 0, 40}));
+}
+
+TEST(ShellClockTest, TheFrameRoutinesClockIsTheMonotonicOne)
+{
+    // Between two readings of the monotonic clock; the wall clock lies decades away from it.
+    const auto micros = [](const timespec& t) { return int64_t{t.tv_sec} * 1000000 + t.tv_nsec / 1000; };
+    timespec before{}, after{};
+    clock_gettime(CLOCK_MONOTONIC, &before);
+    SystemClock clock;
+    int64_t seconds = 0;
+    int32_t microseconds = -1;
+    clock.Read(&seconds, &microseconds);
+    clock_gettime(CLOCK_MONOTONIC, &after);
+    EXPECT_GE(microseconds, 0);
+    EXPECT_LT(microseconds, 1000000);
+    EXPECT_GE(seconds * 1000000 + microseconds, micros(before));
+    EXPECT_LE(seconds * 1000000 + microseconds, micros(after));
 }
 
 TEST_F(ShellFrame, TheFirstCompleteFramebufferStartsTheEngineOnce)

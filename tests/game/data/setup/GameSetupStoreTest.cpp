@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <optional>
 
-#include "game/app/PellumsPSPApp.h"
 #include "game/framework/DeviceInfo.h"
 #include "game/framework/SaveLocationTable.h"
 #include "game/framework/SaveStore.h"
 #include "game/match/input/PlayerMan.h"
+#include "game/world/audio/XAudioMan.h"
 #include "net/AsyncMatchMan.h"
 #include "net/NetiPhoneTrophies.h"
 #include "net/NetworkMan.h"
@@ -66,11 +66,12 @@ TEST_F(GameSetupStoreTest, AFreshProfileHoldsTheBuiltInTeamsSchemesAndTrophyReco
     EXPECT_TRUE(Man().GetLockFlag(35));
     EXPECT_TRUE(Man().GetLockFlag(0));
     EXPECT_EQ(std::bit_cast<uint32_t>(Profile().GetMusicVolume()), std::bit_cast<uint32_t>(1.0f));
-    EXPECT_EQ(PellumsPSPApp::s_fMusicVolume, 1.0f);
-    EXPECT_EQ(PellumsPSPApp::s_fSfxVolume, 1.0f);
+    // The audio manager's one volume follows the music volume, times 0.8.
+    ASSERT_NE(XAudioMan::GetInstance(), nullptr);
+    EXPECT_EQ(XAudioMan::GetInstance()->GetVolume(), 0.8f);
     Profile().SetSfxVolume(0.25f);
     Man().ApplyVolumes();
-    EXPECT_EQ(PellumsPSPApp::s_fSfxVolume, 0.25f);
+    EXPECT_EQ(XAudioMan::GetInstance()->GetVolume(), 0.8f);
 
     // The first set-up: clones of the first two profile teams, 8 creatures, a theme.
     ASSERT_EQ(Game().m_Team.GetCount(), 2u);

@@ -25,6 +25,7 @@
 #include "game/framework/TextMan.h"
 #include "game/match/input/RawInputTranslator.h"
 #include "game/world/audio/SoundBankMan.h"
+#include "game/world/audio/XAudioMan.h"
 #include "game/world/background/FrontendBackground.h"
 #include "net/LocalNotifications.h"
 #include "net/NetworkMan.h"
@@ -250,6 +251,8 @@ TEST_F(GameBoot, LimitsTable)
 TEST_F(GameBoot, ScheduleAtTicks25And26And30)
 {
     Start();
+    ASSERT_NE(XAudioMan::GetInstance(), nullptr);
+    EXPECT_EQ(XAudioMan::GetInstance()->GetVolume(), 0.8f) << "full volume, times 0.8";
     StartUp* s = g_pStartUp;
     ASSERT_NE(s->m_pGameLogo, nullptr);
     ASSERT_NE(s->m_pMakerLogo, nullptr);
@@ -271,9 +274,16 @@ TEST_F(GameBoot, ScheduleAtTicks25And26And30)
     EXPECT_EQ(s->m_LegalText.m_uLayouts, 1u);
     EXPECT_EQ(s->m_LegalText.m_Text, g_pTextMan->GetText("FEText.Legal").c_str());
     EXPECT_EQ(s->m_LegalText.m_fWrapWidth, 400.0f);
-    EXPECT_EQ((std::array<float, 2>{s->m_LegalText.m_fX, s->m_LegalText.m_fY}), (std::array<float, 2>{250, 100}));
-    EXPECT_EQ(s->m_LegalText.m_iScene, 17);
-    EXPECT_EQ(s->m_LegalText.m_uColour, 0xFF000000u);
+    // At (250, 100) in layer 17, fixed, shown, white with an opaque black shadow (red in the
+    // low byte), not centred, size 12, gap 2, 100 high.
+    const TextLayout& legal = s->m_LegalText;
+    EXPECT_EQ((std::array<float, 2>{legal.m_fX, legal.m_fY}), (std::array<float, 2>{250, 100}));
+    EXPECT_EQ((std::array<int, 4>{legal.m_uSceneLayer, legal.m_bScrollable, legal.m_bVisible, legal.m_bCentred}),
+              (std::array<int, 4>{17, 0, 1, 0}));
+    EXPECT_EQ(legal.m_uColour, 0xFFFFFFFFu);
+    EXPECT_EQ(legal.m_uShadowColour, 0xFF000000u);
+    EXPECT_EQ((std::array<float, 3>{legal.m_fTextSize, legal.m_fLineGap, legal.m_fBoxHeight}),
+              (std::array<float, 3>{12, 2, 100}));
     const uint32_t shownAt = s->m_uLegalShownAt;
     EXPECT_NE(shownAt, 0u);
     EXPECT_EQ(g_pTaskMan, nullptr);
