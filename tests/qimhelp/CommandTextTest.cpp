@@ -154,9 +154,11 @@ TEST_F(AppOptions, AnUnwritableSettingsFileKeepsTheOldOne)
     TestApp a;
     const std::string local = folders->Writable() + "/local.cfg";
     ASSERT_EQ(a.SaveConfigInt("/W", 800), S_OK);
-    // The new file is written beside the old one; where that cannot be opened, the write
-    // fails with the open's code and the old file stays whole.
-    std::filesystem::create_directory(local + ".saving");
+    // The new file is written beside the old one; where that cannot be opened (every temporary
+    // name taken by a folder with something in it), the write fails with the open's code and
+    // the old file stays whole.
+    for (const std::string suffix : {"", "-1", "-2", "-3", "-4"})
+        StorageTestFolders::WriteFile(local + ".saving" + suffix + "/kept", "kept");
     const HRESULT hr = a.SaveConfigInt("/H", 600);
     EXPECT_LT(hr, 0);
     EXPECT_EQ(hr, kStreamOpenFailed);

@@ -105,8 +105,12 @@ TEST_F(AnalyticsTest, SecondTimedEventReplacesTheFirst)
                            R"({"event":"Frontend","parameters":{"Help":"HowToPlay"},"timed":true,"type":"event"})",
                            R"({"event":"Frontend","parameters":{},"type":"endTimedEvent"})",
                        }));
-    EXPECT_EQ(log.Text(), "Ending timed event: No Timed Event\nEnding timed event: Frontend\n"
-                          "Ending timed event: No Timed Event\n");
+    // Of the log, the timed events' lines (each event also opens the event file).
+    std::string ends;
+    for (const std::string& piece : log.Pieces())
+        if (piece.rfind("Opening ", 0) != 0) ends += piece;
+    EXPECT_EQ(ends, "Ending timed event: No Timed Event\nEnding timed event: Frontend\n"
+                    "Ending timed event: No Timed Event\n");
 }
 
 TEST_F(AnalyticsTest, RemoteDefaultsHoldUntilTheConfigurationArrives)

@@ -161,6 +161,17 @@ TEST_F(GameSetupStoreTest, FrontendKeepsTheThemeOnLaterReads)
     }
 }
 
+TEST_F(GameSetupStoreTest, WithoutTheOptionsTextTheBootGoesToTheFrontEnd)
+{
+    // No archive read: the shipped text's "Frontend = 1", not a match nobody chose.
+    MakeStore();
+    EXPECT_EQ(Man().GetDebug().uFrontend, 1u);
+    // An options text without the key keeps the record's start value.
+    WriteGameOptions("Teams = 2\n");
+    MakeStore();
+    EXPECT_EQ(Man().GetDebug().uFrontend, 0u);
+}
+
 TEST_F(GameSetupStoreTest, RandomThemesRepeatFromOneSeedAndSkipEnglandAndVidar)
 {
     MakeStore();
