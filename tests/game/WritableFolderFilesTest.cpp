@@ -1,6 +1,7 @@
 // Every file the game opens in the writable folder goes through the storage's confined open:
 // a link planted in its place leads nowhere outside, and a named pipe there never makes the
-// game wait.
+// game wait. (The engine's own files of the writable folder, "local.cfg" and the last frame,
+// have the same cases beside their writers' tests.)
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -7,6 +7,7 @@
 #include "src/core/storage/XLog.h"
 #include "src/qimhelp/CommandText.h"
 #include "tests/qimhelp/AppTest.h"
+#include "tests/support/PlantedFiles.h"
 
 namespace {
 
@@ -163,6 +164,21 @@ TEST_F(AppOptions, AnUnwritableSettingsFileKeepsTheOldOne)
     EXPECT_LT(hr, 0);
     EXPECT_EQ(hr, kStreamOpenFailed);
     EXPECT_EQ(StorageTestFolders::ReadFile(local), "/W:800\r\n");
+}
+
+TEST_F(AppOptions, ALinkOrPipeInPlaceOfTheLocalSettingsLeadsNowhere)
+{
+    const std::string local = folders->Writable() + "/local.cfg";
+    const std::string outside = folders->Game() + "/outside.cfg";
+    for (PlantedKind kind : {PlantedKind::kLink, PlantedKind::kNamedPipe}) {
+        StorageTestFolders::WriteFile(outside, "/Outside:1\r\n");
+        std::filesystem::remove(local);
+        ASSERT_TRUE(Plant(kind, local, outside));
+        TestApp a;
+        EXPECT_EQ(a.SaveConfigInt("/W", 800), S_OK);
+        EXPECT_EQ(StorageTestFolders::ReadFile(local), "/W:800\r\n") << "a plain file in its place";
+        EXPECT_EQ(StorageTestFolders::ReadFile(outside), "/Outside:1\r\n");
+    }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "src/scene/shading/RenderStateAttributes.h"
 #include "tests/render/RenderTest.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/PlantedFiles.h"
 #include "tests/support/StorageTestFolders.h"
 
 QIM_DEFINE_GUID(CLSID_MemoryStorage, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x7E, 0x06);
@@ -300,6 +301,16 @@ TEST_F(RenderManager, AShotInTheDefaultStorageReplacesItsFileOnlyWhenWhole)
     EXPECT_FALSE(std::filesystem::exists(path + XReplacingFile::kSuffix));
     ASSERT_EQ(manager->SaveScreenShot("LastFrame.bmp", nullptr), S_OK);
     EXPECT_EQ(StorageTestFolders::ReadFile(path).size(), 54u + 2u * 12u);
+    // A link or a named pipe in its place: the shot takes the name, nothing outside is written.
+    const std::string outside = folders.Game() + "/outside.bmp";
+    for (PlantedKind kind : {PlantedKind::kLink, PlantedKind::kNamedPipe}) {
+        StorageTestFolders::WriteFile(outside, "outside");
+        std::filesystem::remove(path);
+        ASSERT_TRUE(Plant(kind, path, outside));
+        ASSERT_EQ(manager->SaveScreenShot("LastFrame.bmp", nullptr), S_OK);
+        EXPECT_EQ(StorageTestFolders::ReadFile(path).size(), 54u + 2u * 12u);
+        EXPECT_EQ(StorageTestFolders::ReadFile(outside), "outside");
+    }
 }
 
 TEST_F(RenderManager, TheGlManagerIsASingletonService)

@@ -15,6 +15,7 @@
 #include "src/app/AppRandom.h"
 #include "src/core/storage/XReplacingFile.h"
 #include "tests/game/data/setup/GameDataManTest.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 
@@ -290,8 +291,10 @@ TEST_F(GameSetupStoreTest, NewUserTeamsAndSpeechBanks)
     const char* table[11] = {"English", "English", "English",  "English", "Scouser", "SoulMan",
                              "Spanish", "USSports", "Dutch", "French",  "German"};
     for (uint32_t i = 0; i < 11; ++i) {
+        DebugCapture log;
         Man().SetDefaultSpeechBank(other, i);
         EXPECT_STREQ(other->GetsSpeechBank().c_str(), table[i]) << i;
+        EXPECT_EQ(log.Text(), std::string("\nDamnSpeech = ") + table[i] + "\n") << "a line of its own";
     }
     for (uint32_t i = 0; i < 200; ++i) {
         Man().SetDefaultSpeechBank(other, 11 + i % 5);
