@@ -14,7 +14,8 @@ namespace {
 
 HRESULT SyncFile(const char* pPath)
 {
-    int fd = ::open(pPath, O_RDONLY | O_CLOEXEC);
+    // Never waits on a named pipe put in the file's place meanwhile.
+    int fd = ::open(pPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return E_FAIL;
     bool synced = ::fsync(fd) == 0;
     ::close(fd);

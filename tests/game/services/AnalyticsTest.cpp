@@ -7,6 +7,7 @@
 #include "game/framework/services/RemoteConfig.h"
 #include "tests/game/services/RecordingUrlOpener.h"
 #include "tests/support/DebugCapture.h"
+#include "tests/support/PlantedFiles.h"
 #include "tests/support/StorageTestFolders.h"
 #include "tests/support/TestEngine.h"
 
@@ -146,6 +147,39 @@ TEST_F(AnalyticsTest, RemoteDefaultsHoldUntilTheConfigurationArrives)
     RecordingUrlOpener opener;
     EXPECT_TRUE(OpenURL(GetRemoteConfigString(kBrastowAppStoreURL, "").c_str()));
     EXPECT_EQ(opener.Opened(), std::vector<std::string>{"https://store.example.com/app/1"});
+}
+
+TEST_F(AnalyticsTest, ARemoteConfigurationFileThatCannotBeReadIsSaidWhatItIs)
+{
+    const std::string path = m_pFolders->Writable() + "/RemoteConfig.json";
+    const std::string outside = m_pFolders->Game() + "/outside.json";
+    StorageTestFolders::WriteFile(outside, R"({"ShowBrastowUpsell": true})");
+    const struct {
+        PlantedKind kind;
+        const char* said;
+    } cases[] = {
+        {PlantedKind::kLink, "a symbolic link"},
+        {PlantedKind::kNamedPipe, "a named pipe"},
+        {PlantedKind::kFolder, "a folder"},
+        {PlantedKind::kOver4GB, "a file of 4 GB or more"},
+        {PlantedKind::kEmpty, "a file that does not parse"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(path);
+        if (!Plant(c.kind, path, outside)) continue;
+        DebugCapture log;
+        EXPECT_EQ(RemoteConfigFile::Load(), E_FAIL) << c.said;
+        EXPECT_NE(log.Text().find(path + " cannot be read (it is " + c.said + "); the defaults hold\n"), std::string::npos)
+            << log.Text();
+        EXPECT_FALSE(IsRemoteConfigReceived()) << c.said;
+    }
+    // Longer than a configuration may be (a sparse file): refused unread.
+    std::filesystem::remove_all(path);
+    StorageTestFolders::WriteFile(path, "{");
+    std::filesystem::resize_file(path, RemoteConfigFile::kMaxFileSize + 1);
+    DebugCapture log;
+    EXPECT_EQ(RemoteConfigFile::Load(), E_FAIL);
+    EXPECT_NE(log.Text().find("(it is a file of more than 1048576 bytes)"), std::string::npos) << log.Text();
 }
 
 TEST(RemoteConfigValues, Readings)
