@@ -134,37 +134,27 @@ TEST_F(SaveStoreTest, AStoreThatCannotBeOpenedIsSaidWhatItIsAndKeptAside)
 {
     const std::string outside = m_folders.Game() + "/outside.xml";
     StorageTestFolders::WriteFile(outside, "<plist><dict><key>outside</key><true/></dict></plist>");
-    const struct {
-        PlantedKind kind;
-        const char* said;
-    } cases[] = {
-        {PlantedKind::kLink, "it is a symbolic link"},
-        {PlantedKind::kNamedPipe, "it is a named pipe"},
-        {PlantedKind::kFolder, "it is a folder"},
-        {PlantedKind::kOver4GB, "it is a file of 4 GB or more"},
-        {PlantedKind::kEmpty, "it is a file that does not parse"},
-    };
-    for (const auto& c : cases) {
+    for (const PlantedCase& c : kPlantedCases) {
         for (const auto& e : std::filesystem::directory_iterator(m_folders.Writable())) std::filesystem::remove_all(e.path());
         if (!Plant(c.kind, DataPath(), outside)) continue;
         SaveStore::Reset();
         SaveLocationTable::Reset();
         DebugCapture capture;
         SaveStore* store = SaveStore::GetInstance();
-        EXPECT_EQ(capture.Text().find("does not exist"), std::string::npos) << c.said << ": " << capture.Text();
-        EXPECT_NE(capture.Text().find(std::string("Secondary save data cannot be read (") + c.said + "): moved to " +
-                                      DataPath() + ".unreadable-"),
+        EXPECT_EQ(capture.Text().find("does not exist"), std::string::npos) << c.pName << ": " << capture.Text();
+        EXPECT_NE(capture.Text().find(std::string("Secondary save data cannot be read (it is ") + c.pUnusableAs +
+                                      "): moved to " + DataPath() + ".unreadable-"),
                   std::string::npos)
             << capture.Text();
         EXPECT_FALSE(store->Has("outside"));
         store->SetUInt("Score", 7);
-        ASSERT_EQ(store->Write(), S_OK) << c.said;
+        ASSERT_EQ(store->Write(), S_OK) << c.pName;
         size_t aside = 0;
         for (const auto& e : std::filesystem::directory_iterator(m_folders.Writable()))
             aside += e.path().filename().string().rfind("SaveData.xml.unreadable-", 0) == 0;
-        EXPECT_EQ(aside, 1u) << c.said;
+        EXPECT_EQ(aside, 1u) << c.pName;
         SaveStore::Reset();
-        EXPECT_EQ(SaveStore::GetInstance()->GetUInt("Score"), 7u) << c.said << ": a fresh store in its place";
+        EXPECT_EQ(SaveStore::GetInstance()->GetUInt("Score"), 7u) << c.pName << ": a fresh store in its place";
     }
     EXPECT_NE(StorageTestFolders::ReadFile(outside).find("outside"), std::string::npos);
 }

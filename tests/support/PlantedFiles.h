@@ -18,16 +18,18 @@ struct PlantedCase {
     const char* pName;
     // What the storage's line calls it, or null for a kind that opens.
     const char* pCalled;
+    // What the line of a reader of a text (a store, the remote configuration) calls it.
+    const char* pUnusableAs;
 };
 
 // Every kind, with the words the refusal lines use.
 inline constexpr PlantedCase kPlantedCases[] = {
-    {PlantedKind::kLink, "a link", "a symbolic link"},
-    {PlantedKind::kNamedPipe, "a named pipe", "a named pipe"},
-    {PlantedKind::kSocket, "a socket", "a socket"},
-    {PlantedKind::kFolder, "a folder", "a folder"},
-    {PlantedKind::kOver4GB, "a sparse file of 4 GB", nullptr},
-    {PlantedKind::kEmpty, "an empty file", nullptr},
+    {PlantedKind::kLink, "a link", "a symbolic link", "a symbolic link"},
+    {PlantedKind::kNamedPipe, "a named pipe", "a named pipe", "a named pipe"},
+    {PlantedKind::kSocket, "a socket", "a socket", "a socket"},
+    {PlantedKind::kFolder, "a folder", "a folder", "a folder"},
+    {PlantedKind::kOver4GB, "a sparse file of 4 GB", nullptr, "a file of 4 GB or more"},
+    {PlantedKind::kEmpty, "an empty file", nullptr, "a file that does not parse"},
 };
 
 // Puts the kind at the path (a link leads to linkTarget). False when this machine cannot make

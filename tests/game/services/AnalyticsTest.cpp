@@ -154,24 +154,15 @@ TEST_F(AnalyticsTest, ARemoteConfigurationFileThatCannotBeReadIsSaidWhatItIs)
     const std::string path = m_pFolders->Writable() + "/RemoteConfig.json";
     const std::string outside = m_pFolders->Game() + "/outside.json";
     StorageTestFolders::WriteFile(outside, R"({"ShowBrastowUpsell": true})");
-    const struct {
-        PlantedKind kind;
-        const char* said;
-    } cases[] = {
-        {PlantedKind::kLink, "a symbolic link"},
-        {PlantedKind::kNamedPipe, "a named pipe"},
-        {PlantedKind::kFolder, "a folder"},
-        {PlantedKind::kOver4GB, "a file of 4 GB or more"},
-        {PlantedKind::kEmpty, "a file that does not parse"},
-    };
-    for (const auto& c : cases) {
+    for (const PlantedCase& c : kPlantedCases) {
         std::filesystem::remove_all(path);
         if (!Plant(c.kind, path, outside)) continue;
         DebugCapture log;
-        EXPECT_EQ(RemoteConfigFile::Load(), E_FAIL) << c.said;
-        EXPECT_NE(log.Text().find(path + " cannot be read (it is " + c.said + "); the defaults hold\n"), std::string::npos)
+        EXPECT_EQ(RemoteConfigFile::Load(), E_FAIL) << c.pName;
+        EXPECT_NE(log.Text().find(path + " cannot be read (it is " + c.pUnusableAs + "); the defaults hold\n"),
+                  std::string::npos)
             << log.Text();
-        EXPECT_FALSE(IsRemoteConfigReceived()) << c.said;
+        EXPECT_FALSE(IsRemoteConfigReceived()) << c.pName;
     }
     // Longer than a configuration may be (a sparse file): refused unread.
     std::filesystem::remove_all(path);
