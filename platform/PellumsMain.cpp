@@ -12,6 +12,8 @@
 // game's data from DIR instead of the "gamedata" folder beside the program; --particle-viewer
 // starts the effect authors' viewer beside the game.
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include <string>
 
 #include "game/framework/DeviceInfo.h"
+#include "game/framework/SaveStore.h"
 #include "game/world/audio/OpenALSoundPlayer.h"
 #include "game/world/particles/ParticleViewer.h"
 #include "platform/OpenALAudioDevice.h"
@@ -49,19 +52,40 @@ struct Options {
     bool bParticleViewer = false;
 };
 
-int Usage()
+// The files without which the game cannot boot, in the game folder.
+constexpr const char* kBootFiles[] = {"Bundles/BundleStrings.qim", "Bundles/PreLoad.bdl", "Bundles/Startup.bdl"};
+
+// One line naming the argument that is wrong, then the usage.
+int Usage(const std::string& problem)
 {
+    std::fprintf(stderr, "pellums: %s\n", problem.c_str());
     std::fprintf(stderr, "usage: pellums [--headless] [--frames N] [--fake-clock MS] [--data DIR] [--particle-viewer]\n");
     return 2;
 }
 
+// Digits only: no sign, no space, at most 1,000,000,000.
 bool ParseCount(const char* pText, int* pValue)
 {
-    char* end = nullptr;
-    const long value = std::strtol(pText, &end, 10);
-    if (!*pText || *end || value < 0 || value > 1000000000) return false;
+    if (!*pText || std::strspn(pText, "0123456789") != std::strlen(pText) || std::strlen(pText) > 10) return false;
+    const long long value = std::strtoll(pText, nullptr, 10);
+    if (value > 1000000000) return false;
     *pValue = static_cast<int>(value);
     return true;
+}
+
+// Empty when the folder holds the boot files; else what is wrong with it.
+std::string CheckGameFolder(const std::string& folder)
+{
+    struct stat info{};
+    if (stat(folder.c_str(), &info) != 0) return "there is no such folder";
+    if (!S_ISDIR(info.st_mode)) return "it is no folder";
+    std::string missing;
+    for (const char* name : kBootFiles) {
+        const std::string path = folder + "/" + name;
+        if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), R_OK) == 0) continue;
+        missing += (missing.empty() ? "" : ", ") + std::string(name);
+    }
+    return missing.empty() ? "" : "missing " + missing;
 }
 
 // "de_DE.UTF-8" as the preferred language "de-DE".
@@ -142,14 +166,29 @@ int main(int argc, char** argv)
 {
     Options options;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--headless")) options.bHeadless = true;
-        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc && ParseCount(argv[i + 1], &options.iFrames)) ++i;
-        else if (!std::strcmp(argv[i], "--fake-clock") && i + 1 < argc && ParseCount(argv[i + 1], &options.iFakeClockMs)) ++i;
-        else if (!std::strcmp(argv[i], "--data") && i + 1 < argc && *argv[i + 1]) SetGameFolder(argv[++i]);
-        else if (!std::strcmp(argv[i], "--particle-viewer")) options.bParticleViewer = true;
-        else return Usage();
+        const std::string argument = argv[i];
+        const bool takesValue = argument == "--frames" || argument == "--fake-clock" || argument == "--data";
+        if (takesValue && i + 1 == argc) return Usage(argument + ": the value is missing");
+        if (argument == "--headless") {
+            options.bHeadless = true;
+        } else if (argument == "--particle-viewer") {
+            options.bParticleViewer = true;
+        } else if (argument == "--frames" || argument == "--fake-clock") {
+            const char* value = argv[++i];
+            if (!ParseCount(value, argument == "--frames" ? &options.iFrames : &options.iFakeClockMs))
+                return Usage(argument + " " + value + ": not a whole number from 0 to 1000000000");
+        } else if (argument == "--data") {
+            if (!*argv[++i]) return Usage("--data: the folder's name is empty");
+            SetGameFolder(argv[i]);
+        } else {
+            return Usage(argument + ": unknown argument");
+        }
     }
     std::printf("pellums: the game's data is in %s\n", GetGameFolder().c_str());
+    if (const std::string problem = CheckGameFolder(GetGameFolder()); !problem.empty()) {
+        std::printf("pellums: no game data in %s (%s)\n", GetGameFolder().c_str(), problem.c_str());
+        return 1;
+    }
     std::string error;
     bool windowed = !options.bHeadless;
     if (windowed && !StartSdlVideo(&error)) {
@@ -213,13 +252,16 @@ int main(int argc, char** argv)
                 RunHeadless(view, options.iFrames >= 0 ? options.iFrames : kHeadlessFrames, options.iFakeClockMs == 0);
                 HRESULT shot = E_FAIL;
                 view.WithLogicLock([&] {
+                    // The store first: the frame must never take the space the store needs.
+                    SaveStore::GetInstance()->Write();
                     if (g_pApp && g_pApp->GetRenderManager())
                         shot = g_pApp->GetRenderManager()->SaveScreenShot(kLastFrameName, nullptr);
                 });
                 if (QIM_SUCCEEDED(shot))
                     std::printf("pellums: the last frame is in %s/%s\n", GetWritableFolder().c_str(), kLastFrameName);
                 else
-                    std::printf("pellums: the last frame could not be saved (0x%08x)\n", static_cast<unsigned>(shot));
+                    std::printf("pellums: the last frame could not be written to %s/%s (0x%08x): the one before stays\n",
+                                GetWritableFolder().c_str(), kLastFrameName, static_cast<unsigned>(shot));
             }
             const uint32_t frames = view.GetFrameCount(), updates = view.GetLogicUpdateCount();
             delegate.applicationWillTerminate();

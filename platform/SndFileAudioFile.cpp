@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "src/core/storage/XFileFolders.h"
+
 namespace {
 
 // Where the bytes come from: a C file or a block of memory.
@@ -182,7 +184,8 @@ std::unique_ptr<AudioFile> Open(std::unique_ptr<Source> pSource)
 
 std::unique_ptr<AudioFile> OpenSndFile(const char* pPath)
 {
-    std::FILE* f = pPath ? std::fopen(pPath, "rb") : nullptr;
+    // A named pipe or device in place of a sound would hold the player for ever.
+    std::FILE* f = pPath && !RefuseUnopenableFile(pPath, false) ? std::fopen(pPath, "rb") : nullptr;
     if (!f) return nullptr;
     return Open(std::make_unique<FileSource>(f));
 }

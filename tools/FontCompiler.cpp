@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -386,6 +387,9 @@ int RunFontCompiler(int argc, const char* const* argv, std::ostream& err)
         err << "fontc: " << file << ": " << what << "\n";
         return 1;
     };
+    std::error_code ec;
+    if (std::filesystem::is_directory(argv[1], ec)) return fail(argv[1], "is a folder, not a font source");
+    if (std::filesystem::is_directory(argv[3], ec)) return fail(argv[3], "is a folder, not a bundle to write");
     std::ifstream in(argv[1], std::ios::binary);
     if (!in) return fail(argv[1], "cannot be opened");
     std::ostringstream text;
@@ -395,6 +399,10 @@ int RunFontCompiler(int argc, const char* const* argv, std::ostream& err)
     if (!ParseFontSource(text.str(), &source, &error)) return fail(argv[1], error);
     if (!CompileFont(source, argv[2], &bytes, &error)) return fail(argv[1], error);
     std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
-    if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) return fail(argv[3], "cannot be written");
+    if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
+        out.close();
+        std::filesystem::remove(argv[3], ec);  // no cut bundle is left
+        return fail(argv[3], "cannot be written");
+    }
     return 0;
 }

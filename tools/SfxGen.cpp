@@ -40,6 +40,15 @@ void PutBe(std::vector<uint8_t>& out, uint64_t v, int bytes)
     for (int i = bytes - 1; i >= 0; --i) out.push_back(uint8_t(v >> (8 * i)));
 }
 
+// A path that stays below the output folder: relative, no ".." among its parts.
+bool StaysBelow(const std::string& path)
+{
+    if (path.empty() || path[0] == '/') return false;
+    for (const auto& part : std::filesystem::path(path))
+        if (part == "..") return false;
+    return true;
+}
+
 }  // namespace
 
 bool ParseSfxRecipe(const std::string& text, std::vector<SfxSpec>* pSpecs, std::string* pError)
@@ -67,6 +76,10 @@ bool ParseSfxRecipe(const std::string& text, std::vector<SfxSpec>* pSpecs, std::
         if ((kind == "speech" || kind == "file") && !(in >> name)) kind.clear();
         if ((kind != "effects" && kind != "speech" && kind != "file") || !ParseCommon(in, &spec)) {
             *pError = "line " + std::to_string(n) + ": not understood: " + line;
+            return false;
+        }
+        if (kind != "effects" && !StaysBelow(name)) {
+            *pError = "line " + std::to_string(n) + ": " + name + " would leave the output folder";
             return false;
         }
         if (kind == "file") {
@@ -168,6 +181,11 @@ std::vector<uint8_t> EncodeCaf(const std::vector<int16_t>& samples, uint32_t cha
 
 bool GenerateSfx(const std::string& recipePath, const std::string& outFolder, std::string* pError)
 {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(recipePath, ec)) {
+        *pError = "cannot read " + recipePath + ": it is no file";
+        return false;
+    }
     std::ifstream in(recipePath, std::ios::binary);
     if (!in) {
         *pError = "cannot read " + recipePath;
@@ -182,7 +200,6 @@ bool GenerateSfx(const std::string& recipePath, const std::string& outFolder, st
         const std::vector<uint8_t> bytes = spec.container == "wav" ? EncodeWav(samples, spec.channels, spec.rate)
                                                                    : EncodeCaf(samples, spec.channels, spec.rate);
         const std::filesystem::path file = std::filesystem::path(outFolder) / spec.path;
-        std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
         std::ofstream f(file, std::ios::binary | std::ios::trunc);
         f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

@@ -24,7 +24,8 @@ struct SfxSpec {
 };
 
 // The files of a recipe, in the order they are first named; an error text when a line is
-// not understood ("line N: ...").
+// not understood or names a file or bank outside the output folder (absolute, or with a
+// ".." part): "line N: ...".
 bool ParseSfxRecipe(const std::string& text, std::vector<SfxSpec>* pSpecs, std::string* pError);
 // Interleaved samples of one file.
 std::vector<int16_t> SynthesiseSfx(const SfxSpec& spec);

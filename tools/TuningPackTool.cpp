@@ -79,6 +79,11 @@ int RunTuningPackTool(int argc, char** argv, std::ostream& out, std::ostream& er
         return 2;
     }
     const std::filesystem::path dir = argv[argc - 2], target = argv[argc - 1];
+    std::error_code ec;
+    if (std::filesystem::is_directory(target, ec)) {
+        err << "txtpack: " << target.string() << ": is a folder, not an archive to write\n";
+        return 1;
+    }
     std::vector<std::string> texts(kTuningFileCount);
     bool failed = false;
     unsigned missing = 0;
@@ -114,7 +119,6 @@ int RunTuningPackTool(int argc, char** argv, std::ostream& out, std::ostream& er
             return 1;
         }
     }
-    std::error_code ec;
     std::filesystem::rename(temporary, target, ec);
     if (ec) {
         err << "txtpack: " << target.string() << ": " << ec.message() << "\n";

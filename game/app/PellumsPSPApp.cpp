@@ -16,6 +16,7 @@
 #include "src/app/particles/ParticleService.h"
 #include "src/app/resources/XGraphicalResourceManager.h"
 #include "src/app/resources/mesh/XMeshDescriptor.h"
+#include "src/core/object/QimDebug.h"
 #include "src/core/object/Qimmo.h"
 #include "src/core/object/XViewGlobals.h"
 #include "src/qimhelp/ResourceShortcuts.h"
@@ -78,6 +79,8 @@ namespace {
 // The audio manager's volume at full profile volume.
 constexpr float kVolumeFactor = 0.8f;
 
+constexpr const char* kBundleStringsPath = "bundles:/BundleStrings.qim";
+
 // No reference added; the root holds the service.
 IXGraphicalResourceManager* GraphicalResources()
 {
@@ -127,7 +130,10 @@ HRESULT PellumsPSPApp::Startup(uint32_t mode)
     if (QIM_FAILED(hr)) return hr;
     MountAliases();
     if (IXGraphicalResourceManager* resources = GraphicalResources())
-        resources->LoadBundleStringTables("bundles:/BundleStrings.qim");
+        if (const HRESULT loaded = resources->LoadBundleStringTables(kBundleStringsPath); QIM_FAILED(loaded))
+            WriteDebugOutputF("PellumsPSPApp: the bundle string tables \"%s\" cannot be loaded (0x%08x); no scene "
+                              "layer or resource callback is bound\n",
+                              kBundleStringsPath, static_cast<unsigned>(loaded));
     BindSceneLayers();
     RegisterResourceCallbacks();
     SetupCameras();

@@ -1,6 +1,7 @@
 #include "game/framework/ParserMan.h"
 
 #include <cstring>
+#include <string>
 
 #include "src/core/object/QimDebug.h"
 #include "src/core/storage/XFile.h"
@@ -89,8 +90,15 @@ HRESULT ParserMan::LoadAllFiles()
         m_uFileSize[i] = slots[i].uSize;
         m_uFileLoaded[i] = 1;
     }
+    if (bad > 0) {
+        // The files the table names but the bytes do not hold, by name.
+        const uint32_t count = static_cast<uint32_t>(bytes[0]) | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+        std::string line = "ParserMan: the tuning archive \"" + std::string(kArchiveName) + "\" is cut short; outside it:";
+        for (uint32_t i = 0; i < kTuningFileCount && i < count; ++i)
+            if (!slots[i].bPresent) line += std::string(" ") + kTuningFileNames[i];
+        WriteDebugOutput((line + " (they keep their defaults)\n").c_str());
+    }
     QimFree(bytes);
-    if (bad > 0) WriteDebugOutputF("ParserMan: %u tuning files lie outside the archive and stay empty\n", bad);
     return bad > 0 ? S_FALSE : S_OK;
 }
 

@@ -1,5 +1,7 @@
 #include "game/framework/SaveLocationTable.h"
 
+#include <cstdio>
+#include <ctime>
 #include <memory>
 
 #include "src/core/object/QimDebug.h"
@@ -32,14 +34,40 @@ HRESULT WriteSaveFile(const std::string& path, const std::string& text)
     return file.Commit();
 }
 
-bool ReadSaveFile(const std::string& path, std::string* pText)
+SaveFileRead ReadSaveFile(const std::string& path, std::string* pText, uint32_t maxSize)
 {
+    pText->clear();
     XFile file;
     XStreamStat stat{};
-    if (QIM_FAILED(file.Open(path.c_str(), kStorageRead)) || QIM_FAILED(file.Stat(&stat))) return false;
-    pText->assign(stat.uSize, '\0');
-    uint32_t read = 0;
-    return stat.uSize == 0 || (QIM_SUCCEEDED(file.Read(pText->data(), stat.uSize, &read)) && read == stat.uSize);
+    bool read = QIM_SUCCEEDED(file.Open(path.c_str(), kStorageRead)) && QIM_SUCCEEDED(file.Stat(&stat));
+    if (read && stat.uSize > maxSize) return SaveFileRead::kTooLong;
+    if (read && stat.uSize > 0) {
+        pText->assign(stat.uSize, '\0');
+        uint32_t count = 0;
+        read = QIM_SUCCEEDED(file.Read(pText->data(), stat.uSize, &count)) && count == stat.uSize;
+    }
+    if (read) return SaveFileRead::kRead;
+    pText->clear();
+    return DescribeFile(path) ? SaveFileRead::kUnreadable : SaveFileRead::kAbsent;
+}
+
+std::string DescribeUnusedSaveFile(SaveFileRead read, const std::string& path, uint32_t maxSize)
+{
+    if (read == SaveFileRead::kRead) return "a file that does not parse";
+    if (read == SaveFileRead::kTooLong) return "a file of more than " + std::to_string(maxSize) + " bytes";
+    const char* kind = DescribeFile(path);
+    return kind ? kind : "gone";
+}
+
+std::string MoveSaveFileAside(const std::string& path)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
+    const std::string aside = path + ".unreadable-" + stamp;
+    return std::rename(path.c_str(), aside.c_str()) == 0 ? aside : std::string();
 }
 
 bool SaveLocationTable::IsUsableUserName(const std::string& documents, const std::string& user)
@@ -69,7 +97,11 @@ SaveLocationTable::SaveLocationTable()
     const std::string path = documents + "/" + kTableName;
     Print("Save manager location: " + path);
     std::string text;
-    if (!ReadSaveFile(path, &text)) {
+    const SaveFileRead read = ReadSaveFile(path, &text);
+    if (read == SaveFileRead::kUnreadable || read == SaveFileRead::kTooLong) {
+        Print("The save location table " + path + " is " + DescribeUnusedSaveFile(read, path) +
+              " and cannot be read; it is left as it is and saves go to " + documents);
+    } else if (read == SaveFileRead::kAbsent) {
         Print("Creating the save location table");
         std::string empty;
         WritePropertyList(m_Table, &empty);

@@ -37,5 +37,17 @@ private:
 // Writes the text to a file of the writable folder through a temporary file that replaces the
 // old one only once it is complete and on disk. S_OK, or the failure (the old file intact).
 HRESULT WriteSaveFile(const std::string& path, const std::string& text);
-// The whole file read through the default storage; false when it cannot be read.
-bool ReadSaveFile(const std::string& path, std::string* pText);
+// How reading a save file went: read whole, nothing there, something there that cannot be read
+// (a link, folder, named pipe, a file of 4 GB or more), or a file longer than its reader takes.
+enum class SaveFileRead { kRead, kAbsent, kUnreadable, kTooLong };
+// The longest save file read unless the reader names another bound.
+constexpr uint32_t kMaxSaveFileSize = 16u << 20;
+// The whole file read through the default storage.
+SaveFileRead ReadSaveFile(const std::string& path, std::string* pText, uint32_t maxSize = kMaxSaveFileSize);
+// What the file is, for the line about one that was found but not used: "a named pipe", "a
+// file of more than 16777216 bytes", or for one that was read "a file that does not parse".
+std::string DescribeUnusedSaveFile(SaveFileRead read, const std::string& path, uint32_t maxSize = kMaxSaveFileSize);
+// Moves a file that cannot be used aside as "<path>.unreadable-<UTC date and time>" (a link
+// itself, not what it leads to), so that nothing of it is lost and a fresh one can be written.
+// The new name, or the empty text when it cannot be moved.
+std::string MoveSaveFileAside(const std::string& path);

@@ -1,6 +1,5 @@
 #include "game/framework/SaveStore.h"
 
-#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -13,17 +12,6 @@ std::mutex s_instanceLock;
 std::unique_ptr<SaveStore> s_pInstance;
 
 void Print(const std::string& line) { WriteDebugOutput((line + "\n").c_str()); }
-
-// "SaveData.xml.unreadable-20261227-043000" beside the file, so nothing of it is lost.
-std::string DatedName(const std::string& path)
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
-    return path + ".unreadable-" + stamp;
-}
 
 }  // namespace
 
@@ -51,19 +39,20 @@ void SaveStore::Load()
     Print("Save location: " + path);
     m_Values.clear();
     std::string text;
-    if (!ReadSaveFile(path, &text)) {
+    const SaveFileRead read = ReadSaveFile(path, &text);
+    if (read == SaveFileRead::kAbsent) {
         Print("Secondary save data does not exist, creating");
         return;
     }
-    if (QIM_SUCCEEDED(ReadPropertyList(text.data(), text.size(), &m_Values))) {
+    if (read == SaveFileRead::kRead && QIM_SUCCEEDED(ReadPropertyList(text.data(), text.size(), &m_Values))) {
         Print("Loading secondary save data");
         return;
     }
-    const std::string aside = DatedName(path);
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    Print("Secondary save data cannot be read: " + (ec ? "it stays at " + path : "moved to " + aside) +
-          "; starting empty");
+    // Kept aside before a fresh store is ever written in its place.
+    const std::string kind = DescribeUnusedSaveFile(read, path);
+    const std::string aside = MoveSaveFileAside(path);
+    Print("Secondary save data cannot be read (it is " + kind + "): " +
+          (aside.empty() ? "it stays at " + path : "moved to " + aside) + "; starting empty");
 }
 
 HRESULT SaveStore::Write()

@@ -99,19 +99,20 @@ HRESULT WriteImageAsBmp(const XImage* pImage, IXStream* pStream, bool grey, uint
     Put32(info + 28, kPixelsPerMetre);
     Put32(info + 32, paletteSize ? 256 : 0);
     Put32(info + 36, paletteSize ? 256 : 0);
-    pStream->Write(fileHeader, sizeof fileHeader, nullptr);
-    pStream->Write(info, sizeof info, nullptr);
-    for (uint32_t i = 0; paletteSize && i < 256; ++i) {
+    // A write that fails (a full disk) fails the whole file.
+    bool written = QIM_SUCCEEDED(pStream->Write(fileHeader, sizeof fileHeader, nullptr)) &&
+                   QIM_SUCCEEDED(pStream->Write(info, sizeof info, nullptr));
+    for (uint32_t i = 0; written && paletteSize && i < 256; ++i) {
         const uint8_t entry[4] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i), 0};
-        pStream->Write(entry, sizeof entry, nullptr);
+        written = QIM_SUCCEEDED(pStream->Write(entry, sizeof entry, nullptr));
     }
 
     std::memset(row, 0, rowSize);
-    for (uint32_t y = 0; rowPixelBytes && y < height; ++y) {
+    for (uint32_t y = 0; written && rowPixelBytes && y < height; ++y) {
         ConvertRow(pixels.pPixels + static_cast<size_t>(y) * pixels.stride, row, width, layout.conversion,
                    layout.storedPixelBytes);
-        pStream->Write(row, rowSize, nullptr);
+        written = QIM_SUCCEEDED(pStream->Write(row, rowSize, nullptr));
     }
     QimFree(row);
-    return S_OK;
+    return written ? S_OK : E_FAIL;
 }

@@ -11,6 +11,7 @@
 #include "src/core/object/QimEngine.h"
 #include "src/core/object/Qimmo.h"
 #include "src/core/storage/QimClock.h"
+#include "src/core/storage/XReplacingFile.h"
 #include "src/core/text/FormatString.h"
 #include "src/render/BmpWriter.h"
 #include "src/scene/images/XImage.h"
@@ -481,12 +482,20 @@ HRESULT XRenderManagerImpl<Impl>::SaveScreenShot(const char* pName, IXStorage* p
         }
         pName = name;
     }
+    if (!pStorage) {
+        // A failed write (a full disk) leaves the old shot, or none, in place of a cut one.
+        XReplacingFile file;
+        hr = file.Open(pName);
+        if (hr < 0) return hr;
+        hr = WriteImageAsBmp(image, file.GetStream(), false, 0);
+        if (hr < 0) return hr;
+        return file.Commit();
+    }
     QimPtr<IXStream> stream;
     hr = storage->OpenStream(pName, kStorageWrite | kStoragePassThrough, stream.Receive());
     if (hr < 0) return hr;
     if (!stream) return E_FAIL;
-    WriteImageAsBmp(image, stream, false, 0);
-    return S_OK;
+    return WriteImageAsBmp(image, stream, false, 0);
 }
 
 template <class Impl>

@@ -110,7 +110,8 @@ struct IXRenderManager : IXTypedObject {
     virtual HRESULT RenderFrame(int32_t elapsedMs) = 0;
     // The window's contents as a bitmap: under the name, else the first "Screen%03d.bmp" the
     // storage (else the default storage) does not have. The read-back's failure is returned
-    // with no file written; so is the failure of the open.
+    // with no file written; so is the failure of the open, and of the write. In the default
+    // storage the shot replaces its old file only once it is whole and on disk.
     virtual HRESULT SaveScreenShot(const char* pName, IXStorage* pStorage) = 0;
     virtual HRESULT SetClearColour(uint32_t enable, const XMath::XColor4f* pColour) = 0;
     virtual HRESULT SetClearDepth(uint32_t enable, float depth) = 0;

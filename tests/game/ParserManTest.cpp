@@ -167,6 +167,14 @@ TEST_F(ParserManTest, BadArchivesLeaveTheSlotsEmpty)
             if (Parser().GetFileData(i)) present.push_back(i);
         EXPECT_EQ(present, c.present) << c.name;
     }
+    // The line of an archive cut short names it and the files it lost.
+    capture.Clear();
+    WriteArchive(HandArchive({"A = 1", "B = 2", "C = 3"}, 3).substr(0, 4 + 24 + 6));
+    EXPECT_EQ(Parser().LoadAllFiles(), S_FALSE);
+    EXPECT_NE(capture.Text().find("the tuning archive \"common:/AllTxtFiles.bin\" is cut short; outside it: "
+                                  "Weapons/BananaBomb.txt Weapons/Bazooka.txt (they keep their defaults)\n"),
+              std::string::npos)
+        << capture.Text();
     // More than 73 files: the first 73 are loaded.
     std::vector<std::string> texts(80);
     for (size_t i = 0; i < texts.size(); ++i) texts[i] = "N = " + std::to_string(i);

@@ -9,6 +9,7 @@
 #include "src/core/storage/XReplacingFile.h"
 #include "tests/game/GameTestTasks.h"
 #include "tests/support/DebugCapture.h"
+#include "tests/support/PlantedFiles.h"
 #include "tests/support/StorageTestFolders.h"
 
 namespace {
@@ -119,13 +120,43 @@ TEST_F(SaveStoreTest, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty)
     DebugCapture capture;
     SaveStore* store = SaveStore::GetInstance();
     EXPECT_FALSE(store->Has("a"));
-    EXPECT_NE(capture.Text().find("cannot be read: moved to"), std::string::npos) << capture.Text();
+    EXPECT_NE(capture.Text().find("cannot be read (it is a file that does not parse): moved to"), std::string::npos)
+        << capture.Text();
     bool aside = false;
     for (const auto& e : std::filesystem::directory_iterator(m_folders.Writable()))
         aside = aside || e.path().filename().string().rfind("SaveData.xml.unreadable-", 0) == 0;
     EXPECT_TRUE(aside);
     store->SetBool("b", true);
     EXPECT_EQ(store->Write(), S_OK);
+}
+
+TEST_F(SaveStoreTest, AStoreThatCannotBeOpenedIsSaidWhatItIsAndKeptAside)
+{
+    const std::string outside = m_folders.Game() + "/outside.xml";
+    StorageTestFolders::WriteFile(outside, "<plist><dict><key>outside</key><true/></dict></plist>");
+    for (const PlantedCase& c : kPlantedCases) {
+        for (const auto& e : std::filesystem::directory_iterator(m_folders.Writable())) std::filesystem::remove_all(e.path());
+        if (!Plant(c.kind, DataPath(), outside)) continue;
+        SaveStore::Reset();
+        SaveLocationTable::Reset();
+        DebugCapture capture;
+        SaveStore* store = SaveStore::GetInstance();
+        EXPECT_EQ(capture.Text().find("does not exist"), std::string::npos) << c.pName << ": " << capture.Text();
+        EXPECT_NE(capture.Text().find(std::string("Secondary save data cannot be read (it is ") + c.pUnusableAs +
+                                      "): moved to " + DataPath() + ".unreadable-"),
+                  std::string::npos)
+            << capture.Text();
+        EXPECT_FALSE(store->Has("outside"));
+        store->SetUInt("Score", 7);
+        ASSERT_EQ(store->Write(), S_OK) << c.pName;
+        size_t aside = 0;
+        for (const auto& e : std::filesystem::directory_iterator(m_folders.Writable()))
+            aside += e.path().filename().string().rfind("SaveData.xml.unreadable-", 0) == 0;
+        EXPECT_EQ(aside, 1u) << c.pName;
+        SaveStore::Reset();
+        EXPECT_EQ(SaveStore::GetInstance()->GetUInt("Score"), 7u) << c.pName << ": a fresh store in its place";
+    }
+    EXPECT_NE(StorageTestFolders::ReadFile(outside).find("outside"), std::string::npos);
 }
 
 TEST_F(SaveStoreTest, PropertyListsRefuseWhatIsNotOneDictionary)

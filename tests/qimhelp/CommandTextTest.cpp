@@ -7,6 +7,7 @@
 #include "src/core/storage/XLog.h"
 #include "src/qimhelp/CommandText.h"
 #include "tests/qimhelp/AppTest.h"
+#include "tests/support/PlantedFiles.h"
 
 namespace {
 
@@ -154,13 +155,30 @@ TEST_F(AppOptions, AnUnwritableSettingsFileKeepsTheOldOne)
     TestApp a;
     const std::string local = folders->Writable() + "/local.cfg";
     ASSERT_EQ(a.SaveConfigInt("/W", 800), S_OK);
-    // The new file is written beside the old one; where that cannot be opened, the write
-    // fails with the open's code and the old file stays whole.
-    std::filesystem::create_directory(local + ".saving");
+    // The new file is written beside the old one; where that cannot be opened (every temporary
+    // name taken by a folder with something in it), the write fails with the open's code and
+    // the old file stays whole.
+    for (const std::string suffix : {"", "-1", "-2", "-3", "-4"})
+        StorageTestFolders::WriteFile(local + ".saving" + suffix + "/kept", "kept");
     const HRESULT hr = a.SaveConfigInt("/H", 600);
     EXPECT_LT(hr, 0);
     EXPECT_EQ(hr, kStreamOpenFailed);
     EXPECT_EQ(StorageTestFolders::ReadFile(local), "/W:800\r\n");
+}
+
+TEST_F(AppOptions, ALinkOrPipeInPlaceOfTheLocalSettingsLeadsNowhere)
+{
+    const std::string local = folders->Writable() + "/local.cfg";
+    const std::string outside = folders->Game() + "/outside.cfg";
+    for (PlantedKind kind : {PlantedKind::kLink, PlantedKind::kNamedPipe}) {
+        StorageTestFolders::WriteFile(outside, "/Outside:1\r\n");
+        std::filesystem::remove(local);
+        ASSERT_TRUE(Plant(kind, local, outside));
+        TestApp a;
+        EXPECT_EQ(a.SaveConfigInt("/W", 800), S_OK);
+        EXPECT_EQ(StorageTestFolders::ReadFile(local), "/W:800\r\n") << "a plain file in its place";
+        EXPECT_EQ(StorageTestFolders::ReadFile(outside), "/Outside:1\r\n");
+    }
 }
 
 }  // namespace

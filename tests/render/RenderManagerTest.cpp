@@ -3,11 +3,16 @@
 #include "src/render/XRenderManager.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include <cstdio>
 #include <tuple>
 
 #include "src/core/object/QimDebug.h"
+#include "src/core/storage/XReplacingFile.h"
 #include "src/render/BmpWriter.h"
 #include "src/scene/XCamera.h"
 #include "src/scene/images/XImage.h"
@@ -17,6 +22,9 @@
 #include "src/scene/resources/XResourceManager.h"
 #include "src/scene/shading/RenderStateAttributes.h"
 #include "tests/render/RenderTest.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/PlantedFiles.h"
+#include "tests/support/StorageTestFolders.h"
 
 QIM_DEFINE_GUID(CLSID_MemoryStorage, 0x5B0E2A0B, 0x4D11, 0x4A7E, 0x9C, 0x30, 0x21, 0x7A, 0x55, 0x02, 0x7E, 0x06);
 QIM_BEGIN_INTERFACE_MAP(MemoryStorage)
@@ -272,6 +280,37 @@ TEST_F(RenderManager, FailedScreenShotsWriteNothing)
     storage->failWrites = true;
     EXPECT_EQ(manager->SaveScreenShot("Shot.bmp", storage), kStreamOpenFailed);
     EXPECT_TRUE(storage->files.empty());
+}
+
+TEST_F(RenderManager, AShotInTheDefaultStorageReplacesItsFileOnlyWhenWhole)
+{
+    StorageTestFolders folders;
+    XScreenSettings settings{};
+    settings.width = 3;
+    settings.height = 2;
+    manager->SetScreenDescription(&settings);
+    ASSERT_EQ(manager->Initialise(), S_OK);
+    const std::string path = folders.Writable() + "/LastFrame.bmp";
+    StorageTestFolders::WriteFile(path, "the frame before");
+    {
+        // A full disk: no file may grow past 60 bytes, less than the 78 of the shot.
+        FileSizeLimit full(60);
+        EXPECT_LT(manager->SaveScreenShot("LastFrame.bmp", nullptr), 0);
+    }
+    EXPECT_EQ(StorageTestFolders::ReadFile(path), "the frame before");
+    EXPECT_FALSE(std::filesystem::exists(path + XReplacingFile::kSuffix));
+    ASSERT_EQ(manager->SaveScreenShot("LastFrame.bmp", nullptr), S_OK);
+    EXPECT_EQ(StorageTestFolders::ReadFile(path).size(), 54u + 2u * 12u);
+    // A link or a named pipe in its place: the shot takes the name, nothing outside is written.
+    const std::string outside = folders.Game() + "/outside.bmp";
+    for (PlantedKind kind : {PlantedKind::kLink, PlantedKind::kNamedPipe}) {
+        StorageTestFolders::WriteFile(outside, "outside");
+        std::filesystem::remove(path);
+        ASSERT_TRUE(Plant(kind, path, outside));
+        ASSERT_EQ(manager->SaveScreenShot("LastFrame.bmp", nullptr), S_OK);
+        EXPECT_EQ(StorageTestFolders::ReadFile(path).size(), 54u + 2u * 12u);
+        EXPECT_EQ(StorageTestFolders::ReadFile(outside), "outside");
+    }
 }
 
 TEST_F(RenderManager, TheGlManagerIsASingletonService)

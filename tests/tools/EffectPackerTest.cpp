@@ -152,6 +152,8 @@ TEST_F(EffectPackerTest, BadManifestsNameEntryAndReasonAndWriteNothing)
         std::string text, reason;
     } cases[] = {
         {"[1]", "manifest: is not a JSON object"},
+        {manifest(R"({ "Class": "XBasicEmitter", "Name": "Sparks", "LifeSpan": 1e400 })", ""),
+         "manifest: is not JSON: number overflow parsing '1e400'"},
         {R"({ "Emitters": [] })", "manifest: has no \"Effects\" list"},
         {R"({ "Emitters": [], "Effects": [], "Sounds": [] })", "manifest: unknown key \"Sounds\""},
         {manifest(R"({ "Class": "XBasicEmitter" })", ""), "Emitters[0]: has no \"Name\" string"},

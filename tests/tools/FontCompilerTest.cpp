@@ -1,6 +1,7 @@
 // The font tool: its source lines, the same bytes on every run (and in the build's own file), and
 // the tables and pages of the fixture font it makes.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -100,6 +101,27 @@ TEST_F(FontCompilerTest, TwoRunsGiveTheBuildsBytes)
     source.fontFile = "NoSuchFont.ttf";
     EXPECT_FALSE(CompileFont(source, QIM_FONT_FOLDER, &first, &error));
     EXPECT_EQ(error, std::string(QIM_FONT_FOLDER) + "/NoSuchFont.ttf: cannot be read as a font");
+}
+
+TEST_F(FontCompilerTest, AFolderInPlaceOfTheSourceOrTheBundleIsSaidSoAndNothingIsWritten)
+{
+    char pattern[] = "/tmp/qim_fontc_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern, out = folder + "/out.qim";
+    const struct {
+        std::string source, target, line;
+    } cases[] = {
+        {folder, out, "fontc: " + folder + ": is a folder, not a font source\n"},
+        {QIM_TEST_FONT_SOURCE, folder, "fontc: " + folder + ": is a folder, not a bundle to write\n"},
+    };
+    for (const auto& c : cases) {
+        const char* argv[] = {"fontc", c.source.c_str(), QIM_FONT_FOLDER, c.target.c_str()};
+        std::ostringstream err;
+        EXPECT_EQ(RunFontCompiler(4, argv, err), 1);
+        EXPECT_EQ(err.str(), c.line);
+        EXPECT_TRUE(std::filesystem::is_empty(folder)) << c.line;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // The descriptor's records, references and packed colours go through XML and back to the

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/data/setup/GameDataMan.h"
 #include "game/framework/TuningArchive.h"
 #include "tools/TuningPackTool.h"
 
@@ -20,6 +21,8 @@ TEST(GameOptionsText, TheShippedTextPassesTheLint)
     EXPECT_EQ(LintTuningText(37, text), std::vector<std::string>{});
     EXPECT_NE(text.find("Teams = 2\n"), std::string::npos);
     EXPECT_NE(text.find("Pellums = 8\n"), std::string::npos);
+    // The boot's compiled default when the archive cannot be read is the shipped value.
+    EXPECT_NE(text.find("\nFrontend = " + std::to_string(GameDataMan::kShippedFrontend) + "\n"), std::string::npos);
     // The tool does catch a faulty line in this slot.
     EXPECT_EQ(LintTuningText(37, text + "Teams=3\n").size(), 1u);
 }

@@ -105,4 +105,32 @@ TEST(SfxGen, TheGameRecipeMakesTheSameFilesEveryRun)
     std::filesystem::remove_all(root);
 }
 
+TEST(SfxGen, NoFileOutsideTheOutputFolderAndNoFolderAsRecipe)
+{
+    const char* const outside[] = {"../../x.wav", "/tmp/x.wav", "a/../../x.wav", "..", "Misc/.."};
+    for (const char* path : outside) {
+        std::vector<SfxSpec> specs;
+        std::string error;
+        EXPECT_FALSE(ParseSfxRecipe(std::string("file ") + path + " wav 1 8000 10 tone 440\n", &specs, &error)) << path;
+        EXPECT_EQ(error, std::string("line 1: ") + path + " would leave the output folder");
+    }
+    std::vector<SfxSpec> specs;
+    std::string error;
+    EXPECT_FALSE(ParseSfxRecipe("# a bank\nspeech ../../Bank wav 1 8000 10 tone 440\n", &specs, &error));
+    EXPECT_EQ(error, "line 2: ../../Bank would leave the output folder");
+    EXPECT_TRUE(ParseSfxRecipe("file a/b..c/x.wav wav 1 8000 10 tone 440\n", &specs, &error)) << "only a whole \"..\"";
+
+    char pattern[] = "/tmp/qim_sfx_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path root = pattern;
+    std::filesystem::create_directories(root / "in" / "out");
+    std::ofstream(root / "in" / "bad.recipe") << "file ../../x.wav wav 1 8000 10 tone 440\n";
+    EXPECT_FALSE(GenerateSfx((root / "in" / "bad.recipe").string(), (root / "in" / "out").string(), &error));
+    EXPECT_FALSE(std::filesystem::exists(root / "x.wav"));
+    EXPECT_FALSE(GenerateSfx((root / "in").string(), (root / "in" / "out").string(), &error));
+    EXPECT_EQ(error, "cannot read " + (root / "in").string() + ": it is no file");
+    EXPECT_TRUE(std::filesystem::is_empty(root / "in" / "out"));
+    std::filesystem::remove_all(root);
+}
+
 }  // namespace

@@ -121,6 +121,13 @@ TEST(TuningPackTool, MissingTextsMayBePackedEmpty)
     }
     EXPECT_EQ(RunTool({"--allow-missing", in}, &out, &err), 2);
     EXPECT_EQ(RunTool({"--other", in, a}, &out, &err), 2);
+    // A folder as the archive: one line saying so, and nothing left in or beside it.
+    std::filesystem::create_directories(t.path / "folder");
+    EXPECT_EQ(RunTool({"--allow-missing", in, (t.path / "folder").string()}, &out, &err), 1);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "txtpack: " + (t.path / "folder").string() + ": is a folder, not an archive to write\n");
+    EXPECT_TRUE(std::filesystem::is_empty(t.path / "folder"));
+    EXPECT_FALSE(std::filesystem::exists(t.path / "folder.part"));
 }
 
 TEST(TuningPackTool, LintTable)

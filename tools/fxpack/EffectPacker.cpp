@@ -216,8 +216,16 @@ uint32_t ParticleNameHash(const std::string& name)
 bool PackEffects(const std::string& manifestText, std::vector<PackedFile>* pFiles, std::string* pError)
 {
     pFiles->clear();
-    const json manifest = json::parse(manifestText, nullptr, false);
-    if (manifest.is_discarded() || !manifest.is_object()) return Fail(pError, "manifest", "is not a JSON object");
+    json manifest;
+    try {
+        manifest = json::parse(manifestText);
+    } catch (const json::exception& e) {
+        // Such as "number overflow parsing '1e400'": the parser's own words after its code.
+        const std::string what = e.what();
+        const size_t code = what.find("] ");
+        return Fail(pError, "manifest", "is not JSON: " + (code == std::string::npos ? what : what.substr(code + 2)));
+    }
+    if (!manifest.is_object()) return Fail(pError, "manifest", "is not a JSON object");
     for (const char* key : {"Emitters", "Effects"})
         if (!manifest.contains(key) || !manifest[key].is_array()) return Fail(pError, "manifest", std::string("has no \"") + key + "\" list");
     for (const auto& [key, value] : manifest.items())

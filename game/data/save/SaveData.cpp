@@ -14,6 +14,7 @@
 #include "src/core/object/QimAlloc.h"
 #include "src/core/object/QimDebug.h"
 #include "src/core/storage/XFile.h"
+#include "src/core/storage/XFileFolders.h"
 #include "src/core/storage/XReplacingFile.h"
 
 namespace SaveData {
@@ -65,7 +66,7 @@ void MoveAsideBadSaveGame()
     char path[kMaxPath], aside[kMaxPath];
     if (!BuildPath(path, kSaveGameName, nullptr) || !BuildPath(aside, kBadSaveGameName, nullptr)) return;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
+    if (!DescribeFile(path)) return;
     std::filesystem::rename(path, aside, ec);
     if (ec)
         WriteDebugOutputF("The profile %s does not load and cannot be moved aside\n", path);

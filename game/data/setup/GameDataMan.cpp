@@ -209,7 +209,7 @@ void GameDataMan::SetDefaultSpeechBank(TeamData* pTeam, uint32_t index)
 {
     if (index <= 10) {
         const char* name = SoundBankMan::GetBankName(kDefaultSpeechBanks[index]);
-        WriteDebugOutputF("\nDamnSpeech = %s", name);
+        WriteDebugOutputF("\nDamnSpeech = %s\n", name);
         pTeam->SetsSpeechBank(name);
     } else {
         pTeam->SetsSpeechBank(SoundBankMan::GetBankName(1 + LogicRandomU32() % 33));
@@ -282,7 +282,10 @@ void GameDataMan::ReadDebugParameters()
         p.AddFloatKey("PellumX", pellumX, 16);
         p.AddFloatKey("PellumY", pellumY, 16);
         p.AddIntKey("TeamControl", teamControl, 4);
-        p.ParseFile(kTuningFileGameOptions);
+        // Without the options text (no archive, or one that cannot be read) the boot does what
+        // the shipped text says: the front end, not a match nobody chose. A text without the
+        // key keeps the record's value.
+        if (!p.ParseFile(kTuningFileGameOptions)) d.uFrontend = kShippedFrontend;
     }
 
     d.uNumDebugPositions = 0;

@@ -58,6 +58,8 @@ public:
     static constexpr uint32_t kNumLockFlags = 96;
     static constexpr uint32_t kNoTheme = 0xFFFFFFFFu;
     static constexpr uint32_t kTuningFileGameOptions = 37;
+    // "Frontend" of the shipped options text, which the boot follows when there is no text.
+    static constexpr uint32_t kShippedFrontend = 1;
     static constexpr const char* kGameDataFileName = "GameData.qim";
     // Lock flags the store itself reads.
     static constexpr int32_t kLockFlagFullSet = 35;

@@ -87,6 +87,12 @@ bool ShapeSet::Load(const char* pPath, bool readColours)
         return false;
     }
     Read(bytes.data(), bytes.size(), readColours);
+    const uint32_t count = bytes.size() >= kHeaderBytes ? ReadWord(bytes.data()) : 0;
+    if (bytes.size() < kHeaderBytes)
+        WriteDebugOutputF("ShapeSet: \"%s\" is damaged: too short for its header, no shapes read\n", pPath);
+    else if (m_Shapes.size() < count)
+        WriteDebugOutputF("ShapeSet: \"%s\" is damaged: %u of its %u shapes read\n", pPath,
+                          static_cast<unsigned>(m_Shapes.size()), count);
     return true;
 }
 

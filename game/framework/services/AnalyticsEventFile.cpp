@@ -1,9 +1,9 @@
 #include "game/framework/services/AnalyticsEventFile.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "src/core/object/QimDebug.h"
+#include "src/core/storage/XFile.h"
 #include "src/core/storage/XFileFolders.h"
 
 std::mutex AnalyticsEventFile::s_lock;
@@ -36,8 +36,13 @@ void AnalyticsEventFile::Append(const std::string& line)
         WriteDebugOutput("Analytics: no writable folder; event dropped\n");
         return;
     }
-    std::ofstream out(GetPath(), std::ios::binary | std::ios::app);
-    out << line << '\n';
-    out.flush();
-    if (!out) WriteDebugOutput("Analytics: the event file cannot be written; event dropped\n");
+    // Opened as every file of the writable folder is: a link or a named pipe in its place is
+    // refused, never written through or waited on.
+    XFile out;
+    const std::string text = line + "\n";
+    uint32_t written = 0;
+    if (QIM_FAILED(out.Open(GetPath().c_str(), kStorageAppend)) ||
+        QIM_FAILED(out.Write(text.data(), static_cast<uint32_t>(text.size()), &written)) || written != text.size() ||
+        QIM_FAILED(out.Close()))
+        WriteDebugOutput("Analytics: the event file cannot be written; event dropped\n");
 }

@@ -1,11 +1,10 @@
 #include "game/framework/services/RemoteConfig.h"
 
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "game/framework/SaveLocationTable.h"
 #include "src/core/object/QimDebug.h"
 #include "src/core/storage/XFileFolders.h"
 
@@ -103,16 +102,14 @@ HRESULT RemoteConfigFile::Parse(const char* pText, size_t size, RemoteConfigMap*
 
 HRESULT RemoteConfigFile::Load()
 {
-    const std::filesystem::path path = std::filesystem::path(GetWritableFolder()) / kFileName;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return S_FALSE;
-    const auto size = std::filesystem::file_size(path, ec);
-    std::ifstream in(path, std::ios::binary);
+    const std::string path = GetWritableFolder() + "/" + kFileName;
     std::string text;
-    if (!ec && size <= kMaxFileSize && in) text.assign(std::istreambuf_iterator<char>(in), {});
+    const SaveFileRead read = ReadSaveFile(path, &text, kMaxFileSize);
+    if (read == SaveFileRead::kAbsent) return S_FALSE;
     RemoteConfigMap config;
-    if (ec || !in || QIM_FAILED(Parse(text.data(), text.size(), &config))) {
-        WriteDebugOutputF("Remote configuration %s cannot be read; the defaults hold\n", path.c_str());
+    if (read != SaveFileRead::kRead || QIM_FAILED(Parse(text.data(), text.size(), &config))) {
+        WriteDebugOutputF("Remote configuration %s cannot be read (it is %s); the defaults hold\n", path.c_str(),
+                          DescribeUnusedSaveFile(read, path, kMaxFileSize).c_str());
         return E_FAIL;
     }
     OnRemoteConfigReceived(std::move(config));

@@ -29,8 +29,15 @@ void UserDefaults::ResetStandard()
 UserDefaults::UserDefaults(std::string path) : m_path(std::move(path))
 {
     std::string text;
-    if (ReadSaveFile(m_path, &text) && QIM_FAILED(ReadPropertyList(text.data(), text.size(), &m_values)))
-        WriteDebugOutputF("User defaults %s cannot be read; starting without them\n", m_path.c_str());
+    const SaveFileRead read = ReadSaveFile(m_path, &text);
+    if (read == SaveFileRead::kAbsent ||
+        (read == SaveFileRead::kRead && QIM_SUCCEEDED(ReadPropertyList(text.data(), text.size(), &m_values))))
+        return;
+    // Kept aside, never written over: the next synchronisation starts a fresh file.
+    const std::string kind = DescribeUnusedSaveFile(read, m_path);
+    const std::string aside = MoveSaveFileAside(m_path);
+    WriteDebugOutputF("User defaults %s cannot be read (it is %s): %s%s; starting without them\n", m_path.c_str(),
+                      kind.c_str(), aside.empty() ? "it stays where it is" : "moved to ", aside.c_str());
 }
 
 std::optional<PlistValue> UserDefaults::Get(const char* pKey)

@@ -1,6 +1,6 @@
 // The standard user defaults of the platform: a property list "UserDefaults.plist" in the
-// writable folder, safe to use from any thread. A file that cannot be read counts as empty;
-// the next synchronisation writes a sound one over it.
+// writable folder, safe to use from any thread. A file that cannot be read or does not parse
+// is moved aside ("<name>.unreadable-<date and time>") and the defaults start empty.
 #pragma once
 #include <mutex>
 #include <optional>

@@ -1,5 +1,8 @@
 #include "game/framework/services/Venlora.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -23,6 +26,25 @@ struct LaunchThread {
 
 std::mutex s_launchLock;
 LaunchThread s_launch;
+
+// The counters as read back from a file any program may have written: a launch date no clock
+// gives (not a number, infinite) counts as not set, a negative launch count as none, and a
+// count never wraps round past the largest one.
+constexpr double kMaxLaunchCount = INT32_MAX;
+
+double LaunchDateOf(const PlistValue& value)
+{
+    const double date = value.AsDouble();
+    return std::isfinite(date) ? date : 0;
+}
+
+uint32_t LaunchCountOf(const PlistValue& value)
+{
+    // Integers are kept as 32-bit words; one above the signed range was written negative.
+    const double count = value.eKind == PlistValue::kInteger ? static_cast<int32_t>(value.uValue) : value.AsDouble();
+    if (!(count >= 1)) return 0;
+    return static_cast<uint32_t>(std::min(count, kMaxLaunchCount));
+}
 
 }  // namespace
 
@@ -66,10 +88,10 @@ void Venlora::_appLaunched()
     bool bPrompt = false;
     if (stored->AsString() == bundleVersion) {
         auto read = [&](const char* pKey) { return defaults.Get(pKey).value_or(PlistValue()); };
-        if (read(kLaunchDate).AsDouble() == 0) defaults.Set(kLaunchDate, PlistValue::Real(now));
-        const double elapsed = now - read(kLaunchDate).AsDouble();
-        const uint32_t count = read(kLaunchCount).AsUInt();
-        defaults.Set(kLaunchCount, PlistValue::Integer(count + 1));
+        if (LaunchDateOf(read(kLaunchDate)) == 0) defaults.Set(kLaunchDate, PlistValue::Real(now));
+        const double elapsed = now - LaunchDateOf(read(kLaunchDate));
+        const uint32_t count = LaunchCountOf(read(kLaunchCount));
+        defaults.Set(kLaunchCount, PlistValue::Integer(count < kMaxLaunchCount ? count + 1 : count));
         bPrompt = elapsed > kMinSecondsUsed && count >= kMinLaunchCount && !read(kDeclinedToRate).AsBool() &&
                   !read(kRatedCurrentVersion).AsBool() && connectedToNetwork();
     } else {

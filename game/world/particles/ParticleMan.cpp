@@ -155,12 +155,15 @@ void ParticleMan::LoadParticleData()
     XString path;
     path.Format("%sParticleData.qim", kFolder);
     QimPtr<IXSerializable> loaded;
-    if (QIM_FAILED(LoadObjectFromFile(path.c_str(), loaded.Receive()))) {
+    if (const HRESULT hr = LoadObjectFromFile(path.c_str(), loaded.Receive()); QIM_FAILED(hr)) {
+        WriteDebugOutputF("ParticleMan: \"%s\" cannot be loaded (0x%08x); the emitter files \"%s*.xml\" are read instead\n",
+                          path.c_str(), static_cast<unsigned>(hr), kFolder);
         BuildFromXmlFiles();
         return;
     }
     if (!ClassDerivesFrom(loaded->GetClass(), XDataBank::GetClassObject())) {
-        WriteDebugOutputF("ParticleMan: \"%s\" holds no data bank\n", path.c_str());
+        WriteDebugOutputF("ParticleMan: \"%s\" holds no data bank; the emitter files \"%s*.xml\" are read instead\n",
+                          path.c_str(), kFolder);
         BuildFromXmlFiles();
         return;
     }
@@ -268,12 +271,16 @@ void ParticleMan::ReadEffectList(const char* pFileName)
 {
     const std::vector<char> bytes = ReadWholeFile(pFileName);
     ParseEffectList(bytes.data(), bytes.size());
+    if (!bytes.empty() && m_nEffectFiles == 0)
+        WriteDebugOutputF("ParticleMan: \"%s%s\" lists no effect file; there are no effects\n", kFolder, pFileName);
 }
 
 void ParticleMan::ReadEffectFile(const char* pFileName)
 {
     const std::vector<char> bytes = ReadWholeFile(pFileName);
     ParseEffectFile(bytes.data(), bytes.size());
+    if (!bytes.empty() && m_nBlocks == 0)
+        WriteDebugOutputF("ParticleMan: \"%s%s\" names no emitter; the effect shows nothing\n", kFolder, pFileName);
 }
 
 void ParticleMan::ParseEffectList(const char* pBytes, size_t size)

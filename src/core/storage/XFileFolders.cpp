@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "src/core/object/QimDebug.h"
 #include "src/core/object/QimNoDestroy.h"
 #include "src/core/storage/XStoragePaths.h"
 
@@ -116,14 +117,56 @@ std::string RealPath(const std::string& path)
 
 }  // namespace
 
-HRESULT ConfineRealLocation(const std::string& file, bool writing)
+bool IsServedFromWritableFolder(const std::string& file, bool writing)
 {
     const std::string& game = GetGameFolder();
     const std::string& writable = GetWritableFolder();
-    // The folder the file is served from: for a read the one that holds it (the inner one
-    // when one folder lies inside the other).
-    bool inWritable = IsWithin(file, writable) && (writing || !IsWithin(file, game) || writable.size() > game.size());
-    std::string folder = RealPath(inWritable ? writable : game);
+    return IsWithin(file, writable) && (writing || !IsWithin(file, game) || writable.size() > game.size());
+}
+
+namespace {
+
+const char* KindOf(const struct stat& info)
+{
+    if (S_ISLNK(info.st_mode)) return "a symbolic link";
+    if (S_ISDIR(info.st_mode)) return "a folder";
+    if (S_ISFIFO(info.st_mode)) return "a named pipe";
+    if (S_ISSOCK(info.st_mode)) return "a socket";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
+    if (S_ISREG(info.st_mode) && info.st_size > off_t{0xFFFFFFFF}) return "a file of 4 GB or more";
+    return "a file";
+}
+
+}  // namespace
+
+const char* DescribeFile(const std::string& path)
+{
+    struct stat info{};
+    return lstat(path.c_str(), &info) == 0 ? KindOf(info) : nullptr;
+}
+
+const char* DescribeUnopenableFile(const std::string& path, bool bRefuseLinks)
+{
+    struct stat info{};
+    if (lstat(path.c_str(), &info) != 0) return nullptr;
+    if (S_ISLNK(info.st_mode)) {
+        if (bRefuseLinks) return KindOf(info);
+        if (stat(path.c_str(), &info) != 0) return nullptr;
+    }
+    return S_ISREG(info.st_mode) ? nullptr : KindOf(info);
+}
+
+bool RefuseUnopenableFile(const std::string& path, bool bRefuseLinks)
+{
+    const char* what = DescribeUnopenableFile(path, bRefuseLinks);
+    if (what) WriteDebugOutputF("%s is %s: not opened\n", path.c_str(), what);
+    return what != nullptr;
+}
+
+HRESULT ConfineRealLocation(const std::string& file, bool writing)
+{
+    // The folder the file is served from.
+    std::string folder = RealPath(IsServedFromWritableFolder(file, writing) ? GetWritableFolder() : GetGameFolder());
     if (folder.empty()) return S_OK;  // no folder, no file in it: the open fails by itself
     auto inside = [&](const std::string& real) { return real != folder && IsWithin(real, folder); };
     std::string real = RealPath(file);

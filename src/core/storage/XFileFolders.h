@@ -30,6 +30,23 @@ HRESULT ConfineStoragePath(std::string_view path, bool writing, std::string* pFi
 // then fails by itself).
 HRESULT ConfineRealLocation(const std::string& file, bool writing);
 
+// Whether the file given by ConfineStoragePath is served from the writable folder: every
+// writing open, and a read of a file there (of the inner folder when one lies inside the other).
+bool IsServedFromWritableFolder(const std::string& file, bool writing);
+
+// What stands at the path, for the lines about a file that is not opened or read: null for
+// nothing at all, else "a symbolic link", "a folder", "a named pipe", "a socket", "a device",
+// "a file of 4 GB or more" or "a file".
+const char* DescribeFile(const std::string& path);
+// What stands at the path when the storage must not open it as a file, or null: a symbolic link
+// when links are refused (every file of the writable folder), else a folder, named pipe, socket
+// or device, followed through links when they are not refused (where a link leads is
+// ConfineRealLocation's question).
+const char* DescribeUnopenableFile(const std::string& path, bool bRefuseLinks);
+// True when the file must not be opened (DescribeUnopenableFile names something); the line
+// "<path> is <what>: not opened" then goes to the debug output.
+bool RefuseUnopenableFile(const std::string& path, bool bRefuseLinks);
+
 // Creates the writable folder (and the folders above it) when it does not exist yet.
 // E_FAIL when it cannot be made.
 HRESULT MakeWritableFolder();

@@ -1,5 +1,6 @@
 #include "src/core/storage/XIPhoneStorage.h"
 
+#include "src/core/object/QimDebug.h"
 #include "src/core/storage/XFileFolders.h"
 #include "src/core/storage/XIPhoneStream.h"
 
@@ -36,11 +37,20 @@ HRESULT XIPhoneStorage::CreateStream(const char* pName, uint32_t flags, IXStream
     if (QIM_FAILED(hr)) return hr;
     if (writing && QIM_FAILED(MakeWritableFolder())) return kStreamOpenFailed;
     hr = ConfineRealLocation(file, writing);
-    if (QIM_FAILED(hr)) return hr;
+    if (hr == E_ACCESSDENIED) {
+        WriteDebugOutputF("%s leads out of the folder it is served from: not opened\n", file.c_str());
+        return hr;
+    }
+    if (QIM_FAILED(hr)) {
+        const char* what = DescribeUnopenableFile(file, false);
+        WriteDebugOutputF("%s is %s: not opened\n", file.c_str(), what ? what : "out of reach");
+        return hr;
+    }
     QimPtr<XIPhoneStream> stream = QimNewObject<XIPhoneStream>();
     if (!stream) return E_FAIL;
     stream->SetOwner(this);
-    hr = stream->Open(file.c_str(), flags, m_pfnOpen, m_pfnClose);
+    // Nothing the game keeps in the writable folder is a link: one there was put by someone else.
+    hr = stream->Open(file.c_str(), flags, m_pfnOpen, m_pfnClose, IsServedFromWritableFolder(file, writing));
     if (QIM_FAILED(hr)) return hr;
     *ppOut = stream.Detach();
     return S_OK;

@@ -1,6 +1,12 @@
 #include "src/core/storage/XIPhoneStream.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "src/core/object/QimDebug.h"
+#include "src/core/storage/XFileFolders.h"
 
 // {5B0E1A25-5302-4A10-9C11-2500000000A1}
 QIM_DEFINE_GUID(IID_IXCloseableStream, 0x5B0E1A25, 0x5302, 0x4A10, 0x9C, 0x11, 0x25, 0x00, 0x00, 0x00, 0x00, 0xA1);
@@ -12,9 +18,43 @@ QIM_INTERFACE_ENTRY(IID_IXCloseableStream, IXCloseableStream)
 QIM_END_INTERFACE_MAP()
 QIM_IMPLEMENT_ABSTRACT_CLASS(XIPhoneStream, XIPhoneStream, nullptr, kClassKindPlain, nullptr)
 
+namespace {
+
+// The open(2) flags of a C library mode ("rb", "wb", "w+b", "ab", "a+b").
+int OpenFlags(const char* pMode)
+{
+    const bool both = pMode[1] == '+' || (pMode[1] && pMode[2] == '+');
+    int flags = both ? O_RDWR : (pMode[0] == 'r' ? O_RDONLY : O_WRONLY);
+    if (pMode[0] == 'w') flags |= O_CREAT | O_TRUNC;
+    if (pMode[0] == 'a') flags |= O_CREAT | O_APPEND;
+    return flags;
+}
+
+// Opens a plain file without waiting for a writer or reader at the other end of a pipe and
+// without following a final link when links are refused; -1 (the refusal line written) else.
+int OpenPlainFile(const char* pPath, const char* pMode, bool bRefuseLinks)
+{
+    if (RefuseUnopenableFile(pPath, bRefuseLinks)) return -1;
+    const int flags = OpenFlags(pMode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (bRefuseLinks ? O_NOFOLLOW : 0);
+    const int fd = ::open(pPath, flags, 0666);
+    struct stat info{};
+    if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        const int status = fcntl(fd, F_GETFL);
+        if (status != -1 && fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0) return fd;
+    }
+    // Something else took the file's place between the look and the open.
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    if (fd >= 0 || error == ELOOP || error == ENXIO || error == ENODEV) RefuseUnopenableFile(pPath, bRefuseLinks);
+    return -1;
+}
+
+}  // namespace
+
 XIPhoneStream::~XIPhoneStream() { Close(); }
 
-HRESULT XIPhoneStream::Open(const char* pPath, uint32_t flags, XStorageCallback pfnOpen, XStorageCallback pfnClose)
+HRESULT XIPhoneStream::Open(const char* pPath, uint32_t flags, XStorageCallback pfnOpen, XStorageCallback pfnClose,
+                            bool bRefuseLinks)
 {
     if (!pPath) return E_POINTER;
     XString line("Opening ");
@@ -22,8 +62,13 @@ HRESULT XIPhoneStream::Open(const char* pPath, uint32_t flags, XStorageCallback 
     Close();
     const char* mode = FileOpenMode(flags);
     if (!mode) return E_INVALIDARG;
-    m_pFile = std::fopen(pPath, mode);
-    if (!m_pFile) return kStreamOpenFailed;
+    const int fd = OpenPlainFile(pPath, mode, bRefuseLinks);
+    if (fd < 0) return kStreamOpenFailed;
+    m_pFile = fdopen(fd, mode);
+    if (!m_pFile) {
+        ::close(fd);
+        return kStreamOpenFailed;
+    }
     TakeFileOffset();
     m_direction = kNone;
     m_path = pPath;

@@ -25,9 +25,12 @@ public:
     ~XIPhoneStream();
 
     // Writes "Opening <path>" to the debug output, closes any open file and opens the path
-    // with the mode of the flags. kStreamOpenFailed when the C library refuses the file,
-    // E_INVALIDARG for flags that neither read nor write.
-    HRESULT Open(const char* pPath, uint32_t flags, XStorageCallback pfnOpen, XStorageCallback pfnClose);
+    // with the mode of the flags. Only a plain file is opened, and never by waiting: a named
+    // pipe, socket, device or folder (and a symbolic link when links are refused) is refused
+    // with a line saying what it is. kStreamOpenFailed when the file is refused or the C
+    // library refuses it, E_INVALIDARG for flags that neither read nor write.
+    HRESULT Open(const char* pPath, uint32_t flags, XStorageCallback pfnOpen, XStorageCallback pfnClose,
+                 bool bRefuseLinks = false);
     // The close callback runs after the file is closed. E_FAIL when the C library could not
     // close it cleanly (buffered bytes lost); 0 also when nothing was open.
     HRESULT Close() override;

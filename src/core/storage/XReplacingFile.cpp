@@ -1,20 +1,42 @@
 #include "src/core/storage/XReplacingFile.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
+#include "src/core/object/QimDebug.h"
+#include "src/core/storage/XFileFolders.h"
+
 namespace {
 
 HRESULT SyncFile(const char* pPath)
 {
-    int fd = ::open(pPath, O_RDONLY | O_CLOEXEC);
+    // Never waits on a named pipe put in the file's place meanwhile.
+    int fd = ::open(pPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return E_FAIL;
     bool synced = ::fsync(fd) == 0;
     ::close(fd);
     return synced ? S_OK : E_FAIL;
+}
+
+// What a temporary file left by an earlier save leaves of its name when it is no plain file: a
+// link, named pipe, socket or device is removed (a link itself, never what it leads to), and so
+// is an empty folder; a folder with something in it stays in the way.
+enum class Leftover { kNone, kRemoved, kInTheWay };
+
+Leftover ClearLeftover(const std::string& name)
+{
+    std::string file;
+    if (QIM_FAILED(ConfineStoragePath(name, true, &file))) return Leftover::kNone;
+    const char* what = DescribeUnopenableFile(file, true);
+    if (!what) return Leftover::kNone;
+    const bool removed = ::unlink(file.c_str()) == 0 || (errno == EISDIR && ::rmdir(file.c_str()) == 0);
+    WriteDebugOutputF("The leftover temporary file %s is %s: %s\n", file.c_str(), what,
+                      removed ? "removed" : "passed by");
+    return removed ? Leftover::kRemoved : Leftover::kInTheWay;
 }
 
 }  // namespace
@@ -28,6 +50,14 @@ HRESULT XReplacingFile::Open(const char* pName, const char* pSuffix)
     std::string name = std::string(pName) + pSuffix;
     QimPtr<IXStream> stream;
     HRESULT hr = storage->OpenStream(name.c_str(), kStorageWrite, stream.Receive());
+    // One bad leftover must not make every later save of the file fail: it is removed, or the
+    // save goes through another temporary name.
+    for (int other = 1; QIM_FAILED(hr) && other <= kOtherNames; ++other) {
+        const Leftover leftover = ClearLeftover(name);
+        if (leftover == Leftover::kNone) break;
+        if (leftover == Leftover::kInTheWay) name = std::string(pName) + pSuffix + "-" + std::to_string(other);
+        hr = storage->OpenStream(name.c_str(), kStorageWrite, stream.Receive());
+    }
     if (QIM_FAILED(hr)) return hr;
     // The rename needs the file's own path, which only the file-system stream knows.
     IXCloseableStream* closeable = nullptr;
@@ -40,7 +70,7 @@ HRESULT XReplacingFile::Open(const char* pName, const char* pSuffix)
     m_pStream = file;
     m_temporaryPath = file->GetPath();
     const std::string temporary = m_temporaryPath.c_str();
-    m_finalPath = temporary.substr(0, temporary.size() - std::char_traits<char>::length(pSuffix)).c_str();
+    m_finalPath = temporary.substr(0, temporary.size() - (name.size() - std::char_traits<char>::length(pName))).c_str();
     return S_OK;
 }
 

@@ -8,6 +8,8 @@ class XReplacingFile {
 public:
     // The suffix of the temporary name, unless the owner of the file names another.
     static constexpr const char* kSuffix = ".saving";
+    // Other temporary names ("<suffix>-1" and on) tried past a leftover that cannot be removed.
+    static constexpr int kOtherNames = 4;
     // Runs after the data is on disk and before it replaces the old file; a failure it returns
     // ends the commit as any other. For tests of the failure path.
     using CommitHook = HRESULT (*)(const char* pTemporaryPath);
@@ -17,8 +19,10 @@ public:
     XReplacingFile& operator=(const XReplacingFile&) = delete;
     ~XReplacingFile() { Abandon(); }
 
-    // Opens the temporary file for writing through the default storage. The storage's code,
-    // or E_NOTIMPL when the storage does not give a file-system file.
+    // Opens the temporary file for writing through the default storage. A leftover temporary
+    // file that is no plain file is removed (a link itself, not what it leads to) or passed by
+    // under another temporary name. The storage's code, or E_NOTIMPL when the storage does not
+    // give a file-system file.
     HRESULT Open(const char* pName, const char* pSuffix = kSuffix);
     IXStream* GetStream() const { return m_pStream; }
     // Closes the temporary file (flushing it), syncs it and renames it over the final name.

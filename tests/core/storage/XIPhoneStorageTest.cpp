@@ -9,6 +9,8 @@
 #include "src/core/storage/XIPhoneStorage.h"
 #include "src/core/storage/XIPhoneStream.h"
 #include "tests/support/DebugCapture.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/PlantedFiles.h"
 #include "tests/support/StorageTestFolders.h"
 #include "tests/support/TestEngine.h"
 
@@ -302,9 +304,8 @@ TEST_F(XIPhoneStorageTest, CallbacksHearOfOpensAndCloses)
 
 TEST_F(XIPhoneStorageTest, AShortWriteAndAFailingCloseAreFailures)
 {
-    // A file whose every flush fails: the full device (served from its own folder, since no
-    // link may lead out of the writable folder).
-    SetWritableFolder("/dev");
+    // A full disk: no file may grow past 4096 bytes.
+    FileSizeLimit full(4096);
     QimPtr<IXStream> stream = Open("full", kStorageWrite);
     ASSERT_TRUE(stream);
     std::vector<char> big(1 << 20, 'x');
@@ -315,11 +316,45 @@ TEST_F(XIPhoneStorageTest, AShortWriteAndAFailingCloseAreFailures)
 
     SetDefaultStorage(m_storage);
     XFile file;
-    ASSERT_EQ(file.Open("full", kStorageWrite), S_OK);
+    ASSERT_EQ(file.Open("full", kStorageAppend), S_OK);
     EXPECT_EQ(file.Write("abc", 3, nullptr), S_OK) << "held in the C library's buffer";
     EXPECT_EQ(file.Close(), E_FAIL) << "the buffered bytes cannot be written";
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(file.Close(), E_FAIL) << "nothing open";
+}
+
+TEST_F(XIPhoneStorageTest, OnlyPlainFilesOpenAndNoneByWaiting)
+{
+    // Each kind where the game keeps a file of the writable folder, and where it reads one of
+    // the game folder. A link in the writable folder is refused even when it leads to a file
+    // inside: nothing the game puts there is a link.
+    const std::string inside = m_folders.Writable() + "/target.txt";
+    StorageTestFolders::WriteFile(inside, "target");
+    const uint32_t opens[] = {kStorageRead, kStorageWrite, kStorageAppend, kStorageRead | kStorageWrite};
+    for (const PlantedCase& c : kPlantedCases) {
+        if (c.kind == PlantedKind::kOver4GB) continue;  // AFileOf4GBOrMoreHasNoSize
+        for (const std::string& folder : {m_folders.Writable(), m_folders.Game()}) {
+            const bool writable = folder == m_folders.Writable();
+            const std::string path = folder + "/planted";
+            std::filesystem::remove_all(path);
+            if (!Plant(c.kind, path, writable ? inside : m_folders.Game() + "/Bundles/a.bin")) continue;
+            StorageTestFolders::WriteFile(m_folders.Game() + "/Bundles/a.bin", "bundle");
+            // A link of the game folder that stays inside it is followed (NoLinkLeadsOut...).
+            const bool opensHere = !c.pCalled || (c.kind == PlantedKind::kLink && !writable);
+            for (uint32_t flags : opens) {
+                if (!writable && flags != kStorageRead) continue;
+                DebugCapture capture;
+                QimPtr<IXStream> stream;
+                const HRESULT hr = m_storage->OpenStream(path.c_str(), flags, stream.Receive());
+                EXPECT_EQ(QIM_SUCCEEDED(hr), opensHere) << c.pName << " in " << folder << " / " << flags;
+                if (!opensHere) {
+                    EXPECT_NE(capture.Text().find(path + " is " + c.pCalled + ": not opened\n"), std::string::npos)
+                        << c.pName << " / " << flags << ": " << capture.Text();
+                }
+            }
+        }
+    }
+    EXPECT_EQ(StorageTestFolders::ReadFile(inside), "target") << "nothing written through a link";
 }
 
 TEST_F(XIPhoneStorageTest, FilesOpenThroughTheDefaultStorage)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "src/core/storage/XReplacingFile.h"
+#include "tests/support/PlantedFiles.h"
 #include "tests/support/StorageTestFolders.h"
 #include "tests/support/TestEngine.h"
 
@@ -68,6 +69,36 @@ TEST_F(XReplacingFileTest, OnlyACommitReplacesTheOldFile)
     EXPECT_LT(missing.Open(Path("none/x.bin").c_str()), 0);
     EXPECT_EQ(missing.GetStream(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(Path("none")));
+}
+
+TEST_F(XReplacingFileTest, ALeftoverTemporaryFileThatIsNoFileDoesNotStopTheSave)
+{
+    const std::string path = Path("save.bin");
+    const std::string temporary = path + XReplacingFile::kSuffix;
+    const std::string outside = m_folders.Game() + "/outside.txt";
+    StorageTestFolders::WriteFile(outside, "outside");
+    auto save = [&](const std::string& what) {
+        StorageTestFolders::WriteFile(path, "old");
+        XReplacingFile file;
+        ASSERT_EQ(file.Open(path.c_str()), S_OK) << what;
+        Write(file, "new " + what);
+        ASSERT_EQ(file.Commit(), S_OK) << what;
+        EXPECT_EQ(StorageTestFolders::ReadFile(path), "new " + what);
+    };
+    for (const PlantedCase& c : kPlantedCases) {
+        std::filesystem::remove_all(temporary);
+        if (!Plant(c.kind, temporary, outside)) continue;
+        save(c.pName);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary))) << c.pName << ": removed";
+    }
+    EXPECT_EQ(StorageTestFolders::ReadFile(outside), "outside") << "a link is removed, never what it leads to";
+    // A folder with something in it stays: the save goes through another temporary name,
+    // every time.
+    StorageTestFolders::WriteFile(temporary + "/kept.txt", "kept");
+    save("past a full folder");
+    save("past it again");
+    EXPECT_EQ(StorageTestFolders::ReadFile(temporary + "/kept.txt"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(temporary + "-1"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/framework/services/RemoteConfig.h"
 #include "tests/game/services/RecordingUrlOpener.h"
 #include "tests/support/DebugCapture.h"
+#include "tests/support/PlantedFiles.h"
 #include "tests/support/StorageTestFolders.h"
 #include "tests/support/TestEngine.h"
 
@@ -105,8 +106,12 @@ TEST_F(AnalyticsTest, SecondTimedEventReplacesTheFirst)
                            R"({"event":"Frontend","parameters":{"Help":"HowToPlay"},"timed":true,"type":"event"})",
                            R"({"event":"Frontend","parameters":{},"type":"endTimedEvent"})",
                        }));
-    EXPECT_EQ(log.Text(), "Ending timed event: No Timed Event\nEnding timed event: Frontend\n"
-                          "Ending timed event: No Timed Event\n");
+    // Of the log, the timed events' lines (each event also opens the event file).
+    std::string ends;
+    for (const std::string& piece : log.Pieces())
+        if (piece.rfind("Opening ", 0) != 0) ends += piece;
+    EXPECT_EQ(ends, "Ending timed event: No Timed Event\nEnding timed event: Frontend\n"
+                    "Ending timed event: No Timed Event\n");
 }
 
 TEST_F(AnalyticsTest, RemoteDefaultsHoldUntilTheConfigurationArrives)
@@ -142,6 +147,30 @@ TEST_F(AnalyticsTest, RemoteDefaultsHoldUntilTheConfigurationArrives)
     RecordingUrlOpener opener;
     EXPECT_TRUE(OpenURL(GetRemoteConfigString(kBrastowAppStoreURL, "").c_str()));
     EXPECT_EQ(opener.Opened(), std::vector<std::string>{"https://store.example.com/app/1"});
+}
+
+TEST_F(AnalyticsTest, ARemoteConfigurationFileThatCannotBeReadIsSaidWhatItIs)
+{
+    const std::string path = m_pFolders->Writable() + "/RemoteConfig.json";
+    const std::string outside = m_pFolders->Game() + "/outside.json";
+    StorageTestFolders::WriteFile(outside, R"({"ShowBrastowUpsell": true})");
+    for (const PlantedCase& c : kPlantedCases) {
+        std::filesystem::remove_all(path);
+        if (!Plant(c.kind, path, outside)) continue;
+        DebugCapture log;
+        EXPECT_EQ(RemoteConfigFile::Load(), E_FAIL) << c.pName;
+        EXPECT_NE(log.Text().find(path + " cannot be read (it is " + c.pUnusableAs + "); the defaults hold\n"),
+                  std::string::npos)
+            << log.Text();
+        EXPECT_FALSE(IsRemoteConfigReceived()) << c.pName;
+    }
+    // Longer than a configuration may be (a sparse file): refused unread.
+    std::filesystem::remove_all(path);
+    StorageTestFolders::WriteFile(path, "{");
+    std::filesystem::resize_file(path, RemoteConfigFile::kMaxFileSize + 1);
+    DebugCapture log;
+    EXPECT_EQ(RemoteConfigFile::Load(), E_FAIL);
+    EXPECT_NE(log.Text().find("(it is a file of more than 1048576 bytes)"), std::string::npos) << log.Text();
 }
 
 TEST(RemoteConfigValues, Readings)

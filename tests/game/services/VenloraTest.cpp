@@ -160,6 +160,19 @@ TEST_F(VenloraTest, DecisionTable)
         {"version change", "", Counters("1.9", kNow - 90 * kDay, 40, true, true), true, false, 1, kNow},
         {"no network", "", Counters("2.0", kNow - 40 * kDay, 15, false, false), false, false, 16, kNow - 40 * kDay},
         {"date not set", "", Counters("2.0", 0, 15, false, false), true, false, 16, kNow},
+        // Counters another program wrote: a negative count is none (never 4294967291 + 1), a
+        // date no clock gives is not set, and the largest count does not wrap round.
+        {"a negative count", "<plist><dict><key>kVenloraCurrentVersion</key><string>2.0</string>"
+         "<key>kVenloraLaunchDate</key><real>1.0</real><key>kVenloraLaunchCount</key><integer>-5</integer></dict></plist>",
+         {}, true, false, 1, 1.0},
+        {"a date that is no number", "<plist><dict><key>kVenloraCurrentVersion</key><string>2.0</string>"
+         "<key>kVenloraLaunchDate</key><real>nan</real><key>kVenloraLaunchCount</key><integer>20</integer></dict></plist>",
+         {}, true, false, 21, kNow},
+        {"an infinite date", "<plist><dict><key>kVenloraCurrentVersion</key><string>2.0</string>"
+         "<key>kVenloraLaunchDate</key><real>-inf</real><key>kVenloraLaunchCount</key><integer>20</integer></dict></plist>",
+         {}, true, false, 21, kNow},
+        {"the largest count", "", Counters("2.0", kNow - 40 * kDay, 0x7FFFFFFF, false, false), true, true, 0x7FFFFFFF,
+         kNow - 40 * kDay},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pName);
@@ -179,6 +192,23 @@ TEST_F(VenloraTest, DecisionTable)
             EXPECT_FALSE(after[Venlora::kRatedCurrentVersion].bValue);
         }
     }
+}
+
+TEST_F(VenloraTest, UserDefaultsThatDoNotParseAreKeptAside)
+{
+    const std::string damaged = "<plist><dict><key>kVenloraLaunchCount</key>";
+    StorageTestFolders::WriteFile(DefaultsPath(), damaged);
+    DebugCapture capture;
+    Launch(kNow);
+    EXPECT_NE(capture.Text().find("cannot be read (it is a file that does not parse): moved to " + DefaultsPath() +
+                                  ".unreadable-"),
+              std::string::npos)
+        << capture.Text();
+    std::string aside;
+    for (const auto& e : std::filesystem::directory_iterator(m_pFolders->Writable()))
+        if (e.path().filename().string().rfind("UserDefaults.plist.unreadable-", 0) == 0) aside = e.path().string();
+    EXPECT_EQ(StorageTestFolders::ReadFile(aside), damaged) << "nothing of it is lost";
+    EXPECT_EQ(ReadDefaults()[Venlora::kLaunchCount].uValue, 1u) << "a fresh file in its place";
 }
 
 TEST_F(VenloraTest, NetworkTest)

@@ -281,12 +281,15 @@ TEST_F(TurnDataTest, AnyFailedTurnWriteGivesZero)
     SaveData::DeleteSeed(nullptr, false);
     Tick();
     ASSERT_TRUE(SaveData::GetTurnSnapshot().IsComplete());
-    // The last of the four files cannot be made: its temporary name is a folder.
-    std::filesystem::create_directories(Path("turnnumdata.tmp"));
+    // The last of the four files cannot be made: every temporary name it may take is a folder
+    // with something in it.
+    for (const std::string suffix : {"", "-1", "-2", "-3", "-4"})
+        std::filesystem::create_directories(Path("turnnumdata.tmp") + suffix + "/kept");
     EXPECT_EQ(SaveData::SaveTurnData(nullptr), 0u);
     EXPECT_EQ(SaveData::GetStatus(), SaveData::kStatusFailed);
     EXPECT_TRUE(Exists("seeddata"));
-    std::filesystem::remove(Path("turnnumdata.tmp"));
+    for (const std::string suffix : {"", "-1", "-2", "-3", "-4"})
+        std::filesystem::remove_all(Path("turnnumdata.tmp") + suffix);
     EXPECT_EQ(SaveData::SaveTurnData(nullptr), 1u);
     EXPECT_EQ(SaveData::GetStatus(), SaveData::kStatusOk);
     // An asynchronous match's folder.

@@ -15,6 +15,7 @@
 #include "src/app/AppRandom.h"
 #include "src/core/storage/XReplacingFile.h"
 #include "tests/game/data/setup/GameDataManTest.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 
@@ -162,6 +163,17 @@ TEST_F(GameSetupStoreTest, FrontendKeepsTheThemeOnLaterReads)
     }
 }
 
+TEST_F(GameSetupStoreTest, WithoutTheOptionsTextTheBootGoesToTheFrontEnd)
+{
+    // No archive read: the shipped text's "Frontend = 1", not a match nobody chose.
+    MakeStore();
+    EXPECT_EQ(Man().GetDebug().uFrontend, 1u);
+    // An options text without the key keeps the record's start value.
+    WriteGameOptions("Teams = 2\n");
+    MakeStore();
+    EXPECT_EQ(Man().GetDebug().uFrontend, 0u);
+}
+
 TEST_F(GameSetupStoreTest, RandomThemesRepeatFromOneSeedAndSkipEnglandAndVidar)
 {
     MakeStore();
@@ -280,8 +292,10 @@ TEST_F(GameSetupStoreTest, NewUserTeamsAndSpeechBanks)
     const char* table[11] = {"English", "English", "English",  "English", "Scouser", "SoulMan",
                              "Spanish", "USSports", "Dutch", "French",  "German"};
     for (uint32_t i = 0; i < 11; ++i) {
+        DebugCapture log;
         Man().SetDefaultSpeechBank(other, i);
         EXPECT_STREQ(other->GetsSpeechBank().c_str(), table[i]) << i;
+        EXPECT_EQ(log.Text(), std::string("\nDamnSpeech = ") + table[i] + "\n") << "a line of its own";
     }
     for (uint32_t i = 0; i < 200; ++i) {
         Man().SetDefaultSpeechBank(other, 11 + i % 5);

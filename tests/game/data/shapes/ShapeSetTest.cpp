@@ -13,6 +13,7 @@
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"
 #include "tests/game/data/setup/GameDataManTest.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 
@@ -191,6 +192,25 @@ TEST_F(ShapeStore, TheFileOfTheDeviceAndTheMatch)
     std::filesystem::remove(m_folders.Game() + "/Landscape/Girder.Lup");
     Man().LoadGirderShapes();
     EXPECT_EQ(Man().GetGirderShapes().GetCount(), 0u) << "a missing file leaves the set empty";
+}
+
+TEST_F(ShapeStore, ADamagedShapeFileIsNamedInItsLine)
+{
+    const struct {
+        std::vector<uint8_t> bytes;
+        const char* line;
+    } cases[] = {
+        {Bytes().W(2).W(1).W(2).W(1).W(0).W(0).B({1, 2}).W(2).W(1).v, "is damaged: 1 of its 2 shapes read\n"},
+        {Bytes().W(2).v, "is damaged: too short for its header, no shapes read\n"},
+    };
+    const std::string path = m_folders.Game() + "/Landscape/Damaged.Lup";
+    for (const auto& c : cases) {
+        m_folders.WriteFile(path, std::string(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size()));
+        DebugCapture capture;
+        ShapeSet set;
+        EXPECT_TRUE(set.Load(path.c_str(), false));
+        EXPECT_NE(capture.Text().find("ShapeSet: \"" + path + "\" " + c.line), std::string::npos) << capture.Text();
+    }
 }
 
 TEST_F(ShapeStore, ExplosionShapes)

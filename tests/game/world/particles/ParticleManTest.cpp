@@ -166,6 +166,30 @@ TEST_F(ParticleManTest, NoListGivesNoEffects)
     EXPECT_EQ(man->GetEffects(), nullptr);
 }
 
+TEST_F(ParticleManTest, DamagedParticleFilesAreNamedInTheirLines)
+{
+    WriteXmlEmitter("Sparks.xml", "Sparks");
+    WriteParticleFile("ParticleData.qim", "MOIK, then nothing of use");
+    WriteParticleFile("ParticleList.txt", "A.txt\nB.txt\n");
+    WriteParticleFile("A.txt", "File = Sparks.xml\nDelay = 0\n");
+    WriteParticleFile("B.txt", "\x01\x02 no block here");
+    DebugCapture log;
+    StartManager();
+    EXPECT_NE(log.Text().find("ParticleMan: \"common:/Particles/ParticleData.qim\" cannot be loaded"), std::string::npos)
+        << log.Text();
+    EXPECT_NE(log.Text().find("the emitter files \"common:/Particles/*.xml\" are read instead\n"), std::string::npos);
+    EXPECT_NE(log.Text().find("ParticleMan: \"common:/Particles/B.txt\" names no emitter"), std::string::npos)
+        << log.Text();
+    EXPECT_EQ(log.Text().find("A.txt\" names no emitter"), std::string::npos);
+    ASSERT_EQ(man->GetDescriptionCount(), 1u) << "the XML route";
+    log.Clear();
+    WriteParticleFile("ParticleList.txt", "// only a comment\nnot a text file\n");
+    man->LoadParticleData();
+    EXPECT_NE(log.Text().find("ParticleMan: \"common:/Particles/ParticleList.txt\" lists no effect file"),
+              std::string::npos)
+        << log.Text();
+}
+
 TEST_F(ParticleManTest, ABankPastTheTableKeepsItsFirstDescriptions)
 {
     std::vector<QimPtr<XBasicEmitter>> emitters;

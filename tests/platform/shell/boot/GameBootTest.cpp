@@ -356,6 +356,18 @@ TEST_F(GameBoot, MissingBundleIsLoggedAndCanBeLoadedLater)
     EXPECT_FALSE(LoadGameBundle("bundles:/NoSuchBundle.bdl"));
 }
 
+TEST_F(GameBoot, DamagedBundleStringTablesAreNamedAndTheStartGoesOn)
+{
+    StorageTestFolders::WriteFile(m_folders->Game() + "/Bundles/BundleStrings.qim", "MOIK, cut short");
+    Start();
+    EXPECT_NE(m_capture->Text().find("PellumsPSPApp: the bundle string tables \"bundles:/BundleStrings.qim\" cannot be "
+                                     "loaded"),
+              std::string::npos)
+        << m_capture->Text();
+    RunToTick(26);
+    EXPECT_NE(g_pTextMan, nullptr) << "the start goes on";
+}
+
 TEST_F(GameBoot, MissingGameLogoStartsWithoutLogos)
 {
     RemoveBundle("NormalPreLoad.bdl");
