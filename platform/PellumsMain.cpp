@@ -29,6 +29,7 @@
 #include "platform/OpenALAudioDevice.h"
 #include "platform/PbufferShellSurface.h"
 #include "platform/SdlAlertPresenter.h"
+#include "platform/SndFileAudioFile.h"
 #include "platform/SdlTouchInput.h"
 #include "platform/SdlWindowSurface.h"
 #include "platform/XdgUrlOpener.h"
@@ -222,7 +223,8 @@ int main(int argc, char** argv)
     SetUrlOpener(&opener);
     SetBatteryLevelSource(&SdlBatteryLevel);
     // Sound where there is a desktop to hear it; off-screen runs stay silent (a player without
-    // a device finishes every sound at once).
+    // a device finishes every sound at once) but read the sound files' lengths all the same.
+    OpenALSoundPlayer::GetInstance()->SetFileReader(CreateSndFileReader());
     if (window) OpenALSoundPlayer::GetInstance()->SetDevice(CreateOpenALAudioDevice());
     int result = 0;
     {

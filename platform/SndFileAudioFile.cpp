@@ -194,3 +194,12 @@ std::unique_ptr<AudioFile> OpenSndFileInMemory(const void* pData, size_t size)
 {
     return Open(std::make_unique<MemorySource>(pData, size));
 }
+
+std::unique_ptr<AudioFileReader> CreateSndFileReader()
+{
+    class SndFileReader : public AudioFileReader {
+    public:
+        std::unique_ptr<AudioFile> OpenFile(const char* pPath) override { return OpenSndFile(pPath); }
+    };
+    return std::make_unique<SndFileReader>();
+}

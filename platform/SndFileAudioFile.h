@@ -11,3 +11,5 @@
 std::unique_ptr<AudioFile> OpenSndFile(const char* pPath);
 // The bytes stay the caller's and must outlive the file.
 std::unique_ptr<AudioFile> OpenSndFileInMemory(const void* pData, size_t size);
+// A reader that opens files with OpenSndFile, for the sound player with or without a device.
+std::unique_ptr<AudioFileReader> CreateSndFileReader();

@@ -307,12 +307,13 @@ void TaskMan::SaveBlocks(uint8_t groups, uint8_t* pBuffer)
 
 // Every block is checked before anything changes, so a bad snapshot (from a peer or a file)
 // leaves the tree, the clocks and the random generator as they were.
-HRESULT TaskMan::RestoreBlocks(uint8_t groups, uint8_t* pBuffer, uint32_t size)
+HRESULT TaskMan::CheckBlocks(uint8_t groups, const uint8_t* pBuffer, uint32_t size)
 {
     if (size != GetSnapshotSize(groups)) {
         WriteDebugOutputF("TaskMan: restore refused, %u bytes for a tree of %u\n", size, GetSnapshotSize(groups));
         return E_INVALIDARG;
     }
+    if (!pBuffer) return E_POINTER;
     const char* pBadClass = nullptr;
     const uint8_t* cursor = pBuffer + kSnapshotHeaderSize;
     ForEachInGroups(groups, [&](TaskObject* t) {
@@ -328,12 +329,20 @@ HRESULT TaskMan::RestoreBlocks(uint8_t groups, uint8_t* pBuffer, uint32_t size)
         WriteDebugOutputF("TaskMan: restore refused, bad state block of %s\n", pBadClass);
         return E_FAIL;
     }
+    return S_OK;
+}
+
+HRESULT TaskMan::RestoreBlocks(uint8_t groups, uint8_t* pBuffer, uint32_t size)
+{
+    if (const HRESULT hr = CheckBlocks(groups, pBuffer, size); QIM_FAILED(hr)) return hr;
+    LogicRandomState random;
+    std::memcpy(&random, pBuffer, sizeof(random));
     ForEachInGroups(groups, [](TaskObject* t) { t->PreRestore(); });
     SetLogicRandomState(random);
     uint32_t time;
     std::memcpy(&time, pBuffer + sizeof(random), sizeof(time));
     SetGameTime(time);
-    cursor = pBuffer + kSnapshotHeaderSize;
+    const uint8_t* cursor = pBuffer + kSnapshotHeaderSize;
     ForEachInGroups(groups, [&](TaskObject* t) { cursor += t->LoadState(cursor); });
     ForEachInGroups(groups, [](TaskObject* t) { t->PostRestore(); });
     return S_OK;

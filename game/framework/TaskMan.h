@@ -59,6 +59,10 @@ public:
                             SnapshotBufferFn pfnBuffer = nullptr);
     HRESULT RequestRestore(uint8_t groups, uint8_t* pBuffer, uint32_t size, SnapshotDoneFn pfnDone, void* pData);
     bool IsRequestPending() const { return m_uRequests != 0; }
+    // Whether a restore of the buffer would be carried out now: its size fits the tree, every
+    // block passes its task's check and the random record is one the generator takes. E_INVALIDARG
+    // for the size, E_FAIL (with the task's class in the log) for a block, E_POINTER without a buffer.
+    HRESULT CheckBlocks(uint8_t groups, const uint8_t* pBuffer, uint32_t size);
     // Withdraws the pending request; its completion is never called.
     void CancelRequest() { FinishRequest(); }
     uint32_t GetSnapshotSize(uint8_t groups);

@@ -7,6 +7,7 @@
 
 #include "game/framework/TaskMan.h"
 #include "game/world/LandscapeMan.h"
+#include "src/core/object/QimDebug.h"
 
 uint32_t SnapshotCrc32(const uint8_t* pBytes, size_t size)
 {
@@ -56,6 +57,7 @@ void GameSnapshot::Free()
     m_bPending = false;
     std::vector<uint8_t>().swap(m_TaskState);
     std::vector<uint8_t>().swap(m_Landscape);
+    std::vector<uint8_t>().swap(m_KeptLandscape);
 }
 
 HRESULT GameSnapshot::Capture(uint8_t flags, uint32_t landscapeFlag)
@@ -86,12 +88,31 @@ HRESULT GameSnapshot::Restore(uint8_t flags, uint32_t landscapeFlag)
     if (m_TaskState.empty()) return S_FALSE;
     if (!g_pTaskMan || g_pTaskMan->IsRequestPending()) return E_FAIL;
     const uint8_t group = GroupOf(m_uFlags);
-    // Checked before the landscape changes, so a refused restore changes nothing.
-    if (GetTaskStateSize() != g_pTaskMan->GetSnapshotSize(group)) return E_INVALIDARG;
-    if (g_pLandscapeMan && g_pLandscapeMan->GetLandscape() && !m_Landscape.empty())
-        g_pLandscapeMan->GetLandscape()->LoadMask(m_Landscape.data(), GetLandscapeSize(), landscapeFlag != 0);
-    HRESULT hr = g_pTaskMan->RequestRestore(group, m_TaskState.data(), GetTaskStateSize(), &OnCaptureDone, this);
+    // Everything is checked before the landscape changes, so a refused restore changes nothing;
+    // it counts as done, so that whoever waits for it goes on.
+    BaseLandscape* land = g_pLandscapeMan ? g_pLandscapeMan->GetLandscape() : nullptr;
+    if (land && land->GetCellCount() == 0) land = nullptr;
+    HRESULT hr = S_OK;
+    if (land && uint64_t{GetLandscapeSize()} != uint64_t{land->GetCellCount()} * BaseLandscape::kMaskBytesPerCell) {
+        WriteDebugOutputF("GameSnapshot: restore refused, a landscape part of %u bytes for a mask of %u\n",
+                          GetLandscapeSize(), land->GetCellCount() * BaseLandscape::kMaskBytesPerCell);
+        hr = E_INVALIDARG;
+    }
+    if (QIM_SUCCEEDED(hr)) hr = g_pTaskMan->CheckBlocks(group, m_TaskState.data(), GetTaskStateSize());
+    if (QIM_FAILED(hr)) {
+        OnRestoreDone(this, hr);
+        return hr;
+    }
+    if (land) {
+        // Kept until the end of the tick: should the tree change size meanwhile, the blocks are
+        // refused then and the landscape goes back to this.
+        m_KeptLandscape.assign(m_Landscape.size(), 0);
+        land->SaveMask(m_KeptLandscape.data(), GetLandscapeSize(), false);
+        land->LoadMask(m_Landscape.data(), GetLandscapeSize(), landscapeFlag != 0);
+    }
+    hr = g_pTaskMan->RequestRestore(group, m_TaskState.data(), GetTaskStateSize(), &OnRestoreDone, this);
     m_bPending = QIM_SUCCEEDED(hr);
+    if (!m_bPending) OnRestoreDone(this, hr);
     return hr;
 }
 
@@ -103,6 +124,16 @@ void GameSnapshot::OnCaptureDone(void* pData, HRESULT result)
     self->m_uFlags |= kSnapshotComplete;
     if (QIM_SUCCEEDED(result) && (self->m_uFlags & kSnapshotChecksums))
         self->ComputeCrcs(&self->m_uLandscapeCrc, &self->m_uTaskStateCrc);
+}
+
+void GameSnapshot::OnRestoreDone(void* pData, HRESULT result)
+{
+    GameSnapshot* self = static_cast<GameSnapshot*>(pData);
+    BaseLandscape* land = g_pLandscapeMan ? g_pLandscapeMan->GetLandscape() : nullptr;
+    if (QIM_FAILED(result) && land && !self->m_KeptLandscape.empty())
+        land->LoadMask(self->m_KeptLandscape.data(), static_cast<uint32_t>(self->m_KeptLandscape.size()), false);
+    std::vector<uint8_t>().swap(self->m_KeptLandscape);
+    OnCaptureDone(pData, result);
 }
 
 // Tasks came or went during the tick: the blocks saved at its end take the tree's new size.

@@ -37,9 +37,12 @@ public:
     // The landscape now, the task states at the end of the next tick. E_FAIL without a task
     // service or while it has a request pending.
     HRESULT Capture(uint8_t flags, uint32_t landscapeFlag);
-    // The landscape now, the task states at the end of the next tick (refused then, leaving
-    // everything as it was, when a block does not fit the tree). S_FALSE without a task-state
-    // buffer: nothing changes, not even the landscape.
+    // The landscape now, the task states at the end of the next tick. Refused at the call, with
+    // nothing changed and the snapshot complete with the refusal as its result, when a block
+    // does not pass its task's check, the buffer does not fit the tree or the landscape part is
+    // not the mask's length (E_INVALIDARG for a length, E_FAIL for a block); refused at the end
+    // of the tick, with the landscape put back as it was, when the tree changed size meanwhile.
+    // S_FALSE without a task-state buffer: nothing changes, not even the landscape.
     HRESULT Restore(uint8_t flags, uint32_t landscapeFlag);
 
     // The game time stored in the task states; 0 for a buffer too short to hold one.
@@ -77,12 +80,15 @@ public:
 
 private:
     static void OnCaptureDone(void* pData, HRESULT result);
+    static void OnRestoreDone(void* pData, HRESULT result);
     static uint8_t* OnTreeResized(void* pData, uint32_t size);
     HRESULT Resize(std::vector<uint8_t>& buffer, uint32_t size, uint32_t limit);
     HRESULT Write(std::vector<uint8_t>& buffer, uint32_t offset, uint32_t length, const uint8_t* pBytes);
 
     std::vector<uint8_t> m_TaskState;
     std::vector<uint8_t> m_Landscape;
+    // The mask a pending restore replaced.
+    std::vector<uint8_t> m_KeptLandscape;
     bool m_bPending = false;
     HRESULT m_hrResult = S_OK;
 };

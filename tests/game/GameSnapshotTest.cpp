@@ -201,40 +201,85 @@ TEST_F(GameSnapshotTest, OutsideBuffersAreBoundedAndCheckedBeforeTheyAreTrusted)
     EXPECT_EQ(s.Restore(0x20, 0), E_INVALIDARG);
     EXPECT_EQ(MaskByte(0), 7);
 
-    // A block with a count past its table: the restore fails, the tree stays as it was.
+    // A good snapshot of another landscape, made bad in one part: refused at the call, and
+    // neither the landscape nor the tree, the clock or the generator changes.
     GameSnapshot good;
     m_a->m_State.nValue = 5;
+    SetMaskByte(0, 0x11);
     ASSERT_EQ(good.Capture(0x20, 0), S_OK);
     Tick();
-    GameSnapshot bad;
-    ASSERT_EQ(bad.CopyFrom(good), S_OK);
-    const uint32_t activitiesAt = 28 + 17 + 17;  // root, a, then the activity manager's block
-    int32_t count = 33;
-    ASSERT_EQ(bad.WriteTaskStateData(activitiesAt + 640 + 12, 4, reinterpret_cast<const uint8_t*>(&count)), S_OK);
+    SetMaskByte(0, 7);
     m_a->m_State.nValue = 6;
-    const LogicRandomState random = GetLogicRandomState();
-    const uint32_t time = Man().m_uGameTime;
-    DebugCapture capture;
-    GameLog().clear();
-    ASSERT_EQ(bad.Restore(0x20, 0), S_OK);
-    Tick();
-    ASSERT_TRUE(bad.IsComplete());
-    EXPECT_EQ(bad.GetResult(), E_FAIL);
-    EXPECT_NE(capture.Text().find("bad state block of ActivityMan"), std::string::npos) << capture.Text();
+    const uint32_t activitiesAt = 28 + 17 + 17;  // root, a, then the activity manager's block
+    const int32_t count = 33;                     // past the activity table
+    const uint32_t taskCount = TestGameTask::kMaxCount + 1;
+    const struct {
+        const char* what;
+        uint32_t offset;  // of the bad word in the task states
+        const void* pWord;
+        uint32_t landscapeSize;
+        HRESULT result;
+        const char* log;
+    } cases[] = {
+        {"a count past the activity table", activitiesAt + 640 + 12, &count, kMaskBytes, E_FAIL,
+         "bad state block of ActivityMan"},
+        {"a test task's count past its own limit", 28 + 17 + 8, &taskCount, kMaskBytes, E_FAIL,
+         "bad state block of TestGameTask"},
+        {"a landscape part one byte short", 0, nullptr, kMaskBytes - 1, E_INVALIDARG, "a landscape part of 2047 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameSnapshot bad;
+        ASSERT_EQ(bad.CopyFrom(good), S_OK);
+        if (c.pWord) ASSERT_EQ(bad.WriteTaskStateData(c.offset, 4, static_cast<const uint8_t*>(c.pWord)), S_OK);
+        ASSERT_EQ(bad.ResizeLandscapeData(c.landscapeSize), S_OK);
+        const LogicRandomState random = GetLogicRandomState();
+        const uint32_t time = Man().m_uGameTime;
+        DebugCapture capture;
+        GameLog().clear();
+        EXPECT_EQ(bad.Restore(0x20, 0), c.result);
+        EXPECT_TRUE(bad.IsComplete()) << "a caller waiting for it goes on";
+        EXPECT_EQ(bad.GetResult(), c.result);
+        EXPECT_NE(capture.Text().find(c.log), std::string::npos) << capture.Text();
+        EXPECT_EQ(MaskByte(0), 7) << "the landscape stays";
+        EXPECT_FALSE(Man().IsRequestPending());
+        Tick();
+        EXPECT_EQ(m_a->m_State.nValue, 6);
+        EXPECT_EQ(m_activities->GetActivityCount(), 0);
+        const LogicRandomState after = GetLogicRandomState();
+        EXPECT_EQ(std::memcmp(&random, &after, sizeof(random)), 0);
+        EXPECT_EQ(Man().m_uGameTime, time + 20);
+        for (const std::string& line : GameLog()) EXPECT_EQ(line.find(".pre"), std::string::npos) << "no hook ran";
+    }
+    // The good one still loads the landscape at the call and the blocks at the end of the tick.
+    ASSERT_EQ(good.Restore(0x20, 0), S_OK);
+    EXPECT_EQ(MaskByte(0), 0x11);
     EXPECT_EQ(m_a->m_State.nValue, 6);
-    EXPECT_EQ(m_activities->GetActivityCount(), 0);
-    const LogicRandomState after = GetLogicRandomState();
-    EXPECT_EQ(std::memcmp(&random, &after, sizeof(random)), 0);
-    EXPECT_EQ(Man().m_uGameTime, time + 20);
-    for (const std::string& line : GameLog()) EXPECT_EQ(line.find(".pre"), std::string::npos) << "no hook ran";
-    // A test task's own check: the same for its count.
-    bad.CopyFrom(good);
-    uint32_t taskCount = TestGameTask::kMaxCount + 1;
-    ASSERT_EQ(bad.WriteTaskStateData(28 + 17 + 8, 4, reinterpret_cast<const uint8_t*>(&taskCount)), S_OK);
-    ASSERT_EQ(bad.Restore(0x20, 0), S_OK);
     Tick();
-    EXPECT_EQ(bad.GetResult(), E_FAIL);
-    EXPECT_NE(capture.Text().find("bad state block of TestGameTask"), std::string::npos);
+    EXPECT_EQ(good.GetResult(), S_OK);
+    EXPECT_EQ(m_a->m_State.nValue, 5);
+}
+
+TEST_F(GameSnapshotTest, ATreeThatChangesSizeBeforeTheRestorePutsTheLandscapeBack)
+{
+    SetMaskByte(3, 0x22);
+    m_a->m_State.nValue = 5;
+    GameSnapshot s;
+    ASSERT_EQ(s.Capture(0x20, 0), S_OK);
+    Tick();
+    SetMaskByte(3, 0x44);
+    m_a->m_State.nValue = 6;
+    TestGameTask* late = Make("late");
+    m_a->m_onUpdate = [&](TestGameTask* t) {
+        if (!late->GetParent()) Man().AddTask(t, late);
+    };
+    ASSERT_EQ(s.Restore(0x20, 0), S_OK);
+    EXPECT_EQ(MaskByte(3), 0x22) << "loaded at the call";
+    Tick();  // the task that came during the tick makes the blocks another size
+    ASSERT_TRUE(s.IsComplete());
+    EXPECT_EQ(s.GetResult(), E_INVALIDARG);
+    EXPECT_EQ(MaskByte(3), 0x44) << "the landscape as it was before the call";
+    EXPECT_EQ(m_a->m_State.nValue, 6);
 }
 
 TEST_F(GameSnapshotTest, RequestsDoNotShareTheirFieldsSilently)

@@ -158,7 +158,7 @@ bool TurnLogic::CheckState(const uint8_t* pBuffer)
                                 : kind == kStampGirder ? g_pGameDataMan->GetGirderShapes().GetCount()
                                                        : g_pGameDataMan->GetBoomerangShapes().GetCount();
         if (kind != kStampEmpty && s.stampShape.entries[i].value >= shapes) return false;
-        if (!IsFinite(s.stampX.entries[i].value) || !IsFinite(s.stampY.entries[i].value)) return false;
+        if (!GameDataMan::IsStampPoint(s.stampX.entries[i].value, s.stampY.entries[i].value)) return false;
     }
     constexpr int32_t kMaxCreatures = static_cast<int32_t>(TeamLogic::kMaxTeams * TeamLogic::kMaxPellums);
     for (int32_t index : {s.nCurrentCreature, s.nNextToDie})

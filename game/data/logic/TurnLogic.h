@@ -233,6 +233,7 @@ public:
     void UnfreezeWorld();
     // The hand-over tick (state 13) and, in a turn-based match, the wait for the opponent.
     void TickHandingOver();
+    void TickLocalTurnFiles();
     void AsyncObserve();
     // A turn-based match whose game-service login is lost ends through the abort screen; true
     // when that takes this tick.
@@ -271,6 +272,10 @@ public:
 
     static constexpr int32_t kMaxFailedSends = 6;
     static inline AsyncHandOver s_HandOver;
+    // A local hand-over whose turn files are not written within this many ticks (one second)
+    // goes on without them; the ticks it has tried so far.
+    static constexpr uint32_t kMaxTurnFileTicks = 50;
+    uint32_t m_uTurnFileTicks = 0;
 
 private:
     void QueueStamp(uint8_t kind, uint8_t shape, float x, float y);

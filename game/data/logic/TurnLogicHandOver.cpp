@@ -51,15 +51,9 @@ void TurnLogic::TickHandingOver()
     if (!async) {
         if (s.uSubState == 3) {
             s.uSubState = 7;
+            m_uTurnFileTicks = 0;
         } else if (s.uSubState == 7) {
-            // A local match keeps its turn files so that it can be resumed; they are written
-            // again every tick until they are.
-            if (NetworkMan::IsMatchOpen() || SaveData::SaveTurnData(nullptr)) {
-                PreTurn();
-            } else if (GameSnapshot& turn = SaveData::GetTurnSnapshot(); !turn.IsComplete() && !turn.IsPending()) {
-                // The capture was refused (another snapshot was being taken that tick): again.
-                SaveData::DeleteSeed(nullptr, false);
-            }
+            TickLocalTurnFiles();
         }
         return;
     }
@@ -139,6 +133,29 @@ void TurnLogic::TickHandingOver()
         }
         break;
     default: break;
+    }
+}
+
+// A local match keeps its turn files so that it can be resumed. They are written again on the
+// next ticks when the disk refuses them, and the snapshot is asked for again when its capture
+// was refused (another snapshot was being taken that tick); after a second without success the
+// match goes on without them. No seed stays behind meanwhile: with it a resume would take the
+// files of this turn mixed with those of an earlier one.
+void TurnLogic::TickLocalTurnFiles()
+{
+    if (NetworkMan::IsMatchOpen() || SaveData::SaveTurnData(nullptr)) {
+        PreTurn();
+        return;
+    }
+    SaveData::DeleteSeedFile(nullptr);
+    if (++m_uTurnFileTicks >= kMaxTurnFileTicks) {
+        const bool captured = SaveData::GetTurnSnapshot().IsComplete();
+        WriteDebugOutputF("The turn files are not written after %u ticks (%s): the match goes on without them\n",
+                          m_uTurnFileTicks, captured ? "the save folder refuses them" : "no turn snapshot");
+        PreTurn();
+    } else if (GameSnapshot& turn = SaveData::GetTurnSnapshot();
+               !turn.IsPending() && (!turn.IsComplete() || QIM_FAILED(turn.GetResult()))) {
+        SaveData::DeleteSeed(nullptr, false);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "game/data/GameDataClasses.h"
 #include "game/data/logic/TurnLogic.h"
@@ -182,7 +183,8 @@ void LoadSaveGame(SaveGameData* pProfile)
 
 uint32_t SaveTurnData(const char* pFolder)
 {
-    if (!s_TurnSnapshot.IsComplete()) return 0;
+    // A snapshot whose restore was refused does not hold the match as it is.
+    if (!s_TurnSnapshot.IsComplete() || QIM_FAILED(s_TurnSnapshot.GetResult())) return 0;
     const RandomLandscape* generator = RandomLandscape::GetInstance();
     const TurnLogic* turns = TurnLogic::GetInstance();
     const bool written =
@@ -195,14 +197,29 @@ uint32_t SaveTurnData(const char* pFolder)
 
 uint32_t LoadTurnData(const char* pFolder)
 {
+    // The landscape and the task states come back together or not at all: the blocks of one
+    // turn over the landscape of another would be a match that never was. The one file buffer
+    // holds one file at a time, so the landscape is kept aside while the states are read.
     uint32_t length = 0;
-    if (const uint8_t* land = ReadPayload(kLandName, pFolder, &length);
-        land && QIM_SUCCEEDED(s_TurnSnapshot.ResizeLandscapeData(length)))
-        s_TurnSnapshot.WriteLandscapeData(0, length, land);
-    if (const uint8_t* states = ReadPayload(kSnapshotName, pFolder, &length);
-        states && QIM_SUCCEEDED(s_TurnSnapshot.ResizeTaskStateData(length)))
-        s_TurnSnapshot.WriteTaskStateData(0, length, states);
-    s_TurnSnapshot.Restore(kSnapshotGroup2, 0);
+    const uint8_t* land = ReadPayload(kLandName, pFolder, &length);
+    std::vector<uint8_t> landscape = land ? std::vector<uint8_t>(land, land + length) : std::vector<uint8_t>();
+    const uint8_t* states = land ? ReadPayload(kSnapshotName, pFolder, &length) : nullptr;
+    const char* problem = !land     ? "\"landdata\" is missing or unreadable"
+                          : !states ? "\"snapdata\" is missing or unreadable"
+                                    : nullptr;
+    if (!problem && (QIM_FAILED(s_TurnSnapshot.ResizeLandscapeData(static_cast<uint32_t>(landscape.size()))) ||
+                     QIM_FAILED(s_TurnSnapshot.WriteLandscapeData(0, static_cast<uint32_t>(landscape.size()),
+                                                                   landscape.data()))))
+        problem = "\"landdata\" is larger than the landscape";
+    if (!problem && (QIM_FAILED(s_TurnSnapshot.ResizeTaskStateData(length)) ||
+                     QIM_FAILED(s_TurnSnapshot.WriteTaskStateData(0, length, states))))
+        problem = "\"snapdata\" is larger than the match";
+    if (!problem && s_TurnSnapshot.Restore(kSnapshotGroup2, 0) != S_OK) problem = "the match refuses it";
+    if (problem) {
+        WriteDebugOutputF("The stored turn is not restored, %s: the match goes on from its start\n", problem);
+        // Not the match as it is: the hand-over takes a snapshot of its own.
+        if (!s_TurnSnapshot.IsPending()) s_TurnSnapshot.m_uFlags &= ~kSnapshotComplete;
+    }
     const uint32_t seed = LoadSeed(pFolder);
     if (RandomLandscape* generator = RandomLandscape::GetInstance()) generator->m_uSeed = seed;
     return seed;

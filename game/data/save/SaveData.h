@@ -64,10 +64,13 @@ int32_t GetLastFileSize();
 // landscape, else the small one, and never more than the file buffer holds.
 uint32_t GetMaxReadLength();
 
-// 1 when the four turn files were written; 0 when the turn snapshot is not complete or any
-// write failed (the caller asks again on a later tick).
+// 1 when the four turn files were written; 0 when the turn snapshot is not complete (or its
+// last restore was refused) or any write failed (the caller asks again on a later tick).
 uint32_t SaveTurnData(const char* pFolder);
 // Loads the landscape and task states, restores them for task group 2 and returns the seed.
+// Both parts come back or neither: with "landdata" or "snapdata" missing, unreadable, of a
+// length the match cannot take or refused by the restore, nothing is restored, one line is
+// logged and the turn snapshot no longer counts as complete.
 uint32_t LoadTurnData(const char* pFolder);
 // The stored seed, 0 without a readable "seeddata".
 uint32_t LoadSeed(const char* pFolder);

@@ -279,14 +279,24 @@ public:
     // when the set has one only), else a draw from the logic random generator. Null and 0 x 0
     // for an empty set.
     const uint8_t* GetExplosionShape(uint32_t* pWidth, uint32_t* pHeight) const;
+    // The farthest a stamp point may lie on either axis (2^23 units, as every restored
+    // coordinate): beyond it a point is no place in any landscape.
+    static constexpr float kFarthestStampPoint = 8388608.0f;
+    // Finite and within the farthest point on both axes.
+    static bool IsStampPoint(float x, float y)
+    {
+        return x >= -kFarthestStampPoint && x <= kFarthestStampPoint && y >= -kFarthestStampPoint &&
+               y <= kFarthestStampPoint;
+    }
     // Puts a shape into the match landscape centred on the world point. Repaint only recolours
     // it; otherwise its chunks are stored and it is drawn behind the landscape. A girder that
     // touches solid landscape is refused (false). False for an index past the set.
+    // Nothing is stamped (false) for a point that is not one (IsStampPoint).
     bool StampGirder(uint32_t index, bool repaint, float x, float y);
     bool StampBoomerangShape(uint32_t index, bool repaint, float x, float y);
     // Whether the girder fits at the world point, clear of landscape and of the enabled
     // collision records of awake entities; the out point is the position moved back into the
-    // image, always written (but for an index past the set).
+    // image, always written (but for an index past the set or a point that is not one).
     bool CanPlaceGirder(uint32_t index, float* pX, float* pY, float x, float y) const;
     // Whether a mask with its top-left pixel at (column, row) has a shape pixel inside the
     // world-space box (left, top; width, height downwards).

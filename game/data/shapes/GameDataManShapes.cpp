@@ -22,13 +22,16 @@ BaseLandscape* MatchLandscape()
     return land && land->GetCellCount() > 0 ? land : nullptr;
 }
 
-// The top-left pixel of a shape centred on a world point.
+// A pixel coordinate of a stamp point, held well inside the integers whatever the landscape's
+// scale, so that the corner's sums cannot overflow either.
+int32_t StampPixel(float pixels) { return static_cast<int32_t>(std::fmax(-1.0e9f, std::fmin(pixels, 1.0e9f))); }
+
+// The top-left pixel of a shape centred on a world point (one that IsStampPoint takes).
 void ShapeCorner(const BaseLandscape& land, const LandscapeShape& shape, float x, float y, int32_t* pColumn,
                  int32_t* pRow)
 {
-    *pColumn = static_cast<int32_t>(land.GetPixelsPerUnitX() * x) - static_cast<int32_t>(shape.uWidth / 2) + 1;
-    *pRow = land.GetHeightPixels() - static_cast<int32_t>(land.GetPixelsPerUnitY() * y) -
-            static_cast<int32_t>(shape.uHeight / 2);
+    *pColumn = StampPixel(land.GetPixelsPerUnitX() * x) - static_cast<int32_t>(shape.uWidth / 2) + 1;
+    *pRow = land.GetHeightPixels() - StampPixel(land.GetPixelsPerUnitY() * y) - static_cast<int32_t>(shape.uHeight / 2);
 }
 
 }  // namespace
@@ -68,7 +71,8 @@ bool GameDataMan::StampShape(const ShapeSet& set, uint32_t index, bool repaint, 
 {
     BaseLandscape* land = MatchLandscape();
     const LandscapeShape* shape = set.GetShape(index);
-    if (!land || !shape || !shape->pColours || shape->uWidth == 0 || shape->uHeight == 0) return false;
+    if (!land || !shape || !shape->pColours || shape->uWidth == 0 || shape->uHeight == 0 || !IsStampPoint(x, y))
+        return false;
     int32_t column, row;
     ShapeCorner(*land, *shape, x, y, &column, &row);
     const int32_t w = static_cast<int32_t>(shape->uWidth), h = static_cast<int32_t>(shape->uHeight);
@@ -98,7 +102,7 @@ bool GameDataMan::CanPlaceGirder(uint32_t index, float* pX, float* pY, float x, 
 {
     const BaseLandscape* land = MatchLandscape();
     const LandscapeShape* shape = m_GirderShapes.GetShape(index);
-    if (!land || !shape) return false;
+    if (!land || !shape || !IsStampPoint(x, y)) return false;
     int32_t column, row;
     ShapeCorner(*land, *shape, x, y, &column, &row);
     const int32_t w = static_cast<int32_t>(shape->uWidth), h = static_cast<int32_t>(shape->uHeight);

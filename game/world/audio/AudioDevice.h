@@ -24,11 +24,19 @@ public:
     virtual bool Rewind() = 0;
 };
 
-// One output device with its context, its sources and their queued buffers. Errors are read
-// and cleared after each call and otherwise ignored, as the player expects.
-class AudioDevice {
+// Opens sound files: the platform's reader works with or without an output device.
+class AudioFileReader {
 public:
-    virtual ~AudioDevice() = default;
+    virtual ~AudioFileReader() = default;
+    // The file at the path, opened by its content (not its name); null when it cannot be read.
+    virtual std::unique_ptr<AudioFile> OpenFile(const char* pPath) = 0;
+};
+
+// One output device with its context, its sources and their queued buffers, and a reader of
+// files. Errors are read and cleared after each call and otherwise ignored, as the player
+// expects.
+class AudioDevice : public AudioFileReader {
+public:
     // Opens the default device and makes a context on it current; false when there is none.
     virtual bool Open() = 0;
     virtual uint32_t CreateSource() = 0;
@@ -48,6 +56,4 @@ public:
     // Makes no context current, and the player's context current again.
     virtual void Suspend() = 0;
     virtual void Resume() = 0;
-    // The file at the path, opened by its content (not its name); null when it cannot be read.
-    virtual std::unique_ptr<AudioFile> OpenFile(const char* pPath) = 0;
 };

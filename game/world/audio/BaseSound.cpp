@@ -105,7 +105,10 @@ void BaseSound::Play()
     if (!m_pInstance || !IsKnownSample(m_State.sample.v)) return;
     if (m_pInstance->IsPlaying()) m_pInstance->Stop();
     m_pInstance->Play();
-    m_State.endTime.v = m_pInstance->GetDuration() + GameTime();
+    // The file's own length, not what the device made of it: the end time is part of the
+    // match, and a peer with effects off, busy channels or no device must keep the same one.
+    XAudioMan* audio = XAudioMan::GetInstance();
+    m_State.endTime.v = (audio ? audio->GetFileDuration(m_pInstance->GetSoundData().szName) : 0) + GameTime();
     m_State.playing.v = 1;
 }
 

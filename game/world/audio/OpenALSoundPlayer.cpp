@@ -61,6 +61,14 @@ void OpenALSoundPlayer::SetDevice(std::unique_ptr<AudioDevice> pDevice)
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_pDevice = std::move(pDevice);
     m_bOpen = false;
+    m_Durations.clear();
+}
+
+void OpenALSoundPlayer::SetFileReader(std::unique_ptr<AudioFileReader> pReader)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    m_pReader = std::move(pReader);
+    m_Durations.clear();
 }
 
 void OpenALSoundPlayer::Init()
@@ -92,6 +100,8 @@ void OpenALSoundPlayer::Shutdown()
         std::memset(ch.auBuffers, 0, sizeof(ch.auBuffers));
     }
     m_pDevice.reset();
+    m_pReader.reset();
+    m_Durations.clear();
     m_bOpen = false;
     m_uChannelCount = 0;
 }
@@ -116,6 +126,32 @@ void OpenALSoundPlayer::StopChannel(SoundChannel& ch)
 {
     if (m_bOpen) m_pDevice->Stop(ch.uSource);
     Finish(ch);
+}
+
+std::unique_ptr<AudioFile> OpenALSoundPlayer::OpenFile(const char* pPath)
+{
+    AudioFileReader* reader = m_pReader ? m_pReader.get() : m_pDevice.get();
+    return reader ? reader->OpenFile(pPath) : nullptr;
+}
+
+uint32_t OpenALSoundPlayer::GetDuration(const AudioFile* pFile)
+{
+    if (!pFile || pFile->GetFileRate() == 0) return 0;
+    const double frames = double(pFile->GetFileFrames()) * (double(kAudioOutputRate) / pFile->GetFileRate());
+    const double ms = frames / kAudioOutputRate * 1000.0;
+    return ms < 4294967295.0 ? uint32_t(ms) : UINT32_MAX;
+}
+
+uint32_t OpenALSoundPlayer::GetFileDuration(const char* pPath)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    const std::string path = pPath ? pPath : "";
+    auto known = m_Durations.find(path);
+    if (known == m_Durations.end()) {
+        const std::unique_ptr<AudioFile> file = OpenFile(path.c_str());
+        known = m_Durations.emplace(path, GetDuration(file.get())).first;
+    }
+    return known->second;
 }
 
 void OpenALSoundPlayer::PlayFile(const char* pPath, SoundInstance* pOwner, bool music)
@@ -146,7 +182,7 @@ void OpenALSoundPlayer::PlayFile(const char* pPath, SoundInstance* pOwner, bool 
 
 void OpenALSoundPlayer::OpenOnChannel(uint32_t i, const char* pPath, SoundInstance* pOwner)
 {
-    std::unique_ptr<AudioFile> file = m_pDevice->OpenFile(pPath);
+    std::unique_ptr<AudioFile> file = OpenFile(pPath);
     if (!file || !IsPlayable(*file)) {
         TellFinished(pOwner);
         return;
@@ -163,10 +199,7 @@ void OpenALSoundPlayer::OpenOnChannel(uint32_t i, const char* pPath, SoundInstan
     ch.bLoop = i == kMusicChannel || (pOwner && pOwner->TestFlag(kLoopingFlag));
     ch.uFormat = ch.uChannelsPerFrame == 2 ? kAudioFormatStereo16 : kAudioFormatMono16;
     m_pDevice->SetGain(ch.uSource, pOwner ? std::clamp(pOwner->GetVolume(), 0.0f, 1.0f) : 1.0f);
-    if (pOwner) {
-        const double frames = double(ch.pFile->GetFileFrames()) * (double(kAudioOutputRate) / ch.pFile->GetFileRate());
-        pOwner->SetDuration(uint32_t(frames / kAudioOutputRate * 1000.0));
-    }
+    if (pOwner) pOwner->SetDuration(GetDuration(ch.pFile.get()));
 }
 
 bool OpenALSoundPlayer::IsPlayable(const AudioFile& file)

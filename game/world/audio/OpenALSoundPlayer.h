@@ -6,8 +6,10 @@
 // and resume it from another thread while the logic thread pumps it.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "game/world/audio/AudioDevice.h"
 
@@ -48,9 +50,11 @@ public:
     // The device the next Init opens (the platform's, or a test's); without one the player
     // opens no channel and every sound finishes at once.
     void SetDevice(std::unique_ptr<AudioDevice> pDevice);
+    // The reader of sound files; without one the device's reads them.
+    void SetFileReader(std::unique_ptr<AudioFileReader> pReader);
     void Init();
-    // Closes the device and forgets every channel (the owners finish): the end of the process,
-    // and tests.
+    // Closes the device, lets go of the file reader and forgets every channel (the owners
+    // finish): the end of the process, and tests.
     void Shutdown();
 
     void Update();
@@ -67,6 +71,12 @@ public:
     // A file takes a channel only with frames, a rate, and one or two channels (the two upload
     // formats).
     static bool IsPlayable(const AudioFile& file);
+    // The file's own length in whole milliseconds from its frames and rate; 0 without a file
+    // or with rate 0.
+    static uint32_t GetDuration(const AudioFile* pFile);
+    // The length of the file at the path, read once through the reader (or the device) and
+    // remembered; the same whether the device is open, effects are on or channels are free.
+    uint32_t GetFileDuration(const char* pPath);
 
     // Applies the music flag: every music channel is held while music is off.
     void ApplyMusicFlag();
@@ -85,6 +95,7 @@ public:
 private:
     OpenALSoundPlayer();
     void OpenOnChannel(uint32_t i, const char* pPath, SoundInstance* pOwner);
+    std::unique_ptr<AudioFile> OpenFile(const char* pPath);
     void StopChannel(SoundChannel& ch);
     void UpdateChannel(uint32_t i);
     // Closes the channel's file and tells its owner, who is then forgotten.
@@ -92,6 +103,9 @@ private:
 
     std::recursive_mutex m_lock;
     std::unique_ptr<AudioDevice> m_pDevice;
+    std::unique_ptr<AudioFileReader> m_pReader;
+    // The lengths read so far by path, forgotten with the reader and the device.
+    std::map<std::string, uint32_t> m_Durations;
     bool m_bOpen = false;
     SoundChannel m_aChannels[kMaxChannels];
     uint32_t m_uChannelCount = 0;

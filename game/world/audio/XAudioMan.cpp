@@ -20,6 +20,12 @@ namespace {
 
 std::atomic<XAudioMan*> s_pLive{nullptr};
 
+// "<resources>Audio/<name>.wav"
+void EffectPath(char (&path)[SoundChannel::kPathBytes], const char* pName)
+{
+    std::snprintf(path, sizeof(path), "%sAudio/%s.wav", GetResourceFolderPrefix(), pName ? pName : "");
+}
+
 }  // namespace
 
 void XAudioMan::OnInterruption(void*, uint32_t state)
@@ -107,8 +113,15 @@ QimPtr<SoundInstance> XAudioMan::CreateSoundFromData(const SoundData& data)
 void XAudioMan::PlayFile(const char* pName, SoundInstance* pOwner)
 {
     char path[SoundChannel::kPathBytes];
-    std::snprintf(path, sizeof(path), "%sAudio/%s.wav", GetResourceFolderPrefix(), pName ? pName : "");
+    EffectPath(path, pName);
     OpenALSoundPlayer::GetInstance()->PlayFile(path, pOwner, false);
+}
+
+uint32_t XAudioMan::GetFileDuration(const char* pName)
+{
+    char path[SoundChannel::kPathBytes];
+    EffectPath(path, pName);
+    return OpenALSoundPlayer::GetInstance()->GetFileDuration(path);
 }
 
 void XAudioMan::StopFile(SoundInstance* pOwner) { OpenALSoundPlayer::GetInstance()->StopOwner(pOwner); }

@@ -46,6 +46,9 @@ public:
     void PlaySoundData(const SoundData& data) { PlayNamed(0, data.szName); }
     // "<resources>Audio/<name>.wav" on an effect channel; the bank is not used.
     void PlayFile(const char* pName, SoundInstance* pOwner);
+    // The length of that file in ms from its own frames and rate, the same on every device
+    // and with every sound setting; 0 when it cannot be read.
+    uint32_t GetFileDuration(const char* pName);
     void StopFile(SoundInstance* pOwner);
     void PlayNamed(int32_t bank, const char* pName);
     void PlayNamedEx(int32_t bank, const char* pName) { PlayNamed(bank, pName); }

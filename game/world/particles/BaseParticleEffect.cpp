@@ -108,8 +108,16 @@ void BaseParticleEffect::ArmStopTimers()
 {
     if (m_State.uFlags & kFlagRunning) return;
     for (uint32_t k = 0; k < kMaxEmitters; ++k)
-        m_State.aTimers[k].uStartTime = m_apEmitters[k] && m_pEffect ? m_State.uClock + m_pEffect->auDelays[k] : 0;
+        m_State.aTimers[k].uStartTime = m_apEmitters[k] && m_pEffect ? StartTime(m_State.uClock, m_pEffect->auDelays[k]) : 0;
     m_State.uFlags |= kFlagRunning;
+}
+
+// The clock and the delay as a start time: held at the last millisecond there is rather than
+// wrapping to an early one, and never 0, which marks a timer that is not armed.
+uint32_t BaseParticleEffect::StartTime(uint32_t clock, uint32_t delay)
+{
+    const uint64_t at = uint64_t{clock} + delay;
+    return at > UINT32_MAX ? UINT32_MAX : at == 0 ? 1u : static_cast<uint32_t>(at);
 }
 
 void BaseParticleEffect::CancelStopTimers()

@@ -92,6 +92,7 @@ private:
     void KillEmitters();
     // The position and rotation to every held emitter, each 0.1 above the one before.
     void PlaceEmitters();
+    static uint32_t StartTime(uint32_t clock, uint32_t delay);
 
     State m_State;
     XEmitterEntity* m_apEmitters[kMaxEmitters];  // counted

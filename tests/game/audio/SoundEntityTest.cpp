@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "game/framework/AppLink.h"
 #include "game/framework/TrackedObjectRegistry.h"
@@ -75,6 +78,67 @@ TEST_F(SoundEntities, ANonLoopingSoundPlaysUntilTheFirstTickAfterItsEnd)
     EXPECT_TRUE(loop->IsPlaying());
     loop->Stop();
     EXPECT_FALSE(loop->GetInstance()->IsPlaying());
+}
+
+TEST_F(SoundEntities, TheEndTimeIsTheFilesOwnLengthWhateverTheDeviceDoes)
+{
+    // Samples 24 and 25 once, 29 looping; 26 has no file, 27 a header of rate 0, 28 of 0 frames.
+    const std::map<std::string, FakeSoundFile> files = {
+        {"/res/Audio/Misc/" + GetEffectName(24) + ".wav", {1, 22050, 11025}},  // 500 ms
+        {"/res/Audio/Misc/" + GetEffectName(25) + ".wav", {2, 48000, 100000}},  // 2083.33 ms
+        {"/res/Audio/Misc/" + GetEffectName(29) + ".wav", {1, 8000, 12345}},    // 1543.125 ms
+        {"/res/Audio/Misc/" + GetEffectName(27) + ".wav", {1, 0, 500}},
+        {"/res/Audio/Misc/" + GetEffectName(28) + ".wav", {1, 44100, 0}},
+        {"/res/Audio/busy.wav", {1, 44100, 441000}},
+    };
+    const struct {
+        int32_t sample;
+        bool loop;
+        uint32_t end;
+        bool playable;
+    } sounds[] = {{24, false, 5500, true},  {25, false, 7083, true},  {29, true, 6543, true},
+                  {26, false, 5000, false}, {27, false, 5000, false}, {28, false, 5000, false}};
+    enum Setting { kPlays, kEffectsOff, kChannelsBusy, kNoDeviceOpens, kHeadless };
+    std::vector<uint8_t> first;
+    for (Setting setting : {kPlays, kEffectsOff, kChannelsBusy, kNoDeviceOpens, kHeadless}) {
+        SCOPED_TRACE(setting);
+        Player().Shutdown();
+        auto device = std::make_unique<FakeAudioDevice>();
+        device->m_files = files;
+        device->m_bCanOpen = setting != kNoDeviceOpens;
+        if (setting == kHeadless) {
+            Player().SetFileReader(std::move(device));
+            m_pDevice = nullptr;
+        } else {
+            m_pDevice = device.get();
+            Player().SetDevice(std::move(device));
+        }
+        Player().Init();
+        SetOpenALSoundPlayerSfxEnabled(setting != kEffectsOff);
+        std::vector<QimPtr<SoundInstance>> busy;
+        for (uint32_t i = 1; setting == kChannelsBusy && i < Player().GetChannelCount(); ++i) {
+            busy.push_back(Sound("busy", true));
+            busy.back()->Play();
+        }
+        Man().SetGameTime(5000);
+        std::vector<uint8_t> blocks;
+        for (const auto& c : sounds) {
+            QimPtr<BaseSound> s = BaseSound::CreateAttached(c.sample, 0, c.loop, m_root);
+            s->Play();
+            EXPECT_EQ(s->GetState().endTime.v, c.end) << c.sample;
+            EXPECT_EQ(s->GetInstance()->IsPlaying(), setting == kPlays && c.playable) << c.sample;
+            std::vector<uint8_t> block(s->GetStateSize());
+            s->SaveState(block.data());
+            blocks.insert(blocks.end(), block.begin(), block.end());
+            s->Stop();
+            Man().RemoveTask(m_root, s.get());
+        }
+        if (first.empty()) first = blocks;
+        EXPECT_TRUE(blocks == first) << "the blocks of the match are the same on every device";
+        for (QimPtr<SoundInstance>& b : busy) b->Stop();
+    }
+    SetOpenALSoundPlayerSfxEnabled(true);
+    StartPlayer(5);
 }
 
 TEST_F(SoundEntities, PanFollowsTheObjectAcrossTheScreen)

@@ -1,7 +1,7 @@
 // The hand-over of a local match: the seed file goes, a turn snapshot is taken, and the next
-// turn starts only once the four turn files are written to the save folder (retried every tick,
-// the snapshot asked for again when its capture was refused); a resumed match reads its files
-// back; a network match goes straight on.
+// turn starts once the four turn files are written to the save folder (retried on the next
+// ticks, the snapshot asked for again when its capture was refused, for at most a second); a
+// resumed match reads its files back; a network match goes straight on.
 #include <filesystem>
 
 #include "game/data/save/SaveData.h"
@@ -47,19 +47,36 @@ TEST_F(LocalHandOverTest, TheTurnFilesAreWrittenBeforeTheNextTurn)
     EXPECT_EQ(std::filesystem::file_size(SavePath(SaveData::kSnapshotName)), SaveData::GetTurnSnapshot().GetTaskStateSize() + 4u);
 }
 
-TEST_F(LocalHandOverTest, AFailedWriteIsRetriedEveryTick)
+TEST_F(LocalHandOverTest, AFailedWriteIsRetriedForASecondThenTheMatchGoesOn)
 {
-    // A folder where a file must go makes every save of it fail.
-    std::filesystem::create_directories(SavePath(SaveData::kTurnNumberName));
-    Start({{1}, {1}});
-    ToFirstHandOver();
-    Tick(6);
-    EXPECT_EQ(S().uState, kTurnHandingOver);
-    EXPECT_EQ(S().uSubState, 7u);
-    std::filesystem::remove(SavePath(SaveData::kTurnNumberName));
-    Tick();
-    EXPECT_EQ(S().uState, kTurnPreTurn);
-    EXPECT_EQ(SaveData::LoadTurnNumber(nullptr), 0u);
+    // A folder where a file must go makes every save of it fail: the first file of the set,
+    // and the last one (written after the seed).
+    for (const char* blocked : {SaveData::kLandName, SaveData::kTurnNumberName}) {
+        SCOPED_TRACE(blocked);
+        for (const char* name : {SaveData::kLandName, SaveData::kSnapshotName, SaveData::kSeedName, SaveData::kTurnNumberName})
+            std::filesystem::remove_all(SavePath(name));
+        std::filesystem::create_directories(SavePath(blocked));
+        Restart();
+        Start({{1}, {1}});
+        ToFirstHandOver();
+        Tick();  // on to the saving sub-state
+        Tick(49);
+        EXPECT_EQ(S().uState, kTurnHandingOver) << "49 ticks without the files";
+        EXPECT_EQ(S().uSubState, 7u);
+        EXPECT_FALSE(Exists(SaveData::kSeedName)) << "no seed beside a part of the set";
+        Tick();
+        EXPECT_EQ(S().uState, kTurnPreTurn) << "the 50th tick goes on";
+        EXPECT_FALSE(Exists(SaveData::kSeedName));
+        EXPECT_EQ(SaveData::LoadSeed(nullptr), 0u) << "the match is not taken for a resume";
+
+        // The disk takes files again: the next hand-over writes them.
+        std::filesystem::remove(SavePath(blocked));
+        ASSERT_TRUE(TickUntil(kTurnHandingOver));
+        ASSERT_TRUE(TickUntil(kTurnPreTurn, 4));
+        EXPECT_EQ(SaveData::LoadTurnNumber(nullptr), 1u);
+        for (const char* name : {SaveData::kLandName, SaveData::kSnapshotName, SaveData::kSeedName})
+            EXPECT_TRUE(std::filesystem::is_regular_file(SavePath(name))) << name;
+    }
 }
 
 TEST_F(LocalHandOverTest, ARefusedCaptureIsAskedForAgain)
@@ -79,6 +96,31 @@ TEST_F(LocalHandOverTest, ARefusedCaptureIsAskedForAgain)
     EXPECT_EQ(S().uSubState, 7u) << "the turn snapshot of the second capture completes now";
     Tick();
     EXPECT_EQ(S().uState, kTurnPreTurn);
+}
+
+TEST_F(LocalHandOverTest, ACaptureRefusedForASecondLetsTheMatchGoOn)
+{
+    Start({{1}, {1}});
+    SaveData::DeleteSeed(nullptr, false);
+    Tick();
+    ASSERT_EQ(S().uState, kTurnPlaceObjects);
+    // Another snapshot is taken in every tick: each capture of the turn snapshot is refused.
+    GameSnapshot other;
+    const auto tickBusy = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(other.Capture(kSnapshotGroup2, 0), S_OK);
+            Tick();
+        }
+    };
+    tickBusy(3);  // the hand-over begins, then its first saving tick
+    ASSERT_EQ(S().uState, kTurnHandingOver);
+    tickBusy(48);
+    EXPECT_EQ(S().uState, kTurnHandingOver);
+    EXPECT_FALSE(SaveData::GetTurnSnapshot().IsComplete());
+    tickBusy(1);
+    EXPECT_EQ(S().uState, kTurnPreTurn);
+    EXPECT_FALSE(Exists(SaveData::kSeedName));
+    EXPECT_FALSE(Exists(SaveData::kTurnNumberName));
 }
 
 TEST_F(LocalHandOverTest, AResumedMatchReadsItsFilesAndKeepsItsSeed)

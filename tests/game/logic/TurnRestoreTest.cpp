@@ -43,6 +43,11 @@ TEST_F(TurnRestoreTest, TurnBlockChecks)
         {"kind 3", [](TurnLogic::State& s) { s.uStampCount = 1, s.stampKind.entries[0].value = 3; }, false},
         {"unused entry, kind 9", [](TurnLogic::State& s) { s.uStampCount = 1, s.stampKind.entries[1].value = 9; }, true},
         {"stamp x infinite", [=](TurnLogic::State& s) { s.uStampCount = 1, s.stampX.entries[0].value = inf; }, false},
+        {"stamp x 1e20", [](TurnLogic::State& s) { s.uStampCount = 1, s.stampX.entries[0].value = 1e20f; }, false},
+        {"stamp x -2^23", [](TurnLogic::State& s) { s.uStampCount = 1, s.stampX.entries[0].value = -8388608.0f; }, true},
+        {"stamp y 2^23 + 1", [](TurnLogic::State& s) { s.uStampCount = 1, s.stampY.entries[0].value = 8388609.0f; }, false},
+        {"stamp y NaN", [=](TurnLogic::State& s) { s.uStampCount = 1, s.stampY.entries[0].value = nan; }, false},
+        {"unused entry, x 1e20", [](TurnLogic::State& s) { s.uStampCount = 1, s.stampX.entries[1].value = 1e20f; }, true},
         {"no current creature", [](TurnLogic::State& s) { s.nCurrentCreature = -1; }, true},
         {"creature 15", [](TurnLogic::State& s) { s.nCurrentCreature = 15; }, true},
         {"creature 16", [](TurnLogic::State& s) { s.nCurrentCreature = 16; }, false},
@@ -141,9 +146,9 @@ TEST_F(TurnRestoreTest, ARefusedSnapshotChangesNothingAndAGoodOneRestampsTheQueu
     std::vector<uint8_t> bad = bytes;
     bad[turnAt + 4] = 17;  // state
     ASSERT_EQ(snapshot.WriteTaskStateData(0, static_cast<uint32_t>(bad.size()), bad.data()), S_OK);
-    ASSERT_EQ(snapshot.Restore(kSnapshotGroup2, 0), S_OK);
-    Tick();
+    EXPECT_EQ(snapshot.Restore(kSnapshotGroup2, 0), E_FAIL) << "refused at the call";
     EXPECT_EQ(snapshot.GetResult(), E_FAIL);
+    Tick();
     EXPECT_NE(S().uState, 17u);
     EXPECT_EQ(pixelsOf(girder), 0u);
 

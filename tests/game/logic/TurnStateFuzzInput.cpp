@@ -10,6 +10,8 @@
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/TaskMan.h"
 #include "game/match/GameSnapshot.h"
+#include "game/world/LandscapeMan.h"
+#include "game/world/landscape/iPhoneLandscape.h"
 #include "src/app/BaseTask.h"
 #include "src/core/object/QimPtr.h"
 #include "tests/game/logic/TestShapeSets.h"
@@ -33,6 +35,14 @@ void RunTurnStateFuzzInput(const uint8_t* pData, size_t size)
     Pellum creatures[4];
     for (Pellum& p : creatures) pellums.m_Pellums.push_back(&p);
 
+    // A small landscape, so that a queue the restore takes is stamped into it again.
+    QimPtr<LandscapeMan> landscape = static_cast<LandscapeMan*>(CreateTaskObject(CLSID_LandscapeMan));
+    iPhoneLandscape& land = landscape->GetDeviceLandscape();
+    land.SetUnitsPerPixel(0.5f);
+    if (!land.NewLandscape(128, 128, false)) std::abort();
+    land.FillImage(0);
+    land.FlushCellChanges();
+
     TaskObject* root = CreateTaskObject(CLSID_TurnLogic);
     g_pTaskMan->SetRoot(root);
     g_pTaskMan->TimedUpdate(0);
@@ -47,7 +57,10 @@ void RunTurnStateFuzzInput(const uint8_t* pData, size_t size)
     if (bytes.size() != kHeader + 2773 + 1289) std::abort();
     for (size_t i = kHeader; i < bytes.size(); ++i) bytes[i] = pData[(i - kHeader) % size];
     if (snapshot.WriteTaskStateData(0, static_cast<uint32_t>(bytes.size()), bytes.data()) != S_OK) std::abort();
-    if (snapshot.Restore(kSnapshotGroup2, 0) != S_OK) std::abort();
+    // Blocks that fail their checks are refused at the call, the rest at the end of the tick.
+    const HRESULT restored = snapshot.Restore(kSnapshotGroup2, 0);
+    if (restored != S_OK && (restored != E_FAIL || !snapshot.IsComplete() || snapshot.GetResult() != E_FAIL))
+        std::abort();
     g_pTaskMan->TimedUpdate(0);
     if (!snapshot.IsComplete()) std::abort();
     if (snapshot.GetResult() == S_OK) {

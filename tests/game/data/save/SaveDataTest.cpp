@@ -14,11 +14,13 @@
 #include "game/framework/DeviceInfo.h"
 #include "game/framework/SaveLocationTable.h"
 #include "game/match/GameSnapshot.h"
+#include "game/world/LandscapeMan.h"
 #include "net/AsyncMatchMan.h"
 #include "src/core/storage/XReplacingFile.h"
 #include "tests/game/data/GameDataTest.h"
 #include "tests/game/data/setup/GameDataManTest.h"
 #include "tests/game/world/TestLandscape.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 
@@ -242,6 +244,7 @@ protected:
     TestGameTask* m_root = nullptr;
     TestGameTask* m_task = nullptr;
     TestLandscape m_landscape;
+    LandscapeMan m_landscapeMan{&m_landscape};
 };
 
 TEST_F(TurnDataTest, SavedTurnLoadsWithTheSameChecksums)
@@ -272,6 +275,69 @@ TEST_F(TurnDataTest, SavedTurnLoadsWithTheSameChecksums)
     turn.ComputeCrcs(&landAfter, &stateAfter);
     EXPECT_EQ(landAfter, landCrc);
     EXPECT_EQ(stateAfter, stateCrc);
+    Tick();
+    EXPECT_EQ(m_task->m_State.nValue, 41);
+}
+
+TEST_F(TurnDataTest, AStoredTurnComesBackWholeOrNotAtAll)
+{
+    m_task->m_State.nValue = 41;
+    m_landscape.SetPixelColour(3, 3, 0xFF000000u);
+    m_landscape.FlushCellChanges();
+    SaveData::DeleteSeed(nullptr, false);
+    Tick();
+    ASSERT_EQ(SaveData::SaveTurnData(nullptr), 1u);
+    const std::string land = FileBytes("landdata"), states = FileBytes("snapdata");
+    ASSERT_EQ(land.size(), 4u + 128 * 128 / 8);
+    std::string badBlock = states;
+    badBlock[4 + 28 + 17 + 8] = 0x7F;  // the turn task's count, far past its limit
+    const struct {
+        const char* what;
+        const char* name;
+        std::string bytes;  // none: the file is removed
+        const char* log;
+    } cases[] = {
+        {"no landdata", "landdata", "", "\"landdata\" is missing"},
+        {"landdata of the magic only", "landdata", Magic(), "the match refuses it"},
+        {"landdata a byte short", "landdata", land.substr(0, land.size() - 1), "the match refuses it"},
+        {"landdata a byte long", "landdata", land + '\0', "\"landdata\" is larger than the landscape"},
+        {"no snapdata", "snapdata", "", "\"snapdata\" is missing"},
+        {"snapdata a byte short", "snapdata", states.substr(0, states.size() - 1), "the match refuses it"},
+        {"snapdata a byte long", "snapdata", states + '\0', "\"snapdata\" is larger than the match"},
+        {"snapdata with a bad block", "snapdata", badBlock, "the match refuses it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PutFile("landdata", land);
+        PutFile("snapdata", states);
+        if (c.bytes.empty())
+            std::filesystem::remove(Path(c.name));
+        else
+            PutFile(c.name, c.bytes);
+        m_task->m_State.nValue = 5;
+        m_landscape.SetPixelColour(3, 3, 0u);
+        m_landscape.SetPixelColour(9, 9, 0xFF000000u);
+        m_landscape.FlushCellChanges();
+        DebugCapture capture;
+        EXPECT_EQ(SaveData::LoadTurnData(nullptr), 0u);
+        Tick();
+        EXPECT_EQ(m_task->m_State.nValue, 5) << "no task state restored";
+        EXPECT_FALSE(m_landscape.IsPixelSolid(3, 3)) << "nor the landscape";
+        EXPECT_TRUE(m_landscape.IsPixelSolid(9, 9));
+        EXPECT_FALSE(SaveData::GetTurnSnapshot().IsComplete()) << "not to be saved as the match";
+        EXPECT_EQ(SaveData::SaveTurnData(nullptr), 0u);
+        const std::string text = capture.Text();
+        EXPECT_NE(text.find(c.log), std::string::npos) << text;
+        const size_t line = text.find("The stored turn is not restored");
+        EXPECT_NE(line, std::string::npos);
+        EXPECT_EQ(text.find("The stored turn is not restored", line + 1), std::string::npos) << "one line";
+    }
+    // The whole set restores both.
+    PutFile("landdata", land);
+    PutFile("snapdata", states);
+    SaveData::LoadTurnData(nullptr);
+    EXPECT_TRUE(m_landscape.IsPixelSolid(3, 3));
+    EXPECT_FALSE(m_landscape.IsPixelSolid(9, 9));
     Tick();
     EXPECT_EQ(m_task->m_State.nValue, 41);
 }

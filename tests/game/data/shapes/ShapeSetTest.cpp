@@ -2,6 +2,7 @@
 // shapes, girder and boomerang stamps with their undo, and girder placement.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -281,6 +282,37 @@ TEST_F(ShapeStore, GirdersAndBoomerangShapes)
     EXPECT_FALSE(Man().StampGirder(2, false, 60, 40));
     EXPECT_FALSE(Man().StampBoomerangShape(9, true, 60, 40));
     EXPECT_EQ(Land().ReadPixel(119, 47), 0x00332211u);
+}
+
+TEST_F(ShapeStore, APointThatIsNoPlaceStampsNothing)
+{
+    const auto pixels = [this] {
+        std::vector<uint32_t> all;
+        for (int32_t r = 0; r < Land().GetHeightPixels(); ++r)
+            for (int32_t c = 0; c < Land().GetWidthPixels(); ++c) all.push_back(Land().ReadPixel(c, r));
+        return all;
+    };
+    const std::vector<uint32_t> before = pixels();
+    const float inf = INFINITY;
+    const struct {
+        float x, y;
+    } points[] = {{std::nanf(""), 40}, {20, -inf}, {inf, 40}, {1e20f, 40}, {20, 8388609.0f}, {-8388609.0f, 40}, {20, -3e38f}};
+    for (const auto& p : points) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+        EXPECT_FALSE(Man().StampGirder(0, false, p.x, p.y));
+        EXPECT_FALSE(Man().StampGirder(0, true, p.x, p.y));
+        EXPECT_FALSE(Man().StampBoomerangShape(0, false, p.x, p.y));
+        EXPECT_FALSE(Man().StampBoomerangShape(0, true, p.x, p.y));
+        float x = 1, y = 2;
+        EXPECT_FALSE(Man().CanPlaceGirder(0, &x, &y, p.x, p.y));
+        EXPECT_EQ(x, 1.0f);
+        EXPECT_EQ(y, 2.0f);
+    }
+    EXPECT_EQ(Land().GetStoredRegionCount(), 0u);
+    EXPECT_TRUE(pixels() == before);
+    // The farthest point there is: the shape lies outside the image, and is clipped away.
+    EXPECT_TRUE(Man().StampBoomerangShape(0, false, -8388608.0f, 8388608.0f));
+    EXPECT_TRUE(pixels() == before);
 }
 
 TEST_F(ShapeStore, AStampAfterASnapshotIsUndoneByTheRestore)

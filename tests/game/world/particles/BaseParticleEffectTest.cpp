@@ -23,10 +23,12 @@ protected:
         brief->SetInitialEnergy(0.1f);
         brief->SetRate(100.0f);
         WriteBank({sparks, smoke, brief});
-        WriteParticleFile("ParticleList.txt", "Two.txt\nBrief.txt\n");
+        WriteParticleFile("ParticleList.txt", "Two.txt\nBrief.txt\nLate.txt\n");
         // Slot 0 at once, slot 1 empty, slot 2 after 40 ms.
         WriteParticleFile("Two.txt", "File = Sparks.xml\nDelay = 0\nDelay = 0\nFile = Smoke.xml\nDelay = 0.04\n");
         WriteParticleFile("Brief.txt", "File = Brief.xml\nDelay = 0\n");
+        // 5,000,000 s: past 32 bits of milliseconds, read as 2^32 - 1.
+        WriteParticleFile("Late.txt", "File = Sparks.xml\nDelay = 5000000\n");
         StartManager();
     }
     void TearDown() override
@@ -150,6 +152,32 @@ TEST_F(BaseParticleEffectTest, AStartBeforeTheFirstUpdateComesOnAtOnce)
     fx->Update(50);
     EXPECT_TRUE(fx->GetEmitter(0)->IsActive());
     EXPECT_TRUE(fx->GetEmitter(2)->IsActive());
+}
+
+TEST_F(BaseParticleEffectTest, ATimerPastTheEndOfTheClockArmsAtItsLastMillisecond)
+{
+    const struct {
+        const char* effect;
+        uint32_t clock;
+        uint32_t slot0, slot2;  // start times; 0 for a slot without an emitter
+    } cases[] = {
+        {"Two", 0xFFFFFFF0u, 0xFFFFFFF0u, 0xFFFFFFFFu},  // 40 ms would wrap to 24
+        {"Two", 0xFFFFFFD7u, 0xFFFFFFD7u, 0xFFFFFFFFu},  // 40 ms to the last millisecond exactly
+        {"Two", 0xFFFFFFD6u, 0xFFFFFFD6u, 0xFFFFFFFEu},
+        {"Two", 0, 1, 40},                               // a zero clock and delay would read as not armed
+        {"Late", 1, 0xFFFFFFFFu, 0},
+        {"Late", 3000000000u, 0xFFFFFFFFu, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.effect << " at " << c.clock);
+        BaseParticleEffect* fx = NewEffect(c.effect);
+        fx->Update(c.clock);
+        fx->Start(1);
+        EXPECT_EQ(fx->GetState().aTimers[0].uStartTime, c.slot0);
+        EXPECT_EQ(fx->GetState().aTimers[2].uStartTime, c.slot2);
+        fx->Update(c.clock == 0 ? 20 : c.clock);
+        EXPECT_EQ(fx->GetEmitter(0)->IsActive(), c.slot0 <= (c.clock == 0 ? 20 : c.clock)) << "a zero delay fires at once";
+    }
 }
 
 TEST_F(BaseParticleEffectTest, StopLetsParticlesLiveOrTakesThemAtOnce)
