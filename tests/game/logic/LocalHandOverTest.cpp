@@ -3,10 +3,12 @@
 // ticks, the snapshot asked for again when its capture was refused, for at most a second); a
 // resumed match reads its files back; a network match goes straight on.
 #include <filesystem>
+#include <string>
 
 #include "game/data/save/SaveData.h"
 #include "net/NetworkMan.h"
 #include "tests/game/logic/TurnTestMatch.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 
@@ -60,12 +62,17 @@ TEST_F(LocalHandOverTest, AFailedWriteIsRetriedForASecondThenTheMatchGoesOn)
         Start({{1}, {1}});
         ToFirstHandOver();
         Tick();  // on to the saving sub-state
+        DebugCapture capture;
         Tick(49);
         EXPECT_EQ(S().uState, kTurnHandingOver) << "49 ticks without the files";
         EXPECT_EQ(S().uSubState, 7u);
         EXPECT_FALSE(Exists(SaveData::kSeedName)) << "no seed beside a part of the set";
         Tick();
         EXPECT_EQ(S().uState, kTurnPreTurn) << "the 50th tick goes on";
+        const std::string text = capture.Text();
+        const size_t line = text.find("The turn files are not written after 50 ticks (the save folder refuses them)");
+        EXPECT_NE(line, std::string::npos) << text;
+        EXPECT_EQ(text.find("The turn files are not written", line + 1), std::string::npos) << "one line";
         EXPECT_FALSE(Exists(SaveData::kSeedName));
         EXPECT_EQ(SaveData::LoadSeed(nullptr), 0u) << "the match is not taken for a resume";
 
@@ -114,11 +121,13 @@ TEST_F(LocalHandOverTest, ACaptureRefusedForASecondLetsTheMatchGoOn)
     };
     tickBusy(3);  // the hand-over begins, then its first saving tick
     ASSERT_EQ(S().uState, kTurnHandingOver);
+    DebugCapture capture;
     tickBusy(48);
     EXPECT_EQ(S().uState, kTurnHandingOver);
     EXPECT_FALSE(SaveData::GetTurnSnapshot().IsComplete());
     tickBusy(1);
     EXPECT_EQ(S().uState, kTurnPreTurn);
+    EXPECT_NE(capture.Text().find("not written after 50 ticks (no turn snapshot)"), std::string::npos) << capture.Text();
     EXPECT_FALSE(Exists(SaveData::kSeedName));
     EXPECT_FALSE(Exists(SaveData::kTurnNumberName));
 }
