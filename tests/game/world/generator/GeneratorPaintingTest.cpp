@@ -59,15 +59,20 @@ protected:
         // The built content is the game folder and its "common:".
         m_oldGameFolder = GetGameFolder();
         SetGameFolder(QIM_CONTENT_DIR);
+        MountCommon(QIM_CONTENT_DIR "/");
+        MakeManager();
+        MakeLandscape(1280, 640);
+    }
+    // "common:" in the folder, as the default storage.
+    void MountCommon(const std::string& folder)
+    {
         QimPtr<XMultiStorage> chain =
             static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
         QimPtr<IXStorage> files;
         files.Attach(XIPhoneStorage::Create(""));
         ASSERT_EQ(chain->AddStorage(files), S_OK);
-        ASSERT_EQ(chain->AddAlias("common", QIM_CONTENT_DIR "/", nullptr), S_OK);
+        ASSERT_EQ(chain->AddAlias("common", folder.c_str(), nullptr), S_OK);
         SetDefaultStorage(chain);
-        MakeManager();
-        MakeLandscape(1280, 640);
     }
     void TearDown() override
     {
@@ -674,15 +679,7 @@ TEST_F(Painting, PictureFilesThatCannotBeOpenedKeepTheirStepsAndTheThemeColour)
         SetForts(forts);
         m_gen->Regenerate(7, 1);
         const uint32_t steps = RunUntil(RandomLandscape::kPaddingOutMask);
-        // "common:" in an empty folder.
-        QimPtr<XMultiStorage> chain =
-            static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
-        QimPtr<IXStorage> files;
-        files.Attach(XIPhoneStorage::Create(""));
-        ASSERT_EQ(chain->AddStorage(files), S_OK);
-        ASSERT_EQ(chain->AddAlias("common", (m_folders.Game() + "/").c_str(), nullptr), S_OK);
-        QimPtr<IXStorage> content = GetDefaultStorage();
-        SetDefaultStorage(chain);
+        MountCommon(m_folders.Game() + "/");  // an empty folder
         m_gen->Regenerate(7, 1);
         EXPECT_EQ(RunUntil(RandomLandscape::kPaddingOutMask), steps) << forts;
         EXPECT_EQ(m_gen->m_LoadState, 5u);
@@ -690,7 +687,7 @@ TEST_F(Painting, PictureFilesThatCannotBeOpenedKeepTheirStepsAndTheThemeColour)
         DebugCapture log;
         RunUntil(RandomLandscape::kLeftRightEdges);
         EXPECT_NE(log.Text().find("no ground texture; land takes the theme colour"), std::string::npos) << log.Text();
-        SetDefaultStorage(content);
+        MountCommon(QIM_CONTENT_DIR "/");
         m_gen->Stop();
     }
 }
