@@ -100,7 +100,7 @@ TEST_F(DeviceLandscapeGl, TheFrameIsTheLandscape)
     m_man->Update(0);  // the tick builds the mask from the picture
     GameDataMan store;
     store.LoadGirderShapes();
-    ASSERT_EQ(store.GetGirderShapes().GetCount(), 2u);
+    ASSERT_EQ(store.GetGirderShapes().GetCount(), kGirderShapeCount);
     ASSERT_TRUE(store.StampGirder(1, false, 640, 560));  // in the sky above the island
     Land().CutCircle(300, 200, 20);
     Land().CutCircle(700, 260, 35);
