@@ -125,7 +125,9 @@ TEST_F(ContentTools, RefusedRecipesWriteNothing)
         const int rc = RunLupc({"--scale", c.pScale, Recipe(c.text), Out().string()}, err);
         EXPECT_EQ(rc, c.pMessage ? 1 : 0) << c.text << ": " << err.str();
         EXPECT_EQ(fs::exists(Out()), !c.pMessage) << c.text;
-        if (c.pMessage) EXPECT_NE(err.str().find(c.pMessage), std::string::npos) << err.str();
+        if (c.pMessage) {
+            EXPECT_NE(err.str().find(c.pMessage), std::string::npos) << err.str();
+        }
     }
     fs::remove(Out());
     const Case png[] = {
