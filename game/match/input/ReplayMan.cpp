@@ -4,8 +4,8 @@
 #include "game/framework/TaskMan.h"
 #include "game/match/input/PlayerMan.h"
 #include "game/world/BaseMesh.h"
-#include "src/core/object/QimDebug.h"
 #include "src/core/object/QimAlloc.h"
+#include "src/core/object/QimDebug.h"
 #include "src/qimhelp/QimAppBase.h"
 
 QIM_DEFINE_GUID(CLSID_ReplayMan, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x44, 0x03);

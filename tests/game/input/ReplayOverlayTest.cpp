@@ -6,34 +6,18 @@
 #include <array>
 #include <string>
 
-#include "game/match/input/PlayerMan.h"
-#include "game/match/input/ReplayMan.h"
+#include "tests/game/input/PadTestTree.h"
 #include "tests/game/world/mesh/BaseMeshTest.h"
 #include "tests/support/DebugCapture.h"
 
 namespace {
 
-class ReplayOverlay : public BaseMeshTest {
+class ReplayOverlay : public PadTreeTest<BaseMeshTest> {
 protected:
-    void SetUp() override
+    // A replay manager in place of the fixture's, made as the bundles are now.
+    void RemakeReplay()
     {
-        BaseMeshTest::SetUp();
-        m_root = Make("root");
-        Man().SetRoot(m_root);
-        m_players = static_cast<PlayerMan*>(CreateTaskObject(CLSID_PlayerMan));
-        ASSERT_TRUE(m_players);
-        m_players->Init();
-        Man().AddTask(m_root, m_players.get());
-    }
-    void TearDown() override
-    {
-        Man().ClearRoot();
-        m_replay = nullptr;
-        m_players = nullptr;
-        BaseMeshTest::TearDown();
-    }
-    void MakeReplay()
-    {
+        Man().RemoveTask(m_root, m_replay.get());
         m_replay = static_cast<ReplayMan*>(CreateTaskObject(CLSID_ReplayMan));
         ASSERT_TRUE(m_replay);
         m_replay->Init();
@@ -46,20 +30,15 @@ protected:
         for (uint32_t t = 0; t < ticks; ++t) {
             RawPadState pad;
             pad.uButtons = t + 1;
-            pad.uSerial = m_players->GetMatchPlayer(0)->m_uSerial;
+            pad.uSerial = Match(0)->m_uSerial;
             m_replay->RecordPad(t, pad);
         }
     }
-    bool ReplayFlag() const { return (m_players->GetMatchPlayer(0)->m_uFlags & kPlayerReplay) != 0; }
-
-    TestGameTask* m_root = nullptr;
-    QimPtr<PlayerMan> m_players;
-    QimPtr<ReplayMan> m_replay;
+    bool ReplayFlag() { return (Match(0)->m_uFlags & kPlayerReplay) != 0; }
 };
 
 TEST_F(ReplayOverlay, ShownWhileThePadsPlayAndGoneInTheTickTheyRunOut)
 {
-    MakeReplay();
     BaseMesh* overlay = m_replay->GetOverlay();
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->GetParent(), m_replay.get()) << "a child of the manager";
@@ -89,7 +68,7 @@ TEST_F(ReplayOverlay, ShownWhileThePadsPlayAndGoneInTheTickTheyRunOut)
     EXPECT_FALSE(m_replay->IsPlaying());
     EXPECT_FALSE(overlay->IsLoaded()) << "gone in the same tick";
     EXPECT_FALSE(ReplayFlag());
-    EXPECT_EQ(m_players->GetMatchPlayer(0)->GetRawPad().uButtons, 3u);
+    EXPECT_EQ(Match(0)->GetRawPad().uButtons, 3u);
 
     // Stopped halfway: gone at once; played again: back again.
     m_replay->StartReplay();
@@ -107,7 +86,7 @@ TEST_F(ReplayOverlay, WithoutTheModelThePlaybackIsTheSame)
 {
     ASSERT_EQ(m_grm->UnloadBundle("meshes"), S_OK);
     DebugCapture log;
-    MakeReplay();
+    RemakeReplay();
     const std::string text = log.Text();
     EXPECT_NE(text.find("BaseMesh::LoadMesh no model \"Replay\""), std::string::npos) << text;
     log.Clear();
@@ -118,11 +97,11 @@ TEST_F(ReplayOverlay, WithoutTheModelThePlaybackIsTheSame)
     Tick();
     EXPECT_TRUE(m_replay->IsPlaying());
     EXPECT_TRUE(ReplayFlag());
-    EXPECT_EQ(m_players->GetMatchPlayer(0)->GetRawPad().uButtons, 1u);
+    EXPECT_EQ(Match(0)->GetRawPad().uButtons, 1u);
     Tick();
     EXPECT_FALSE(m_replay->IsPlaying());
     EXPECT_FALSE(ReplayFlag());
-    EXPECT_EQ(m_players->GetMatchPlayer(0)->GetRawPad().uButtons, 2u);
+    EXPECT_EQ(Match(0)->GetRawPad().uButtons, 2u);
     EXPECT_FALSE(m_replay->GetOverlay()->IsLoaded());
     EXPECT_TRUE(log.Pieces().empty()) << "the model is not asked for again: " << log.Text();
 }

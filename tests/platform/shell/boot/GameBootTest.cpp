@@ -662,6 +662,9 @@ TEST_F(GameBoot, AMatchThroughTheFlowShowsItsLandscape)
         for (int guard = 0; !(g_pGameLogic && g_pGameLogic->GetState() >= kGameLogicMessage) && guard < 1000; ++guard)
             g_pApp->FrameUpdate(20);
         ASSERT_NE(g_pGameLogic, nullptr);
+        // Half a second of the match (the practice message of the run's first, the match's
+        // start in the other).
+        for (int k = 0; k < 25; ++k) g_pApp->FrameUpdate(20);
         ASSERT_NE(g_pLandscapeMan, nullptr);
         BaseLandscape* land = g_pLandscapeMan->GetLandscape();
         ASSERT_GT(land->GetWidthPixels(), 0);
