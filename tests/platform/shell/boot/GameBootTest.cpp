@@ -1,6 +1,7 @@
 // The game's boot through the shell's entry points on an off-screen GL surface with the built
-// bundles: the application's aliases, scene layers, cameras and projection, and the start-up
-// service's schedule driven through the engine task manager.
+// bundles: the application's aliases, scene layers, cameras and projection, the start-up
+// service's schedule driven through the engine task manager, and matches entered through the
+// flow showing their landscape.
 #include <gtest/gtest.h>
 
 #include <GLES/gl.h>
