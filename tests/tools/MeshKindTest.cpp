@@ -223,6 +223,7 @@ TEST_F(MeshKindGl, TheGameModelsHaveTheClipsTheirUsersPlay)
         {"GameBundle", "newreticule", {"Touch"}},
         {"GameBundle", "Reticle", {"RetTarget"}},
         {"GameBundle", "BombsDropping", {"BombLeft", "BombRight"}},
+        {"GameBundle", "Replay", {"Replay"}},
         {"FrontEndBundle", "Logo", {"Idle", "Intro"}},
         {"FrontEndBundle", "MenuToBlack", {"Fade"}},
         {"FrontEndBundle", "Star", {"Spin"}},

@@ -158,6 +158,26 @@ TEST_F(DeviceLandscapeGl, ChunksOutOfViewOrFarFromTheEyeAreNotDrawn)
     EXPECT_EQ(Uploads(recorder.Take()), 2u);
 }
 
+// The handler meets a node whose landscape has been released, or has gone: it draws nothing.
+TEST_F(DeviceLandscapeGl, TheHandlerDrawsNothingOnceTheLandscapeHasGone)
+{
+    Land().SetUnitsPerPixel(1.0f);
+    ASSERT_TRUE(Land().NewLandscape(kWidth, kHeight, false));
+    Land().FillImage(0xFF0000FFu);
+    QimPtr<XPCBitmapLandscape> node = Land().GetNode();
+    GlCallRecorder recorder;
+    Land().ReleaseLandscape();
+    recorder.Take();
+    LoadMatrices(kWholeLandscape);
+    recorder.Take();
+    EXPECT_EQ(iPhoneLandscape::DrawCallback(nullptr, node.get()), S_OK);
+    EXPECT_TRUE(recorder.Take().empty()) << "released";
+    m_man = nullptr;
+    ASSERT_EQ(g_pIPhoneLandscape, nullptr);
+    EXPECT_EQ(iPhoneLandscape::DrawCallback(nullptr, node.get()), S_OK);
+    EXPECT_TRUE(recorder.Take().empty()) << "gone";
+}
+
 // The match camera follows a point and the frame drawn through its scene camera shows that
 // point of the landscape in the middle of the surface.
 TEST_F(DeviceLandscapeGl, TheFrameIsCentredWhereTheCameraEyeIs)
