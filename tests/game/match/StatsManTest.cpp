@@ -142,7 +142,9 @@ TEST_F(StatsManTest, EveryDamageAddedIsAHitOfTheTurn)
     EXPECT_EQ(body->GetState().pendingDamage.v, 11);
     EXPECT_EQ(body->GetVelocity()[1], 10.0f);
     for (uint32_t i = 0; i < StatsMan::kTurnStatCount; ++i)
-        if (i != 18) EXPECT_EQ(turn[i], 0u) << i;
+        if (i != 18) {
+            EXPECT_EQ(turn[i], 0u) << i;
+        }
 
     Pellum& a = m_pellums[0];
     a.m_Stats[18] = 3;
