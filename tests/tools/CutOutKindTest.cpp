@@ -173,6 +173,10 @@ TEST_F(CutOutSourceTest, FaultsNameFileModelClipAndReasonAndGiveNothing)
              for (int i = 2; i < 65; ++i) r["Nodes"].push_back({{"Name", "N" + std::to_string(i)}, {"Rect", {0, 0, 1, 1}}});
          },
          kLengths, rigAt + "the rig has 65 nodes, not 1 to 64"},
+        {[](json& r) {
+             for (int i = 0; i < 200; ++i) r["Clips"].push_back({{"Name", "C" + std::to_string(i)}, {"Frames", 4096}});
+         },
+         kLengths, rigAt + "the clips hold more than 1048576 node poses"},
         {[](json& r) { r["Clips"][0]["Keys"][0]["Node"] = 2; }, kLengths,
          rigAt + "clip \"Wave\": key 0: \"Node\": the node index 2 is past the 2 nodes"},
         {[](json& r) { r["Clips"][0]["Order"] = {0, 7}; }, kLengths, rigAt + "clip \"Wave\": \"Order\"[1]: the node index 7 is past the 2 nodes"},

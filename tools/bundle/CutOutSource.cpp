@@ -24,6 +24,8 @@ constexpr size_t kMaxTextureFrames = 256;  // a node's texture frame is a byte
 constexpr size_t kMaxClips = 256;
 constexpr int64_t kMaxFrames = 4096;
 constexpr size_t kMaxKeys = 4096;
+// Node poses over all clips of a rig: its frame data stays within 16 MB.
+constexpr uint64_t kMaxPoses = uint64_t{1} << 20;
 // Fixed point with 7 fraction bits in 16 bits.
 constexpr double kFixedLow = -256.0, kFixedHigh = 255.9921875;
 constexpr double kFrameLengthUnit = 1.0 / 32.0;
@@ -136,33 +138,43 @@ void CosSin(double degrees, double* pC, double* pS)
     *pS = std::sin(radians);
 }
 
-// The value of one channel at frame f: straight (or held) between the keys that give it, the
-// base value standing as a key at frame 0 unless a key is there, the last key held.
-template <class T, class Get>
-T Sample(const std::vector<Key>& keys, const T& base, int64_t f, bool held, Get get)
-{
-    int64_t fromAt = 0;
-    T from = base;
-    for (const Key& k : keys) {
-        const auto& v = get(k);
-        if (!v) continue;
-        if (k.at <= f) {
-            fromAt = k.at;
-            from = *v;
-            continue;
-        }
-        if (held) return from;
-        const double u = static_cast<double>(f - fromAt) / static_cast<double>(k.at - fromAt);
+// One part of a node's pose through a clip: the keys that give it, the base value standing as a
+// key at frame 0 unless a key is there. Read at frames in increasing order, straight (or held)
+// between its keys and held after the last, in one pass over the keys.
+template <class T>
+class Channel {
+public:
+    template <class Get>
+    Channel(const std::vector<Key>& keys, const T& base, bool held, Get get) : m_bHeld(held)
+    {
+        for (const Key& k : keys)
+            if (const auto& v = get(k)) {
+                if (m_keys.empty() && k.at != 0) m_keys.emplace_back(0, base);
+                m_keys.emplace_back(k.at, *v);
+            }
+        if (m_keys.empty()) m_keys.emplace_back(0, base);
+    }
+    T At(int64_t f)
+    {
+        while (m_next + 1 < m_keys.size() && m_keys[m_next + 1].first <= f) ++m_next;
+        const auto& [fromAt, from] = m_keys[m_next];
+        if (m_bHeld || m_next + 1 == m_keys.size()) return from;
+        const auto& [toAt, to] = m_keys[m_next + 1];
+        const double u = static_cast<double>(f - fromAt) / static_cast<double>(toAt - fromAt);
         if constexpr (std::is_arithmetic_v<T>) {
-            return static_cast<T>(from + (*v - from) * u);
+            return static_cast<T>(from + (to - from) * u);
         } else {
             T out = from;
-            for (size_t i = 0; i < out.size(); ++i) out[i] = from[i] + ((*v)[i] - from[i]) * u;
+            for (size_t i = 0; i < out.size(); ++i) out[i] = from[i] + (to[i] - from[i]) * u;
             return out;
         }
     }
-    return from;
-}
+
+private:
+    bool m_bHeld;
+    std::vector<std::pair<int64_t, T>> m_keys;
+    size_t m_next = 0;
+};
 
 // The eight values of a node's pose: the matrix, the translation, the texture frame.
 using Record = std::array<int16_t, kPaperBaseValues>;
@@ -221,21 +233,27 @@ bool SampleClip(const std::vector<Node>& nodes, const std::vector<std::vector<Ke
 {
     const size_t n = nodes.size();
     std::vector<std::vector<Record>> records(static_cast<size_t>(frames), std::vector<Record>(n));
-    for (int64_t f = 0; f < frames; ++f)
-        for (size_t i = 0; i < n; ++i) {
-            const Pose& base = nodes[i].pose;
+    for (size_t i = 0; i < n; ++i) {
+        const Pose& base = nodes[i].pose;
+        using Vector3 = std::array<double, 3>;
+        using Vector2 = std::array<double, 2>;
+        Channel<Vector3> translate(keys[i], Vector3{base.translate[0], base.translate[1], base.translate[2]}, false,
+                                   [](const Key& k) -> const auto& { return k.translate; });
+        Channel<double> rotate(keys[i], base.rotate, false, [](const Key& k) -> const auto& { return k.rotate; });
+        Channel<Vector2> scale(keys[i], Vector2{base.scale[0], base.scale[1]}, false, [](const Key& k) -> const auto& { return k.scale; });
+        Channel<int64_t> frame(keys[i], base.frame, true, [](const Key& k) -> const auto& { return k.frame; });
+        for (int64_t f = 0; f < frames; ++f) {
             Pose pose;
-            const std::array<double, 3> t = Sample(keys[i], std::array<double, 3>{base.translate[0], base.translate[1], base.translate[2]}, f,
-                                                   false, [](const Key& k) -> const auto& { return k.translate; });
+            const Vector3 t = translate.At(f);
             std::copy(t.begin(), t.end(), pose.translate);
-            pose.rotate = Sample(keys[i], base.rotate, f, false, [](const Key& k) -> const auto& { return k.rotate; });
-            const std::array<double, 2> s = Sample(keys[i], std::array<double, 2>{base.scale[0], base.scale[1]}, f, false,
-                                                   [](const Key& k) -> const auto& { return k.scale; });
-            std::copy(s.begin(), s.end(), pose.scale);
-            pose.frame = Sample(keys[i], base.frame, f, true, [](const Key& k) -> const auto& { return k.frame; });
+            pose.rotate = rotate.At(f);
+            const Vector2 sc = scale.At(f);
+            std::copy(sc.begin(), sc.end(), pose.scale);
+            pose.frame = frame.At(f);
             if (!PoseRecord(pose, where + ": node " + Quoted(nodes[i].name) + " at frame " + std::to_string(f), r, &records[f][i]))
                 return false;
         }
+    }
     std::vector<uint32_t> active(n, 0), offsets(n, 0);
     uint32_t size = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -417,6 +435,12 @@ bool BuildCutOutModel(const json& source, const std::string& name, const MeshSou
     model.logicOwned = source.value("LogicOwned", false);
     if (!r.List(source, "Clips", "", kMaxClips, &list)) return fail();
     if (list->empty()) return r.Fail("the rig has no clips"), fail();
+    // The size of the whole before any clip is sampled.
+    uint64_t poses = 0;
+    for (const json& v : *list)
+        if (v.is_object() && v.contains("Frames") && v["Frames"].is_number_unsigned() && v["Frames"].get<uint64_t>() <= uint64_t(kMaxFrames))
+            poses += v["Frames"].get<uint64_t>() * nodes.size();
+    if (poses > kMaxPoses) return r.Fail("the clips hold more than " + std::to_string(kMaxPoses) + " node poses"), fail();
     for (size_t c = 0; c < list->size(); ++c) {
         const json& v = (*list)[c];
         std::string where = "clip " + std::to_string(c);

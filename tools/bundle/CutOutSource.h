@@ -33,7 +33,9 @@
 // rule that the clip-length table must hold.
 //
 // Matrix and translation values are 16-bit fixed point with 7 fraction bits, so every one lies
-// in [-256, 255.9921875]; at most 64 nodes; names of nodes and clips are unique.
+// in [-256, 255.9921875]; at most 64 nodes, 256 texture frames, 256 clips of at most 4096
+// frames and 1,048,576 node poses in all (frames x nodes over the clips); names of nodes and
+// clips are unique.
 #pragma once
 #include <nlohmann/json.hpp>
 
