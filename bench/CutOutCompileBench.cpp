@@ -24,7 +24,11 @@ std::vector<Model> GameModels()
     const std::string crates = QIM_CONTENT_SOURCE_DIR "/bundles/crates/";
     std::vector<Model> models = {{crates + "Crate.json", "Crate"}, {crates + "Crate.json", "Utility"}, {crates + "Crate.json", "Health"},
                                  {crates + "Barrel.json", "Barrel"}};
-    for (int g = 1; g <= 31; ++g) models.push_back({QIM_CONTENT_SOURCE_DIR "/bundles/graves/Gravestone.json", "G" + std::to_string(g)});
+    for (int g = 1; g <= 31; ++g) {
+        char name[8];
+        std::snprintf(name, sizeof name, "G%d", g);
+        models.push_back({QIM_CONTENT_SOURCE_DIR "/bundles/graves/Gravestone.json", name});
+    }
     return models;
 }
 
