@@ -181,6 +181,8 @@ TEST_F(CutOutSourceTest, FaultsNameFileModelClipAndReasonAndGiveNothing)
          rigAt + "clip \"Wave\": key 0: \"Node\": the node index 2 is past the 2 nodes"},
         {[](json& r) { r["Clips"][0]["Order"] = {0, 7}; }, kLengths, rigAt + "clip \"Wave\": \"Order\"[1]: the node index 7 is past the 2 nodes"},
         {[](json& r) { r["Clips"][0]["Order"] = {1, "Arm"}; }, kLengths, rigAt + "clip \"Wave\": \"Order\": draws \"Arm\" twice"},
+        {[](json& r) { r["Clips"][0]["Keys"].push_back({{"Node", "Arm"}, {"At", 2}, {"Rotate", 5}}); }, kLengths,
+         rigAt + "clip \"Wave\": key 2: \"Arm\" is keyed twice at frame 2"},
         {[](json& r) { r["Clips"][0]["Keys"][1]["Frame"] = 2; }, kLengths,
          rigAt + "clip \"Wave\": key 1: \"Frame\": the texture frame 2 is past the 2 frames"},
         {[](json& r) { r["Nodes"][1]["Frame"] = 5; }, kLengths, rigAt + "node 1: \"Frame\": the texture frame 5 is past the 2 frames"},

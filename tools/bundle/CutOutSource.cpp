@@ -40,6 +40,7 @@ struct Pose {
 // One key of one node: the parts it gives.
 struct Key {
     int64_t at = 0;
+    size_t index = 0;  // in the clip's list of keys
     std::optional<std::array<double, 3>> translate;
     std::optional<double> rotate;
     std::optional<std::array<double, 2>> scale;
@@ -53,10 +54,16 @@ struct Node {
     Pose pose;
 };
 
-// The rig's values read so far, and the reader that names where a fault lies.
+// An integer that indexes a table of `count` entries.
+bool IndexOf(const json& v, size_t count)
+{
+    return v.is_number_unsigned() ? v.get<uint64_t>() < count : v.is_number_integer() && v.get<int64_t>() >= 0 && uint64_t(v.get<int64_t>()) < count;
+}
+
+// The reader of a rig's node references, texture frames, drawing orders and pose parts.
 class RigReader {
 public:
-    RigReader(std::string* pError) : r(pError) {}
+    explicit RigReader(std::string* pError) : r(pError) {}
 
     bool NodeRef(const json& v, const std::string& where, const std::vector<Node>& nodes, size_t* pIndex)
     {
@@ -66,8 +73,7 @@ public:
             return r.Fail(where + ": no node " + Quoted(v.get<std::string>()));
         }
         if (!v.is_number_integer()) return r.Fail(where + " is neither a node name nor a node index");
-        if (v.get<int64_t>() < 0 || (v.is_number_unsigned() && v.get<uint64_t>() >= nodes.size()) ||
-            static_cast<uint64_t>(v.get<int64_t>()) >= nodes.size())
+        if (!IndexOf(v, nodes.size()))
             return r.Fail(where + ": the node index " + v.dump() + " is past the " + std::to_string(nodes.size()) + " nodes");
         *pIndex = static_cast<size_t>(v.get<int64_t>());
         return true;
@@ -75,8 +81,7 @@ public:
     bool Frame(const json& v, const std::string& where, size_t frames, int64_t* pOut)
     {
         if (!v.is_number_integer()) return r.Fail(where + " is not a texture frame index");
-        if (v.get<int64_t>() < 0 || (v.is_number_unsigned() && v.get<uint64_t>() >= frames) ||
-            static_cast<uint64_t>(v.get<int64_t>()) >= frames)
+        if (!IndexOf(v, frames))
             return r.Fail(where + ": the texture frame " + v.dump() + " is past the " + std::to_string(frames) + " frames");
         *pOut = v.get<int64_t>();
         return true;
@@ -320,13 +325,17 @@ bool ReadKeys(RigReader& rig, const json& clip, const std::string& where, const 
         if (!rig.NodeRef(v.value("Node", json()), at + ": \"Node\"", nodes, &node)) return false;
         if (!r.Whole(v.value("At", json()), at + ": \"At\"", 0, clipFrames - 1, &key.at)) return false;
         if (!rig.Parts(v, at, frames, &key)) return false;
-        std::vector<Key>& mine = (*pKeys)[node];
-        for (const Key& other : mine)
-            if (other.at == key.at) return r.Fail(at + ": " + Quoted(nodes[node].name) + " is keyed twice at frame " + std::to_string(key.at));
-        mine.push_back(key);
+        key.index = k;
+        (*pKeys)[node].push_back(key);
     }
-    for (std::vector<Key>& mine : *pKeys)
+    for (size_t node = 0; node < nodes.size(); ++node) {
+        std::vector<Key>& mine = (*pKeys)[node];
         std::stable_sort(mine.begin(), mine.end(), [](const Key& a, const Key& b) { return a.at < b.at; });
+        for (size_t k = 1; k < mine.size(); ++k)
+            if (mine[k].at == mine[k - 1].at)
+                return r.Fail(where + ": key " + std::to_string(mine[k].index) + ": " + Quoted(nodes[node].name) + " is keyed twice at frame " +
+                              std::to_string(mine[k].at));
+    }
     return true;
 }
 
