@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <optional>
 #include <type_traits>
 
@@ -491,12 +490,10 @@ bool BuildCutOutModel(const json& source, const std::string& name, const MeshSou
 bool BuildCutOutModelFile(const std::string& path, const std::string& name, const std::string& fontFolder, CutOutModel* pModel,
                           std::string* pError)
 {
-    json source;
-    if (!ReadModelSourceFile(path, &source, pError)) return false;
-    const MeshSourceFolders folders = {std::filesystem::path(path).parent_path().string(), fontFolder};
-    if (!BuildCutOutModel(source, name, folders, pModel, pError)) {
-        *pError = path + ": " + *pError;
-        return false;
-    }
-    return true;
+    return BuildModelSourceFile(
+        path, fontFolder,
+        [&](const json& source, const MeshSourceFolders& folders, std::string* pReason) {
+            return BuildCutOutModel(source, name, folders, pModel, pReason);
+        },
+        pError);
 }

@@ -368,7 +368,7 @@ bool BuildMeshDescriptor(const json& source, const std::string& name, const Mesh
     return true;
 }
 
-bool ReadModelSourceFile(const std::string& path, json* pSource, std::string* pError)
+bool BuildModelSourceFile(const std::string& path, const std::string& fontFolder, const ModelSourceBuild& build, std::string* pError)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -377,9 +377,13 @@ bool ReadModelSourceFile(const std::string& path, json* pSource, std::string* pE
     }
     std::ostringstream text;
     text << in.rdbuf();
-    *pSource = json::parse(text.str(), nullptr, false);
-    if (pSource->is_discarded()) {
+    const json source = json::parse(text.str(), nullptr, false);
+    if (source.is_discarded()) {
         *pError = path + ": not JSON";
+        return false;
+    }
+    if (!build(source, {std::filesystem::path(path).parent_path().string(), fontFolder}, pError)) {
+        *pError = path + ": " + *pError;
         return false;
     }
     return true;
@@ -388,12 +392,10 @@ bool ReadModelSourceFile(const std::string& path, json* pSource, std::string* pE
 bool BuildMeshDescriptorFile(const std::string& path, const std::string& name, const std::string& fontFolder,
                              QimPtr<XMeshDescriptor>* pDescriptor, std::string* pError)
 {
-    json source;
-    if (!ReadModelSourceFile(path, &source, pError)) return false;
-    const MeshSourceFolders folders = {std::filesystem::path(path).parent_path().string(), fontFolder};
-    if (!BuildMeshDescriptor(source, name, folders, pDescriptor, pError)) {
-        *pError = path + ": " + *pError;
-        return false;
-    }
-    return true;
+    return BuildModelSourceFile(
+        path, fontFolder,
+        [&](const json& source, const MeshSourceFolders& folders, std::string* pReason) {
+            return BuildMeshDescriptor(source, name, folders, pDescriptor, pReason);
+        },
+        pError);
 }

@@ -27,6 +27,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 
 #include "src/core/object/QimPtr.h"
@@ -49,8 +50,10 @@ bool BuildModelShader(const nlohmann::json& source, const std::string& name, con
 // source it refuses.
 bool BuildMeshDescriptor(const nlohmann::json& source, const std::string& name, const MeshSourceFolders& folders,
                          QimPtr<XMeshDescriptor>* pDescriptor, std::string* pError);
-// The JSON of a model source file; false with "FILE: reason".
-bool ReadModelSourceFile(const std::string& path, nlohmann::json* pSource, std::string* pError);
+// Builds a model from its source with the folders of its file names; false with a reason.
+using ModelSourceBuild = std::function<bool(const nlohmann::json&, const MeshSourceFolders&, std::string*)>;
+// The source file read and built, its file names found beside it; its reasons start "FILE: ".
+bool BuildModelSourceFile(const std::string& path, const std::string& fontFolder, const ModelSourceBuild& build, std::string* pError);
 // The source file read and built, its file names found beside it; its reasons start "FILE: ".
 bool BuildMeshDescriptorFile(const std::string& path, const std::string& name, const std::string& fontFolder,
                              QimPtr<XMeshDescriptor>* pDescriptor, std::string* pError);
