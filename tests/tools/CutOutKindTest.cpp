@@ -384,6 +384,7 @@ TEST_F(CutOutKindGl, EveryGravestoneDrawsItsOwnSilhouette)
     LoadBuiltBundle("SuperBundle");
     const auto lengths = CommittedLengths();
     std::vector<std::vector<uint8_t>> pictures;
+    XSimpleShader* shared = nullptr;
     for (int g = 1; g <= 31; ++g) {
         const std::string name = "G" + std::to_string(g);
         SCOPED_TRACE(name);
@@ -392,6 +393,9 @@ TEST_F(CutOutKindGl, EveryGravestoneDrawsItsOwnSilhouette)
         ASSERT_TRUE(instance->IsPaper());
         ASSERT_EQ(instance->GetAnimCount(), 1u);
         EXPECT_STREQ(instance->GetAnimName(0), "GraveBob");
+        // One picture serves them all: the bundle holds it once.
+        if (!shared) shared = instance->GetPaperClipShader();
+        EXPECT_EQ(instance->GetPaperClipShader(), shared);
         EXPECT_EQ(mesh->GetAnimLength(0), lengths.at({name, "GraveBob"}).second);
         pictures.push_back(GravestonePicture());
         mesh->ReleaseInstance();

@@ -72,6 +72,13 @@ struct BuiltCutOut {
     std::vector<CutOutClip> clips;
 };
 
+// What the cut-out models of a run have built: each model, and the picture of each rig, which
+// the models of one rig share (a bundle holds it once).
+struct CutOuts {
+    std::vector<BuiltCutOut> models;
+    std::map<std::string, CutOutPicture> pictures;
+};
+
 bool ReadList(const json& strings, const char* key, std::vector<std::string>* pList, std::string* pError)
 {
     if (!strings.contains(key)) return true;
@@ -186,7 +193,7 @@ QimPtr<XTexFont> SheetShader(const Picture& picture, const XFrameLayout& layout,
 // resource name; null when the entry has no source key (or with *pError for a source that
 // cannot be used). *pKey is the key.
 QimPtr<XBaseResourceDescriptor> MakePrototype(const json& entry, QimClass* cls, const BundleSources& sources, std::string* pKey,
-                                              std::vector<BuiltCutOut>* pCutOuts, std::string* pError)
+                                              CutOuts* pCutOuts, std::string* pError)
 {
     const bool picture = entry.contains("Picture"), font = entry.contains("FontSource"), mesh = entry.contains("Mesh");
     const bool cutOut = entry.contains("CutOut");
@@ -204,8 +211,8 @@ QimPtr<XBaseResourceDescriptor> MakePrototype(const json& entry, QimClass* cls, 
     const std::string name = entry.contains("ResourceId") && entry["ResourceId"].is_string() ? entry["ResourceId"].get<std::string>() : "";
     if (cutOut) {
         CutOutModel model;
-        if (!BuildCutOutModelFile(path, name, sources.fontFolder, &model, pError)) return nullptr;
-        pCutOuts->push_back({path, name, model.logicOwned, model.clips});
+        if (!BuildCutOutModelFile(path, name, sources.fontFolder, &model, pError, &pCutOuts->pictures[path])) return nullptr;
+        pCutOuts->models.push_back({path, name, model.logicOwned, model.clips});
         return model.descriptor.get();
     }
     if (mesh) {
@@ -254,7 +261,7 @@ QimPtr<XBaseResourceDescriptor> MakePrototype(const json& entry, QimClass* cls, 
 }
 
 QimPtr<XBaseResourceDescriptor> MakeDescriptor(const json& entry, const Lists& lists, const BundleSources& sources,
-                                               std::vector<BuiltCutOut>* pCutOuts, std::string* pError)
+                                               CutOuts* pCutOuts, std::string* pError)
 {
     if (!entry.is_object() || !entry.contains("Class") || !entry["Class"].is_string()) {
         *pError = "not an object with a \"Class\" string";
@@ -421,7 +428,7 @@ bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* 
     made.push_back({kStringsFile, {}});
     if (!BinaryObjectBytes(set.get(), &made.back().bytes, pError)) return false;
 
-    std::vector<BuiltCutOut> built;
+    CutOuts built;
     for (const auto& [file, descriptors] : files) {
         QimPtr<IXGraphSet> bundleSet = NewSet();
         if (!bundleSet) {
@@ -431,10 +438,10 @@ bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* 
         std::map<std::string, std::string> folded;
         for (size_t i = 0; i < descriptors->size(); ++i) {
             std::string reason;
-            const size_t cutOuts = built.size();
+            const size_t cutOuts = built.models.size();
             QimPtr<XBaseResourceDescriptor> d = MakeDescriptor((*descriptors)[i], lists, sources, &built, &reason);
             const std::string where = file + ": descriptor " + std::to_string(i);
-            if (!d || (built.size() > cutOuts && !CheckClipLengths(built.back(), rulesFile, &rules, &reason))) {
+            if (!d || (built.models.size() > cutOuts && !CheckClipLengths(built.models.back(), rulesFile, &rules, &reason))) {
                 *pError = where + ": " + reason;
                 return false;
             }

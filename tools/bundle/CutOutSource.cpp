@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <type_traits>
 
@@ -357,7 +358,7 @@ QimPtr<XMeshDescriptor> CloneCutOutDescriptor(XPaperClipLibrary* pLibrary, const
 }
 
 bool BuildCutOutModel(const json& source, const std::string& name, const MeshSourceFolders& folders, CutOutModel* pModel,
-                      std::string* pError)
+                      std::string* pError, CutOutPicture* pPicture)
 {
     pError->clear();
     std::string reason;
@@ -369,16 +370,26 @@ bool BuildCutOutModel(const json& source, const std::string& name, const MeshSou
     };
     if (!r.Object(source, "the rig", {"Picture", "Frames", "FrameLength", "LogicOwned", "Nodes", "Order", "Variants", "Clips"})) return fail();
     if (!source.contains("Picture")) return r.Fail("the rig has no \"Picture\""), fail();
-    Picture picture;
-    QimPtr<XSimpleShader> shader;
-    if (!BuildModelShader(source, name, folders, &picture, &shader, &reason)) return fail();
+    CutOutPicture drawn;
+    if (pPicture && pPicture->shader) {
+        drawn = *pPicture;
+    } else {
+        const json& v = source["Picture"];
+        const std::string pictureName = v.is_string() ? std::filesystem::path(v.get<std::string>()).stem().string() : name;
+        Picture picture;
+        if (!BuildModelShader(source, pictureName, folders, &picture, &drawn.shader, &reason)) return fail();
+        drawn.width = picture.width;
+        drawn.height = picture.height;
+        if (pPicture) *pPicture = drawn;
+    }
+    const QimPtr<XSimpleShader>& shader = drawn.shader;
 
     // Texture frames: pixel rectangles of the picture, as offsets and scales of the texture.
     const json* list = nullptr;
     if (!r.List(source, "Frames", "", kMaxTextureFrames, &list)) return fail();
     if (list->empty()) return r.Fail("the rig has no texture \"Frames\""), fail();
     std::vector<float> frameUVs;
-    const double w = picture.width, h = picture.height;
+    const double w = drawn.width, h = drawn.height;
     for (size_t i = 0; i < list->size(); ++i) {
         double px[4];
         const std::string where = "texture frame " + std::to_string(i);
@@ -488,12 +499,12 @@ bool BuildCutOutModel(const json& source, const std::string& name, const MeshSou
 }
 
 bool BuildCutOutModelFile(const std::string& path, const std::string& name, const std::string& fontFolder, CutOutModel* pModel,
-                          std::string* pError)
+                          std::string* pError, CutOutPicture* pPicture)
 {
     return BuildModelSourceFile(
         path, fontFolder,
         [&](const json& source, const MeshSourceFolders& folders, std::string* pReason) {
-            return BuildCutOutModel(source, name, folders, pModel, pReason);
+            return BuildCutOutModel(source, name, folders, pModel, pReason, pPicture);
         },
         pError);
 }

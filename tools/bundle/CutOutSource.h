@@ -47,6 +47,7 @@
 #include "tools/bundle/MeshSource.h"
 
 class XMeshDescriptor;
+class XSimpleShader;
 
 struct CutOutClip {
     std::string name;
@@ -63,11 +64,20 @@ struct CutOutModel {
     std::vector<CutOutClip> clips;
 };
 
+// The picture of a rig on its texture (its shader named after the picture's file, or after the
+// model when the rig holds the picture itself), which the models of one rig share.
+struct CutOutPicture {
+    QimPtr<XSimpleShader> shader;
+    uint32_t width = 0, height = 0;
+};
+
 // The model of the rig named `name`; false with "MODEL: where: reason" for a rig it refuses.
+// With a picture that holds a shader, the model uses it instead of drawing the rig's; with an
+// empty one, the picture drawn is kept there.
 bool BuildCutOutModel(const nlohmann::json& source, const std::string& name, const MeshSourceFolders& folders, CutOutModel* pModel,
-                      std::string* pError);
+                      std::string* pError, CutOutPicture* pPicture = nullptr);
 // The rig file read and built; its reasons start "FILE: MODEL: ".
 bool BuildCutOutModelFile(const std::string& path, const std::string& name, const std::string& fontFolder, CutOutModel* pModel,
-                          std::string* pError);
+                          std::string* pError, CutOutPicture* pPicture = nullptr);
 // A copy of the descriptor with its own graph set and cut-out library, for a writer to strip.
 QimPtr<XMeshDescriptor> CloneCutOutDescriptor(XPaperClipLibrary* pLibrary, const std::string& name);
