@@ -1,14 +1,16 @@
 // The landscape generator: every 20 ms step of whole generations over many seeds at both
-// resolutions, normal and forts, timed one by one (the slowest step and the 99th percentile
-// against the 20 ms of a tick, and the state whose step was slowest, as counters; the total
-// CPU time as the figure); and the mask
-// synthesis step beside a naive breadth-first flood fill of the same mask size and a memset.
+// resolutions, normal and forts, each step's CPU time taken on its own (the slowest step and
+// the 99th percentile against the 20 ms of a tick, the state whose step was slowest and the
+// total of the steps, as counters), with one checksum over every finished mask and landscape
+// as the label, so that two builds can be seen to make the same landscapes; and the mask
+// synthesis beside a naive breadth-first flood fill of the same mask size and a memset.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <vector>
 
@@ -95,6 +97,25 @@ struct Generation {
     QimPtr<RandomLandscape> gen;
 };
 
+// The CPU time of the calling thread, in milliseconds.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// FNV-1a a 32-bit word at a time, each step folding the high bits down so that every bit of
+// a word reaches every bit of the sum.
+uint32_t Fnv(uint32_t h, const uint32_t* pWords, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        h = (h ^ pWords[i]) * 16777619u;
+        h ^= h >> 15;
+    }
+    return h;
+}
+
 // Arguments: high resolution (0 or 1), forts (0 or 1), seeds.
 void BM_GenerateSteps(benchmark::State& state)
 {
@@ -103,26 +124,41 @@ void BM_GenerateSteps(benchmark::State& state)
     Generation g(hd);
     World().store.GetGameData()->GetScheme()->SetGameType(forts ? 1 : 0);
     std::vector<double> steps;
-    double slowest = 0;
-    uint32_t slowestState = 0;
+    double slowest = 0, total = 0;
+    uint32_t slowestState = 0, masks = 2166136261u, pixels = 2166136261u;
     for (auto _ : state) {
         for (uint32_t seed = 1; seed <= seeds; ++seed) {
             g.gen->Regenerate(seed * 2654435761u, 1);
+            bool maskSeen = false;
             while (!g.gen->HasFinished()) {
                 const uint32_t before = g.gen->m_State;
-                const auto start = std::chrono::steady_clock::now();
+                const double start = ThreadCpuMs();
                 g.gen->TimedUpdate(0);
-                steps.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                steps.push_back(ThreadCpuMs() - start);
+                total += steps.back();
                 if (steps.back() > slowest) slowest = steps.back(), slowestState = before;
+                // The finished mask, once a generation, outside the timed steps.
+                if (!maskSeen && g.gen->m_State == RandomLandscape::kPaddingOutMask) {
+                    maskSeen = true;
+                    const std::vector<uint8_t>& m = g.gen->m_WorkMask;
+                    masks = Fnv(masks, reinterpret_cast<const uint32_t*>(m.data()), m.size() / 4);
+                }
             }
+            iPhoneLandscape& land = g.man->GetDeviceLandscape();
+            for (uint32_t c = 0; const uint8_t* chunk = land.GetChunkPixels(c); ++c)
+                pixels = Fnv(pixels, reinterpret_cast<const uint32_t*>(chunk), 128 * 128);
         }
     }
     std::sort(steps.begin(), steps.end());
-    state.counters["max_step_ms"] = steps.empty() ? 0 : steps.back();
-    state.counters["p99_step_ms"] = steps.empty() ? 0 : steps[steps.size() * 99 / 100];
+    state.counters["max_step_cpu_ms"] = steps.empty() ? 0 : steps.back();
+    state.counters["p99_step_cpu_ms"] = steps.empty() ? 0 : steps[steps.size() * 99 / 100];
+    state.counters["total_step_cpu_s"] = total / 1e3;
     state.counters["slowest_state"] = slowestState;
     state.counters["steps"] = double(steps.size());
     state.counters["tick_ms"] = 20;
+    char label[64];
+    std::snprintf(label, sizeof(label), "masks %08X pixels %08X", masks, pixels);
+    state.SetLabel(label);
 }
 // 1,000 seeds a case, or QIM_GENERATOR_SEEDS (the test script's brief run takes a few).
 const int64_t kSeeds = [] {
@@ -149,7 +185,7 @@ void BM_MaskSynthesis(benchmark::State& state)
         state.PauseTiming();
         g.gen->Regenerate(seed++ * 2654435761u, 1);
         state.ResumeTiming();
-        g.gen->BeginMask();
+        g.gen->SynthesiseMask();
         benchmark::DoNotOptimize(g.gen->m_GenMask.data());
     }
 }

@@ -8,8 +8,10 @@
 #include "game/app/GameFlow.h"
 #include "game/app/PellumsPSPApp.h"
 #include "game/data/logic/TurnLogic.h"
+#include "game/data/save/SaveData.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/ActivityMan.h"
+#include "game/framework/LoadMan.h"
 #include "game/framework/TaskMan.h"
 #include "game/framework/TextMan.h"
 #include "game/framework/TrackedObjectRegistry.h"
@@ -26,8 +28,10 @@
 #include "game/world/LandscapeMan.h"
 #include "game/world/WaterMan.h"
 #include "game/world/background/BackgroundMan.h"
+#include "net/AsyncMatchMan.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"
+#include "src/app/input/XJoystickDeviceIPhone.h"
 #include "src/app/particles/ParticleService.h"
 #include "src/core/object/QimDebug.h"
 #include "src/core/storage/QimClock.h"
@@ -116,7 +120,15 @@ void GameLogic::CreateWorld()
     m_pNetworkMan = NetworkMan::GetInstance();
     m_State.m_eState = kGameLogicWaitLandscape;
     if (!game) return;
-    if (IsResuming()) game->SetLevelType(kLevelTypeFixedRand);
+    if (IsResuming()) {
+        // The interrupted match's landscape is made again from its stored seed.
+        game->SetLevelType(kLevelTypeFixedRand);
+        AsyncMatchMan* async = AsyncMatchMan::GetInstance();
+        const std::string folder = async ? async->GetSnapshotFolder() : std::string();
+        const uint32_t seed = SaveData::LoadSeed(async ? folder.c_str() : nullptr);
+        if (seed == 0) WriteDebugOutputF("GameLogic::CreateWorld no landscape seed to resume; seed 0\n");
+        game->SetRandLandSeed(seed);
+    }
     switch (game->GetLevelType()) {
     case kLevelTypeQuickRand:
         game->SetRandLandSeed(static_cast<uint32_t>(GetMilliseconds()));
@@ -171,6 +183,8 @@ void GameLogic::WaitMessage()
 {
     GenericScreen* screen = GenericScreen::GetInstance();
     if (!screen) return;
+    // A finger anywhere on the screen answers the message.
+    if (g_bTouchActive) screen->RemoveMessage(kMessageId);
     screen->TakeResult(kMessageId);
     if (screen->IsShowingMessage()) return;
     screen->RemoveMessage(kMessageId);
@@ -193,6 +207,8 @@ void GameLogic::WaitingNetworkPlay()
     }
     if (CameraMan* cameras = CameraMan::GetInstance(); cameras && cameras->GetCamera()) cameras->GetCamera()->SetZoomLevel(1);
     if (!BuildMatchTeams()) return;
+    // A resumed survival match does not show its intro again.
+    if (CurrentLogicType() == kLogicTypeSurvival && SaveData::LoadSeed(nullptr) != 0) s_bSurvivalIntroShown = 1;
 
     const GameData* game = CurrentGameData();
     const uint32_t logic = CurrentLogicType();
@@ -266,6 +282,7 @@ bool GameLogic::BuildNetworkTeams(NetworkMan& net)
 void GameLogic::StartMatch()
 {
     PushLoadingPhase();
+    if (g_pLoadMan) g_pLoadMan->BeginLoading(LoadMan::kMatch);
     for (const GUID* clsid : {&CLSID_PellumMan, &CLSID_WeaponMan, &CLSID_StatsMan, &CLSID_MiscLogicData, &CLSID_CrateMan})
         AddChild(*clsid);
     const GameData* game = CurrentGameData();
@@ -303,6 +320,7 @@ void GameLogic::StartMatch()
             g_pReplayMan->StartRecording();
     }
     m_State.m_eState = kGameLogicRunning;
+    if (g_pLoadMan) g_pLoadMan->EndLoading();
     PopLoadingPhase();
 }
 

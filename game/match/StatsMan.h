@@ -23,6 +23,8 @@ public:
     // The start of the fewest-kind team category 3; also a score that weighting keeps.
     static constexpr uint32_t kFewestStart = 0xFFFFFFFEu;
     static constexpr uint32_t kTurnStatCount = 20;
+    // Turn counter 18: every damage added to a collidable entity, amount 0 included.
+    static constexpr uint32_t kHitsStat = 18;
     static constexpr uint32_t kCreatureCategories = 17;
     static constexpr uint32_t kTeamCategories = 5;
     static constexpr uint32_t kShownCreatureAwards = 4;

@@ -12,6 +12,7 @@
 #include "game/world/generator/RandomLandscape.h"
 #include "src/app/AppRandom.h"
 #include "src/core/object/QimDebug.h"
+#include "src/qimhelp/ResourceShortcuts.h"
 
 QIM_DEFINE_GUID(CLSID_LandscapeMan, 0xC0591B9C, 0xD94C, 0x4866, 0x95, 0x05, 0xD0, 0x7E, 0x11, 0x6E, 0xEA, 0x62);
 
@@ -70,6 +71,7 @@ uint32_t LandscapeMan::FrameUpdate(uint32_t time)
 
 void LandscapeMan::Init()
 {
+    SetLevelBorder(false);
     const uint32_t s = iPhoneLandscape::GetPixelScale(false);
     m_Landscape.SetUnitsPerPixel(0.48f / static_cast<float>(s));
     const GameData* game = g_pGameDataMan ? g_pGameDataMan->GetGameData() : nullptr;
@@ -88,12 +90,14 @@ void LandscapeMan::Init()
 
 void LandscapeMan::Shutdown()
 {
+    SetLevelBorder(false);
     m_Landscape.ReleaseLandscape();
     BaseManager::Shutdown();
 }
 
 void LandscapeMan::SetLevelBorder(bool enable)
 {
+    m_pLevelBorder = nullptr;
     m_LevelBorder.clear();
     if (!enable || !m_pLandscape) return;
     const int32_t w = static_cast<int32_t>(m_pLandscape->GetWorldWidth());
@@ -105,6 +109,34 @@ void LandscapeMan::SetLevelBorder(bool enable)
     // Filled from the last: the first sprite lies furthest right.
     for (int32_t i = n - 1; i >= 0; --i, x += 32)
         m_LevelBorder[static_cast<size_t>(i)] = {static_cast<float>(x), static_cast<float>(h + 8)};
+
+    QimPtr<IXResourceInstance> instance;
+    if (QIM_FAILED(QimHelp::CreateResourceInstance("LevelBorder", instance.Receive(), kLevelBorderScene, 0)) ||
+        !instance || instance->GetKind() != kResourceSpriteSet) {
+        WriteDebugOutput("LandscapeMan::SetLevelBorder: no sprite set \"LevelBorder\"; the border is not drawn\n");
+        return;
+    }
+    QimPtr<XSpriteSetInstance> border = static_cast<XSpriteSetInstance*>(instance.get());
+    if (QIM_FAILED(border->SetFrameCount(1)) || QIM_FAILED(border->SetSpriteCount(static_cast<uint32_t>(n)))) return;
+    border->GetFrameCoordArray()[0] = {0.0f, 0.0f};
+    border->GetFrameSizeArray()[0] = {1.0f, 1.0f};
+    XMath::XCoord3f* positions = border->GetPositionArray();
+    XMath::XVector2f* sizes = border->GetSizeArray();
+    XMath::XColor4ub* colours = border->GetColorArray();
+    float* rotations = border->GetRotationArray();
+    uint8_t* shown = border->GetEnableArray();
+    uint8_t* frames = border->GetFrameNumberArray();
+    if (!positions || !sizes || !colours || !rotations || !shown || !frames) return;
+    for (size_t i = 0; i < m_LevelBorder.size(); ++i) {
+        positions[i].x = m_LevelBorder[i].x;
+        positions[i].y = m_LevelBorder[i].y;
+        sizes[i] = {16.0f, 8.0f};
+        colours[i] = {255, 255, 255, 255};
+        rotations[i] = 0.0f;
+        shown[i] = 1;
+        frames[i] = 0;
+    }
+    m_pLevelBorder = border;
 }
 
 XMath::XVector3f LandscapeMan::FindDropPosition(bool checkOccupants, bool avoidCreatures, bool avoidFlames,

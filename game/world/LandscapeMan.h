@@ -9,6 +9,7 @@
 
 #include "game/framework/BaseManager.h"
 #include "game/world/landscape/iPhoneLandscape.h"
+#include "src/app/resources/XSpriteSetDescriptor.h"
 
 QIM_DECLARE_GUID(CLSID_LandscapeMan);
 
@@ -40,9 +41,14 @@ public:
     uint32_t GetCellCount() const { return m_pLandscape ? m_pLandscape->GetCellCount() : 0; }
 
     // Shows (true) or removes the border sprites: one per 32 world units, centred across the
-    // landscape, 8 units above its top.
+    // landscape, 8 units above its top, as one instance of the sprite set "LevelBorder" in
+    // scene layer 6. Without that set the positions are still laid out (and logged once),
+    // but nothing is drawn. A new landscape, Shutdown and the release remove the border too.
     void SetLevelBorder(bool enable);
     const std::vector<BorderSprite>& GetLevelBorder() const { return m_LevelBorder; }
+    // The border's instance, or null.
+    XSpriteSetInstance* GetLevelBorderInstance() const { return m_pLevelBorder; }
+    static constexpr uint8_t kLevelBorderScene = 6;
 
     // Where a crate may drop: (x, ground height, search height), or (-1, -1, -1) after two
     // passes of 500 attempts. A negative height limit searches from the top.
@@ -59,6 +65,7 @@ public:
     float m_fFriction = 0.0f;
 
 private:
+    QimPtr<XSpriteSetInstance> m_pLevelBorder;
     iPhoneLandscape m_Landscape;
     BaseLandscape* m_pLandscape;
     std::vector<BorderSprite> m_LevelBorder;

@@ -4,9 +4,14 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "game/app/GameFlow.h"
+#include "game/app/GameLogic.h"
+#include "game/data/GameData.h"
+#include "game/data/setup/GameDataMan.h"
 #include "game/framework/GameFlowLink.h"
 #include "game/world/background/FrontendBackground.h"
 #include "game/world/landscape/LevelPicture.h"
+#include "src/app/input/XTouchQueue.h"
 
 namespace {
 
@@ -20,6 +25,13 @@ constexpr uint32_t kFrontEndFrameLimit = 600;
 constexpr uint32_t kCurtainFrames = 48;
 // The logo's intro takes 1 s; the promotion logo comes within half a unit of its place in 2 s.
 constexpr uint32_t kLogoFrames = 60;
+// The match loads its bundles and its level within a few frames; the limit leaves room for a
+// slow start.
+constexpr uint32_t kMatchFrameLimit = 600;
+// Half a second of the running match: the camera has eased to its opening distance by then.
+constexpr uint32_t kMatchStartFrames = 16;
+// A touch in the middle of the screen, in portrait points.
+constexpr float kTapX = 160.0f, kTapY = 240.0f;
 
 std::string Colour(const uint8_t* p)
 {
@@ -74,6 +86,46 @@ std::function<bool(GameRun&, std::string*)> AtFrontEndWithLogos(const char* pThe
             g_pFrontendBackground->ShowPromoLogo();
         });
         for (uint32_t i = 0; i < kLogoFrames; ++i) run.RunFrame();
+        return true;
+    };
+}
+
+std::function<bool(GameRun&, std::string*)> IntoPracticeMatch(const char* pTheme, const char* pLevel)
+{
+    return [pTheme, pLevel](GameRun& run, std::string* pWhy) {
+        if (!run.RunToState(kGameFlowFrontEnd, kFrontEndFrameLimit)) {
+            *pWhy = "the game did not reach the front end";
+            return false;
+        }
+        run.WithGame([&] {
+            g_pGameDataMan->SetupPracticeGame();
+            GameData* game = g_pGameDataMan->GetGameData();
+            game->SetThemeName(XString(pTheme));
+            game->SetLevelType(kLevelTypeImageFile);
+            game->SetLevelFile(XString(pLevel));
+            g_pGameFlow->RequestTransition(kFlowRequestToMatch);
+        });
+        if (!run.RunToState(kGameFlowMatch, kMatchFrameLimit)) {
+            *pWhy = "the game did not enter the match";
+            return false;
+        }
+        // The practice message waits for a finger anywhere on the screen: a tap answers it as the
+        // player would, and the match runs once the level is in.
+        uint32_t state = kGameLogicIdle;
+        for (uint32_t i = 0; i < kMatchFrameLimit && state != kGameLogicRunning; ++i) {
+            run.WithGame([&] { state = g_pGameLogic ? g_pGameLogic->GetState() : kGameLogicIdle; });
+            if (state == kGameLogicMessage) {
+                QueueTouchBegan(1, kTapX, kTapY);
+                run.RunFrame();
+                QueueTouchEnded(1);
+            }
+            run.RunFrame();
+        }
+        if (state != kGameLogicRunning) {
+            *pWhy = "the match did not start";
+            return false;
+        }
+        for (uint32_t i = 0; i < kMatchStartFrames; ++i) run.RunFrame();
         return true;
     };
 }

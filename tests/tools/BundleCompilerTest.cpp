@@ -251,7 +251,7 @@ TEST_F(BundleCompilerTest, BadManifestsNameEntryAndReasonAndWriteNothing)
          "B.bdl: descriptor 0: " + dir + "/f.txt: " QIM_FONT_FOLDER "/NoSuch.ttf: cannot be read as a font"},
         {one(R"({"Class": "XNullDescriptor", "ResourceId": "A", "Mesh": "m.json"})"), "B.bdl: descriptor 0: \"Mesh\" makes meshes only"},
         {one(R"({"Class": "XMeshDescriptor", "ResourceId": "A", "Mesh": "m.json", "Picture": "p.json"})"),
-         "B.bdl: descriptor 0: more than one of \"Picture\", \"FontSource\" and \"Mesh\""},
+         "B.bdl: descriptor 0: more than one of \"Picture\", \"FontSource\", \"Mesh\" and \"CutOut\""},
         {one(R"({"Class": "XMeshDescriptor", "ResourceId": "A"})"),
          "B.bdl: descriptor 0: the class holds objects, which a manifest entry cannot give"},
         {one(R"({"Class": "XMeshDescriptor", "ResourceId": "A", "Mesh": "m.json", "GraphRootNode": 1})"),
@@ -381,7 +381,7 @@ TEST_F(BundleCompilerTest, EveryBuiltGameBundleLoadsByItsPathWithEveryDescriptor
         }
         ASSERT_EQ(grm->UnloadBundle(path.c_str()), S_OK);
     }
-    EXPECT_EQ(found, 70u);
+    EXPECT_EQ(found, 106u);
     SetDefaultStorage(nullptr);
     SetGameFolder(oldGameFolder);
 }

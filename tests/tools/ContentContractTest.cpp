@@ -1,5 +1,6 @@
 // The contract between the code and the bundle manifest: every resource, bundle, callback and
-// scene name that engine or game code asks for by a literal is in the manifest, and every name
+// scene name that engine or game code asks for by a literal is in the manifest (or listed, with
+// what the game does meanwhile, as still to be made), and every name
 // of the manifest is asked for by the code or listed (with what will ask for it) in the
 // manifest's companion list of names used later.
 #include <gtest/gtest.h>
@@ -69,12 +70,22 @@ std::map<std::string, Names> Scan()
 TEST(ContentContract, EveryNameTheCodeAsksForIsInTheManifest)
 {
     const std::map<std::string, Names> names = Scan();
+    // The names whose bundle entries are still to be made: asked for, and not in the manifest.
+    const json missing = ReadJson(QIM_CONTENT_SOURCE_DIR "/bundles/NotYetMade.json");
+    ASSERT_TRUE(missing.is_object());
     size_t asked = 0;
-    for (const auto& [kind, n] : names)
+    for (const auto& [kind, n] : names) {
+        const json& listed = missing.value(kind, json::object());
         for (const auto& [name, where] : n.asked) {
-            EXPECT_TRUE(n.manifest.count(name)) << where << " asks for the " << kind << " name \"" << name << "\"";
+            EXPECT_TRUE(n.manifest.count(name) || listed.contains(name))
+                << where << " asks for the " << kind << " name \"" << name << "\"";
             ++asked;
         }
+        for (const auto& [name, why] : listed.items()) {
+            EXPECT_FALSE(n.manifest.count(name)) << kind << " \"" << name << "\" is made now: no longer to be listed";
+            EXPECT_TRUE(n.asked.count(name)) << kind << " \"" << name << "\" is listed as to be made but nothing asks for it";
+        }
+    }
     // The landscape's custom resource and its two callbacks at least.
     EXPECT_GE(asked, 3u);
     EXPECT_TRUE(names.at("Resources").asked.count("NewLandscape"));

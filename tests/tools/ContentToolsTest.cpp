@@ -2,6 +2,7 @@
 // and its byte-identical rebuild.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -92,6 +93,43 @@ TEST_F(ContentTools, RefusedRecipesWriteNothing)
         EXPECT_NE(err.str().find(c.pMessage), std::string::npos) << c.pName << ": " << err.str();
         EXPECT_FALSE(fs::exists(Out())) << c.pName;
     }
+    // Girder and boomerang files: the game's counts, and girder 0 as wide as a bridge tile's
+    // spacing and trim (52 + 6) at the file's scale.
+    auto kind = [](const char* pKind, uint32_t n, uint32_t firstWidth) {
+        std::string text = std::string(R"({"kind": ")") + pKind + R"(", "colour": true, "count": )" + std::to_string(n) +
+                           R"(, "shapes": [)";
+        for (uint32_t i = 0; i < n; ++i)
+            text += (i ? ", " : "") + std::string(R"({"width": )") + std::to_string(i ? 4 : firstWidth) +
+                    R"(, "height": 2, "fill": [{"type": "rect", "left": 0, "top": 0, "right": 99, "bottom": 2, "colour": [1, 2, 3]}]})";
+        return text + "]}";
+    };
+    struct KindCase {
+        std::string text;
+        const char* pScale;
+        const char* pMessage;  // null: accepted
+    };
+    const KindCase kinds[] = {
+        {kind("girder", 7, 64), "1", "a girder file holds 8 shapes, not 7"},
+        {kind("girder", 9, 64), "1", "a girder file holds 8 shapes, not 9"},
+        {kind("girder", 8, 57), "1", "girder 0 is 57 pixels wide: bridge tiles touch only from 58"},
+        {kind("girder", 8, 57), "2", "girder 0 is 114 pixels wide: bridge tiles touch only from 116"},
+        {kind("girder", 8, 58), "1", nullptr},
+        {kind("girder", 8, 58), "2", nullptr},
+        {kind("boomerang", 15, 4), "1", "a boomerang file holds 16 shapes, not 15"},
+        {kind("boomerang", 16, 4), "2", nullptr},
+        {kind("girders", 8, 64), "1", "\"kind\" is \"girder\" or \"boomerang\""},
+    };
+    for (const KindCase& c : kinds) {
+        std::ostringstream err;
+        fs::remove(Out());
+        const int rc = RunLupc({"--scale", c.pScale, Recipe(c.text), Out().string()}, err);
+        EXPECT_EQ(rc, c.pMessage ? 1 : 0) << c.text << ": " << err.str();
+        EXPECT_EQ(fs::exists(Out()), !c.pMessage) << c.text;
+        if (c.pMessage) {
+            EXPECT_NE(err.str().find(c.pMessage), std::string::npos) << err.str();
+        }
+    }
+    fs::remove(Out());
     const Case png[] = {
         {"sides off the chunk grid", R"({"width": 100, "height": 128})", "multiples of 128"},
         {"more chunks than the device has textures", R"({"width": 2560, "height": 1408})", "larger than any landscape"},
@@ -229,6 +267,33 @@ TEST_F(ContentTools, GeneratorPicturesHaveTheirSlots)
             for (uint32_t n = 1; n <= 10; ++n) forts += load(root + folder + "/Fort" + std::to_string(n) + ".Lup").GetCount();
     }
     EXPECT_EQ(forts, 52u);
+}
+
+TEST_F(ContentTools, GirderAndBoomerangFilesHoldTheGamesShapes)
+{
+    for (bool hd : {false, true}) {
+        const std::string folder = hd ? "LandscapeHD/" : "Landscape/";
+        ShapeSet girders, boomerangs;
+        const std::string g = Read(fs::path(QIM_CONTENT_DIR) / (folder + "Girder.Lup"));
+        const std::string b = Read(fs::path(QIM_CONTENT_DIR) / (folder + "Boomerang.Lup"));
+        girders.Read(reinterpret_cast<const uint8_t*>(g.data()), g.size(), true);
+        boomerangs.Read(reinterpret_cast<const uint8_t*>(b.data()), b.size(), true);
+        EXPECT_EQ(girders.GetCount(), 8u) << folder;
+        EXPECT_EQ(boomerangs.GetCount(), 16u) << folder;
+        EXPECT_GE(girders.GetShape(0)->uWidth, hd ? 116u : 58u) << folder;
+        for (const ShapeSet* set : {&girders, &boomerangs}) {
+            EXPECT_EQ(set->GetColourFlag(), 0u) << folder;
+            for (uint32_t i = 0; i < set->GetCount(); ++i) EXPECT_TRUE(set->GetShape(i)->pColours) << folder << i;
+        }
+        // Each boomerang shape is the one before it turned: no two alike.
+        for (uint32_t i = 1; i < 16; ++i) {
+            const LandscapeShape *a = boomerangs.GetShape(i - 1), *b = boomerangs.GetShape(i);
+            const size_t n = size_t(a->uWidth) * a->uHeight;
+            EXPECT_FALSE(a->uWidth == b->uWidth && a->uHeight == b->uHeight &&
+                         std::equal(a->pMask.get(), a->pMask.get() + n, b->pMask.get()))
+                << folder << i;
+        }
+    }
 }
 
 TEST_F(ContentTools, TheBuiltContentIsItsRecipesAgain)

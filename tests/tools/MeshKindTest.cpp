@@ -29,6 +29,7 @@
 #include "tests/render/RenderTest.h"
 #include "tests/support/GlTest.h"
 #include "tests/support/StorageTestFolders.h"
+#include "tests/tools/ModelGlTest.h"
 #include "tests/tools/ToolEngineTest.h"
 #include "tools/bundle/BundleCompiler.h"
 #include "tools/bundle/MeshSource.h"
@@ -59,45 +60,8 @@ const char kMesh[] = R"({"Picture": "pic.json",
                                               "Keys": [[0, 0], [0.5, 0.5], [1, 0.5]]}]},
     {"Name": "Base", "Length": 1, "Tracks": [{"Node": "Tag", "Field": "Translate", "Axis": "x", "Keys": [[0, 0.5]]}]}]})";
 
-class MeshKindGl : public GlTest {
+class MeshKindGl : public ModelGlTest {
 protected:
-    void QueueTestClasses() override
-    {
-        QueueSceneModuleClasses();
-        RegisterSceneUnit();
-        GlTest::QueueTestClasses();
-        QueueAppModuleClasses();
-        RegisterAppUnit();
-        QueueRenderModuleClasses();
-        RegisterRenderUnit();
-        QueueGameModuleClasses();
-        QimClass::QueueRegistration(XMemoryStream::GetClassObject());
-    }
-    void SetUp() override
-    {
-        GlTest::SetUp();
-        SaveStore::Reset();
-        char pattern[] = "/tmp/qim_meshkind_XXXXXX";
-        m_dir = mkdtemp(pattern);
-        QimPtr<IUnknown> made = QimCreateInstance(CLSID_XGraphicalResourceManager);
-        resources = static_cast<XGraphicalResourceManager*>(static_cast<IXGraphicalResourceManager*>(made.get()));
-        ASSERT_TRUE(resources);
-        ASSERT_EQ(resources->SetPoolSize(kResourceMesh, 2), S_OK);
-        // 0.25 units a pixel.
-        manager = NewGreyScreenManager(kWidth, kHeight, 1);
-        ASSERT_TRUE(manager);
-    }
-    void TearDown() override
-    {
-        mesh = nullptr;
-        manager = nullptr;
-        resources = nullptr;
-        fs::remove_all(m_dir);
-        SaveStore::Reset();
-        XActionClass::ReleaseClassTables();
-        XStateManagerSingleton::Stop();
-        GlTest::TearDown();
-    }
     // The manifest of one mesh "Card" from the mesh source, compiled and loaded.
     void LoadCard(const std::string& entryExtras = "")
     {
@@ -110,12 +74,7 @@ protected:
         ASSERT_TRUE(CompileBundles(manifest, &files, &error, {m_dir.string(), QIM_FONT_FOLDER})) << error;
         ASSERT_EQ(files.size(), 2u);
         ASSERT_EQ(resources->LoadBundleEx("M", files[1].bytes.data(), static_cast<uint32_t>(files[1].bytes.size())), S_OK);
-        mesh = QimPtr<BaseMesh>(static_cast<BaseMesh*>(CreateTaskObject(CLSID_BaseMesh)));
-        ASSERT_TRUE(mesh);
-        mesh->Init();
-        mesh->SetMesh("Card");
-        mesh->LoadMesh(0);
-        ASSERT_TRUE(mesh->IsLoaded());
+        LoadModel("Card");
     }
     // The translation of the named node in the mesh's instance, after the resources' update
     // has written the clips into it.
@@ -139,11 +98,6 @@ protected:
         }
     }
 
-    fs::path m_dir;
-    StorageTestFolders folders;
-    QimPtr<XGraphicalResourceManager> resources;
-    QimPtr<XIPhoneRenderManager> manager;
-    QimPtr<BaseMesh> mesh;
 };
 
 const Rgba kRed = {255, 0, 0, 255}, kGreen = {0, 255, 0, 255}, kBlue = {0, 0, 255, 255}, kGrey = {51, 51, 51, 255};
@@ -206,12 +160,6 @@ TEST_F(MeshKindGl, TheModelDrawsItsPictureAndTheClipMovesIt)
     ExpectRow(1, {kGrey, kGrey, kBlue, kBlue, kBlue, kBlue, kGrey, kGrey}, "moved");
 }
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The game's models in the built bundles, with the clips (by number) their users play.
 TEST_F(MeshKindGl, TheGameModelsHaveTheClipsTheirUsersPlay)
 {
@@ -223,6 +171,7 @@ TEST_F(MeshKindGl, TheGameModelsHaveTheClipsTheirUsersPlay)
         {"GameBundle", "newreticule", {"Touch"}},
         {"GameBundle", "Reticle", {"RetTarget"}},
         {"GameBundle", "BombsDropping", {"BombLeft", "BombRight"}},
+        {"GameBundle", "Replay", {"Replay"}},
         {"FrontEndBundle", "Logo", {"Idle", "Intro"}},
         {"FrontEndBundle", "MenuToBlack", {"Fade"}},
         {"FrontEndBundle", "Star", {"Spin"}},

@@ -22,6 +22,8 @@
 #include "src/scene/shading/XTextureMap.h"
 #include "tools/FontCompiler.h"
 #include "tools/ObjectFileTool.h"
+#include "tools/bundle/ClipLengthTable.h"
+#include "tools/bundle/CutOutSource.h"
 #include "tools/bundle/ManifestValuesIn.h"
 #include "tools/bundle/MeshSource.h"
 #include "tools/bundle/PrototypeValues.h"
@@ -60,6 +62,21 @@ std::string Folded(const std::string& name)
 
 struct Lists {
     std::vector<std::string> scenes, callbacks, custom, bundles;
+};
+
+// A cut-out model the manifest built: its rig's file and what the clip-length table checks.
+struct BuiltCutOut {
+    std::string rig;
+    std::string name;
+    bool logicOwned = false;
+    std::vector<CutOutClip> clips;
+};
+
+// What the cut-out models of a run have built: each model, and the picture of each rig, which
+// the models of one rig share (a bundle holds it once).
+struct CutOuts {
+    std::vector<BuiltCutOut> models;
+    std::map<std::string, CutOutPicture> pictures;
 };
 
 bool ReadList(const json& strings, const char* key, std::vector<std::string>* pList, std::string* pError)
@@ -176,21 +193,28 @@ QimPtr<XTexFont> SheetShader(const Picture& picture, const XFrameLayout& layout,
 // resource name; null when the entry has no source key (or with *pError for a source that
 // cannot be used). *pKey is the key.
 QimPtr<XBaseResourceDescriptor> MakePrototype(const json& entry, QimClass* cls, const BundleSources& sources, std::string* pKey,
-                                              std::string* pError)
+                                              CutOuts* pCutOuts, std::string* pError)
 {
     const bool picture = entry.contains("Picture"), font = entry.contains("FontSource"), mesh = entry.contains("Mesh");
-    if (picture + font + mesh == 0) return nullptr;
-    *pKey = picture ? "Picture" : font ? "FontSource" : "Mesh";
+    const bool cutOut = entry.contains("CutOut");
+    if (picture + font + mesh + cutOut == 0) return nullptr;
+    *pKey = picture ? "Picture" : font ? "FontSource" : mesh ? "Mesh" : "CutOut";
     const bool sheet = cls == XSpriteSetDescriptor::GetClassObject() || cls == XBitmapDescriptor::GetClassObject();
-    if (picture + font + mesh > 1) *pError = "more than one of \"Picture\", \"FontSource\" and \"Mesh\"";
+    if (picture + font + mesh + cutOut > 1) *pError = "more than one of \"Picture\", \"FontSource\", \"Mesh\" and \"CutOut\"";
     else if (picture && !sheet) *pError = "\"Picture\" makes sprite sets and bitmaps only";
     else if (font && cls != XTextDescriptor::GetClassObject()) *pError = "\"FontSource\" makes text resources only";
-    else if (mesh && cls != XMeshDescriptor::GetClassObject()) *pError = "\"Mesh\" makes meshes only";
+    else if ((mesh || cutOut) && cls != XMeshDescriptor::GetClassObject()) *pError = Quoted(*pKey) + " makes meshes only";
     else if (!entry[*pKey].is_string()) *pError = Quoted(*pKey) + " is not a file name";
     else if (sources.folder.empty() || sources.fontFolder.empty()) *pError = Quoted(*pKey) + " needs the manifest's folder and a font folder";
     if (!pError->empty()) return nullptr;
     const std::string path = sources.folder + "/" + entry[*pKey].get<std::string>();
     const std::string name = entry.contains("ResourceId") && entry["ResourceId"].is_string() ? entry["ResourceId"].get<std::string>() : "";
+    if (cutOut) {
+        CutOutModel model;
+        if (!BuildCutOutModelFile(path, name, sources.fontFolder, &model, pError, &pCutOuts->pictures[path])) return nullptr;
+        pCutOuts->models.push_back({path, name, model.logicOwned, model.clips});
+        return model.descriptor.get();
+    }
     if (mesh) {
         QimPtr<XMeshDescriptor> made;
         BuildMeshDescriptorFile(path, name, sources.fontFolder, &made, pError);
@@ -236,7 +260,8 @@ QimPtr<XBaseResourceDescriptor> MakePrototype(const json& entry, QimClass* cls, 
     return sprites.get();
 }
 
-QimPtr<XBaseResourceDescriptor> MakeDescriptor(const json& entry, const Lists& lists, const BundleSources& sources, std::string* pError)
+QimPtr<XBaseResourceDescriptor> MakeDescriptor(const json& entry, const Lists& lists, const BundleSources& sources,
+                                               CutOuts* pCutOuts, std::string* pError)
 {
     if (!entry.is_object() || !entry.contains("Class") || !entry["Class"].is_string()) {
         *pError = "not an object with a \"Class\" string";
@@ -258,7 +283,7 @@ QimPtr<XBaseResourceDescriptor> MakeDescriptor(const json& entry, const Lists& l
     held.Attach(static_cast<IXBaseResourceDescriptor*>(p));
     QimPtr<XBaseResourceDescriptor> descriptor = static_cast<XBaseResourceDescriptor*>(held.get());
     std::string sourceKey;
-    QimPtr<XBaseResourceDescriptor> prototype = MakePrototype(entry, cls, sources, &sourceKey, pError);
+    QimPtr<XBaseResourceDescriptor> prototype = MakePrototype(entry, cls, sources, &sourceKey, pCutOuts, pError);
     if (!pError->empty()) return nullptr;
     PrototypeValues prototypeValues;
     if (prototype && prototype->Write(&prototypeValues) < 0)
@@ -275,6 +300,44 @@ QimPtr<XBaseResourceDescriptor> MakeDescriptor(const json& entry, const Lists& l
     }
     if (!CheckIndices(entry, descriptor.get(), lists, pError)) return nullptr;
     return descriptor;
+}
+
+// The clip-length table the manifest names, a file beside it.
+bool ReadClipLengths(const json& value, const BundleSources& sources, ClipLengthTable* pTable, std::string* pFile, std::string* pError)
+{
+    if (!value.is_string() || sources.folder.empty()) {
+        *pError = "manifest: \"ClipLengths\" is not a file name beside the manifest";
+        return false;
+    }
+    *pFile = value.get<std::string>();
+    std::ifstream in(sources.folder + "/" + *pFile, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in) *pError = *pFile + ": cannot be opened";
+    else if (!pTable->Parse(text.str(), pError)) *pError = *pFile + ": " + *pError;
+    return pError->empty();
+}
+
+// Every clip of a cut-out model against its row: a logic-owned model's clips each have one, and
+// any row gives the clip's frames and length exactly.
+bool CheckClipLengths(const BuiltCutOut& model, const std::string& rulesFile, ClipLengthTable* pTable, std::string* pError)
+{
+    for (const CutOutClip& clip : model.clips) {
+        const std::string at = model.rig + ": " + model.name + ": clip " + Quoted(clip.name) + ": ";
+        const ClipLengthTable::Row* row = pTable->Find(model.name, clip.name);
+        if (!row && model.logicOwned) {
+            *pError = at + "the logic plays it, but " + rulesFile + " has no row for it";
+            return false;
+        }
+        if (row && (row->frames != clip.frames || row->length != static_cast<double>(clip.length))) {
+            std::ostringstream says;
+            says << "built with " << clip.frames << " frames and a length of " << clip.length << " s, but " << rulesFile << " line "
+                 << row->line << " says " << row->frames << " frames and " << row->length << " s";
+            *pError = at + says.str();
+            return false;
+        }
+    }
+    return true;
 }
 
 void Fill(XMFArray<XString>& array, const std::vector<std::string>& names)
@@ -303,7 +366,7 @@ bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* 
         return false;
     }
     for (const auto& [key, value] : manifest.items())
-        if (key != "BundleStrings" && key != "Bundles") {
+        if (key != "BundleStrings" && key != "Bundles" && key != "ClipLengths") {
             *pError = "manifest: unknown key " + Quoted(key);
             return false;
         }
@@ -346,6 +409,10 @@ bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* 
     }
     if (!CheckHashedNames(lists, pError)) return false;
 
+    ClipLengthTable rules;
+    std::string rulesFile = "the clip-length table";
+    if (manifest.contains("ClipLengths") && !ReadClipLengths(manifest["ClipLengths"], sources, &rules, &rulesFile, pError)) return false;
+
     std::vector<CompiledFile> made;
     QimPtr<XBundleStringTables> tables = QimNewContainer<XBundleStringTables>();
     QimPtr<IXGraphSet> set = NewSet();
@@ -361,6 +428,7 @@ bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* 
     made.push_back({kStringsFile, {}});
     if (!BinaryObjectBytes(set.get(), &made.back().bytes, pError)) return false;
 
+    CutOuts built;
     for (const auto& [file, descriptors] : files) {
         QimPtr<IXGraphSet> bundleSet = NewSet();
         if (!bundleSet) {
@@ -370,9 +438,10 @@ bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* 
         std::map<std::string, std::string> folded;
         for (size_t i = 0; i < descriptors->size(); ++i) {
             std::string reason;
-            QimPtr<XBaseResourceDescriptor> d = MakeDescriptor((*descriptors)[i], lists, sources, &reason);
+            const size_t cutOuts = built.models.size();
+            QimPtr<XBaseResourceDescriptor> d = MakeDescriptor((*descriptors)[i], lists, sources, &built, &reason);
             const std::string where = file + ": descriptor " + std::to_string(i);
-            if (!d) {
+            if (!d || (built.models.size() > cutOuts && !CheckClipLengths(built.models.back(), rulesFile, &rules, &reason))) {
                 *pError = where + ": " + reason;
                 return false;
             }
@@ -386,6 +455,12 @@ bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* 
         }
         made.push_back({file, {}});
         if (!BinaryObjectBytes(bundleSet.get(), &made.back().bytes, pError)) return false;
+    }
+    std::string model, clip;
+    if (const ClipLengthTable::Row* row = rules.FirstUnmatched(&model, &clip)) {
+        *pError = rulesFile + ": line " + std::to_string(row->line) + ": model " + Quoted(model) + " clip " + Quoted(clip) +
+                  " is not built by the manifest";
+        return false;
     }
     *pFiles = std::move(made);
     return true;

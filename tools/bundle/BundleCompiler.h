@@ -22,6 +22,12 @@
 //   "Mesh": a mesh source (MeshSource.h) for an XMeshDescriptor: a flat textured model with its
 //       named nodes and clips ("Flags", "SceneIndex" and "InitCallbackNameIndex" as the entry
 //       gives them).
+//   "CutOut": a cut-out rig (CutOutSource.h) for an XMeshDescriptor: flat parts sampled into a
+//       complete cut-out library, its clips in the rig's order.
+//
+// The manifest's "ClipLengths" names the clip-length table (ClipLengthTable.h), a file beside
+// it: every clip of a logic-owned cut-out model has its row there with its frames and length,
+// and every row names a clip the manifest builds.
 //
 // Everything is checked before anything is written: names (resource, scene, callback and
 // bundle names) are 1 to 255 bytes of letters, digits, blank, '.' and '_'; resource names are

@@ -22,6 +22,7 @@
 #include "src/scene/shading/XShader.h"
 #include "src/scene/shading/XTextureMap.h"
 #include "tools/FontCompiler.h"
+#include "tools/bundle/SourceReader.h"
 #include "tools/picture/Picture.h"
 
 using nlohmann::json;
@@ -33,82 +34,8 @@ constexpr size_t kMaxNodes = 256;
 constexpr size_t kMaxQuadsPerNode = 1024;
 constexpr size_t kMaxClips = 256;
 constexpr size_t kMaxKeys = 1024;
-constexpr size_t kMaxNodeName = 63;
 // The largest finite half float: keys beyond it cannot be stored.
 constexpr double kMaxHalf = 65504.0;
-
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
-// Reads the source's values, keeping the first reason it refuses one.
-class SourceReader {
-public:
-    explicit SourceReader(std::string* pError) : m_pError(pError) {}
-
-    bool Fail(const std::string& reason)
-    {
-        if (m_pError->empty()) *m_pError = reason;
-        return false;
-    }
-    // Keys of the object other than the allowed ones are refused, so a misspelt key is not
-    // silently ignored.
-    bool Object(const json& v, const std::string& where, std::initializer_list<const char*> keys)
-    {
-        if (!v.is_object()) return Fail(where + " is not an object");
-        for (const auto& [key, value] : v.items()) {
-            bool known = false;
-            for (const char* k : keys) known = known || key == k;
-            if (!known) return Fail(where + ": unknown key " + Quoted(key));
-        }
-        return true;
-    }
-    bool Number(const json& v, const std::string& where, double lo, double hi, double* pOut)
-    {
-        if (!v.is_number() || !(v.get<double>() >= lo && v.get<double>() <= hi))
-            return Fail(where + " is not a number from " + Format(lo) + " to " + Format(hi));
-        *pOut = v.get<double>();
-        return true;
-    }
-    // Exactly n numbers of the range, into pOut.
-    bool Numbers(const json& v, const std::string& where, size_t n, double lo, double hi, double* pOut)
-    {
-        if (!v.is_array() || v.size() != n) return Fail(where + " is not a list of " + std::to_string(n) + " numbers");
-        for (size_t i = 0; i < n; ++i)
-            if (!Number(v[i], where + "[" + std::to_string(i) + "]", lo, hi, &pOut[i])) return false;
-        return true;
-    }
-    bool Name(const json& v, const std::string& where, std::string* pOut)
-    {
-        if (!v.is_string() || v.get_ref<const std::string&>().empty() || v.get_ref<const std::string&>().size() > kMaxNodeName)
-            return Fail(where + " is not a name of 1 to " + std::to_string(kMaxNodeName) + " bytes");
-        const std::string& s = v.get_ref<const std::string&>();
-        // The bar separates the steps of an animation path; a zero byte would end the name.
-        if (s.find('|') != std::string::npos || s.find('\0') != std::string::npos)
-            return Fail(where + " " + Quoted(s) + " holds a '|' or a zero byte");
-        *pOut = s;
-        return true;
-    }
-    // The list under the key (empty when the key is absent) of at most `limit` entries.
-    bool List(const json& parent, const char* key, const std::string& where, size_t limit, const json** ppOut)
-    {
-        static const json empty = json::array();
-        *ppOut = &empty;
-        if (!parent.contains(key)) return true;
-        const json& v = parent[key];
-        if (!v.is_array() || v.size() > limit)
-            return Fail(where + Quoted(key) + " is not a list of at most " + std::to_string(limit) + " entries");
-        *ppOut = &v;
-        return true;
-    }
-
-private:
-    static std::string Format(double d)
-    {
-        std::ostringstream s;
-        s << d;
-        return s.str();
-    }
-    std::string* m_pError;
-};
 
 struct Quad {
     float rect[4];  // left, bottom, right, top
@@ -320,24 +247,41 @@ XGroup* NewNode(const std::string& name, const XMath::XVector3f& translate, cons
     return group;
 }
 
-bool ReadPicture(SourceReader& r, const json& source, const MeshSourceFolders& folders, Picture* pPicture, bool* pHas)
+}  // namespace
+
+bool BuildModelShader(const json& source, const std::string& name, const MeshSourceFolders& folders, Picture* pPicture,
+                      QimPtr<XSimpleShader>* pShader, std::string* pError)
 {
-    *pHas = source.contains("Picture");
-    if (!*pHas) return true;
-    const json& v = source["Picture"];
     std::string error;
-    bool drawn = false;
-    if (v.is_string())
-        drawn = DrawPictureFile(folders.folder + "/" + v.get<std::string>(), folders.fontFolder, pPicture, &error);
-    else if (v.is_object())
-        drawn = DrawPicture(v, folders.fontFolder, pPicture, &error);
-    else
-        error = "\"Picture\" is neither a picture source nor a file name";
-    if (!drawn) return r.Fail(v.is_object() ? "\"Picture\": " + error : error);
+    if (source.contains("Picture")) {
+        const json& v = source["Picture"];
+        bool drawn = false;
+        if (v.is_string())
+            drawn = DrawPictureFile(folders.folder + "/" + v.get<std::string>(), folders.fontFolder, pPicture, &error);
+        else if (v.is_object())
+            drawn = DrawPicture(v, folders.fontFolder, pPicture, &error);
+        else
+            error = "\"Picture\" is neither a picture source nor a file name";
+        if (!drawn) {
+            *pError = v.is_object() ? "\"Picture\": " + error : error;
+            return false;
+        }
+    }
+    QimPtr<XSimpleShader> shader = QimNewContainer<XSimpleShader>();
+    shader->SetName(XString(name.c_str()));
+    AddOverlayAttributes(shader->m_Attributes);
+    if (source.contains("Picture")) {
+        QimPtr<XOglTextureMap> map =
+            ClampedTextureMap(name, kImageFormat_A8R8G8B8, pPicture->width, pPicture->height, pPicture->rgba.data());
+        if (!map) {
+            *pError = "out of memory";
+            return false;
+        }
+        shader->SetFirstTextureStage(map.get());
+    }
+    *pShader = shader;
     return true;
 }
-
-}  // namespace
 
 bool BuildMeshDescriptor(const json& source, const std::string& name, const MeshSourceFolders& folders,
                          QimPtr<XMeshDescriptor>* pDescriptor, std::string* pError)
@@ -346,17 +290,9 @@ bool BuildMeshDescriptor(const json& source, const std::string& name, const Mesh
     SourceReader r(pError);
     if (!r.Object(source, "the mesh source", {"Picture", "Nodes", "Clips"})) return false;
     Picture picture;
-    bool textured = false;
-    if (!ReadPicture(r, source, folders, &picture, &textured)) return false;
-
-    QimPtr<XSimpleShader> shader = QimNewContainer<XSimpleShader>();
-    shader->SetName(XString(name.c_str()));
-    AddOverlayAttributes(shader->m_Attributes);
-    if (textured) {
-        QimPtr<XOglTextureMap> map = ClampedTextureMap(name, kImageFormat_A8R8G8B8, picture.width, picture.height, picture.rgba.data());
-        if (!map) return r.Fail("out of memory");
-        shader->SetFirstTextureStage(map.get());
-    }
+    const bool textured = source.contains("Picture");
+    QimPtr<XSimpleShader> shader;
+    if (!BuildModelShader(source, name, folders, &picture, &shader, pError)) return false;
 
     QimPtr<XGroup> root = NewNode(name, {0, 0, 0}, {0, 0, 0}, {1, 1, 1});
     std::map<std::string, XGroup*> nodes;
@@ -432,8 +368,7 @@ bool BuildMeshDescriptor(const json& source, const std::string& name, const Mesh
     return true;
 }
 
-bool BuildMeshDescriptorFile(const std::string& path, const std::string& name, const std::string& fontFolder,
-                             QimPtr<XMeshDescriptor>* pDescriptor, std::string* pError)
+bool BuildModelSourceFile(const std::string& path, const std::string& fontFolder, const ModelSourceBuild& build, std::string* pError)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -447,10 +382,20 @@ bool BuildMeshDescriptorFile(const std::string& path, const std::string& name, c
         *pError = path + ": not JSON";
         return false;
     }
-    const MeshSourceFolders folders = {std::filesystem::path(path).parent_path().string(), fontFolder};
-    if (!BuildMeshDescriptor(source, name, folders, pDescriptor, pError)) {
+    if (!build(source, {std::filesystem::path(path).parent_path().string(), fontFolder}, pError)) {
         *pError = path + ": " + *pError;
         return false;
     }
     return true;
+}
+
+bool BuildMeshDescriptorFile(const std::string& path, const std::string& name, const std::string& fontFolder,
+                             QimPtr<XMeshDescriptor>* pDescriptor, std::string* pError)
+{
+    return BuildModelSourceFile(
+        path, fontFolder,
+        [&](const json& source, const MeshSourceFolders& folders, std::string* pReason) {
+            return BuildMeshDescriptor(source, name, folders, pDescriptor, pReason);
+        },
+        pError);
 }

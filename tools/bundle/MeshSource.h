@@ -27,21 +27,33 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 
 #include "src/core/object/QimPtr.h"
 
 class XMeshDescriptor;
+class XSimpleShader;
+struct Picture;
 
 struct MeshSourceFolders {
     std::string folder;      // where file names of the source are found
     std::string fontFolder;  // the fonts of the picture source
 };
 
+// The model's shader, named after it: the picture of the source's "Picture" (a picture source
+// or the name of a file beside the source) on a clamped texture map, or no texture without
+// one, drawn alpha-blended over what the layer drew before. False with a reason.
+bool BuildModelShader(const nlohmann::json& source, const std::string& name, const MeshSourceFolders& folders, Picture* pPicture,
+                      QimPtr<XSimpleShader>* pShader, std::string* pError);
 // The descriptor of the source, its graph named after `name`; false with a reason for a
 // source it refuses.
 bool BuildMeshDescriptor(const nlohmann::json& source, const std::string& name, const MeshSourceFolders& folders,
                          QimPtr<XMeshDescriptor>* pDescriptor, std::string* pError);
+// Builds a model from its source with the folders of its file names; false with a reason.
+using ModelSourceBuild = std::function<bool(const nlohmann::json&, const MeshSourceFolders&, std::string*)>;
+// The source file read and built, its file names found beside it; its reasons start "FILE: ".
+bool BuildModelSourceFile(const std::string& path, const std::string& fontFolder, const ModelSourceBuild& build, std::string* pError);
 // The source file read and built, its file names found beside it; its reasons start "FILE: ".
 bool BuildMeshDescriptorFile(const std::string& path, const std::string& name, const std::string& fontFolder,
                              QimPtr<XMeshDescriptor>* pDescriptor, std::string* pError);

@@ -94,6 +94,37 @@ bool ReadSide(const json& object, const char* key, uint32_t scale, uint64_t limi
     return true;
 }
 
+// A recipe may say which of the game's files it makes ("kind"): a girder file holds the eight
+// girders of the cursor, girder 0 wide enough for the bridge tiles to touch at the file's
+// scale; a boomerang file holds its sixteen turns. Other files are not checked further.
+bool CheckKind(const json& recipe, uint32_t scale, const std::vector<LandscapeShape>& shapes, std::string* pError)
+{
+    if (!recipe.contains("kind")) return true;
+    const std::string kind = ShapeRaster::ReadString(recipe, "kind");
+    if (kind == "girder") {
+        const uint32_t least = (kBridgeTileSpacing + kBridgeGirderTrim) * scale;
+        if (shapes.size() != kGirderShapeCount) {
+            *pError = "a girder file holds " + std::to_string(kGirderShapeCount) + " shapes, not " +
+                      std::to_string(shapes.size());
+            return false;
+        }
+        if (shapes[0].uWidth < least) {
+            *pError = "girder 0 is " + std::to_string(shapes[0].uWidth) + " pixels wide: bridge tiles touch only from " +
+                      std::to_string(least);
+            return false;
+        }
+        return true;
+    }
+    if (kind == "boomerang") {
+        if (shapes.size() == kBoomerangShapeCount) return true;
+        *pError = "a boomerang file holds " + std::to_string(kBoomerangShapeCount) + " shapes, not " +
+                  std::to_string(shapes.size());
+        return false;
+    }
+    *pError = "\"kind\" is \"girder\" or \"boomerang\" when given";
+    return false;
+}
+
 bool BuildShapeSet(const json& recipe, const Arguments& args, std::vector<uint8_t>* pBytes, std::string* pError)
 {
     const uint32_t scale = args.scale;
@@ -177,6 +208,7 @@ bool BuildShapeSet(const json& recipe, const Arguments& args, std::vector<uint8_
         }
         out = std::move(picked);
     }
+    if (!CheckKind(recipe, scale, out, pError)) return false;
     if (!ShapeSet::Write(colour ? 0 : 1, out, pBytes)) {
         *pError = "the shapes do not make a shape file";
         return false;

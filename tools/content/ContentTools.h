@@ -1,6 +1,9 @@
 // The landscape content tools, as the programs and the tests run them.
 //
-//   lupc [--scale N] RECIPE.json OUT.Lup       a shape file from a recipe of drawn shapes
+//   lupc [--scale N] RECIPE.json OUT.Lup       a shape file from a recipe of drawn shapes; a
+//                                              recipe of "kind" "girder" must make 8 shapes,
+//                                              girder 0 wide enough for touching bridge tiles,
+//                                              one of "kind" "boomerang" 16
 //   levelpng [--scale N] RECIPE.json OUT.png   a level picture from a recipe of filled shapes
 //   liquidtga OUTDIR                           the liquids' water, lava and bubble pictures
 //                                              ("Arctic_WaterFront.tga", ...) of the fallback themes

@@ -110,6 +110,11 @@ void GameDataMan::Init()
     m_pGameData->SetUIScreen(kSplashScreen);
     m_pGameData->SetCheatMask(kNoCheats);
     ApplyVolumes();
+    // Skins built before are made again from their placeholders by the next BuildTeamSkin.
+    for (TeamSkinSlot& slot : m_TeamSkins) {
+        slot.pShader = nullptr;
+        slot.pTextureMap = nullptr;
+    }
 }
 
 void GameDataMan::SetAttractDemoEnabled(bool on)

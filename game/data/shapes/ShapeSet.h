@@ -8,6 +8,15 @@
 #include <memory>
 #include <vector>
 
+// What the game asks of two of the files: the girder cursor cycles eight girders and the
+// boomerang stamps sixteen turns of pi/8. The generator's bridge lays girder 0 as tiles
+// kBridgeTileSpacing pixels apart, each trimmed by kBridgeGirderTrim (both times the pixel
+// scale), so the tiles touch only when girder 0 is at least their sum wide.
+constexpr uint32_t kGirderShapeCount = 8;
+constexpr uint32_t kBoomerangShapeCount = 16;
+constexpr uint32_t kBridgeTileSpacing = 52;
+constexpr uint32_t kBridgeGirderTrim = 6;
+
 struct LandscapeShape {
     uint32_t uWidth = 0;
     uint32_t uHeight = 0;

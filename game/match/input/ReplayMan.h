@@ -1,19 +1,24 @@
 // The instant replay: records the raw pads of the players whose turn it is, keeps two game
 // snapshots, and after a snapshot has been restored plays the recorded pads back into the
-// player manager, so that the deterministic match logic repeats the turn.
+// player manager, so that the deterministic match logic repeats the turn. While it plays, the
+// "Replay" overlay model loops in the corner of the screen.
 #pragma once
 #include "game/framework/BaseManager.h"
 #include "game/framework/input/PadState.h"
 #include "game/match/GameSnapshot.h"
+#include "src/core/object/QimPtr.h"
 
 QIM_DECLARE_GUID(CLSID_ReplayMan);
 
+class BaseMesh;
 class Pellum;
 
 class ReplayMan : public BaseManager {
     QIM_DECLARE_CLASS(ReplayMan)
 public:
     static constexpr uint32_t kMaxEntries = 7200;  // 2 min 24 s of one recording player
+    static constexpr float kOverlayScale = 40.0f;
+    static constexpr float kOverlaySpeed = 1.5f;
 
     enum State : uint32_t { kRecording = 0, kPlaying = 1, kStopped = 2 };
 
@@ -34,8 +39,10 @@ public:
     void RecordPad(uint32_t tick, const RawPadState& pad);
     // Returns the creature whose turn is replayed.
     Pellum* StartReplay();
+    // Also takes the overlay off the screen.
     void StopReplay();
     HRESULT CaptureSnapshot(uint32_t n);
+    // The application's time scale returns to 1 for slot 0, and for slot 1 while playing.
     HRESULT RestoreSnapshot(uint32_t n);
     bool IsSnapshotComplete(uint32_t n) const { return n < 2 && m_Snapshots[n].IsComplete(); }
     GameSnapshot& GetSnapshot(uint32_t n) { return m_Snapshots[n & 1]; }
@@ -45,8 +52,14 @@ public:
     uint32_t GetState() const { return m_uState; }
     uint32_t GetEntryCount() const { return m_uCount; }
     const Entry* GetEntries() const { return m_pEntries; }
+    // The overlay model, a child outside the turn snapshots; loaded only while it shows.
+    BaseMesh* GetOverlay() const { return m_pOverlay.get(); }
+    int32_t GetOverlayAnim() const { return m_nOverlayAnim; }
 
 private:
+    void MakeOverlay();
+    void ShowOverlay();
+    void HideOverlay();
     void PlayStep();
 
     GameSnapshot m_Snapshots[2];
@@ -56,6 +69,10 @@ private:
     Entry* m_pTickFirst = nullptr;
     uint32_t m_uState = kStopped;
     int32_t m_nLastTick = -1;
+    QimPtr<BaseMesh> m_pOverlay;
+    int32_t m_nOverlayAnim = -1;
+    // Whether a bundle holds the model: one that does not is not asked for again.
+    bool m_bOverlayFound = false;
 };
 
 // The one replay manager (null while none lives).

@@ -5,6 +5,7 @@
 
 #include "game/actors/PellumMan.h"
 #include "game/framework/TrackedObjectRegistry.h"
+#include "game/match/StatsMan.h"
 #include "game/match/physics/CollisionMan.h"
 #include "src/core/math/XMath.h"
 
@@ -136,6 +137,9 @@ int32_t Wrapping(int32_t a, int32_t b, bool subtract)
 
 void CollidableEntity::AddDamage(int32_t amount, int32_t)
 {
+    // Every hit counts, even one that takes nothing; without the match's statistics only the
+    // damage is added.
+    if (g_pStatsMan) ++g_pStatsMan->TurnStats()[StatsMan::kHitsStat];
     m_State.pendingDamage.v = Wrapping(m_State.pendingDamage.v, amount, false);
 }
 

@@ -34,6 +34,7 @@ void RandomLandscape::Reset()
     m_WorkMask.clear();
     m_uSeed = 0;
     m_State = kIdle;
+    m_uMaskStage = kMaskLayout;
     m_uLayout = 18;
     m_nMaskWidth = m_nMaskHeight = 0;
     m_uMaskType = 2;
@@ -70,6 +71,7 @@ void RandomLandscape::Stop()
 {
     FreeBuffers();
     m_State = kIdle;
+    m_uMaskStage = kMaskLayout;
 }
 
 void RandomLandscape::Regenerate(uint32_t seed, uint32_t force)
@@ -80,6 +82,7 @@ void RandomLandscape::Regenerate(uint32_t seed, uint32_t force)
     m_LoadState = 0;
     m_uSeed = seed;
     m_Random.Seed(seed);
+    m_uMaskStage = kMaskLayout;
     ChangeState(kGeneratingMask, "m_State kGeneratingMask\n");
 }
 
@@ -97,7 +100,7 @@ uint32_t RandomLandscape::TimedUpdate(uint32_t)
     if (m_nPauseCount != 0 && !NetworkMan::IsMatchOpen()) return kStepTime;
 
     switch (m_State) {
-    case kGeneratingMask: CopyMask(); break;
+    case kGeneratingMask: MaskStep(); break;
     case kPaddingOutMask:
         m_bFillFlag = 1;
         ChangeState(kFillingInTexture, "m_State kFillingInTexture\n");

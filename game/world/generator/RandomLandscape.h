@@ -39,6 +39,18 @@ public:
         kAliasEdges,
         kFinished,
     };
+    // The sub-steps of kGeneratingMask, one 20 ms step each: the layout choice; every jitter
+    // and repair round of each outline, its drawing and seed search, its fill; the finish of
+    // the mask; the copy, 8 rows a step; then one picture file a step.
+    enum MaskStage : uint32_t {
+        kMaskLayout = 0,
+        kMaskShaping,
+        kMaskDrawing,
+        kMaskFilling,
+        kMaskFinishing,
+        kMaskCopying,
+        kMaskPictures,
+    };
     struct Vec2 {
         float x, y;
         bool operator==(const Vec2&) const = default;
@@ -79,8 +91,14 @@ public:
     void FreeBuffers();
 
     // The passes, public for the landscape screen's tests.
+    // One step of kGeneratingMask: the sub-step of m_uMaskStage.
+    void MaskStep();
+    // The first sub-step: the texture choice, the layout and the cleared masks.
     void BeginMask();
+    // The layout choice and the cleared masks, up to the first outline's sides.
     void SetupMask();
+    // The whole synthesis at once, from the layout to the working mask (the benchmark's).
+    void SynthesiseMask();
     void SetupLayout(uint32_t type);
     void BuildSides(uint32_t outline);
     // With jitter false the outline is cut into pieces without moving them and nothing is drawn.
@@ -94,8 +112,10 @@ public:
     uint32_t FillSpan(uint32_t x, uint32_t y, uint8_t* pMask);
     static bool SegmentsCross(const Vec2& a0, const Vec2& a1, const Vec2& b0, const Vec2& b1, Vec2* pOut);
 
-    // Picture sets.
+    // Picture sets: every file at once, or the next one; false when none is left to read
+    // (m_LoadState 5, or nothing was asked for).
     void LoadThemePictures();
+    bool LoadPictureStep();
     // Folder + file into the set; null when the file cannot be read. Without a folder the
     // theme folder is used.
     ShapeSet* LoadShapeSet(const char* pFile, ShapeSet* pSet, const char* pFolder);
@@ -127,6 +147,10 @@ public:
     uint32_t m_uSeed = 0;
     XRandom m_Random;
     uint32_t m_uFlags = RL_FLAG_BUFFERS_FREED;
+    uint32_t m_uMaskStage = kMaskLayout;
+    uint32_t m_uOutline = 0;       // the outline being shaped, drawn or filled
+    uint32_t m_uShapingRound = 0;  // its jitter and repair rounds so far
+    uint32_t m_uPictureStep = 0;   // the picture files read so far
     uint8_t m_bFillFlag = 0;
 
     uint32_t m_nMaskWidth = 0, m_nMaskHeight = 0;
@@ -190,8 +214,13 @@ private:
     void ChangeState(uint32_t state, const char* pText);
     void RingPush(int32_t x, int32_t y);
     uint8_t* MaskOf(uint32_t outline) { return outline == 0 ? m_GenMask.data() : m_SecondMask.data(); }
+    void StartOutline(uint32_t outline);
+    void ShapeOutline();
+    void DrawAndSeedOutline();
+    void FillAndMergeOutline();
+    void FinishMask();
     void CopyMask();
-    void FinishMaskCopy();
+    void BeginPictures();
     void FreePictureSets();
     // The match landscape when it has the mask's size, else null (the passes then paint nothing).
     BaseLandscape* GetMatchLandscape() const;

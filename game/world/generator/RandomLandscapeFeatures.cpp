@@ -21,8 +21,8 @@ struct Scaled {
 };
 Scaled ScaledConstants()
 {
-    if (UseHDLandscape(true)) return {80, 200, 104, 12, {256, 148}, {1540, 148}};
-    return {40, 100, 52, 6, {128, 74}, {770, 74}};
+    if (UseHDLandscape(true)) return {80, 200, 2 * kBridgeTileSpacing, 2 * kBridgeGirderTrim, {256, 148}, {1540, 148}};
+    return {40, 100, kBridgeTileSpacing, kBridgeGirderTrim, {128, 74}, {770, 74}};
 }
 
 }  // namespace

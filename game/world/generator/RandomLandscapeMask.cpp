@@ -69,8 +69,7 @@ void RandomLandscape::SetupMask()
         SetupLayout(type == 4 ? 3 : type);
     }
 
-    const uint32_t width = m_nMaskWidth, height = m_nMaskHeight;
-    const size_t bytes = size_t(width) * height;
+    const size_t bytes = size_t(m_nMaskWidth) * m_nMaskHeight;
     if (!(m_uLayoutFlags & LAYOUT_RECORD_POINTS)) std::vector<uint32_t>().swap(m_RecordedPoints);
     if (m_nOutlineCount >= 2)
         m_SecondMask.assign(bytes, 0);
@@ -83,40 +82,76 @@ void RandomLandscape::SetupMask()
     std::fill(std::begin(m_ControlPoints), std::end(m_ControlPoints), Vec2{});
     std::fill(std::begin(m_Sides), std::end(m_Sides), Side{});
     std::fill(std::begin(m_JitterPoints), std::end(m_JitterPoints), Vec2{});
+    StartOutline(0);
+}
 
-    for (uint32_t l = 0; l < m_nOutlineCount; ++l) {
-        BuildSides(l);
-        bool shaped = false;
-        // A crossing the repair cannot undo gets a fresh jitter; after a fixed number of rounds
-        // the plain outline is drawn instead, on every peer alike.
-        for (uint32_t round = 0; round < kMaxShapingRounds && !shaped; ++round) {
-            JitterOutline(l);
-            BuildControlPoints();
-            shaped = RepairCrossings();
-        }
-        if (!shaped) {
-            WriteDebugOutputF("RandomLandscape::SetupMask outline %u drawn unjittered\n", l);
-            JitterOutline(l, false);
-            BuildControlPoints();
-        }
-        DrawOutline(l);
-        FindFillSeeds();
-        FillOutline(l);
-        if (m_nOutlineCount >= 2)
-            for (size_t i = 0; i < bytes; ++i)
-                if (m_SecondMask[i] == 255) m_GenMask[i] = 255;
+void RandomLandscape::StartOutline(uint32_t outline)
+{
+    m_uOutline = outline;
+    m_uShapingRound = 0;
+    if (outline >= m_nOutlineCount) {
+        m_uMaskStage = kMaskFinishing;
+        return;
     }
+    BuildSides(outline);
+    m_uMaskStage = kMaskShaping;
+}
+
+void RandomLandscape::ShapeOutline()
+{
+    const uint32_t l = m_uOutline;
+    JitterOutline(l);
+    BuildControlPoints();
+    if (RepairCrossings()) {
+        m_uMaskStage = kMaskDrawing;
+        return;
+    }
+    // A crossing the repair cannot undo gets a fresh jitter in the next step; after a fixed
+    // number of rounds the plain outline is drawn instead, on every peer alike.
+    if (++m_uShapingRound < kMaxShapingRounds) return;
+    WriteDebugOutputF("RandomLandscape::SetupMask outline %u drawn unjittered\n", l);
+    JitterOutline(l, false);
+    BuildControlPoints();
+    m_uMaskStage = kMaskDrawing;
+}
+
+void RandomLandscape::DrawAndSeedOutline()
+{
+    DrawOutline(m_uOutline);
+    FindFillSeeds();
+    m_uMaskStage = kMaskFilling;
+}
+
+void RandomLandscape::FillAndMergeOutline()
+{
+    FillOutline(m_uOutline);
+    if (m_nOutlineCount >= 2)
+        for (size_t i = 0; i < m_GenMask.size(); ++i)
+            if (m_SecondMask[i] == 255) m_GenMask[i] = 255;
+    StartOutline(m_uOutline + 1);
+}
+
+void RandomLandscape::FinishMask()
+{
     if (m_uLayoutFlags & LAYOUT_INVERT)
         for (uint8_t& b : m_GenMask) b = uint8_t(~b);
-    m_nTargetWidth = width;
-    m_nTargetHeight = height;
-    for (std::vector<uint8_t>& c : m_ColumnBuffers) c.assign(height, 0);
+    m_nTargetWidth = m_nMaskWidth;
+    m_nTargetHeight = m_nMaskHeight;
+    for (std::vector<uint8_t>& c : m_ColumnBuffers) c.assign(m_nMaskHeight, 0);
     // The view shows the whole level while it is being painted.
     if (Camera* camera = Camera::GetInstance()) {
         camera->ResetToLevel();
         camera->SetZoomLevel(2);
         camera->Update(0);
     }
+    m_WorkMask.assign(m_GenMask.size(), 0);
+    m_uMaskStage = kMaskCopying;
+}
+
+void RandomLandscape::SynthesiseMask()
+{
+    m_uMaskStage = kMaskLayout;
+    while (m_uMaskStage < kMaskCopying) MaskStep();
 }
 
 void RandomLandscape::SetupLayout(uint32_t type)

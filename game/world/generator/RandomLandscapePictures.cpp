@@ -74,54 +74,69 @@ uint32_t RandomLandscape::GetFortTeams(TeamData** ppTeams)
 
 void RandomLandscape::LoadThemePictures()
 {
+    while (LoadPictureStep()) {
+    }
+}
+
+bool RandomLandscape::LoadPictureStep()
+{
     switch (m_LoadState) {
+    case 1: m_LoadState = 2; [[fallthrough]];
+    case 2:
+        m_LoadState = g_pGameDataMan && g_pGameDataMan->GetSchemeGameType() == 1 ? 4 : 3;
+        m_uPictureStep = 0;
+        break;
     case 3:
-    case 4: m_LoadState = 5; return;
-    case 1: m_LoadState = 2; break;
-    case 2: break;
-    default: return;
+    case 4: break;
+    default: return false;
     }
     const bool hd = UseHDLandscape(true);
-    const uint32_t theme = GetMatchThemeIndex();
-    const ThemeRecord* record = g_pGameDataMan ? g_pGameDataMan->GetTheme(theme) : nullptr;
-    XString themeFolder;
-    themeFolder.Format(hd ? "common:/LandscapeHD/%s/" : "common:/Landscape/%s/", record ? record->Name : "");
-    if (g_pGameDataMan && g_pGameDataMan->GetSchemeGameType() == 1) {
-        m_LoadState = 4;
+    const uint32_t step = m_uPictureStep++;
+    // A forts match: fort A, fort B, the base set. Any other: the objects, the base set, then
+    // the store's explosion, girder and boomerang shapes.
+    const uint32_t files = m_LoadState == 4 ? 3 : 5;
+    const uint32_t base = m_LoadState == 4 ? 2 : 1;
+    XString folder;
+    if (m_LoadState == 4 && step == 0) {
         TeamData* teams[kMaxFortTeams];
         const uint32_t n = GetFortTeams(teams);
         if (n > 0) {
             m_FortGroupA = teams[0]->GetAlliedGroup();
             m_FortIndexA = FortOf(teams[0]->GetFort());
         }
-        XString folder;
-        folder.Format("%s/", GetFortFolder(m_FortIndexA, hd).c_str());
-        LoadShapeSet(GetFortFile(m_FortIndexA), &m_FortSetA, folder.c_str());
         for (uint32_t i = 1; i < n; ++i)
             if (teams[i]->GetAlliedGroup() != m_FortGroupA) {
                 m_FortGroupB = teams[i]->GetAlliedGroup();
                 m_FortIndexB = FortOf(teams[i]->GetFort());
                 break;
             }
+        folder.Format("%s/", GetFortFolder(m_FortIndexA, hd).c_str());
+        LoadShapeSet(GetFortFile(m_FortIndexA), &m_FortSetA, folder.c_str());
+    } else if (m_LoadState == 4 && step == 1) {
         folder.Format("%s/", GetFortFolder(m_FortIndexB, hd).c_str());
         LoadShapeSet(GetFortFile(m_FortIndexB), &m_FortSetB, folder.c_str());
-    } else {
-        m_LoadState = 3;
+    } else if (step == 0) {
         uint32_t number = 1;
         if (hd) number = s_nObjectsFiles++ % 3 + 1;
         XString file;
         file.Format("Objects0%u.Lup", number);
         LoadShapeSet(file.c_str(), &m_ObjectSet, nullptr);
-    }
-    m_ThemeBaseSets.resize(g_pGameDataMan ? g_pGameDataMan->GetThemes().size() : 1);
-    m_sFolder = themeFolder;
-    if (theme < m_ThemeBaseSets.size()) LoadShapeSet("Base.Lup", &m_ThemeBaseSets[theme], nullptr);
-    if (m_LoadState == 3 && g_pGameDataMan) {
+    } else if (step == base) {
+        const uint32_t theme = GetMatchThemeIndex();
+        const ThemeRecord* record = g_pGameDataMan ? g_pGameDataMan->GetTheme(theme) : nullptr;
+        m_ThemeBaseSets.resize(g_pGameDataMan ? g_pGameDataMan->GetThemes().size() : 1);
+        m_sFolder.Format(hd ? "common:/LandscapeHD/%s/" : "common:/Landscape/%s/", record ? record->Name : "");
+        if (theme < m_ThemeBaseSets.size()) LoadShapeSet("Base.Lup", &m_ThemeBaseSets[theme], nullptr);
+    } else if (g_pGameDataMan && step == 2) {
         g_pGameDataMan->LoadExplosionShapes();
+    } else if (g_pGameDataMan && step == 3) {
         g_pGameDataMan->LoadGirderShapes();
+    } else if (g_pGameDataMan && step == 4) {
         g_pGameDataMan->LoadBoomerangShapes();
     }
-    LoadThemePictures();
+    if (m_uPictureStep < files) return true;
+    m_LoadState = 5;
+    return false;
 }
 
 ShapeSet* RandomLandscape::LoadShapeSet(const char* pFile, ShapeSet* pSet, const char* pFolder)

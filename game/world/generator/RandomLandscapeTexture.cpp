@@ -37,18 +37,29 @@ BaseLandscape* RandomLandscape::GetMatchLandscape() const
     return land;
 }
 
+void RandomLandscape::MaskStep()
+{
+    switch (m_uMaskStage) {
+    case kMaskLayout: BeginMask(); break;
+    case kMaskShaping: ShapeOutline(); break;
+    case kMaskDrawing: DrawAndSeedOutline(); break;
+    case kMaskFilling: FillAndMergeOutline(); break;
+    case kMaskFinishing: FinishMask(); break;
+    case kMaskCopying: CopyMask(); break;
+    default:
+        if (!LoadPictureStep()) ChangeState(kPaddingOutMask, "m_State kPaddingOutMask\n");
+        break;
+    }
+}
+
 void RandomLandscape::CopyMask()
 {
-    if (m_nStep == 0) {
-        BeginMask();
-        m_WorkMask.assign(m_GenMask.size(), 0);
-    }
     // The working size equals the mask size, so the nearest-neighbour copy is a row copy.
     const uint32_t first = m_nStep, last = std::min(m_nStep + kCopyRows, m_nTargetHeight);
     for (uint32_t row = first; row < last; ++row)
         std::copy_n(&m_GenMask[size_t(row) * m_nMaskWidth], m_nMaskWidth, &m_WorkMask[size_t(row) * m_nMaskWidth]);
     m_nStep = last;
-    if (last >= m_nTargetHeight) FinishMaskCopy();
+    if (last >= m_nTargetHeight) BeginPictures();
 }
 
 void RandomLandscape::BeginMask()
@@ -62,9 +73,8 @@ void RandomLandscape::BeginMask()
     SetupMask();
 }
 
-void RandomLandscape::FinishMaskCopy()
+void RandomLandscape::BeginPictures()
 {
-    ChangeState(kPaddingOutMask, "m_State kPaddingOutMask\n");
     m_uThemeIndex = GetMatchThemeIndex();
     const ThemeRecord* theme = g_pGameDataMan ? g_pGameDataMan->GetTheme(m_uThemeIndex) : nullptr;
     if (theme) {
@@ -75,7 +85,7 @@ void RandomLandscape::FinishMaskCopy()
     const GameData* game = g_pGameDataMan ? g_pGameDataMan->GetGameData() : nullptr;
     m_LoadState = game && game->GetLogicType() == kLogicTypeTutorial && game->GetLevelCode() == 0 ? 2 : 1;
     if (g_pLoadMan) g_pLoadMan->BeginLoading(LoadMan::kMatch);
-    LoadThemePictures();
+    m_uMaskStage = kMaskPictures;
 }
 
 const LandscapeShape* RandomLandscape::GetBaseShape(bool strip) const

@@ -7,6 +7,7 @@
 
 #include "game/data/setup/DeviceQueries.h"
 #include "game/world/landscape/LevelPicture.h"
+#include "game/world/liquids/CustomDraw.h"
 #include "src/app/resources/XCustomDescriptor.h"
 #include "src/app/resources/XGraphicalResourceManager.h"
 #include "src/core/object/QimAlloc.h"
@@ -191,6 +192,7 @@ bool iPhoneLandscape::NewLandscape(uint32_t width, uint32_t height, bool clearIf
         m_pNode = nullptr;
         return false;
     }
+    RegisterMainDrawHandler(XPCBitmapLandscape::GetClassObject(), &DrawCallback);
     if (g_pLandscapeGroup) g_pLandscapeGroup->GetChildren().Append(node);
     // Never culled: the landscape decides itself which chunks it draws.
     node->SetBounds({0.0f, 0.0f, 0.0f, std::sqrt(3.0f) * 1e8f});

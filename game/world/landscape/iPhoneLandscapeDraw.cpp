@@ -4,6 +4,7 @@
 #include "game/data/setup/DeviceQueries.h"
 #include "game/world/Camera.h"
 #include "game/world/landscape/iPhoneLandscape.h"
+#include "game/world/liquids/CustomDraw.h"
 #include "src/XSOGLES/XglApi.h"
 #include "src/XSOGLES/XglES.h"
 #include "src/scene/geometry/XGeoSet.h"
@@ -95,12 +96,12 @@ void iPhoneLandscape::Draw(const float* pLocalToClip, const XMath::XVector3f& ey
     XglES::Enable(kXglBlend);
 }
 
-HRESULT iPhoneLandscape::DrawCallback(XActionBase*, XContainer*)
+HRESULT iPhoneLandscape::DrawCallback(XActionBase* pAction, XContainer*)
 {
     iPhoneLandscape* land = g_pIPhoneLandscape;
-    if (!land || !(land->m_bDrawEnabled || land->m_nDrawPending != 0)) return S_OK;
-    // The draw action has loaded the node's matrices: their product takes the chunks to the
-    // screen.
+    if (!land || !land->m_pNode || !(land->m_bDrawEnabled || land->m_nDrawPending != 0)) return S_OK;
+    // The empty shape loads the node's matrices: their product takes the chunks to the screen.
+    if (pAction && land->m_pDrawShape) BeginOwnDrawing(pAction, land->m_pDrawShape);
     float projection[16], modelView[16], localToClip[16];
     g_gl.GetFloatv(xgl::PROJECTION_MATRIX, projection);
     g_gl.GetFloatv(xgl::MODELVIEW_MATRIX, modelView);

@@ -21,6 +21,7 @@ QIM_IMPLEMENT_TASK_CLASS(BaseWater, CustomDraw, &CLSID_BaseWater)
 namespace {
 
 constexpr float kTwoPi = 6.2831853f;
+constexpr float kFarPhase = 64.0f * kTwoPi;
 // Calm weather still keeps a swell of this strength.
 constexpr float kMinimumWind = 0.4f;
 constexpr float kColumnWidth = 13.125f;     // 840 / 64
@@ -49,6 +50,10 @@ float AdvanceFrameClock(float* pPrevious, uint32_t clockMs)
 float WrapPhase(float phase)
 {
     if (!std::isfinite(phase)) return 0.0f;
+    // A phase too far out to step back a turn at a time (a wind of the allocator's fill before
+    // the first turn sets one) is brought back by the remainder: stepping would never end once
+    // a turn no longer changes the number.
+    if (std::fabs(phase) > kFarPhase) phase = std::fmod(phase, kTwoPi);
     while (phase > kTwoPi) phase -= kTwoPi;
     while (phase < 0.0f) phase += kTwoPi;
     return phase;

@@ -31,13 +31,7 @@ CustomDraw::CustomDraw()
 {
     // Presentation: in no snapshot.
     m_uGroups = 0;
-    IXRenderManager* render = GetRenderManager();
-    IXDrawAction* action = render ? render->GetPassDrawAction(0) : nullptr;
-    if (IXActionDispatchTable* table = action ? action->GetDispatchTable() : nullptr) {
-        // One entry is enough: an entry added per entity would pile up match after match.
-        table->RemoveHandler(XCustomDraw::GetClassObject(), &DrawHandler);
-        table->AddHandler(XCustomDraw::GetClassObject(), &DrawHandler, 0);
-    }
+    RegisterMainDrawHandler(XCustomDraw::GetClassObject(), &DrawHandler);
 }
 
 CustomDraw::~CustomDraw() = default;
@@ -99,14 +93,7 @@ void CustomDraw::ReleaseDrawNode(XCustomDraw* pNode)
 HRESULT CustomDraw::DrawHandler(XActionBase* pAction, XContainer* pNode)
 {
     auto* node = static_cast<XCustomDraw*>(pNode);
-    // The node has neither shader nor geometry: drawn as a plain shape it brings back the
-    // shape state (the view matrix) as an empty shape would.
-    pAction->TraverseAs(XShape::GetClassObject(), node);
-    // The GL state cache must match GL before the entity's own calls change it.
-    if (XStateManager* states = static_cast<XDrawActionBase*>(pAction)->GetManager()) {
-        states->InvalidateState(0);
-        states->ApplyState(0);
-    }
+    BeginOwnDrawing(pAction, node);
     TaskObject* task = node->GetTask();
     if (task && ClassDerivesFrom(task->GetClass(), CustomDraw::GetClassObject())) static_cast<CustomDraw*>(task)->Draw(pAction, node);
     return S_OK;
@@ -118,4 +105,27 @@ HRESULT RegisterCustomDrawCallbacks(IXGraphicalResourceManager* pManager)
     HRESULT hr = pManager->RegisterCallback("CustomDrawCreate", reinterpret_cast<XResourceCallback>(&CustomDraw::CreateDescriptorGraph));
     if (QIM_FAILED(hr)) return hr;
     return pManager->RegisterCallback("CustomDrawInstance", reinterpret_cast<XResourceCallback>(&CustomDraw::CreateInstanceGraph));
+}
+
+void RegisterMainDrawHandler(QimClass* pNodeClass, XActionHandler pfnHandler)
+{
+    IXRenderManager* render = GetRenderManager();
+    IXDrawAction* action = render ? render->GetDrawAction() : nullptr;
+    IXActionDispatchTable* table = action ? action->GetDispatchTable() : nullptr;
+    if (!table) return;
+    // An entry added per entity or landscape would pile up match after match.
+    table->RemoveHandler(pNodeClass, pfnHandler);
+    table->AddHandler(pNodeClass, pfnHandler, 0);
+}
+
+void BeginOwnDrawing(XActionBase* pAction, XContainer* pNode)
+{
+    // The node has neither shader nor geometry: drawn as a plain shape it brings back the
+    // shape state (the view matrix) as an empty shape would.
+    pAction->TraverseAs(XShape::GetClassObject(), pNode);
+    // The GL state cache must match GL before the node's own calls change it.
+    if (XStateManager* states = static_cast<XDrawActionBase*>(pAction)->GetManager()) {
+        states->InvalidateState(0);
+        states->ApplyState(0);
+    }
 }

@@ -58,3 +58,10 @@ private:
 
 // "CustomDrawCreate" and "CustomDrawInstance".
 HRESULT RegisterCustomDrawCallbacks(IXGraphicalResourceManager* pManager);
+
+// The handler of the render manager's main draw action for nodes of the class: one entry
+// however often it is registered, and none without a render manager or its draw action.
+void RegisterMainDrawHandler(QimClass* pNodeClass, HRESULT (*pfnHandler)(XActionBase*, XContainer*));
+// What a handler does before drawing by itself: the node drawn as an empty shape brings in the
+// view matrix, and the GL state cache is brought in line with GL.
+void BeginOwnDrawing(XActionBase* pAction, XContainer* pNode);

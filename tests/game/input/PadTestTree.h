@@ -1,41 +1,43 @@
 // A game task tree for the pad tests: a root with the player manager, the replay manager and
-// the scripted tasks after them, ticked by the task service.
+// the scripted tasks after them, ticked by the task service; on the game fixture, or on another
+// fixture built on it.
 #pragma once
 #include "game/match/input/PlayerMan.h"
 #include "game/match/input/ReplayMan.h"
 #include "tests/game/GameTestTasks.h"
 
-class PadTest : public GameTest {
+template <class Base>
+class PadTreeTest : public Base {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
-        m_root = Make("root");
-        Man().SetRoot(m_root);
+        Base::SetUp();
+        m_root = this->Make("root");
+        this->Man().SetRoot(m_root);
         m_players = static_cast<PlayerMan*>(CreateTaskObject(CLSID_PlayerMan));
         ASSERT_TRUE(m_players);
         m_players->Init();
-        Man().AddTask(m_root, m_players.get());
+        this->Man().AddTask(m_root, m_players.get());
         m_replay = static_cast<ReplayMan*>(CreateTaskObject(CLSID_ReplayMan));
         ASSERT_TRUE(m_replay);
         m_replay->Init();
-        Man().AddTask(m_root, m_replay.get());
+        this->Man().AddTask(m_root, m_replay.get());
     }
     void TearDown() override
     {
-        Man().ClearRoot();
+        this->Man().ClearRoot();
         m_replay = nullptr;
         m_players = nullptr;
         EXPECT_EQ(g_pPlayerMan, nullptr);
         EXPECT_EQ(g_pReplayMan, nullptr);
-        GameTest::TearDown();
+        Base::TearDown();
     }
 
     // A scripted task after the managers.
     TestGameTask* AddTask(const std::string& name)
     {
-        TestGameTask* t = Make(name);
-        Man().AddTask(m_root, t);
+        TestGameTask* t = this->Make(name);
+        this->Man().AddTask(m_root, t);
         return t;
     }
     Player* Match(uint32_t i) { return m_players->GetMatchPlayer(i); }
@@ -52,3 +54,5 @@ protected:
     QimPtr<PlayerMan> m_players;
     QimPtr<ReplayMan> m_replay;
 };
+
+using PadTest = PadTreeTest<GameTest>;

@@ -82,6 +82,27 @@ protected:
     GameFlow m_flow;
 };
 
+TEST_F(ReplayTest, RestoringASnapshotPutsTheTimeScaleBack)
+{
+    struct Case {
+        uint32_t slot;
+        bool playing;
+        float scale;
+    };
+    const Case cases[] = {{0, false, 1.0f}, {0, true, 1.0f}, {1, false, 0.25f}, {1, true, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.slot << " " << c.playing);
+        ASSERT_EQ(m_replay->CaptureSnapshot(c.slot), S_OK);
+        Tick();
+        if (c.playing) m_replay->StartReplay();
+        g_pApp->SetTimeScale(0.25f);
+        m_replay->RestoreSnapshot(c.slot);
+        Tick();
+        EXPECT_EQ(TimeScale(), c.scale);
+        m_replay->StopReplay();
+    }
+}
+
 TEST_F(ReplayTest, DecisionTable)
 {
     const struct {

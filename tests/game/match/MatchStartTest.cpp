@@ -2,6 +2,9 @@
 // the welcome messages, the actors and rules, the network teams, suspension and restart.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +14,10 @@
 #include "game/app/GameFlow.h"
 #include "game/app/GameLogic.h"
 #include "game/data/logic/TurnLogic.h"
+#include "game/data/save/SaveData.h"
 #include "game/framework/ActivityMan.h"
+#include "game/framework/LoadMan.h"
+#include "game/framework/SaveLocationTable.h"
 #include "game/hud/BaseTutorial.h"
 #include "game/hud/HudMan.h"
 #include "game/match/MiscLogicData.h"
@@ -25,8 +31,11 @@
 #include "game/world/LandscapeMan.h"
 #include "game/world/background/BackgroundMan.h"
 #include "game/world/landscape/iPhoneLandscape.h"
+#include "net/AsyncMatchMan.h"
 #include "net/NetworkMan.h"
+#include "src/app/input/XJoystickDeviceIPhone.h"
 #include "tests/game/data/setup/GameDataManTest.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 
@@ -296,6 +305,128 @@ TEST_F(MatchStart, AResumedMatchRegeneratesItsLandscapeAndReplays)
     EXPECT_EQ(Step(), uint32_t{kGameLogicRunning});
     EXPECT_TRUE(replay->IsPlaying());
     Man().GetDebug().nLoadReplay = 0;
+}
+
+// The seed file of an interrupted match: its magic 0x12340012 and the seed, little-endian.
+std::string SeedFile(uint32_t seed)
+{
+    const uint8_t b[8] = {0x12, 0x00, 0x34, 0x12, uint8_t(seed), uint8_t(seed >> 8), uint8_t(seed >> 16), uint8_t(seed >> 24)};
+    return std::string(reinterpret_cast<const char*>(b), 8);
+}
+
+void PutSaveFile(const std::string& folder, const char* pName, const std::string& bytes)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(SaveLocationTable::GetInstance()->GetSavePath()) / folder;
+    fs::create_directories(dir);
+    std::FILE* f = std::fopen((dir / pName).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+TEST_F(MatchStart, AResumedMatchTakesItsLandscapeSeedFromTheSeedFile)
+{
+    struct Case {
+        const char* what;
+        std::string local;  // "seeddata" in the save folder; empty: none
+        bool async;         // a turn-based match is active, with 12345 in its folder
+        uint32_t seed;
+    };
+    const Case cases[] = {
+        {"stored", SeedFile(12345), false, 12345},
+        {"the turn-based match's own", SeedFile(999), true, 12345},
+        {"short", SeedFile(12345).substr(0, 6), false, 0},
+        {"wrong magic", "\x13" + SeedFile(12345).substr(1), false, 0},
+        {"absent", "", false, 0},
+    };
+    Man().GetDebug().nLoadReplay = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveData::DeleteSeedFile(nullptr);
+        if (!c.local.empty()) PutSaveFile("", "seeddata", c.local);
+        std::optional<AsyncMatchMan> async;
+        if (c.async) {
+            async.emplace();
+            async->m_MatchId = "m1";
+            PutSaveFile("AsyncSnapshots/m1", "seeddata", SeedFile(12345));
+        }
+        Game().SetLevelType(kLevelTypeImageFile);
+        Game().SetRandLandSeed(777);
+        if (m_logic) GameTest::Man().RemoveTask(m_root, m_logic.get());
+        m_logic = nullptr;
+        DebugCapture log;
+        Begin();
+        EXPECT_EQ(Game().GetLevelType(), kLevelTypeFixedRand);
+        EXPECT_EQ(Game().GetRandLandSeed(), c.seed);
+        EXPECT_NE(m_logic->m_pLandscapeScreen, nullptr) << "generated from the seed";
+        const std::string text = log.Text();
+        const bool logged = text.find("GameLogic::CreateWorld no landscape seed to resume; seed 0\n") != std::string::npos;
+        EXPECT_EQ(logged, c.seed == 0) << text;
+    }
+    Man().GetDebug().nLoadReplay = 0;
+    SaveData::DeleteSeedFile(nullptr);
+}
+
+TEST_F(MatchStart, AResumedSurvivalMatchStartsWithoutItsIntro)
+{
+    PutSaveFile("", "seeddata", SeedFile(12345));
+    Man().GetDebug().nLoadReplay = 1;
+    Game().SetLogicType(kLogicTypeSurvival);
+    Begin();
+    m_logic->m_pLandscapeScreen->m_bGenerated = m_logic->m_pLandscapeScreen->m_bAccepted = 1;
+    EXPECT_EQ(Step(), uint32_t{kGameLogicWaitPlayers});
+    EXPECT_EQ(Step(), uint32_t{kGameLogicRunning});
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(GameLogic::s_bSurvivalIntroShown, 1) << "nor later in this run";
+    Man().GetDebug().nLoadReplay = 0;
+    SaveData::DeleteSeedFile(nullptr);
+}
+
+TEST_F(MatchStart, AFingerDownAnswersTheStartMessageInTheSameTick)
+{
+    struct Case {
+        LogicType logic;
+        bool touch;
+        uint32_t after;
+    };
+    const Case cases[] = {
+        {kLogicTypeFireingRange, true, kGameLogicWaitPlayers},  // practice goes on as from state 1
+        {kLogicTypeSurvival, true, kGameLogicRunning},
+        {kLogicTypeSurvival, false, kGameLogicMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.logic << " " << c.touch);
+        GameLogic::s_bPracticeShown = GameLogic::s_bSurvivalIntroShown = 0;
+        Game().SetLogicType(c.logic);
+        if (m_logic) GameTest::Man().RemoveTask(m_root, m_logic.get());
+        m_logic = nullptr;
+        Begin();
+        if (c.logic != kLogicTypeFireingRange) Step();
+        ASSERT_EQ(Step(), uint32_t{kGameLogicMessage});
+        g_bTouchActive = c.touch;
+        EXPECT_EQ(Step(), c.after);
+        g_bTouchActive = false;
+        EXPECT_EQ(Messages().empty(), c.touch);
+        if (GenericScreen* screen = GenericScreen::GetInstance()) screen->m_Messages.clear();
+    }
+}
+
+TEST_F(MatchStart, StartingTheMatchEndsTheLoadingPhaseUnlessTheFlowHoldsTheLock)
+{
+    for (const uint8_t locked : {0, 1}) {
+        SCOPED_TRACE(int(locked));
+        LoadMan load;
+        load.m_bLocked = locked;
+        ASSERT_EQ(load.m_uPhase, 3u) << "as no boot has closed it";
+        if (m_logic) GameTest::Man().RemoveTask(m_root, m_logic.get());
+        m_logic = nullptr;
+        Begin();
+        Step();
+        EXPECT_EQ(load.m_uPhase, 3u) << "the world alone leaves it";
+        EXPECT_EQ(Step(), uint32_t{kGameLogicRunning});
+        EXPECT_EQ(load.m_uPhase, locked ? 3u : 0u);
+    }
 }
 
 class NetworkMatchStart : public MatchStart {

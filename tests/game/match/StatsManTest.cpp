@@ -11,6 +11,7 @@
 #include "game/framework/TextMan.h"
 #include "game/hud/HudMan.h"
 #include "game/match/StatsMan.h"
+#include "game/match/physics/CollidableEntity.h"
 #include "net/NetworkMan.h"
 #include "src/app/data/XDataResourceManager.h"
 #include "src/core/object/Qimmo.h"
@@ -122,6 +123,45 @@ TEST_F(StatsManTest, StateIsTheCountersBetweenGuards)
     other = nullptr;
     m_stats = nullptr;  // the last one gone clears the global
     EXPECT_EQ(g_pStatsMan, nullptr);
+}
+
+// Every damage added to a body is a hit, one that takes nothing and one with a push alike;
+// the count wraps as the other counters do and folds into the current creature.
+TEST_F(StatsManTest, EveryDamageAddedIsAHitOfTheTurn)
+{
+    QimPtr<CollidableEntity> body(static_cast<CollidableEntity*>(CreateTaskObject(CLSID_CollidableEntity)));
+    ASSERT_TRUE(body);
+    body->Init();
+    uint32_t* turn = m_stats->TurnStats();
+    const float push[3] = {0, 5, 0};
+    body->AddDamage(0);
+    body->AddDamage(7);
+    body->AddDamageAndImpulse(0, push);
+    body->AddDamageAndImpulse(4, push);
+    EXPECT_EQ(turn[18], 4u);
+    EXPECT_EQ(body->GetState().pendingDamage.v, 11);
+    EXPECT_EQ(body->GetVelocity()[1], 10.0f);
+    for (uint32_t i = 0; i < StatsMan::kTurnStatCount; ++i)
+        if (i != 18) {
+            EXPECT_EQ(turn[i], 0u) << i;
+        }
+
+    Pellum& a = m_pellums[0];
+    a.m_Stats[18] = 3;
+    m_man.m_pCurrent = &a;
+    m_stats->EndTurn();
+    EXPECT_EQ(a.m_Stats[18], 7u);
+    EXPECT_EQ(m_pellums[1].m_Stats[18], 0u);
+
+    turn[18] = 0xFFFFFFFFu;
+    body->AddDamage(1);
+    EXPECT_EQ(turn[18], 0u);
+
+    // Without the statistics manager the damage is still added.
+    m_stats = nullptr;
+    ASSERT_EQ(g_pStatsMan, nullptr);
+    body->AddDamage(2);
+    EXPECT_EQ(body->GetState().pendingDamage.v, 14);
 }
 
 TEST_F(StatsManTest, EndTurnFoldsTheTurnIntoTheCreature)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/match/StatsMan.h"
 #include "game/match/physics/ExplosionMan.h"
 #include "game/world/audio/RandomSound.h"
 #include "game/world/particles/BaseParticleEffect.h"
@@ -78,6 +79,20 @@ TEST_F(Explosions, DamageAndPushFallOff)
         EXPECT_NEAR(push[0], c.push[0], 1e-4) << c.x;
         EXPECT_NEAR(push[1], c.push[1], 1e-4) << c.x;
     }
+}
+
+TEST_F(Explosions, EveryBodyDamagedIsAHit)
+{
+    QimPtr<StatsMan> stats(static_cast<StatsMan*>(CreateTaskObject(CLSID_StatsMan)));
+    ASSERT_TRUE(stats);
+    stats->Init();
+    Body(kCollideRound, 1, 30, 40);
+    Body(kCollideRound, 1, 35, 40);
+    Body(kCollideRound, 1, 30, 45);
+    RecordingBody* pushed = Body(kCollideRound, 1, 30, 65);  // beyond the damage radius
+    Man().Explode(Params(30, 40), nullptr);
+    EXPECT_EQ(stats->TurnStats()[StatsMan::kHitsStat], 3u);
+    EXPECT_GT(pushed->GetVelocity()[1], 0.0f) << "pushed, not hit";
 }
 
 TEST_F(Explosions, CapSuspendedBodiesAndFlames)

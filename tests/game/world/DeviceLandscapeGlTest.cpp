@@ -100,7 +100,7 @@ TEST_F(DeviceLandscapeGl, TheFrameIsTheLandscape)
     m_man->Update(0);  // the tick builds the mask from the picture
     GameDataMan store;
     store.LoadGirderShapes();
-    ASSERT_EQ(store.GetGirderShapes().GetCount(), 2u);
+    ASSERT_EQ(store.GetGirderShapes().GetCount(), kGirderShapeCount);
     ASSERT_TRUE(store.StampGirder(1, false, 640, 560));  // in the sky above the island
     Land().CutCircle(300, 200, 20);
     Land().CutCircle(700, 260, 35);
@@ -156,6 +156,26 @@ TEST_F(DeviceLandscapeGl, ChunksOutOfViewOrFarFromTheEyeAreNotDrawn)
     // (0, 128) and (128, 128) only.
     Land().Draw(leftHalf, {0, 0, 160});
     EXPECT_EQ(Uploads(recorder.Take()), 2u);
+}
+
+// The handler meets a node whose landscape has been released, or has gone: it draws nothing.
+TEST_F(DeviceLandscapeGl, TheHandlerDrawsNothingOnceTheLandscapeHasGone)
+{
+    Land().SetUnitsPerPixel(1.0f);
+    ASSERT_TRUE(Land().NewLandscape(kWidth, kHeight, false));
+    Land().FillImage(0xFF0000FFu);
+    QimPtr<XPCBitmapLandscape> node = Land().GetNode();
+    GlCallRecorder recorder;
+    Land().ReleaseLandscape();
+    recorder.Take();
+    LoadMatrices(kWholeLandscape);
+    recorder.Take();
+    EXPECT_EQ(iPhoneLandscape::DrawCallback(nullptr, node.get()), S_OK);
+    EXPECT_TRUE(recorder.Take().empty()) << "released";
+    m_man = nullptr;
+    ASSERT_EQ(g_pIPhoneLandscape, nullptr);
+    EXPECT_EQ(iPhoneLandscape::DrawCallback(nullptr, node.get()), S_OK);
+    EXPECT_TRUE(recorder.Take().empty()) << "gone";
 }
 
 // The match camera follows a point and the frame drawn through its scene camera shows that

@@ -233,6 +233,25 @@ TEST_F(TeamSkinGl, PoisonedSkinsHaveSlotsFourToSevenAndNoSlotEight)
     EXPECT_FALSE(man->GetTeamSkinShader(4));
 }
 
+TEST_F(TeamSkinGl, InitReleasesEverySlotAndTheNextBuildStartsFromThePlaceholder)
+{
+    QimPtr<XSimpleShader> before = man->BuildTeamSkin(0, 1, 0, nullptr, false);
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(man->BuildTeamSkin(0, 1, 3, nullptr, true));
+    const auto* oldMap = static_cast<XOglTextureMap*>(before->m_TextureStages[0]);
+    man->Init();
+    man->Init();
+    for (uint32_t slot = 0; slot < GameDataMan::kNumTeamSkins; ++slot) EXPECT_FALSE(man->GetTeamSkinShader(slot)) << slot;
+    // A new shader and texture map over the placeholder's image, painted again.
+    QimPtr<XSimpleShader> after = man->BuildTeamSkin(0, 2, 0, nullptr, false);
+    ASSERT_TRUE(after);
+    EXPECT_NE(after.get(), before.get());
+    EXPECT_NE(after->m_TextureStages[0], oldMap);
+    EXPECT_EQ(SlotImage(after), SlotImage(before)) << "the placeholder bitmap's image";
+    EXPECT_EQ(PixelOf(SlotImage(after), 5, 5), kGreen);
+    EXPECT_EQ(man->GetTeamSkinShader(0).get(), after.get());
+}
+
 // The phone's hat lies from pixel 128 of row 0, the tablet's from column 0 of row 128; the
 // hat's pixel (x, r) holds (x, r, 77, 255 - r).
 TEST_F(TeamSkinGl, TheHatLiesWhereTheDeviceClassHasIt)

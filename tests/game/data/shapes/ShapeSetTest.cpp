@@ -315,6 +315,35 @@ TEST_F(ShapeStore, APointThatIsNoPlaceStampsNothing)
     EXPECT_TRUE(pixels() == before);
 }
 
+// The built files: girders 0 to 7 and boomerang shapes 0 to 15 stamp; an older file of two
+// shapes (the fixture's) stamps nothing past its count and places no girder there.
+TEST_F(ShapeStore, TheBuiltFilesHoldEveryShapeTheGameAsksFor)
+{
+    EXPECT_FALSE(Man().StampBoomerangShape(15, false, 60, 40));
+    float x = 0, y = 0;
+    EXPECT_FALSE(Man().CanPlaceGirder(7, &x, &y, 60, 40));
+    for (const char* file : {"Landscape/Girder.Lup", "Landscape/Boomerang.Lup"})
+        std::filesystem::copy_file(std::string(QIM_CONTENT_DIR "/") + file, m_folders.Game() + "/" + file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    Man().LoadGirderShapes();
+    Man().LoadBoomerangShapes();
+    ASSERT_EQ(Man().GetGirderShapes().GetCount(), 8u);
+    ASSERT_EQ(Man().GetBoomerangShapes().GetCount(), 16u);
+    EXPECT_TRUE(Man().CanPlaceGirder(7, &x, &y, 60, 30));
+    // Boomerang shape 15 centred on (60, 30): its picture's rectangle takes some of its colour.
+    const LandscapeShape& s = *Man().GetBoomerangShapes().GetShape(15);
+    const int32_t column = 120 - int32_t(s.uWidth / 2) + 1, row = 128 - 60 - int32_t(s.uHeight / 2);
+    EXPECT_TRUE(Man().StampBoomerangShape(15, false, 60, 30));
+    uint32_t marked = 0, changed = 0;
+    for (uint32_t r = 0; r < s.uHeight; ++r)
+        for (uint32_t c = 0; c < s.uWidth; ++c) {
+            marked += s.pMask[r * s.uWidth + c] > 64;
+            changed += Land().ReadPixel(column + int32_t(c), row + int32_t(r)) != 0x00332211u;
+        }
+    EXPECT_GT(marked, 50u);
+    EXPECT_EQ(changed, marked);
+}
+
 TEST_F(ShapeStore, AStampAfterASnapshotIsUndoneByTheRestore)
 {
     std::vector<uint8_t> snapshot(Land().GetCellCount() * BaseLandscape::kMaskBytesPerCell);

@@ -68,40 +68,6 @@ protected:
         SetDefaultStorage(nullptr);
         MeshGlTest::TearDown();
     }
-
-    // Sprite sets of one frame over a single white texel, which the sprites' own colours tint.
-    void LoadSpriteSets(std::initializer_list<const char*> names)
-    {
-        QimPtr<IXGraphSet> set = NewCustomDrawGraphSet();
-        for (const char* name : names) {
-            QimPtr<XImage> image = QimNewContainer<XImage>();
-            image->SetFormat(kImageFormat_R5G6B5);
-            image->SetWidth(1);
-            image->SetHeight(1);
-            image->SetMipLevels(1);
-            ASSERT_GE(image->UpdateLayout(), 0);
-            const uint8_t white[2] = {0xFF, 0xFF};
-            std::memcpy(image->MakeDataWritable(), white, sizeof white);
-            QimPtr<XOglTextureMap> map = QimNewContainer<XOglTextureMap>();
-            map->SetTexture(image);
-            map->SetEnable(true);
-            map->SetMagFilter(kFilterModeNearest);
-            map->SetMinFilter(kFilterModeNearest);
-            QimPtr<XTexFont> font = QimNewContainer<XTexFont>();
-            font->m_TextureStages.Append(map.get());
-            font->m_CharCoords.MakeWritable(1)[0] = {0, 0};
-            font->m_CharSizes.MakeWritable(1)[0] = {1, 1};
-            QimPtr<XShape> shape = QimNewContainer<XShape>();
-            shape->SetGeometry(QimPtr<XSpriteSet>(QimNewContainer<XSpriteSet>()));
-            shape->SetShader(font);
-            QimPtr<XSpriteSetDescriptor> sprites = QimNewObject<XSpriteSetDescriptor>();
-            sprites->SetResourceId(XString(name));
-            sprites->SetShape(shape);
-            set->AddGraph(&GUID_GeometryGraph, sprites.get(), sprites->GetName());
-        }
-        const std::string bytes = CustomDrawBundleBytes(set);
-        ASSERT_EQ(resources->LoadBundleEx("sprites", bytes.data(), static_cast<uint32_t>(bytes.size())), S_OK);
-    }
 };
 
 void SetWord(AmbientEmitterDesc& d, uint32_t i, float value) { d.auWords[i] = std::bit_cast<uint32_t>(value); }

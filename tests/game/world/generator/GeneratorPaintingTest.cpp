@@ -16,6 +16,7 @@
 #include "src/core/storage/XIPhoneStorage.h"
 #include "src/core/storage/XMultiStorage.h"
 #include "tests/game/world/generator/GeneratorTest.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 
@@ -58,15 +59,20 @@ protected:
         // The built content is the game folder and its "common:".
         m_oldGameFolder = GetGameFolder();
         SetGameFolder(QIM_CONTENT_DIR);
+        MountCommon(QIM_CONTENT_DIR "/");
+        MakeManager();
+        MakeLandscape(1280, 640);
+    }
+    // "common:" in the folder, as the default storage.
+    void MountCommon(const std::string& folder)
+    {
         QimPtr<XMultiStorage> chain =
             static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
         QimPtr<IXStorage> files;
         files.Attach(XIPhoneStorage::Create(""));
         ASSERT_EQ(chain->AddStorage(files), S_OK);
-        ASSERT_EQ(chain->AddAlias("common", QIM_CONTENT_DIR "/", nullptr), S_OK);
+        ASSERT_EQ(chain->AddAlias("common", folder.c_str(), nullptr), S_OK);
         SetDefaultStorage(chain);
-        MakeManager();
-        MakeLandscape(1280, 640);
     }
     void TearDown() override
     {
@@ -314,6 +320,23 @@ TEST_F(Bridges, AGapOfTheShortestLengthWithClearanceGetsOneBridge)
     m_girder.Clear();
     m_gen->BuildBridge();
     EXPECT_EQ(Pixel(394, 450), 0u);
+}
+
+// The girder of the built file: the bridge's tiles touch, so every column between the banks
+// holds girder pixels.
+TEST_F(Bridges, TheBuiltGirderLeavesNoGapBetweenTheBanks)
+{
+    MakeLandscape(1280, 640);
+    MakeBanks(200, 0, 0);
+    ASSERT_TRUE(m_girder.Load("common:/Landscape/Girder.Lup", true));
+    const LandscapeShape& girder = *m_girder.GetShape(0);
+    m_gen->BuildBridge();
+    const int32_t top = 640 - 200 - int32_t(girder.uHeight / 2) + 15;
+    for (int32_t x = 401; x <= 600; ++x) {
+        uint32_t pixels = 0;
+        for (int32_t r = top; r < top + int32_t(girder.uHeight); ++r) pixels += (Pixel(x, r) >> 24) != 0;
+        EXPECT_GT(pixels, 0u) << "column " << x;
+    }
 }
 
 // Flat ground from landscape row 400 down, in the mask and in the pixels.
@@ -607,6 +630,66 @@ TEST_F(Pictures, AnUnknownThemeReadsTheFirstTheme)
     EXPECT_EQ(m_gen->m_sFolder.c_str(), std::string("common:/Landscape/") + first->Name + "/");
     EXPECT_EQ(m_gen->m_ThemeColour[2], first->LandscapeColour[2]);
     EXPECT_GT(m_gen->m_ThemeBaseSets[0].GetCount(), 0u);
+}
+
+// A new seed or a stop between any two steps of the mask and its pictures: the next mask is
+// the new seed's own, drawn from a fresh stream, and a stop leaves no mask, no recorded point
+// and no picture set behind.
+TEST_F(Painting, RegenerateOrStopBetweenMaskStepsStartsCleanly)
+{
+    const uint32_t a = 0x12345675u, b = 0x00000002u;  // two caves, then one
+    m_gen->Regenerate(b, 1);
+    RunUntil(RandomLandscape::kPaddingOutMask);
+    const uint64_t reference = WorkHash();
+    const uint32_t draws = m_gen->m_Random.GetCount();
+    m_gen->Regenerate(a, 1);
+    const uint32_t steps = RunUntil(RandomLandscape::kPaddingOutMask);
+    ASSERT_EQ(m_gen->m_nOutlineCount, 2u);
+    ASSERT_GT(m_gen->m_ObjectSet.GetCount(), 0u);
+    for (uint32_t k = 1; k < steps; ++k) {
+        // Every step but the plain row copies in the middle.
+        if (k > 12 && k + 12 < steps && k % 16 != 0) continue;
+        m_gen->Regenerate(a, 1);
+        for (uint32_t n = 0; n < k; ++n) m_gen->TimedUpdate(0);
+        const uint32_t stage = m_gen->m_uMaskStage;
+        m_gen->Regenerate(b, 1);
+        RunUntil(RandomLandscape::kPaddingOutMask);
+        EXPECT_EQ(WorkHash(), reference) << k << " in stage " << stage;
+        EXPECT_EQ(m_gen->m_Random.GetCount(), draws) << k;
+
+        m_gen->Regenerate(a, 1);
+        for (uint32_t n = 0; n < k; ++n) m_gen->TimedUpdate(0);
+        m_gen->Stop();
+        EXPECT_EQ(m_gen->m_State, uint32_t(RandomLandscape::kIdle));
+        EXPECT_TRUE(m_gen->m_GenMask.empty() && m_gen->m_SecondMask.empty() && m_gen->m_WorkMask.empty()) << k;
+        EXPECT_TRUE(m_gen->m_RecordedPoints.empty()) << k;
+        uint32_t held = m_gen->m_ObjectSet.GetCount() + m_gen->m_FortSetA.GetCount() + m_gen->m_FortSetB.GetCount();
+        for (const ShapeSet& set : m_gen->m_ThemeBaseSets) held += set.GetCount();
+        EXPECT_EQ(held, 0u) << k << " in stage " << stage;
+        EXPECT_EQ(m_gen->TimedUpdate(0), 20u);
+        EXPECT_EQ(m_gen->m_State, uint32_t(RandomLandscape::kIdle));
+    }
+}
+
+// Picture files that cannot be opened take the steps the read ones take, and the land falls
+// back to the theme colour.
+TEST_F(Painting, PictureFilesThatCannotBeOpenedKeepTheirStepsAndTheThemeColour)
+{
+    for (bool forts : {false, true}) {
+        SetForts(forts);
+        m_gen->Regenerate(7, 1);
+        const uint32_t steps = RunUntil(RandomLandscape::kPaddingOutMask);
+        MountCommon(m_folders.Game() + "/");  // an empty folder
+        m_gen->Regenerate(7, 1);
+        EXPECT_EQ(RunUntil(RandomLandscape::kPaddingOutMask), steps) << forts;
+        EXPECT_EQ(m_gen->m_LoadState, 5u);
+        EXPECT_EQ(m_gen->GetBaseShape(false), nullptr);
+        DebugCapture log;
+        RunUntil(RandomLandscape::kLeftRightEdges);
+        EXPECT_NE(log.Text().find("no ground texture; land takes the theme colour"), std::string::npos) << log.Text();
+        MountCommon(QIM_CONTENT_DIR "/");
+        m_gen->Stop();
+    }
 }
 
 TEST_F(Painting, SeedsPaintTheSamePixelsTwice)

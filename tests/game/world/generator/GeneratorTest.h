@@ -41,6 +41,17 @@ protected:
         }
         return steps;
     }
+    // Steps through the mask synthesis, up to the copy of the finished mask; the steps taken.
+    uint32_t RunMaskSynthesis()
+    {
+        uint32_t steps = 0;
+        while (m_gen->m_State == RandomLandscape::kGeneratingMask && m_gen->m_uMaskStage < RandomLandscape::kMaskCopying &&
+               steps < 5000) {
+            EXPECT_EQ(m_gen->TimedUpdate(0), 20u);
+            ++steps;
+        }
+        return steps;
+    }
     uint8_t Gen(uint32_t x, uint32_t y) const { return m_gen->m_GenMask[size_t(y) * m_gen->m_nMaskWidth + x]; }
     // FNV-1a over the working mask.
     uint64_t WorkHash() const

@@ -92,7 +92,7 @@ TEST_F(Generator, FortMaskIsTwoFilledPlatforms)
 {
     SetForts(true);
     m_gen->Regenerate(77, 0);
-    m_gen->TimedUpdate(0);
+    RunMaskSynthesis();
     EXPECT_EQ(m_gen->m_uMaskType, kFortMaskType);
     EXPECT_EQ(m_gen->m_nMaskWidth, 1280u);
     // Platforms 111..592 and 753..1234, 150 high, jittered by at most 20.
@@ -114,7 +114,7 @@ TEST_F(Generator, RectangularCaveIsInverted)
         if (model.Next() % 21 == 0) break;
     }
     m_gen->Regenerate(seed, 1);
-    m_gen->TimedUpdate(0);
+    RunMaskSynthesis();
     ASSERT_EQ(m_gen->m_uLayout, 0u);
     // The cave spans 108..1172 by 168..532, each corner moved by at most 60.
     for (uint32_t x : {300u, 640u, 1000u}) EXPECT_EQ(Gen(x, 350), 0) << x;
@@ -159,7 +159,8 @@ TEST_F(Generator, NoProgressOutsideTheMatchOrPausedOffline)
         NetworkMan net;
         net.m_uFlags = kNetworkMatchOpen;
         EXPECT_EQ(m_gen->TimedUpdate(0), 20u);
-        EXPECT_EQ(m_gen->m_nStep, 8u);
+        EXPECT_EQ(m_gen->m_uMaskStage, uint32_t(RandomLandscape::kMaskShaping));
+        EXPECT_FALSE(m_gen->m_GenMask.empty());
     }
 }
 
@@ -183,9 +184,9 @@ TEST_F(Generator, SeedsReachTheEndInTheirStepsWithOneMaskPerSeed)
         bool forts;
         uint32_t steps;
     };
-    // Copy and texture 8 rows, shade 18 rows, top edges 18 columns, smooth 8 columns, plus the
-    // single steps of states 2, 5, 7 and 8 (7 and 8 fall away with forts, 9 comes in).
-    const uint32_t sd = 80 + 1 + 80 + 36 + 1 + 72, hd = 160 + 1 + 160 + 72 + 1 + 143;
+    // After the mask: texture 8 rows, shade 18 rows, top edges 18 columns, smooth 8 columns,
+    // plus the single steps of states 2, 5, 7 and 8 (7 and 8 fall away with forts, 9 comes in).
+    const uint32_t sd = 1 + 80 + 36 + 1 + 72, hd = 1 + 160 + 72 + 1 + 143;
     NetworkMan net;  // a device on its own, so that type 6 builds high resolution
     for (const Case& c : {Case{5, false, sd + 2 + 160}, Case{5, true, sd + 1 + 160}, Case{6, false, hd + 2 + 320},
                           Case{6, true, hd + 1 + 320}}) {
@@ -202,7 +203,19 @@ TEST_F(Generator, SeedsReachTheEndInTheirStepsWithOneMaskPerSeed)
             EXPECT_EQ(hashes[0], hashes[1]) << seed;
             EXPECT_TRUE(m_gen->m_WorkMask.empty());
         }
+        // The mask: the layout, each outline's jitter and repair rounds, its drawing and its
+        // fill, the finish, the copy of 8 rows a step, then one step a picture file (the two
+        // forts and the base set; or the objects, the base set, the explosions, the girders and
+        // the boomerang shapes).
         m_gen->Regenerate(3, 1);
+        uint32_t steps = 0, shaping = 0;
+        for (; steps < 5000 && m_gen->m_State == RandomLandscape::kGeneratingMask; ++steps) {
+            shaping += m_gen->m_uMaskStage == RandomLandscape::kMaskShaping;
+            m_gen->TimedUpdate(0);
+        }
+        const uint32_t outlines = m_gen->m_nOutlineCount, rows = c.device == 6 ? 1280 : 640;
+        EXPECT_GE(shaping, outlines);
+        EXPECT_EQ(steps, 1 + shaping + 2 * outlines + 1 + rows / 8 + (c.forts ? 3 : 5)) << c.device << c.forts;
         EXPECT_EQ(RunUntil(RandomLandscape::kFinished), c.steps) << c.device << c.forts;
     }
 }
@@ -272,7 +285,7 @@ namespace {
 TEST_F(Generator, FullWorkArraysDropInsteadOfOverrunning)
 {
     m_gen->Regenerate(0x20, 1);
-    m_gen->TimedUpdate(0);
+    RunMaskSynthesis();
     const uint32_t width = m_gen->m_nMaskWidth;
     std::vector<uint8_t> mask(size_t(width) * m_gen->m_nMaskHeight, 0);
     // A full ring takes no more neighbours; the span itself is still filled.

@@ -1,8 +1,13 @@
 // The water and lava surfaces: the value noise, the swell's wind floor, the frame clock, the
 // strips at level 45, the lava's bands and scroll, and the lava held back on a hi-fi device
 // while a random landscape is made.
+#include <cstring>
+#include <limits>
+#include <utility>
+
 #include "game/framework/DeviceInfo.h"
 #include "game/world/generator/RandomLandscape.h"
+#include "game/world/liquids/BaseWater.h"
 #include "game/world/liquids/PCWater.h"
 #include "game/world/liquids/SmoothNoise.h"
 #include "src/scene/geometry/XVertexDataSet.h"
@@ -31,6 +36,25 @@ TEST(SmoothNoiseTest, PointsAsTheLatticeAndCosineWeightGiveThem)
     for (const auto& row : rows) EXPECT_EQ(SmoothNoise(row.v), row.expected) << row.v;
     EXPECT_EQ(NoiseLattice(2), 0.293632865f);
     EXPECT_EQ(NoiseLattice(13), -0.451326013f);
+}
+
+// Into [0, 2 pi]: by whole turns, and for a phase far out (a wind of 0xFAFAFAFA, the
+// allocator's fill, drives the phases to such values) by the remainder, without hanging.
+TEST(WrapPhaseTest, NearAndFarPhases)
+{
+    constexpr float kTurn = 6.2831853f;
+    const std::pair<float, float> near[] = {{1.0f, 1.0f}, {7.0f, 7.0f - kTurn}, {-1.0f, kTurn - 1.0f}};
+    for (const auto& [in, out] : near) EXPECT_EQ(WrapPhase(in), out) << in;
+    float fill;
+    const uint32_t bits = 0xFAFAFAFAu;
+    std::memcpy(&fill, &bits, 4);
+    for (const float far : {3.24976669e30f, -6.49953369e33f, fill, 1e9f}) {
+        const float p = WrapPhase(far);
+        EXPECT_GE(p, 0.0f) << far;
+        EXPECT_LE(p, kTurn) << far;
+    }
+    EXPECT_EQ(WrapPhase(std::numeric_limits<float>::infinity()), 0.0f);
+    EXPECT_EQ(WrapPhase(std::numeric_limits<float>::quiet_NaN()), 0.0f);
 }
 
 TEST_F(Surfaces, WithoutWindTheSwellSettlesAtPointFourEitherWay)

@@ -64,6 +64,7 @@ const Model kModels[] = {
     {"PromoLogo", 15, {{"Spin", 1, 0, 1}}},
     {"CheeseHiFi", 16, {{"Idle", 1, 1, 1}}},
     {"frimbo", 17, {{"Walk", 1, 0, 1}, {"Jump", 0.5f, 0, 1}}},
+    {"Replay", 18, {{"Replay", 1, 0, 1}}},
 };
 
 constexpr XMath::XVector3f kAnchorAt = {10, 20, 30};

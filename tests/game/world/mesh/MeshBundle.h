@@ -18,6 +18,7 @@
 //   "Star":   no clips. "PromoLogo": "Spin" 1 s (x 0 to 1).
 //   "CheeseHiFi": "Idle" 1 s (x 1).
 //   "frimbo": "Walk" 1 s (x 0 to 1), then "Jump" 0.5 s (x 0 to 1).
+//   "Replay": "Replay" 1 s (x 0 to 1).
 //   "Flag", "Hat001": null resources, not meshes.
 #pragma once
 #include <cstdint>
@@ -32,7 +33,7 @@ std::string MeshBundleBytes();
 // The x of each model's root transform, which tells the models apart: Crate 1, Marker 2,
 // Rock 3, Jungle 4, JungleLite 5, Hawaii 6, Cheese 7, CheeseLite 8, Pellum 9, Tile 0,
 // Splash_Sport 10, Splash_Medieval 11, Sport 12, Logo 13, MenuToBlack 0, Star 14, PromoLogo 15,
-// CheeseHiFi 16, frimbo 17.
+// CheeseHiFi 16, frimbo 17, Replay 18.
 float ModelMark(const char* pName);
 
 // The scene classes the bundle's objects need, queued for registration.

@@ -1,13 +1,16 @@
 // The game's boot through the shell's entry points on an off-screen GL surface with the built
-// bundles: the application's aliases, scene layers, cameras and projection, and the start-up
-// service's schedule driven through the engine task manager.
+// bundles: the application's aliases, scene layers, cameras and projection, the start-up
+// service's schedule driven through the engine task manager, and matches entered through the
+// flow showing their landscape.
 #include <gtest/gtest.h>
 
 #include <GLES/gl.h>
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <filesystem>
 #include <string>
@@ -16,7 +19,10 @@
 #include "frontend/framework/CallbackPool.h"
 #include "frontend/framework/SaveGameUI.h"
 #include "game/app/GameFlow.h"
+#include "game/app/GameLogic.h"
 #include "game/app/StartUp.h"
+#include "game/data/GameData.h"
+#include "game/data/setup/GameDataMan.h"
 #include "game/framework/AppLink.h"
 #include "game/framework/DeviceInfo.h"
 #include "game/framework/LoadMan.h"
@@ -24,9 +30,12 @@
 #include "game/framework/TaskMan.h"
 #include "game/framework/TextMan.h"
 #include "game/match/input/RawInputTranslator.h"
+#include "game/world/LandscapeMan.h"
 #include "game/world/audio/SoundBankMan.h"
 #include "game/world/audio/XAudioMan.h"
 #include "game/world/background/FrontendBackground.h"
+#include "game/world/landscape/XBitmapLandscape.h"
+#include "game/world/landscape/iPhoneLandscape.h"
 #include "net/LocalNotifications.h"
 #include "net/NetworkMan.h"
 #include "platform/EglOffscreenSurface.h"
@@ -38,6 +47,9 @@
 #include "src/core/storage/IXStorage.h"
 #include "src/core/storage/XEngineSettings.h"
 #include "src/render/XRenderManager.h"
+#include "src/scene/actions/XActionDispatchTable.h"
+#include "src/scene/actions/XDrawAction.h"
+#include "src/scene/nodes/XNode.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/StorageTestFolders.h"
 
@@ -574,6 +586,168 @@ TEST_F(GameBoot, AMissingFlowBundleIsLoggedAndLeftUnloaded)
     EXPECT_EQ(g_pGameFlow->m_uLoadedBundles & 0x2u, 0u);
     EXPECT_NE(g_pGameFlow->m_uLoadedBundles & 0x10000000u, 0u) << "the others load";
     EXPECT_EQ(g_pGameFlow->m_eState, uint32_t{kGameFlowToFrontEnd}) << "the flow goes on";
+}
+
+// Where a landscape pixel lies in the 960 x 640 frame, through the world camera: its eye looks
+// straight down the z axis at the landscape's plane z = 0, and the projection's right and top
+// are the half view's width and height at distance 1.
+struct WorldView {
+    float eyeX, eyeY, eyeZ, right, top;
+    // The landscape point (world units) under the centre of frame pixel (x, y), rows upwards.
+    void At(int32_t x, int32_t y, float* pX, float* pY) const
+    {
+        const float nx = (float(x) + 0.5f) / 480.0f - 1.0f, ny = (float(y) + 0.5f) / 320.0f - 1.0f;
+        *pX = eyeX + nx * right * eyeZ;
+        *pY = eyeY + ny * top * eyeZ;
+    }
+};
+
+// The landscape pixel shown at a world point: each 128-pixel chunk is a quad whose corners are
+// its world edges cut to whole units, the edges stepping from 0 to the right and from the top
+// down by the chunk's world size. False outside the chunks.
+bool PixelAt(const BaseLandscape& land, float x, float y, float* pColumn, float* pRow)
+{
+    const float cw = 128.0f * land.GetUnitsPerPixelX(), ch = 128.0f * land.GetUnitsPerPixelY();
+    const int32_t across = land.GetWidthPixels() / 128, down = land.GetHeightPixels() / 128;
+    float lx = 0;
+    int32_t i = 0;
+    for (; i < across; ++i, lx += cw)
+        if (x >= std::trunc(lx) && x < std::trunc(lx + cw)) break;
+    float ty = land.GetWorldHeight();
+    int32_t j = 0;
+    for (; j < down; ++j, ty -= ch)
+        if (y < std::trunc(ty) && y >= std::trunc(ty - ch)) break;
+    if (i == across || j == down) return false;
+    *pColumn = float(i * 128) + (x - std::trunc(lx)) / (std::trunc(lx + cw) - std::trunc(lx)) * 128.0f;
+    *pRow = float(j * 128) + (std::trunc(ty) - y) / (std::trunc(ty) - std::trunc(ty - ch)) * 128.0f;
+    return true;
+}
+
+// Frame pixels inside flat opaque areas of the landscape (the pixel under them and its eight
+// neighbours of one colour), above the water; each must show that colour.
+struct LandscapeCompare {
+    size_t compared = 0, wrong = 0;
+    std::string first;
+};
+LandscapeCompare CompareLandscape(const std::vector<uint8_t>& frame, const WorldView& view, float aboveY)
+{
+    LandscapeCompare out;
+    BaseLandscape* land = g_pLandscapeMan->GetLandscape();
+    const int32_t w = land->GetWidthPixels(), h = land->GetHeightPixels();
+    for (int32_t y = 0; y < 640; ++y)
+        for (int32_t x = 0; x < 960; ++x) {
+            float wx, wy;
+            view.At(x, y, &wx, &wy);
+            if (wy <= aboveY) continue;
+            float fc, fr;
+            if (!PixelAt(*land, wx, wy, &fc, &fr)) continue;
+            const int32_t c = int32_t(fc), r = int32_t(fr);
+            if (c < 1 || r < 1 || c >= w - 1 || r >= h - 1) continue;
+            const uint32_t colour = land->ReadPixel(c, r);
+            bool flat = (colour >> 24) == 255;
+            for (int32_t dr = -1; dr <= 1 && flat; ++dr)
+                for (int32_t dc = -1; dc <= 1 && flat; ++dc) flat = land->ReadPixel(c + dc, r + dr) == colour;
+            if (!flat) continue;
+            ++out.compared;
+            const uint8_t* p = &frame[(size_t(y) * 960 + size_t(x)) * 4];
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(int32_t(p[k]) - int32_t((colour >> (8 * k)) & 0xFF)) > 2) {
+                    if (out.wrong++ == 0)
+                        out.first = "frame (" + std::to_string(x) + ", " + std::to_string(y) + ") pixel (" + std::to_string(c) +
+                                    ", " + std::to_string(r) + ")";
+                    break;
+                }
+        }
+    return out;
+}
+
+// Two practice matches through the flow on the 960 x 640 surface: the built "Island" level,
+// then a level whose picture is missing (a blank landscape) with a block painted in. Each shows
+// its own landscape where the world camera puts it; one draw handler serves both.
+TEST_F(GameBoot, AMatchThroughTheFlowShowsItsLandscape)
+{
+    std::string error;
+    std::unique_ptr<EglOffscreenSurface> frame = EglOffscreenSurface::Create(960, 640, EglColourFormat::kRgba8888, &error);
+    if (!frame || !frame->MakeCurrent()) GTEST_SKIP() << "no 960 x 640 surface: " << error;
+    fs::copy(fs::path(QIM_CONTENT_DIR) / "Levels", fs::path(m_folders->Game()) / "Levels", fs::copy_options::recursive);
+    Start();
+    RunToTick(31);
+    for (int guard = 0; g_pGameFlow->m_eState != kGameFlowFrontEnd && guard < 1000; ++guard) g_pApp->FrameUpdate(20);
+    ASSERT_EQ(g_pGameFlow->m_eState, uint32_t{kGameFlowFrontEnd});
+
+    for (const char* level : {"Island", "NoSuchLevel"}) {
+        SCOPED_TRACE(level);
+        g_pGameDataMan->SetupPracticeGame();
+        GameData* game = g_pGameDataMan->GetGameData();
+        game->SetLevelType(kLevelTypeImageFile);
+        game->SetLevelFile(level);
+        g_pGameFlow->RequestTransition(kFlowRequestToMatch);
+        for (int guard = 0; !(g_pGameLogic && g_pGameLogic->GetState() >= kGameLogicMessage) && guard < 1000; ++guard)
+            g_pApp->FrameUpdate(20);
+        ASSERT_NE(g_pGameLogic, nullptr);
+        // Half a second of the match (the practice message of the run's first, the match's
+        // start in the other).
+        for (int k = 0; k < 25; ++k) g_pApp->FrameUpdate(20);
+        ASSERT_NE(g_pLandscapeMan, nullptr);
+        BaseLandscape* land = g_pLandscapeMan->GetLandscape();
+        ASSERT_GT(land->GetWidthPixels(), 0);
+        if (std::strcmp(level, "Island") != 0) {
+            // Blank: a block of one colour in the middle, 256 x 128 pixels.
+            for (int32_t r = 256; r < 384; ++r)
+                for (int32_t c = 512; c < 768; ++c) land->WritePixel(c, r, 0xFF3060D0u);
+        }
+        g_pApp->DrawFrame(32);
+
+        // The landscape's group hangs in layer 6, "kSceneLandscape".
+        XInteriorNode* layer = GetSceneBinRoot(6);
+        ASSERT_NE(layer, nullptr);
+        ASSERT_NE(g_pLandscapeGroup, nullptr);
+        bool held = false;
+        const auto& roots = layer->GetChildren();
+        for (uint32_t i = 0; i < roots.GetCount() && !held; ++i) {
+            auto* root = static_cast<XInteriorNode*>(roots[i]);
+            const auto& children = root->GetChildren();
+            for (uint32_t k = 0; k < children.GetCount() && !held; ++k) held = children[k] == g_pLandscapeGroup;
+        }
+        EXPECT_TRUE(held) << "the landscape's group is in its layer";
+        EXPECT_EQ(g_pLandscapeGroup->GetChildren().GetCount(), 1u);
+
+        IXCamera* camera = g_pApp->GetRenderManager()->GetCamera(6);
+        ASSERT_NE(camera, nullptr);
+        const XMath::XVector3f eye = *camera->GetEyePosition(), target = *camera->GetTargetPosition();
+        ASSERT_EQ(target.x, eye.x);
+        ASSERT_EQ(target.y, eye.y);
+        const XProjectionParameters* p = camera->GetProjectionParameters();
+        ASSERT_EQ(p->Orthographic, 0);
+        const WorldView view = {eye.x, eye.y, eye.z, p->Right, p->Top};
+        std::vector<uint8_t> rgba(960 * 640 * 4);
+        glReadPixels(0, 0, 960, 640, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        // Above the water's front, which lies over the landscape's foot.
+        const LandscapeCompare seen = CompareLandscape(rgba, view, 60.0f);
+        EXPECT_GT(seen.compared, 20000u) << "the view holds much of the landscape";
+        EXPECT_EQ(seen.wrong, 0u) << "first at " << seen.first;
+        if (std::strcmp(level, "Island") != 0) {
+            // Nothing of the first match's island (its brown and green) is left on the screen.
+            size_t island = 0;
+            for (size_t i = 0; i < rgba.size(); i += 4)
+                for (const std::array<int32_t, 3>& c : {std::array<int32_t, 3>{120, 84, 48}, std::array<int32_t, 3>{84, 150, 60}})
+                    island += std::abs(rgba[i] - c[0]) <= 2 && std::abs(rgba[i + 1] - c[1]) <= 2 && std::abs(rgba[i + 2] - c[2]) <= 2;
+            EXPECT_EQ(island, 0u);
+        }
+
+        g_pGameFlow->RequestTransition(kFlowRequestToFrontEnd);
+        for (int guard = 0; g_pGameFlow->m_eState != kGameFlowFrontEnd && guard < 1000; ++guard) g_pApp->FrameUpdate(20);
+        ASSERT_EQ(g_pGameFlow->m_eState, uint32_t{kGameFlowFrontEnd});
+    }
+    // One entry in the main draw action's table for the landscape's node class, however many
+    // landscapes were made.
+    IXActionDispatchTable* table = g_pApp->GetRenderManager()->GetDrawAction()->GetDispatchTable();
+    EXPECT_EQ(table->RemoveHandler(XPCBitmapLandscape::GetClassObject(), &iPhoneLandscape::DrawCallback), S_OK);
+    EXPECT_EQ(table->RemoveHandler(XPCBitmapLandscape::GetClassObject(), &iPhoneLandscape::DrawCallback), E_FAIL);
+    AppShutdown();
+    frame->ReleaseCurrent();
+    frame.reset();
+    m_surface->MakeCurrent();
 }
 
 }  // namespace
