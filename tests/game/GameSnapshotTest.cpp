@@ -231,7 +231,9 @@ TEST_F(GameSnapshotTest, OutsideBuffersAreBoundedAndCheckedBeforeTheyAreTrusted)
         SCOPED_TRACE(c.what);
         GameSnapshot bad;
         ASSERT_EQ(bad.CopyFrom(good), S_OK);
-        if (c.pWord) ASSERT_EQ(bad.WriteTaskStateData(c.offset, 4, static_cast<const uint8_t*>(c.pWord)), S_OK);
+        if (c.pWord) {
+            ASSERT_EQ(bad.WriteTaskStateData(c.offset, 4, static_cast<const uint8_t*>(c.pWord)), S_OK);
+        }
         ASSERT_EQ(bad.ResizeLandscapeData(c.landscapeSize), S_OK);
         const LogicRandomState random = GetLogicRandomState();
         const uint32_t time = Man().m_uGameTime;
