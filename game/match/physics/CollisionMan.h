@@ -67,6 +67,11 @@ public:
     float GetDropDistance(const float* pPoint, CollidableEntity* pExclude, uint32_t mask, bool creatureShapes,
                           CollidableEntity** ppHit, float depth);
     bool IsObjectBelow(const float* pPoint, CollidableEntity* pExclude, uint32_t mask, float halfWidth);
+    // Wakes the resting objects of the chosen type bits near the point through their managers:
+    // creatures (2), gravestones (0x20), mines (0x80), totems (0x4000), electromagnets (4),
+    // crates (8) and sentry guns (0x200), in that order; a manager that does not exist is skipped.
+    void WakeObjectsNear(uint32_t kinds, const float* pPoint, CollidableEntity* pExclude, bool skipCurrent,
+                         float radius);
     static bool RecordsOverlap(const CollisionRecord& a, const CollisionRecord& b);
     bool IsLowGravity() const { return m_State.gravity.v[1] > -199.99998f; }
 
