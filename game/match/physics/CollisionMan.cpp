@@ -144,6 +144,7 @@ void CollisionMan::Init()
     m_State.lastActive.v = -1;
     for (CollidableEntity*& e : m_apEntities) e = nullptr;
     m_nIgnoredOwner = -1;
+    m_uUnderwaterTicks = 0;
     m_State.gravity.v[0] = 0;
     m_State.gravity.v[1] = -200;
 }

@@ -74,6 +74,14 @@ public:
                          float radius);
     static bool RecordsOverlap(const CollisionRecord& a, const CollisionRecord& b);
     bool IsLowGravity() const { return m_State.gravity.v[1] > -199.99998f; }
+    // Bodies under water share one count of their ticks there: every second one makes a
+    // bubble (true). Only the picture depends on it, so it stays out of the snapshot.
+    bool CountUnderwaterTick()
+    {
+        if (++m_uUnderwaterTicks < 2) return false;
+        m_uUnderwaterTicks = 0;
+        return true;
+    }
 
 private:
     void MoveRecord(int32_t from, int32_t to);
@@ -86,6 +94,7 @@ private:
     CollidableEntity* m_apQuery[kQueryCapacity];
     CollidableEntity* m_apEntities[kMaxRecords];
     int32_t m_nIgnoredOwner = -1;
+    uint32_t m_uUnderwaterTicks = 0;
 };
 
 // The one collision manager (null while none lives).
