@@ -24,7 +24,6 @@
 #include "src/scene/SceneModule.h"
 #include "tests/determinism/GeneratedLandscape.h"
 #include "tests/game/actors/ActorScenarios.h"
-#include "tests/game/actors/ActorWorld.h"
 #include "tests/game/physics/RecordingBody.h"
 #include "tests/game/world/TestLandscape.h"
 #include "tests/game/logic/ScriptedTurnMatch.h"
@@ -100,7 +99,6 @@ int main()
     QueueGameModuleClasses();
     QimClass::QueueRegistration(ScriptedTask::GetClassObject());
     QimClass::QueueRegistration(ScriptedTurnMatch::RootClass());
-    QimClass::QueueRegistration(ActorWorld::RootClass());
     QimClass::QueueRegistration(RecordingBody::GetClassObject());
     if (QIM_FAILED(QimInitialise(0))) return 1;
     {

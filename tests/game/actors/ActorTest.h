@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 
+#include "tests/game/InputRoot.h"
 #include "tests/game/actors/ActorWorld.h"
 #include "tests/game/physics/PhysicsTest.h"
 
@@ -11,7 +12,7 @@ protected:
     void QueueTestClasses() override
     {
         PhysicsTest::QueueTestClasses();
-        QimClass::QueueRegistration(ActorWorld::RootClass());
+        QimClass::QueueRegistration(InputRoot::GetClassObject());
     }
     void TearDown() override
     {

@@ -14,28 +14,12 @@
 #include "game/world/LandscapeMan.h"
 #include "game/world/WaterMan.h"
 #include "src/app/AppRandom.h"
+#include "tests/game/InputRoot.h"
 #include "tests/game/physics/RecordingBody.h"
 #include "tests/game/world/RoundExplosionShape.h"
 #include "tests/game/world/TestLandscape.h"
 
 namespace {
-
-QIM_DEFINE_GUID(CLSID_ActorWorldRoot, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x71, 0xF0);
-
-// The root of the world's tree: hands the tick's input on to its children, as the game's flow does.
-class ActorWorldRoot : public BaseEntity {
-    QIM_DECLARE_CLASS(ActorWorldRoot)
-public:
-    void HandleInput(uint32_t time, uint32_t flags, uint32_t extra) override
-    {
-        for (TaskObject* c = GetFirstChild(); c; c = c->GetNextSibling()) c->HandleInput(time, flags, extra);
-    }
-};
-
-QIM_BEGIN_INTERFACE_MAP(ActorWorldRoot)
-QIM_CHAIN_ENTRY(BaseEntity)
-QIM_END_INTERFACE_MAP()
-QIM_IMPLEMENT_TASK_CLASS(ActorWorldRoot, BaseEntity, &CLSID_ActorWorldRoot)
 
 // Made by class id, initialised and added under the parent; the world keeps the reference.
 template <class T>
@@ -50,15 +34,13 @@ QimPtr<T> Add(const GUID& clsid, TaskObject* pParent)
 
 }  // namespace
 
-QimClass* ActorWorld::RootClass() { return ActorWorldRoot::GetClassObject(); }
-
 ActorWorld::ActorWorld(const ActorWorldConfig& config, TestLandscape& land, GameDataMan& store)
 {
     SeedLogicRandom(config.uSeed);
     // Every run numbers its bodies alike, so that their blocks match.
     TrackedObjectRegistry::Reset();
     g_pTaskMan->SetGameTime(0);
-    m_pRoot = CreateTaskObject(CLSID_ActorWorldRoot);
+    m_pRoot = CreateTaskObject(CLSID_InputRoot);
     g_pTaskMan->SetRoot(m_pRoot.get());
     land.FlushCellChanges();
     if (!g_pLandscapeMan) m_pOwnLandMan = std::make_unique<LandscapeMan>(&land);
@@ -134,17 +116,9 @@ ActorWorld::~ActorWorld()
 
 RecordingBody* ActorWorld::AddBody(uint32_t type, uint32_t flags, float x, float y, float hw, float hh)
 {
-    QimPtr<RecordingBody> b = Add<RecordingBody>(CLSID_TestBody, m_pRoot.get());
+    QimPtr<RecordingBody> b = RecordingBody::Make(type, flags, x, y, hw, hh);
     if (!b) return nullptr;
-    b->GetState().drag.v = 0;
-    b->SetPositionXY(false, x, y);
-    CollisionRecord templ = {};
-    templ.uType = type;
-    templ.uFlags = flags;
-    templ.fHalfWidth = hw;
-    templ.fHalfHeight = hh;
-    b->AddCollisionRecord(templ);
-    b->MoveRecordToPosition();
+    g_pTaskMan->AddTask(m_pRoot.get(), b.get());
     m_bodies.push_back(b);
     return b.get();
 }

@@ -4,6 +4,7 @@
 // activities, explosions, optional water with its bubbles, the players and statistics, the
 // stand-in creature, weapon, crate, display and camera managers, and the turn logic, all in a
 // task tree on the running task service, from a seed. A pad script then plays it tick by tick.
+// The input root's and the recording body's classes must be queued with the game's.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -23,7 +24,6 @@ class ExplosionMan;
 class GameDataMan;
 class LandscapeMan;
 class PlayerMan;
-class QimClass;
 class RecordingBody;
 class StatsMan;
 class TaskObject;
@@ -40,10 +40,6 @@ struct ActorWorldConfig {
 
 class ActorWorld {
 public:
-    // The class of the world's tree root, to be queued with the game's classes and the
-    // recording body's.
-    static QimClass* RootClass();
-
     ActorWorld(const ActorWorldConfig& config, TestLandscape& land, GameDataMan& store);
     ~ActorWorld();
 

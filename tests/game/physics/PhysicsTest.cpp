@@ -35,18 +35,7 @@ void PhysicsTest::TearDown()
 
 RecordingBody* PhysicsTest::Body(uint32_t type, uint32_t flags, float x, float y, float hw, float hh)
 {
-    RecordingBody* b = static_cast<RecordingBody*>(CreateTaskObject(CLSID_TestBody));
-    if (!b) return nullptr;
-    m_bodies.emplace_back(b);
-    b->Init();
-    b->GetState().drag.v = 0;
-    b->SetPositionXY(false, x, y);
-    CollisionRecord templ = {};
-    templ.uType = type;
-    templ.uFlags = flags;
-    templ.fHalfWidth = hw;
-    templ.fHalfHeight = hh;
-    b->AddCollisionRecord(templ);
-    b->MoveRecordToPosition();
-    return b;
+    QimPtr<RecordingBody> b = RecordingBody::Make(type, flags, x, y, hw, hh);
+    if (b) m_bodies.push_back(b);
+    return b.get();
 }

@@ -12,3 +12,20 @@ void RecordingBody::OnCollide(CollidableEntity* pOther, const float*)
     m_Log.push_back(pOther ? "collide entity" : "collide landscape");
     m_Hits.push_back(pOther);
 }
+
+QimPtr<RecordingBody> RecordingBody::Make(uint32_t type, uint32_t flags, float x, float y, float hw, float hh)
+{
+    QimPtr<RecordingBody> b(static_cast<RecordingBody*>(CreateTaskObject(CLSID_TestBody)));
+    if (!b) return b;
+    b->Init();
+    b->GetState().drag.v = 0;
+    b->SetPositionXY(false, x, y);
+    CollisionRecord templ = {};
+    templ.uType = type;
+    templ.uFlags = flags;
+    templ.fHalfWidth = hw;
+    templ.fHalfHeight = hh;
+    b->AddCollisionRecord(templ);
+    b->MoveRecordToPosition();
+    return b;
+}
