@@ -20,6 +20,10 @@ public:
         uint32_t uPostMatchUpdates, uMatchResets, uTurnResets;
         uint32_t uUnlocks, uLastUnlock;
         int32_t nLastSlot;
+        bool bHumanFired;  // a human-controlled creature fired in this match
+        uint32_t uPellumsDamaged, uLastDamagedTeam, uLastTurnTeam;
+        const void* pLastDamaged;
+        uint32_t uMaxDamage, uBigHits, uBarrelsExploded;
     };
     static Events& Recorded() { return s_Events; }
     static void ClearRecorded() { s_Events = Events{}; }
@@ -34,7 +38,25 @@ public:
     static void ChallengeCompleted(uint32_t challenge) { ++s_Events.uChallengesCompleted, s_Events.uLastChallenge = challenge; }
     static void WarzoneCompleted(uint32_t mission) { ++s_Events.uWarzonesCompleted, s_Events.uLastWarzone = mission; }
     static void UpdatePostMatch() { ++s_Events.uPostMatchUpdates; }
-    static void ResetMatch() { ++s_Events.uMatchResets; }
+    static void ResetMatch()
+    {
+        ++s_Events.uMatchResets;
+        s_Events.bHumanFired = false;
+    }
+    static void SetHumanFiredFlag() { s_Events.bHumanFired = true; }
+    // A creature of one team hurt in another team's turn; nothing within a team.
+    static void OnPellumDamaged(uint32_t team, uint32_t turnTeam, const void* pPellum)
+    {
+        if (team == turnTeam) return;
+        ++s_Events.uPellumsDamaged, s_Events.uLastDamagedTeam = team, s_Events.uLastTurnTeam = turnTeam;
+        s_Events.pLastDamaged = pPellum;
+    }
+    static void MaxDamageInflicted(uint32_t amount)
+    {
+        if (amount > s_Events.uMaxDamage) s_Events.uMaxDamage = amount;
+    }
+    static void OnBigHit(uint32_t) { ++s_Events.uBigHits; }
+    static void OnBarrelExploded(int32_t slot) { ++s_Events.uBarrelsExploded, s_Events.nLastSlot = slot; }
     static void ResetTurn() { ++s_Events.uTurnResets; }
     static void Unlock(uint32_t trophy) { ++s_Events.uUnlocks, s_Events.uLastUnlock = trophy; }
 

@@ -1,7 +1,10 @@
-// The computer players' manager as the turn logic sees it, until the computer opponents are
-// built: the starts and ends of computer turns, counted.
+// The computer players' manager as the turn logic and the creatures see it, until the computer
+// opponents are built: the starts and ends of computer turns, counted, and the creature it
+// acts for.
 #pragma once
 #include <cstdint>
+
+class Pellum;
 
 class AIMan {
 public:
@@ -11,6 +14,9 @@ public:
 
     void StartTurn() { ++m_nTurnsStarted; }
     void EndTurn() { ++m_nTurnsEnded; }
+    // The creature the computer player acts for: the selected one, never the phantom.
+    Pellum* GetControlledPellum() const { return m_pControlled; }
+    Pellum* m_pControlled = nullptr;
 
     int32_t m_nTurnsStarted = 0, m_nTurnsEnded = 0;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/actors/Freezable.h"
+#include "game/actors/WakeLog.h"
 #include "game/framework/BaseManager.h"
 
 class CollidableEntity;
@@ -60,6 +61,11 @@ public:
     bool m_bCrateFalling = false;
 
     void CloseParachute() { ++m_nParachutesClosed; }
+    // Resting crates and barrels near a point are woken: recorded.
+    void WakeCratesNear(const float* p, const CollidableEntity* pExclude, bool skipCurrent, float radius)
+    {
+        WakeLog::Record("CrateMan::WakeCratesNear", p, pExclude, skipCurrent, radius);
+    }
 
     std::vector<Drop> m_Points;
     uint32_t m_uNextPoint = 0;

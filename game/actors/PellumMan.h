@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "game/actors/Freezable.h"
+#include "game/actors/WakeLog.h"
 #include "game/framework/BaseManager.h"
+
+class CollidableEntity;
 
 constexpr uint32_t kPellumPlacingGirder = 0x100000;
 // Set while the creature keeps away from the fight; its turns count in statistic 16.
@@ -171,6 +174,15 @@ public:
     void ApplyTotemEffects() { ++m_nTotemPasses; }
     void ApplyPoisonDamage() { ++m_nPoisonPasses; }
     void AdvanceMarkedForDeath() { ++m_nMarkedForDeathPasses; }
+    // Resting creatures and gravestones near a point are woken: recorded.
+    void WakePellumsNear(const float* p, const CollidableEntity* pExclude, bool skipCurrent, float radius)
+    {
+        WakeLog::Record("PellumMan::WakePellumsNear", p, pExclude, skipCurrent, radius);
+    }
+    void WakeGravestonesNear(const float* p, const CollidableEntity* pExclude, bool skipCurrent, float radius)
+    {
+        WakeLog::Record("PellumMan::WakeGravestonesNear", p, pExclude, skipCurrent, radius);
+    }
     bool IsSpeechPlaying() const { return false; }
     // Refused kinds are bits of m_uRefusedWeapons.
     bool SelectWeapon(int32_t kind)

@@ -5,7 +5,10 @@
 #include <cstdint>
 
 #include "game/actors/Freezable.h"
+#include "game/actors/WakeLog.h"
 #include "game/framework/BaseManager.h"
+
+class CollidableEntity;
 
 constexpr int32_t kWeaponPoweringUp = 2;
 
@@ -58,6 +61,23 @@ public:
     void PlaceSentryGuns(uint32_t n) { m_uSentryGunsPlaced += n; }
     void PlaceMagnets(uint32_t n) { m_uMagnetsPlaced += n; }
     void ResetMagnetMode() { ++m_nMagnetResets; }
+    // Resting mines, totems, electromagnets and sentry guns near a point are woken: recorded.
+    void WakeMinesNear(const float* p, const CollidableEntity* pExclude, bool skipCurrent, float radius)
+    {
+        WakeLog::Record("WeaponMan::WakeMinesNear", p, pExclude, skipCurrent, radius);
+    }
+    void WakeTotemsNear(const float* p, const CollidableEntity* pExclude, bool skipCurrent, float radius)
+    {
+        WakeLog::Record("WeaponMan::WakeTotemsNear", p, pExclude, skipCurrent, radius);
+    }
+    void WakeMagnetsNear(const float* p, const CollidableEntity* pExclude, bool skipCurrent, float radius)
+    {
+        WakeLog::Record("WeaponMan::WakeMagnetsNear", p, pExclude, skipCurrent, radius);
+    }
+    void WakeSentryGunsNear(const float* p, const CollidableEntity* pExclude, bool skipCurrent, float radius)
+    {
+        WakeLog::Record("WeaponMan::WakeSentryGunsNear", p, pExclude, skipCurrent, radius);
+    }
     void ClearTarget()
     {
         m_bTargetSet = false;

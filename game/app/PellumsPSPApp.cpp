@@ -9,6 +9,8 @@
 #include "game/app/StartUp.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/AppLink.h"
+#include "game/world/audio/BaseSound.h"
+#include "game/world/audio/SoundInstance.h"
 #include "game/world/audio/XAudioMan.h"
 #include "game/world/landscape/iPhoneLandscape.h"
 #include "game/world/liquids/CustomDraw.h"
@@ -147,6 +149,23 @@ HRESULT PellumsPSPApp::Startup(uint32_t mode)
     }
     SetVolumes(1.0f, 0.8f);
     return hr;
+}
+
+void PellumsPSPApp::PlaySample(int32_t bank, int32_t sample)
+{
+    s_nLastSampleBank = bank;
+    s_nLastSample = sample;
+    const char* name = BaseSound::GetMiscSoundName(sample);
+    XAudioMan* audio = XAudioMan::GetInstance();
+    if (name && audio) audio->PlayNamed(bank, name);
+}
+
+QimPtr<SoundInstance> PellumsPSPApp::StartSample(int32_t bank, int32_t sample)
+{
+    const char* name = BaseSound::GetSampleName(bank, sample);
+    XAudioMan* audio = XAudioMan::GetInstance();
+    if (!name || !audio) return nullptr;
+    return audio->PlaySound(bank, name);
 }
 
 void PellumsPSPApp::SetVolumes(float music, float)

@@ -11,6 +11,8 @@
 #include "src/qimhelp/QimTaskAppBase.h"
 #include "src/scene/XCamera.h"
 
+class SoundInstance;
+
 QIM_DECLARE_GUID(CLSID_PellumsPSPApp);
 
 // The game's scene-layer names with their render layers, in binding order.
@@ -48,12 +50,12 @@ public:
     // One frame on the main thread, carrying out a pending render request.
     void DrawFrame(uint32_t ms);
 
-    // Until the audio manager plays them, the last sample asked for is kept.
-    static void PlaySample(int32_t bank, int32_t sample)
-    {
-        s_nLastSampleBank = bank;
-        s_nLastSample = sample;
-    }
+    // Effect sample n ("Misc/<name>") once through the audio manager, fire and forget; the
+    // last one asked for is kept, also when it has no name and nothing plays.
+    static void PlaySample(int32_t bank, int32_t sample);
+    // The sample of the bank (speech, or effects for the misc bank) started through the audio
+    // manager: the playing sound, null (nothing played) for a number without a name.
+    static QimPtr<SoundInstance> StartSample(int32_t bank, int32_t sample);
     // The audio manager keeps one volume: the first value (the profile's music volume, 0 to 1)
     // times 0.8. A value outside 0 to 1 (a damaged save) is taken as the nearer end and one that
     // is not a number as 1. The second value has no setter to go to.

@@ -32,11 +32,31 @@ public:
     bool CanShowRemoteNames() const { return m_bShowRemoteNames; }
     bool m_bShowRemoteNames = true;
 
-    void ShowElement(uint32_t n) { m_uShown |= Bit(n); }
+    // Showing a shown element does nothing, but element 15 (the fire control of a weapon used
+    // from a utility) is shown again; the shows carried out are counted per element.
+    void ShowElement(uint32_t n)
+    {
+        if (n >= 32 || (IsShown(n) && n != kElementShownAgain)) return;
+        m_uShown |= Bit(n);
+        ++m_auShows[n];
+    }
     void HideElement(uint32_t n) { m_uShown &= ~Bit(n); }
     bool IsShown(uint32_t n) const { return (m_uShown & Bit(n)) != 0; }
     void ShowCreatureElement(uint32_t, uint32_t) { ++m_nCreatureElementsShown; }
     void HideCreatureElement(uint32_t, uint32_t) { ++m_nCreatureElementsHidden; }
+    // The creature calls: a drowning commentary with its name, the damage it took, and its
+    // label's visibility and name rebuilt, by creature slot.
+    void AnnounceWaterDeath(const char* pName)
+    {
+        m_WaterDeaths.push_back(pName ? pName : "");
+    }
+    void ShowDamageAmount(int32_t slot, int32_t amount) { m_DamageShown.push_back({slot, amount}); }
+    void RefreshCreatureLabel(int32_t slot) { m_LabelRefreshes.push_back(slot); }
+    void UpdateCreatureName(int32_t slot) { m_NameUpdates.push_back(slot); }
+    std::vector<std::string> m_WaterDeaths;
+    std::vector<std::pair<int32_t, int32_t>> m_DamageShown;
+    std::vector<int32_t> m_LabelRefreshes, m_NameUpdates;
+
     void ShowAll() { m_bAllShown = true; }
     void HideAll() { m_bAllShown = false; }
     void ShowCommentary(int32_t kind, int32_t)
@@ -94,7 +114,9 @@ public:
     uint32_t m_uPanelTeam = 0;
     int32_t m_nPanelLastWeapon = -1, m_nPanelTouch = -1;
     int32_t m_nPanelsShown = 0, m_nPanelsDismissed = 0;
+    static constexpr uint32_t kElementShownAgain = 15;
     uint32_t m_uShown = 0;
+    uint32_t m_auShows[32] = {};
     bool m_bAllShown = false;
     bool m_bPopup = false;
     int32_t m_nCreatureElementsShown = 0, m_nCreatureElementsHidden = 0;

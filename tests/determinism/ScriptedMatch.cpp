@@ -1,12 +1,14 @@
 // A scripted game tree run for 300 ticks: tasks draw from the logic generator, do float
 // arithmetic, add and remove tasks, and a snapshot's checksum is printed every 10 ticks. Then a
 // scripted match of stub creatures is played by the turn and team logic to its results, with
-// the checksum of every 25th tick; then one seed's generated landscapes, normal and forts,
-// with their pixel checksums. The same program built at different optimisation levels,
-// or by another compiler, must print the same lines.
+// the checksum of every 25th tick; then physical bodies in a world of stand-in actors play a
+// pad script, with every tenth tick's checksum; then one seed's generated landscapes, normal
+// and forts, with their pixel checksums. The same program built at different optimisation
+// levels, or by another compiler, must print the same lines.
 #include <cstdio>
 
 #include "game/app/GameModule.h"
+#include "game/data/setup/GameDataMan.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/framework/BaseEntity.h"
 #include "game/framework/TaskMan.h"
@@ -21,6 +23,9 @@
 #include "src/core/serial/XCtrModule.h"
 #include "src/scene/SceneModule.h"
 #include "tests/determinism/GeneratedLandscape.h"
+#include "tests/game/actors/ActorScenarios.h"
+#include "tests/game/physics/RecordingBody.h"
+#include "tests/game/world/TestLandscape.h"
 #include "tests/game/logic/ScriptedTurnMatch.h"
 
 namespace {
@@ -94,6 +99,7 @@ int main()
     QueueGameModuleClasses();
     QimClass::QueueRegistration(ScriptedTask::GetClassObject());
     QimClass::QueueRegistration(ScriptedTurnMatch::RootClass());
+    QimClass::QueueRegistration(RecordingBody::GetClassObject());
     if (QIM_FAILED(QimInitialise(0))) return 1;
     {
         QimPtr<BaseTask> man = CreateTask(CLSID_TaskMan);
@@ -114,6 +120,21 @@ int main()
         for (size_t i = 0; i < crcs.size(); ++i) std::printf("match %zu %08X\n", i * 25, crcs[i]);
         std::printf("match ended after %u ticks in state %u\n", match.Ticks(), match.Turn()->GetState());
         if (match.Turn()->GetState() != kTurnResults) return 1;
+    }
+    {
+        // Physical bodies in a match: every tenth tick's checksum and where they came to be.
+        QimPtr<BaseTask> man = CreateTask(CLSID_TaskMan);
+        TestLandscape land;
+        land.SetUnitsPerPixel(0.5f);
+        if (!land.NewLandscape(256, 128, false)) return 1;
+        ScenarioRun run;
+        {
+            GameDataMan store;
+            run = PlayDriftingBoxes(land, store);
+        }
+        land.ReleaseLandscape();
+        for (size_t i = 9; i < run.crcs.size(); i += 10) std::printf("actors %zu %08X\n", i + 1, run.crcs[i]);
+        for (const std::string& line : run.calls) std::printf("actors: %s\n", line.c_str());
     }
     if (!PrintGeneratedLandscapes(QIM_CONTENT_DIR)) return 1;
     QimShutdown();

@@ -534,3 +534,8 @@ void TeamLogic::ReportMineUsed(const Pellum* pPellum) const
 {
     if (const int32_t slot = TrophySlot(pPellum); slot >= 0) NetiPhoneTrophies::OnMineUsed(slot);
 }
+
+void TeamLogic::ReportBarrelExploded(const Pellum* pCurrent) const
+{
+    if (const int32_t slot = TrophySlot(pCurrent); slot >= 0) NetiPhoneTrophies::OnBarrelExploded(slot);
+}

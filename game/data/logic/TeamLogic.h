@@ -113,6 +113,7 @@ public:
     void ReportPellumEvent(const Pellum* pPellum, uint32_t kind) const;
     void ReportCrateCollected(const Pellum* pPellum) const;
     void ReportMineUsed(const Pellum* pPellum) const;
+    void ReportBarrelExploded(const Pellum* pCurrent) const;
 
     uint32_t GetNumTeams() const { return m_State.teamCount.uValue; }
     uint32_t GetLivingAlliances() const { return m_State.livingAlliances.uValue; }

@@ -74,6 +74,8 @@ TurnLogic::TurnLogic()
     s.uSubState = 0;
     s.uTickArgument = 0;
     s.fRoundTime = 300000.0f;
+    // Calm until the first turn draws its wind: bodies read it from the first tick on.
+    s.fWind = 0.0f;
     s.nSecondHealthCounter = s.nHealthCounter = 0;
     s.uTurnCount = 0;
     s.nNextToDie = -1;

@@ -19,3 +19,6 @@ public:
     // The name of the timed event in progress (kNoTimedEvent when none).
     static std::string GetCurrentTimedEvent();
 };
+
+// The category, action and label events of the match ("game", "crate", ...) go nowhere.
+inline void TrackEvent(const char*, const char*, const char*) {}

@@ -5,8 +5,11 @@
 
 #include "game/actors/PellumMan.h"
 #include "game/framework/TrackedObjectRegistry.h"
+#include "game/match/MatchLink.h"
 #include "game/match/StatsMan.h"
 #include "game/match/physics/CollisionMan.h"
+#include "game/world/WaterMan.h"
+#include "game/world/liquids/BubbleMan.h"
 #include "src/core/math/XMath.h"
 
 QIM_DEFINE_GUID(CLSID_CollidableEntity, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x01, 0x40);
@@ -19,6 +22,7 @@ QIM_IMPLEMENT_TASK_CLASS(CollidableEntity, BaseEntity, &CLSID_CollidableEntity)
 namespace {
 
 constexpr float kTick = 0.02f;
+constexpr float kWindStrength = 150.0f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kNormalGravity[3] = {0, -200, 0};
 constexpr int32_t kMaxPasses = 4;
@@ -349,9 +353,10 @@ void CollidableEntity::Integrate(uint32_t)
         const float speed = speed2 * inv;
         for (int c = 0; c < 3; ++c) drag[c] = -s.drag.v * speed * v[c];
     }
+    const float wind[3] = {MatchLink::GetWind() * kWindStrength * s.windFactor.v, 0, 0};
     const float* g = Gravity();
     float nv[3];
-    for (int c = 0; c < 3; ++c) nv[c] = v[c] + (s.gravityScale.v * g[c] + drag[c]) * kTick;
+    for (int c = 0; c < 3; ++c) nv[c] = v[c] + (s.gravityScale.v * g[c] + drag[c] + wind[c]) * kTick;
     SetVelocity(nv);
 
     float* p = s.position.v.v;
@@ -361,4 +366,8 @@ void CollidableEntity::Integrate(uint32_t)
         OnFellOut();
         SetResting(true);
     }
+    BubbleMan* bubbles = BubbleMan::GetInstance();
+    if (WaterMan::GetInstance() && bubbles && y > 0 && (s.flags.v & kBodyBubbles) && y < WaterMan::GetLevel() &&
+        g_pCollisionMan && g_pCollisionMan->CountUnderwaterTick())
+        bubbles->AddBubble(x, y);
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/actors/CrateMan.h"
+#include "game/actors/PellumMan.h"
+#include "game/actors/WeaponMan.h"
 #include "game/match/physics/CollidableEntity.h"
 #include "game/world/LandscapeMan.h"
 #include "src/core/object/QimDebug.h"
@@ -141,6 +144,7 @@ void CollisionMan::Init()
     m_State.lastActive.v = -1;
     for (CollidableEntity*& e : m_apEntities) e = nullptr;
     m_nIgnoredOwner = -1;
+    m_uUnderwaterTicks = 0;
     m_State.gravity.v[0] = 0;
     m_State.gravity.v[1] = -200;
 }
@@ -590,4 +594,19 @@ bool CollisionMan::IsObjectBelow(const float* p, CollidableEntity* pExclude, uin
         if (r.vCentre[0] >= p[0] - halfWidth && r.vCentre[0] <= p[0] + halfWidth && r.vCentre[1] < p[1]) return true;
     }
     return false;
+}
+
+void CollisionMan::WakeObjectsNear(uint32_t kinds, const float* p, CollidableEntity* pExclude, bool skipCurrent,
+                                   float radius)
+{
+    PellumMan* pPellums = PellumMan::GetInstance();
+    WeaponMan* pWeapons = WeaponMan::GetInstance();
+    CrateMan* pCrates = CrateMan::GetInstance();
+    if (pPellums && (kinds & kCollideCreature)) pPellums->WakePellumsNear(p, pExclude, skipCurrent, radius);
+    if (pPellums && (kinds & kCollideGravestone)) pPellums->WakeGravestonesNear(p, pExclude, skipCurrent, radius);
+    if (pWeapons && (kinds & kCollideMine)) pWeapons->WakeMinesNear(p, pExclude, skipCurrent, radius);
+    if (pWeapons && (kinds & kCollideTotem)) pWeapons->WakeTotemsNear(p, pExclude, skipCurrent, radius);
+    if (pWeapons && (kinds & kCollideRound)) pWeapons->WakeMagnetsNear(p, pExclude, skipCurrent, radius);
+    if (pCrates && (kinds & kCollideCrate)) pCrates->WakeCratesNear(p, pExclude, skipCurrent, radius);
+    if (pWeapons && (kinds & kCollideSentryGun)) pWeapons->WakeSentryGunsNear(p, pExclude, skipCurrent, radius);
 }

@@ -67,8 +67,21 @@ public:
     float GetDropDistance(const float* pPoint, CollidableEntity* pExclude, uint32_t mask, bool creatureShapes,
                           CollidableEntity** ppHit, float depth);
     bool IsObjectBelow(const float* pPoint, CollidableEntity* pExclude, uint32_t mask, float halfWidth);
+    // Wakes the resting objects of the chosen type bits near the point through their managers:
+    // creatures (2), gravestones (0x20), mines (0x80), totems (0x4000), electromagnets (4),
+    // crates (8) and sentry guns (0x200), in that order; a manager that does not exist is skipped.
+    void WakeObjectsNear(uint32_t kinds, const float* pPoint, CollidableEntity* pExclude, bool skipCurrent,
+                         float radius);
     static bool RecordsOverlap(const CollisionRecord& a, const CollisionRecord& b);
     bool IsLowGravity() const { return m_State.gravity.v[1] > -199.99998f; }
+    // Bodies under water share one count of their ticks there: every second one makes a
+    // bubble (true). Only the picture depends on it, so it stays out of the snapshot.
+    bool CountUnderwaterTick()
+    {
+        if (++m_uUnderwaterTicks < 2) return false;
+        m_uUnderwaterTicks = 0;
+        return true;
+    }
 
 private:
     void MoveRecord(int32_t from, int32_t to);
@@ -81,6 +94,7 @@ private:
     CollidableEntity* m_apQuery[kQueryCapacity];
     CollidableEntity* m_apEntities[kMaxRecords];
     int32_t m_nIgnoredOwner = -1;
+    uint32_t m_uUnderwaterTicks = 0;
 };
 
 // The one collision manager (null while none lives).

@@ -1,5 +1,6 @@
 #include "tests/game/logic/ScriptedTurnMatch.h"
 
+#include "tests/game/InputRoot.h"
 #include "tests/game/logic/TestShapeSets.h"
 
 #include "game/actors/CrateMan.h"
@@ -23,23 +24,6 @@
 
 namespace {
 
-QIM_DEFINE_GUID(CLSID_ScriptedMatchRoot, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x51, 0xF0);
-
-// The root of the match tree: hands the tick's input on to its children, as the game's flow does.
-class ScriptedMatchRoot : public BaseEntity {
-    QIM_DECLARE_CLASS(ScriptedMatchRoot)
-public:
-    void HandleInput(uint32_t time, uint32_t flags, uint32_t extra) override
-    {
-        for (TaskObject* c = GetFirstChild(); c; c = c->GetNextSibling()) c->HandleInput(time, flags, extra);
-    }
-};
-
-QIM_BEGIN_INTERFACE_MAP(ScriptedMatchRoot)
-QIM_CHAIN_ENTRY(BaseEntity)
-QIM_END_INTERFACE_MAP()
-QIM_IMPLEMENT_TASK_CLASS(ScriptedMatchRoot, BaseEntity, &CLSID_ScriptedMatchRoot)
-
 template <class T>
 T* Make(const GUID& clsid, TaskObject* pParent)
 {
@@ -52,7 +36,7 @@ T* Make(const GUID& clsid, TaskObject* pParent)
 
 }  // namespace
 
-QimClass* ScriptedTurnMatch::RootClass() { return ScriptedMatchRoot::GetClassObject(); }
+QimClass* ScriptedTurnMatch::RootClass() { return InputRoot::GetClassObject(); }
 
 struct ScriptedTurnMatch::World {
     QimPtr<BaseTask> taskMan;
@@ -81,7 +65,7 @@ ScriptedTurnMatch::ScriptedTurnMatch(const ScriptedTurnMatchConfig& config)
     if (!g_pTaskMan) w.taskMan = CreateTask(CLSID_TaskMan);
     SeedLogicRandom(config.uSeed);
     g_pTaskMan->SetGameTime(0);
-    TaskObject* root = CreateTaskObject(CLSID_ScriptedMatchRoot);
+    TaskObject* root = CreateTaskObject(CLSID_InputRoot);
     w.root = root;
     g_pTaskMan->SetRoot(root);
     w.activities = Make<ActivityMan>(CLSID_ActivityMan, root);

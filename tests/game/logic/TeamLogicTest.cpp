@@ -220,10 +220,13 @@ TEST_F(TeamLogicTest, TrophyHooksReportThroughThePlayersSlot)
     Teams().ReportCrateCollected(&Creature(0));
     Teams().ReportMineUsed(&Creature(0));
     Teams().ReportPellumEvent(&Creature(0), 3);
-    EXPECT_EQ(e.uKills + e.uCratesCollected + e.uMinesUsed + e.uPellumEvents, 4u);
+    Teams().ReportBarrelExploded(&Creature(0));
+    EXPECT_EQ(e.uKills + e.uCratesCollected + e.uMinesUsed + e.uPellumEvents + e.uBarrelsExploded, 5u);
     // The computer player's phantom and sub-state 4 report nothing.
     Creature(0).m_uFlags |= kPellumPhantom;
     Teams().ReportCrateCollected(&Creature(0));
+    Teams().ReportBarrelExploded(&Creature(0));
+    EXPECT_EQ(e.uBarrelsExploded, 1u);
     Creature(0).m_uFlags &= ~kPellumPhantom;
     S().uSubState = 4;
     Teams().ReportMineUsed(&Creature(0));

@@ -168,7 +168,7 @@ TEST_F(TurnStateBlockTest, ConstructionSetsWhatTheBlockNeedsAndTheFillStays)
     EXPECT_EQ(word(240), 0x3F800000u) << "reticle scale 1.0";
     EXPECT_EQ(word(252), 0xBF800000u) << "elapsed time -1.0";
     EXPECT_EQ(word(2764), 0u) << "flags";
-    EXPECT_EQ(word(64), 0xFAFAFAFAu) << "the wind is not set before the first turn";
+    EXPECT_EQ(word(64), 0u) << "calm (0.0) until the first turn draws the wind";
     EXPECT_EQ(word(216), 0xFAFAFAFAu);
 }
 

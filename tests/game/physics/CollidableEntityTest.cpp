@@ -1,8 +1,12 @@
 // The body's state block, its setters and hooks, and its fall and rest on the test landscape.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
+#include "game/hud/BaseTutorial.h"
+#include "game/world/WaterMan.h"
+#include "game/world/liquids/BubbleMan.h"
 #include "tests/game/physics/PhysicsTest.h"
 
 namespace {
@@ -153,3 +157,56 @@ TEST_F(Bodies, SleepFreezesTheRecordAndWakeReturnsIt)
 }
 
 }  // namespace
+
+TEST_F(Bodies, WindPushesInXByWindTimes150TimesTheBodysFactor)
+{
+    // Per tick x speed gains wind x 150 x factor x 0.02, exact in float for these values.
+    BaseTutorial tutorial;
+    struct Case {
+        float wind, factor, perTick;
+    } cases[] = {{0.5f, 1.0f, 1.5f}, {-0.5f, 2.0f, -3.0f}, {0.5f, 0.0f, 0.0f}, {0.25f, 0.5f, 0.375f}};
+    for (const Case& c : cases) {
+        tutorial.m_fWind = c.wind;
+        RecordingBody* b = Body(kCollideRound, 0, 10, 60);
+        b->GetState().windFactor.v = c.factor;
+        for (int i = 1; i <= 3; ++i) {
+            b->Update(i * 20);
+            EXPECT_EQ(b->GetVelocity()[0], c.perTick * float(i)) << c.wind << " " << c.factor << " " << i;
+        }
+    }
+    // The default factor takes nothing from the wind, not even a signed zero.
+    tutorial.m_fWind = -0.75f;
+    RecordingBody* b = Body(kCollideRound, 0, 10, 60);
+    b->Update(20);
+    EXPECT_FALSE(std::signbit(b->GetVelocity()[0]));
+    EXPECT_EQ(b->GetPosition()[0], 10.0f);
+}
+
+TEST_F(Bodies, EverySecondTickOfABubblingBodyUnderWaterMakesOneBubble)
+{
+    WaterMan water;  // level 45
+    QimPtr<BubbleMan> bubbles(static_cast<BubbleMan*>(CreateTaskObject(CLSID_BubbleMan)));
+    ASSERT_TRUE(bubbles);
+    bubbles->Init();
+    RecordingBody* a = Body(kCollideRound, 0, 10, 40);
+    RecordingBody* b = Body(kCollideRound, 0, 20, 40);
+    RecordingBody* dry = Body(kCollideRound, 0, 30, 80);
+    RecordingBody* flat = Body(kCollideRound, 0, 40, 40);
+    flat->GetState().flags.v &= ~kBodyBubbles;
+    for (RecordingBody* body : {a, b, dry, flat}) body->GetState().gravityScale.v = 0;
+    a->Update(20);  // the shared count: 1
+    EXPECT_EQ(bubbles->GetBubbleCount(), 0u);
+    dry->Update(20);
+    flat->Update(20);
+    b->Update(20);  // 2: a bubble where b is
+    ASSERT_EQ(bubbles->GetBubbleCount(), 1u);
+    EXPECT_EQ(bubbles->GetBubble(0).x, 20.0f);
+    EXPECT_EQ(bubbles->GetBubble(0).y, 40.0f);
+    for (int i = 2; i <= 5; ++i) a->Update(i * 20);
+    ASSERT_EQ(bubbles->GetBubbleCount(), 3u);
+    EXPECT_EQ(bubbles->GetBubble(2).x, 10.0f);
+    // Below the world's floor (y 0 and under) no body bubbles.
+    a->SetPositionXY(true, 10, -5);
+    for (int i = 6; i <= 9; ++i) a->Update(i * 20);
+    EXPECT_EQ(bubbles->GetBubbleCount(), 3u);
+}

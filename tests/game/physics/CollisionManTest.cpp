@@ -6,7 +6,9 @@
 #include <cstring>
 #include <random>
 
+#include "game/actors/CrateMan.h"
 #include "game/actors/PellumMan.h"
+#include "game/actors/WeaponMan.h"
 #include "tests/game/physics/PhysicsTest.h"
 
 namespace {
@@ -319,3 +321,65 @@ TEST_F(Collisions, SubStepsGuardZeroExtentsAndAbsurdMoves)
 }
 
 }  // namespace
+
+TEST_F(Collisions, WakeObjectsNearReachesEachChosenKindsManagerOnceInItsOrder)
+{
+    PellumMan pellums;
+    WeaponMan weapons;
+    CrateMan crates;
+    const char* kPellums = "PellumMan::WakePellumsNear";
+    const char* kGraves = "PellumMan::WakeGravestonesNear";
+    const char* kMines = "WeaponMan::WakeMinesNear";
+    const char* kTotems = "WeaponMan::WakeTotemsNear";
+    const char* kMagnets = "WeaponMan::WakeMagnetsNear";
+    const char* kCrates = "CrateMan::WakeCratesNear";
+    const char* kSentries = "WeaponMan::WakeSentryGunsNear";
+    struct Case {
+        uint32_t kinds;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {0, {}},
+        {0x10, {}},                        // barrels have no wake of their own
+        {0x1 | 0x40 | 0x100 | 0x8000, {}},  // landscape, phantom, donkey, electromagnet type
+        {0x2, {kPellums}},
+        {0x8, {kCrates}},
+        {0x4 | 0x80, {kMines, kMagnets}},
+        {0x200 | 0x20, {kGraves, kSentries}},
+        {0xFFFFFFFFu, {kPellums, kGraves, kMines, kTotems, kMagnets, kCrates, kSentries}},
+    };
+    const float point[3] = {12.5f, -3.25f, 0.75f};
+    CollidableEntity* exclude = Body(kCollideCreature, 0, 20, 30);
+    for (const Case& c : cases) {
+        for (bool skip : {false, true}) {
+            WakeLog::Clear();
+            Coll().WakeObjectsNear(c.kinds, point, exclude, skip, 42.5f);
+            const std::vector<WakeCall>& calls = WakeLog::Calls();
+            ASSERT_EQ(calls.size(), c.calls.size()) << std::hex << c.kinds;
+            for (size_t i = 0; i < calls.size(); ++i) {
+                EXPECT_EQ(std::string(calls[i].pMethod), c.calls[i]) << std::hex << c.kinds;
+                EXPECT_EQ(calls[i].vPoint[0], 12.5f);
+                EXPECT_EQ(calls[i].vPoint[1], -3.25f);
+                EXPECT_EQ(calls[i].vPoint[2], 0.75f);
+                EXPECT_EQ(calls[i].pExclude, exclude);
+                EXPECT_EQ(calls[i].bSkipCurrent, skip);
+                EXPECT_EQ(calls[i].fRadius, 42.5f);
+            }
+        }
+    }
+    WakeLog::Clear();
+}
+
+TEST_F(Collisions, WakeObjectsNearSkipsAMissingManager)
+{
+    const float point[3] = {1, 2, 0};
+    WakeLog::Clear();
+    {
+        WeaponMan weapons;  // no creature or crate manager
+        Coll().WakeObjectsNear(0xFFFFFFFFu, point, nullptr, false, 5);
+    }
+    ASSERT_EQ(WakeLog::Calls().size(), 4u);
+    EXPECT_EQ(std::string(WakeLog::Calls()[0].pMethod), "WeaponMan::WakeMinesNear");
+    WakeLog::Clear();
+    Coll().WakeObjectsNear(0xFFFFFFFFu, point, nullptr, false, 5);
+    EXPECT_TRUE(WakeLog::Calls().empty());
+}

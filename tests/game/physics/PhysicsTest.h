@@ -3,27 +3,15 @@
 // 0.5 (127 - r) upwards) with a floor in rows 112-127 (world y below 8) and a block in
 // columns 80-95 of rows 96-111 (world x 40 to 48, y 8 to 16); and bodies that log their hooks.
 #pragma once
-#include <string>
+#include <memory>
 #include <vector>
 
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/ActivityMan.h"
-#include "game/match/physics/CollidableEntity.h"
 #include "game/match/physics/CollisionMan.h"
 #include "game/world/LandscapeMan.h"
+#include "tests/game/physics/RecordingBody.h"
 #include "tests/game/world/LandscapeTest.h"
-
-QIM_DECLARE_GUID(CLSID_TestBody);
-
-class RecordingBody : public CollidableEntity {
-    QIM_DECLARE_CLASS(RecordingBody)
-public:
-    void OnCollide(CollidableEntity* pOther, const float* pVelocityBefore) override;
-    void OnFellOut() override { m_Log.push_back("fell out"); }
-
-    std::vector<std::string> m_Log;
-    std::vector<CollidableEntity*> m_Hits;
-};
 
 class PhysicsTest : public LandscapeTest {
 protected:

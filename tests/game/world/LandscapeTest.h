@@ -23,9 +23,7 @@ protected:
     // Pixels of a rectangle as the device's drawing sets them, the cells under it marked dirty.
     void Paint(int32_t left, int32_t top, int32_t width, int32_t height, uint8_t alpha)
     {
-        for (int32_t r = top; r < top + height; ++r)
-            for (int32_t c = left; c < left + width; ++c) m_land.Pixel(c, r) = uint32_t{alpha} << 24 | 0x00336699u;
-        m_land.MarkCellsDirty(left, top, width - 1, height - 1);
+        m_land.Paint(left, top, width, height, alpha);
     }
 
     TestLandscape m_land;

@@ -33,6 +33,13 @@ public:
     uint8_t GetPixelAlphaAt(int32_t column, int32_t row) override { return GetPixelAlpha(column, row); }
 
     // The pixel itself, as the device's drawing changes it (the mask does not follow).
+    // Pixels of a rectangle as the device's drawing sets them, the cells under it marked dirty.
+    void Paint(int32_t left, int32_t top, int32_t width, int32_t height, uint8_t alpha)
+    {
+        for (int32_t r = top; r < top + height; ++r)
+            for (int32_t c = left; c < left + width; ++c) Pixel(c, r) = uint32_t{alpha} << 24 | 0x00336699u;
+        MarkCellsDirty(left, top, width - 1, height - 1);
+    }
     uint32_t& Pixel(int32_t column, int32_t row) { return m_Pixels[size_t(row) * size_t(m_nWidth) + size_t(column)]; }
     uint32_t GetMaskBit(int32_t column, int32_t row) const { return (MaskWord(column, row) >> (column % 32)) & 1u; }
     uint32_t CellStateAt(int32_t column, int32_t row) const { return m_pCellStates[CellOf(column, row)]; }

@@ -1,0 +1,4 @@
+// The computer player's trace lines: printed nowhere.
+#pragma once
+
+inline void AIDebugPrintf(const char*, ...) {}

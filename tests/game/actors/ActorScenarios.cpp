@@ -1,0 +1,51 @@
+#include "tests/game/actors/ActorScenarios.h"
+
+#include <cstdio>
+
+#include "game/actors/WakeLog.h"
+#include "game/match/physics/CollisionRecord.h"
+#include "game/data/logic/TurnLogic.h"
+#include "tests/game/actors/ActorWorld.h"
+#include "tests/game/physics/RecordingBody.h"
+#include "tests/game/world/TestLandscape.h"
+
+ScenarioRun PlayDriftingBoxes(TestLandscape& land, GameDataMan& store)
+{
+    land.Paint(0, 112, 256, 16, 255);  // the floor: world y below 8
+    land.Paint(200, 48, 16, 64, 255);  // a wall: world x 100 to 108, y 8 to 40
+    ActorWorldConfig config;
+    config.bWater = true;
+    ActorWorld world(config, land, store);
+    WakeLog::Clear();
+    const auto script = [](uint32_t tick) {
+        RawPadState pad;
+        pad.uSource = kPadSourceLocal;
+        if (tick == 20) pad.uButtons = kPadTap;  // ends the hot seat
+        return pad;
+    };
+    ScenarioRun run;
+    run.crcs = world.Play(script, 40);
+    // Dropped in the first turn's wind.
+    const float factors[3] = {0, 1, 2};
+    RecordingBody* boxes[3];
+    for (int i = 0; i < 3; ++i) {
+        boxes[i] = world.AddBody(kCollideCrate, kCollideLandscape | kCollideCrate, 30.0f + 25.0f * float(i),
+                                 50.0f + 5.0f * float(i));
+        boxes[i]->GetState().windFactor.v = factors[i];
+    }
+    const std::vector<uint32_t> rest = world.Play([&](uint32_t tick) { return script(tick + 40); }, 260);
+    run.crcs.insert(run.crcs.end(), rest.begin(), rest.end());
+    for (RecordingBody* b : boxes) {
+        char line[96];
+        std::snprintf(line, sizeof line, "box at %.9g %.9g, %zu contacts", double(b->GetPosition()[0]),
+                      double(b->GetPosition()[1]), b->m_Log.size());
+        run.calls.push_back(line);
+    }
+    for (const WakeCall& c : WakeLog::Calls()) run.calls.push_back(c.pMethod);
+    for (const auto& [text, style] : world.m_hud.m_Messages) run.calls.push_back("message " + text);
+    run.calls.push_back("commentaries " + std::to_string(world.m_hud.m_nCommentaries));
+    char wind[48];
+    std::snprintf(wind, sizeof wind, "wind %.9g", double(world.Turn().GetWind()));
+    run.calls.push_back(wind);
+    return run;
+}

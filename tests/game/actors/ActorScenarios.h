@@ -1,0 +1,21 @@
+// Pad-script scenarios of the actor world, played alike by the actor tests and the scripted
+// match program: each builds its world on the landscape and store given, plays, and returns
+// each tick's snapshot checksum with the calls the stand-ins took.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class GameDataMan;
+class TestLandscape;
+
+struct ScenarioRun {
+    std::vector<uint32_t> crcs;  // one a tick
+    std::vector<std::string> calls;
+};
+
+// A 256 x 128 landscape with a floor and a wall, water, two teams of two: the hot seat is
+// tapped away, and after 40 ticks three boxes of wind factors 0, 1 and 2 fall, drift in the
+// first turn's wind and bubble, up to tick 300. The landscape must be new (256 x 128 at 0.5
+// units per pixel).
+ScenarioRun PlayDriftingBoxes(TestLandscape& land, GameDataMan& store);

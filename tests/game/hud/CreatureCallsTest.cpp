@@ -1,0 +1,102 @@
+// What the creatures ask of the display, the running tutorial, the trophies and the computer
+// player: the element shown again, the per-creature calls, the tutorial's pad filter, damage
+// record and third-lesson flag, and the trophy bookkeeping.
+#include <gtest/gtest.h>
+
+#include "game/actors/AIMan.h"
+#include "game/actors/PellumMan.h"
+#include "game/hud/BaseTutorial.h"
+#include "game/hud/HudMan.h"
+#include "net/NetiPhoneTrophies.h"
+#include "tests/game/GameTestTasks.h"
+
+namespace {
+
+using CreatureCalls = GameTest;
+
+TEST_F(CreatureCalls, AShownElementIsShownAgainOnlyWhenItIsFifteen)
+{
+    HudMan hud;
+    for (uint32_t n : {1u, 1u, 15u, 15u, 15u, 18u}) hud.ShowElement(n);
+    EXPECT_EQ(hud.m_auShows[1], 1u);
+    EXPECT_EQ(hud.m_auShows[15], 3u);
+    EXPECT_EQ(hud.m_auShows[18], 1u);
+    hud.HideElement(1);
+    hud.ShowElement(1);
+    EXPECT_EQ(hud.m_auShows[1], 2u);
+    hud.ShowElement(40);  // no such element
+    EXPECT_EQ(hud.m_uShown, (1u << 1) | (1u << 15) | (1u << 18));
+
+    hud.AnnounceWaterDeath("Spadge");
+    hud.ShowDamageAmount(3, 25);
+    hud.RefreshCreatureLabel(3);
+    hud.UpdateCreatureName(5);
+    EXPECT_EQ(hud.m_WaterDeaths, std::vector<std::string>{"Spadge"});
+    EXPECT_EQ(hud.m_DamageShown, (std::vector<std::pair<int32_t, int32_t>>{{3, 25}}));
+    EXPECT_EQ(hud.m_LabelRefreshes, std::vector<int32_t>{3});
+    EXPECT_EQ(hud.m_NameUpdates, std::vector<int32_t>{5});
+}
+
+TEST_F(CreatureCalls, TheTutorialFiltersButtonsAndAnalogueBytesAndRecordsDamage)
+{
+    BaseTutorial tutorial;
+    tutorial.m_uAllowedButtons = 0x0F;
+    tutorial.m_uAllowedAnalogue = (1u << 4) | (1u << 5);  // the stick direction only
+    PadState pad = {};
+    pad.uHeld = pad.uPressed = pad.uReleased = 0xFF;
+    pad.uLatch = 0xF0;
+    for (uint32_t i = 0; i < kPadAnalogueCount; ++i) pad.aAnalogue[i] = int8_t(i + 1);
+    tutorial.FilterPadState(&pad);
+    EXPECT_EQ(pad.uHeld, 0x0Fu);
+    EXPECT_EQ(pad.uPressed, 0x0Fu);
+    EXPECT_EQ(pad.uReleased, 0x0Fu);
+    for (uint32_t i = 0; i < kPadAnalogueCount; ++i)
+        EXPECT_EQ(pad.aAnalogue[i], i == 4 || i == 5 ? int8_t(i + 1) : 0) << i;
+
+    tutorial.RecordDamage(10);
+    tutorial.RecordDamage(5);
+    EXPECT_EQ(tutorial.m_nDamageTotal, 15);
+    EXPECT_TRUE(tutorial.m_bDamageTaken);
+}
+
+TEST_F(CreatureCalls, OnlyTheThirdLessonSetsItsRunningFlag)
+{
+    EXPECT_FALSE(BaseTutorial::IsThirdTutorialRunning());
+    {
+        Tutorial2 second;
+        EXPECT_FALSE(BaseTutorial::IsThirdTutorialRunning());
+    }
+    {
+        Tutorial3 third;
+        EXPECT_TRUE(BaseTutorial::IsThirdTutorialRunning());
+    }
+    EXPECT_FALSE(BaseTutorial::IsThirdTutorialRunning());
+}
+
+TEST_F(CreatureCalls, TrophyBookkeepingAndTheComputersCreature)
+{
+    NetiPhoneTrophies::ClearRecorded();
+    NetiPhoneTrophies::Events& e = NetiPhoneTrophies::Recorded();
+    NetiPhoneTrophies::SetHumanFiredFlag();
+    EXPECT_TRUE(e.bHumanFired);
+    NetiPhoneTrophies::ResetMatch();
+    EXPECT_FALSE(e.bHumanFired) << "cleared when a match starts";
+    Pellum hurt;
+    NetiPhoneTrophies::OnPellumDamaged(1, 1, &hurt);
+    EXPECT_EQ(e.uPellumsDamaged, 0u) << "hurt in its own team's turn";
+    NetiPhoneTrophies::OnPellumDamaged(1, 0, &hurt);
+    EXPECT_EQ(e.uPellumsDamaged, 1u);
+    EXPECT_EQ(e.pLastDamaged, &hurt);
+    for (uint32_t amount : {40u, 90u, 60u}) NetiPhoneTrophies::MaxDamageInflicted(amount);
+    EXPECT_EQ(e.uMaxDamage, 90u);
+    NetiPhoneTrophies::OnBigHit(90);
+    EXPECT_EQ(e.uBigHits, 1u);
+    NetiPhoneTrophies::ClearRecorded();
+
+    AIMan ai;
+    EXPECT_EQ(ai.GetControlledPellum(), nullptr);
+    ai.m_pControlled = &hurt;
+    EXPECT_EQ(AIMan::GetInstance()->GetControlledPellum(), &hurt);
+}
+
+}  // namespace
