@@ -1,10 +1,40 @@
 #include "tests/support/TestEngine.h"
 
+#include <filesystem>
+#include <string>
+
 #include "src/core/math/XMathModule.h"
 #include "src/core/object/QimCoreModule.h"
 #include "src/core/object/QimEngine.h"
 #include "src/core/object/Qimmo.h"
 #include "src/core/serial/XCtrModule.h"
+#include "src/core/storage/XFileFolders.h"
+
+namespace {
+
+// Set before the test's fixture is made, so that folders a fixture installs itself still win.
+class OwnWritableFolder : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo& test) override
+    {
+        m_old = GetWritableFolder();
+        std::string name = std::string(test.test_suite_name()) + "." + test.name();
+        for (char& c : name)
+            if (c == '/') c = '_';  // parameterised tests
+        std::error_code ignored;
+        std::filesystem::create_directories(m_old + "/" + name, ignored);
+        SetWritableFolder(m_old + "/" + name);
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { SetWritableFolder(m_old); }
+
+    std::string m_old;
+};
+
+const bool s_bOwnWritableFolders = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new OwnWritableFolder);
+    return true;
+}();
+
+}  // namespace
 
 void StartTestEngine()
 {

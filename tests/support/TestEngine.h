@@ -1,5 +1,7 @@
 // Starts and stops the engine (as far as it is built) around a test, and checks that every
 // class's live-instance count is back where it began, so that leaked objects fail the test.
+// Every test of a program that links it saves into a writable folder of its own, so that the
+// program's tests running at once never read or replace each other's files.
 #pragma once
 #include <gtest/gtest.h>
 
