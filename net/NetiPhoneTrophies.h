@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "game/framework/ReplayLink.h"
 #include "src/core/serial/XContainer.h"
 
 class NetiPhoneTrophies {
@@ -44,10 +45,11 @@ public:
         s_Events.bHumanFired = false;
     }
     static void SetHumanFiredFlag() { s_Events.bHumanFired = true; }
-    // A creature of one team hurt in another team's turn; nothing within a team.
+    // A creature of one team hurt in another team's turn; nothing within a team, nor while the
+    // instant replay plays the turn back (the hurt was counted when it was played).
     static void OnPellumDamaged(uint32_t team, uint32_t turnTeam, const void* pPellum)
     {
-        if (team == turnTeam) return;
+        if (team == turnTeam || ReplayLink::IsReplayPlaying()) return;
         ++s_Events.uPellumsDamaged, s_Events.uLastDamagedTeam = team, s_Events.uLastTurnTeam = turnTeam;
         s_Events.pLastDamaged = pPellum;
     }

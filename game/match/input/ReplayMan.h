@@ -4,6 +4,7 @@
 // "Replay" overlay model loops in the corner of the screen.
 #pragma once
 #include "game/framework/BaseManager.h"
+#include "game/framework/ReplayLink.h"
 #include "game/framework/input/PadState.h"
 #include "game/match/GameSnapshot.h"
 #include "src/core/object/QimPtr.h"
@@ -13,14 +14,12 @@ QIM_DECLARE_GUID(CLSID_ReplayMan);
 class BaseMesh;
 class Pellum;
 
-class ReplayMan : public BaseManager {
+class ReplayMan : public BaseManager, public ReplayLink {
     QIM_DECLARE_CLASS(ReplayMan)
 public:
     static constexpr uint32_t kMaxEntries = 7200;  // 2 min 24 s of one recording player
     static constexpr float kOverlayScale = 40.0f;
     static constexpr float kOverlaySpeed = 1.5f;
-
-    enum State : uint32_t { kRecording = 0, kPlaying = 1, kStopped = 2 };
 
     struct Entry {
         // In the first entry of a tick: the entries recorded in that tick.
@@ -67,7 +66,6 @@ private:
     uint32_t m_uCount = 0;
     uint32_t m_uRead = 0;
     Entry* m_pTickFirst = nullptr;
-    uint32_t m_uState = kStopped;
     int32_t m_nLastTick = -1;
     QimPtr<BaseMesh> m_pOverlay;
     int32_t m_nOverlayAnim = -1;

@@ -4,6 +4,7 @@
 
 #include "game/match/input/RawInputTranslator.h"
 #include "game/world/LandscapeMan.h"
+#include "net/NetiPhoneTrophies.h"
 #include "src/app/AppRandom.h"
 #include "src/app/input/InputService.h"
 #include "tests/game/input/PadTestTree.h"
@@ -102,6 +103,34 @@ TEST_F(ReplayManTest, AGroupCountOfZeroStillAdvances)
     EXPECT_TRUE(m_replay->IsPlaying());
     Tick();
     EXPECT_FALSE(m_replay->IsPlaying());
+}
+
+// Network play and the achievements, below the match, see the replay's state through its link:
+// a creature hurt while a turn plays back was counted when the turn was played.
+TEST_F(ReplayManTest, TheTrophiesCountNoHurtWhileATurnPlaysBack)
+{
+    NetiPhoneTrophies::ClearRecorded();
+    const int hurt = 0;
+    auto hurtCount = [&hurt] {
+        NetiPhoneTrophies::OnPellumDamaged(1, 0, &hurt);
+        return NetiPhoneTrophies::Recorded().uPellumsDamaged;
+    };
+    Match(0)->SetRecording(true);
+    m_replay->StartRecording();
+    EXPECT_FALSE(ReplayLink::IsReplayPlaying());
+    EXPECT_EQ(hurtCount(), 1u) << "while the turn is recorded";
+    Tick(2);
+    m_replay->StartReplay();
+    EXPECT_TRUE(ReplayLink::IsReplayPlaying());
+    EXPECT_EQ(hurtCount(), 1u);
+    Tick();
+    ASSERT_TRUE(m_replay->IsPlaying());
+    EXPECT_EQ(hurtCount(), 1u);
+    Tick();
+    ASSERT_FALSE(m_replay->IsPlaying()) << "both recorded ticks played";
+    EXPECT_FALSE(ReplayLink::IsReplayPlaying());
+    EXPECT_EQ(hurtCount(), 2u);
+    NetiPhoneTrophies::ClearRecorded();
 }
 
 // The landscape flag of a save lets the landscape forget the chunks it stored for undoing.
