@@ -60,6 +60,11 @@ struct GlBenchEngine {
         manager->SetScreenDescription(&settings);
         manager->Initialise();
         manager->SetCameraCount(1);
+        manager->SetCamera(0, NewTopDownCamera());
+    }
+    // An orthographic camera looking down -z from the origin, x and y from -1 to 1.
+    static XCamera* NewTopDownCamera()
+    {
         XCamera* camera = QimNewObject<XCamera>();
         const XMath::XVector3f eye = {0, 0, 0}, target = {0, 0, -1}, up = {0, 1, 0};
         camera->SetEyePosition(&eye);
@@ -67,7 +72,7 @@ struct GlBenchEngine {
         camera->SetUpVector(&up);
         const XProjectionParameters ortho = {-1, 1, -1, 1, -1, 1, 1};
         camera->SetProjectionParameters(&ortho);
-        manager->SetCamera(0, camera);
+        return camera;
     }
 
     std::unique_ptr<EglOffscreenSurface> surface;
