@@ -13,15 +13,11 @@
 #include "game/framework/TextMan.h"
 #include "src/app/AppModule.h"
 #include "src/app/data/XDataResourceManager.h"
-#include "src/core/math/XMathModule.h"
-#include "src/core/object/QimCoreModule.h"
 #include "src/core/object/QimDebug.h"
 #include "src/core/object/QimEngine.h"
-#include "src/core/serial/XCtrModule.h"
 #include "src/core/storage/XFileFolders.h"
 #include "src/core/storage/XIPhoneStorage.h"
 #include "src/core/storage/XMultiStorage.h"
-#include "src/scene/SceneModule.h"
 
 namespace {
 
@@ -61,16 +57,7 @@ struct Language {
     Language()
     {
         SetDebugOutputEnabled(false);
-        QueueBaseModuleClasses();
-        RegisterBaseUnit();
-        QueueMathModuleClasses();
-        RegisterMathUnit();
-        QueueCtrModuleClasses();
-        RegisterCtrUnit();
-        QueueSceneModuleClasses();
-        RegisterSceneUnit();
-        QueueAppModuleClasses();
-        RegisterAppUnit();
+        QueueEngineThroughApp();
         QimClass::QueueRegistration(TextMan::GetClassObject());
         QimInitialise(0);
         SetGameFolder(QIM_GAME_DATA_DIR);

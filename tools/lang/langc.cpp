@@ -3,28 +3,15 @@
 #include <iostream>
 
 #include "src/app/AppModule.h"
-#include "src/core/math/XMathModule.h"
-#include "src/core/object/QimCoreModule.h"
 #include "src/core/object/QimDebug.h"
 #include "src/core/object/QimEngine.h"
-#include "src/core/serial/XCtrModule.h"
-#include "src/scene/SceneModule.h"
 #include "tools/lang/LanguageCompiler.h"
 
 int main(int argc, char** argv)
 {
     // Its output is its result: the engine's debug lines stay out of it.
     SetDebugOutputEnabled(false);
-    QueueBaseModuleClasses();
-    RegisterBaseUnit();
-    QueueMathModuleClasses();
-    RegisterMathUnit();
-    QueueCtrModuleClasses();
-    RegisterCtrUnit();
-    QueueSceneModuleClasses();
-    RegisterSceneUnit();
-    QueueAppModuleClasses();
-    RegisterAppUnit();
+    QueueEngineThroughApp();
     if (QimInitialise(0) != S_OK) {
         std::cerr << "langc: the engine did not start\n";
         return 1;
