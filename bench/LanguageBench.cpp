@@ -1,6 +1,6 @@
 // Loading the built English banks through the text manager and fetching the text of every key
 // (with its button tokens expanded), beside reading the English source text and filling a
-// std::unordered_map from it, then looking every key up.
+// std::unordered_map from it, then looking every key up; and the look-ups alone on both.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -114,12 +114,42 @@ void ReadSourceIntoMapAndLookUp(benchmark::State& state)
     }
 }
 
+// The look-ups alone: every text through the text manager, and every key in the map.
+void GetEveryText(benchmark::State& state)
+{
+    Language& l = TheLanguage();
+    if (!g_pTextMan || l.drm->Shutdown() != S_OK || g_pTextMan->LoadLanguage() != S_OK)
+        return state.SkipWithError("the banks did not load");
+    for (auto _ : state)
+        for (const std::string& key : l.keys) {
+            XString found = g_pTextMan->GetText(key.c_str());
+            benchmark::DoNotOptimize(found.c_str());
+        }
+}
+
+void MapLookUps(benchmark::State& state)
+{
+    Language& l = TheLanguage();
+    std::unordered_map<std::string, std::string> map;
+    ForEachText(ReadFile(kSource), [&](std::string key, std::string text) { map.emplace(std::move(key), std::move(text)); });
+    for (auto _ : state)
+        for (const std::string& key : l.keys) {
+            // A copy of the text, as the text manager hands out its own.
+            std::string found = map.find(key)->second;
+            benchmark::DoNotOptimize(found.data());
+        }
+}
+
 }  // namespace
 
 BENCHMARK(LoadLanguageAndGetEveryText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReadSourceIntoMapAndLookUp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GetEveryText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MapLookUps)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarksWithRatios(argc, argv, {{"LoadLanguageAndGetEveryText", "ReadSourceIntoMapAndLookUp"}});
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {{"LoadLanguageAndGetEveryText", "ReadSourceIntoMapAndLookUp"},
+                                    {"GetEveryText", "MapLookUps"}});
 }

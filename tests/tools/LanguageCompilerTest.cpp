@@ -81,9 +81,9 @@ TEST_F(LanguageCompilerTest, WritesBothBanksOfEveryLanguageTheSameEachTime)
                                  "Dutch.qim",   "DutchFE.qim"};
     std::map<std::string, std::string> first;
     for (const std::string& b : banks) first[b] = StorageTestFolders::ReadFile(Out() + "/Language/" + b);
-    EXPECT_EQ(first["Dutch.qim"], first["English.qim"]);
-    EXPECT_EQ(first["KoreanFE.qim"], first["EnglishFE.qim"]);
-    EXPECT_NE(first["French.qim"], first["English.qim"]);
+    EXPECT_TRUE(first["Dutch.qim"] == first["English.qim"]);
+    EXPECT_TRUE(first["KoreanFE.qim"] == first["EnglishFE.qim"]);
+    EXPECT_FALSE(first["French.qim"] == first["English.qim"]);
     EXPECT_EQ(StorageTestFolders::ReadFile(Out() + "/Language/Languages.txt"),
               "# The language banks: row of the language table, language, the two banks, and the source.\n"
               "0\tEnglish\tLanguage/English.qim\tLanguage/EnglishFE.qim\ten.tsv\n"
@@ -96,11 +96,25 @@ TEST_F(LanguageCompilerTest, WritesBothBanksOfEveryLanguageTheSameEachTime)
 
     ASSERT_EQ(Run({kFont, Texts(), Out()}), 0) << m_err;
     for (const std::string& b : banks)
-        EXPECT_EQ(StorageTestFolders::ReadFile(Out() + "/Language/" + b), first[b]) << b << " is built anew the same";
-    EXPECT_EQ(std::filesystem::directory_iterator(Out() + "/Language") == std::filesystem::directory_iterator(), false);
+        EXPECT_TRUE(StorageTestFolders::ReadFile(Out() + "/Language/" + b) == first[b]) << b << " is built anew the same";
     for (const auto& entry : std::filesystem::directory_iterator(Out() + "/Language"))
         EXPECT_TRUE(entry.path().extension() == ".qim" || entry.path().filename() == "Languages.txt")
             << "no temporary file is left: " << entry.path();
+}
+
+TEST_F(LanguageCompilerTest, TheBuiltBanksAreAFreshRunsBytes)
+{
+    ASSERT_EQ(Run({kFont, QIM_CONTENT_SOURCE_DIR "/text", Out()}), 0) << m_err;
+    size_t banks = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Out() + "/Language")) {
+        const std::string name = entry.path().filename().string();
+        // Compared whole, so that a difference does not print both banks.
+        EXPECT_TRUE(StorageTestFolders::ReadFile(entry.path().string()) ==
+                    StorageTestFolders::ReadFile(QIM_CONTENT_DIR "/Language/" + name))
+            << name << " differs from the built one";
+        ++banks;
+    }
+    EXPECT_EQ(banks, 15u) << "14 banks and the manifest";
 }
 
 TEST_F(LanguageCompilerTest, FaultySourcesAndTooManyTextsWriteNothing)
