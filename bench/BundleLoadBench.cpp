@@ -13,15 +13,11 @@
 #include "src/app/AppModule.h"
 #include "src/app/resources/XGraphicalResourceManager.h"
 #include "src/app/resources/XNullDescriptor.h"
-#include "src/core/math/XMathModule.h"
-#include "src/core/object/QimCoreModule.h"
 #include "src/core/object/QimEngine.h"
 #include "src/core/object/Qimmo.h"
 #include "src/core/serial/ObjectFileLoading.h"
 #include "src/core/serial/XBinaryObjectOut.h"
-#include "src/core/serial/XCtrModule.h"
 #include "src/core/text/XMemoryStream.h"
-#include "src/scene/SceneModule.h"
 #include "src/scene/graph/XGraphSet.h"
 
 namespace {
@@ -39,16 +35,7 @@ std::string Fold(const char* p)
 struct Bench {
     Bench()
     {
-        QueueBaseModuleClasses();
-        RegisterBaseUnit();
-        QueueMathModuleClasses();
-        RegisterMathUnit();
-        QueueCtrModuleClasses();
-        RegisterCtrUnit();
-        QueueSceneModuleClasses();
-        RegisterSceneUnit();
-        QueueAppModuleClasses();
-        RegisterAppUnit();
+        QueueEngineThroughApp();
         QimClass::QueueRegistration(XMemoryStream::GetClassObject());
         QimInitialise(0);
         grm = static_cast<XGraphicalResourceManager*>(

@@ -12,12 +12,8 @@
 #include "bench/BenchRatios.h"
 #include "src/app/AppModule.h"
 #include "src/app/data/XDataResourceManager.h"
-#include "src/core/math/XMathModule.h"
-#include "src/core/object/QimCoreModule.h"
 #include "src/core/object/QimEngine.h"
-#include "src/core/serial/XCtrModule.h"
 #include "src/core/storage/XFileFolders.h"
-#include "src/scene/SceneModule.h"
 
 namespace {
 
@@ -28,16 +24,7 @@ std::u16string ToUtf16(const std::string& s) { return std::u16string(s.begin(), 
 struct Bank {
     Bank()
     {
-        QueueBaseModuleClasses();
-        RegisterBaseUnit();
-        QueueMathModuleClasses();
-        RegisterMathUnit();
-        QueueCtrModuleClasses();
-        RegisterCtrUnit();
-        QueueSceneModuleClasses();
-        RegisterSceneUnit();
-        QueueAppModuleClasses();
-        RegisterAppUnit();
+        QueueEngineThroughApp();
         QimInitialise(0);
         service = QimCreateInstance(CLSID_XDataResourceManager);
         drm = GetDataResourceManager();

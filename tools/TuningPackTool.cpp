@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "game/framework/PersonalityKeys.h"
 #include "game/framework/TuningArchive.h"
 
 namespace {
@@ -55,6 +57,9 @@ std::vector<std::string> LintTuningText(unsigned slot, const std::string& text)
         if (lines > kMaxLayoutLines) problem(lines, "more than " + std::to_string(kMaxLayoutLines) + " lines");
         return problems;
     }
+    // A personality knows only its own keys, each given once: the game's parser would take a
+    // misspelt key as no key at all, and fill a repeated one into the next element.
+    std::map<std::string, unsigned, std::less<>> seen;
     ForEachLine(text, [&](unsigned n, std::string_view line) {
         if (line.empty() || line[0] == '/') return;
         const size_t eq = line.find('=');  // the first one: a value may hold more
@@ -64,6 +69,11 @@ std::vector<std::string> LintTuningText(unsigned slot, const std::string& text)
         if (!spaced) return problem(n, "write the key, \" = \" and the value with one space on each side");
         if (line[0] == ' ' || line[0] == '\t') return problem(n, "the key starts with white space");
         if (line.find('\t') != std::string_view::npos) return problem(n, "a tab character");
+        if (!IsPersonalitySlot(slot)) return;
+        const std::string key(line.substr(0, eq - 1));
+        if (!IsPersonalityKey(key)) return problem(n, "\"" + key + "\" is no key of a computer personality");
+        const auto [it, added] = seen.emplace(key, n);
+        if (!added) problem(n, "\"" + key + "\" again (first on line " + std::to_string(it->second) + ")");
     });
     return problems;
 }

@@ -6,7 +6,8 @@
 #include <vector>
 
 // The problems of one text: "line N: what is wrong" each. Key/value texts hold only comment
-// lines ("/" first) and lines of exactly "Key = value"; layout texts at most 512 lines.
+// lines ("/" first) and lines of exactly "Key = value"; layout texts at most 512 lines. The
+// computer personalities (slots 39 to 43) hold only their own keys, each once.
 std::vector<std::string> LintTuningText(unsigned slot, const std::string& text);
 
 // txtpack [--allow-missing] DIR OUT: 0 when the archive was written; 1 (one line per problem

@@ -1,5 +1,6 @@
 #include "game/framework/TextMan.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -55,10 +56,11 @@ XString ReplaceTokens(const char* pText, Find&& find)
     const std::string_view text(pText);
     bool open = false;
     for (size_t i = 0; i < text.size();) {
-        const char c = text[i];
-        if (c != '%') {
-            out.AppendChar(c);
-            ++i;
+        if (text[i] != '%') {
+            // The run up to the next percent sign in one piece.
+            const size_t next = std::min(text.find('%', i), text.size());
+            out.AppendBytes(text.data() + i, static_cast<int>(next - i));
+            i = next;
             continue;
         }
         if (open) {

@@ -17,6 +17,10 @@
 #include "src/app/resources/mesh/XMeshDescriptor.h"
 #include "src/app/resources/particles/XParticleSetDescriptor.h"
 #include "src/app/resources/text/XTextDescriptor.h"
+#include "src/core/math/XMathModule.h"
+#include "src/core/object/QimCoreModule.h"
+#include "src/core/serial/XCtrModule.h"
+#include "src/scene/SceneModule.h"
 
 constinit XUnitInfo g_XAppUnit = {"XApp", nullptr, nullptr, &GUID_XApp, 0, nullptr, 0, 1};
 
@@ -84,4 +88,18 @@ void RegisterAppUnit()
 {
     RegisterUnit(&g_XAppUnit);
     for (XUnitHook& hook : s_appHooks) RegisterUnitHook(&hook);
+}
+
+void QueueEngineThroughApp()
+{
+    QueueBaseModuleClasses();
+    RegisterBaseUnit();
+    QueueMathModuleClasses();
+    RegisterMathUnit();
+    QueueCtrModuleClasses();
+    RegisterCtrUnit();
+    QueueSceneModuleClasses();
+    RegisterSceneUnit();
+    QueueAppModuleClasses();
+    RegisterAppUnit();
 }

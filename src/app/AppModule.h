@@ -11,3 +11,6 @@ void QueueAppModuleClasses();
 void QueueResourceFileClasses();
 // Registers the unit and its hooks (one per task class-object type; they do nothing).
 void RegisterAppUnit();
+// Queues the classes of the object model, math, container, scene and application units and
+// registers those units, in that order: the engine a tool or benchmark of resources runs on.
+void QueueEngineThroughApp();

@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "game/framework/PersonalityKeys.h"
 #include "game/framework/TuningArchive.h"
 #include "tools/TuningPackTool.h"
 
@@ -24,10 +27,12 @@ struct TempFolder {
     std::filesystem::path path;
 };
 
-// Each slot's text names its slot, so a slot read back in the wrong place shows.
+// Each slot's text names its slot, so a slot read back in the wrong place shows (a computer
+// personality through one of its own keys).
 std::string SlotText(unsigned i)
 {
-    return IsKeyValueTuningFile(i) ? "/ slot " + std::to_string(i) + "\r\nSlot = " + std::to_string(i) + "\n"
+    const std::string key = IsPersonalitySlot(i) ? "TimeOut" : "Slot";
+    return IsKeyValueTuningFile(i) ? "/ slot " + std::to_string(i) + "\r\n" + key + " = " + std::to_string(i) + "\n"
                                    : "layout " + std::to_string(i);
 }
 
@@ -149,6 +154,25 @@ TEST(TuningPackTool, LintTable)
     for (const auto& c : cases) EXPECT_EQ(LintTuningText(c.slot, c.text).size(), c.problems) << c.text;
     EXPECT_TRUE(LintTuningText(45, std::string(512, '\n')).empty()) << "512 lines";
     EXPECT_EQ(LintTuningText(45, std::string(512, '\n') + "x").size(), 1u) << "513 lines";
+}
+
+TEST(TuningPackTool, PersonalitiesHoldTheirOwnKeysOnce)
+{
+    const struct {
+        unsigned slot;
+        const char* text;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {39, "ScoreError = 0.2\n/ MaxAimError = 1\nLowAmmoPenalty = -9\nVorsheenScore = 1", {}},
+        {43, "ScoreErorr = 0.2", {"line 1: \"ScoreErorr\" is no key of a computer personality"}},
+        {41, "MaxAimError = 1\n\nMaxAimError = 2", {"line 3: \"MaxAimError\" again (first on line 1)"}},
+        {40, "MinAimError=1", {"line 1: write the key, \" = \" and the value with one space on each side"}},
+        {42, "scoreError = 0.2", {"line 1: \"scoreError\" is no key of a computer personality"}},
+        // The same lines elsewhere are no personality's business.
+        {38, "ScoreErorr = 1\nScoreErorr = 2", {}},
+        {44, "MaxAimError = 1\nMaxAimError = 2", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LintTuningText(c.slot, c.text), c.problems) << c.text;
 }
 
 }  // namespace
