@@ -28,10 +28,11 @@ float InvSqrt(float x);
 // The inverse trigonometric functions and the tangent of the match logic. Like SinCos they give
 // the same bits on every device and in every build: plain single-precision arithmetic and
 // sqrt (exact by IEEE 754, so the same everywhere), never the library's transcendental
-// functions. Over their whole ranges Atan is within 1 unit in the last place of the true
-// value, Atan2 within 1.5, Acos within 1.2 and Tan within 2.6 (the tests measure them against
-// double precision). Angles are in radians; zeros, infinities and NaN come out as
-// the C library's functions give them, and a NaN result is always the quiet NaN 0x7FC00000:
+// functions. Atan is within 1 unit in the last place of the true value, Acos within 1.2 and
+// Tan within 2.6 (measured over every float), Atan2 within 2: the rounded quotient y / x adds
+// to the error of Atan (1.5 the largest seen in 300 million pairs). Angles are in radians;
+// zeros, infinities and NaN come out as the C library's functions give them, and a NaN
+// result is always the quiet NaN 0x7FC00000:
 // Atan: atan(+-0) = +-0, atan(+-inf) = +-pi/2, NaN gives NaN.
 float Atan(float x);
 // Atan2: the angle of the point (x, y) in [-pi, pi], with y's sign on the result (also for
