@@ -269,63 +269,54 @@ constexpr uint32_t kZero = 0, kOne = 0x3F800000, kFive = 0x40A00000, kInf = 0x7F
 
 TEST(XMathTrigTest, QuadrantsZerosAndInfinitiesAreThoseOfTheStandardFunctions)
 {
+    // Atan, Tan and Atan2 in y are odd: each of their cases holds again with the first
+    // argument's sign and the result's turned over (atan2(-0, -1) = -pi, which the rope's
+    // re-fire takes, is the mirror of atan2(+0, -1) = pi).
     const TrigCase cases[] = {
-        // atan2(+-0, x): +-0 toward +x (and +0), +-pi toward -x (and -0); the rope's re-fire
-        // takes atan2(-0, -1) = -pi.
+        // atan2(+0, x): +0 toward +x (and +0), pi toward -x (and -0).
         {kAtan2, kZero, kOne, kZero},
-        {kAtan2, kNeg | kZero, kOne, kNeg | kZero},
         {kAtan2, kZero, kNeg | kOne, kPi},
-        {kAtan2, kNeg | kZero, kNeg | kOne, kNeg | kPi},
         {kAtan2, kZero, kZero, kZero},
-        {kAtan2, kNeg | kZero, kZero, kNeg | kZero},
         {kAtan2, kZero, kNeg | kZero, kPi},
-        {kAtan2, kNeg | kZero, kNeg | kZero, kNeg | kPi},
         {kAtan2, kZero, kInf, kZero},
-        {kAtan2, kNeg | kZero, kNeg | kInf, kNeg | kPi},
-        // x = +-0: +-pi/2 by y's sign.
+        {kAtan2, kZero, kNeg | kInf, kPi},
+        // x = +-0: pi/2.
         {kAtan2, kOne, kZero, kHalfPi},
         {kAtan2, kOne, kNeg | kZero, kHalfPi},
-        {kAtan2, kNeg | kOne, kZero, kNeg | kHalfPi},
-        {kAtan2, kNeg | kOne, kNeg | kZero, kNeg | kHalfPi},
-        // The four diagonals.
+        // The diagonals.
         {kAtan2, kOne, kOne, kQuarterPi},
         {kAtan2, kOne, kNeg | kOne, kThreeQuarterPi},
-        {kAtan2, kNeg | kOne, kNeg | kOne, kNeg | kThreeQuarterPi},
-        {kAtan2, kNeg | kOne, kOne, kNeg | kQuarterPi},
         // Infinities.
         {kAtan2, kInf, kInf, kQuarterPi},
-        {kAtan2, kNeg | kInf, kInf, kNeg | kQuarterPi},
         {kAtan2, kInf, kNeg | kInf, kThreeQuarterPi},
-        {kAtan2, kNeg | kInf, kNeg | kInf, kNeg | kThreeQuarterPi},
         {kAtan2, kInf, kFive, kHalfPi},
-        {kAtan2, kNeg | kInf, kNeg | kFive, kNeg | kHalfPi},
+        {kAtan2, kInf, kNeg | kFive, kHalfPi},
         {kAtan2, kFive, kInf, kZero},
-        {kAtan2, kNeg | kFive, kInf, kNeg | kZero},
         {kAtan2, kFive, kNeg | kInf, kPi},
-        {kAtan2, kNeg | kFive, kNeg | kInf, kNeg | kPi},
         // Quotients beyond the float range: 1e30 / 1e-30 is pi/2, 1e-30 / 1e30 is 0, and a
-        // tiny y left of the origin is +-pi.
+        // tiny y left of the origin is pi.
         {kAtan2, 0x7149F2CA, 0x0DA24260, kHalfPi},
+        {kAtan2, 0x7149F2CA, kNeg | 0x0DA24260, kHalfPi},
         {kAtan2, 0x0DA24260, 0x7149F2CA, kZero},
-        {kAtan2, kNeg | 0x0DA24260, 0x7149F2CA, kNeg | kZero},
-        {kAtan2, kNeg | 0x0DA24260, kNeg | kOne, kNeg | kPi},
+        {kAtan2, 0x0DA24260, kNeg | kOne, kPi},
         {kAtan, kZero, 0, kZero},
-        {kAtan, kNeg | kZero, 0, kNeg | kZero},
         {kAtan, kOne, 0, kQuarterPi},
-        {kAtan, kNeg | kOne, 0, kNeg | kQuarterPi},
         {kAtan, kInf, 0, kHalfPi},
-        {kAtan, kNeg | kInf, 0, kNeg | kHalfPi},
         {kAtan, 0x00000001, 0, 0x00000001},  // the smallest subnormal: atan x = x
+        {kTan, kZero, 0, kZero},
+        {kTan, 0x00000001, 0, 0x00000001},
         {kAcos, kOne, 0, kZero},
         {kAcos, kNeg | kOne, 0, kPi},
         {kAcos, kZero, 0, kHalfPi},
         {kAcos, kNeg | kZero, 0, kHalfPi},
-        {kTan, kZero, 0, kZero},
-        {kTan, kNeg | kZero, 0, kNeg | kZero},
-        {kTan, kNeg | 0x00000001, 0, kNeg | 0x00000001},
     };
-    for (const TrigCase& c : cases)
+    for (const TrigCase& c : cases) {
         EXPECT_EQ(Bits(Evaluate(c)), c.result) << c.function << " " << std::hex << c.argument << " " << c.secondArgument;
+        if (c.function == kAcos) continue;
+        const TrigCase mirrored = {c.function, c.argument ^ kNeg, c.secondArgument, c.result ^ kNeg};
+        EXPECT_EQ(Bits(Evaluate(mirrored)), mirrored.result)
+            << c.function << " " << std::hex << mirrored.argument << " " << c.secondArgument;
+    }
 }
 
 TEST(XMathTrigTest, NaNArgumentsAndArgumentsOutsideTheDomainGiveTheOneQuietNaN)
