@@ -208,8 +208,9 @@ std::vector<float> Grid(float from, float to, float step)
     return grid;
 }
 
-// The largest errors, measured over every float (atan, acos, tan) and over the grids (atan2):
-// 0.84, 1.15, 2.54 and 1.47 units in the last place.
+// The largest errors over every float: Atan 0.85, Acos 1.16 and Tan 2.54 units in the last
+// place. Atan2's rounded quotient adds to the error of Atan: 1.5 the largest seen in 300
+// million pairs, 1.47 on the grid here.
 constexpr double kAtanMaxUlps = 1.0, kAcosMaxUlps = 1.2, kTanMaxUlps = 2.6, kAtan2MaxUlps = 1.5;
 
 TEST(XMathTrigTest, AtanAcosAndTanStayNearTheDoubleReference)
