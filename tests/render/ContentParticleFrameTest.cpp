@@ -2,32 +2,28 @@
 // and as the front end load them, every emitter of the built "ParticleData.qim" drawing with a
 // particle descriptor that its creator built from a bitmap, every effect the game starts drawing
 // on the test pbuffer, the 4 x 4 flame sheet's frame 5 on its sixth cell, and every ambient sprite
-// set of the theme backgrounds drawing from its theme's bundle.
+// set of the theme backgrounds drawing from its theme's bundle, and the Hawaii scenery's anchor
+// of the volcano's smoke.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <sstream>
 
 #include "game/world/landscape/LevelPicture.h"
-#include "src/XSOGLES/XglApi.h"
 #include "src/app/data/XDataBank.h"
 #include "src/app/particles/ParticleService.h"
 #include "src/app/resources/XCustomDescriptor.h"
 #include "src/app/resources/XSpriteSetDescriptor.h"
+#include "src/app/resources/mesh/XMeshInstance.h"
 #include "src/core/serial/ObjectFileLoading.h"
-#include "src/core/storage/XFileFolders.h"
-#include "src/core/storage/XIPhoneStorage.h"
-#include "src/core/storage/XMultiStorage.h"
 #include "src/scene/nodes/XShape.h"
 #include "src/scene/particles/XParticleEmitter.h"
 #include "src/scene/shading/XShader.h"
 #include "src/scene/shading/XTextureMap.h"
-#include "tests/render/RenderTest.h"
-#include "tests/support/GlTest.h"
+#include "tests/render/ContentFrameTest.h"
 
 namespace {
 
@@ -72,25 +68,12 @@ std::string Read(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class ContentParticleFrame : public RenderTestBase<GlTest> {
+class ContentParticleFrame : public ContentFrameTest {
 protected:
     void SetUp() override
     {
-        RenderTestBase::SetUp();
-        std::string error;
-        m_pSurface = EglOffscreenSurface::Create(kSide, kSide, EglColourFormat::kRgba8888, &error);
-        ASSERT_NE(m_pSurface, nullptr) << error;
-        ASSERT_TRUE(m_pSurface->MakeCurrent());
-        g_gl.Disable(xgl::DITHER);
-        m_oldGameFolder = GetGameFolder();
-        SetGameFolder(QIM_GAME_DATA_DIR);
-        QimPtr<XMultiStorage> chain = static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
-        QimPtr<IXStorage> files;
-        files.Attach(XIPhoneStorage::Create(""));
-        ASSERT_EQ(chain->AddStorage(files), S_OK);
-        ASSERT_EQ(chain->AddAlias("bundles", QIM_GAME_DATA_DIR "/Bundles", nullptr), S_OK);
-        SetDefaultStorage(chain);
-
+        ContentFrameTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(OpenContentFrame(kSide, kSide));
         service = static_cast<ParticleService*>(CreateTask(CLSID_ParticleService));
         ASSERT_TRUE(service);
         manager = NewGreyScreenManager(kSide, kSide, 1);
@@ -125,9 +108,7 @@ protected:
         bank = nullptr;
         manager = nullptr;
         service = nullptr;
-        SetDefaultStorage(nullptr);
-        SetGameFolder(m_oldGameFolder);
-        RenderTestBase::TearDown();
+        ContentFrameTest::TearDown();
     }
     void LoadBundles(const std::vector<const char*>& names)
     {
@@ -208,7 +189,6 @@ protected:
     QimPtr<ParticleService> service;
     QimPtr<XIPhoneRenderManager> manager;
     QimPtr<XDataBank> bank;
-    std::string m_oldGameFolder;
 };
 
 TEST_F(ContentParticleFrame, EveryEffectDrawsWithTheMatchBundles)
@@ -276,6 +256,16 @@ TEST_F(ContentParticleFrame, EveryAmbientSpriteSetDrawsFromItsBundle)
             ASSERT_EQ(manager->RenderFrame(16), S_OK);
             EXPECT_GT(Drawn(), 20);
             ++sets;
+        }
+        if (std::string(bundle.bundle) == "HawaiiTheme.bdl") {
+            // The volcano's smoke rises from the scenery's anchor node.
+            QimPtr<IXResourceInstance> scenery;
+            ASSERT_EQ(resources->CreateInstance("Hawaii", scenery.Receive(), 0, 0), S_OK);
+            ASSERT_EQ(scenery->GetKind(), kResourceMesh);
+            XMath::XMatrix43f anchor;
+            ASSERT_EQ(static_cast<XMeshInstance*>(scenery.get())->GetNodeMatrix("LocVolcDarkSmoke", &anchor), S_OK);
+            EXPECT_FLOAT_EQ(anchor.m[3][0], -90.0f);
+            EXPECT_FLOAT_EQ(anchor.m[3][1], 186.0f);
         }
         ASSERT_EQ(resources->UnloadBundle(path.c_str()), S_OK);
     }
