@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev xvfb xauth
   nlohmann-json3-dev
   libopenal-dev libopenal1 libsndfile1-dev
+  libespeak-ng-dev
   libfreetype-dev fonts-dejavu-core
 )
 missing=()

@@ -7,40 +7,20 @@
 #include <cmath>
 #include <vector>
 
-#include "src/XSOGLES/XglApi.h"
 #include "src/app/resources/XSpriteSetDescriptor.h"
-#include "src/core/storage/XFileFolders.h"
-#include "src/core/storage/XIPhoneStorage.h"
-#include "src/core/storage/XMultiStorage.h"
-#include "tests/render/RenderTest.h"
-#include "tests/support/GlTest.h"
+#include "tests/render/ContentFrameTest.h"
 #include "tools/picture/Picture.h"
 
 namespace {
 
 constexpr int kLogoWidth = 256, kLogoHeight = 128;
 
-class ContentLogoFrame : public RenderTestBase<GlTest> {
+class ContentLogoFrame : public ContentFrameTest {
 protected:
     void SetUp() override
     {
-        RenderTestBase::SetUp();
-        std::string error;
-        m_pSurface = EglOffscreenSurface::Create(kLogoWidth, kLogoHeight, EglColourFormat::kRgba8888, &error);
-        ASSERT_NE(m_pSurface, nullptr) << error;
-        ASSERT_TRUE(m_pSurface->MakeCurrent());
-        g_gl.Disable(xgl::DITHER);
-
-        m_oldGameFolder = GetGameFolder();
-        SetGameFolder(QIM_GAME_DATA_DIR);
-        QimPtr<XMultiStorage> chain = static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
-        QimPtr<IXStorage> files;
-        files.Attach(XIPhoneStorage::Create(""));
-        ASSERT_EQ(chain->AddStorage(files), S_OK);
-        ASSERT_EQ(chain->AddAlias("bundles", QIM_GAME_DATA_DIR "/Bundles", nullptr), S_OK);
-        ASSERT_EQ(chain->AddAlias("preload", QIM_GAME_DATA_DIR "/Bundles", nullptr), S_OK);
-        SetDefaultStorage(chain);
-
+        ContentFrameTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(OpenContentFrame(kLogoWidth, kLogoHeight));
         manager = QimNewObject<XIPhoneRenderManager>();
         ASSERT_TRUE(manager);
         XScreenSettings settings{};
@@ -60,14 +40,11 @@ protected:
     void TearDown() override
     {
         manager = nullptr;
-        SetDefaultStorage(nullptr);
-        SetGameFolder(m_oldGameFolder);
-        RenderTestBase::TearDown();
+        ContentFrameTest::TearDown();
     }
 
     static constexpr XMath::XColor4f kClear = {0.2f, 0.4f, 0.6f, 1.0f};
     QimPtr<XIPhoneRenderManager> manager;
-    std::string m_oldGameFolder;
 };
 
 TEST_F(ContentLogoFrame, TheGameLogoDrawsItsPicture)

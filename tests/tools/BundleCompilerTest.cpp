@@ -231,10 +231,29 @@ TEST_F(BundleCompilerTest, BadManifestsNameEntryAndReasonAndWriteNothing)
     std::ofstream(m_dir / "m.json") << R"({"Nodes": [{"Name": "N", "Quads": [{"Rect": [0, 0, 1, 1]}]}]})";
     std::ofstream(m_dir / "badmesh.json") << R"({"Nodes": 1})";
     const std::string dir = m_dir.string();
+    // A bundle with the 2 x 2 particle creator (callback 1) and a bitmap "Sheet" of the 4 x 2
+    // picture cut into the grid given; custom data 0 is the text the particle descriptor names.
+    auto particles = [](const std::string& customData, const std::string& grid, const std::string& creator = "Create2x2Particle") {
+        return R"({"BundleStrings": {"SceneNames": ["kSceneWorld"], "CallbackFunctions": ["Make", ")" + creator +
+               R"("], "CustomData": [")" + customData + R"("]}, "Bundles": [{"File": "B.bdl", "Descriptors": [
+                   {"Class": "XBitmapDescriptor", "ResourceId": "Sheet", "Picture": "p.json")" + grid + R"(},
+                   {"Class": "XCustomDescriptor", "ResourceId": "Sparks", "Flags": 1, "InitCallbackIndex": 1, "CustomDataIndex": 0}]}]})";
+    };
+    const std::string twoByTwo = R"(, "FramesAcross": 2, "FramesUp": 2)";
     const struct {
         std::string manifest;
         std::string reason;
     } cases[] = {
+        {particles("12", twoByTwo), "B.bdl: descriptor 1: \"Create2x2Particle\": custom data \"12\" is a number to the manager, not a bitmap's name"},
+        {particles("7Sheet", twoByTwo),
+         "B.bdl: descriptor 1: \"Create2x2Particle\": custom data \"7Sheet\" is a number to the manager, not a bitmap's name"},
+        {particles("Sheets", twoByTwo), "B.bdl: descriptor 1: \"Create2x2Particle\": custom data \"Sheets\" names no bitmap of this bundle"},
+        {particles("Sheet", ""), "B.bdl: descriptor 1: \"Create2x2Particle\": cuts 2 x 2 frames, but bitmap \"Sheet\" has 1 x 1"},
+        {particles("Sheet", R"(, "FramesAcross": 4, "FramesUp": 2)", "Create4x4AdditiveParticle"),
+         "B.bdl: descriptor 1: \"Create4x4AdditiveParticle\": cuts 4 x 4 frames, but bitmap \"Sheet\" has 4 x 2"},
+        {R"({"BundleStrings": {"CallbackFunctions": ["Create1x1Particle"]}, "Bundles": [{"File": "B.bdl", "Descriptors": [
+             {"Class": "XCustomDescriptor", "ResourceId": "Sparks", "InitCallbackIndex": 0}]}]})",
+         "B.bdl: descriptor 0: \"Create1x1Particle\": a particle creator needs \"CustomDataIndex\" naming its bitmap"},
         {one(R"({"Class": "XNullDescriptor", "ResourceId": "A", "Picture": "p.json"})"),
          "B.bdl: descriptor 0: \"Picture\" makes sprite sets and bitmaps only"},
         {one(R"({"Class": "XSpriteSetDescriptor", "ResourceId": "A", "FontSource": "f.txt"})"),
@@ -370,8 +389,8 @@ TEST_F(BundleCompilerTest, EveryBuiltGameBundleLoadsByItsPathWithEveryDescriptor
             EXPECT_EQ(d->GetKind(), kinds.at(entry["Class"].get<std::string>()));
             EXPECT_TRUE(d->IsBound());
             // The team skin placeholders: the four-byte images the skin pictures are copied into.
-            if (d->GetKind() == kResourceBitmap) {
-                const std::string name = entry["ResourceId"].get<std::string>();
+            const std::string name = entry["ResourceId"].get<std::string>();
+            if (d->GetKind() == kResourceBitmap && name.find("Placeholder") != std::string::npos) {
                 const auto* map = static_cast<XOglTextureMap*>(static_cast<XBitmapDescriptor*>(d)->GetSpriteShader()->m_TextureStages[0]);
                 EXPECT_EQ(map->GetTexture()->GetFormat(), kImageFormat_A8R8G8B8) << name;
                 EXPECT_EQ(map->GetTexture()->GetWidth(), 256) << name;
@@ -381,7 +400,7 @@ TEST_F(BundleCompilerTest, EveryBuiltGameBundleLoadsByItsPathWithEveryDescriptor
         }
         ASSERT_EQ(grm->UnloadBundle(path.c_str()), S_OK);
     }
-    EXPECT_EQ(found, 109u);
+    EXPECT_EQ(found, 148u);
     SetDefaultStorage(nullptr);
     SetGameFolder(oldGameFolder);
 }

@@ -1,6 +1,7 @@
 #include "tests/tools/EffectManifestFuzzInput.h"
 
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "src/app/data/XDataBank.h"
@@ -15,7 +16,20 @@ void RunEffectManifestFuzzInput(const uint8_t* pData, size_t size)
     };
     std::vector<PackedFile> files;
     std::string error;
-    const bool ok = PackEffects(std::string(reinterpret_cast<const char*>(pData), size), &files, &error);
+    const std::string text(reinterpret_cast<const char*>(pData), size);
+    {
+        // Against two particle descriptors: a pack so checked is one the plain pack also makes.
+        const std::map<std::string, uint32_t> descriptors = {{"Dots", 1}, {"Puffs", 2}};
+        std::vector<PackedFile> checked;
+        std::string reason;
+        if (PackEffects(text, &checked, &reason, &descriptors)) {
+            std::vector<PackedFile> plain;
+            require(PackEffects(text, &plain, &reason) && plain.size() == checked.size());
+        } else {
+            require(!reason.empty() && checked.empty());
+        }
+    }
+    const bool ok = PackEffects(text, &files, &error);
     require(ok ? error.empty() && files.size() >= 3 : !error.empty() && files.empty());
     if (!ok) return;
     const std::string kViewerList = "CommonData/Particles/ParticleList.txt";

@@ -48,15 +48,19 @@ protected:
         fs::remove_all(m_dir);
         EngineTest::TearDown();
     }
-    // fxpack on the manifest text into the folder; its exit code, the error line in *pError.
-    int Run(const std::string& manifest, const fs::path& out, std::string* pError = nullptr)
+    // fxpack on the manifest text into the folder (checked against the bundle manifest text
+    // when one is given); its exit code, the error line in *pError.
+    int Run(const std::string& manifest, const fs::path& out, std::string* pError = nullptr, const std::string& bundles = "")
     {
         const std::string path = (m_dir / ("m" + std::to_string(m_n++) + ".json")).string();
+        const std::string bundlePath = (m_dir / "bundles.json").string();
         std::ofstream(path) << manifest;
+        std::ofstream(bundlePath) << bundles;
         fs::create_directories(out);
         std::ostringstream err;
-        const char* argv[] = {"fxpack", path.c_str(), out.c_str()};
-        const int rc = RunEffectPacker(3, argv, err);
+        const char* plain[] = {"fxpack", path.c_str(), out.c_str()};
+        const char* checked[] = {"fxpack", "--bundles", bundlePath.c_str(), path.c_str(), out.c_str()};
+        const int rc = bundles.empty() ? RunEffectPacker(3, plain, err) : RunEffectPacker(5, checked, err);
         if (pError) *pError = err.str();
         return rc;
     }
@@ -199,13 +203,55 @@ TEST_F(EffectPackerTest, BadManifestsNameEntryAndReasonAndWriteNothing)
     }
 }
 
+// With the bundle manifest, every emitter draws with one of its particle descriptors, with no
+// more frames than the descriptor's grid, and every particle descriptor is drawn by an emitter.
+TEST_F(EffectPackerTest, EmittersDrawWithTheBundlesParticleDescriptors)
+{
+    const std::string bundles = R"({"BundleStrings": {"CallbackFunctions": ["Make", "Create2x2AdditiveParticle", "Create1x1Particle"]},
+        "Bundles": [{"File": "S.bdl", "Descriptors": [
+            {"Class": "XCustomDescriptor", "ResourceId": "Puffs", "InitCallbackIndex": 1},
+            {"Class": "XCustomDescriptor", "ResourceId": "Dots", "InitCallbackIndex": 2},
+            {"Class": "XCustomDescriptor", "ResourceId": "Land", "InitCallbackIndex": 0}]}]})";
+    auto manifest = [](const std::string& sparks, const std::string& smoke) {
+        return R"({ "Emitters": [{ "Class": "XBasicEmitter", "Name": "Sparks")" + sparks +
+               R"( }, { "Class": "XBasicEmitter", "Name": "Smoke")" + smoke + R"( }], "Effects": [] })";
+    };
+    const std::string dots = R"(, "GraphicalResource": "Dots")", puffs = R"(, "GraphicalResource": "Puffs")";
+    const struct {
+        std::string manifest, reason;
+    } cases[] = {
+        {manifest(R"(, "GraphicalResource": "Particles")", puffs),
+         "Emitters[0] \"Sparks\": \"GraphicalResource\" \"Particles\" is no particle descriptor of the bundles"},
+        {manifest("", puffs), "Emitters[0] \"Sparks\": \"GraphicalResource\" \"\" is no particle descriptor of the bundles"},
+        {manifest(R"(, "GraphicalResource": "Land")", puffs),
+         "Emitters[0] \"Sparks\": \"GraphicalResource\" \"Land\" is no particle descriptor of the bundles"},
+        {manifest(dots, puffs + R"(, "NumFrames": 5)"), "Emitters[1] \"Smoke\": \"NumFrames\" 5 is more than the 4 frames of \"Puffs\""},
+        {manifest(dots, dots), "bundles: the particle descriptor \"Puffs\" is drawn by no emitter"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.manifest);
+        const fs::path out = m_dir / ("bad" + std::to_string(m_n));
+        const std::string path = (m_dir / ("m" + std::to_string(m_n) + ".json")).string();
+        std::string error;
+        EXPECT_EQ(Run(c.manifest, out, &error, bundles), 1);
+        EXPECT_EQ(error, "fxpack: " + path + ": " + c.reason + "\n");
+        EXPECT_TRUE(fs::is_empty(out));
+    }
+    EXPECT_EQ(Run(manifest(dots, puffs + R"(, "NumFrames": 4)"), m_dir / "good", nullptr, bundles), 0);
+    std::string error;
+    EXPECT_EQ(Run(manifest(dots, puffs), m_dir / "none", &error, "[1]"), 1);
+    EXPECT_EQ(error, "fxpack: " + (m_dir / "bundles.json").string() + ": manifest: not a JSON object with a \"Bundles\" list\n");
+}
+
 // The effects the game starts by name.
 const char* const kAskedFor[] = {
     "Explosion", "ExplosionDark", "ExplosionLight", "Cluster", "ClusterDark", "ClusterLight", "Dynamite",
     "DynamiteDark", "DynamiteLight", "Mine", "MineDark", "MineLight", "GasStrike", "DudMine", "PellumBlastedTrail",
     "markedForDeath01", "markedForDeath02", "markedForDeath03", "mag_attract", "mag_repell", "Teleport",
     "pneumatic_drill", "Lightning", "FlakCloud", "Idol", "DH_PetrolBombFire", "bunkerbombB", "Boomerang",
-    "ShotgunHit", "ShotgunShoot", "UziHit", "Uzi", "BazookaTrail", "Meteor", "Supertrail", "DropEffect"};
+    "ShotgunHit", "ShotgunShoot", "UziHit", "Uzi", "BazookaTrail", "Meteor", "Supertrail", "DropEffect",
+    "BigExplosion", "BigExplosionDark", "BigExplosionLight", "DBallExplosion", "bunkerbombA", "FirePunch",
+    "SentryGunBullets", "SentryGunSmoke", "SGDsmoke"};
 
 TEST_F(EffectPackerTest, GameParticlesAreRebuiltByteForByteAndHoldTheAskedForEffects)
 {
@@ -255,7 +301,7 @@ TEST_F(EffectPackerTest, WrongCommandLineGivesTheUsage)
     std::ostringstream err;
     const char* argv[] = {"fxpack", "only-one"};
     EXPECT_EQ(RunEffectPacker(2, argv, err), 2);
-    EXPECT_EQ(err.str(), "usage: fxpack MANIFEST OUT-FOLDER\n");
+    EXPECT_EQ(err.str(), "usage: fxpack [--bundles BUNDLE-MANIFEST] MANIFEST OUT-FOLDER\n");
 }
 
 }  // namespace

@@ -94,8 +94,8 @@ TEST(SfxGen, TheGameRecipeMakesTheSameFilesEveryRun)
         const auto relative = std::filesystem::relative(entry.path(), root / "a");
         ASSERT_EQ(ReadFile(entry.path()), ReadFile(root / "b" / relative)) << relative;
     }
-    // 126 effect files, 57 English speech samples, 14 theme tracks and sudden death.
-    EXPECT_EQ(files, 126u + 57u + 15u);
+    // 126 effect files, 14 theme tracks and sudden death (the speech is spoken by speechgen).
+    EXPECT_EQ(files, 126u + 15u);
     // An effect made by the group line: its bytes as worked out apart from the generator.
     const std::string banana = ReadFile(root / "a/Misc/bananaimpact.wav");
     EXPECT_EQ(banana.size(), 26504u);

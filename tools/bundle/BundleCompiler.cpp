@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -356,6 +357,41 @@ bool CheckModelRules(const BuiltCutOut& model, ModelRules* pRules, std::string* 
     return false;
 }
 
+// Every custom descriptor of the bundle built by a particle creator names, through its custom
+// data, a bitmap of the same bundle (the creator instantiates it when the bundle is loaded) cut
+// into the creator's grid. A custom-data text the manager reads as a number (atoi not 0) names
+// nothing.
+bool CheckParticleSheets(const json& descriptors, const Lists& lists, std::string* pError)
+{
+    std::map<std::string, std::pair<uint64_t, uint64_t>> bitmaps;
+    for (const json& entry : descriptors)
+        if (entry.value("Class", "") == "XBitmapDescriptor" && entry.contains("ResourceId") && entry["ResourceId"].is_string())
+            bitmaps[entry["ResourceId"].get<std::string>()] = {entry.value("FramesAcross", uint64_t{1}), entry.value("FramesUp", uint64_t{1})};
+    for (size_t i = 0; i < descriptors.size(); ++i) {
+        const json& entry = descriptors[i];
+        const int64_t init = entry.value("InitCallbackIndex", int64_t{-1});
+        if (entry.value("Class", "") != "XCustomDescriptor" || init < 0) continue;
+        const std::string& creator = lists.callbacks[static_cast<size_t>(init)];
+        const uint32_t n = ParticleCreatorGrid(creator);
+        if (!n) continue;
+        const std::string where = "descriptor " + std::to_string(i) + ": " + Quoted(creator) + ": ";
+        const int64_t data = entry.value("CustomDataIndex", int64_t{-1});
+        if (data < 0) {
+            *pError = where + "a particle creator needs \"CustomDataIndex\" naming its bitmap";
+            return false;
+        }
+        const std::string& name = lists.custom[static_cast<size_t>(data)];
+        auto it = bitmaps.find(name);
+        if (std::atoi(name.c_str()) != 0) *pError = where + "custom data " + Quoted(name) + " is a number to the manager, not a bitmap's name";
+        else if (it == bitmaps.end()) *pError = where + "custom data " + Quoted(name) + " names no bitmap of this bundle";
+        else if (it->second.first != n || it->second.second != n)
+            *pError = where + "cuts " + std::to_string(n) + " x " + std::to_string(n) + " frames, but bitmap " + Quoted(name) + " has " +
+                      std::to_string(it->second.first) + " x " + std::to_string(it->second.second);
+        if (!pError->empty()) return false;
+    }
+    return true;
+}
+
 void Fill(XMFArray<XString>& array, const std::vector<std::string>& names)
 {
     XString* out = array.MakeWritable(static_cast<uint32_t>(names.size()));
@@ -473,6 +509,10 @@ bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* 
             }
             bundleSet->AddGraph(&GUID_GeometryGraph, d.get(), XString(name.c_str()));
         }
+        if (!CheckParticleSheets(*descriptors, lists, pError)) {
+            *pError = file + ": " + *pError;
+            return false;
+        }
         made.push_back({file, {}});
         if (!BinaryObjectBytes(bundleSet.get(), &made.back().bytes, pError)) return false;
     }
@@ -487,6 +527,39 @@ bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* 
         return false;
     }
     *pFiles = std::move(made);
+    return true;
+}
+
+uint32_t ParticleCreatorGrid(const std::string& callback)
+{
+    for (const char* n : {"1", "2", "4"})
+        for (const char* blend : {"", "Additive"})
+            if (callback == std::string("Create") + n + "x" + n + blend + "Particle") return static_cast<uint32_t>(*n - '0');
+    return 0;
+}
+
+bool ListParticleDescriptors(const std::string& manifestText, std::map<std::string, uint32_t>* pGrids, std::string* pError)
+{
+    pGrids->clear();
+    const json manifest = json::parse(manifestText, nullptr, false);
+    std::vector<std::string> callbacks;
+    if (manifest.is_discarded() || !manifest.is_object() || !manifest.contains("Bundles") || !manifest["Bundles"].is_array() ||
+        !ReadList(manifest.value("BundleStrings", json::object()), "CallbackFunctions", &callbacks, pError)) {
+        if (pError->empty()) *pError = "manifest: not a JSON object with a \"Bundles\" list";
+        return false;
+    }
+    for (const json& bundle : manifest["Bundles"]) {
+        if (!bundle.is_object() || !bundle.contains("Descriptors") || !bundle["Descriptors"].is_array()) continue;
+        for (const json& entry : bundle["Descriptors"]) {
+            if (!entry.is_object() || !entry.contains("Class") || entry["Class"] != "XCustomDescriptor" || !entry.contains("ResourceId") ||
+                !entry["ResourceId"].is_string() || !entry.contains("InitCallbackIndex") || !entry["InitCallbackIndex"].is_number_integer())
+                continue;
+            const int64_t init = entry["InitCallbackIndex"].get<int64_t>();
+            if (init < 0 || init >= static_cast<int64_t>(callbacks.size())) continue;
+            if (const uint32_t n = ParticleCreatorGrid(callbacks[static_cast<size_t>(init)]))
+                (*pGrids)[entry["ResourceId"].get<std::string>()] = n;
+        }
+    }
     return true;
 }
 

@@ -37,9 +37,13 @@
 // unique in their bundle after folding case and those three characters (the manager's name index
 // holds them as one); scene, callback and bundle names have distinct name hashes (the manager
 // compares them by hash alone); a scene byte names a scene, callback and custom-data indices are
-// -1 or name an entry of their list.
+// -1 or name an entry of their list; a custom descriptor made by a particle creator
+// ("Create1x1Particle" ... "Create4x4AdditiveParticle") names by its custom data a bitmap of its
+// own bundle (not a text the manager reads as a number) whose frame grid is the creator's.
 #pragma once
+#include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,6 +63,15 @@ struct CompiledFile {
 // "ENTRY: reason" for the first fault found.
 bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* pFiles, std::string* pError,
                     const BundleSources& sources = {});
+
+// The frames across of a particle creator's grid ("Create4x4AdditiveParticle": 4); 0 for a
+// callback name that is no particle creator.
+uint32_t ParticleCreatorGrid(const std::string& callback);
+// The particle descriptors of a manifest's bundles: each custom descriptor whose init callback is
+// a particle creator, by resource name, with the creator's frames across. Only the manifest's
+// shape is checked (a JSON object with a "Bundles" list); entries that are not such descriptors
+// are passed by. False with a reason for a manifest of another shape.
+bool ListParticleDescriptors(const std::string& manifestText, std::map<std::string, uint32_t>* pGrids, std::string* pError);
 
 // bdlc [--fonts FOLDER] MANIFEST OUT-FOLDER: 0 on success; 1 with one line "bdlc: FILE: ENTRY: reason" on the
 // error stream and nothing written; 2 with the usage for a wrong command line. The files are

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <ostream>
 #include <sstream>
 
@@ -18,6 +19,7 @@
 #include "src/scene/particles/XParticleEmitter.h"
 #include "src/xml/XXmlObjectIn.h"
 #include "tools/ObjectFileTool.h"
+#include "tools/bundle/BundleCompiler.h"
 
 namespace {
 
@@ -31,7 +33,7 @@ constexpr size_t kMaxNameLength = 60;
 // The manager turns a delay into milliseconds in 32 bits.
 constexpr double kMaxDelaySeconds = 4000000.0;
 
-const char kUsage[] = "usage: fxpack MANIFEST OUT-FOLDER\n";
+const char kUsage[] = "usage: fxpack [--bundles BUNDLE-MANIFEST] MANIFEST OUT-FOLDER\n";
 
 // Type codes of the primitive types.
 enum : uint32_t {
@@ -197,6 +199,29 @@ bool CheckName(const json& entry, const std::string& where, std::map<uint32_t, s
     return true;
 }
 
+// The emitter's graphical resource against the bundles' particle descriptors: one of them, with
+// no more animation frames than its creator's grid cuts. The name is added to the used ones.
+bool CheckGraphicalResource(const json& entry, const std::map<std::string, uint32_t>& descriptors, std::set<std::string>* pUsed,
+                            std::string* pReason)
+{
+    const std::string name = entry.contains("GraphicalResource") && entry["GraphicalResource"].is_string()
+                                 ? entry["GraphicalResource"].get<std::string>()
+                                 : "";
+    const auto found = descriptors.find(name);
+    if (found == descriptors.end()) {
+        *pReason = "\"GraphicalResource\" \"" + name + "\" is no particle descriptor of the bundles";
+        return false;
+    }
+    pUsed->insert(name);
+    const uint64_t cells = uint64_t{found->second} * found->second;
+    if (entry.contains("NumFrames") && entry["NumFrames"].is_number_unsigned() && entry["NumFrames"].get<uint64_t>() > cells) {
+        *pReason = "\"NumFrames\" " + std::to_string(entry["NumFrames"].get<uint64_t>()) + " is more than the " + std::to_string(cells) +
+                   " frames of \"" + name + "\"";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void QueueEffectPackerClasses()
@@ -213,7 +238,8 @@ uint32_t ParticleNameHash(const std::string& name)
     return hash;
 }
 
-bool PackEffects(const std::string& manifestText, std::vector<PackedFile>* pFiles, std::string* pError)
+bool PackEffects(const std::string& manifestText, std::vector<PackedFile>* pFiles, std::string* pError,
+                 const std::map<std::string, uint32_t>* pParticleDescriptors)
 {
     pFiles->clear();
     json manifest;
@@ -239,6 +265,7 @@ bool PackEffects(const std::string& manifestText, std::vector<PackedFile>* pFile
     QimPtr<XDataBank> bank = QimNewContainer<XDataBank>();
     std::map<uint32_t, std::string> emitterHashes;
     std::vector<PackedFile> xmlFiles;
+    std::set<std::string> usedDescriptors;
     for (size_t i = 0; i < emitters.size(); ++i) {
         const std::string where = "Emitters[" + std::to_string(i) + "]";
         std::string name, reason;
@@ -248,6 +275,8 @@ bool PackEffects(const std::string& manifestText, std::vector<PackedFile>* pFile
             return Fail(pError, where + " \"" + name + "\"", "has no class name");
         QimPtr<XParticleEmitter> emitter = ReadEmitter(emitters[i], &reason);
         if (!emitter) return Fail(pError, where + " \"" + name + "\"", reason);
+        if (pParticleDescriptors && !CheckGraphicalResource(emitters[i], *pParticleDescriptors, &usedDescriptors, &reason))
+            return Fail(pError, where + " \"" + name + "\"", reason);
         QimPtr<XContainerResourceDetails> details = QimNewContainer<XContainerResourceDetails>();
         details->SetName(XString(name.c_str()));
         details->SetValue(emitter);
@@ -256,6 +285,12 @@ bool PackEffects(const std::string& manifestText, std::vector<PackedFile>* pFile
         xmlFiles.push_back({"Particles/" + name + ".xml", {}});
         if (!XmlObjectBytes(emitter, &xmlFiles.back().bytes, &reason)) return Fail(pError, xmlFiles.back().path, reason);
     }
+
+    // Only the sheets that some emitter draws with are built.
+    if (pParticleDescriptors)
+        for (const auto& [descriptor, grid] : *pParticleDescriptors)
+            if (!usedDescriptors.count(descriptor))
+                return Fail(pError, "bundles", "the particle descriptor \"" + descriptor + "\" is drawn by no emitter");
 
     std::vector<PackedFile> files;
     files.push_back({"Particles/ParticleData.qim", {}});
@@ -301,7 +336,8 @@ bool PackEffects(const std::string& manifestText, std::vector<PackedFile>* pFile
 int RunEffectPacker(int argc, const char* const* argv, std::ostream& err)
 {
     namespace fs = std::filesystem;
-    if (argc != 3) {
+    const bool bundles = argc == 5 && std::string(argv[1]) == "--bundles";
+    if (argc != 3 && !bundles) {
         err << kUsage;
         return 2;
     }
@@ -309,13 +345,23 @@ int RunEffectPacker(int argc, const char* const* argv, std::ostream& err)
         err << "fxpack: " << file << ": " << what << "\n";
         return 1;
     };
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) return fail(argv[1], "cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
+    auto read = [](const char* path, std::string* pText) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        *pText = text.str();
+        return static_cast<bool>(in);
+    };
+    std::string text, error;
+    std::map<std::string, uint32_t> descriptors;
+    if (bundles) {
+        if (!read(argv[2], &text)) return fail(argv[2], "cannot be opened");
+        if (!ListParticleDescriptors(text, &descriptors, &error)) return fail(argv[2], error);
+        argv += 2;
+    }
+    if (!read(argv[1], &text)) return fail(argv[1], "cannot be opened");
     std::vector<PackedFile> files;
-    std::string error;
-    if (!PackEffects(text.str(), &files, &error)) return fail(argv[1], error);
+    if (!PackEffects(text, &files, &error, bundles ? &descriptors : nullptr)) return fail(argv[1], error);
 
     const fs::path folder = argv[2];
     for (const PackedFile& f : files) {

@@ -25,6 +25,7 @@
 #pragma once
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,13 @@ void QueueEffectPackerClasses();
 uint32_t ParticleNameHash(const std::string& name);
 
 // The products in the order above (effect files in manifest order). False with "ENTRY: reason"
-// for the first fault found.
-bool PackEffects(const std::string& manifestText, std::vector<PackedFile>* pFiles, std::string* pError);
+// for the first fault found. With the bundles' particle descriptors (ListParticleDescriptors,
+// by name with their grids) every emitter's "GraphicalResource" is one of them, with a
+// "NumFrames" its grid holds, and every one of them is drawn by some emitter.
+bool PackEffects(const std::string& manifestText, std::vector<PackedFile>* pFiles, std::string* pError,
+                 const std::map<std::string, uint32_t>* pParticleDescriptors = nullptr);
 
-// fxpack MANIFEST OUT-FOLDER: 0 on success; 1 with one line "fxpack: FILE: reason" on the error
+// fxpack [--bundles BUNDLE-MANIFEST] MANIFEST OUT-FOLDER: 0 on success; 1 with one line "fxpack: FILE: reason" on the error
 // stream and nothing written; 2 with the usage for a wrong command line. Each file is written
 // beside its place and renamed over it once complete. Needs the engine started with the object
 // file tool's classes and those of QueueEffectPackerClasses.

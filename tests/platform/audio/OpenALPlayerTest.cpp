@@ -14,6 +14,7 @@
 
 #include "game/app/GameModule.h"
 #include "game/framework/DeviceInfo.h"
+#include "game/world/audio/BaseSound.h"
 #include "game/world/audio/OpenALSoundPlayer.h"
 #include "game/world/audio/SoundInstance.h"
 #include "game/world/audio/TrackMan.h"
@@ -157,6 +158,21 @@ TEST_F(OpenALPlayer, TheWaveOutputHoldsTheTone)
     }
     EXPECT_GT(loud, out->GetFileRate() / 10);
     EXPECT_NEAR(double(crossings), 400.0, 100.0);
+}
+
+// Speech sample 0 of bank 15 plays from the built game folder under the name the sample-name
+// table makes: "Speech/Rasta/amazing", the file "Audio/Speech/Rasta/amazing.wav".
+TEST_F(OpenALPlayer, ABuiltSpeechLinePlaysByItsSampleName)
+{
+    SetResourceFolderPrefix(QIM_CONTENT_DIR "/");
+    const char* name = BaseSound::GetSampleName(15, 0);
+    ASSERT_STREQ(name, "Speech/Rasta/amazing");
+    QimPtr<SoundInstance> line = XAudioMan::GetInstance()->PlaySound(0, name);
+    ASSERT_TRUE(line && line->IsPlaying());
+    // 30,123 frames at 22,050 Hz (read apart from the build's tools).
+    EXPECT_EQ(line->GetDuration(), 1366u);
+    line->Stop();
+    SetResourceFolderPrefix((TempFolder() + "/").c_str());
 }
 
 TEST(SndFileReader, OtherRatesAreConvertedTo44100)

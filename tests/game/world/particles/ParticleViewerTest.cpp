@@ -57,7 +57,9 @@ TEST_F(ParticleViewerTest, TheContentBuildsDevelopmentListNamesTheFirstEffect)
     ASSERT_GT(viewer.GetEffectFileCount(), 1u);
     EXPECT_STREQ(viewer.GetEffectFile(0).c_str(), "Explosion.txt");
     EXPECT_STREQ(viewer.GetEffectFile(1).c_str(), "Cluster.txt");
-    EXPECT_FALSE(viewer.HasListOverflowed());
+    // The game's 45 effects are more than the viewer's 40 files: it reads the first 40.
+    EXPECT_TRUE(viewer.HasListOverflowed());
+    EXPECT_EQ(viewer.GetEffectFileCount(), 40u);
     EXPECT_TRUE(viewer.IsCameraPending());
     EXPECT_EQ(viewer.TimedUpdate(500), 20u);
     EXPECT_STREQ(viewer.GetLineText(0).c_str(), "Effect Explosion.txt");

@@ -27,6 +27,7 @@
 #include "game/framework/DeviceInfo.h"
 #include "game/framework/LoadMan.h"
 #include "game/framework/ParserMan.h"
+#include "game/framework/SaveStore.h"
 #include "game/framework/TaskMan.h"
 #include "game/framework/TextMan.h"
 #include "game/match/input/RawInputTranslator.h"
@@ -675,6 +676,9 @@ TEST_F(GameBoot, AMatchThroughTheFlowShowsItsLandscape)
     for (int guard = 0; g_pGameFlow->m_eState != kGameFlowFrontEnd && guard < 1000; ++guard) g_pApp->FrameUpdate(20);
     ASSERT_EQ(g_pGameFlow->m_eState, uint32_t{kGameFlowFrontEnd});
 
+    // The landscape alone is compared: the theme's ambient emitters, which draw confetti and
+    // snow in front of it, are switched off as the low-graphics option does.
+    SaveStore::GetInstance()->SetBool("bLowGFX", true);
     for (const char* level : {"Island", "NoSuchLevel"}) {
         SCOPED_TRACE(level);
         g_pGameDataMan->SetupPracticeGame();
