@@ -147,6 +147,9 @@ void WantOneTexturedUnit()
     EnableTexture(xgl::TEXTURE_2D);
     EnableTexCoordArray();
     g_pGLState->wanted.clientArrays[kXglVertexArray] = 1;
+    // A colour or normal array a sprite or mesh draw left on would feed its stale pointer.
+    g_pGLState->wanted.clientArrays[kXglColorArray] = 0;
+    g_pGLState->wanted.clientArrays[kXglNormalArray] = 0;
     for (float& c : g_pGLState->colour) c = 1.0f;
 }
 

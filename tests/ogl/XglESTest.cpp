@@ -183,6 +183,23 @@ TEST_F(XglESTest, DisablingAllTexCoordArraysStaysOffUntilWantedAgain)
     EXPECT_EQ(recorder.Take(), Calls{});
 }
 
+// A draw outside the draw action after a sprite draw with per-vertex colours: the colour array
+// (and a mesh's normal array) goes off, or the draw would read its colours from the old pointer.
+TEST_F(XglESTest, OneTexturedUnitTurnsOffTheColourAndNormalArrays)
+{
+    State().wanted.clientArrays[kXglColorArray] = 1;
+    State().wanted.clientArrays[kXglNormalArray] = 1;
+    XglES::Flush();
+    ASSERT_TRUE(XglLibraryApi().IsEnabled(xgl::COLOR_ARRAY));
+    XglES::WantOneTexturedUnit();
+    XglES::Flush();
+    EXPECT_FALSE(XglLibraryApi().IsEnabled(xgl::COLOR_ARRAY));
+    EXPECT_FALSE(XglLibraryApi().IsEnabled(xgl::NORMAL_ARRAY));
+    EXPECT_TRUE(XglLibraryApi().IsEnabled(xgl::VERTEX_ARRAY));
+    EXPECT_TRUE(XglLibraryApi().IsEnabled(xgl::TEXTURE_COORD_ARRAY));
+    ExpectSameBlock(State().current, GlBlock(), "after the flush");
+}
+
 TEST_F(XglESTest, CapabilitiesAreSwitchedByIndexAndAlwaysSent)
 {
     // index -> GL enum, from the capability table

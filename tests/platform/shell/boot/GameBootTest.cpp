@@ -676,15 +676,15 @@ TEST_F(GameBoot, AMatchThroughTheFlowShowsItsLandscape)
     for (int guard = 0; g_pGameFlow->m_eState != kGameFlowFrontEnd && guard < 1000; ++guard) g_pApp->FrameUpdate(20);
     ASSERT_EQ(g_pGameFlow->m_eState, uint32_t{kGameFlowFrontEnd});
 
-    // The landscape alone is compared: the theme's ambient emitters, which draw confetti and
-    // snow in front of it, are switched off as the low-graphics option does.
-    SaveStore::GetInstance()->SetBool("bLowGFX", true);
     for (const char* level : {"Island", "NoSuchLevel"}) {
         SCOPED_TRACE(level);
         g_pGameDataMan->SetupPracticeGame();
         GameData* game = g_pGameDataMan->GetGameData();
         game->SetLevelType(kLevelTypeImageFile);
         game->SetLevelFile(level);
+        // The first in "Space", whose floating specks, drawn behind the landscape with colours
+        // of their own, once left GL's colour array on for the landscape's draw.
+        if (std::strcmp(level, "Island") == 0) game->SetThemeName(XString("Space"));
         g_pGameFlow->RequestTransition(kFlowRequestToMatch);
         for (int guard = 0; !(g_pGameLogic && g_pGameLogic->GetState() >= kGameLogicMessage) && guard < 1000; ++guard)
             g_pApp->FrameUpdate(20);
