@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "game/data/shapes/ShapeSet.h"
@@ -260,9 +259,9 @@ std::string FortReason(uint32_t fort, const std::string& reason) { return "fort 
 
 bool BuildFortTga(const json& recipe, const Arguments& args, std::vector<uint8_t>* pBytes, std::string* pError)
 {
-    std::ifstream in(args.lup, std::ios::binary);
-    std::vector<uint8_t> lup((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
+    std::ifstream in(args.lup, std::ios::binary | std::ios::ate);
+    std::vector<uint8_t> lup(in ? static_cast<size_t>(in.tellg()) : 0);
+    if (!in || !in.seekg(0).read(reinterpret_cast<char*>(lup.data()), static_cast<std::streamsize>(lup.size()))) {
         *pError = args.lup + " cannot be read";
         return false;
     }

@@ -1,6 +1,7 @@
 #include "tools/content/FortPicture.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "tools/content/TgaFile.h"
 
@@ -33,17 +34,20 @@ bool MakeFortPicture(const LandscapeShape& drawn, const std::string& lupName, co
         *pError = "the picture is " + Size(drawn) + " pixels, the shape of " + lupName + " " + Size(*shape);
         return false;
     }
-    for (size_t i = 0; i < pixels; ++i)
-        if (shape->pMask[i] != drawn.pMask[i] || !std::equal(drawn.pColours.get() + i * 3, drawn.pColours.get() + i * 3 + 3,
-                                                              shape->pColours.get() + i * 3)) {
-            *pError = "the picture differs from the shape of " + lupName + " at pixel (" + std::to_string(i % drawn.uWidth) +
-                      ", " + std::to_string(i / drawn.uWidth) + "): the file is drawn from another recipe or scale";
-            return false;
-        }
+    if (std::memcmp(shape->pMask.get(), drawn.pMask.get(), pixels) != 0 ||
+        std::memcmp(shape->pColours.get(), drawn.pColours.get(), pixels * 3) != 0) {
+        size_t i = 0;
+        while (shape->pMask[i] == drawn.pMask[i] && std::memcmp(shape->pColours.get() + i * 3, drawn.pColours.get() + i * 3, 3) == 0)
+            ++i;
+        *pError = "the picture differs from the shape of " + lupName + " at pixel (" + std::to_string(i % drawn.uWidth) + ", " +
+                  std::to_string(i / drawn.uWidth) + "): the file is drawn from another recipe or scale";
+        return false;
+    }
     std::vector<uint8_t> rgba(pixels * 4);
+    const uint8_t *colours = drawn.pColours.get(), *mask = drawn.pMask.get();
     for (size_t i = 0; i < pixels; ++i) {
-        std::copy_n(drawn.pColours.get() + i * 3, 3, rgba.data() + i * 4);
-        rgba[i * 4 + 3] = drawn.pMask[i];
+        uint8_t* p = rgba.data() + i * 4;
+        p[0] = colours[i * 3], p[1] = colours[i * 3 + 1], p[2] = colours[i * 3 + 2], p[3] = mask[i];
     }
     *pTga = EncodeTga32(rgba.data(), drawn.uWidth, drawn.uHeight, false);
     return true;
