@@ -6,6 +6,7 @@
 // checks); the table runs in the order of the frames, in one run of the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,9 @@
 #include "game/app/PellumsPSPApp.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/world/background/FrontendBackground.h"
+#include "src/app/resources/XBitmapDescriptor.h"
+#include "src/qimhelp/ResourceShortcuts.h"
+#include "tests/support/DebugCapture.h"
 #include "tests/frames/FrameGallery.h"
 
 namespace {
@@ -261,6 +265,137 @@ TEST_F(FrameGallery, ABackdropMissingFromItsThemeBundleFailsItsFrameByName)
     EXPECT_NE(failures[0].find("front-end-england.png: 0.0 % of the pixels are not black"), std::string::npos)
         << failures[0];
     for (const std::string& failure : failures) EXPECT_EQ(failure.rfind("front-end-england.png: ", 0), 0u) << failure;
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
+// The front end's picture "AdPlaceHolder" as the team screen shows its fort, 80 x 80 units in
+// scene layer 24, here in the middle of the 480 x 272 layout (whose origin is its bottom left),
+// two pixels a unit: it spans pixels 400 to 560 and 192 to 352 from the top. A fort's picture
+// (192 x 432 pixels at standard resolution, 384 x 864 at high) is squeezed into it: picture
+// pixel (u, v) of the standard one, from its top left, shows at (400 + u x 160 / 192, 192 + v x
+// 160 / 432). "Fort07.tga" is fort entry 6, the first DLC fort, drawn from the first fort design
+// (landscape/forts/Fort0.json): its wall (150, 146, 140) at (96, 300) shows at (480, 303), its
+// door (50, 36, 24) at (96, 420) at (480, 348) and its flag (180, 40, 40) at (110, 52), within
+// rows 44 to 60 there, at (492, 211): flag above door, upright. "Fort04.tga" (entry 3, the
+// fourth design) has its wall (110, 110, 80) and "Fort05.tga" (the fifth) its wall (245, 205,
+// 70) at (480, 303). The blank advert picture is the advert box's colour (0, 80, 40) all over.
+class FortPictureGallery : public FrameGallery {
+protected:
+    static constexpr int32_t kWallX = 480, kWallY = 303;
+
+    bool ShowPlaceholder()
+    {
+        bool made = false;
+        m_run.WithGame([&] {
+            if (QIM_FAILED(QimHelp::CreateResourceInstance("AdPlaceHolder", m_picture.Receive(), 24, 0)) || !m_picture) return;
+            const XMath::XVector3f at = {240.0f, 136.0f, 0.0f}, half = {40.0f, 40.0f, 1.0f};
+            m_picture->SetPosition(&at, 1);
+            m_picture->SetScale(&half, 1);
+            m_picture->SetVisible(true);
+            made = true;
+        });
+        return made;
+    }
+    // The image of the placeholder replaced by the file, and a frame drawn with it.
+    HRESULT SetPicture(const char* pFile)
+    {
+        HRESULT hr = E_FAIL;
+        m_run.WithGame([&] {
+            hr = static_cast<XBitmapDescriptor*>(QimHelp::FindResourceDescriptor("AdPlaceHolder"))->SetTextureImage(pFile);
+        });
+        for (int i = 0; i < 3; ++i) m_run.RunFrame();
+        return hr;
+    }
+    void Release()
+    {
+        m_run.WithGame([&] { m_picture = nullptr; });
+    }
+    void Save(const Frame& frame, const char* pFile)
+    {
+        std::string why;
+        if (!SaveFrame(frame, std::string(QIM_FRAMES_DIR "/") + pFile, &why)) ADD_FAILURE() << why;
+    }
+
+    QimPtr<IXResourceInstance> m_picture;
+};
+
+TEST_F(FortPictureGallery, TheFortsAndTheBlankShowOnThePicturePlaceholder)
+{
+    fs::create_directories(QIM_FRAMES_DIR);
+    if (!Boot(QIM_GAME_FOLDER)) GTEST_SKIP() << m_error;
+    std::string why;
+    ASSERT_TRUE(AtFrontEnd("Construction")(m_run, &why)) << why;
+    ASSERT_TRUE(ShowPlaceholder());
+    const std::vector<PointCheck> fort = {
+        {480, 303, {150, 146, 140}, "the fort's wall"},
+        {480, 348, {50, 36, 24}, "the fort's door"},
+        {492, 211, {180, 40, 40}, "the fort's flag"},
+    };
+    const GalleryFrame pictures[] = {
+        {"fort-picture-hd.png", nullptr, 0.95, 1.0, fort},
+        {"fort-picture.png", nullptr, 0.95, 1.0, fort},
+        {"advert-blank.png", nullptr, 0.95, 1.0,
+         {{404, 196, {0, 80, 40}, "the blank's top left"}, {480, 272, {0, 80, 40}, "the blank's middle"},
+          {556, 348, {0, 80, 40}, "the blank's bottom right"}}},
+    };
+    const char* files[] = {"common:/FortsHD/Fort07.tga", "common:/Vidar/Fort07.tga", "common:/FrontEnd/AdBlank.tga"};
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(SetPicture(files[i]), S_OK) << files[i];
+        const Frame frame = m_run.Grab();
+        Save(frame, pictures[i].pFile);
+        for (const std::string& failure : CheckFrame(pictures[i], frame)) ADD_FAILURE() << failure;
+    }
+    Release();
+}
+
+TEST_F(FortPictureGallery, AMissingFortLeavesThePictureAsItWasWithOneLine)
+{
+    char pattern[] = "/tmp/qim_frames_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    CopyGameFolder(folder);
+    fs::remove(folder / "FortsHD" / "Fort07.tga");
+    if (!Boot(folder.string())) GTEST_SKIP() << m_error;
+    std::string why;
+    ASSERT_TRUE(AtFrontEnd("Construction")(m_run, &why)) << why;
+    ASSERT_TRUE(ShowPlaceholder());
+    ASSERT_EQ(SetPicture("common:/FortsHD/Fort04.tga"), S_OK);
+    const Frame before = m_run.Grab();
+    const GalleryFrame fort4 = {"fort-picture-4.png", nullptr, 0.95, 1.0, {{kWallX, kWallY, {110, 110, 80}, "fort 4's wall"}}};
+    for (const std::string& failure : CheckFrame(fort4, before)) ADD_FAILURE() << failure;
+
+    // Every line the engine and the game print meanwhile, through the debug output or not.
+    testing::internal::CaptureStdout();
+    std::string out;
+    HRESULT missing = S_OK;
+    {
+        DebugCapture debug;
+        missing = SetPicture("common:/FortsHD/Fort07.tga");
+        out = debug.Text();
+    }
+    out += testing::internal::GetCapturedStdout();
+    EXPECT_LT(missing, 0);
+    // Besides the storage's trace of each file it opens (the object form, then the TGA file, as
+    // for a picture that loads), one line, naming the file.
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1)
+        if (out.compare(at, 8, "Opening ") != 0) lines.push_back(out.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 1u) << out;
+    EXPECT_EQ(lines[0], "AdPlaceHolder: no image common:/FortsHD/Fort07.tga; the picture keeps its image");
+    const Frame after = m_run.Grab();
+    // The picture as it was: fort 4, pixel for pixel over the placeholder.
+    size_t changed = 0;
+    for (int32_t y = 192; y < 352; ++y)
+        for (int32_t x = 400; x < 560; ++x) changed += !std::equal(before.At(x, y), before.At(x, y) + 3, after.At(x, y));
+    EXPECT_EQ(changed, 0u);
+
+    ASSERT_EQ(SetPicture("common:/FortsHD/Fort05.tga"), S_OK);
+    const Frame other = m_run.Grab();
+    Save(other, "fort-picture-5.png");
+    const GalleryFrame fort5 = {"fort-picture-5.png", nullptr, 0.95, 1.0, {{kWallX, kWallY, {245, 205, 70}, "fort 5's wall"}}};
+    for (const std::string& failure : CheckFrame(fort5, other)) ADD_FAILURE() << failure;
+    Release();
     std::error_code ignored;
     fs::remove_all(folder, ignored);
 }

@@ -388,19 +388,22 @@ TEST_F(BundleCompilerTest, EveryBuiltGameBundleLoadsByItsPathWithEveryDescriptor
             ASSERT_TRUE(d) << entry["ResourceId"];
             EXPECT_EQ(d->GetKind(), kinds.at(entry["Class"].get<std::string>()));
             EXPECT_TRUE(d->IsBound());
-            // The team skin placeholders: the four-byte images the skin pictures are copied into.
+            // The team skin placeholders: the four-byte images the skin pictures are copied into;
+            // the front end's picture placeholder, whose image the fort and advert pictures replace,
+            // is 512 x 512.
             const std::string name = entry["ResourceId"].get<std::string>();
-            if (d->GetKind() == kResourceBitmap && name.find("Placeholder") != std::string::npos) {
+            if (d->GetKind() == kResourceBitmap && (name.find("Placeholder") != std::string::npos || name == "AdPlaceHolder")) {
                 const auto* map = static_cast<XOglTextureMap*>(static_cast<XBitmapDescriptor*>(d)->GetSpriteShader()->m_TextureStages[0]);
+                const bool advert = name == "AdPlaceHolder";
                 EXPECT_EQ(map->GetTexture()->GetFormat(), kImageFormat_A8R8G8B8) << name;
-                EXPECT_EQ(map->GetTexture()->GetWidth(), 256) << name;
-                EXPECT_EQ(map->GetTexture()->GetHeight(), name.find("Large") != std::string::npos ? 256 : 128) << name;
+                EXPECT_EQ(map->GetTexture()->GetWidth(), advert ? 512 : 256) << name;
+                EXPECT_EQ(map->GetTexture()->GetHeight(), advert ? 512 : name.find("Large") != std::string::npos ? 256 : 128) << name;
             }
             ++found;
         }
         ASSERT_EQ(grm->UnloadBundle(path.c_str()), S_OK);
     }
-    EXPECT_EQ(found, 148u);
+    EXPECT_EQ(found, 152u);
     SetDefaultStorage(nullptr);
     SetGameFolder(oldGameFolder);
 }

@@ -6,6 +6,7 @@
 
 #include "game/data/shapes/ShapeSet.h"
 #include "game/world/landscape/LevelPicture.h"
+#include "tools/content/FortPicture.h"
 #include "tools/content/ShapeRaster.h"
 
 using nlohmann::json;
@@ -18,6 +19,9 @@ namespace {
 struct Arguments {
     uint32_t scale = 1;
     std::vector<uint32_t> pick;
+    // A fort's picture ("--tga N", fort 1 to 26) checked against the fort's shape file ("--lup").
+    uint32_t fort = 0;
+    std::string lup;
     std::string recipe, out;
 };
 
@@ -41,12 +45,20 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* pArgs)
             pArgs->scale = static_cast<uint32_t>(args[i + 1][0] - '0');
         } else if (args[i] == "--shapes") {
             if (!pArgs->pick.empty() || !ParsePick(args[i + 1], &pArgs->pick)) return false;
+        } else if (args[i] == "--tga") {
+            const std::string& n = args[i + 1];
+            if (pArgs->fort || n.empty() || n.size() > 2 || n.find_first_not_of("0123456789") != std::string::npos) return false;
+            pArgs->fort = static_cast<uint32_t>(std::stoul(n));
+            if (pArgs->fort < 1 || pArgs->fort > kFortCount) return false;
+        } else if (args[i] == "--lup") {
+            if (!pArgs->lup.empty() || args[i + 1].empty()) return false;
+            pArgs->lup = args[i + 1];
         } else {
             return false;
         }
         i += 2;
     }
-    if (args.size() != i + 2) return false;
+    if (args.size() != i + 2 || (pArgs->fort != 0) != !pArgs->lup.empty()) return false;
     pArgs->recipe = args[i];
     pArgs->out = args[i + 1];
     return true;
@@ -125,7 +137,10 @@ bool CheckKind(const json& recipe, uint32_t scale, const std::vector<LandscapeSh
     return false;
 }
 
-bool BuildShapeSet(const json& recipe, const Arguments& args, std::vector<uint8_t>* pBytes, std::string* pError)
+// The recipe's shapes at the scale, only the picked ones (in that order) when some are; *pColour
+// tells whether they have colour planes.
+bool DrawShapes(const json& recipe, const Arguments& args, bool* pColour, std::vector<LandscapeShape>* pShapes,
+                std::string* pError)
 {
     const uint32_t scale = args.scale;
     if (!recipe.contains("colour") || !recipe["colour"].is_boolean()) {
@@ -208,12 +223,49 @@ bool BuildShapeSet(const json& recipe, const Arguments& args, std::vector<uint8_
         }
         out = std::move(picked);
     }
-    if (!CheckKind(recipe, scale, out, pError)) return false;
-    if (!ShapeSet::Write(colour ? 0 : 1, out, pBytes)) {
+    *pColour = colour;
+    *pShapes = std::move(out);
+    return true;
+}
+
+bool BuildShapeSet(const json& recipe, const Arguments& args, std::vector<uint8_t>* pBytes, std::string* pError)
+{
+    bool colour = false;
+    std::vector<LandscapeShape> shapes;
+    if (!DrawShapes(recipe, args, &colour, &shapes, pError) || !CheckKind(recipe, args.scale, shapes, pError)) return false;
+    if (!ShapeSet::Write(colour ? 0 : 1, shapes, pBytes)) {
         *pError = "the shapes do not make a shape file";
         return false;
     }
     return true;
+}
+
+// Fort args.fort's picture from the recipe, held against the bytes of its shape file.
+bool BuildFortTgaFrom(const json& recipe, const Arguments& args, const std::vector<uint8_t>& lup, std::vector<uint8_t>* pBytes,
+                      std::string* pError)
+{
+    bool colour = false;
+    std::vector<LandscapeShape> shapes;
+    bool built = DrawShapes(recipe, args, &colour, &shapes, pError);
+    if (built && shapes.size() != 1) {
+        *pError = "a fort's recipe draws one shape, not " + std::to_string(shapes.size());
+        built = false;
+    }
+    return built && MakeFortPicture(shapes[0], args.lup, lup.data(), lup.size(), pBytes, pError);
+}
+
+// Every reason of a fort's picture names the fort.
+std::string FortReason(uint32_t fort, const std::string& reason) { return "fort " + std::to_string(fort) + ": " + reason; }
+
+bool BuildFortTga(const json& recipe, const Arguments& args, std::vector<uint8_t>* pBytes, std::string* pError)
+{
+    std::ifstream in(args.lup, std::ios::binary | std::ios::ate);
+    std::vector<uint8_t> lup(in ? static_cast<size_t>(in.tellg()) : 0);
+    if (!in || !in.seekg(0).read(reinterpret_cast<char*>(lup.data()), static_cast<std::streamsize>(lup.size()))) {
+        *pError = args.lup + " cannot be read";
+        return false;
+    }
+    return BuildFortTgaFrom(recipe, args, lup, pBytes, pError);
 }
 
 bool BuildLevel(const json& recipe, const Arguments& args, std::vector<uint8_t>* pBytes, std::string* pError)
@@ -257,7 +309,7 @@ int Run(const char* pTool, const std::vector<std::string>& args, std::ostream& e
 {
     Arguments a;
     if (!ParseArguments(args, &a)) {
-        err << "usage: " << pTool << " [--scale N] [--shapes I,J,...] RECIPE.json OUT\n";
+        err << "usage: " << pTool << " [--scale N] [--shapes I,J,...] [--tga FORT --lup FORT.Lup] RECIPE.json OUT\n";
         return 2;
     }
     json recipe;
@@ -265,7 +317,7 @@ int Run(const char* pTool, const std::vector<std::string>& args, std::ostream& e
     std::vector<uint8_t> bytes;
     if (!ReadRecipe(a.recipe, &recipe, &error) || !build(recipe, a, &bytes, &error) ||
         !WriteBytes(a.out, bytes, &error)) {
-        err << pTool << ": " << a.recipe << ": " << error << "\n";
+        err << pTool << ": " << a.recipe << ": " << (a.fort ? FortReason(a.fort, error) : error) << "\n";
         return 1;
     }
     return 0;
@@ -273,7 +325,28 @@ int Run(const char* pTool, const std::vector<std::string>& args, std::ostream& e
 
 }  // namespace
 
-int RunLupc(const std::vector<std::string>& args, std::ostream& err) { return Run("lupc", args, err, &BuildShapeSet); }
+int RunLupc(const std::vector<std::string>& args, std::ostream& err)
+{
+    const bool tga = std::find(args.begin(), args.end(), "--tga") != args.end();
+    return Run("lupc", args, err, tga ? &BuildFortTga : &BuildShapeSet);
+}
+
+bool DrawFortPicture(const std::string& recipeText, uint32_t scale, uint32_t fort, const std::string& lupName,
+                     const std::vector<uint8_t>& lup, std::vector<uint8_t>* pTga, std::string* pError)
+{
+    const json recipe = json::parse(recipeText, nullptr, false);
+    if (recipe.is_discarded() || !recipe.is_object()) {
+        *pError = FortReason(fort, "the recipe is no JSON object");
+        return false;
+    }
+    Arguments args;
+    args.scale = scale;
+    args.fort = fort;
+    args.lup = lupName;
+    if (BuildFortTgaFrom(recipe, args, lup, pTga, pError)) return true;
+    *pError = FortReason(fort, *pError);
+    return false;
+}
 
 int RunLevelPng(const std::vector<std::string>& args, std::ostream& err)
 {

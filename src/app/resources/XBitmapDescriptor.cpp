@@ -7,6 +7,7 @@
 #include "src/app/resources/ContainerAs.h"
 #include "src/app/resources/SpriteArrays.h"
 #include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/core/object/QimDebug.h"
 #include "src/scene/actions/XTransparencyActions.h"
 #include "src/scene/geometry/XSpriteSet.h"
 #include "src/scene/nodes/XNode.h"
@@ -443,7 +444,10 @@ HRESULT XBitmapDescriptor::SetTextureImage(const char* pName)
     if (!resources) return E_FAIL;
     QimPtr<XImage> image;
     const HRESULT hr = resources->GetImage(pName, image.Receive());
-    if (hr < 0) return hr;
+    if (hr < 0) {
+        WriteDebugOutputF("%s: no image %s; the picture keeps its image\n", GetResourceId(), pName);
+        return hr;
+    }
     QimPtr<XOglTextureMap> map = QimNewContainer<XOglTextureMap>();
     if (!map) return E_FAIL;
     // Every setting of the current first stage carries over to the new one.

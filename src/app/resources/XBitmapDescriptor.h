@@ -102,8 +102,8 @@ public:
     HRESULT ReleaseInstance(IXResourceInstance* pInstance) override;
 
     // A new image for the sprite shader, from the named resource manager: E_FAIL unless
-    // bound; the manager's failure when it has no such image (the shader's name is changed
-    // all the same).
+    // bound; the manager's failure, with one debug line, when it has no such image (the
+    // shader's name is changed all the same, the image stays).
     HRESULT SetTextureImage(const char* pName);
 
     // The scene's entry, made (a hidden group with a shape over a fresh sprite set) on first
