@@ -116,6 +116,11 @@ PellumMan::PellumMan()
     guard(s.m_uLastSpeechTime);
     s.m_nSelected.v = -1;
     s.m_nNumPellums.v = 0;
+    s.m_bPlacePending.v.v = s.m_bReserved.v.v = s.m_bCountdownShown.v.v = 0;
+    s.m_nCountdownValue.v = 0;
+    s.m_vCountdownPos.v = {{0, 0, 0}};
+    s.m_nSelectedWeapon.v = -1;
+    s.m_uLastSpeechTime.v = 0;
     for (int32_t& a : m_anVictoryAnim) a = -1;
 }
 
@@ -320,7 +325,12 @@ uint32_t PellumMan::LoadState(const uint8_t* pBuffer)
 bool PellumMan::CheckState(const uint8_t* pBuffer)
 {
     const State s = ReadStateBlock<State>(pBuffer);
-    if (s.m_nNumPellums.v != m_State.m_nNumPellums.v) return false;
+    bool guards = true;
+    auto check = [&guards](const auto& m) { guards = guards && m.uGuard == kStateGuardWord && m.uGuardEnd == kStateGuardWord; };
+    check(s.m_nSelected), check(s.m_nNumPellums), check(s.m_bPlacePending), check(s.m_bReserved);
+    check(s.m_bCountdownShown), check(s.m_nCountdownValue), check(s.m_vCountdownPos), check(s.m_nSelectedWeapon);
+    check(s.m_uLastSpeechTime);
+    if (!guards || s.m_nNumPellums.v != m_State.m_nNumPellums.v) return false;
     if (s.m_nSelected.v < -1 || s.m_nSelected.v >= int32_t(s.m_nNumPellums.v)) return false;
     if (s.m_nSelectedWeapon.v < -1 || s.m_nSelectedWeapon.v > 48) return false;
     const float* c = s.m_vCountdownPos.v.v;

@@ -1,0 +1,296 @@
+// The creature's record, state rule, activation and snapshot; the creature manager's registry,
+// turn-start effects, speech throttle and restore checks; the gravestone's block.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "game/actors/WeaponMan.h"
+#include "game/actors/pellum/Gravestone.h"
+#include "game/actors/pellum/PellumMan.h"
+#include "tests/game/GameTestTasks.h"
+
+namespace {
+
+class PellumTest : public GameTest {
+protected:
+    void TearDown() override
+    {
+        m_made.clear();
+        m_pellums.reset();  // before the fixture counts the live objects
+        GameTest::TearDown();
+    }
+    // A creature from the class factory, initialised and entered in the manager's table.
+    Pellum& Make(int32_t team = 0)
+    {
+        QimPtr<Pellum> p(static_cast<Pellum*>(CreateTaskObject(CLSID_Pellum)));
+        p->Init();
+        p->SetTeam(team);
+        p->SetActive(true);
+        m_pellums->AddPellum(p.get());
+        m_made.push_back(p);
+        return *p;
+    }
+
+    std::optional<PellumMan> m_pellums{std::in_place};
+    std::vector<QimPtr<Pellum>> m_made;
+};
+
+uint32_t Word(const uint8_t* p, uint32_t offset)
+{
+    uint32_t w;
+    std::memcpy(&w, p + offset, 4);
+    return w;
+}
+
+// Every value offset of the record, counted by hand from the member sizes (4 bytes of guard
+// before each value, 4 after).
+TEST_F(PellumTest, TheRecordKeepsEveryMemberAtItsOffsetBetweenGuards)
+{
+    Pellum& p = Make();
+    struct Case {
+        uint32_t offset;
+        void* pValue;
+    } cases[] = {
+        {4, p.m_Rec.m_Stats.v},          {92, &p.m_Rec.m_uPrevState.v},  {104, &p.m_Rec.m_uState.v},
+        {116, &p.m_Rec.m_nStateStep.v},  {224, &p.m_Rec.m_bTouchAim.v},  {308, &p.m_Rec.m_nTeam.v},
+        {344, &p.m_Rec.m_nUtilityKind.v}, {416, &p.m_Rec.m_vSlidePrev.v}, {508, &p.m_Rec.m_vGirderPos.v},
+ {636, &p.m_Rec.m_nRopeShots.v}, {752, &p.m_Rec.m_uFlags.v},
+        {764, &p.m_Rec.m_uFlags2.v},     {1004, &p.m_Rec.m_nMoveClip.v}, {1028, &p.m_Rec.m_fSize.v},
+        {1040, &p.m_Rec.m_Pad.v},        {1088, &p.m_Rec.tracked.v},     {1128, &p.m_Rec.m_nLastAttacker.v},
+        {1176, &p.m_Rec.m_nMarkedStage.v}, {1188, &p.m_Rec.m_bNoSlide.v},
+    };
+    std::vector<uint8_t> block(p.GetStateSize());
+    uint32_t distinct = 0x51000000;
+    for (const Case& c : cases) std::memcpy(c.pValue, &++distinct, 4);
+    ASSERT_EQ(p.SaveState(block.data()), 1481u);
+    distinct = 0x51000000;
+    for (const Case& c : cases) {
+        EXPECT_EQ(Word(block.data(), c.offset), ++distinct) << c.offset;
+        EXPECT_EQ(Word(block.data(), c.offset - 4), 0xC01EE10Cu) << c.offset;
+    }
+    EXPECT_EQ(Word(block.data(), 1192), 0xC01EE10Cu) << "the last guard";
+    // Byte members sit in a 32-bit slot whose other bytes keep the task fill.
+    EXPECT_EQ(block[552], 1) << "m_bGirderTap";
+    EXPECT_EQ(block[553], 0xFA);
+    EXPECT_EQ(block[555], 0xFA);
+    EXPECT_EQ(block[728], 1) << "m_bFuelTick";
+    EXPECT_EQ(block[731], 0xFA);
+}
+
+TEST_F(PellumTest, InitLeavesTheCreatureFallingWithItsDefaults)
+{
+    Pellum& p = Make();
+    EXPECT_EQ(p.GetStateWord(), PELLUM_STATE_FALLING);
+    EXPECT_EQ(p.GetPrevState(), PELLUM_STATE_IDLE);
+    EXPECT_EQ(p.m_Rec.m_nUtilityKind.v, -1);
+    EXPECT_EQ(p.m_Rec.m_nActivity.v, -1);
+    EXPECT_EQ(p.m_Rec.m_nRopeShots.v, 999);
+    EXPECT_EQ(p.m_Rec.uReserved836.v, 1000u);
+    EXPECT_EQ(p.GetHealth(), 100);
+    EXPECT_EQ(p.GetSize(), 1.0f);
+    // 2.5 above the feet plus sqrt(1 + 6.25).
+    EXPECT_NEAR(p.GetBoundingRadius(), 5.1925824f, 1e-6f);
+    EXPECT_EQ(p.GetState().mass.v, 5.0f);
+    EXPECT_EQ(p.GetTakeOffTime(), 100u) << "no model: no JumpStart";
+}
+
+TEST_F(PellumTest, AStateChangeKeepsThePreviousStateOnlyWhenItDiffers)
+{
+    Pellum& p = Make();
+    p.SetState(PELLUM_STATE_WALKING, 3);
+    EXPECT_EQ(p.GetPrevState(), PELLUM_STATE_FALLING);
+    p.SetState(PELLUM_STATE_WALKING, 0);
+    EXPECT_EQ(p.GetPrevState(), PELLUM_STATE_FALLING) << "same state: previous kept";
+    EXPECT_EQ(p.GetStateStep(), 0) << "but the step reset";
+    for (uint32_t teleport : {PELLUM_STATE_TELEPORTING, PELLUM_STATE_EMERGENCY_TELEPORT}) {
+        p.SetState(teleport);
+        p.ClearFlags(PF_VISIBLE);
+        p.SetState(PELLUM_STATE_IDLE);
+        EXPECT_TRUE(p.GetFlags() & PF_VISIBLE) << teleport;
+    }
+    p.ClearFlags(PF_VISIBLE);
+    p.SetState(PELLUM_STATE_JUMPING);
+    EXPECT_FALSE(p.GetFlags() & PF_VISIBLE) << "only leaving a teleport shows it";
+}
+
+TEST_F(PellumTest, SwitchingIntoPlayTwiceChangesNothing)
+{
+    Pellum& p = Make();
+    p.SetFlags(PF_TURN_SPOILED);
+    p.SetActive(true);
+    EXPECT_TRUE(p.GetFlags() & PF_TURN_SPOILED) << "already active";
+    p.SetActive(false);
+    EXPECT_EQ(p.GetFlags() & (PF_ACTIVE | PF_VISIBLE | PF_TURN_SPOILED), 0u);
+    EXPECT_EQ(p.GetState().gravityScale.v, 0.0f);
+    p.SetPhantom(true);
+    p.SetActive(true);
+    EXPECT_EQ(p.GetFlags() & (PF_ACTIVE | PF_VISIBLE), PF_ACTIVE) << "the phantom stays hidden";
+    EXPECT_EQ(p.GetState().gravityScale.v, 1.0f);
+}
+
+TEST_F(PellumTest, ASnapshotLoadedIntoAnotherCreatureSavesTheSameBytes)
+{
+    Pellum& a = Make(1);
+    Pellum& b = Make(0);
+    a.SetState(PELLUM_STATE_JUMPING, 4);
+    a.Stats()[3] = 77;
+    a.SetPositionXY(true, 12.5f, 30.25f);
+    std::vector<uint8_t> first(a.GetStateSize()), second(b.GetStateSize());
+    a.SaveState(first.data());
+    ASSERT_TRUE(b.CheckState(first.data()));
+    EXPECT_EQ(b.LoadState(first.data()), 1481u);
+    b.PostRestore();
+    b.SaveState(second.data());
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(b.GetStateStep(), 4);
+}
+
+TEST_F(PellumTest, ABadBlockIsRefusedAndChangesNothing)
+{
+    Pellum& p = Make();
+    std::vector<uint8_t> good(p.GetStateSize());
+    p.SaveState(good.data());
+    const float nan = __builtin_nanf("");
+    const float zero = 0.0f;
+    const uint32_t twoStates = PELLUM_STATE_IDLE | PELLUM_STATE_WALKING, badGuard = 0, team = 7, shape = 8;
+    struct Case {
+        uint32_t offset;
+        const void* pValue;
+    } cases[] = {
+        {0, &badGuard}, {104, &twoStates}, {104, &badGuard}, {308, &team}, {528, &shape}, {140, &nan}, {1028, &zero},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bad = good;
+        std::memcpy(bad.data() + c.offset, c.pValue, 4);
+        EXPECT_FALSE(p.CheckState(bad.data())) << c.offset;
+    }
+    EXPECT_TRUE(p.CheckState(good.data()));
+}
+
+TEST_F(PellumTest, TheManagerBlockIs117BytesAndRefusesAnotherMatch)
+{
+    Make();
+    Make();
+    std::vector<uint8_t> block(m_pellums->GetStateSize());
+    ASSERT_EQ(block.size(), 117u);
+    EXPECT_EQ(m_pellums->SaveState(block.data()), 117u);
+    EXPECT_EQ(Word(block.data(), 0), 0xC01EE10Cu);
+    EXPECT_EQ(Word(block.data(), 4), 0xFFFFFFFFu) << "none selected";
+    EXPECT_EQ(Word(block.data(), 16), 2u) << "the count";
+    EXPECT_TRUE(m_pellums->CheckState(block.data()));
+    // Selection past the count, another count, a weapon past the kinds, a guard.
+    const uint32_t cases[][2] = {{4, 2}, {16, 3}, {96, 49}, {100, 0}};
+    for (const auto& [offset, value] : cases) {
+        std::vector<uint8_t> bad = block;
+        std::memcpy(bad.data() + offset, &value, 4);
+        EXPECT_FALSE(m_pellums->CheckState(bad.data())) << offset;
+    }
+}
+
+TEST_F(PellumTest, PoisonTotemsAndMarksAtATurnStart)
+{
+    Pellum& poisoned = Make(0);
+    Pellum& weak = Make(0);
+    poisoned.SetHealth(3);
+    poisoned.SetFlags2(PF2_POISONED);
+    weak.SetHealth(1);
+    weak.SetFlags2(PF2_POISONED);
+    m_pellums->ApplyPoisonDamage();
+    EXPECT_EQ(poisoned.GetPendingDamage(), 2);
+    EXPECT_EQ(weak.GetPendingDamage(), 0);
+
+    WeaponMan weapons;
+    Pellum& healed = Make(1);
+    Pellum& both = Make(2);
+    healed.SetHealth(248);
+    both.SetHealth(50);
+    weapons.m_bTotemInPlay[1] = weapons.m_bTotemInPlay[2] = true;
+    m_pellums->ApplyTotemEffects();
+    EXPECT_EQ(healed.GetPendingDamage(), 0) << "team 1 is drained by team 2's totem too";
+    weapons.m_bTotemInPlay[2] = false;
+    m_pellums->ApplyTotemEffects();
+    EXPECT_EQ(healed.GetPendingDamage(), -2);
+    EXPECT_EQ(both.GetPendingDamage(), 5) << "drained only now";
+
+    struct Mark {
+        int32_t from, to;
+    } marks[] = {{3, 0}, {1, 2}, {2, 2}, {0, 0}};
+    for (const Mark& m : marks) {
+        poisoned.SetMarkedStage(m.from);
+        m_pellums->AdvanceMarkedForDeath();
+        EXPECT_EQ(poisoned.GetMarkedStage(), m.to) << m.from;
+    }
+}
+
+TEST_F(PellumTest, TheTurnEndCodeOfTheCurrentCreature)
+{
+    EXPECT_EQ(m_pellums->GetTurnEndState(), 1u) << "none current";
+    Pellum& p = Make();
+    m_pellums->SelectPellum(0);
+    EXPECT_EQ(m_pellums->GetTurnEndState(), 0u);
+    p.SetFlags(PF_TURN_SPOILED | PF_SURRENDER_COMMITTED);
+    EXPECT_EQ(m_pellums->GetTurnEndState(), 3u);
+    p.SetFlags(PF_GIRDERS_USED);
+    EXPECT_EQ(m_pellums->GetTurnEndState(), 7u);
+    EXPECT_EQ(PellumMan::GetCurrentPellum(), &p);
+    m_pellums->SelectPellum(-1);
+    EXPECT_EQ(PellumMan::GetCurrentPellum(), nullptr);
+}
+
+TEST_F(PellumTest, SpeechIsThrottledAndTheUziWaitsLongerEvenWhenForced)
+{
+    Make();
+    WeaponMan weapons;
+    Weapon held;
+    weapons.m_pHeldWeapon = &held;
+    struct Case {
+        int32_t kind;
+        uint32_t after;
+        bool force, played;
+    } cases[] = {
+        {0, 400, false, false}, {0, 401, false, true}, {0, 10, true, true}, {8, 1000, true, false}, {8, 1001, false, true},
+    };
+    for (const Case& c : cases) {
+        held.m_nKind = c.kind;
+        g_pTaskMan->m_uGameTime = 5000;
+        m_pellums->StopSpeech();
+        m_pellums->PlaySpeech(2, 1, false);
+        g_pTaskMan->m_uGameTime = 5000 + c.after;
+        m_pellums->PlaySpeech(2, 1, c.force);
+        EXPECT_EQ(m_pellums->GetLastSpeechTime(), c.played ? 5000 + c.after : 5000u) << c.kind << " " << c.after;
+    }
+}
+
+TEST_F(PellumTest, SkinColoursRefuseIndicesOutOfRange)
+{
+    uint8_t rgba[4] = {};
+    EXPECT_TRUE(PellumMan::GetSkinColour(4, false, rgba));
+    EXPECT_EQ(std::vector<uint8_t>(rgba, rgba + 4), (std::vector<uint8_t>{194, 148, 100, 255}));
+    EXPECT_TRUE(PellumMan::GetSkinColour(4, true, rgba));
+    EXPECT_EQ(std::vector<uint8_t>(rgba, rgba + 4), (std::vector<uint8_t>{121, 190, 69, 255}));
+    EXPECT_FALSE(PellumMan::GetSkinColour(-1, false, rgba));
+    EXPECT_FALSE(PellumMan::GetSkinColour(11, false, rgba));
+    EXPECT_EQ(m_pellums->GetVictoryAnim(-1), -1);
+    EXPECT_EQ(m_pellums->GetVictoryAnim(8), -1);
+}
+
+TEST_F(PellumTest, AGravestoneBlockIs297BytesWithItsOwnerBetweenGuards)
+{
+    QimPtr<Gravestone> g(static_cast<Gravestone*>(CreateTaskObject(CLSID_Gravestone)));
+    g->Init();
+    g->SetOwnerIndex(5);
+    std::vector<uint8_t> block(g->GetStateSize());
+    ASSERT_EQ(g->SaveState(block.data()), 297u);
+    EXPECT_EQ(Word(block.data(), 0), 0xC01EE10Cu);
+    EXPECT_EQ(Word(block.data(), 4), 5u);
+    EXPECT_EQ(Word(block.data(), 8), 0xC01EE10Cu);
+    EXPECT_FALSE(g->IsPlaced()) << "never placed: nothing drawn";
+    EXPECT_TRUE(g->CheckState(block.data()));
+    block[0] = 0;
+    EXPECT_FALSE(g->CheckState(block.data()));
+    g->Shutdown();
+}
+
+}  // namespace
