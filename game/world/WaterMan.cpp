@@ -166,8 +166,9 @@ bool WaterMan::MatchDecided()
     for (uint32_t i = 0; i < pellums->GetNumPellums(); ++i) {
         const Pellum* p = pellums->GetPellum(i);
         if (!p || p->GetHealth() == 0) continue;
-        if (p->GetTeam() != previous) ++changes;
-        previous = p->GetTeam();
+        const uint32_t team = static_cast<uint32_t>(p->GetTeam());
+        if (team != previous) ++changes;
+        previous = team;
     }
     return changes < 2;
 }

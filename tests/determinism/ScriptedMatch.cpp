@@ -136,6 +136,21 @@ int main()
         for (size_t i = 9; i < run.crcs.size(); i += 10) std::printf("actors %zu %08X\n", i + 1, run.crcs[i]);
         for (const std::string& line : run.calls) std::printf("actors: %s\n", line.c_str());
     }
+    {
+        // Creatures placed by the creature manager from the seed, dropping and settling.
+        QimPtr<BaseTask> man = CreateTask(CLSID_TaskMan);
+        TestLandscape land;
+        land.SetUnitsPerPixel(0.5f);
+        if (!land.NewLandscape(256, 256, false)) return 1;
+        ScenarioRun run;
+        {
+            GameDataMan store;
+            run = PlayPellumPlacement(land, store);
+        }
+        land.ReleaseLandscape();
+        for (size_t i = 9; i < run.crcs.size(); i += 10) std::printf("pellums %zu %08X\n", i + 1, run.crcs[i]);
+        for (const std::string& line : run.calls) std::printf("pellums: %s\n", line.c_str());
+    }
     if (!PrintGeneratedLandscapes(QIM_CONTENT_DIR)) return 1;
     QimShutdown();
     return 0;

@@ -19,7 +19,11 @@ QIM_CHAIN_ENTRY(CollidableEntity)
 QIM_END_INTERFACE_MAP()
 QIM_IMPLEMENT_TASK_CLASS(Gravestone, CollidableEntity, &CLSID_Gravestone)
 
-Gravestone::Gravestone() { m_Owner.uGuard = m_Owner.uGuardEnd = kStateGuardWord; }
+Gravestone::Gravestone()
+{
+    m_Owner.uGuard = m_Owner.uGuardEnd = kStateGuardWord;
+    m_Owner.v = 0;
+}
 
 Gravestone::~Gravestone() = default;
 

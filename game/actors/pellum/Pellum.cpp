@@ -96,6 +96,13 @@ Pellum::Pellum()
 #undef QIM_GUARD
     m_Rec.m_uFlags.v = 0;
     m_Rec.m_uFlags2.v = 0;
+    // What the block's check reads holds Init's values already, so that a creature just made
+    // saves a block it would take back.
+    m_Rec.m_uPrevState.v = PELLUM_STATE_IDLE;
+    m_Rec.m_uState.v = PELLUM_STATE_FALLING;
+    m_Rec.m_nTeam.v = m_Rec.m_nWeaponKind.v = m_Rec.m_nGirderShape.v = 0;
+    m_Rec.m_nUtilityKind.v = -1;
+    m_Rec.m_fSize.v = 1.0f;
     PadState& pad = m_Rec.m_Pad.v;
     pad.uPrevHeld = 0;
     PadState::Clear(&pad);
@@ -518,8 +525,11 @@ void Pellum::UpdateState()
     Record& r = m_Rec;
     switch (r.m_uState.v) {
     case PELLUM_STATE_FALLING:
-    case PELLUM_STATE_ROPE_FALLING:
-        // Landed: the airborne handler's plain form.
+    case PELLUM_STATE_ROPE_FALLING: {
+        // The airborne handler's plain form: feet in solid landscape, or at rest, stand there.
+        const float* p = GetPosition();
+        const BaseLandscape* land = g_pLandscapeMan ? g_pLandscapeMan->GetLandscape() : nullptr;
+        if (land && land->IsSolid(p[0], p[1])) SetResting(true);
         if (IsResting()) {
             r.m_uFlags.v |= PF_ON_GROUND;
             SetState(PELLUM_STATE_IDLE);
@@ -527,6 +537,7 @@ void Pellum::UpdateState()
             r.m_uFlags.v &= ~PF_ON_GROUND;
         }
         break;
+    }
     case PELLUM_STATE_TARGETING:
         r.m_fWalkSpeed.v = 0;
         if (r.m_uFlags.v & PF_TURN_SPOILED) SetState(PELLUM_STATE_IDLE);
