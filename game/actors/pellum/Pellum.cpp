@@ -15,6 +15,7 @@
 #include "game/hud/HudMan.h"
 #include "game/match/physics/CollisionMan.h"
 #include "game/world/BaseMesh.h"
+#include "game/world/BasePellumMesh.h"
 #include "game/world/LandscapeMan.h"
 #include "game/world/WaterMan.h"
 #include "game/world/landscape/BaseLandscape.h"
@@ -124,7 +125,7 @@ void Pellum::Init()
         }
         return task;
     };
-    m_pBody = static_cast<BaseMesh*>(child(CLSID_BaseMesh));
+    m_pBody = static_cast<BaseMesh*>(child(CLSID_BasePellumMesh));
     if (m_pBody) {
         m_pBody->SetMesh("frimbo");
         m_pBody->LoadMesh();

@@ -7,8 +7,13 @@
 #include <vector>
 
 #include "game/actors/WeaponMan.h"
+#include "game/match/physics/CollisionMan.h"
 #include "game/actors/pellum/Gravestone.h"
 #include "game/actors/pellum/PellumMan.h"
+#include "game/data/GameData.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/world/WaterMan.h"
+#include "src/app/AppRandom.h"
 #include "tests/game/GameTestTasks.h"
 
 namespace {
@@ -291,6 +296,131 @@ TEST_F(PellumTest, AGravestoneBlockIs297BytesWithItsOwnerBetweenGuards)
     block[0] = 0;
     EXPECT_FALSE(g->CheckState(block.data()));
     g->Shutdown();
+}
+
+// The manager's Init with a set-up of no creatures of its own: the phantom and the shared
+// meshes are made; the random draws thrown away before placing depend on the set-up.
+class PellumManInit : public PellumTest {
+protected:
+    void SetUp() override
+    {
+        PellumTest::SetUp();
+        m_store.emplace();
+        m_store->CreateDefaultData();
+    }
+    void TearDown() override
+    {
+        m_made.clear();
+        m_pellums.reset();
+        m_store.reset();
+        PellumTest::TearDown();
+    }
+    GameData& Data() { return *m_store->GetGameData(); }
+    std::optional<GameDataMan> m_store;
+};
+
+TEST_F(PellumManInit, TheRandomOffsetBeforePlacingDependsOnTheSetUp)
+{
+    struct Case {
+        LogicType type;
+        uint32_t team, draws;
+    } cases[] = {{kLogicTypeTurn, 5, 5}, {kLogicTypeTurn, 100, 3}, {kLogicTypeChallenge, 5, 0}, {kLogicTypeWarZone, 5, 0},
+                 {kLogicTypeSurvival, 96, 96}};
+    for (const Case& c : cases) {
+        Data().SetNumPellums(0);
+        Data().SetLogicType(c.type);
+        Data().SetCurrentTeam(c.team);
+        m_pellums.emplace();
+        SeedLogicRandom(77);
+        m_pellums->Init();
+        EXPECT_EQ(GetLogicRandomState().uCount, c.draws) << c.type << " " << c.team;
+        EXPECT_EQ(m_pellums->GetNumPellums(), 0u);
+        ASSERT_TRUE(m_pellums->GetPhantom());
+        EXPECT_TRUE(m_pellums->GetPhantom()->IsPhantom());
+        EXPECT_EQ(m_pellums->GetPhantom()->m_bSuspended, 1) << "asleep";
+        EXPECT_FALSE(m_pellums->GetPhantom()->IsActive());
+        m_pellums.reset();
+    }
+}
+
+TEST_F(PellumManInit, MoreThanSixteenCreaturesAreCutToSixteen)
+{
+    Data().SetNumPellums(40);
+    m_pellums.emplace();
+    m_pellums->Init();
+    EXPECT_EQ(m_pellums->GetNumPellums(), 16u);
+    for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(m_pellums->GetSlotIndex(m_pellums->GetPellum(i)), int32_t(i));
+    EXPECT_EQ(m_pellums->GetPellum(16), nullptr);
+    EXPECT_EQ(m_pellums->GetPellum(0)->m_sName, "Pellum 0");
+}
+
+TEST_F(PellumManInit, TheAwakePhantomIsCurrentForTheCreatureItStandsIn)
+{
+    Data().SetNumPellums(0);
+    m_pellums->Init();
+    Pellum& real = Make();
+    m_pellums->SelectPellum(0);
+    Pellum* phantom = m_pellums->GetPhantom();
+    m_pellums->SetPhantomOriginal(&real);
+    EXPECT_EQ(PellumMan::GetCurrentPellum(), &real) << "asleep";
+    phantom->Wake();
+    EXPECT_EQ(PellumMan::GetCurrentPellum(), phantom);
+    EXPECT_EQ(m_pellums->GetSelectedPellum(), &real);
+    EXPECT_TRUE(PellumMan::IsCurrentPellum(phantom));
+    EXPECT_FALSE(PellumMan::IsCurrentPellum(&real));
+    EXPECT_EQ(m_pellums->GetTurnEndState(), 0u) << "the phantom's turn never ends";
+    m_pellums->SetPhantomOriginal(nullptr);
+    EXPECT_EQ(PellumMan::GetCurrentPellum(), &real) << "standing in for no one";
+    phantom->Sleep();
+}
+
+// Only resting creatures in play, not falling or blasted, within their record's radius plus
+// the given one, are woken; the current one only when it is not skipped.
+TEST_F(PellumTest, WakingNearAPointTakesTheRecordsRadiusAndTheCreaturesState)
+{
+    QimPtr<CollisionMan> collisions(static_cast<CollisionMan*>(CreateTaskObject(CLSID_CollisionMan)));
+    collisions->Init();
+    struct Case {
+        float x;
+        uint32_t state;
+        bool active, current, woken;
+    } cases[] = {
+        {0, PELLUM_STATE_IDLE, true, false, true},       {13.2f, PELLUM_STATE_IDLE, true, false, false},
+        {0, PELLUM_STATE_FALLING, true, false, false},   {0, PELLUM_STATE_BLASTED, true, false, false},
+        {0, PELLUM_STATE_IDLE, false, false, false},     {0, PELLUM_STATE_IDLE, true, true, false},
+    };
+    // The record's centre is 2.5 above the feet, its radius sqrt(7.25): 2.69 + 4 reaches 6.69,
+    // so 6.5 away is woken and 6.7 away is not.
+    const float point[3] = {6.5f, 2.5f, 0};
+    for (const Case& c : cases) {
+        Pellum& p = Make();
+        p.SetPositionXY(true, c.x, 0);
+        p.SetActive(c.active);
+        p.SetState(c.state);
+        p.SetResting(true);
+        if (c.current) m_pellums->SelectPellum(m_pellums->GetPellumIndex(&p));
+        m_pellums->WakePellumsNear(point, nullptr, true, 4.0f);
+        EXPECT_EQ(!p.IsResting(), c.woken) << c.x << " " << c.state << " " << c.active << c.current;
+        m_pellums->SelectPellum(-1);
+        p.SetActive(false);
+        p.Shutdown();
+        p.GetGravestone()->Shutdown();
+    }
+}
+
+// Exactly 2 above the water the creature starts drowning; a little higher it does not.
+TEST_F(PellumTest, DrowningStartsAtTheWaterLevelPlusTwo)
+{
+    WaterMan water;
+    for (float above : {2.0f, 2.001f}) {
+        Pellum& p = Make();
+        p.SetState(PELLUM_STATE_IDLE);
+        p.GetState().gravityScale.v = 0;
+        p.SetPositionXY(false, 50, WaterMan::GetLevel() + above);
+        p.SetResting(true);
+        p.Update(20);
+        EXPECT_EQ(p.GetStateWord() == PELLUM_STATE_DROWNING, above == 2.0f) << above;
+    }
 }
 
 }  // namespace
