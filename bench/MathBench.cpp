@@ -1,8 +1,11 @@
 // The deterministic math routines beside the library's: XRandom::Next beside std::mt19937,
-// SinCos beside sincosf, InvSqrt beside 1 / sqrtf, the 4 x 4 matrix product beside a plain
+// SinCos beside sincosf, InvSqrt beside 1 / sqrtf, Atan2 and Acos beside atan2f and acosf on a
+// million fixed arguments (each with its largest error from the double-precision result, in
+// units in the last place, as the counter "max_ulps"), the 4 x 4 matrix product beside a plain
 // triple loop; and the block allocator beside malloc and free of the same sizes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -96,6 +99,71 @@ void ReferenceOneOverSqrtf(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
+// A million arguments: y and x of atan2 in [-100, 100], x of acos in [-1, 1].
+constexpr int kTrigCount = 1 << 20;
+
+struct TrigArguments {
+    std::vector<float> y, x, c;
+};
+
+const TrigArguments& Arguments()
+{
+    static const TrigArguments arguments = [] {
+        TrigArguments a;
+        std::mt19937 gen(4321);
+        std::uniform_real_distribution<float> wide(-100.0f, 100.0f), unit(-1.0f, 1.0f);
+        for (int i = 0; i < kTrigCount; ++i) {
+            a.y.push_back(wide(gen));
+            a.x.push_back(wide(gen));
+            a.c.push_back(unit(gen));
+        }
+        return a;
+    }();
+    return arguments;
+}
+
+double UlpsOff(float got, double reference)
+{
+    int exponent = std::max(std::ilogb(reference), -126);
+    return std::fabs(static_cast<double>(got) - reference) / std::ldexp(1.0, exponent - 23);
+}
+
+template <typename F>
+void Atan2Loop(benchmark::State& state, F atan2)
+{
+    const TrigArguments& a = Arguments();
+    double worst = 0;
+    for (int i = 0; i < kTrigCount; ++i)
+        worst = std::max(worst, UlpsOff(atan2(a.y[i], a.x[i]), std::atan2(static_cast<double>(a.y[i]), static_cast<double>(a.x[i]))));
+    for (auto _ : state) {
+        float sum = 0;
+        for (int i = 0; i < kTrigCount; ++i) sum += atan2(a.y[i], a.x[i]);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kTrigCount);
+    state.counters["max_ulps"] = worst;
+}
+
+template <typename F>
+void AcosLoop(benchmark::State& state, F acos)
+{
+    const TrigArguments& a = Arguments();
+    double worst = 0;
+    for (float c : a.c) worst = std::max(worst, UlpsOff(acos(c), std::acos(static_cast<double>(c))));
+    for (auto _ : state) {
+        float sum = 0;
+        for (float c : a.c) sum += acos(c);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kTrigCount);
+    state.counters["max_ulps"] = worst;
+}
+
+void Atan2(benchmark::State& state) { Atan2Loop(state, XMath::Atan2); }
+void ReferenceAtan2f(benchmark::State& state) { Atan2Loop(state, [](float y, float x) { return ::atan2f(y, x); }); }
+void Acos(benchmark::State& state) { AcosLoop(state, XMath::Acos); }
+void ReferenceAcosf(benchmark::State& state) { AcosLoop(state, [](float x) { return ::acosf(x); }); }
+
 std::vector<XMath::XMatrix4f> Matrices()
 {
     std::vector<float> v = Values(-2.0f, 2.0f);
@@ -179,6 +247,10 @@ BENCHMARK(SinCos);
 BENCHMARK(ReferenceSincosf);
 BENCHMARK(InvSqrt);
 BENCHMARK(ReferenceOneOverSqrtf);
+BENCHMARK(Atan2);
+BENCHMARK(ReferenceAtan2f);
+BENCHMARK(Acos);
+BENCHMARK(ReferenceAcosf);
 BENCHMARK(MatrixProduct);
 BENCHMARK(ReferenceLoopProduct);
 BENCHMARK(BlockAllocator);
@@ -194,6 +266,8 @@ int main(int argc, char** argv)
                                                {{"RandomNext", "ReferenceMt19937"},
                                                 {"SinCos", "ReferenceSincosf"},
                                                 {"InvSqrt", "ReferenceOneOverSqrtf"},
+                                                {"Atan2", "ReferenceAtan2f"},
+                                                {"Acos", "ReferenceAcosf"},
                                                 {"MatrixProduct", "ReferenceLoopProduct"},
                                                 {"BlockAllocator", "ReferenceMallocFree"}});
     XMath::FreeInvSqrtTable();

@@ -3,9 +3,12 @@
 // scripted match of stub creatures is played by the turn and team logic to its results, with
 // the checksum of every 25th tick; then physical bodies in a world of stand-in actors play a
 // pad script, with every tenth tick's checksum; then one seed's generated landscapes, normal
-// and forts, with their pixel checksums. The same program built at different optimisation
+// and forts, with their pixel checksums; last the math unit's Atan, Atan2, Acos and Tan over a
+// sweep of bit patterns, one checksum each. The same program built at different optimisation
 // levels, or by another compiler, must print the same lines.
+#include <bit>
 #include <cstdio>
+#include <vector>
 
 #include "game/app/GameModule.h"
 #include "game/data/setup/GameDataMan.h"
@@ -152,6 +155,22 @@ int main()
         for (const std::string& line : run.calls) std::printf("pellums: %s\n", line.c_str());
     }
     if (!PrintGeneratedLandscapes(QIM_CONTENT_DIR)) return 1;
+    {
+        // Every 16411th bit pattern, NaNs and infinities among them; Atan2 pairs it with another.
+        std::vector<float> results[4];
+        for (uint64_t bits = 0; bits < 0x100000000u; bits += 16411) {
+            const float x = std::bit_cast<float>(static_cast<uint32_t>(bits));
+            const float y = std::bit_cast<float>(static_cast<uint32_t>(bits * 2654435761u));
+            results[0].push_back(XMath::Atan(x));
+            results[1].push_back(XMath::Atan2(y, x));
+            results[2].push_back(XMath::Acos(x));
+            results[3].push_back(XMath::Tan(x));
+        }
+        const char* names[] = {"Atan", "Atan2", "Acos", "Tan"};
+        for (int i = 0; i < 4; ++i)
+            std::printf("%s %08X\n", names[i],
+                        SnapshotCrc32(reinterpret_cast<const uint8_t*>(results[i].data()), results[i].size() * sizeof(float)));
+    }
     QimShutdown();
     return 0;
 }

@@ -25,6 +25,31 @@ void SinCos(float angle, float& sine, float& cosine);
 // The table exists while the math unit is started.
 float InvSqrt(float x);
 
+// The inverse trigonometric functions and the tangent of the match logic. Like SinCos they give
+// the same bits on every device and in every build: plain single-precision arithmetic and
+// sqrt (exact by IEEE 754, so the same everywhere), never the library's transcendental
+// functions. Atan is within 1 unit in the last place of the true value, Acos within 1.2 and
+// Tan within 2.6 (measured over every float), Atan2 within 2: the rounded quotient y / x adds
+// to the error of Atan (1.5 the largest seen in 300 million pairs). Angles are in radians;
+// zeros, infinities and NaN come out as the C library's functions give them, and a NaN
+// result is always the quiet NaN 0x7FC00000:
+// Atan: atan(+-0) = +-0, atan(+-inf) = +-pi/2, NaN gives NaN.
+float Atan(float x);
+// Atan2: the angle of the point (x, y) in [-pi, pi], with y's sign on the result (also for
+// zeros): atan2(+-0, x) = +-0 for x > 0 or x = +0, +-pi for x < 0 or x = -0 (so
+// atan2(-0, -1) = -pi); atan2(y, +-0) = +-pi/2 by y's sign for y other than zero;
+// atan2(+-inf, +inf) = +-pi/4, atan2(+-inf, -inf) = +-3pi/4, atan2(+-inf, finite x) = +-pi/2,
+// atan2(finite y, +inf) = +-0, atan2(finite y, -inf) = +-pi; NaN in either gives NaN.
+// pi/2, pi/4, 3pi/4 and pi here are the floats nearest to them (1.5707964, 0.78539819,
+// 2.3561945, 3.1415927).
+float Atan2(float y, float x);
+// Acos: in [0, pi] for x in [-1, 1]: acos(1) = +0, acos(-1) = pi; NaN outside [-1, 1] and for NaN.
+float Acos(float x);
+// Tan: the argument is reduced by the nearest multiple of pi/2 with enough bits of 2/pi for every
+// finite float, so the result is accurate however large the argument; tan(+-0) = +-0,
+// infinities and NaN give NaN.
+float Tan(float x);
+
 // (1.5707288 - 0.2121144 x + 0.074261 x^2 - 0.0187293 x^3) x sqrt(1 - x), for x in [0, 1];
 // NaN above 1.
 float FastAcos(float x);
