@@ -22,6 +22,7 @@
 #include "game/world/generator/RandomLandscape.h"
 #include "game/world/landscape/BaseLandscape.h"
 #include "src/app/AppRandom.h"
+#include "src/core/math/XMath.h"
 #include "src/core/object/QimFloatToInt.h"
 
 QIM_DEFINE_GUID(CLSID_PellumMan, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x41, 0x21);
@@ -52,6 +53,9 @@ void PellumTweaks::Load()
         const int32_t file = FindTuningFile("Pellum.txt");
         if (file >= 0) g_pParserMan->ParseFile(uint32_t(file));
     }
+    // The slopes are given in degrees and kept as their tangents.
+    fMaxWalkableSlope = XMath::Tan(fMaxWalkableSlope * 0.017453292f);
+    fMaxSlideableSlope = XMath::Tan(fMaxSlideableSlope * 0.017453292f);
     vJump[0] = fJumpX, vJump[1] = fJumpY, vJump[2] = 0;
     vBackflip[0] = fBackflipX, vBackflip[1] = fBackflipY, vBackflip[2] = 0;
 }

@@ -32,7 +32,8 @@ struct PellumTweaks {
     static constexpr uint32_t kKeys = 30;
     static const char* const s_apKeys[kKeys];
     float* Values() { return &fPellumScale; }
-    // Every key to its default, then "Pellum.txt" over them; the jump vectors follow.
+    // Every key to its default, then "Pellum.txt" over them; the two slopes become their
+    // tangents and the jump vectors follow.
     void Load();
 };
 
