@@ -87,11 +87,32 @@ struct World {
 // Half of them stand on the ground, half fall onto it from 40 units above.
 float StartHeight(uint32_t i) { return i % 2 ? 120.0f : 80.0f; }
 
-void Report(benchmark::State& state, uint64_t engineBefore, uint64_t newsBefore)
+// Each iteration ticks the bodies 1,000 times and puts them back where they started; the
+// allocations of the ticks are counted.
+template <class Body>
+void TickAll(benchmark::State& state, std::vector<QimPtr<Body>>& all)
 {
+    std::vector<std::vector<uint8_t>> saved;
+    for (uint32_t i = 0; i < all.size(); ++i) {
+        all[i]->SetPositionXY(true, 20.0f + 35.0f * float(i), StartHeight(i));
+        saved.emplace_back(all[i]->GetStateSize());
+        all[i]->SaveState(saved.back().data());
+    }
+    uint32_t time = 0;
+    const uint64_t engine = QimAllocationCount(), news = s_news.load();
+    for (auto _ : state) {
+        for (uint32_t t = 0; t < kTicks; ++t)
+            for (auto& b : all) b->Update(time += 20);
+        state.PauseTiming();
+        for (size_t i = 0; i < all.size(); ++i) {
+            all[i]->LoadState(saved[i].data());
+            all[i]->MoveRecordToPosition();
+        }
+        state.ResumeTiming();
+    }
     const double ticks = double(state.iterations()) * kTicks;
-    state.counters["allocs_per_tick"] =
-        double(QimAllocationCount() - engineBefore + s_news.load() - newsBefore) / ticks;
+    state.counters["allocs_per_tick"] = double(QimAllocationCount() - engine + s_news.load() - news) / ticks;
+    for (auto& b : all) b->Shutdown();
 }
 
 void BM_PellumTicks(benchmark::State& state)
@@ -112,29 +133,8 @@ void BM_PellumTicks(benchmark::State& state)
         all.push_back(p);
     }
     pellums.SelectPellum(0);
-    std::vector<std::vector<uint8_t>> saved;
-    for (uint32_t i = 0; i < kBodies; ++i) {
-        all[i]->SetPositionXY(true, 20.0f + 35.0f * float(i), StartHeight(i));
-        saved.emplace_back(all[i]->GetStateSize());
-        all[i]->SaveState(saved.back().data());
-    }
-    uint32_t time = 0;
-    const uint64_t engine = QimAllocationCount(), news = s_news.load();
-    for (auto _ : state) {
-        for (uint32_t t = 0; t < kTicks; ++t)
-            for (auto& p : all) p->Update(time += 20);
-        state.PauseTiming();
-        for (uint32_t i = 0; i < kBodies; ++i) {
-            all[i]->LoadState(saved[i].data());
-            all[i]->MoveRecordToPosition();
-        }
-        state.ResumeTiming();
-    }
-    Report(state, engine, news);
-    for (auto& p : all) {
-        p->GetGravestone()->Shutdown();
-        p->Shutdown();
-    }
+    TickAll(state, all);
+    for (auto& p : all) p->GetGravestone()->Shutdown();
 }
 BENCHMARK(BM_PellumTicks);
 
@@ -152,28 +152,9 @@ void BM_PlainBodyTicks(benchmark::State& state)
         templ.fHalfWidth = 1.0f;
         templ.fHalfHeight = 2.5f;
         b->AddCollisionRecord(templ);
-        b->SetPositionXY(true, 20.0f + 35.0f * float(i), StartHeight(i));
         all.push_back(b);
     }
-    std::vector<std::vector<uint8_t>> saved;
-    for (auto& b : all) {
-        saved.emplace_back(b->GetStateSize());
-        b->SaveState(saved.back().data());
-    }
-    uint32_t time = 0;
-    const uint64_t engine = QimAllocationCount(), news = s_news.load();
-    for (auto _ : state) {
-        for (uint32_t t = 0; t < kTicks; ++t)
-            for (auto& b : all) b->Update(time += 20);
-        state.PauseTiming();
-        for (uint32_t i = 0; i < kBodies; ++i) {
-            all[i]->LoadState(saved[i].data());
-            all[i]->MoveRecordToPosition();
-        }
-        state.ResumeTiming();
-    }
-    Report(state, engine, news);
-    for (auto& b : all) b->Shutdown();
+    TickAll(state, all);
 }
 BENCHMARK(BM_PlainBodyTicks);
 

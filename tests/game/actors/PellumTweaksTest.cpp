@@ -12,22 +12,10 @@
 #include "src/core/storage/XIPhoneStorage.h"
 #include "src/core/storage/XMultiStorage.h"
 #include "tests/game/GameTestTasks.h"
+#include "tests/game/HandArchive.h"
 #include "tests/support/StorageTestFolders.h"
 
 namespace {
-
-// The archive bytes of the texts, as the format gives them: a count, offset and size pairs,
-// then the data.
-std::string Archive(const std::vector<std::string>& texts)
-{
-    auto word = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-    std::string table = word(uint32_t(texts.size())), data;
-    for (const std::string& t : texts) {
-        table += word(uint32_t(data.size())) + word(uint32_t(t.size()));
-        data += t;
-    }
-    return table + data;
-}
 
 class PellumTweaksTest : public GameTest {
 protected:
@@ -54,7 +42,7 @@ protected:
     {
         std::vector<std::string> texts(37);
         texts[36] = text;
-        StorageTestFolders::WriteFile(m_folders.Game() + "/AllTxtFiles.bin", Archive(texts));
+        StorageTestFolders::WriteFile(m_folders.Game() + "/AllTxtFiles.bin", HandArchive(texts, 37));
         ASSERT_EQ(g_pParserMan->LoadAllFiles(), S_OK);
         m_tweaks.Load();
     }
