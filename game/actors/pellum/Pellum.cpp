@@ -23,6 +23,7 @@
 #include "game/world/audio/SoundBankMan.h"
 #include "game/world/particles/BaseParticleEffect.h"
 #include "net/NetworkMan.h"
+#include "src/scene/animation/XPaperClipInstance.h"
 #include "src/app/AppRandom.h"
 #include "src/core/object/QimFloatToInt.h"
 
@@ -109,6 +110,7 @@ Pellum::Pellum()
     PadState::Clear(&pad);
     m_Rec.tracked.v = {TrackedObjectRegistry::Register(this), 0, {0, 0, 0}};
     for (int32_t& a : m_aAnim) a = -1;
+    for (int32_t& a : m_aHeldClip) a = -1;
 }
 
 Pellum::~Pellum() = default;
@@ -249,6 +251,90 @@ void Pellum::FindClips()
     if (XMeshInstance* instance = m_pBody->GetInstance()) m_nHatNode = instance->FindPaperNode("Hat1");
 }
 
+namespace {
+
+// A held model by utility kind with its held draw and hold clips and the body's draw and hold.
+struct HeldModel {
+    int32_t nKind;
+    const char* pModel;
+    const char *pDraw, *pHold, *pBodyDraw, *pBodyHold;
+};
+constexpr int32_t kWeaponGirder = 38, kWeaponTeleport = 40, kWeaponSkipGo = 42, kWeaponSurrender = 43,
+                  kWeaponDrill = 44, kWeaponLightning = 45, kWeaponBridgeKit = 46, kWeaponEmergencyTeleport = 48;
+const HeldModel kHeldModels[] = {
+    {kWeaponRope, "NinjaropeHeld", "Draw", nullptr, "DrawNinjarope", nullptr},
+    {kWeaponGirder, "GirderHatHeld", "DrawGirder", "HoldGirder", "DrawGirder", "HoldGirder"},
+    {kWeaponBridgeKit, "GirderHatHeld", "DrawGirder", "HoldGirder", "DrawGirder", "HoldGirder"},
+    {kWeaponJetPack, "Jetpack", "FireJetpack", nullptr, nullptr, nullptr},
+    {kWeaponTeleport, "TeleporterHeld", "DrawTeleport", "HoldTeleport", "DrawTeleport", "HoldTeleport"},
+    {kWeaponEmergencyTeleport, "TeleporterHeld", "DrawTeleport", "HoldTeleport", "DrawTeleport", "HoldTeleport"},
+    {kWeaponParachute, "PellumParachute", nullptr, nullptr, nullptr, nullptr},
+    {kWeaponSkipGo, "SkipGoHeld", "DrawSkipGo", "HoldSkipGo", "DrawSkipGo", "HoldSkipGo"},
+    {kWeaponSurrender, "SurrenderHeld", "DrawSurrender", "HoldSurrender", "DrawSurrender", "HoldSurrender"},
+    {kWeaponDrill, "PneumaticDrillHeld", "DrawDrill", "HoldDrill", "DrawDrill", "HoldDrill"},
+    {kWeaponLightning, "LightningHeld", "DrawLightning", "HoldLightning", "DrawTeleport", "HoldTeleport"},
+};
+
+}  // namespace
+
+void Pellum::SetHeldModel(int32_t kind)
+{
+    m_Rec.m_nUtilityKind.v = kind;
+    if (m_pHeld && m_pHeld->IsLoaded()) {
+        // The raised white flag stays up.
+        if (m_Rec.m_uFlags.v & PF_SURRENDER_COMMITTED)
+            m_pHeld->PlayAnim(m_pHeld->FindAnim("Base"), 0, false, 1.0f, 0);
+        else
+            m_pHeld->ReleaseInstance();
+    }
+    if (kind == -1 || !m_pHeld) return;
+    const HeldModel* model = nullptr;
+    for (const HeldModel& m : kHeldModels)
+        if (m.nKind == kind) model = &m;
+    if (model) {
+        for (int32_t& c : m_aHeldClip) c = -1;
+        m_pHeld->ChangeMesh(model->pModel);
+        m_pHeld->LoadMesh();
+        auto held = [this](const char* pName) { return pName && m_pHeld->IsLoaded() ? m_pHeld->FindAnim(pName) : -1; };
+        auto body = [this](const char* pName) { return pName && m_pBody && m_pBody->IsLoaded() ? m_pBody->FindAnim(pName) : -1; };
+        m_aHeldClip[kHeldDraw] = held(model->pDraw);
+        m_aHeldClip[kHeldHold] = held(model->pHold);
+        if (kind == kWeaponRope) m_aHeldClip[kHeldFire] = held("Aim");
+        if (kind == kWeaponSurrender) m_aHeldClip[kHeldFire] = held("FireSurrender");
+        if (kind == kWeaponDrill) m_aHeldClip[kHeldFire] = held("FireDrill");
+        if (kind == kWeaponJetPack) m_aHeldClip[kHeldTurn] = held("TurnJetpack"), m_aHeldClip[kHeldAfterburn] = held("Afterburn");
+        if (kind == kWeaponParachute) {
+            m_aHeldClip[kHeldChuteStart] = held("FireParachuteStart");
+            m_aHeldClip[kHeldChuteEnd] = held("FireParachuteEnd");
+            m_aHeldClip[kHeldChuteLoop] = held("FireParachuteLoop");
+            m_Rec.m_uFlags.v &= ~PF_WEAPON_CHOSEN;
+        }
+        m_pHeld->PlayAnim(m_aHeldClip[kHeldDraw], 0, false, 1.0f, 0);
+        m_aHeldClip[kBodyUtilityDraw] = body(model->pBodyDraw);
+        m_aHeldClip[kBodyUtilityHold] = body(model->pBodyHold);
+        if (m_pBody) m_pBody->PlayAnim(m_aHeldClip[kBodyUtilityDraw], 0, false, 1.0f, 0);
+        // Shown only once the flight starts or the parachute opens.
+        if (kind == kWeaponJetPack || kind == kWeaponParachute) m_pHeld->ReleaseInstance();
+    }
+    ColourHands(m_pHeld->GetInstance());
+}
+
+void Pellum::ColourHands(XMeshInstance* pInstance)
+{
+    if (!pInstance || !g_pPellumMan) return;
+    uint8_t rgba[4];
+    if (!PellumMan::GetSkinColour(int32_t(g_pPellumMan->GetTeamSkin(this)), (m_Rec.m_uFlags2.v & PF2_POISONED) != 0, rgba))
+        return;
+    XPaperClipInstance* paper = pInstance->GetPaperClipInstance();
+    if (!paper) return;
+    const uint32_t colour = uint32_t(rgba[3]) << 24 | uint32_t(rgba[2]) << 16 | uint32_t(rgba[1]) << 8 | rgba[0];
+    static const char* const kHands[2] = {"Hand1", "Hand2"};
+    for (uint32_t channel = 0; channel < 2; ++channel) {
+        const int32_t node = pInstance->FindPaperNode(kHands[channel]);
+        if (node >= 0) paper->SetNodeOverride(uint32_t(node), channel, colour, 0, 0, 0);
+    }
+}
+
 void Pellum::SetState(uint32_t state, int32_t step)
 {
     Record& r = m_Rec;
@@ -342,7 +428,7 @@ int32_t Pellum::SelectWeapon(int32_t kind)
 
 void Pellum::PutAwayHeldWeapon() { m_Rec.m_uFlags.v &= ~(PF_WEAPON_DRAWN | PF_WEAPON_ANIM); }
 
-void Pellum::EndUtility(int32_t kind) { m_Rec.m_nUtilityKind.v = kind; }
+void Pellum::EndUtility(int32_t kind) { SetHeldModel(kind); }
 
 void Pellum::SetSpeechBank(const char* pBank, const char* pPackage)
 {
@@ -716,8 +802,14 @@ void Pellum::PostRestore()
         m_pBody->PostRestore();
         m_pBody->SetScale(PellumMan::Tweaks().fPellumScale);
     }
-    if (m_Rec.m_nUtilityKind.v != -1 && m_pHeld && state == PELLUM_STATE_ON_ROPE && m_pHeld->IsLoaded())
-        m_pHeld->StopAnim(false);
+    if (m_Rec.m_nUtilityKind.v != -1) {
+        SetHeldModel(m_Rec.m_nUtilityKind.v);
+        if ((state == PELLUM_STATE_JETPACK || state == PELLUM_STATE_PARACHUTE) && m_pHeld && !m_pHeld->IsLoaded()) {
+            m_pHeld->LoadMesh();
+            ColourHands(m_pHeld->GetInstance());
+        }
+        if (state == PELLUM_STATE_ON_ROPE && m_pHeld && m_pHeld->IsLoaded()) m_pHeld->StopAnim(false);
+    }
     if (g_pPellumMan) {
         if (state == PELLUM_STATE_DYING)
             g_pPellumMan->ShowDeathMesh(this);

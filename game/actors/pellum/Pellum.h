@@ -16,6 +16,7 @@ class BaseMesh;
 class BaseParticleEffect;
 class BaseSound;
 class Gravestone;
+class XMeshInstance;
 
 QIM_DECLARE_GUID(CLSID_Pellum);
 
@@ -198,6 +199,14 @@ public:
     void SetPhantom(bool phantom);
     void SetMarkedStage(int32_t stage);
     void RebuildSkin();
+    // The model held for the utility kind (-1: none), its clips and the body's, the hands tinted.
+    void SetHeldModel(int32_t kind);
+    void ColourHands(XMeshInstance* pInstance);
+    // The held model's clips: draw, hold, fire, turn, afterburn, parachute start, end and loop,
+    // and the body's utility draw and hold clips.
+    enum HeldClip { kHeldDraw, kHeldHold, kHeldFire, kHeldTurn, kHeldAfterburn, kHeldChuteStart, kHeldChuteEnd,
+                    kHeldChuteLoop, kBodyUtilityDraw, kBodyUtilityHold, kHeldClips };
+    int32_t GetHeldClip(uint32_t slot) const { return m_aHeldClip[slot]; }
     // Says a speech kind from the bank (-1: its own); nothing for the phantom or without a bank.
     void PlaySpeech(int32_t kind, int32_t bank, int32_t force);
 
@@ -301,6 +310,7 @@ private:
     QimPtr<BaseSound> m_apSounds[kSounds];
     QimPtr<Gravestone> m_pGravestone;
     int32_t m_aAnim[kAnimCount];
+    int32_t m_aHeldClip[kHeldClips];
     int32_t m_nHatNode = -1;
     float m_fWalkSpeedSetting = 10.0f;
     uint32_t m_uTakeOffTime = 100, m_uTurnTime = 0, m_uJetTurnTime = 0, m_uRecoveryTime = 0;

@@ -423,4 +423,29 @@ TEST_F(PellumTest, DrowningStartsAtTheWaterLevelPlusTwo)
     }
 }
 
+// A creature that keeps thinking schedules its next thought 1000 + (U32 mod 3000) ms ahead,
+// then draws the thought with Below(15) when the time has come: two draws of the logic stream.
+TEST_F(PellumTest, RandomThoughtsDrawTheirTimeAndThenTheirKind)
+{
+    Pellum& p = Make();
+    p.SetFlags(PF_THINKING | PF_KEEP_THINKING);
+    SeedLogicRandom(4242);
+    const LogicRandomState start = GetLogicRandomState();
+    const uint32_t u = LogicRandomU32();
+    const uint32_t kind = LogicRandomBelow(15);
+    ASSERT_EQ(SetLogicRandomState(start), S_OK);
+    p.Update(10000);
+    EXPECT_EQ(p.m_Rec.m_nThinkTime.v, int32_t(10000 + 1000 + u % 3000));
+    EXPECT_EQ(GetLogicRandomState().uCount, start.uCount + 1);
+    p.Update(uint32_t(p.m_Rec.m_nThinkTime.v) - 20);
+    EXPECT_EQ(GetLogicRandomState().uCount, start.uCount + 1) << "not yet";
+    p.Update(uint32_t(p.m_Rec.m_nThinkTime.v));
+    EXPECT_EQ(p.m_Rec.m_nThoughtShown.v, int32_t(kind));
+    EXPECT_EQ(p.m_Rec.m_nThinkTime.v, 0);
+    EXPECT_EQ(GetLogicRandomState().uCount, start.uCount + 2);
+    p.ClearFlags(PF_KEEP_THINKING);
+    p.Update(20000);
+    EXPECT_FALSE(p.GetFlags() & PF_THINKING) << "the bubble is done: the thinking ends";
+}
+
 }  // namespace

@@ -364,7 +364,9 @@ TEST_F(TurnInputTest, TheStealTargetStartsAtADrawnIndexAndTakesTheFirstEnemyInPl
     const uint32_t start = LogicRandomU32() % 6;
     ASSERT_EQ(SetLogicRandomState(atChoice), S_OK);
     Creature(start).SetFlags2(PF2_INVISIBLE);
-    Creature((start + 1) % 6).ClearFlags(PF_ACTIVE);
+    // Out of play, unless it is the current creature, whose turn that would end: then the next.
+    const uint32_t out = &Creature((start + 1) % 6) == &Current() ? (start + 2) % 6 : (start + 1) % 6;
+    Creature(out).ClearFlags(PF_ACTIVE);
     int32_t expected = -1;
     for (uint32_t i = 0; i < 6 && expected < 0; ++i) {
         const Pellum& p = Creature((start + i) % 6);
