@@ -448,4 +448,34 @@ TEST_F(PellumTest, RandomThoughtsDrawTheirTimeAndThenTheirKind)
     EXPECT_FALSE(p.GetFlags() & PF_THINKING) << "the bubble is done: the thinking ends";
 }
 
+// A gravestone is named by its style + 1 on its first placing and keeps that model; removed it
+// waits at (-999, -999); passing under the water's surface draws one logic random value.
+TEST_F(PellumTest, AGravestoneKeepsItsFirstModelAndSplashesOnce)
+{
+    QimPtr<Gravestone> g(static_cast<Gravestone*>(CreateTaskObject(CLSID_Gravestone)));
+    g->Init();
+    EXPECT_STREQ(g->GetMesh()->GetName(), "");
+    g->Place(1);
+    EXPECT_STREQ(g->GetMesh()->GetName(), "G2");
+    g->Remove();
+    EXPECT_EQ(g->GetPosition()[0], -999.0f);
+    EXPECT_EQ(g->GetPosition()[1], -999.0f);
+    g->Place(3);
+    EXPECT_STREQ(g->GetMesh()->GetName(), "G2") << "the first model is kept";
+
+    WaterMan water;
+    const float level = WaterMan::GetLevel();
+    g->GetState().gravityScale.v = 0;
+    g->SetPositionXY(false, 10, level + 1);
+    g->SetVelocityXY(0, -40);  // 0.8 a tick: under the surface on the second tick
+    SeedLogicRandom(5);
+    std::vector<uint32_t> draws;
+    for (int t = 0; t < 4; ++t) {
+        g->Update(20 * uint32_t(t + 1));
+        draws.push_back(GetLogicRandomState().uCount);
+    }
+    EXPECT_EQ(draws, (std::vector<uint32_t>{0, 1, 1, 1}));
+    g->Shutdown();
+}
+
 }  // namespace
