@@ -6,11 +6,12 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "bench/BenchRatios.h"
 #include "frontend/framework/FrontendMan.h"
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/app/GameModule.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/setup/GameDataMan.h"
@@ -40,11 +41,14 @@ struct Match {
         stats->Init();
         uint32_t seed = 12345;
         for (uint32_t i = 0; i < kPellums; ++i) {
-            for (uint32_t& s : pellums[i].m_Stats) {
+            QimPtr<Pellum> p(static_cast<Pellum*>(CreateTaskObject(CLSID_Pellum)));
+            p->Init();
+            man.AddPellum(p.get());
+            pellums[i] = p.get();
+            for (uint32_t& s : std::span(p->Stats(), kPellumStatCount)) {
                 seed = seed * 1664525u + 1013904223u;
                 s = seed >> 24;
             }
-            man.m_Pellums.push_back(&pellums[i]);
         }
         teams.m_State.teamCount.uValue = kTeams;
         for (uint32_t t = 0; t < kTeams; ++t) {
@@ -56,7 +60,7 @@ struct Match {
         }
     }
     QimPtr<StatsMan> stats;
-    Pellum pellums[kPellums];
+    Pellum* pellums[kPellums];  // the manager holds them
     PellumMan man;
     TeamLogic teams;
     GameDataMan data;
@@ -89,11 +93,11 @@ void BM_PlainSortOfTheScores(benchmark::State& state)
     for (auto _ : state) {
         values.clear();
         for (uint32_t c = 0; c < StatsMan::kCreatureCategories; ++c)
-            for (const Pellum& p : m.pellums) values.push_back(p.m_Stats[c] * (c + 1));
+            for (const Pellum* p : m.pellums) values.push_back(p->Stats()[c] * (c + 1));
         for (uint32_t c = 0; c < StatsMan::kTeamCategories; ++c)
             for (uint32_t t = 0; t < kTeams; ++t) {
                 uint32_t sum = 0;
-                for (uint32_t k = 0; k < kPerTeam; ++k) sum += m.pellums[t * kPerTeam + k].m_Stats[c];
+                for (uint32_t k = 0; k < kPerTeam; ++k) sum += m.pellums[t * kPerTeam + k]->Stats()[c];
                 values.push_back(sum);
             }
         std::sort(values.begin(), values.end(), std::greater<>());

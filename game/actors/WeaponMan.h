@@ -97,6 +97,9 @@ public:
     }
     void PauseGroundFlames() { ++m_nFlamePauses; }
     void RekindleGroundFlames() { ++m_nFlameRekindles; }
+    // Whether team t's totem stands in play.
+    bool IsTotemInPlay(uint32_t t) const { return t < 4 && m_bTotemInPlay[t]; }
+    bool m_bTotemInPlay[4] = {};
     // Whether the Vorsheen's meteors are falling.
     bool IsVorsheenInPlay() const { return m_bVorsheenInPlay; }
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "game/actors/CrateMan.h"
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/app/GameFlow.h"
 #include "game/app/PellumsPSPApp.h"
@@ -74,6 +74,7 @@ GameLogic::GameLogic()
 {
     m_State.uReserved = kStateGuardWord;
     m_State.m_eState = kGameLogicIdle;
+    m_State.m_uPlacementSalt = kStateGuardWord;
     for (uint32_t& w : m_State.aReserved) w = kStateGuardWord;
     for (GameLogicNetPlayer& p : m_State.m_NetPlayers) p.aReservedFloats[0] = p.aReservedFloats[1] = kStateGuardWord;
     g_pGameLogic = this;
@@ -88,6 +89,7 @@ GameLogic::~GameLogic()
 
 void GameLogic::Init()
 {
+    m_State.m_uPlacementSalt = 0;
     for (GameLogicNetPlayer& p : m_State.m_NetPlayers) {
         p.uId = 0;
         for (uint32_t& w : p.aReserved) w = 0;

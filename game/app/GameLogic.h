@@ -39,7 +39,8 @@ public:
     struct State {
         uint32_t uReserved;
         uint32_t m_eState;
-        uint32_t aReserved[3];
+        uint32_t m_uPlacementSalt;
+        uint32_t aReserved[2];
         GameLogicNetPlayer m_NetPlayers[kMaxNetPlayers];
     };
     static_assert(sizeof(State) == 164);
@@ -57,6 +58,8 @@ public:
     uint32_t LoadState(const uint8_t* pBuffer) override;
     bool CheckState(const uint8_t* pBuffer) override;
     uint32_t GetStateSize() override { return sizeof(State) + BaseEntity::GetStateSize(); }
+
+    uint32_t GetPlacementSalt() const override { return m_State.m_uPlacementSalt; }
 
     void RestartMatch();
     // Every child stops but the camera, water, background and HUD managers; Resume wakes all.

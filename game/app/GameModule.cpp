@@ -5,7 +5,8 @@
 #include "frontend/framework/CallbackPool.h"
 #include "frontend/framework/SaveGameUI.h"
 #include "game/actors/CrateMan.h"
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/Gravestone.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/app/GameFlow.h"
 #include "game/app/GameLogic.h"
@@ -42,6 +43,7 @@
 #include "game/world/CameraMan.h"
 #include "game/world/LandscapeMan.h"
 #include "game/world/WaterMan.h"
+#include "game/world/audio/SoundInstance.h"
 #include "game/world/audio/AudioModule.h"
 #include "game/world/audio/RandomSound.h"
 #include "game/world/audio/SoundBankMan.h"
@@ -122,7 +124,8 @@ std::vector<QimClass*> BuiltGameClasses()
         Player::GetClassObject(),            ReplayMan::GetClassObject(),        GameLogic::GetClassObject(),
         StatsMan::GetClassObject(),          MiscLogicData::GetClassObject(),    StartUp::GetClassObject(),
         LoadMan::GetClassObject(),           TurnLogic::GetClassObject(),        TeamLogic::GetClassObject(),
-        BackgroundMan::GetClassObject(),     PellumMan::GetClassObject(),        WeaponMan::GetClassObject(),
+        BackgroundMan::GetClassObject(),     PellumMan::GetClassObject(),        Pellum::GetClassObject(),
+        Gravestone::GetClassObject(),        WeaponMan::GetClassObject(),
         CrateMan::GetClassObject(),          HudMan::GetClassObject(),           BaseTutorial::GetClassObject(),
         Tutorial1::GetClassObject(),         Tutorial2::GetClassObject(),        Tutorial3::GetClassObject(),
         LandscapeScreen::GetClassObject(),   GenericScreen::GetClassObject(),    NetworkMan::GetClassObject(),
@@ -156,6 +159,7 @@ void LinkTheFloorsBelow()
     };
     TaskMan::s_pfnBeforeFrame = [] { tNetThrottle::GetInstance()->Update(0); };
     AppLink::s_pfnPlaySample = &PellumsPSPApp::PlaySample;
+    AppLink::s_pfnStartSample = [](int32_t bank, int32_t sample) { return PellumsPSPApp::StartSample(bank, sample).Detach(); };
     AppLink::s_pfnSetVolumes = &PellumsPSPApp::SetVolumes;
     AppLink::s_pfnSetCameraEye = &SetAppCamera<&PellumsPSPApp::SetCameraEye>;
     AppLink::s_pfnSetCameraTarget = &SetAppCamera<&PellumsPSPApp::SetCameraTarget>;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 struct IXCamera;
+class SoundInstance;
 
 struct AppLink {
     // Half the height of the world camera's view window at distance 1.
@@ -23,6 +24,12 @@ struct AppLink {
     static void PlaySample(int32_t bank, int32_t sample)
     {
         if (s_pfnPlaySample) s_pfnPlaySample(bank, sample);
+    }
+    // The sample of the bank started: the playing sound with a reference the caller takes over,
+    // or null (nothing played).
+    static SoundInstance* StartSample(int32_t bank, int32_t sample)
+    {
+        return s_pfnStartSample ? s_pfnStartSample(bank, sample) : nullptr;
     }
     // Music and effect volumes, 0 to 1.
     static void SetVolumes(float music, float sfx)
@@ -54,6 +61,7 @@ struct AppLink {
     static inline float s_fViewAspect = 0.0f;
 
     static inline void (*s_pfnPlaySample)(int32_t bank, int32_t sample) = nullptr;
+    static inline SoundInstance* (*s_pfnStartSample)(int32_t bank, int32_t sample) = nullptr;
     static inline void (*s_pfnSetVolumes)(float music, float sfx) = nullptr;
     static inline void (*s_pfnSetCameraEye)(float x, float y, float z) = nullptr;
     static inline void (*s_pfnSetCameraTarget)(float x, float y, float z) = nullptr;

@@ -19,10 +19,13 @@ public:
     // From the turn logic, else the running tutorial, else 0.
     static float GetWind();
 
+    // Mixed into the creatures' placement so that set-ups sharing a seed differ.
+    virtual uint32_t GetPlacementSalt() const = 0;
+
     TeamStats m_TeamStats[kMaxNetPlayers] = {};
 
 protected:
-    ~MatchLink();
+    virtual ~MatchLink();
 };
 
 // The match logic while one lives, else null.

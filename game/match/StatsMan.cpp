@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "frontend/framework/FrontendMan.h"
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/TextMan.h"
@@ -179,7 +179,7 @@ void StatsMan::EndTurn()
     uint32_t* turn = m_State.m_TurnStats;
     // Without a current creature only the living creatures' turn time is folded.
     if (Pellum* c = PellumMan::GetCurrentPellum()) {
-        if (c->m_uState & kPellumHiding) ++turn[16];
+        if (c->GetStateWord() & PELLUM_STATE_ROPE_FALLING) ++turn[16];
         if (turn[0]) {
             if (!(m_uFlags & kFlagSpeechPlayed)) {
                 m_uFlags |= kFlagSpeechPlayed;
@@ -189,14 +189,14 @@ void StatsMan::EndTurn()
             std::memcpy(c->m_CalmTurnStamp, c->m_Stamp, sizeof c->m_Stamp);
             ++turn[3];
         }
-        if (turn[0] > c->m_Stats[10]) c->m_Stats[10] = turn[10] = turn[0];
-        if (turn[1] > c->m_Stats[11]) c->m_Stats[11] = turn[11] = turn[1];
+        if (turn[0] > c->Stats()[10]) c->Stats()[10] = turn[10] = turn[0];
+        if (turn[1] > c->Stats()[11]) c->Stats()[11] = turn[11] = turn[1];
         for (uint32_t i = 0; i < kTurnStatCount; ++i)
-            if (i != 10 && i != 11) c->m_Stats[i] += turn[i];
+            if (i != 10 && i != 11) c->Stats()[i] += turn[i];
     }
     if (PellumMan* man = PellumMan::GetInstance())
         for (uint32_t i = 0; i < man->GetNumPellums(); ++i)
-            if (Pellum* p = man->GetPellum(i); p && p->m_nHealth != 0) p->m_Stats[4] += turn[4];
+            if (Pellum* p = man->GetPellum(i); p && p->GetHealth() != 0) p->Stats()[4] += turn[4];
 }
 
 void StatsMan::ComputeAwards()
@@ -212,7 +212,7 @@ void StatsMan::ComputeAwards()
         for (uint32_t i = 0; i < numPellums; ++i) {
             const Pellum* p = man->GetPellum(i);
             uint32_t value;
-            if (p && CreatureValue(cat, p->m_Stats, &value))
+            if (p && CreatureValue(cat, p->Stats(), &value))
                 Offer(&m_Awards[cat], 0, cat, i, value, cat == kFewestCreatureCategory);
         }
 
@@ -222,7 +222,7 @@ void StatsMan::ComputeAwards()
             for (uint32_t k = 0; k < teams->GetNumPellums(t); ++k) {
                 const Pellum* p = man ? man->GetPellum(teams->GetPellumIndex(t, k)) : nullptr;
                 uint32_t share;
-                if (p && TeamShare(cat, p->m_Stats, &share)) sum += share;
+                if (p && TeamShare(cat, p->Stats(), &share)) sum += share;
             }
             Offer(&m_Awards[kCreatureCategories + cat], 1, cat, t, sum, cat == kFewestTeamCategory);
         }
@@ -279,7 +279,7 @@ void StatsMan::ShowEndOfMatchStats()
         const StatAward& a = m_CreatureAwards[i];
         const Pellum* p = man ? man->GetPellum(a.index) : nullptr;
         const int32_t team = teams ? teams->FindTeamOfPellum(a.index) : -1;
-        std::string name = p ? p->m_name : std::string();
+        std::string name = p ? p->m_sName : std::string();
         if (network) {
             const tNetPlayer* owner =
                 team >= 0 ? net->GetPlayerById(teams->GetTeamColourIndex(static_cast<uint32_t>(team)), 1) : nullptr;

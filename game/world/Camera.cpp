@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "game/actors/CrateMan.h"
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/data/setup/GameDataMan.h"
@@ -40,8 +40,6 @@ constexpr float kCavernTopMargin = 16.0f;
 // Activities at this level and above are framed.
 constexpr uint32_t kFramedActivityLevel = 3;
 constexpr uint32_t kMiscSoundCamera = 3;
-// The current creature's state bit that holds the pinch zoom.
-constexpr uint32_t kPellumStateNoZoom = 1u << 2;
 
 // The largest coordinate or distance a restored block may hold (2^23).
 constexpr float kFarthestValue = 8388608.0f;
@@ -372,7 +370,7 @@ void Camera::Apply()
 void Camera::PinchZoom()
 {
     const Pellum* current = PellumMan::GetCurrentPellum();
-    const float z = current && (current->m_uState & kPellumStateNoZoom)
+    const float z = current && (current->GetStateWord() & PELLUM_STATE_TURNING)
                         ? 0.0f
                         : static_cast<float>(m_Pads[0].aAnalogue[8]) * 2.5f;
     if (std::fabs(z) < 1.0f || !(m_Pads[0].uHeld & kPadZoom)) {

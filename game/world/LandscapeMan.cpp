@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/match/physics/CollidableEntity.h"
@@ -204,7 +204,7 @@ XMath::XVector3f LandscapeMan::FindDropPosition(bool checkOccupants, bool avoidC
                 if (PellumMan* pellums = PellumMan::GetInstance())
                     for (uint32_t i = 0; i < pellums->GetNumPellums() && !rejected; ++i) {
                         const Pellum* p = pellums->GetPellum(i);
-                        rejected = p && p->m_bActive && std::fabs(p->m_vPosition[0] - x) < 2 * radius;
+                        rejected = p && p->IsActive() && std::fabs(p->GetPosition()[0] - x) < 2 * radius;
                     }
             if (avoidFlames)
                 if (WeaponMan* weapons = WeaponMan::GetInstance())

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/ActivityMan.h"
 #include "game/framework/TaskMan.h"
@@ -165,9 +165,10 @@ bool WaterMan::MatchDecided()
     int32_t changes = 0;
     for (uint32_t i = 0; i < pellums->GetNumPellums(); ++i) {
         const Pellum* p = pellums->GetPellum(i);
-        if (!p || p->m_nHealth == 0) continue;
-        if (p->m_uTeam != previous) ++changes;
-        previous = p->m_uTeam;
+        if (!p || p->GetHealth() == 0) continue;
+        const uint32_t team = static_cast<uint32_t>(p->GetTeam());
+        if (team != previous) ++changes;
+        previous = team;
     }
     return changes < 2;
 }

@@ -85,6 +85,25 @@ QIM_CHAIN_ENTRY(BaseEntity)
 QIM_END_INTERFACE_MAP()
 QIM_IMPLEMENT_TASK_CLASS(ScriptedTask, BaseEntity, &CLSID_ScriptedTask)
 
+// A scenario of the actor world on a new 256-pixel-wide landscape of the height: every tenth
+// tick's checksum and the calls, each line headed by the name.
+bool PrintScenario(const char* pName, uint32_t height, ScenarioRun (*pfnPlay)(TestLandscape&, GameDataMan&))
+{
+    QimPtr<BaseTask> man = CreateTask(CLSID_TaskMan);
+    TestLandscape land;
+    land.SetUnitsPerPixel(0.5f);
+    if (!land.NewLandscape(256, height, false)) return false;
+    ScenarioRun run;
+    {
+        GameDataMan store;
+        run = pfnPlay(land, store);
+    }
+    land.ReleaseLandscape();
+    for (size_t i = 9; i < run.crcs.size(); i += 10) std::printf("%s %zu %08X\n", pName, i + 1, run.crcs[i]);
+    for (const std::string& line : run.calls) std::printf("%s: %s\n", pName, line.c_str());
+    return true;
+}
+
 }  // namespace
 
 int main()
@@ -124,21 +143,9 @@ int main()
         std::printf("match ended after %u ticks in state %u\n", match.Ticks(), match.Turn()->GetState());
         if (match.Turn()->GetState() != kTurnResults) return 1;
     }
-    {
-        // Physical bodies in a match: every tenth tick's checksum and where they came to be.
-        QimPtr<BaseTask> man = CreateTask(CLSID_TaskMan);
-        TestLandscape land;
-        land.SetUnitsPerPixel(0.5f);
-        if (!land.NewLandscape(256, 128, false)) return 1;
-        ScenarioRun run;
-        {
-            GameDataMan store;
-            run = PlayDriftingBoxes(land, store);
-        }
-        land.ReleaseLandscape();
-        for (size_t i = 9; i < run.crcs.size(); i += 10) std::printf("actors %zu %08X\n", i + 1, run.crcs[i]);
-        for (const std::string& line : run.calls) std::printf("actors: %s\n", line.c_str());
-    }
+    // Physical bodies in a match, and creatures placed from the seed dropping and settling:
+    // every tenth tick's checksum and where they came to be.
+    if (!PrintScenario("actors", 128, &PlayDriftingBoxes) || !PrintScenario("pellums", 256, &PlayPellumPlacement)) return 1;
     if (!PrintGeneratedLandscapes(QIM_CONTENT_DIR)) return 1;
     {
         // Every 16411th bit pattern, NaNs and infinities among them; Atan2 pairs it with another.

@@ -14,14 +14,14 @@ namespace {
 TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
 {
     const std::vector<std::string> expected = {
-        "StartUp", "Camera", "CameraMan", "PellumMan", "CollidableEntity", "BaseEntity", "CollisionMan",
+        "StartUp", "Camera", "CameraMan", "Pellum", "PellumMan", "CollidableEntity", "BaseEntity", "CollisionMan",
         "BaseManager", "BackgroundMan", "LandscapeMan", "GameFlow", "BaseSound", "BaseMesh", "TurnLogic",
         "GameLogic", "GameFeedbackData", "GameData", "SchemeData", "TeamData", "WeaponSchemeData", "RankData",
         "WeaponMan", "RawInputTranslator", "ActivityMan", "TeamLogic", "ParticleViewer", "ParserMan", "ExplosionMan",
         "XWaterFront", "WaterMan", "MiscLogicData", "XWaterBack", "ParticleMan", "BaseParticleEffect",
         "BasePellumMesh", "BaseBackground", "CustomDraw", "XCustomDraw", "BubbleMan", "BaseWater", "BaseLava",
         "FrontendBackground", "HudMan", "TextMan", "MiniEmitterMan", "CrateMan", "TaskObject", "TaskMan", "PlayerMan", "Player",
-        "ReplayMan", "StringName", "NetworkMan", "SaveGameData", "StatsMan", "RandomLandscape",
+        "ReplayMan", "StringName", "NetworkMan", "SaveGameData", "StatsMan", "RandomLandscape", "Gravestone",
         "LandscapeScreen", "RandomSound", "Tutorial2", "GenericScreen", "BaseTutorial", "Tutorial3",
         "Tutorial1", "SoundBankMan", "SaveGameUI", "FadeMan", "CallbackPool", "LoadMan", "PCWater", "PCLava", "iPhone3GSWater", "TrophyData",
         "XDirectionalPatch", "XLiquidPatch",

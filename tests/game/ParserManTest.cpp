@@ -7,22 +7,11 @@
 #include "src/core/storage/XIPhoneStorage.h"
 #include "src/core/storage/XMultiStorage.h"
 #include "tests/game/GameTestTasks.h"
+#include "tests/game/HandArchive.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/StorageTestFolders.h"
 
 namespace {
-
-// The archive bytes of the texts, written by hand as the format gives them.
-std::string HandArchive(const std::vector<std::string>& texts, uint32_t countWord)
-{
-    auto word = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-    std::string table = word(countWord), data;
-    for (const std::string& t : texts) {
-        table += word(static_cast<uint32_t>(data.size())) + word(static_cast<uint32_t>(t.size()));
-        data += t;
-    }
-    return table + data;
-}
 
 class ParserManTest : public GameTest {
 protected:

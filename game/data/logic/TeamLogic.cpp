@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/data/logic/TurnLogicShared.h"
 #include "game/data/setup/GameDataMan.h"
@@ -27,10 +27,10 @@ constexpr uint8_t kFill = 0xFA;
 // Alive for team purposes: health left, in play, and not leaving the match.
 bool IsAlive(const Pellum* p)
 {
-    return p && p->m_nHealth != 0 && (p->m_uFlags & kPellumInPlay) && !(p->m_uFlags & kPellumLeaving);
+    return p && p->GetHealth() != 0 && (p->GetFlags() & PF_ACTIVE) && !(p->GetFlags() & PF_SURRENDER_COMMITTED);
 }
 
-uint32_t Health(const Pellum* p) { return p ? static_cast<uint32_t>(p->m_nHealth) : 0; }
+uint32_t Health(const Pellum* p) { return p ? static_cast<uint32_t>(p->GetHealth()) : 0; }
 
 Pellum* PellumAt(uint32_t index)
 {
@@ -172,15 +172,15 @@ void TeamLogic::SetupTeams()
             r.auPellums[j] = k + j;
             Pellum* p = PellumAt(k + j);
             if (!p) continue;
-            p->m_uTeam = t;
-            if (j < team->m_PellumNames.GetCount()) p->m_name = team->m_PellumNames[j].c_str();
+            p->SetTeam(int32_t(t));
+            if (j < team->m_PellumNames.GetCount()) p->m_sName = team->m_PellumNames[j].c_str();
             p->SetSpeechBank(team->GetsSpeechBank().c_str(), team->GetsSpeechBankPackage().c_str());
             if (scheme && scheme->GetRoundTime() == 0.0f)
-                p->m_nHealth = 1;
+                p->SetHealth(1);
             else if (rulesScheme)
-                p->m_nHealth = static_cast<int32_t>(rulesScheme->GetHealthPerPellum());
+                p->SetHealth(static_cast<int32_t>(rulesScheme->GetHealthPerPellum()));
             else
-                p->m_nHealth = static_cast<int32_t>(team->GetPellumsHealth());
+                p->SetHealth(static_cast<int32_t>(team->GetPellumsHealth()));
         }
         k += count;
         r.nRotation = -1;
@@ -355,7 +355,7 @@ int32_t TeamLogic::GetNextPellum()
         const uint32_t index = r.auPellums[r.nRotation];
         const Pellum* p = PellumAt(index);
         if (!p) continue;
-        if (p->m_nHealth != 0 || (r.bComputer && type == kLogicTypeSurvival)) {
+        if (p->GetHealth() != 0 || (r.bComputer && type == kLogicTypeSurvival)) {
             if (GameData* data = g_pGameDataMan ? g_pGameDataMan->GetGameData() : nullptr) data->SetCurrentTeam(t);
             return static_cast<int32_t>(index);
         }
@@ -376,7 +376,7 @@ uint32_t TeamLogic::GetNumDeadPellums(uint32_t n) const
     const TeamRecord* r = Team(n);
     uint32_t dead = 0;
     for (uint32_t j = 0; r && j < r->uCount && j < kMaxPellums; ++j)
-        if (const Pellum* p = PellumAt(r->auPellums[j]); p && p->m_nHealth == 0) ++dead;
+        if (const Pellum* p = PellumAt(r->auPellums[j]); p && p->GetHealth() == 0) ++dead;
     return dead;
 }
 
@@ -414,8 +414,8 @@ bool TeamLogic::HasSharedAlliance() const
 bool TeamLogic::AreEnemies(const Pellum* pA, const Pellum* pB) const
 {
     if (!pA || !pB) return false;
-    const TeamRecord* a = Team(pA->m_uTeam);
-    const TeamRecord* b = Team(pB->m_uTeam);
+    const TeamRecord* a = Team(pA->GetTeam());
+    const TeamRecord* b = Team(pB->GetTeam());
     if (!a || !b) return false;
     if (IsCampaignLogic(TurnLogicType())) return a->bComputer != b->bComputer;
     return a->uAlliedGroup != b->uAlliedGroup;
@@ -496,7 +496,7 @@ void TeamLogic::SurrenderTeam(uint32_t n)
 
 int32_t TeamLogic::TrophySlot(const Pellum* pPellum) const
 {
-    if (!pPellum || (pPellum->m_uFlags & kPellumPhantom)) return -1;
+    if (!pPellum || (pPellum->GetFlags() & PF_PHANTOM)) return -1;
     if (g_pReplayMan && g_pReplayMan->IsPlaying()) return -1;
     if (const TurnLogic* turn = TurnLogic::GetInstance(); turn && turn->GetSubState() == 4) return -1;
     const int32_t id = GetPlayerIdOfPellum(pPellum);
@@ -516,7 +516,7 @@ void TeamLogic::ReportDamage(const Pellum* pDamaged, const Pellum* pCurrent, uin
 
 void TeamLogic::ReportKill(const Pellum* pVictim, const Pellum* pKiller) const
 {
-    if (!pVictim || (pVictim->m_uFlags & kPellumPhantom)) return;
+    if (!pVictim || (pVictim->GetFlags() & PF_PHANTOM)) return;
     if (const int32_t slot = TrophySlot(pKiller); slot >= 0) NetiPhoneTrophies::OnKill(slot, pVictim);
 }
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "frontend/framework/FrontendMan.h"
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogicShared.h"
@@ -423,7 +423,7 @@ void TurnLogic::CheckTurnEnd()
     PellumMan* pm = PellumMan::GetInstance();
     const uint32_t code = pm ? pm->GetTurnEndState() : 0;
     if (code & kTurnEndRetreat) {
-        if (Pellum* p = PellumMan::GetCurrentPellum()) p->m_uFlags &= ~kPellumRetreatAsked;
+        if (Pellum* p = PellumMan::GetCurrentPellum()) p->ClearFlags(PF_GIRDERS_USED);
         RetreatTime();
     }
     const bool done = (code & (kTurnEndOver | kTurnEndDone)) || m_State.uTurnTime == 0;

@@ -1,7 +1,7 @@
 // The world freeze of a turn-based hot seat: everything that moves is put to sleep, and on
 // waking the game clock is put back so that the wait costs the match no time.
 #include "game/actors/CrateMan.h"
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/framework/TaskMan.h"

@@ -5,7 +5,7 @@
 
 #include "frontend/framework/FrontendMan.h"
 #include "game/actors/CrateMan.h"
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
@@ -175,7 +175,7 @@ void TurnLogic::OpenWeaponPanel(uint32_t team)
 
     s.uFlags |= kTurnWeaponPanelOpen;
     s_uPanelTeam = team;
-    if (HudMan* hud = HudMan::GetInstance()) hud->ShowWeaponPanel(p ? p->m_uTeam : 0, p ? p->GetLastWeapon() : -1, iPad);
+    if (HudMan* hud = HudMan::GetInstance()) hud->ShowWeaponPanel(p ? p->GetTeam() : 0, p ? p->GetLastWeapon() : -1, iPad);
     s.uFlags &= ~kTurnTargetConfirmed;
     ReleaseMarkers();
     if (!IsOpponentsAsyncTurn()) PlayPanelSample(kSampleShotgunReload);
@@ -219,7 +219,7 @@ void TurnLogic::HandleWeaponPanelInput()
             if (wm && wm->m_pHeldWeapon) wm->m_pHeldWeapon->Steal();
             const uint32_t w = static_cast<uint32_t>(kind);
             teams->UseAmmo(s_uPanelTeam, w);
-            teams->AddAmmo(p->m_uTeam, w, 1);
+            teams->AddAmmo(p->GetTeam(), w, 1);
             if (sounds) PlayPanelSample(kSampleSteal);
         }
         s.uFlags &= ~kTurnWeaponPanelOpen;
@@ -227,7 +227,7 @@ void TurnLogic::HandleWeaponPanelInput()
         return;
     }
     PellumMan* pm = PellumMan::GetInstance();
-    if (pm && pm->SelectWeapon(kind)) {
+    if (pm && (pm->SetSelectedWeapon(kind), pm->SelectWeapon())) {
         if (sounds) PlayPanelSample(kSampleCursorSelect);
         CloseWeaponPanel();
         if (wm) wm->ClearTarget();
@@ -259,7 +259,7 @@ void TurnLogic::ArmGoldenDonkey()
     State& s = m_State;
     s.uFlags |= kTurnGoldenDonkeyArmed;
     PellumMan* pm = PellumMan::GetInstance();
-    if (!pm || !pm->SelectWeapon(kConcreteDonkey)) {
+    if (!pm || (pm->SetSelectedWeapon(kConcreteDonkey), !pm->SelectWeapon())) {
         PlayPanelSample(kSampleTwang3);
         s.uFlags &= ~kTurnGoldenDonkeyArmed;
         return;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/actors/CrateMan.h"
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
@@ -230,7 +230,7 @@ uint32_t TurnLogic::GetMatchStats(uint32_t team) const
     if (!teams || !pm) return 0;
     uint32_t kills = 0;
     for (uint32_t j = 0; j < teams->GetNumPellums(team) && j < TeamLogic::kMaxPellums; ++j)
-        if (const Pellum* p = pm->GetPellum(teams->GetPellumIndex(team, j))) kills += p->m_uKills;
+        if (const Pellum* p = pm->GetPellum(teams->GetPellumIndex(team, j))) kills += p->Stats()[kPellumStatKills];
     return kills;
 }
 
@@ -261,7 +261,7 @@ void TurnLogic::EndMatch()
             QimPtr<TeamData> profile = ProfileTeam(matchTeam, true);
             uint32_t dead = 0;
             for (uint32_t j = 0; j < teams->GetNumPellums(t); ++j)
-                if (const Pellum* p = pm ? pm->GetPellum(teams->GetPellumIndex(t, j)) : nullptr; p && p->m_nHealth == 0) ++dead;
+                if (const Pellum* p = pm ? pm->GetPellum(teams->GetPellumIndex(t, j)) : nullptr; p && p->GetHealth() == 0) ++dead;
             if (g_pMatchLink) {
                 MatchLink::TeamStats& st = g_pMatchLink->m_TeamStats[t];
                 st.uKills += GetMatchStats(t);

@@ -2,7 +2,7 @@
 // taken when the weapon was fired, by replaying the recorded pads; the end of the turn is put
 // back afterwards. A local presentation only: never in network, turn-based, firing-range or
 // survival matches.
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/data/logic/TurnLogicShared.h"
@@ -47,7 +47,7 @@ bool TurnLogic::WantsReplay() const
     const uint32_t* stats = g_pStatsMan->TurnStats();
     uint32_t living = 0;
     if (const PellumMan* pm = PellumMan::GetInstance())
-        for (uint32_t i = 0; i < pm->GetNumPellums(); ++i) living += pm->GetPellum(i)->m_nHealth > 0;
+        for (uint32_t i = 0; i < pm->GetNumPellums(); ++i) living += pm->GetPellum(i)->GetHealth() > 0;
     const WeaponMan* wm = WeaponMan::GetInstance();
     const int32_t kind = wm && wm->m_pHeldWeapon ? wm->m_pHeldWeapon->m_nKind : -1;
     const int64_t damage = stats[kStatDamage], kills = stats[kStatKills];

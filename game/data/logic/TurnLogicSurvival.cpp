@@ -2,7 +2,7 @@
 // human team's kills, with the once-per-match commentary and the score after each such turn.
 #include <vector>
 
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/data/logic/TurnLogicShared.h"
@@ -55,7 +55,7 @@ void TurnLogic::CountSurvivalKills()
     uint32_t n = 0;
     for (uint32_t i = 0; i < pm->GetNumPellums(); ++i) {
         Pellum* p = pm->GetPellum(i);
-        if (!IsComputer(p) || p->m_nHealth != 0) continue;
+        if (!IsComputer(p) || p->GetHealth() != 0) continue;
         // The human turn that made the kills ended: its speed earns the bonus.
         if (computerTurn && g_pGameDataMan) {
             g_pGameDataMan->AddTurnSpeedBonus();
@@ -71,7 +71,7 @@ void TurnLogic::CountSurvivalKills()
         const uint32_t punchers = flags.m_pMisc ? flags.m_pMisc->Word(MiscLogicData::kPunchersChanceCount) : 0;
         const uint32_t survivalMs = flags.m_pMisc ? flags.m_pMisc->Word(MiscLogicData::kSurvivalTime) : 0;
         SurvivalWaves(flags.m_aFlags, m_aWaveMessagesShown)
-            .CountKills(n, first && first->m_nHealth == kFirstBloodHealth, computerTurn, punchers, survivalMs, messages);
+            .CountKills(n, first && first->GetHealth() == kFirstBloodHealth, computerTurn, punchers, survivalMs, messages);
     }
     // The score counts the feats the commentary has just earned.
     const uint32_t score = g_pGameDataMan ? g_pGameDataMan->ComputeMatchScore(true) : 0;
@@ -90,8 +90,8 @@ void TurnLogic::RespawnSurvivalPellum(Pellum* pPellum)
         for (uint32_t j = 0; j < teams->GetNumPellums(kHumanTeam) && j < TeamLogic::kMaxPellums; ++j) {
             const Pellum* p = pm->GetPellum(teams->GetPellumIndex(kHumanTeam, j));
             if (!p) continue;
-            kills += p->m_Stats[kPellumStatKills];
-            damage += static_cast<int32_t>(p->m_Stats[kPellumStatDamage] - p->m_Stats[kPellumStatSelfDamage]);
+            kills += p->Stats()[kPellumStatKills];
+            damage += static_cast<int32_t>(p->Stats()[kPellumStatDamage] - p->Stats()[kPellumStatSelfDamage]);
         }
     }
     LentFlags flags;

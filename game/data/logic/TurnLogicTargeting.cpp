@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/data/logic/CameraLevelBox.h"
 #include "game/data/logic/TeamLogic.h"
@@ -40,7 +40,7 @@ int32_t CurrentWeaponKind()
     return pm ? pm->GetCurrentWeaponKind() : -1;
 }
 
-bool IsTargetable(const Pellum* p) { return p && (p->m_uFlags & kPellumInPlay) && p->IsShown(); }
+bool IsTargetable(const Pellum* p) { return p && (p->GetFlags() & PF_ACTIVE) && p->IsShown(); }
 
 // A targetable creature within the mark range of the point, of another team than the thief's
 // when one is given.
@@ -49,8 +49,8 @@ bool IsCreatureNear(const float* pPoint, const Pellum* pThief)
     const PellumMan* pm = PellumMan::GetInstance();
     for (uint32_t i = 0; pm && i < pm->GetNumPellums(); ++i) {
         const Pellum* p = pm->GetPellum(i);
-        if (!IsTargetable(p) || (pThief && p->m_uTeam == pThief->m_uTeam)) continue;
-        const float dx = p->m_vPosition[0] - pPoint[0], dy = p->m_vPosition[1] - pPoint[1];
+        if (!IsTargetable(p) || (pThief && p->GetTeam() == pThief->GetTeam())) continue;
+        const float dx = p->GetPosition()[0] - pPoint[0], dy = p->GetPosition()[1] - pPoint[1];
         if (dx * dx + dy * dy <= kMarkRange * kMarkRange) return true;
     }
     return false;
@@ -85,7 +85,7 @@ void PlayMiscSample(int32_t sample) { AppLink::PlaySample(SoundBankMan::FindBank
 
 void SetTeamColour(TargetMarker& marker, const Pellum* p)
 {
-    const XMath::XColor4ub c = g_pGameDataMan && p ? g_pGameDataMan->GetTeamColour(p->m_uTeam) : XMath::XColor4ub{255, 255, 255, 255};
+    const XMath::XColor4ub c = g_pGameDataMan && p ? g_pGameDataMan->GetTeamColour(p->GetTeam()) : XMath::XColor4ub{255, 255, 255, 255};
     marker.SetColour(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
 }
 

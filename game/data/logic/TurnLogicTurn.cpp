@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "game/actors/AIMan.h"
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
@@ -24,6 +24,10 @@
 #include "src/app/AppRandom.h"
 
 namespace {
+
+// Any of these keeps the camera off the creature.
+constexpr uint32_t kNoFollowStates = PELLUM_STATE_WALKING | PELLUM_STATE_TURNING | PELLUM_STATE_JUMPING |
+                                     PELLUM_STATE_PLACING_GIRDER | PELLUM_STATE_LIGHTNING;
 
 constexpr uint32_t kHotSeatHeld = 1u << 10;  // current-buttons bit that keeps the camera
 // The Get Ready tap of a turn-based hot seat: the touch's signed screen byte y at least 60,
@@ -111,7 +115,7 @@ void ShowUtilityButtons(const PellumMan& pm)
 void TurnLogic::CameraFollow(Pellum* p)
 {
     Camera* camera = Camera::GetInstance();
-    if (!p || !camera || (p->m_uFlags & kPellumPhantom) || (p->m_uState & kPellumStateNoFollow)) return;
+    if (!p || !camera || (p->GetFlags() & PF_PHANTOM) || (p->GetStateWord() & kNoFollowStates)) return;
     camera->SetTarget(p->GetPosition());
     camera->m_uFollowFlags |= kCameraFollow;
 }
@@ -128,18 +132,19 @@ void TurnLogic::HotSeat()
     Pellum* p = PellumMan::GetCurrentPellum();
     PellumMan* pm = PellumMan::GetInstance();
     WeaponMan* wm = WeaponMan::GetInstance();
-    if (p) p->m_uFlags &= ~kPellumMoved;
+    if (p) p->ClearFlags(PF_INPUT_USED);
     if (p && pm) {
         int32_t kind = p->GetLastWeapon();
         if (wm && !wm->CanUseWeapon(kind)) {
             kind = kSkipGo;
             for (int32_t k = 0; k <= kLastWeaponKind; ++k)
-                if (!Contains(kNoAutoChoice, k) && pm->SelectWeapon(k)) {
+                if (!Contains(kNoAutoChoice, k) && (pm->SetSelectedWeapon(k), pm->SelectWeapon())) {
                     kind = k;
                     break;
                 }
         }
-        pm->SelectWeapon(kind);
+        pm->SetSelectedWeapon(kind);
+        pm->SelectWeapon();
     }
     if (wm) wm->ResetMagnetMode();
     if (p && p->IsAIControlled())
@@ -188,8 +193,8 @@ void TurnLogic::HotSeatTick()
         }
         if (ready) UnfreezeWorld();
     } else if (UpdateTimers(); p && p->IsAIControlled()) {
-        ready = s.uTurnTime == 0 || (p->m_uFlags & kPellumMoved);
-        p->m_uFlags &= ~kPellumMoved;
+        ready = s.uTurnTime == 0 || (p->GetFlags() & PF_INPUT_USED);
+        p->ClearFlags(PF_INPUT_USED);
     } else {
         ready = s.uTurnTime == 0 || (m_Pads[0].uReleased & kPadTap);
     }
@@ -199,7 +204,7 @@ void TurnLogic::HotSeatTick()
         return;
     }
     CameraFollow(p);
-    bool start = ready || (p && (p->m_uFlags & kPellumTurnOver));
+    bool start = ready || (p && (p->GetFlags() & PF_TURN_SPOILED));
     if (NetworkMan* net = NetworkMan::GetInstance(); net && NetworkMan::IsMatchOpen() && p && TeamLogic::GetInstance()) {
         const TeamLogic* teams = TeamLogic::GetInstance();
         const int32_t team = teams->FindTeamOfPellum(PellumIndex(p));
@@ -215,7 +220,7 @@ void TurnLogic::HotSeatTick()
         RoundDownRoundTime();
         const PellumMan* pm = PellumMan::GetInstance();
         const int32_t kind = pm ? pm->GetCurrentWeaponKind() : -1;
-        if (Contains(kTargetedKinds, kind) && p && (p->m_uState & kPellumStateIdle) && IsHuman(p))
+        if (Contains(kTargetedKinds, kind) && p && (p->GetStateWord() & PELLUM_STATE_IDLE) && IsHuman(p))
             s.uFlags |= kTurnTargetingPending;
         else
             s.uFlags &= ~kTurnTargetingPending;
@@ -251,8 +256,8 @@ void TurnLogic::InTurnTick()
     Pellum* p = PellumMan::GetCurrentPellum();
     CameraFollow(p);
 
-    const bool moved = p && (p->m_uFlags & kPellumMoved);
-    if (p) p->m_uFlags &= ~kPellumMoved;
+    const bool moved = p && (p->GetFlags() & PF_INPUT_USED);
+    if (p) p->ClearFlags(PF_INPUT_USED);
     bool local = true;
     NetworkMan* net = NetworkMan::GetInstance();
     if (net && NetworkMan::IsMatchOpen() && p && TeamLogic::GetInstance()) {
@@ -287,9 +292,9 @@ void TurnLogic::InTurnTick()
     // Idle hints and speech.
     HudMan* hud = HudMan::GetInstance();
     const PellumMan* pm = PellumMan::GetInstance();
-    const int32_t slot = (p->m_uFlags & kPellumPhantom) || !pm ? -1 : pm->GetSlotIndex(p);
+    const int32_t slot = (p->GetFlags() & PF_PHANTOM) || !pm ? -1 : pm->GetSlotIndex(p);
     const bool steering = (m_Pads[0].uHeld & (kPadZoom | kPadPan)) != 0;
-    if (moved || !(p->m_uState & kPellumStateIdle) || steering) {
+    if (moved || !(p->GetStateWord() & PELLUM_STATE_IDLE) || steering) {
         Hide({3, 4, 11, 12, 19});
         if (hud && slot >= 0) {
             hud->HideCreatureElement(8, static_cast<uint32_t>(slot));
@@ -364,7 +369,7 @@ void TurnLogic::RetreatTime()
     RoundDownRoundTime();
     s.uFlags &= ~kTurnFollowRetreat;
     if (Pellum* p = PellumMan::GetCurrentPellum()) {
-        p->m_uFlags &= ~kPellumMoved;
+        p->ClearFlags(PF_INPUT_USED);
         if (!pm || pm->GetCurrentUtilityKind() != kRope) p->PutAwayWeapon();
     }
 }
@@ -376,14 +381,14 @@ void TurnLogic::RetreatTimeTick()
     if (s.uState != kTurnRetreatTime) return;
     UpdateTimers();
     Pellum* p = PellumMan::GetCurrentPellum();
-    if (p && (p->m_uFlags & kPellumMoved)) {
-        p->m_uFlags &= ~kPellumMoved;
+    if (p && (p->GetFlags() & PF_INPUT_USED)) {
+        p->ClearFlags(PF_INPUT_USED);
         s.uFlags |= kTurnFollowRetreat;
         if (Camera* camera = Camera::GetInstance()) camera->m_uFollowFlags |= kCameraFollow;
     }
     if (s.uFlags & kTurnFollowRetreat) CameraFollow(p);
     // Being hit ends the retreat.
-    if (s.uTurnTime == 0 || (p && p->m_nPendingDamage >= 1)) EndingTurn();
+    if (s.uTurnTime == 0 || (p && p->GetPendingDamage() >= 1)) EndingTurn();
 }
 
 void TurnLogic::ApplyingWeapon()
@@ -481,8 +486,8 @@ void TurnLogic::DeathSequence()
         break;
     case 6: {
         Pellum* p = pm && s.nNextToDie >= 0 ? pm->GetPellum(static_cast<uint32_t>(s.nNextToDie)) : nullptr;
-        if (p && (p->m_uFlags & kPellumInPlay)) {
-            if (!(p->m_uState & kPellumStateDying)) p->StartDying();
+        if (p && (p->GetFlags() & PF_ACTIVE)) {
+            if (!(p->GetStateWord() & PELLUM_STATE_DYING)) p->StartDying();
         } else {
             s.uSubState = 5;
             s.uDeathStep = 5;

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cmath>
 
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/data/setup/GameDataMan.h"
@@ -297,7 +297,7 @@ bool RawInputTranslator::PlaceRegion(TouchRegion& region)
         const Pellum* pellum = PellumMan::GetCurrentPellum();
         if (!pellum) return false;
         float screen[3];
-        AppLink::WorldToScreen(pellum->m_vPosition, screen);
+        AppLink::WorldToScreen(pellum->GetPosition(), screen);
         m_Pads[0].aAnalogue[9] = ClampToByte(screen[0] * 127.0f / 480.0f);
         m_Pads[0].aAnalogue[10] = ClampToByte(screen[1] * 127.0f / 280.0f);
         if (const Camera* camera = Camera::GetInstance()) {
@@ -321,8 +321,8 @@ bool RawInputTranslator::PlaceRegion(TouchRegion& region)
     }
     case kBitGirder: {
         const Pellum* pellum = PellumMan::GetCurrentPellum();
-        if (!pellum || !(pellum->m_uState & kPellumPlacingGirder)) return false;
-        PlacePoint(region, pellum->m_vGirderPosition);
+        if (!pellum || !(pellum->GetStateWord() & PELLUM_STATE_PLACING_GIRDER)) return false;
+        PlacePoint(region, pellum->GetGirderPosition());
         return true;
     }
     case kBitTarget: {

@@ -1,6 +1,6 @@
 #include "game/match/input/ReplayMan.h"
 
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/framework/TaskMan.h"
 #include "game/match/input/PlayerMan.h"
 #include "game/world/BaseMesh.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/framework/TrackedObjectRegistry.h"
 #include "game/match/MatchLink.h"
 #include "game/match/StatsMan.h"

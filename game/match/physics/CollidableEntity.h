@@ -64,6 +64,7 @@ public:
     virtual void Integrate(uint32_t time);
 
     float* GetPosition() { return m_State.position.v.v; }
+    const float* GetPosition() const { return m_State.position.v.v; }
     float* GetVelocity() { return m_State.velocity.v.v; }
     float* GetOrientation() { return m_State.orientation.v.v; }
     const float* GetPreviousPosition() const { return m_State.previous.v.v; }
@@ -86,6 +87,10 @@ public:
     // The record centre follows the position (nothing without a record).
     void MoveRecordToPosition();
 
+    int32_t GetHealth() const { return m_State.health.v; }
+    // Set directly: no damage is shown.
+    void SetHealth(int32_t health) { m_State.health.v = health; }
+    int32_t GetPendingDamage() const { return m_State.pendingDamage.v; }
     bool IsResting() const { return m_State.flags.v & kBodyResting; }
     int32_t GetTrackedId() const { return m_State.tracked.v.nId; }
     State& GetState() { return m_State; }

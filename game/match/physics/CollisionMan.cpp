@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/actors/CrateMan.h"
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/match/physics/CollidableEntity.h"
 #include "game/world/LandscapeMan.h"
@@ -603,7 +603,7 @@ void CollisionMan::WakeObjectsNear(uint32_t kinds, const float* p, CollidableEnt
     WeaponMan* pWeapons = WeaponMan::GetInstance();
     CrateMan* pCrates = CrateMan::GetInstance();
     if (pPellums && (kinds & kCollideCreature)) pPellums->WakePellumsNear(p, pExclude, skipCurrent, radius);
-    if (pPellums && (kinds & kCollideGravestone)) pPellums->WakeGravestonesNear(p, pExclude, skipCurrent, radius);
+    if (pPellums && (kinds & kCollideGravestone)) pPellums->WakeGravestonesNear(p, radius);
     if (pWeapons && (kinds & kCollideMine)) pWeapons->WakeMinesNear(p, pExclude, skipCurrent, radius);
     if (pWeapons && (kinds & kCollideTotem)) pWeapons->WakeTotemsNear(p, pExclude, skipCurrent, radius);
     if (pWeapons && (kinds & kCollideRound)) pWeapons->WakeMagnetsNear(p, pExclude, skipCurrent, radius);

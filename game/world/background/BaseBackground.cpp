@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/data/setup/DeviceQueries.h"
 #include "game/data/setup/GameDataMan.h"
@@ -300,12 +300,12 @@ void BaseBackground::ApplyEarthquakeJolt(float strength)
     uint32_t airborne = 0;
     for (uint32_t i = 0; i < n; ++i) {
         const Pellum* p = pellums->GetPellum(i);
-        if ((p->m_uFlags & kPellumInPlay) && !p->IsResting()) ++airborne;
+        if ((p->GetFlags() & PF_ACTIVE) && !p->IsResting()) ++airborne;
     }
     const uint32_t target = std::min(n, kMaxJolted);
     for (uint32_t pick = 0; pick < kMaxJoltPicks && airborne < target; ++pick) {
         Pellum* p = pellums->GetPellum(LogicRandomBelow(n, "Jolt"));
-        if (!p || !(p->m_uFlags & kPellumInPlay) || !p->IsResting()) continue;
+        if (!p || !(p->GetFlags() & PF_ACTIVE) || !p->IsResting()) continue;
         float impulse[3];
         JoltImpulse(strength, impulse);
         p->Blast(impulse, true);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/actors/WakeLog.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/match/physics/CollisionRecord.h"
 #include "game/data/logic/TurnLogic.h"
 #include "tests/game/actors/ActorWorld.h"
@@ -47,5 +48,37 @@ ScenarioRun PlayDriftingBoxes(TestLandscape& land, GameDataMan& store)
     char wind[48];
     std::snprintf(wind, sizeof wind, "wind %.9g", double(world.Turn().GetWind()));
     run.calls.push_back(wind);
+    return run;
+}
+
+ScenarioRun PlayPellumPlacement(TestLandscape& land, GameDataMan& store)
+{
+    land.Paint(0, 136, 256, 120, 255);  // the ground: world y below 60, above the water's start
+    land.Paint(96, 104, 64, 32, 255);   // a hill: world x 48 to 80, y 60 to 76
+    ActorWorldConfig config;
+    config.teams = {3, 3};
+    config.bRealPellums = true;
+    ActorWorld world(config, land, store);
+    ScenarioRun run;
+    const auto place = [&](const char* when) {
+        PellumMan& pellums = world.Pellums();
+        for (uint32_t i = 0; i < pellums.GetNumPellums(); ++i) {
+            const Pellum* p = pellums.GetPellum(i);
+            char line[112];
+            std::snprintf(line, sizeof line, "%s: pellum %u of team %d at %.9g %.9g, state %X", when, i, p->GetTeam(),
+                          double(p->GetPosition()[0]), double(p->GetPosition()[1]), p->GetStateWord());
+            run.calls.push_back(line);
+        }
+    };
+    place("placed");
+    run.crcs = world.Play(
+        [](uint32_t tick) {
+            RawPadState pad;
+            pad.uSource = kPadSourceLocal;
+            if (tick == 20) pad.uButtons = kPadTap;  // ends the hot seat
+            return pad;
+        },
+        200);
+    place("settled");
     return run;
 }

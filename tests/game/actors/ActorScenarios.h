@@ -19,3 +19,8 @@ struct ScenarioRun {
 // first turn's wind and bubble, up to tick 300. The landscape must be new (256 x 128 at 0.5
 // units per pixel).
 ScenarioRun PlayDriftingBoxes(TestLandscape& land, GameDataMan& store);
+
+// A 256 x 256 landscape with ground and a hill, two teams of three placed by the creature
+// manager from the world's seed; the hot seat is tapped away and the creatures drop and settle
+// for 200 ticks. The calls are each creature's place after the placement and at the end.
+ScenarioRun PlayPellumPlacement(TestLandscape& land, GameDataMan& store);

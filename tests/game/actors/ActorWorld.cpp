@@ -15,6 +15,7 @@
 #include "game/world/WaterMan.h"
 #include "src/app/AppRandom.h"
 #include "tests/game/InputRoot.h"
+#include "tests/game/actors/TestPellums.h"
 #include "tests/game/physics/RecordingBody.h"
 #include "tests/game/world/RoundExplosionShape.h"
 #include "tests/game/world/TestLandscape.h"
@@ -83,14 +84,19 @@ ActorWorld::ActorWorld(const ActorWorldConfig& config, TestLandscape& land, Game
         player->SetControlKind(kPlayerLocal);
         player->m_nPadId = 0;
         data->m_Team.Append(team.get());
-        for (uint32_t j = 0; j < config.teams[t] && creatures < 16; ++j) {
-            Pellum& p = m_creatures[creatures++];
-            p.m_uTeam = t;
-            p.m_uState = kPellumStateIdle;
-            p.m_vPosition[0] = 20.0f + 30.0f * float(creatures);
-            p.m_vPosition[1] = 40.0f;
-            m_pellums.m_Pellums.push_back(&p);
+        for (uint32_t j = 0; j < config.teams[t] && creatures < 16 && !config.bRealPellums; ++j) {
+            // Out of the physics: only their places and teams count here.
+            Pellum& p = AddTestPellum(m_pellums, int32_t(t));
+            p.SetCollisionEnabled(false);
+            p.GetPosition()[0] = 20.0f + 30.0f * float(++creatures);
+            p.GetPosition()[1] = 40.0f;
         }
+    }
+    if (config.bRealPellums) {
+        uint32_t all = 0;
+        for (uint32_t n : config.teams) all += n;
+        data->SetNumPellums(all);
+        m_pRealPellums = Add<PellumMan>(CLSID_PellumMan, m_pRoot.get());
     }
     m_weapons.m_pHeldWeapon = &m_held;
     m_pTurn = Add<TurnLogic>(CLSID_TurnLogic, m_pRoot.get());
@@ -101,8 +107,10 @@ ActorWorld::~ActorWorld()
     SaveData::GetTurnSnapshot().Free();
     SaveData::GetTurnSnapshot().m_uFlags = 0;
     for (auto& b : m_bodies) b->Shutdown();
+    RemoveTestPellums(m_pellums);
     m_bodies.clear();
     m_pTurn = nullptr;
+    m_pRealPellums = nullptr;
     m_pStats = nullptr;
     m_pPlayers = nullptr;
     m_pWater = nullptr;

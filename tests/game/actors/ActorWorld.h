@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/actors/CrateMan.h"
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/framework/input/PadState.h"
 #include "game/hud/HudMan.h"
@@ -36,6 +36,9 @@ struct ActorWorldConfig {
     bool bWater = false;
     float fWind = -10.0f;  // strictly between -1 and 1 it fixes every turn's wind, else drawn
     uint32_t uSeed = 20261228;
+    // Set: the creature manager of the match is made, places its creatures on the landscape
+    // and ticks them; else the creatures stand where the world puts them, out of the physics.
+    bool bRealPellums = false;
 };
 
 class ActorWorld {
@@ -54,9 +57,9 @@ public:
     std::vector<uint32_t> Play(const PadScript& script, uint32_t ticks);
 
     TurnLogic& Turn() const { return *m_pTurn; }
+    PellumMan& Pellums() const { return *PellumMan::GetInstance(); }
 
     PellumMan m_pellums;
-    Pellum m_creatures[16];
     WeaponMan m_weapons;
     Weapon m_held;
     CrateMan m_crates;
@@ -72,6 +75,7 @@ private:
     QimPtr<WaterMan> m_pWater;
     QimPtr<PlayerMan> m_pPlayers;
     QimPtr<StatsMan> m_pStats;
+    QimPtr<PellumMan> m_pRealPellums;
     QimPtr<TurnLogic> m_pTurn;
     std::vector<QimPtr<RecordingBody>> m_bodies;
 };

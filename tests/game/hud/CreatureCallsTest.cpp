@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "game/actors/AIMan.h"
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
+#include "tests/game/actors/TestPellums.h"
 #include "game/hud/BaseTutorial.h"
 #include "game/hud/HudMan.h"
 #include "net/NetiPhoneTrophies.h"
@@ -81,7 +82,8 @@ TEST_F(CreatureCalls, TrophyBookkeepingAndTheComputersCreature)
     EXPECT_TRUE(e.bHumanFired);
     NetiPhoneTrophies::ResetMatch();
     EXPECT_FALSE(e.bHumanFired) << "cleared when a match starts";
-    Pellum hurt;
+    PellumMan pellums;
+    Pellum& hurt = AddTestPellum(pellums, 0);
     NetiPhoneTrophies::OnPellumDamaged(1, 1, &hurt);
     EXPECT_EQ(e.uPellumsDamaged, 0u) << "hurt in its own team's turn";
     NetiPhoneTrophies::OnPellumDamaged(1, 0, &hurt);

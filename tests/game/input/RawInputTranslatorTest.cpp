@@ -3,7 +3,8 @@
 #include <bit>
 #include <optional>
 
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
+#include "tests/game/actors/TestPellums.h"
 #include "game/actors/WeaponMan.h"
 #include "game/app/GameFlow.h"
 #include "game/app/PellumsPSPApp.h"
@@ -188,8 +189,8 @@ TEST_F(RawInputTranslatorTest, TheRegionScan)
         GameFlow flow;
         flow.m_nPauseCount = c.paused;
         PellumMan pellums;
-        Pellum pellum;
-        if (c.creature) pellums.m_pCurrent = &pellum;  // at world (0, 0): screen (240, 136)
+        AddTestPellum(pellums, 0);
+        if (c.creature) pellums.SelectPellum(0);  // at world (0, 0): screen (240, 136)
         Touch(c.x, c.y);
         EXPECT_EQ(Buttons(), c.expected);
         Button(0, false);
@@ -245,9 +246,9 @@ TEST_F(RawInputTranslatorTest, AMovingRegionStaysPressedUntilTheFingerLifts)
 TEST_F(RawInputTranslatorTest, MovingRegionsFollowTheirPoints)
 {
     PellumMan pellums;
-    Pellum pellum;
-    pellums.m_pCurrent = &pellum;
-    pellum.m_uState = kPellumPlacingGirder;
+    Pellum& pellum = AddTestPellum(pellums, 0);
+    pellums.SelectPellum(0);
+    pellum.SetState(PELLUM_STATE_PLACING_GIRDER);
     TurnLogic turn;
     turn.m_State.uState = kTurnTargeting;
     In().Translate();
@@ -277,7 +278,7 @@ TEST_F(RawInputTranslatorTest, MovingRegionsFollowTheirPoints)
         EXPECT_FLOAT_EQ(jump.w, z.w);
         EXPECT_FLOAT_EQ(jump.h, z.h);
     }
-    pellums.m_pCurrent = nullptr;
+    pellums.SelectPellum(-1);
     EXPECT_FALSE(In().PlaceRegion(In().GetRegion(11)));
     EXPECT_FALSE(In().PlaceRegion(In().GetRegion(8)));
     turn.m_State.uState = kTurnInTurn;

@@ -24,7 +24,7 @@ protected:
     void Finish(std::initializer_list<uint32_t> deadTeams)
     {
         for (uint32_t t : deadTeams)
-            for (uint32_t j = 0; j < Teams().GetNumPellums(t); ++j) Creature(Teams().GetPellumIndex(t, j)).m_nHealth = 0;
+            for (uint32_t j = 0; j < Teams().GetNumPellums(t); ++j) Creature(Teams().GetPellumIndex(t, j)).SetHealth(0);
         Teams().UpdateTeamStatus();
         Turn().EndMatch();
     }
@@ -91,7 +91,7 @@ TEST_F(EndMatchTest, ARaisedLevelEndsTheStatisticsAtTheWinner)
         Team(0).SetControl(1);
         Team(2).SetControl(1);
         Team(1).SetCurrentChallenge(raised ? 0 : 10);
-        Creature(0).m_uKills = 2;
+        Creature(0).Stats()[kPellumStatKills] = 2;
         Finish({0, 2});
         EXPECT_EQ(Teams().GetWinner(), 1);
         EXPECT_EQ(Stats(0).uRoundsPlayed, 1u);
@@ -138,9 +138,9 @@ TEST_F(EndMatchTest, RanksOfADecidedSeriesByRankType)
         Team(0).SetDeathMatchRank(matchDeath);
         Team(1).SetControl(computerTeam ? 3 : 0);
         m_store.DetermineRankType();
-        Creature(0).m_uKills = 1;
-        Creature(1).m_uKills = 2;
-        Creature(1).m_nHealth = 0;
+        Creature(0).Stats()[kPellumStatKills] = 1;
+        Creature(1).Stats()[kPellumStatKills] = 2;
+        Creature(1).SetHealth(0);
         Finish({1});
         if (computerTeam) {
             EXPECT_EQ(death->GetGamesPlayed(), 4u) << "rank type 0 records no ranks";

@@ -51,7 +51,7 @@ TEST_F(FreezeWorldTest, FreezeAndThawWithTheClockRewound)
     const uint32_t clock = g_pTaskMan->m_uGameTime;
     const uint32_t frozenBefore = g_pTaskMan->m_uFrozenTime;
     Turn().FreezeWorld();
-    for (uint32_t i = 0; i < m_pellums.GetNumPellums(); ++i) EXPECT_TRUE(m_pellums.GetPellum(i)->IsAsleep());
+    for (uint32_t i = 0; i < m_pellums->GetNumPellums(); ++i) EXPECT_TRUE(m_pellums->GetPellum(i)->m_bSuspended);
     for (const Round& r : m_weapons.m_Mines) EXPECT_TRUE(r.IsFrozen());
     for (const Round& r : m_weapons.m_Magnets) EXPECT_TRUE(r.IsFrozen());
     for (const SentryGun& g : m_weapons.m_SentryGuns) EXPECT_TRUE(g.IsFrozen());
@@ -64,7 +64,7 @@ TEST_F(FreezeWorldTest, FreezeAndThawWithTheClockRewound)
     Turn().UnfreezeWorld();
     EXPECT_EQ(g_pTaskMan->m_uGameTime, clock);
     EXPECT_EQ(g_pTaskMan->m_uFrozenTime, frozenBefore + 200u);
-    for (uint32_t i = 0; i < m_pellums.GetNumPellums(); ++i) EXPECT_FALSE(m_pellums.GetPellum(i)->IsAsleep());
+    for (uint32_t i = 0; i < m_pellums->GetNumPellums(); ++i) EXPECT_FALSE(m_pellums->GetPellum(i)->m_bSuspended);
     for (uint32_t i = 0; i < WeaponMan::kMaxMines; ++i) EXPECT_EQ(m_weapons.m_Mines[i].IsFrozen(), i == 3) << i;
     for (const SentryGun& g : m_weapons.m_SentryGuns) EXPECT_FALSE(g.IsFrozen());
     for (const Flame& f : m_weapons.m_Flames) EXPECT_FALSE(f.IsFrozen());
@@ -78,7 +78,7 @@ TEST_F(FreezeWorldTest, ATurnBasedHotSeatWaitsFrozenForATapInTheLowerMiddle)
     EXPECT_TRUE(m_hud.m_bGetReadyBox);
     EXPECT_TRUE(m_hud.m_bPauseButton);
     EXPECT_FALSE(m_hud.IsShown(1));
-    EXPECT_TRUE(Creature(0).IsAsleep());
+    EXPECT_TRUE(Creature(0).m_bSuspended);
     const uint32_t frozenAt = g_pTaskMan->m_uGameTime;
     const uint32_t hotSeatTime = S().uTurnTime;
     const float roundTime = S().fRoundTime;
@@ -89,13 +89,13 @@ TEST_F(FreezeWorldTest, ATurnBasedHotSeatWaitsFrozenForATapInTheLowerMiddle)
         Tap(x, y);
         EXPECT_EQ(S().uState, kTurnHotSeat) << int(x) << " " << int(y);
     }
-    EXPECT_TRUE(Creature(0).IsAsleep());
+    EXPECT_TRUE(Creature(0).m_bSuspended);
     Tap(-75, 60);
     EXPECT_EQ(S().uState, kTurnInTurn);
     EXPECT_FALSE(m_hud.m_bGetReadyBox);
     EXPECT_FALSE(m_hud.m_bPauseButton);
     EXPECT_TRUE(m_hud.IsShown(1));
-    EXPECT_FALSE(Creature(0).IsAsleep());
+    EXPECT_FALSE(Creature(0).m_bSuspended);
     EXPECT_EQ(g_pTaskMan->m_uGameTime, frozenAt) << "the wait cost the match no time";
     EXPECT_EQ(S().fRoundTime, roundTime - 20.0f) << "one turn tick since";
     // The world thaws once: a second thaw has no kept clock to go back to.
@@ -111,10 +111,10 @@ TEST_F(FreezeWorldTest, TheOpponentsTurnStartsAtOnce)
     ToTurnBasedHotSeat(async, false);
     EXPECT_TRUE(m_hud.m_bTakingTurnBox);
     EXPECT_FALSE(m_hud.m_bGetReadyBox);
-    EXPECT_TRUE(Creature(0).IsAsleep());
+    EXPECT_TRUE(Creature(0).m_bSuspended);
     Tick();
     EXPECT_EQ(S().uState, kTurnInTurn);
-    EXPECT_FALSE(Creature(0).IsAsleep());
+    EXPECT_FALSE(Creature(0).m_bSuspended);
 }
 
 }  // namespace

@@ -202,13 +202,14 @@ TEST_F(ReplayTest, StepsPlayAtReducedSpeedAndPutTheTurnBack)
     EXPECT_LE(ticks, 12);
     ASSERT_EQ(Turn().m_uReplayStep, 5u);
     m_camera.m_bSnap = false;
+    m_pellums->m_State.m_uLastSpeechTime.v = 1;
     Tick();  // the end of the turn is put back at the end of this tick
     EXPECT_EQ(Turn().m_uReplayStep, 6u);
     EXPECT_FALSE(m_replay->IsPlaying());
     EXPECT_EQ(TimeScale(), 1.0f);
     EXPECT_TRUE(m_hud.m_bAllShown);
     EXPECT_TRUE(m_camera.m_bSnap);
-    EXPECT_EQ(m_pellums.m_nSpeechStops, 1);
+    EXPECT_EQ(m_pellums->GetLastSpeechTime(), 0u) << "the speech stopped";
     const std::vector<uint8_t> after = TurnBlock();
     EXPECT_EQ(SnapshotCrc32(after.data(), after.size()), crcBefore);
     const LogicRandomState randomAfter = GetLogicRandomState();

@@ -4,8 +4,9 @@
 #include "tests/game/logic/TestShapeSets.h"
 
 #include "game/actors/CrateMan.h"
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
+#include "tests/game/actors/TestPellums.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/data/save/SaveData.h"
@@ -42,7 +43,6 @@ struct ScriptedTurnMatch::World {
     QimPtr<BaseTask> taskMan;
     GameDataMan store;
     PellumMan pellums;
-    Pellum creatures[16];
     WeaponMan weapons;
     Weapon held;
     CrateMan crates;
@@ -114,12 +114,9 @@ ScriptedTurnMatch::ScriptedTurnMatch(const ScriptedTurnMatchConfig& config)
     }
     const uint32_t creatures = config.uTeams * config.uPellumsPerTeam;
     for (uint32_t i = 0; i < creatures && i < 16; ++i) {
-        Pellum& p = w.creatures[i];
-        p.m_vPosition[0] = 40.0f * static_cast<float>(i);
-        p.m_vPosition[1] = 100.0f;
-        p.m_uState = kPellumStateIdle;
-        p.m_bAIControlled = i / config.uPellumsPerTeam == config.uComputerTeam;
-        w.pellums.m_Pellums.push_back(&p);
+        Pellum& p = AddTestPellum(w.pellums, int32_t(i / config.uPellumsPerTeam));
+        p.GetPosition()[0] = 40.0f * static_cast<float>(i);
+        p.GetPosition()[1] = 100.0f;
     }
     w.weapons.m_pHeldWeapon = &w.held;
     for (float x : {10.0f, 20.0f, 55.0f, 90.0f, 130.0f}) w.crates.m_Points.push_back({0, x, 300.0f, 0.0f});
@@ -150,8 +147,9 @@ TurnLogic* ScriptedTurnMatch::Turn() const { return m_pWorld->turn.get(); }
 uint32_t ScriptedTurnMatch::Deaths() const
 {
     uint32_t n = 0;
-    for (const Pellum* p : m_pWorld->pellums.m_Pellums)
-        if (!(p->m_uFlags & kPellumInPlay)) ++n;
+    const PellumMan& pellums = m_pWorld->pellums;
+    for (uint32_t i = 0; i < pellums.GetNumPellums(); ++i)
+        if (!(pellums.GetPellum(i)->GetFlags() & PF_ACTIVE)) ++n;
     return n;
 }
 
@@ -176,11 +174,11 @@ void ScriptedTurnMatch::Script()
     switch (state) {
     case kTurnHotSeat:
         // A person taps after a short look; the computer signals it is ready.
-        if (p && p->IsAIControlled() && m_uStateTicks == 12) p->m_uFlags |= kPellumMoved;
+        if (p && p->IsAIControlled() && m_uStateTicks == 12) p->SetFlags(PF_INPUT_USED);
         if (m_uStateTicks == 8) pad.uButtons = kPadTap;
         break;
     case kTurnInTurn:
-        if (m_uStateTicks == 5 && p && next(3) == 0) p->m_uFlags |= kPellumMoved;
+        if (m_uStateTicks == 5 && p && next(3) == 0) p->SetFlags(PF_INPUT_USED);
         if (m_uStateTicks == 30 + 10 * (m_uShot % 3)) w.weapons.m_uFireState = kWeaponFireFired;
         break;
     case kTurnWeaponFired:
@@ -191,12 +189,12 @@ void ScriptedTurnMatch::Script()
             ++m_uShot;
             // Two shots in three land on some creature (perhaps the shooter's own team).
             if (next(3) != 0) {
-                const uint32_t n = static_cast<uint32_t>(w.pellums.m_Pellums.size());
+                const uint32_t n = w.pellums.GetNumPellums();
                 for (uint32_t k = 0; k < n; ++k) {
-                    Pellum* target = w.pellums.m_Pellums[(next(n) + k) % n];
-                    if (target->m_nHealth > 0 && target != p) {
+                    Pellum* target = w.pellums.GetPellum((next(n) + k) % n);
+                    if (target->GetHealth() > 0 && target != p) {
                         const int32_t damage = 5 + static_cast<int32_t>(next(20));
-                        target->m_nPendingDamage += damage;
+                        target->GetState().pendingDamage.v += damage;
                         turn.AddTurnHealthChange(-damage, false);
                         break;
                     }
@@ -211,9 +209,9 @@ void ScriptedTurnMatch::Script()
         break;
     case kTurnRetreatTime:
         w.weapons.m_uFireState = 0;
-        if (m_uStateTicks == 10 && p) p->m_uFlags |= kPellumMoved;
+        if (m_uStateTicks == 10 && p) p->SetFlags(PF_INPUT_USED);
         // Now and then a creature is hit while it retreats.
-        if (m_uStateTicks == 20 && p && m_uShot % 5 == 2) p->m_nPendingDamage += 10;
+        if (m_uStateTicks == 20 && p && m_uShot % 5 == 2) p->GetState().pendingDamage.v += 10;
         break;
     case kTurnResults:
         w.stats->m_uFlags |= StatsMan::kFlagDismissed;

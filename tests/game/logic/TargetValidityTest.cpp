@@ -2,7 +2,8 @@
 // x 40 to 48, y 8 to 16): refused in land and within 3 units of an object, but not of a crate.
 #include <gtest/gtest.h>
 
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
+#include "tests/game/actors/TestPellums.h"
 #include "game/data/logic/TurnLogic.h"
 #include "tests/game/physics/PhysicsTest.h"
 
@@ -13,15 +14,17 @@ protected:
     void SetUp() override
     {
         PhysicsTest::SetUp();
-        m_pellums.m_Pellums.push_back(&m_pellum);
-        m_pellums.SelectPellum(0);
-        m_pellums.m_nCurrentWeapon = 40;
+        m_pellums.emplace();
+        AddTestPellum(*m_pellums, 0).SelectWeapon(40);
+        m_pellums->SelectPellum(0);
         m_turn = static_cast<TurnLogic*>(CreateTaskObject(CLSID_TurnLogic));
         ASSERT_TRUE(m_turn);
     }
     void TearDown() override
     {
         m_turn = nullptr;
+        RemoveTestPellums(*m_pellums);
+        m_pellums.reset();
         PhysicsTest::TearDown();
     }
     bool Valid(float x, float y) const
@@ -30,8 +33,7 @@ protected:
         return m_turn->IsTargetValid(p);
     }
 
-    PellumMan m_pellums;
-    Pellum m_pellum;
+    std::optional<PellumMan> m_pellums;
     QimPtr<TurnLogic> m_turn;
 };
 
@@ -61,7 +63,7 @@ TEST_F(TargetValidityTest, TeleportNeedsFreeLandAndRoomFromObjectsButNotCrates)
     Body(8, 0, 60.0f, 30.0f);
     EXPECT_TRUE(Valid(60.0f, 30.0f));
     // Weapons without rules take any point, even in land.
-    m_pellums.m_nCurrentWeapon = 6;
+    m_pellums->GetPellum(0)->SelectWeapon(6);
     EXPECT_TRUE(Valid(20.0f, 4.0f));
 }
 

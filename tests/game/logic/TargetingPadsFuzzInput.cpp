@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
+#include "tests/game/actors/TestPellums.h"
 #include "game/actors/WeaponMan.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/data/setup/GameDataMan.h"
@@ -40,7 +41,6 @@ void RunTargetingPadsFuzzInput(const uint8_t* pData, size_t size)
     store.GetGameData()->SetScheme(scheme);
     store.GetGameData()->SetCurrentTeam(0xFFFFFFFFu);
     PellumMan pellums;
-    Pellum creatures[4];
     for (uint32_t t = 0; t < 2; ++t) {
         QimPtr<TeamData> team = CreateDataObject<TeamData>();
         team->SetNumPellums(2);
@@ -51,9 +51,7 @@ void RunTargetingPadsFuzzInput(const uint8_t* pData, size_t size)
         store.GetGameData()->m_Team.Append(team.get());
     }
     for (uint32_t i = 0; i < 4; ++i) {
-        creatures[i].m_uState = kPellumStateIdle;
-        creatures[i].m_vPosition[0] = 20.0f * static_cast<float>(i + 1);
-        pellums.m_Pellums.push_back(&creatures[i]);
+        AddTestPellum(pellums, 0).GetPosition()[0] = 20.0f * static_cast<float>(i + 1);
     }
     WeaponMan weapons;
     Weapon held;
@@ -74,7 +72,7 @@ void RunTargetingPadsFuzzInput(const uint8_t* pData, size_t size)
     uint32_t time = 0;
     for (size_t at = 1, n = 0; at + kPadBytes <= size && n < kMaxPads; at += kPadBytes, ++n) {
         if (turn->GetState() == kTurnInTurn) {
-            pellums.m_nCurrentWeapon = kind;
+            if (Pellum* p = PellumMan::GetCurrentPellum()) p->SelectWeapon(kind);
             turn->m_State.uFlags |= kTurnTargetingPending;
         }
         RawPadState pad;

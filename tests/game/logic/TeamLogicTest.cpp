@@ -76,7 +76,8 @@ TEST_F(TeamLogicTest, TheHumanAndComputerSidesAlternateInAChallenge)
     EXPECT_EQ(order, (std::vector<int32_t>{0, 2, 1, 4, 0, 3}));
     EXPECT_EQ(Teams().GetTurnsTaken(0), 3u);
     // Without a living person the campaign side has no turns.
-    Creature(0).m_nHealth = Creature(1).m_nHealth = 0;
+    Creature(0).SetHealth(0);
+    Creature(1).SetHealth(0);
     Teams().UpdateTeamStatus();
     EXPECT_EQ(Teams().GetNextPellum(), -1);
 }
@@ -98,19 +99,20 @@ TEST_F(TeamLogicTest, Winners)
     Teams().UpdateTeamStatus();
     EXPECT_EQ(Teams().GetWinner(), -1);
     EXPECT_EQ(Teams().GetLivingAlliances(), 2u);
-    Creature(1).m_nHealth = 0;
+    Creature(1).SetHealth(0);
     Teams().UpdateTeamStatus();
     EXPECT_EQ(Teams().GetWinner(), 2) << "the last team of the side that is left";
     EXPECT_EQ(Teams().GetLivingAlliances(), 1u);
     EXPECT_EQ(Teams().m_State.teams[1].uStatus, 1u);
-    Creature(0).m_nHealth = Creature(2).m_nHealth = 0;
+    Creature(0).SetHealth(0);
+    Creature(2).SetHealth(0);
     Teams().UpdateTeamStatus();
     EXPECT_EQ(Teams().GetWinner(), 2) << "every team dead: the last team";
     EXPECT_EQ(Teams().GetLivingAlliances(), 0u);
     // A creature out of play or leaving counts as dead.
     Restart();
     Start({{1}, {1}});
-    Creature(0).m_uFlags |= kPellumLeaving;
+    Creature(0).SetFlags(PF_SURRENDER_COMMITTED);
     Teams().UpdateTeamStatus();
     EXPECT_EQ(Teams().GetWinner(), 1);
 }
@@ -126,8 +128,8 @@ TEST_F(TeamLogicTest, DancesSetUpHealthAndPadding)
     EXPECT_EQ(Teams().GetVictoryDance(0), first);
     EXPECT_EQ(Teams().GetVictoryDance(1), 5u);
     EXPECT_EQ(Teams().GetVictoryDance(2), second);
-    EXPECT_EQ(Creature(0).m_nHealth, 77) << "the scheme's health in an ordinary match";
-    EXPECT_EQ(Creature(1).m_uTeam, 1u);
+    EXPECT_EQ(Creature(0).GetHealth(), 77) << "the scheme's health in an ordinary match";
+    EXPECT_EQ(Creature(1).GetTeam(), 1u);
     std::vector<uint8_t> block(Teams().GetStateSize());
     Teams().SaveState(block.data());
     for (uint32_t t = 0; t < 3; ++t) {
@@ -143,12 +145,12 @@ TEST_F(TeamLogicTest, RoundTimeZeroGivesOneHealthAndOtherModesTheTeamsHealth)
 {
     Scheme().SetRoundTime(0.0f);
     Start({{1}, {1}});
-    EXPECT_EQ(Creature(0).m_nHealth, 1);
+    EXPECT_EQ(Creature(0).GetHealth(), 1);
     Restart();
     Scheme().SetRoundTime(5.0f);
     Start({{1, 0, false, 255, 150}, {1, 0, false, 255, 80}}, kLogicTypeWarZone);
-    EXPECT_EQ(Creature(0).m_nHealth, 150);
-    EXPECT_EQ(Creature(1).m_nHealth, 80);
+    EXPECT_EQ(Creature(0).GetHealth(), 150);
+    EXPECT_EQ(Creature(1).GetHealth(), 80);
 }
 
 TEST_F(TeamLogicTest, ANetworkMatchStartsPellumsWithTheHostsHealth)
@@ -176,8 +178,8 @@ TEST_F(TeamLogicTest, ANetworkMatchStartsPellumsWithTheHostsHealth)
         }
         host->SetLogicType(c.hostType);
         Start({{1, 0, false, 255, 120}, {1, 0, false, 255, 120}});
-        EXPECT_EQ(Creature(0).m_nHealth, c.health);
-        EXPECT_EQ(Creature(1).m_nHealth, c.health);
+        EXPECT_EQ(Creature(0).GetHealth(), c.health);
+        EXPECT_EQ(Creature(1).GetHealth(), c.health);
     }
 }
 
@@ -223,21 +225,21 @@ TEST_F(TeamLogicTest, TrophyHooksReportThroughThePlayersSlot)
     Teams().ReportBarrelExploded(&Creature(0));
     EXPECT_EQ(e.uKills + e.uCratesCollected + e.uMinesUsed + e.uPellumEvents + e.uBarrelsExploded, 5u);
     // The computer player's phantom and sub-state 4 report nothing.
-    Creature(0).m_uFlags |= kPellumPhantom;
+    Creature(0).SetFlags(PF_PHANTOM);
     Teams().ReportCrateCollected(&Creature(0));
     Teams().ReportBarrelExploded(&Creature(0));
     EXPECT_EQ(e.uBarrelsExploded, 1u);
-    Creature(0).m_uFlags &= ~kPellumPhantom;
+    Creature(0).ClearFlags(PF_PHANTOM);
     S().uSubState = 4;
     Teams().ReportMineUsed(&Creature(0));
     EXPECT_EQ(e.uCratesCollected + e.uMinesUsed, 2u);
     S().uSubState = 0;
     // A use of ammunition is reported unless the current creature is the computer's.
-    m_pellums.SelectPellum(0);
+    m_pellums->SelectPellum(0);
     Teams().UseAmmo(0, 2);
     EXPECT_EQ(e.uWeaponsUsed, 1u);
     EXPECT_EQ(e.uLastWeapon, 2u);
-    Creature(0).m_bAIControlled = true;
+    Teams().m_State.teams[Teams().FindTeamOfPellum(0)].bComputer = 1;
     Teams().UseAmmo(0, 2);
     EXPECT_EQ(e.uWeaponsUsed, 1u);
     Teams().SurrenderTeam(1);

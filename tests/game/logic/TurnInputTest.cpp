@@ -113,7 +113,7 @@ protected:
         SetTouchPoint(x, y);
         Press(kPadAnyTouch);
     }
-    Pellum& Current() { return *m_pellums.m_pCurrent; }
+    Pellum& Current() { return *PellumMan::GetCurrentPellum(); }
 
     static inline double s_now = 0.0;
     RawPadState m_pad;
@@ -148,23 +148,23 @@ TEST_F(TurnInputTest, PadScriptRoutesTheCreaturesInputByState)
     Start({{1}, {1}});
     ASSERT_TRUE(TickUntil(kTurnHotSeat));
     PadTick(0);
-    EXPECT_EQ(m_pellums.m_uInputFlags, kBlocked) << "a human's hot seat";
+    EXPECT_EQ(m_pellums->m_uInputFlags, kBlocked) << "a human's hot seat";
     Press(kPadTap);
     ASSERT_EQ(S().uState, kTurnInTurn);
     PadTick(0);
-    EXPECT_EQ(m_pellums.m_uInputFlags, 0u);
+    EXPECT_EQ(m_pellums->m_uInputFlags, 0u);
     EXPECT_EQ(m_weapons.m_uInputFlags, 0u);
     PadTick(0, kBlocked);
-    EXPECT_EQ(m_pellums.m_uInputFlags, kBlocked) << "blocked from outside";
+    EXPECT_EQ(m_pellums->m_uInputFlags, kBlocked) << "blocked from outside";
     m_weapons.m_uFireState = kWeaponFireFired | kWeaponFireRetreat;
     PadTick(0);
     ASSERT_EQ(S().uState, kTurnWeaponFired);
     PadTick(0);
-    EXPECT_EQ(m_pellums.m_uInputFlags, 0u) << "weapon fired";
+    EXPECT_EQ(m_pellums->m_uInputFlags, 0u) << "weapon fired";
     ASSERT_EQ(S().uState, kTurnRetreatTime);
     m_weapons.m_uFireState = 0;
     PadTick(0);
-    EXPECT_EQ(m_pellums.m_uInputFlags, 0u) << "retreat time";
+    EXPECT_EQ(m_pellums->m_uInputFlags, 0u) << "retreat time";
     // The open panel takes the pad from the creatures, and after the Dodeda Zaziru's use the
     // weapons get the incoming value whatever the creatures get.
     Restart();
@@ -172,11 +172,11 @@ TEST_F(TurnInputTest, PadScriptRoutesTheCreaturesInputByState)
     ToInTurn();
     Press(kPadWeaponPanel);
     ASSERT_TRUE(Turn().IsWeaponPanelOpen());
-    EXPECT_EQ(m_pellums.m_uInputFlags, kBlocked);
+    EXPECT_EQ(m_pellums->m_uInputFlags, kBlocked);
     EXPECT_EQ(m_weapons.m_uInputFlags, kBlocked);
     S().uFlags |= kTurnGoldenDonkeyUsed;
     PadTick(0, 0x20);
-    EXPECT_EQ(m_pellums.m_uInputFlags, 0x21u);
+    EXPECT_EQ(m_pellums->m_uInputFlags, 0x21u);
     EXPECT_EQ(m_weapons.m_uInputFlags, 0x20u);
 }
 
@@ -227,8 +227,8 @@ TEST_F(TurnInputTest, TheHotSeatPassesOnlyAComputerPellumsVirtualPad)
     ASSERT_TRUE(TickUntil(kTurnHotSeat));
     ASSERT_TRUE(Current().IsAIControlled());
     PadTick(0);
-    EXPECT_EQ(m_pellums.m_uInputFlags, 0u);
-    EXPECT_GE(m_pellums.m_nInputs, 1);
+    EXPECT_EQ(m_pellums->m_uInputFlags, 0u);
+    EXPECT_GE(m_pellums->m_nInputs, 1);
 }
 
 TEST_F(TurnInputTest, ThePanelButtonOpensAndClosesThePanelWhenTheWeaponAllowsIt)
@@ -252,15 +252,15 @@ TEST_F(TurnInputTest, ThePanelButtonOpensAndClosesThePanelWhenTheWeaponAllowsIt)
     // The bridge kit keeps it shut until more than 4 pieces are laid; a creature in mid-move
     // keeps it shut too.
     m_held.m_nKind = 0;
-    m_pellums.m_nCurrentWeapon = 46;
+    ChooseWeapon(46);
     Current().m_nBridgeKitCount = 4;
     Press(kPadWeaponPanel);
     EXPECT_FALSE(Turn().IsWeaponPanelOpen());
     Current().m_nBridgeKitCount = 5;
-    Current().m_bMidMove = true;
+    Current().SetState(PELLUM_STATE_JUMPING, 2);
     Press(kPadWeaponPanel);
     EXPECT_FALSE(Turn().IsWeaponPanelOpen());
-    Current().m_bMidMove = false;
+    Current().SetState(PELLUM_STATE_IDLE);
     Press(kPadWeaponPanel);
     EXPECT_TRUE(Turn().IsWeaponPanelOpen());
     // The setting button cycles the weapon's setting on its press.
@@ -279,7 +279,7 @@ TEST_F(TurnInputTest, ClosingThePanelMakesTargetingPendingForTheTargetedKinds)
         SCOPED_TRACE(kind);
         S().uFlags &= ~(kTurnTargetingPending | kTurnWeaponPanelOpen);
         Turn().OpenWeaponPanel(kPanelOwnTeam);
-        m_pellums.m_nCurrentWeapon = kind;
+        ChooseWeapon(kind);
         Turn().CloseWeaponPanel();
         EXPECT_EQ((S().uFlags & kTurnTargetingPending) != 0, (targeted >> kind & 1) != 0);
     }
@@ -296,7 +296,7 @@ TEST_F(TurnInputTest, APanelChoiceSelectsTheWeaponOrIsRefused)
     Start({{1}, {1}});
     ToInTurn();
     Press(kPadWeaponPanel);
-    m_pellums.m_uRefusedWeapons = 1ull << 9;
+    m_pellums->m_uRefusedWeapons = 1ull << 9;
     m_hud.m_nPanelTouch = 9;
     PadTick(0);
     EXPECT_TRUE(Turn().IsWeaponPanelOpen());
@@ -307,7 +307,7 @@ TEST_F(TurnInputTest, APanelChoiceSelectsTheWeaponOrIsRefused)
         m_hud.m_nPanelTouch = kind;
         PadTick(0);
         EXPECT_TRUE(Turn().IsWeaponPanelOpen());
-        EXPECT_EQ(m_pellums.m_nCurrentWeapon, 0);
+        EXPECT_EQ(ChosenWeapon(), 0);
         EXPECT_EQ(PellumsPSPApp::s_nLastSample, -1);
     }
     S().uFlags |= kTurnGoldenDonkeyArmed;
@@ -315,7 +315,7 @@ TEST_F(TurnInputTest, APanelChoiceSelectsTheWeaponOrIsRefused)
     m_hud.m_nPanelTouch = 3;
     PadTick(0);
     EXPECT_FALSE(Turn().IsWeaponPanelOpen());
-    EXPECT_EQ(m_pellums.m_nCurrentWeapon, 3);
+    EXPECT_EQ(ChosenWeapon(), 3);
     EXPECT_EQ(m_weapons.m_nTargetClears, clears + 1);
     EXPECT_FALSE(S().uFlags & kTurnGoldenDonkeyArmed);
     EXPECT_EQ(S().uState, kTurnInTurn);
@@ -325,7 +325,7 @@ TEST_F(TurnInputTest, StealingMovesOneRoundFromTheVictimsTeamAndClosesThePanel)
 {
     Start({{1}, {1}});
     ToInTurn();
-    const uint32_t thief = Current().m_uTeam, victim = 1 - thief;
+    const uint32_t thief = Current().GetTeam(), victim = 1 - thief;
     Teams().m_State.teams[victim].anAmmo[5] = 3;
     Teams().m_State.teams[thief].anAmmo[5] = 2;
     Turn().OpenWeaponPanel(victim);
@@ -354,8 +354,8 @@ TEST_F(TurnInputTest, TheStealTargetStartsAtADrawnIndexAndTakesTheFirstEnemyInPl
 {
     Start({{2}, {2}, {2}});
     ToInTurn();
-    const uint32_t own = Current().m_uTeam;
-    for (uint32_t i = 0; i < 6; ++i) m_creatures[i].m_vPosition[0] = 100.0f * static_cast<float>(i + 1);
+    const int32_t own = Current().GetTeam();
+    for (uint32_t i = 0; i < 6; ++i) Creature(i).GetPosition()[0] = 100.0f * static_cast<float>(i + 1);
     Press(kPadWeaponPanel);
     m_hud.m_nPanelTouch = 32;
     // The index the targeting will draw, found on a copy of the generator's state: the
@@ -363,17 +363,19 @@ TEST_F(TurnInputTest, TheStealTargetStartsAtADrawnIndexAndTakesTheFirstEnemyInPl
     const LogicRandomState atChoice = GetLogicRandomState();
     const uint32_t start = LogicRandomU32() % 6;
     ASSERT_EQ(SetLogicRandomState(atChoice), S_OK);
-    m_creatures[start].m_bShown = false;
-    m_creatures[(start + 1) % 6].m_uFlags &= ~kPellumInPlay;
+    Creature(start).SetFlags2(PF2_INVISIBLE);
+    // Out of play, unless it is the current creature, whose turn that would end: then the next.
+    const uint32_t out = &Creature((start + 1) % 6) == &Current() ? (start + 2) % 6 : (start + 1) % 6;
+    Creature(out).ClearFlags(PF_ACTIVE);
     int32_t expected = -1;
     for (uint32_t i = 0; i < 6 && expected < 0; ++i) {
-        const Pellum& p = m_creatures[(start + i) % 6];
-        if (p.m_uTeam != own && p.m_bShown && (p.m_uFlags & kPellumInPlay)) expected = static_cast<int32_t>((start + i) % 6);
+        const Pellum& p = Creature((start + i) % 6);
+        if (p.GetTeam() != own && p.IsShown() && (p.GetFlags() & PF_ACTIVE)) expected = static_cast<int32_t>((start + i) % 6);
     }
     ASSERT_GE(expected, 0);
     PadTick(0);
     ASSERT_EQ(S().uState, kTurnTargeting);
-    EXPECT_EQ(S().vTarget[0], m_creatures[expected].m_vPosition[0]);
+    EXPECT_EQ(S().vTarget[0], Creature(expected).GetPosition()[0]);
     // Exactly that one draw.
     const LogicRandomState afterTick = GetLogicRandomState();
     ASSERT_EQ(SetLogicRandomState(atChoice), S_OK);
@@ -389,13 +391,13 @@ TEST_F(TurnInputTest, MarkedForDeathNeedsACreatureWithinTenUnitsStealAnEnemy)
     Pellum& me = Current();
     // 32 units apart, at points the pads can carry.
     for (uint32_t i = 0; i < 4; ++i) {
-        m_creatures[i].m_vPosition[0] = 32.0f * static_cast<float>(i + 1);
-        m_creatures[i].m_vPosition[1] = 50.0f;
+        Creature(i).GetPosition()[0] = 32.0f * static_cast<float>(i + 1);
+        Creature(i).GetPosition()[1] = 50.0f;
     }
     Choose(26);
     ASSERT_EQ(S().uState, kTurnTargeting);
-    EXPECT_EQ(S().vTarget[0], me.m_vPosition[0]);
-    const float x = me.m_vPosition[0];
+    EXPECT_EQ(S().vTarget[0], me.GetPosition()[0]);
+    const float x = me.GetPosition()[0];
     const struct {
         float dx;
         bool valid;
@@ -424,17 +426,17 @@ TEST_F(TurnInputTest, MarkedForDeathNeedsACreatureWithinTenUnitsStealAnEnemy)
     Start({{2}, {2}});
     ToInTurn();
     for (uint32_t i = 0; i < 4; ++i) {
-        m_creatures[i].m_vPosition[0] = 32.0f * static_cast<float>(i + 1);
-        m_creatures[i].m_vPosition[1] = 50.0f;
+        Creature(i).GetPosition()[0] = 32.0f * static_cast<float>(i + 1);
+        Creature(i).GetPosition()[1] = 50.0f;
     }
     Choose(32);
     ASSERT_EQ(S().uState, kTurnTargeting);
-    for (const Pellum& p : m_creatures) {
-        if (&p - m_creatures >= 4) break;
-        SCOPED_TRACE(&p - m_creatures);
-        TouchAt(p.m_vPosition[0] + 8.0f, 50.0f);
+    for (uint32_t i = 0; i < 4; ++i) {
+        const Pellum& p = Creature(i);
+        SCOPED_TRACE(i);
+        TouchAt(p.GetPosition()[0] + 8.0f, 50.0f);
         PadTick(0);
-        EXPECT_EQ(S().bTargetValid, p.m_uTeam != Current().m_uTeam ? 1 : 0);
+        EXPECT_EQ(S().bTargetValid, p.GetTeam() != Current().GetTeam() ? 1 : 0);
     }
 }
 
@@ -498,8 +500,8 @@ TEST_F(TurnInputTest, TheMarkersFollowTheTargetAndTheCameraFollowsIt)
         SetDeviceType(c.iPad ? 6 : 5);
         Start({{1}, {1}});
         ASSERT_TRUE(TickUntil(kTurnHotSeat));
-        Current().m_vPosition[0] = c.x;
-        Current().m_vPosition[1] = c.y;
+        Current().GetPosition()[0] = c.x;
+        Current().GetPosition()[1] = c.y;
         Current().m_bHideReticle = c.hidden;
         Press(kPadTap);
         Choose(45);
@@ -747,7 +749,7 @@ TEST_F(TurnInputTest, TheDodedaZaziruButtonArmsItAndShowsTheUseScreenOnlyTheFirs
     ToInTurn();
     ASSERT_FALSE(Current().IsAIControlled());
     Press(kPadGoldenDonkey);
-    EXPECT_EQ(m_pellums.m_nCurrentWeapon, 16);
+    EXPECT_EQ(ChosenWeapon(), 16);
     EXPECT_TRUE(Turn().HasUsedGoldenDonkey());
     EXPECT_EQ(frontend.m_nGoldenDonkeyUseScreens, 1u);
     EXPECT_TRUE(SaveStore::GetInstance()->GetBool("SeenGoldenDonkeyUsage"));
@@ -760,12 +762,12 @@ TEST_F(TurnInputTest, TheDodedaZaziruButtonArmsItAndShowsTheUseScreenOnlyTheFirs
     EXPECT_EQ(frontend.m_nGoldenDonkeyUseScreens, 1u);
     // Refused: the weapon cannot be chosen.
     S().uFlags &= ~kTurnGoldenDonkeyArmed;
-    m_pellums.m_uRefusedWeapons = 1ull << 16;
+    m_pellums->m_uRefusedWeapons = 1ull << 16;
     Press(kPadGoldenDonkey);
     EXPECT_FALSE(S().uFlags & kTurnGoldenDonkeyArmed);
     EXPECT_EQ(PellumsPSPApp::s_nLastSample, kSampleTwang3);
     // Not charged: nothing.
-    m_pellums.m_uRefusedWeapons = 0;
+    m_pellums->m_uRefusedWeapons = 0;
     SaveStore::GetInstance()->SetDouble("LastGoldenDonkeyUse", s_now - 10.0);
     Press(kPadGoldenDonkey);
     EXPECT_FALSE(S().uFlags & kTurnGoldenDonkeyArmed);

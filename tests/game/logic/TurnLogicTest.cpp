@@ -128,7 +128,7 @@ TEST_F(TurnLogicTest, RoundTimeZeroStartsSuddenDeathAtTheFirstPreTurnTick)
     Tick();
     EXPECT_TRUE(S().uFlags & kTurnSuddenDeath);
     EXPECT_EQ(m_hud.m_nLastCommentary, 4);
-    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(Creature(i).m_nHealth, 1);
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(Creature(i).GetHealth(), 1);
 }
 
 TEST_F(TurnLogicTest, SuddenDeathSoundsAndTellsTheSceneryAndTheMusic)
@@ -187,9 +187,9 @@ TEST_F(TurnLogicTest, RetreatStoresTheSecondsUsedAndAFinishedTurnAddsIdlePoints)
     Restart();
     Start({{1}, {1}});
     ToInTurn();
-    m_pellums.m_uTurnEndState = 1;
+    PellumMan::GetCurrentPellum()->SetFlags(PF_TURN_SPOILED);
     Tick();
-    m_pellums.m_uTurnEndState = 0;
+    if (Pellum* p = PellumMan::GetCurrentPellum()) p->ClearFlags(PF_TURN_SPOILED);
     EXPECT_EQ(S().uState, kTurnEndingTurn);
     EXPECT_EQ(stats->TurnStats()[6], 5u);
     EXPECT_EQ(stats->TurnStats()[4], 0u);
@@ -206,7 +206,7 @@ TEST_F(TurnLogicTest, RetreatTimeByWeapon)
         Restart();
         Start({{1}, {1}});
         ToInTurn();
-        m_pellums.m_nCurrentWeapon = c.kind;
+        ChooseWeapon(c.kind);
         FireForRetreat();
         EXPECT_EQ(S().uTurnTime, c.ms);
         EXPECT_EQ(Creature(0).m_nWeaponsPutAway, 1);
@@ -220,7 +220,7 @@ TEST_F(TurnLogicTest, AHitInRetreatEndsTheTurnAndTimeOutEndsItToo)
     FireForRetreat();
     Tick();
     EXPECT_EQ(S().uState, kTurnRetreatTime);
-    PellumMan::GetCurrentPellum()->m_nPendingDamage = 1;
+    PellumMan::GetCurrentPellum()->GetState().pendingDamage.v = 1;
     Tick();
     EXPECT_EQ(S().uState, kTurnEndingTurn);
 
@@ -303,11 +303,15 @@ TEST_F(TurnLogicTest, TheWaterRisesAfterEveryTurnByTheSchemesName)
         ToInTurn();
         if (c.suddenDeath) S().uFlags |= kTurnSuddenDeath;
         m_water.m_State.m_vLevel.y = m_water.m_State.m_vTargetLevel.y = WaterMan::kStartLevel;
+        // The next turn's start poisons creature 0, and team 1's totem drains it and heals its own.
+        Creature(0).SetFlags2(PF2_POISONED);
+        m_weapons.m_bTotemInPlay[1] = true;
         Turn().EndingTurn();
         ASSERT_TRUE(TickUntil(kTurnReplay));
         EXPECT_EQ(m_water.m_State.m_vTargetLevel.y, 45.0f + 10.0f * float(c.rises));
-        EXPECT_EQ(m_pellums.m_nTotemPasses, 1);
-        EXPECT_EQ(m_pellums.m_nPoisonPasses, 1);
+        EXPECT_EQ(Creature(0).GetHealth() - Creature(0).GetPendingDamage(), 90);
+        EXPECT_EQ(Creature(1).GetHealth() - Creature(1).GetPendingDamage(), 105);
+        m_weapons.m_bTotemInPlay[1] = false;
     }
 }
 
@@ -315,13 +319,13 @@ TEST_F(TurnLogicTest, DeadCreaturesDieOneAfterAnotherAndTheMatchEnds)
 {
     Start({{2}, {1}});
     ToInTurn();
-    Creature(2).m_nPendingDamage = 500;
-    Creature(1).m_nPendingDamage = 100;
+    Creature(2).GetState().pendingDamage.v = 500;
+    Creature(1).GetState().pendingDamage.v = 100;
     Turn().EndingTurn();
     ASSERT_TRUE(TickUntil(kTurnResults, 200));
-    EXPECT_FALSE(Creature(1).m_uFlags & kPellumInPlay);
-    EXPECT_FALSE(Creature(2).m_uFlags & kPellumInPlay);
-    EXPECT_TRUE(Creature(0).m_uFlags & kPellumInPlay);
+    EXPECT_FALSE(Creature(1).GetFlags() & PF_ACTIVE);
+    EXPECT_FALSE(Creature(2).GetFlags() & PF_ACTIVE);
+    EXPECT_TRUE(Creature(0).GetFlags() & PF_ACTIVE);
     EXPECT_EQ(Teams().GetWinner(), 0);
     EXPECT_EQ(NetiPhoneTrophies::Recorded().uPostMatchUpdates, 1u);
 }
@@ -358,12 +362,12 @@ TEST_F(TurnLogicTest, TheHotSeatChoosesAUsableWeapon)
         SCOPED_TRACE(c.name);
         Restart();
         Start({{1}, {1}});
-        Creature(0).m_nLastWeapon = c.last;
+        Creature(0).m_Rec.m_nLastWeaponKind.v = c.last;
         m_weapons.m_uUnusable = c.unusable;
-        m_pellums.m_uRefusedWeapons = c.refused;
-        m_pellums.m_nCurrentWeapon = -7;
+        m_pellums->m_uRefusedWeapons = c.refused;
+        ChooseWeapon(-7);
         ASSERT_TRUE(TickUntil(kTurnHotSeat));
-        EXPECT_EQ(m_pellums.m_nCurrentWeapon, c.chosen);
+        EXPECT_EQ(ChosenWeapon(), c.chosen);
     }
 }
 
@@ -493,10 +497,10 @@ TEST_F(TurnLogicTest, TheHotSeatDarkensTheScreenAndComputerTurnsAreAnnounced)
     EXPECT_FALSE(ScreenDarken::Get().m_bDark);
     EXPECT_EQ(ScreenDarken::Get().m_nLastLighten, 0);
     // A grenade shows the fuse button.
-    m_pellums.m_nCurrentWeapon = 2;
+    ChooseWeapon(2);
     Tick();
     EXPECT_TRUE(m_hud.IsShown(13));
-    m_pellums.m_nCurrentWeapon = 36;
+    ChooseWeapon(36);
     Tick();
     EXPECT_FALSE(m_hud.IsShown(13));
     EXPECT_TRUE(m_hud.IsShown(14));
@@ -507,7 +511,7 @@ TEST_F(TurnLogicTest, TheHotSeatDarkensTheScreenAndComputerTurnsAreAnnounced)
     EXPECT_EQ(PellumMan::GetCurrentPellum(), &Creature(1));
     EXPECT_EQ(ai.m_nTurnsStarted, 1);
     // The computer is ready when its creature says so.
-    Creature(1).m_uFlags |= kPellumMoved;
+    Creature(1).SetFlags(PF_INPUT_USED);
     Tick();
     EXPECT_EQ(S().uState, kTurnInTurn);
     Turn().EndingTurn();

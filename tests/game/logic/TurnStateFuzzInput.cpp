@@ -4,7 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
+#include "tests/game/actors/TestPellums.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/data/setup/GameDataMan.h"
@@ -32,8 +33,7 @@ void RunTurnStateFuzzInput(const uint8_t* pData, size_t size)
         store.GetGameData()->m_Team.Append(team.get());
     }
     PellumMan pellums;
-    Pellum creatures[4];
-    for (Pellum& p : creatures) pellums.m_Pellums.push_back(&p);
+    for (int i = 0; i < 4; ++i) AddTestPellum(pellums, 0).SetState(0);
 
     // A small landscape, so that a queue the restore takes is stamped into it again.
     QimPtr<LandscapeMan> landscape = static_cast<LandscapeMan*>(CreateTaskObject(CLSID_LandscapeMan));

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/actors/CrateMan.h"
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
@@ -19,6 +19,7 @@
 #include "game/match/input/PlayerMan.h"
 #include "game/world/Camera.h"
 #include "game/world/WaterMan.h"
+#include "tests/game/actors/TestPellums.h"
 #include "net/NetiPhoneTrophies.h"
 #include "tests/game/GameTestTasks.h"
 #include "tests/support/StorageTestFolders.h"
@@ -59,6 +60,7 @@ protected:
     void TearDown() override
     {
         m_turn = nullptr;
+        m_pellums.reset();
         SaveData::GetTurnSnapshot().Free();
         SaveData::GetTurnSnapshot().m_uFlags = 0;
         if (g_pTaskMan) g_pTaskMan->ClearRoot();
@@ -88,11 +90,8 @@ protected:
             player->SetControlKind(teams[t].bComputer ? kPlayerComputer : kPlayerLocal);
             player->m_nPadId = 0;
             Data().m_Team.Append(team.get());
-            for (uint32_t j = 0; j < teams[t].uPellums && creatures < 16; ++j) {
-                m_creatures[creatures].m_bAIControlled = teams[t].bComputer;
-                m_creatures[creatures].m_uState = kPellumStateIdle;
-                m_pellums.m_Pellums.push_back(&m_creatures[creatures++]);
-            }
+            for (uint32_t j = 0; j < teams[t].uPellums && creatures < 16; ++j, ++creatures)
+                AddTestPellum(*m_pellums, int32_t(t));
         }
         m_turn = static_cast<TurnLogic*>(CreateTaskObject(CLSID_TurnLogic));
         g_pTaskMan->SetRoot(m_turn.get());  // SetRoot runs Init
@@ -102,19 +101,20 @@ protected:
     {
         Data().m_Team.Remove(0, Data().m_Team.GetCount());
         Data().SetCurrentTeam(0xFFFFFFFFu);
-        m_pellums.m_Pellums.clear();
-        m_pellums.m_pCurrent = nullptr;
-        m_pellums.m_nTotemPasses = m_pellums.m_nPoisonPasses = m_pellums.m_nMarkedForDeathPasses = 0;
-        m_pellums.m_nCurrentWeapon = 0;
-        m_pellums.m_uRefusedWeapons = 0;
+        m_pellums.emplace();
         m_weapons.m_uUnusable = 0;
         m_weapons.m_uFireState = 0;
-        for (Pellum& p : m_creatures) p = Pellum();
     }
     TurnLogic& Turn() { return *m_turn; }
     TeamLogic& Teams() { return *TeamLogic::GetInstance(); }
     TurnLogic::State& S() { return m_turn->m_State; }
-    Pellum& Creature(uint32_t i) { return m_creatures[i]; }
+    Pellum& Creature(uint32_t i) { return *m_pellums->GetPellum(i); }
+    // The current creature's weapon choice, and what it holds now (-1 without one).
+    void ChooseWeapon(int32_t kind)
+    {
+        if (Pellum* p = PellumMan::GetCurrentPellum()) p->SelectWeapon(kind);
+    }
+    int32_t ChosenWeapon() const { return m_pellums->GetCurrentWeaponKind(); }
     void Ticks(int n) { Tick(n); }
     // Ticks until the state is reached (at most n ticks); whether it was.
     bool TickUntil(uint32_t state, int n = 5000)
@@ -131,8 +131,7 @@ protected:
     GameDataMan& m_store = *m_storeHolder;
     QimPtr<SchemeData> m_scheme;
     QimPtr<PlayerMan> m_players;
-    PellumMan m_pellums;
-    Pellum m_creatures[16];
+    std::optional<PellumMan> m_pellums{std::in_place};
     WeaponMan m_weapons;
     Weapon m_held;
     CrateMan m_crates;

@@ -55,7 +55,8 @@ TEST_F(GameLogicTest, StateBlockAndItsCheck)
     std::memcpy(w, buf, 164);
     EXPECT_EQ(w[0], kStateGuardWord);
     EXPECT_EQ(w[1], uint32_t{kGameLogicWaitLandscape}) << "the world is made at once";
-    EXPECT_EQ(w[2], kStateGuardWord);
+    EXPECT_EQ(w[2], 0u) << "the placement salt";
+    EXPECT_EQ(w[3], kStateGuardWord);
     EXPECT_EQ(w[4], kStateGuardWord);
     for (int r = 0; r < 4; ++r) {
         SCOPED_TRACE(r);

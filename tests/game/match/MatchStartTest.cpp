@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/actors/CrateMan.h"
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/app/GameFlow.h"
 #include "game/app/GameLogic.h"

@@ -3,7 +3,8 @@
 #include <optional>
 
 #include "frontend/framework/FrontendMan.h"
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
+#include "tests/game/actors/TestPellums.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/SaveLocationTable.h"
@@ -46,8 +47,7 @@ protected:
         m_stats->Init();
         const char* names[] = {"Ada", "Bo", "Cy"};
         for (int i = 0; i < 3; ++i) {
-            m_pellums[i].m_name = names[i];
-            m_man.m_Pellums.push_back(&m_pellums[i]);
+            AddTestPellum(*m_man, 0).m_sName = names[i];
         }
         m_teams.emplace();
         SetTestTeams(*m_teams, {{0, 1}, {2}});
@@ -66,6 +66,7 @@ protected:
     {
         m_stats = nullptr;
         EXPECT_EQ(g_pStatsMan, nullptr);
+        m_man.reset();
         m_store.reset();  // its set-up goes before the live counts are checked
         SaveStore::Reset();
         SaveLocationTable::Reset();
@@ -74,7 +75,7 @@ protected:
     void SetStats(const Stats& a, const Stats& b, const Stats& c)
     {
         const Stats* all[] = {&a, &b, &c};
-        for (int i = 0; i < 3; ++i) std::copy(all[i]->begin(), all[i]->end(), m_pellums[i].m_Stats);
+        for (int i = 0; i < 3; ++i) std::copy(all[i]->begin(), all[i]->end(), P(i).Stats());
     }
     // (category, index, value, score) of a list.
     static std::vector<std::array<uint32_t, 4>> List(const StatAward* p, uint32_t n)
@@ -92,8 +93,8 @@ protected:
 
     StorageTestFolders m_folders;
     QimPtr<StatsMan> m_stats;
-    Pellum m_pellums[3];
-    PellumMan m_man;
+    Pellum& P(uint32_t i) { return *m_man->GetPellum(i); }
+    std::optional<PellumMan> m_man{std::in_place};
     std::optional<TeamLogic> m_teams;
     std::optional<GameDataMan> m_store{std::in_place};
     GameDataMan& m_data = *m_store;
@@ -146,12 +147,12 @@ TEST_F(StatsManTest, EveryDamageAddedIsAHitOfTheTurn)
             EXPECT_EQ(turn[i], 0u) << i;
         }
 
-    Pellum& a = m_pellums[0];
-    a.m_Stats[18] = 3;
-    m_man.m_pCurrent = &a;
+    Pellum& a = P(0);
+    a.Stats()[18] = 3;
+    m_man->SelectPellum(0);
     m_stats->EndTurn();
-    EXPECT_EQ(a.m_Stats[18], 7u);
-    EXPECT_EQ(m_pellums[1].m_Stats[18], 0u);
+    EXPECT_EQ(a.Stats()[18], 7u);
+    EXPECT_EQ(P(1).Stats()[18], 0u);
 
     turn[18] = 0xFFFFFFFFu;
     body->AddDamage(1);
@@ -166,16 +167,16 @@ TEST_F(StatsManTest, EveryDamageAddedIsAHitOfTheTurn)
 
 TEST_F(StatsManTest, EndTurnFoldsTheTurnIntoTheCreature)
 {
-    Pellum& a = m_pellums[0];
-    Pellum& b = m_pellums[1];
-    m_pellums[2].m_nHealth = 0;
-    a.m_Stats[10] = 50;
-    a.m_Stats[11] = 1;
-    a.m_uState = kPellumHiding;
+    Pellum& a = P(0);
+    Pellum& b = P(1);
+    P(2).SetHealth(0);
+    a.Stats()[10] = 50;
+    a.Stats()[11] = 1;
+    a.SetState(PELLUM_STATE_ROPE_FALLING);
     uint32_t* turn = m_stats->TurnStats();
 
     // A damaging turn of a: a new best damage (60 over 50) and kills (2 over 1).
-    m_man.m_pCurrent = &a;
+    m_man->SelectPellum(0);
     turn[0] = 60, turn[1] = 2, turn[2] = 3, turn[4] = 12, turn[5] = 1;
     m_stats->EndTurn();
     EXPECT_EQ(turn[16], 1u);
@@ -183,46 +184,46 @@ TEST_F(StatsManTest, EndTurnFoldsTheTurnIntoTheCreature)
     EXPECT_EQ(turn[11], 2u);
     EXPECT_EQ(a.m_nLastSpeech, StatsMan::kFirstDamageSpeech);
     const Stats afterFirst = {60, 2, 3, 0, 24, 1, 0, 0, 0, 0, 60, 2, 0, 0, 0, 0, 1, 0, 0, 0};
-    EXPECT_TRUE(std::equal(afterFirst.begin(), afterFirst.end(), a.m_Stats));
-    EXPECT_EQ(b.m_Stats[4], 12u);
-    EXPECT_EQ(m_pellums[2].m_Stats[4], 0u);  // the dead gain no time
+    EXPECT_TRUE(std::equal(afterFirst.begin(), afterFirst.end(), a.Stats()));
+    EXPECT_EQ(b.Stats()[4], 12u);
+    EXPECT_EQ(P(2).Stats()[4], 0u);  // the dead gain no time
 
     // A calm turn of b: its stamp is kept and the calm turn counted.
     m_stats->ResetTurnStats();
-    m_man.m_pCurrent = &b;
+    m_man->SelectPellum(1);
     b.m_Stamp[0] = 7, b.m_Stamp[1] = 8, b.m_Stamp[2] = 9;
     turn[4] = 5;
     m_stats->EndTurn();
     EXPECT_EQ(b.m_CalmTurnStamp[0], 7u);
     EXPECT_EQ(b.m_CalmTurnStamp[2], 9u);
-    EXPECT_EQ(b.m_Stats[3], 1u);
-    EXPECT_EQ(b.m_Stats[4], 22u);
-    EXPECT_EQ(a.m_Stats[4], 29u);
+    EXPECT_EQ(b.Stats()[3], 1u);
+    EXPECT_EQ(b.Stats()[4], 22u);
+    EXPECT_EQ(a.Stats()[4], 29u);
     EXPECT_EQ(b.m_nSpeeches, 0);
 
     // A second damaging turn of a: no speech again, and 10 does not beat the best 60.
     m_stats->ResetTurnStats();
-    m_man.m_pCurrent = &a;
-    a.m_uState = 0;
+    m_man->SelectPellum(0);
+    a.SetState(0);
     turn[0] = 10;
     m_stats->EndTurn();
     EXPECT_EQ(a.m_nSpeeches, 1);
     EXPECT_EQ(turn[10], 0u);
-    EXPECT_EQ(a.m_Stats[10], 60u);
-    EXPECT_EQ(a.m_Stats[0], 70u);
-    EXPECT_EQ(a.m_Stats[16], 1u);
+    EXPECT_EQ(a.Stats()[10], 60u);
+    EXPECT_EQ(a.Stats()[0], 70u);
+    EXPECT_EQ(a.Stats()[16], 1u);
 }
 
 TEST_F(StatsManTest, EndTurnWithoutCurrentCreatureStillCountsTurnTime)
 {
     uint32_t* turn = m_stats->TurnStats();
     turn[0] = 5, turn[4] = 7;
-    m_pellums[1].m_nHealth = 0;
+    P(1).SetHealth(0);
     m_stats->EndTurn();
-    EXPECT_EQ(m_pellums[0].m_Stats[4], 7u);
-    EXPECT_EQ(m_pellums[1].m_Stats[4], 0u);
-    EXPECT_EQ(m_pellums[2].m_Stats[4], 7u);
-    EXPECT_EQ(m_pellums[0].m_Stats[0], 0u);
+    EXPECT_EQ(P(0).Stats()[4], 7u);
+    EXPECT_EQ(P(1).Stats()[4], 0u);
+    EXPECT_EQ(P(2).Stats()[4], 7u);
+    EXPECT_EQ(P(0).Stats()[0], 0u);
     EXPECT_EQ(turn[3], 0u);
     EXPECT_EQ(m_stats->m_uFlags, 0u);
 }
@@ -265,7 +266,7 @@ TEST_F(StatsManTest, RemovalAndTieRules)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetStats(kA, kB, kC);
-        m_pellums[c.pellum].m_Stats[c.stat] = c.value;
+        P(c.pellum).Stats()[c.stat] = c.value;
         m_stats->Init();
         m_stats->ComputeAwards();
         EXPECT_EQ(m_stats->m_Awards[c.award].index, c.index);
@@ -276,15 +277,15 @@ TEST_F(StatsManTest, ComputedAwardsMustBeBeaten)
 {
     SetStats(kA, kB, kC);
     m_stats->ComputeAwards();
-    m_pellums[0].m_Stats[4] = 35;  // b's 40 stays the survivor
+    P(0).Stats()[4] = 35;  // b's 40 stays the survivor
     m_stats->ComputeAwards();
     EXPECT_EQ(m_stats->m_Awards[9].index, 1u);
-    m_pellums[0].m_Stats[4] = 45;
+    P(0).Stats()[4] = 45;
     m_stats->ComputeAwards();
     EXPECT_EQ(m_stats->m_Awards[9].index, 0u);
     EXPECT_EQ(m_stats->m_Awards[9].value, 45u);
     // A restore works them out afresh.
-    m_pellums[0].m_Stats[4] = 30;
+    P(0).Stats()[4] = 30;
     m_stats->PostRestore();
     EXPECT_EQ(m_stats->m_Awards[9].index, 1u);
 }

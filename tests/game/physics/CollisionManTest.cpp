@@ -7,7 +7,8 @@
 #include <random>
 
 #include "game/actors/CrateMan.h"
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
+#include "tests/game/actors/TestPellums.h"
 #include "game/actors/WeaponMan.h"
 #include "tests/game/physics/PhysicsTest.h"
 
@@ -131,22 +132,23 @@ TEST_F(Collisions, LandscapeBounceAndPushExchange)
 TEST_F(Collisions, TheCurrentCreaturePassesThroughCratesAndCreaturesOverMines)
 {
     PellumMan pellums;
-    RecordingBody* creature = Body(kCollideCreature, 0xFFFE, 10, 30);
+    // A real creature: its box is as wide as the crate's, its centre 2.5 above its feet.
+    Pellum* creature = &AddTestPellum(pellums, 0);
+    creature->SetPositionXY(true, 10, 27.5f);
     RecordingBody* crate = Body(kCollideCrate, 0xFFFF, 12.25f, 30);
-    pellums.m_pCurrentBody = creature;
+    pellums.SelectPellum(0);
     creature->GetState().gravityScale.v = 0;
+    creature->GetState().drag.v = 0;
     creature->SetVelocityXY(25, 0);
-    creature->Update(20);
+    creature->CollidableEntity::Update(20);
     EXPECT_EQ(creature->GetPosition()[0], 10.5f);
     EXPECT_EQ(creature->GetVelocity()[0], 25.0f);
-    ASSERT_EQ(creature->m_Hits.size(), 1u);
-    EXPECT_EQ(creature->m_Hits[0], crate);
     ASSERT_EQ(crate->m_Hits.size(), 1u);
     EXPECT_EQ(crate->m_Hits[0], creature);
 
     // Not the current creature: pushed out of the crate to the left face, and bounced.
-    pellums.m_pCurrentBody = nullptr;
-    creature->Update(40);
+    pellums.SelectPellum(-1);
+    creature->CollidableEntity::Update(40);
     EXPECT_EQ(creature->GetPosition()[0], 10.25f);
     EXPECT_LT(creature->GetVelocity()[0], 0.0f);
 
@@ -160,6 +162,7 @@ TEST_F(Collisions, TheCurrentCreaturePassesThroughCratesAndCreaturesOverMines)
     EXPECT_EQ(walker->GetVelocity()[0], 25.0f);
     ASSERT_EQ(mine->m_Hits.size(), 1u);
     EXPECT_EQ(mine->m_Hits[0], walker);
+    RemoveTestPellums(pellums);
 }
 
 TEST_F(Collisions, PushOutOfTheFloorAndItsLimit)
@@ -327,8 +330,6 @@ TEST_F(Collisions, WakeObjectsNearReachesEachChosenKindsManagerOnceInItsOrder)
     PellumMan pellums;
     WeaponMan weapons;
     CrateMan crates;
-    const char* kPellums = "PellumMan::WakePellumsNear";
-    const char* kGraves = "PellumMan::WakeGravestonesNear";
     const char* kMines = "WeaponMan::WakeMinesNear";
     const char* kTotems = "WeaponMan::WakeTotemsNear";
     const char* kMagnets = "WeaponMan::WakeMagnetsNear";
@@ -341,11 +342,11 @@ TEST_F(Collisions, WakeObjectsNearReachesEachChosenKindsManagerOnceInItsOrder)
         {0, {}},
         {0x10, {}},                        // barrels have no wake of their own
         {0x1 | 0x40 | 0x100 | 0x8000, {}},  // landscape, phantom, donkey, electromagnet type
-        {0x2, {kPellums}},
+        {0x2, {}},  // the creature manager wakes real bodies
         {0x8, {kCrates}},
         {0x4 | 0x80, {kMines, kMagnets}},
-        {0x200 | 0x20, {kGraves, kSentries}},
-        {0xFFFFFFFFu, {kPellums, kGraves, kMines, kTotems, kMagnets, kCrates, kSentries}},
+        {0x200 | 0x20, {kSentries}},
+        {0xFFFFFFFFu, {kMines, kTotems, kMagnets, kCrates, kSentries}},
     };
     const float point[3] = {12.5f, -3.25f, 0.75f};
     CollidableEntity* exclude = Body(kCollideCreature, 0, 20, 30);

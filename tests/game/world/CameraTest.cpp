@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "game/actors/CrateMan.h"
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
+#include "tests/game/TestTeams.h"
+#include "tests/game/actors/TestPellums.h"
 #include "game/actors/WeaponMan.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/data/setup/GameDataMan.h"
@@ -113,10 +115,8 @@ TEST_F(CameraTest, Cases)
              EXPECT_EQ(c.m_fTargetDistance, 240.0f);
              EXPECT_FALSE(g_bTouchPinchRestart);
              PellumMan pellums;
-             Pellum p;
-             p.m_uState = 1u << 2;
-             pellums.m_Pellums.push_back(&p);
-             pellums.m_pCurrent = &p;
+             AddTestPellum(pellums, 0).SetState(PELLUM_STATE_TURNING);
+             pellums.SelectPellum(0);
              t.Step(Pad(kPadZoom, {{8, -100}}));
              EXPECT_EQ(c.m_bPinching, 0);
              EXPECT_EQ(c.m_fTargetDistance, 240.0f);
@@ -221,14 +221,13 @@ TEST_F(CameraTest, Cases)
         {"the wide view: far while the distant weapons act, a Vorsheen falls or a crate drops",
          [](CameraTest& t, Camera& c) {
              PellumMan pellums;
-             Pellum p;
-             pellums.m_Pellums.push_back(&p);
-             pellums.m_pCurrent = &p;
+             Pellum& p = AddTestPellum(pellums, 0);
+             pellums.SelectPellum(0);
              WeaponMan weapons;
              CrateMan crates;
              QimPtr<CollidableEntity> crate(static_cast<CollidableEntity*>(CreateTaskObject(CLSID_CollidableEntity)));
              auto distance = [&](int32_t kind) {
-                 pellums.m_nCurrentWeapon = kind;
+                 p.SelectWeapon(kind);
                  c.SetZoomLevel(0);
                  t.Step();
                  return c.m_fViewDistance;
@@ -277,10 +276,8 @@ TEST_F(CameraTest, TheSkippedMissionsDonkeyIsWatchedFromAfar)
     zoom[0] = 95.0f, zoom[1] = 217.5f, zoom[2] = 340.0f;
     QimPtr<TurnLogic> turn(static_cast<TurnLogic*>(CreateTaskObject(CLSID_TurnLogic)));
     PellumMan pellums;
-    Pellum p;
-    pellums.m_Pellums.push_back(&p);
-    pellums.m_pCurrent = &p;
-    pellums.m_nCurrentWeapon = 16;
+    AddTestPellum(pellums, 0).SelectWeapon(16);
+    pellums.SelectPellum(0);
     Camera& c = MakeCamera();
     turn->m_State.uFlags = kTurnGoldenDonkeyUsed;
     const struct {
@@ -327,10 +324,11 @@ TEST_F(CameraTest, OnlyResolvedActivityOwnersAreFramed)
     EXPECT_EQ(c.m_vCentre.x, 800.0f);
     EXPECT_EQ(c.m_vCentre.y, 200.0f);
     PellumMan pellums;
-    Pellum computer;
-    computer.m_bAIControlled = true;
-    pellums.m_Pellums.push_back(&computer);
-    pellums.m_pCurrent = &computer;
+    AddTestPellum(pellums, 0);
+    pellums.SelectPellum(0);
+    TeamLogic teams;
+    SetTestTeams(teams, {{0}});
+    teams.m_State.teams[0].bComputer = 1;
     Step();
     EXPECT_EQ(c.m_vCentre.x, 650.0f);
     EXPECT_EQ(c.m_vCentre.y, 250.0f);

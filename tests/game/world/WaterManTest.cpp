@@ -8,7 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
+#include "tests/game/actors/TestPellums.h"
 #include "game/framework/ActivityMan.h"
 #include "game/world/WaterMan.h"
 #include "tests/game/GameTestTasks.h"
@@ -31,19 +32,14 @@ protected:
         m_water = nullptr;
         EXPECT_EQ(WaterMan::GetInstance(), nullptr);
         m_activities = nullptr;
+        m_pellums.reset();
         GameTest::TearDown();
     }
     // Creatures of the given teams, alive unless their health is given as 0.
     void Creatures(std::vector<std::pair<uint32_t, int32_t>> teamsAndHealth)
     {
-        m_creatures.resize(teamsAndHealth.size());
-        if (!m_pellums) m_pellums.emplace();
-        m_pellums->m_Pellums.clear();
-        for (size_t i = 0; i < teamsAndHealth.size(); ++i) {
-            m_creatures[i].m_uTeam = teamsAndHealth[i].first;
-            m_creatures[i].m_nHealth = teamsAndHealth[i].second;
-            m_pellums->m_Pellums.push_back(&m_creatures[i]);
-        }
+        m_pellums.emplace();
+        for (const auto& [team, health] : teamsAndHealth) AddTestPellum(*m_pellums, int32_t(team)).SetHealth(health);
     }
     WaterMan::State& S() { return m_water->m_State; }
     std::vector<uint8_t> Save()
@@ -56,7 +52,6 @@ protected:
     QimPtr<ActivityMan> m_activities;
     QimPtr<WaterMan> m_water;
     std::optional<PellumMan> m_pellums;
-    std::vector<Pellum> m_creatures;
 };
 
 // Little-endian words: the guard word, 45.0f, -1.

@@ -6,7 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
+#include "tests/game/actors/TestPellums.h"
 #include "game/framework/ActivityMan.h"
 #include "game/world/WaterMan.h"
 #include "src/core/object/QimPtr.h"
@@ -29,10 +30,9 @@ bool RiseEnds(WaterMan& water)
 
 void RunWaterStateFuzzInput(const uint8_t* pData, size_t size)
 {
-    Pellum creatures[2];
-    creatures[1].m_uTeam = 1;
     PellumMan pellums;
-    for (Pellum& p : creatures) pellums.m_Pellums.push_back(&p);
+    AddTestPellum(pellums, 0);
+    AddTestPellum(pellums, 1);
     QimPtr<ActivityMan> activities(static_cast<ActivityMan*>(CreateTaskObject(CLSID_ActivityMan)));
     QimPtr<WaterMan> water(static_cast<WaterMan*>(CreateTaskObject(CLSID_WaterMan)));
     activities->Init();

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
+#include "tests/game/actors/TestPellums.h"
 #include "game/app/GameFlow.h"
 #include "game/data/GameData.h"
 #include "game/data/setup/GameDataMan.h"
@@ -28,9 +29,8 @@ protected:
         m_store->Init();
         m_activities = QimPtr<ActivityMan>(static_cast<ActivityMan*>(CreateTaskObject(CLSID_ActivityMan)));
         m_activities->Init();
-        m_creatures[0].m_uTeam = 0;
-        m_creatures[1].m_uTeam = 1;
-        m_pellums.m_Pellums = {&m_creatures[0], &m_creatures[1]};
+        AddTestPellum(*m_pellums, 0);
+        AddTestPellum(*m_pellums, 1);
         g_bBackgroundRebuildPending = false;
         for (const char* music : {"sport.caf", "england.m4a", "hell.caf", "suddendeath.caf"}) AddMusic(music);
     }
@@ -40,6 +40,7 @@ protected:
         m_activities = nullptr;
         if (g_pTaskMan) g_pTaskMan->ClearRoot();
         m_store.reset();
+        m_pellums.reset();
         AudioTest::TearDown();
         g_bBackgroundRebuildPending = false;
     }
@@ -63,8 +64,7 @@ protected:
     std::optional<GameDataMan> m_store;
     QimPtr<ActivityMan> m_activities;
     QimPtr<BackgroundMan> m_man;
-    PellumMan m_pellums;
-    Pellum m_creatures[2];
+    std::optional<PellumMan> m_pellums{std::in_place};
     GameFlow m_flow;
 };
 

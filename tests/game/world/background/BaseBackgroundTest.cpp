@@ -7,7 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
+#include "tests/game/actors/TestPellums.h"
 #include "game/data/GameData.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/data/setup/GameDataMan.h"
@@ -394,27 +395,34 @@ class EarthquakeJolts : public ThemeBackgrounds {
 protected:
     void Pellums(uint32_t n, uint32_t airborne = 0)
     {
-        m_creatures.assign(n, Pellum());
-        m_pellums.m_Pellums.clear();
+        m_pellums.emplace();
+        m_creatures.clear();
         for (uint32_t i = 0; i < n; ++i) {
-            m_creatures[i].m_bResting = i >= airborne;
-            m_pellums.m_Pellums.push_back(&m_creatures[i]);
+            Pellum& p = AddTestPellum(*m_pellums, 0);
+            p.SetResting(i >= airborne);
+            m_creatures.push_back(&p);
         }
+    }
+    void TearDown() override
+    {
+        m_creatures.clear();
+        m_pellums.reset();
+        ThemeBackgrounds::TearDown();
     }
     uint32_t Airborne() const
     {
         uint32_t n = 0;
-        for (const Pellum& p : m_creatures) n += !p.IsResting();
+        for (const Pellum* p : m_creatures) n += !p->IsResting();
         return n;
     }
     std::vector<float> Impulses() const
     {
         std::vector<float> all;
-        for (const Pellum& p : m_creatures) all.insert(all.end(), p.m_vLastBlast, p.m_vLastBlast + 3);
+        for (const Pellum* p : m_creatures) all.insert(all.end(), p->m_vLastBlast, p->m_vLastBlast + 3);
         return all;
     }
-    PellumMan m_pellums;
-    std::vector<Pellum> m_creatures;
+    std::optional<PellumMan> m_pellums;
+    std::vector<Pellum*> m_creatures;
 };
 
 TEST_F(EarthquakeJolts, TwoRestingPellumsAreBothThrownUpwards)
@@ -423,7 +431,8 @@ TEST_F(EarthquakeJolts, TwoRestingPellumsAreBothThrownUpwards)
     Pellums(2);
     SeedLogicRandom(7);
     bg.ApplyEarthquakeJolt(65.0f);
-    for (const Pellum& p : m_creatures) {
+    for (const Pellum* pp : m_creatures) {
+        const Pellum& p = *pp;
         EXPECT_EQ(p.m_nBlasts, 1);
         EXPECT_TRUE(p.m_bBlastActivity);
         // The logic's fast sine and cosine are good to about a thousandth.
@@ -445,11 +454,11 @@ TEST_F(EarthquakeJolts, AtMostSixAreAirborneAndOutOfPlayOnesStay)
     BaseBackground& bg = Built("Sport");
     for (const Case& c : cases) {
         Pellums(c.pellums, c.airborne);
-        for (uint32_t i = 0; i < c.outOfPlay; ++i) m_creatures[c.pellums - 1 - i].m_uFlags &= ~kPellumInPlay;
+        for (uint32_t i = 0; i < c.outOfPlay; ++i) m_creatures[c.pellums - 1 - i]->ClearFlags(PF_ACTIVE);
         SeedLogicRandom(11);
         bg.ApplyEarthquakeJolt(65.0f);
         EXPECT_EQ(Airborne(), c.airborneAfter) << c.pellums << " " << c.airborne;
-        for (uint32_t i = 0; i < c.outOfPlay; ++i) EXPECT_EQ(m_creatures[c.pellums - 1 - i].m_nBlasts, 0);
+        for (uint32_t i = 0; i < c.outOfPlay; ++i) EXPECT_EQ(m_creatures[c.pellums - 1 - i]->m_nBlasts, 0);
     }
 }
 

@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "game/actors/PellumMan.h"
+#include "game/actors/pellum/PellumMan.h"
+#include "tests/game/actors/TestPellums.h"
 #include "game/data/GameData.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/ActivityMan.h"
@@ -31,15 +32,15 @@ protected:
         m_activities = QimPtr<ActivityMan>(static_cast<ActivityMan*>(CreateTaskObject(CLSID_ActivityMan)));
         m_activities->Init();
         // Two teams alive: the match goes on.
-        m_creatures[0].m_uTeam = 0;
-        m_creatures[1].m_uTeam = 1;
-        m_pellums.m_Pellums = {&m_creatures[0], &m_creatures[1]};
+        AddTestPellum(*m_pellums, 0);
+        AddTestPellum(*m_pellums, 1);
     }
     void TearDown() override
     {
         m_water = nullptr;
         m_activities = nullptr;
         m_store.reset();
+        m_pellums.reset();
         GameTest::TearDown();
         BaseWater::ResetWaves();
         BaseLava::ResetFlow();
@@ -65,7 +66,6 @@ protected:
     std::optional<GameDataMan> m_store;
     QimPtr<ActivityMan> m_activities;
     QimPtr<WaterMan> m_water;
-    PellumMan m_pellums;
-    Pellum m_creatures[2];
+    std::optional<PellumMan> m_pellums{std::in_place};
     BaseTutorial m_tutorial;  // its wind is the match's
 };

@@ -17,7 +17,8 @@
 //   "MenuToBlack": a square as "Tile"; "Fade" 1 s (x 0).
 //   "Star":   no clips. "PromoLogo": "Spin" 1 s (x 0 to 1).
 //   "CheeseHiFi": "Idle" 1 s (x 1).
-//   "frimbo": "Walk" 1 s (x 0 to 1), then "Jump" 0.5 s (x 0 to 1).
+//   "frimbo": "Walk" 1 s (x 0 to 1), then "Jump" 0.5 s, "JumpStart" 0.75 s, "Turn" 0.5 s,
+//             "TurnJetpack" 0.4 s, "Recover" 0.6 s and "Win3" 1 s (each x 0 to 1).
 //   "Replay": "Replay" 1 s (x 0 to 1).
 //   "Flag", "Hat001": null resources, not meshes.
 #pragma once

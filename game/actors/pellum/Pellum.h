@@ -1,0 +1,317 @@
+// The creature of the game: one per team member, moved by its own physics over the physical
+// entity and driven, while it is the current one, by the pad of the player whose turn it is.
+// Its whole logic state is one guarded record of the snapshot; meshes, effects and sounds live
+// beside it and are rebuilt after a restore. The computer player's phantom is one more of
+// these that is never drawn, never heard and never counted.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "game/framework/input/PadState.h"
+#include "game/match/physics/CollidableEntity.h"
+#include "src/core/object/QimPtr.h"
+
+class BaseMesh;
+class BaseParticleEffect;
+class BaseSound;
+class Gravestone;
+class XMeshInstance;
+
+QIM_DECLARE_GUID(CLSID_Pellum);
+
+// The state word: exactly one of these.
+constexpr uint32_t PELLUM_STATE_IDLE = 0x1;
+constexpr uint32_t PELLUM_STATE_WALKING = 0x2;
+constexpr uint32_t PELLUM_STATE_TURNING = 0x4;
+constexpr uint32_t PELLUM_STATE_TARGETING = 0x8;
+constexpr uint32_t PELLUM_STATE_JUMPING = 0x10;
+constexpr uint32_t PELLUM_STATE_FALLING = 0x20;
+constexpr uint32_t PELLUM_STATE_BLASTED = 0x40;
+constexpr uint32_t PELLUM_STATE_SLIDING = 0x80;
+constexpr uint32_t PELLUM_STATE_FIRE_PUNCH = 0x100;
+constexpr uint32_t PELLUM_STATE_BLOWTORCH = 0x200;
+constexpr uint32_t PELLUM_STATE_RECOVERING = 0x400;
+constexpr uint32_t PELLUM_STATE_TELEPORTING = 0x800;
+constexpr uint32_t PELLUM_STATE_DROWNING = 0x1000;
+constexpr uint32_t PELLUM_STATE_SKIPPING = 0x2000;
+constexpr uint32_t PELLUM_STATE_KAMIKAZE = 0x4000;
+constexpr uint32_t PELLUM_STATE_USING_WEAPON = 0x8000;
+constexpr uint32_t PELLUM_STATE_DYING = 0x10000;
+constexpr uint32_t PELLUM_STATE_SURRENDERING = 0x20000;
+constexpr uint32_t PELLUM_STATE_JETPACK = 0x40000;
+constexpr uint32_t PELLUM_STATE_ON_ROPE = 0x80000;
+constexpr uint32_t PELLUM_STATE_PLACING_GIRDER = 0x100000;
+constexpr uint32_t PELLUM_STATE_ROPE_FALLING = 0x200000;
+constexpr uint32_t PELLUM_STATE_DRILLING = 0x400000;
+constexpr uint32_t PELLUM_STATE_PARACHUTE = 0x800000;
+constexpr uint32_t PELLUM_STATE_LIGHTNING = 0x1000000;
+constexpr uint32_t PELLUM_STATE_EMERGENCY_TELEPORT = 0x2000000;
+constexpr uint32_t PELLUM_STATE_LEAVING = 0x4000000;
+constexpr uint32_t kPellumStateCount = 27;
+
+// The flag word.
+constexpr uint32_t PF_ACTIVE = 0x1;
+constexpr uint32_t PF_ON_GROUND = 0x2;
+constexpr uint32_t PF_FIRE_HELD = 0x4;
+constexpr uint32_t PF_PHANTOM = 0x8;
+constexpr uint32_t PF_SLIDE_STEP = 0x10;
+constexpr uint32_t PF_BLAST_TRAIL = 0x20;
+constexpr uint32_t PF_VISIBLE = 0x40;
+constexpr uint32_t PF_TURN_SPOILED = 0x80;
+constexpr uint32_t PF_MOVED = 0x100;
+constexpr uint32_t PF_INPUT_USED = 0x200;
+constexpr uint32_t PF_WEAPON_CHOSEN = 0x400;
+constexpr uint32_t PF_WEAPON_DRAWN = 0x800;
+constexpr uint32_t PF_WEAPON_ANIM = 0x1000;
+constexpr uint32_t PF_SURRENDER_COMMITTED = 0x2000;
+constexpr uint32_t PF_ROPE_OUT = 0x4000;
+constexpr uint32_t PF_ROPE_CONTACT = 0x8000;
+constexpr uint32_t PF_ROPE_TOUCHED = 0x10000;
+constexpr uint32_t PF_GIRDER_HELD = 0x20000;
+constexpr uint32_t PF_UTILITY_FIRE_HELD = 0x40000;
+constexpr uint32_t PF_THINKING = 0x80000;
+constexpr uint32_t PF_KEEP_THINKING = 0x100000;
+constexpr uint32_t PF_MOVE_CLIP = 0x200000;
+constexpr uint32_t PF_CROWDED = 0x400000;
+constexpr uint32_t PF_FALLING_FAR = 0x800000;
+constexpr uint32_t PF_GIRDER_VALID = 0x1000000;
+constexpr uint32_t PF_ROPE_UNPAID = 0x8000000;
+constexpr uint32_t PF_CHUTE_CLOSING = 0x10000000;
+constexpr uint32_t PF_CHUTE_CLOSED_BY_FIRE = 0x20000000;
+constexpr uint32_t PF_GIRDERS_USED = 0x40000000;
+
+// The second flag word.
+constexpr uint32_t PF2_POISONED = 0x1;
+constexpr uint32_t PF2_INVISIBLE = 0x2;
+constexpr uint32_t PF2_BACKFLIP = 0x4;
+constexpr uint32_t PF2_NO_GROUND_AHEAD = 0x8;
+constexpr uint32_t PF2_CHUTE_FIRE_HELD = 0x40000;
+
+// Match statistics counters of a creature.
+constexpr uint32_t kPellumStatCount = 20;
+constexpr uint32_t kPellumStatDamage = 0;
+constexpr uint32_t kPellumStatKills = 1;
+constexpr uint32_t kPellumStatSelfDamage = 7;
+constexpr uint32_t kPellumStatHeight = 14;
+constexpr uint32_t kPellumStatBeyondEdge = 15;
+
+// An 8-bit member in the first byte of a 32-bit slot; the other three keep the task fill.
+struct PellumByte {
+    uint8_t v;
+    uint8_t aFill[3];
+};
+
+class Pellum : public CollidableEntity {
+    QIM_DECLARE_CLASS(Pellum)
+public:
+    using Vec3 = CollidableEntity::Vec3;
+    // The saved record: every member between two guard words, in this order.
+    struct Record {
+        Guarded<uint32_t[kPellumStatCount]> m_Stats;
+        Guarded<uint32_t> m_uPrevState, m_uState;
+        Guarded<int32_t> m_nStateStep, m_nFacing;
+        Guarded<float> m_fWalkSpeed, m_fJetThrustX, m_fJetThrustY, m_fBoundingRadius, m_fAimAngle;
+        Guarded<uint32_t> uReserved200;
+        Guarded<float> m_fAimShown;
+        Guarded<PellumByte> m_bTouchAim;
+        Guarded<float> m_fAimPrev, m_fRopeAimBlend;
+        Guarded<uint32_t> m_uNow, m_uStateTime;
+        Guarded<int32_t> m_nThinkTime, m_nActivity, m_nTeam, m_nWeaponKind, m_nPrevWeaponKind, m_nUtilityKind,
+            m_nLastWeaponKind, m_nFuseSetting, m_nSecondSetting, m_nJetFuel;
+        Guarded<uint32_t> uReserved404;
+        Guarded<Vec3> m_vSlidePrev, m_vTeleportTarget, m_vStrikePoint, m_vCloudPoint;
+        Guarded<float> m_fBoltScale;
+        Guarded<Vec3> m_vGirderPos;
+        Guarded<int32_t> m_nGirderShape, m_nGirdersLeft;
+        Guarded<PellumByte> m_bGirderTap;
+        Guarded<Vec3> m_vGirderDrag, m_vHeldOrient;
+        Guarded<uint32_t[3]> auReserved604;
+        Guarded<float> m_fFallStartY;
+        Guarded<int32_t> m_nRopeShots, m_nSlideTicks;
+        Guarded<uint32_t> uReserved660, uReserved672;
+        Guarded<int32_t> m_nSlideFaceTicks;
+        Guarded<uint32_t> m_nDrillTicks;
+        Guarded<Vec3> m_vChuteSteer;
+        Guarded<PellumByte> m_bFuelTick, m_bRopeShotFired;
+        Guarded<uint32_t> m_uFlags, m_uFlags2, m_uTrialClock, m_uCrateFinds, m_uIdleDuration, m_uIdleEnd,
+            m_uIdleStart;
+        Guarded<uint32_t> uReserved836, uReserved848, uReserved860, uReserved872;
+        Guarded<int32_t> m_nIdleMode;
+        Guarded<uint32_t> m_uLastBusyTime, m_uHurtTime, m_uKillTime, m_uMissTime, m_uMateDiedTime;
+        Guarded<float> m_fMateDiedDist, m_fLookPhase, m_fGroundSlope, m_fWalkSlope;
+        Guarded<int32_t> m_nMoveClip;
+        Guarded<PellumByte> m_bTurnFlipped;
+        Guarded<float> m_fSize;
+        Guarded<PadState> m_Pad;
+        Guarded<CollidableEntity::TrackedRecord> tracked;
+        Guarded<int32_t> m_nCloudActivity, m_nLastAttacker;
+        Guarded<float> m_fJetWobble, m_fTorchRamp;
+        Guarded<int32_t> m_nThoughtShown, m_nMarkedStage;
+        Guarded<PellumByte> m_bNoSlide;
+    };
+    static_assert(sizeof(PadState) == 40);
+    static_assert(sizeof(Record) == 1196);
+#define QIM_PELLUM_AT(member, offset) offsetof(Record, member) + 4 == (offset)
+    static_assert(QIM_PELLUM_AT(m_Stats, 4) && QIM_PELLUM_AT(m_uPrevState, 92) && QIM_PELLUM_AT(m_uState, 104) &&
+                  QIM_PELLUM_AT(m_fAimAngle, 188) && QIM_PELLUM_AT(m_bTouchAim, 224) && QIM_PELLUM_AT(m_nTeam, 308) &&
+                  QIM_PELLUM_AT(m_nJetFuel, 392) && QIM_PELLUM_AT(m_vSlidePrev, 416) &&
+                  QIM_PELLUM_AT(m_fBoltScale, 496) && QIM_PELLUM_AT(m_vGirderPos, 508) &&
+                  QIM_PELLUM_AT(m_bGirderTap, 552) && QIM_PELLUM_AT(auReserved604, 604) &&
+                  QIM_PELLUM_AT(m_fFallStartY, 624) && QIM_PELLUM_AT(m_vChuteSteer, 708) &&
+                  QIM_PELLUM_AT(m_uFlags, 752) && QIM_PELLUM_AT(uReserved836, 836) &&
+                  QIM_PELLUM_AT(m_nMoveClip, 1004) && QIM_PELLUM_AT(m_fSize, 1028) && QIM_PELLUM_AT(m_Pad, 1040) &&
+                  QIM_PELLUM_AT(tracked, 1088) && QIM_PELLUM_AT(m_nCloudActivity, 1116) &&
+                  QIM_PELLUM_AT(m_nMarkedStage, 1176) && QIM_PELLUM_AT(m_bNoSlide, 1188));
+#undef QIM_PELLUM_AT
+    static constexpr uint32_t kSavedSize = sizeof(Record) + sizeof(CollidableEntity::State) + 1;
+    static_assert(kSavedSize == 1481);
+
+    // The clips of the body model, in the order of the clip table.
+    static constexpr uint32_t kAnimCount = 72;
+    static const char* const s_apAnimNames[kAnimCount];
+    // Indices into the clip table.
+    static constexpr uint32_t kAnimBase = 0, kAnimWalk = 7, kAnimJumpStart = 15, kAnimJump = 16, kAnimTurn = 18,
+                              kAnimRecover = 23, kAnimTurnJetpack = 34;
+
+    Pellum();
+    ~Pellum();
+
+    uint32_t Update(uint32_t now) override;
+    uint32_t FrameUpdate(uint32_t frameTime) override;
+    void HandleInput(uint32_t gameTime, uint32_t flags, uint32_t extra) override;
+    void Init() override;
+    uint32_t SaveState(uint8_t* pBuffer) override;
+    uint32_t LoadState(const uint8_t* pBuffer) override;
+    bool CheckState(const uint8_t* pBuffer) override;
+    void ReportStateDiff(const uint8_t* pA, const uint8_t* pB) override;
+    void PostRestore() override;
+    uint32_t GetStateSize() override { return kSavedSize; }
+    void Sleep() override { CollidableEntity::Sleep(); }
+    void Wake() override { CollidableEntity::Wake(); }
+
+    // The one rule of a state change: the previous state is kept only when it differs; leaving
+    // a teleport shows the creature again; the step is taken in every case.
+    void SetState(uint32_t state, int32_t step = 0);
+    void SetActive(bool active);
+    void SetSelected(bool selected);
+    void ResetTurnState();
+    void SetPhantom(bool phantom);
+    void SetMarkedStage(int32_t stage);
+    void RebuildSkin();
+    // The model held for the utility kind (-1: none), its clips and the body's, the hands tinted.
+    void SetHeldModel(int32_t kind);
+    void ColourHands(XMeshInstance* pInstance);
+    // The held model's clips: draw, hold, fire, turn, afterburn, parachute start, end and loop,
+    // and the body's utility draw and hold clips.
+    enum HeldClip { kHeldDraw, kHeldHold, kHeldFire, kHeldTurn, kHeldAfterburn, kHeldChuteStart, kHeldChuteEnd,
+                    kHeldChuteLoop, kBodyUtilityDraw, kBodyUtilityHold, kHeldClips };
+    int32_t GetHeldClip(uint32_t slot) const { return m_aHeldClip[slot]; }
+    // Says a speech kind from the bank (-1: its own); nothing for the phantom or without a bank.
+    void PlaySpeech(int32_t kind, int32_t bank, int32_t force);
+
+    uint32_t GetStateWord() const { return m_Rec.m_uState.v; }
+    uint32_t GetPrevState() const { return m_Rec.m_uPrevState.v; }
+    int32_t GetStateStep() const { return m_Rec.m_nStateStep.v; }
+    uint32_t GetFlags() const { return m_Rec.m_uFlags.v; }
+    void SetFlags(uint32_t bits) { m_Rec.m_uFlags.v |= bits; }
+    void ClearFlags(uint32_t bits) { m_Rec.m_uFlags.v &= ~bits; }
+    uint32_t GetFlags2() const { return m_Rec.m_uFlags2.v; }
+    void SetFlags2(uint32_t bits) { m_Rec.m_uFlags2.v |= bits; }
+    void ClearFlags2(uint32_t bits) { m_Rec.m_uFlags2.v &= ~bits; }
+    bool IsPhantom() const { return (m_Rec.m_uFlags.v & PF_PHANTOM) != 0; }
+    bool IsActive() const { return (m_Rec.m_uFlags.v & PF_ACTIVE) != 0; }
+    // Clear while the creature is hidden from view (invisibility).
+    bool IsShown() const { return !(m_Rec.m_uFlags2.v & PF2_INVISIBLE); }
+    int32_t GetTeam() const { return m_Rec.m_nTeam.v; }
+    void SetTeam(int32_t team) { m_Rec.m_nTeam.v = team; }
+    uint32_t* Stats() { return m_Rec.m_Stats.v; }
+    const uint32_t* Stats() const { return m_Rec.m_Stats.v; }
+    const float* GetGirderPosition() const { return m_Rec.m_vGirderPos.v.v; }
+    int32_t GetMarkedStage() const { return m_Rec.m_nMarkedStage.v; }
+    float GetSize() const { return m_Rec.m_fSize.v; }
+    float GetBoundingRadius() const { return m_Rec.m_fBoundingRadius.v; }
+    const PadState& GetPad() const { return m_Rec.m_Pad.v; }
+
+    int32_t GetLastWeapon() const { return m_Rec.m_nLastWeaponKind.v; }
+    int32_t GetWeaponKind() const { return m_Rec.m_nUtilityKind.v != -1 ? m_Rec.m_nUtilityKind.v : m_Rec.m_nWeaponKind.v; }
+    int32_t GetUtilityKind() const { return m_Rec.m_nUtilityKind.v; }
+    bool IsOnMovementUtility() const;
+    bool IsMidMove() const;
+    bool IsMidUtilityAction() const;
+    bool IsInUtilityMotionState() const;
+    bool IsAIControlled() const;
+    bool IsArtilleryMode() const;
+    bool IsLeaving() const { return m_Rec.m_uState.v == PELLUM_STATE_LEAVING; }
+
+    // The weapon and movement operations whose rules come later: they choose and put away
+    // plainly, and the turn code's requests are counted.
+    int32_t SelectWeapon(int32_t kind);
+    void PutAwayHeldWeapon();
+    void EndUtility(int32_t kind);
+    void PutAwayWeapon() { ++m_nWeaponsPutAway; }
+    void OnTurnTimeOut() { ++m_nTurnTimeOuts; }
+    void RaiseSurrenderFlag() { m_bSurrenderFlag = true; }
+    void Surrender() { ++m_nSurrenders; }
+    void PlayRandomSpeech(int32_t first, int32_t second) { PlaySpeech(m_nSpeeches % 2 ? second : first, -1, 0); }
+    void SetSpeechBank(const char* pBank, const char* pPackage);
+    // The dying creature leaves play at once.
+    void StartDying();
+    // Survival's dead computer creature is back in play with the health.
+    void RespawnWithNewName(int32_t health);
+    // Thrown by a blast: the impulse is added and the creature no longer rests.
+    void Blast(const float* pImpulse, bool activity);
+    void StartDrowning();
+
+    BaseMesh* GetBodyMesh() const { return m_pBody.get(); }
+    BaseMesh* GetHeldMesh() const { return m_pHeld.get(); }
+    Gravestone* GetGravestone() const { return m_pGravestone.get(); }
+    int32_t GetAnim(uint32_t slot) const { return m_aAnim[slot]; }
+    uint32_t GetTakeOffTime() const { return m_uTakeOffTime; }
+    uint32_t GetTurnTime() const { return m_uTurnTime; }
+    uint32_t GetJetTurnTime() const { return m_uJetTurnTime; }
+    uint32_t GetRecoveryTime() const { return m_uRecoveryTime; }
+
+    Record m_Rec;
+    std::string m_sName;
+    int32_t m_nSpeechBank = -1;
+    std::string m_speechBank, m_speechPackage;
+    // Of the turn code's requests until their rules are built.
+    bool m_bSurrenderFlag = false;
+    int32_t m_nSurrenders = 0, m_nWeaponsPutAway = 0, m_nTurnTimeOuts = 0, m_nRespawns = 0, m_nBlasts = 0;
+    int32_t m_nDrownings = 0;
+    float m_vLastBlast[3] = {};
+    bool m_bBlastActivity = false;
+    int32_t m_nLastSpeech = -1, m_nSpeeches = 0;
+    // Bridge-kit pieces laid this turn: the weapon panel stays shut until more than 4 are down.
+    int32_t m_nBridgeKitCount = 0;
+    // The creature's own aiming hides the targeting marker.
+    bool m_bHideReticle = false;
+    // The 12-byte stamps of the statistics: the current one and that of the last calm turn.
+    uint32_t m_Stamp[3] = {};
+    uint32_t m_CalmTurnStamp[3] = {};
+    uint8_t m_bPopArmed = 1;
+    uint8_t m_bShownHere = 1;
+
+private:
+    void HandleStateInput();
+    void UpdateState();
+    void UpdateEffects();
+    void UpdateThought(uint32_t now);
+    void UpdateAttachments();
+    void UpdateShownHere();
+    void StopBodyClip();
+    void FindClips();
+
+    QimPtr<BaseMesh> m_pBody, m_pHeld, m_pLightningBolt, m_pLightning, m_pRain;
+    enum Effect { kBlastTrail, kMarked1, kMarked2, kMarked3, kMagAttract, kTeleport, kDrill, kLightningFx, kFlak, kEffects };
+    QimPtr<BaseParticleEffect> m_apEffects[kEffects];
+    enum Sound { kJetStart, kJetFinish, kJetLoop, kDrillLoop, kThunder, kLightningHit, kSounds };
+    QimPtr<BaseSound> m_apSounds[kSounds];
+    QimPtr<Gravestone> m_pGravestone;
+    int32_t m_aAnim[kAnimCount];
+    int32_t m_aHeldClip[kHeldClips];
+    int32_t m_nHatNode = -1;
+    float m_fWalkSpeedSetting = 10.0f;
+    uint32_t m_uTakeOffTime = 100, m_uTurnTime = 0, m_uJetTurnTime = 0, m_uRecoveryTime = 0;
+};

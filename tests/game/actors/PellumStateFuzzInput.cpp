@@ -1,0 +1,73 @@
+#include "tests/game/actors/PellumStateFuzzInput.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "game/actors/pellum/Gravestone.h"
+#include "game/actors/pellum/PellumMan.h"
+#include "game/match/physics/CollisionMan.h"
+#include "game/world/LandscapeMan.h"
+#include "src/core/object/QimPtr.h"
+#include "tests/game/actors/TestPellums.h"
+#include "tests/game/world/TestLandscape.h"
+
+namespace {
+
+// The input's bytes over the task's own saved block: a refused block leaves the task's bytes
+// as they were; an accepted one is what the task saves after loading it.
+void Overlay(TaskObject& task, const uint8_t* pData, size_t size)
+{
+    std::vector<uint8_t> block(task.GetStateSize()), before(block.size()), after(block.size());
+    task.SaveState(before.data());
+    block = before;
+    std::memcpy(block.data(), pData, std::min(size, block.size()));
+    if (!task.CheckState(block.data())) {
+        task.SaveState(after.data());
+        if (after != before) std::abort();
+        return;
+    }
+    task.LoadState(block.data());
+    task.PostRestore();
+    task.SaveState(after.data());
+    if (after != block) std::abort();
+    for (uint32_t t = 1; t <= 5; ++t) task.Update(20 * t);
+    task.FrameUpdate(0);
+    task.SaveState(after.data());
+}
+
+}  // namespace
+
+void RunPellumStateFuzzInput(const uint8_t* pData, size_t size)
+{
+    if (size == 0) return;
+    TestLandscape land;
+    land.SetUnitsPerPixel(0.5f);
+    if (!land.NewLandscape(128, 128, false)) return;
+    for (int32_t r = 100; r < 128; ++r)
+        for (int32_t c = 0; c < 128; ++c) land.Pixel(c, r) = 0xFF000000u;
+    land.MarkCellsDirty(0, 100, 127, 27);
+    land.FlushCellChanges();
+    {
+        LandscapeMan landMan(&land);
+        QimPtr<CollisionMan> coll(static_cast<CollisionMan*>(CreateTaskObject(CLSID_CollisionMan)));
+        coll->Init();
+        {
+            PellumMan pellums;
+            Pellum& a = AddTestPellum(pellums, 0);
+            AddTestPellum(pellums, 1).SetPositionXY(true, 40, 30);
+            a.SetPositionXY(true, 20, 30);
+            pellums.SelectPellum(0);
+            const uint8_t* rest = pData + 1;
+            const size_t restSize = size - 1;
+            switch (pData[0] % 3) {
+            case 0: Overlay(a, rest, restSize); break;
+            case 1: Overlay(*a.GetGravestone(), rest, restSize); break;
+            default: Overlay(pellums, rest, restSize); break;
+            }
+            RemoveTestPellums(pellums);
+        }
+    }
+    land.ReleaseLandscape();
+}
