@@ -41,31 +41,26 @@ const std::vector<PointCheck> kMakerLogoChecks = {
 };
 
 // The practice match on the "Island" level in the "Sport" theme, through the match camera as it
-// opens: the level picture, 1280 x 640 pixels at 0.48 units a pixel, is 614.4 x 307.2 units,
-// and the camera looks down -z from the middle of the level and its 100-unit margin above,
-// (307.2, 203.6), at the middle of its three distances, (95 + 340) / 2 = 217.5. The projection
-// (half view 0.8471 wide and 0.48 high at distance 1) shows a point of depth d at pixel
-// x = 480 + (X - 307.2) / (d x 0.8471 / 480), y = 272 - (Y - 203.6) / (d x 0.48 / 272); on the
-// landscape (d = 217.5) that is 0.3838 units a pixel. The scenery stands at (240, 0, -280),
-// scale 1: its sky 4 units behind that (d = 501.5), the sun 3, the far buildings 2.
+// opens: the level picture, 1280 x 640 pixels at 0.48 units a pixel, is 614.4 x 307.2 units. The
+// camera follows the first creature (placed at (402.2, 184.2) by the match's seed) and, as the
+// frame is taken, looks down -z from (389.1, 186.9) at distance 217.5. The projection (half view
+// 0.8471 wide and 0.48 high at distance 1) shows a point of depth d at pixel
+// x = 480 + (X - 389.1) / (d x 0.8471 / 480), y = 272 - (Y - 186.9) / (d x 0.48 / 272); on the
+// landscape (d = 217.5) that is 0.3838 units a pixel. The scenery stands 280 behind the
+// landscape: its sky 4 units further (d = 501.5), the sun 3.
 //
-// The top right pixel (900, 20) sees the scenery's sky at (679, 426), inside its quad and clear
-// of the sun, the doom ball and the buildings (at most y 76); the landscape there, (469, 300), is
-// row 15 of the level, above the island. The sun at (-60, 420 to 436), radius 43.75 (its circle
-// fills 28 of the 32 pixels of its half quad), is centred at pixel x 64.3, y 27.0 to 8.9, radius
-// 49.5: (64, 40) lies inside it wherever the clip has it. On the landscape, (700, 480) is level
-// pixel (816, 383), in the island's soil below the grass at 820 (rows 250 to 266 there), clear of
-// its cave and stones; (705, 325) is pixel (820, 259), in the grass. The far building of x -320
-// to -180 (-80 to 60 in the world), up to y 76, spans pixels 41 to 200 and 417 down; (120, 450)
-// sees it, through the landscape's clear sky left of the island at pixel (352, 359). Sky and
-// sun above grass above soil: the frame is upright. The water, its surface at y 45, lies below
-// the view (its bottom edge at y 99.2); the creatures are not drawn yet.
+// The top right pixel (900, 20) sees the landscape at (550.3, 283.6), row 49 of the level, above
+// the island, and the scenery's sky behind it. The sun at world (-60, 420 to 436), radius 43.75,
+// is centred at pixel x -28.5, y 8.1 to -10.0, radius 49.5: (5, 15) lies inside it wherever the
+// clip has it. On the landscape, (492, 283) is level pixel (820, 259), in the island's grass
+// (rows 250 to 266 there), 22 pixels left of the first creature; (487, 438) is level pixel
+// (816, 383), in the soil below, clear of the cave and stones. Sky and sun above grass above soil:
+// the frame is upright. The water, its surface at y 45, lies below the view (pixel y 641).
 const std::vector<PointCheck> kPracticeMatchChecks = {
     {900, 20, {100, 170, 230}, "the sky"},
-    {64, 40, {255, 240, 150}, "the sun"},
-    {705, 325, {84, 150, 60}, "the island's grass"},
-    {700, 480, {120, 84, 48}, "the island's soil"},
-    {120, 450, {60, 120, 60}, "a far building"},
+    {5, 15, {255, 240, 150}, "the sun"},
+    {492, 283, {84, 150, 60}, "the island's grass"},
+    {487, 438, {120, 84, 48}, "the island's soil"},
 };
 
 // The front end through the world camera at (0, 0, 59) looking down -z, upright: half the view is

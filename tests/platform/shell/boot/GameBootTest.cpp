@@ -6,6 +6,7 @@
 
 #include <GLES/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -20,6 +21,8 @@
 #include "frontend/framework/SaveGameUI.h"
 #include "game/app/GameFlow.h"
 #include "game/app/GameLogic.h"
+#include "game/actors/pellum/Pellum.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/app/StartUp.h"
 #include "game/data/GameData.h"
 #include "game/data/setup/GameDataMan.h"
@@ -630,6 +633,19 @@ struct LandscapeCompare {
     size_t compared = 0, wrong = 0;
     std::string first;
 };
+// The creatures stand in front of the landscape: their boxes are 5 units high, drawn a little
+// larger, so 8 units around each one's place are left out.
+bool NearACreature(float x, float y)
+{
+    const PellumMan* pm = PellumMan::GetInstance();
+    for (uint32_t n = 0; pm && n < pm->GetNumPellums(); ++n)
+        if (const Pellum* p = pm->GetPellum(n)) {
+            const float* at = p->GetPosition();
+            if (std::abs(x - at[0]) < 8.0f && std::abs(y - at[1]) < 8.0f) return true;
+        }
+    return false;
+}
+
 LandscapeCompare CompareLandscape(const std::vector<uint8_t>& frame, const WorldView& view, float aboveY)
 {
     LandscapeCompare out;
@@ -639,7 +655,7 @@ LandscapeCompare CompareLandscape(const std::vector<uint8_t>& frame, const World
         for (int32_t x = 0; x < 960; ++x) {
             float wx, wy;
             view.At(x, y, &wx, &wy);
-            if (wy <= aboveY) continue;
+            if (wy <= aboveY || NearACreature(wx, wy)) continue;
             float fc, fr;
             if (!PixelAt(*land, wx, wy, &fc, &fr)) continue;
             const int32_t c = int32_t(fc), r = int32_t(fr);
@@ -695,10 +711,18 @@ TEST_F(GameBoot, AMatchThroughTheFlowShowsItsLandscape)
         ASSERT_NE(g_pLandscapeMan, nullptr);
         BaseLandscape* land = g_pLandscapeMan->GetLandscape();
         ASSERT_GT(land->GetWidthPixels(), 0);
+        IXCamera* camera = g_pApp->GetRenderManager()->GetCamera(6);
+        ASSERT_NE(camera, nullptr);
         if (std::strcmp(level, "Island") != 0) {
-            // Blank: a block of one colour in the middle, 256 x 128 pixels.
-            for (int32_t r = 256; r < 384; ++r)
-                for (int32_t c = 512; c < 768; ++c) land->WritePixel(c, r, 0xFF3060D0u);
+            // Blank: a block of one colour, 256 x 128 pixels, where the camera looks (it follows
+            // the current creature, which the blank level leaves wherever placement put it).
+            float fc = 0, fr = 0;
+            const XMath::XVector3f look = *camera->GetEyePosition();
+            ASSERT_TRUE(PixelAt(*land, look.x, std::max(look.y, 90.0f), &fc, &fr)) << look.x << ", " << look.y;
+            const int32_t c0 = std::clamp(int32_t(fc) - 128, 0, land->GetWidthPixels() - 256);
+            const int32_t r0 = std::clamp(int32_t(fr) - 64, 0, land->GetHeightPixels() - 128);
+            for (int32_t r = r0; r < r0 + 128; ++r)
+                for (int32_t c = c0; c < c0 + 256; ++c) land->WritePixel(c, r, 0xFF3060D0u);
         }
         g_pApp->DrawFrame(32);
 
@@ -716,8 +740,6 @@ TEST_F(GameBoot, AMatchThroughTheFlowShowsItsLandscape)
         EXPECT_TRUE(held) << "the landscape's group is in its layer";
         EXPECT_EQ(g_pLandscapeGroup->GetChildren().GetCount(), 1u);
 
-        IXCamera* camera = g_pApp->GetRenderManager()->GetCamera(6);
-        ASSERT_NE(camera, nullptr);
         const XMath::XVector3f eye = *camera->GetEyePosition(), target = *camera->GetTargetPosition();
         ASSERT_EQ(target.x, eye.x);
         ASSERT_EQ(target.y, eye.y);
