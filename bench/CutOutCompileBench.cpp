@@ -1,10 +1,11 @@
-// Compiling the game's 35 cut-out models from their rigs (the rig read, its picture drawn, its
+// Compiling the game's 39 cut-out models from their rigs (the rig read, its picture drawn, its
 // clips sampled, the mesh written in the engine's binary form) beside writing the same built
 // meshes with the engine's writer alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchRatios.h"
@@ -24,6 +25,10 @@ std::vector<Model> GameModels()
     const std::string crates = QIM_CONTENT_SOURCE_DIR "/bundles/crates/";
     std::vector<Model> models = {{crates + "Crate.json", "Crate"}, {crates + "Crate.json", "Utility"}, {crates + "Crate.json", "Health"},
                                  {crates + "Barrel.json", "Barrel"}};
+    const std::string creature = QIM_CONTENT_SOURCE_DIR "/bundles/creature/";
+    for (const auto& [rig, name] : {std::pair{"frimbo.json", "frimbo"}, std::pair{"ThinkBubble.json", "ThinkBubble"},
+                                    std::pair{"Thoughts.json", "Thoughts1"}, std::pair{"DeathPlunger.json", "DeathPlunger"}})
+        models.push_back({creature + rig, name});
     for (int g = 1; g <= 31; ++g) {
         char name[8];
         std::snprintf(name, sizeof name, "G%d", g);

@@ -10,19 +10,11 @@
 #include <vector>
 
 #include "bench/BenchRatios.h"
-#include "platform/EglOffscreenSurface.h"
-#include "src/XSOGLES/XSOglModule.h"
-#include "src/app/AppModule.h"
+#include "bench/GlBenchEngine.h"
 #include "src/app/particles/ParticleService.h"
 #include "src/app/resources/XGraphicalResourceManager.h"
-#include "src/core/math/XMathModule.h"
-#include "src/core/object/QimCoreModule.h"
-#include "src/core/object/QimEngine.h"
 #include "src/core/object/Qimmo.h"
-#include "src/core/serial/XCtrModule.h"
 #include "src/render/XRenderManager.h"
-#include "src/scene/SceneModule.h"
-#include "src/scene/XCamera.h"
 #include "src/scene/particles/EmitterRandom.h"
 #include "src/scene/particles/XParticleEmitter.h"
 #include "tests/render/ParticleBundles.h"
@@ -54,52 +46,11 @@ void Describe(XBasicEmitter* d, int i)
     d->SetEmitterXForm(&at);
 }
 
-struct Bench {
-    Bench()
+struct Bench : GlBenchEngine {
+    Bench() : GlBenchEngine(kSize)
     {
-        std::string error;
-        surface = EglOffscreenSurface::Create(kSize, kSize, EglColourFormat::kRgba8888, &error);
-        if (!surface || !surface->MakeCurrent()) {
-            std::fprintf(stderr, "no GL surface: %s\n", error.c_str());
-            surface.reset();
-            return;
-        }
-        QueueBaseModuleClasses();
-        RegisterBaseUnit();
-        QueueMathModuleClasses();
-        RegisterMathUnit();
-        QueueCtrModuleClasses();
-        RegisterCtrUnit();
-        QueueSceneModuleClasses();
-        RegisterSceneUnit();
-        QueueOglModuleClasses();
-        RegisterOglUnit();
-        QueueAppModuleClasses();
-        RegisterAppUnit();
-        QueueRenderModuleClasses();
-        RegisterRenderUnit();
-        QimInitialise(0);
+        if (!surface) return;
         GetEmitterRandom().Seed(1);
-        // Kept for the run, as the engine keeps them.
-        resources = static_cast<XGraphicalResourceManager*>(
-            static_cast<IXGraphicalResourceManager*>(QimCreateInstance(CLSID_XGraphicalResourceManager)));
-        resources->AddRef();
-        manager = QimNewObject<XIPhoneRenderManager>();
-        manager->AddRef();
-        XScreenSettings settings{};
-        settings.width = kSize;
-        settings.height = kSize;
-        manager->SetScreenDescription(&settings);
-        manager->Initialise();
-        manager->SetCameraCount(1);
-        XCamera* camera = QimNewObject<XCamera>();
-        const XMath::XVector3f eye = {0, 0, 0}, target = {0, 0, -1}, up = {0, 1, 0};
-        camera->SetEyePosition(&eye);
-        camera->SetTargetPosition(&target);
-        camera->SetUpVector(&up);
-        const XProjectionParameters ortho = {-1, 1, -1, 1, -1, 1, 1};
-        camera->SetProjectionParameters(&ortho);
-        manager->SetCamera(0, camera);
         service = static_cast<ParticleService*>(CreateTask(CLSID_ParticleService));
         service->AddRef();
         particle_bundles::LoadAll(resources);
@@ -129,9 +80,6 @@ struct Bench {
                bare == kEmitters * static_cast<int32_t>(kParticles);
     }
 
-    std::unique_ptr<EglOffscreenSurface> surface;
-    XGraphicalResourceManager* resources = nullptr;
-    XIPhoneRenderManager* manager = nullptr;
     ParticleService* service = nullptr;
     std::vector<XEmitterEntity*> entities;
     std::vector<XBasicEmitter*> bares;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/BenchRatios.h"
+#include "bench/GlBenchEngine.h"
 #include "platform/EglOffscreenSurface.h"
 #include "src/XSOGLES/XSOglModule.h"
 #include "src/XSOGLES/XglApi.h"
@@ -60,46 +61,15 @@ void DrawQuad(XActionBase*, XSceneFunc* pNode)
     ++g_drawCalls;
 }
 
-struct Bench {
-    Bench()
+struct Bench : GlBenchEngine {
+    Bench() : GlBenchEngine(kSize)
     {
-        std::string error;
-        surface = EglOffscreenSurface::Create(kSize, kSize, EglColourFormat::kRgba8888, &error);
-        if (!surface || !surface->MakeCurrent()) {
-            std::fprintf(stderr, "no GL surface: %s\n", error.c_str());
-            surface.reset();
-            return;
-        }
-        QueueBaseModuleClasses();
-        RegisterBaseUnit();
-        QueueMathModuleClasses();
-        RegisterMathUnit();
-        QueueCtrModuleClasses();
-        RegisterCtrUnit();
-        QueueSceneModuleClasses();
-        RegisterSceneUnit();
-        QueueOglModuleClasses();
-        RegisterOglUnit();
-        QueueAppModuleClasses();
-        RegisterAppUnit();
-        QueueRenderModuleClasses();
-        RegisterRenderUnit();
-        QimInitialise(0);
-        // The graphical resource manager's scene bins are the layers; kept for the run.
-        layers = static_cast<XGraphicalResourceManager*>(
-            static_cast<IXGraphicalResourceManager*>(QimCreateInstance(CLSID_XGraphicalResourceManager)));
-        layers->AddRef();
+        if (!surface) return;
+        // The graphical resource manager's scene bins are the layers.
+        layers = resources;
         // No bound pass: the scene functions would be called by it as well, and the hand loop
         // has none.
         for (uint8_t bin = 0; bin < XGraphicalResourceManager::kSceneBinCount; ++bin) layers->SetSceneBinFlag(bin, 0);
-
-        manager = QimNewObject<XIPhoneRenderManager>();
-        manager->AddRef();
-        XScreenSettings settings{};
-        settings.width = kSize;
-        settings.height = kSize;
-        manager->SetScreenDescription(&settings);
-        manager->Initialise();
         blend = QimNewAttribute<XBlendModeGL>();
         blend->AddRef();
         blend->SetSourceFactor(kBlendFactorSrcAlpha);
@@ -116,14 +86,7 @@ struct Bench {
         g_quads.clear();
         manager->SetCameraCount(count);
         for (int l = 0; l < count; ++l) {
-            XCamera* camera = QimNewObject<XCamera>();
-            const XMath::XVector3f eye = {0, 0, 0}, target = {0, 0, -1}, up = {0, 1, 0};
-            camera->SetEyePosition(&eye);
-            camera->SetTargetPosition(&target);
-            camera->SetUpVector(&up);
-            const XProjectionParameters ortho = {-1, 1, -1, 1, -1, 1, 1};
-            camera->SetProjectionParameters(&ortho);
-            manager->SetCamera(l, camera);
+            manager->SetCamera(l, NewTopDownCamera());
         }
         for (int s = 0; s < shapes; ++s) {
             const bool blended = s % 4 == 3;
@@ -147,9 +110,7 @@ struct Bench {
     // Scene bin n sends its subtree to render bins 2n and 2n + 1.
     XInteriorNode* BinNode(uint8_t bin) { return static_cast<XInteriorNode*>(layers->GetSceneBin(bin)->GetChildren()[0]); }
 
-    std::unique_ptr<EglOffscreenSurface> surface;
     XGraphicalResourceManager* layers = nullptr;
-    XIPhoneRenderManager* manager = nullptr;
     XBlendModeGL* blend = nullptr;
 };
 

@@ -14,6 +14,9 @@
 #include "src/app/resources/mesh/XMeshDescriptor.h"
 #include "src/app/resources/mesh/XMeshInstance.h"
 #include "src/scene/animation/XPaperClipLibrary.h"
+#include "src/scene/images/XImage.h"
+#include "src/scene/shading/XShader.h"
+#include "src/scene/shading/XTextureMap.h"
 #include "tests/tools/ModelGlTest.h"
 #include "tests/tools/ToolEngineTest.h"
 #include "tools/bundle/BundleCompiler.h"
@@ -146,6 +149,40 @@ TEST_F(CutOutSourceTest, RotationAndScaleMakeTheMatrix)
     EXPECT_EQ(std::vector<int16_t>(data.begin() + 12, data.begin() + 14), (std::vector<int16_t>{32767, -32768}));
 }
 
+// A node with a parent is placed on it: the arm, half a unit up and a unit along the body that
+// stands turned a quarter anticlockwise, lies at (-0.5, 1) turned with it; "Wave" moves it two
+// units along the body, to (-0.5, 2). The picture file's placeholder takes the rig's value.
+TEST_F(CutOutSourceTest, AChildIsPlacedOnItsParentAndThePictureFileTakesItsValues)
+{
+    json rig = json::parse(kRig);
+    rig["Nodes"][0]["Rotate"] = 90;
+    rig["Nodes"][1]["Parent"] = "Body";
+    CutOutModel model;
+    std::string error;
+    ASSERT_TRUE(BuildCutOutModel(rig, "Puppet", {m_dir.string(), QIM_FONT_FOLDER}, &model, &error)) << error;
+    EXPECT_EQ(Values(model.library->GetPaperClips()[1]->GetFrameData()), (std::vector<int16_t>{
+                                                                              0, -128, 128, 0, 0, 0, 0, 0,       // Body
+                                                                              0, -128, 128, 0, -64, 128, 0, 1,  // Arm on it
+                                                                          }));
+    const std::vector<int16_t> wave = Values(model.library->GetPaperClips()[0]->GetFrameData());
+    ASSERT_EQ(wave.size(), 16u + 2 * 4);
+    EXPECT_EQ(std::vector<int16_t>(wave.end() - 3, wave.end()), (std::vector<int16_t>{-64, 256, 0})) << "frame 2";
+
+    std::ofstream(m_dir / "pic.json") << R"({"width": 2, "height": 1, "shapes": [{"type": "rect", "left": 0, "top": 0, "right": 2,
+        "bottom": 1, "colour": [$(C)]}]})";
+    rig["Picture"] = "pic.json";
+    rig["Frames"] = {{0, 0, 1, 1}, {1, 0, 2, 1}};
+    rig["PictureValues"] = {{"C", "0, 200, 0"}};
+    ASSERT_TRUE(BuildCutOutModel(rig, "Puppet", {m_dir.string(), QIM_FONT_FOLDER}, &model, &error)) << error;
+    const XImage* image = static_cast<XOglTextureMap*>(model.library->GetShader()->m_TextureStages[0])->GetTexture();
+    ASSERT_TRUE(image);
+    const uint8_t* pixel = image->GetData().GetData();
+    EXPECT_EQ(pixel[1] + pixel[2] + pixel[0] + pixel[3], 200 + 255) << "green, opaque, in whatever byte order";
+    rig["PictureValues"] = json::object();
+    EXPECT_FALSE(BuildCutOutModel(rig, "Puppet", {m_dir.string(), QIM_FONT_FOLDER}, &model, &error));
+    EXPECT_NE(error.find("$(C)"), std::string::npos) << error;
+}
+
 // Each rig or table fault fails the whole manifest with where and why, and gives no file.
 TEST_F(CutOutSourceTest, FaultsNameFileModelClipAndReasonAndGiveNothing)
 {
@@ -188,6 +225,9 @@ TEST_F(CutOutSourceTest, FaultsNameFileModelClipAndReasonAndGiveNothing)
         {[](json& r) { r["Nodes"][1]["Frame"] = 5; }, kLengths, rigAt + "node 1: \"Frame\": the texture frame 5 is past the 2 frames"},
         {[](json& r) { r["Clips"][1]["Name"] = "Wave"; }, kLengths, rigAt + "clip \"Wave\": the name of an earlier clip"},
         {[](json& r) { r["Nodes"][1]["Name"] = "Body"; }, kLengths, rigAt + "node 1: \"Body\" names an earlier node"},
+        {[](json& r) { r["Nodes"][0]["Parent"] = "Arm"; }, kLengths, rigAt + "node 0: \"Parent\" is not an earlier node: no node \"Arm\""},
+        {[](json& r) { r["Nodes"][1]["Parent"] = 0; }, kLengths, rigAt + "node 1: \"Parent\" is not the name of an earlier node"},
+        {[](json& r) { r["PictureValues"] = {{"C", "1"}}; }, kLengths, rigAt + "\"PictureValues\" is not an object of strings for a picture file"},
         {[](json& r) { r["Variants"] = {{"G1", json::object()}}; }, kLengths, rigAt + "the rig has no variant of this name"},
         {none, "model,clip,frames,length\nPuppet,Wave,3,0.25\nPuppet,Idle,1,0.09375\n",
          rigAt + "clip \"Wave\": built with 3 frames and a length of 0.28125 s, but lengths.csv line 2 says 3 frames and 0.25 s"},
@@ -251,16 +291,6 @@ std::map<std::pair<std::string, std::string>, std::pair<uint32_t, float>> Commit
 
 class CutOutKindGl : public ModelGlTest {
 protected:
-    void LoadBuiltBundle(const char* pBundle)
-    {
-        const std::string bytes = ReadFile(fs::path(QIM_CONTENT_DIR) / "Bundles" / (std::string(pBundle) + ".bdl"));
-        ASSERT_EQ(resources->LoadBundleEx(pBundle, bytes.data(), static_cast<uint32_t>(bytes.size())), S_OK);
-    }
-    void Render()
-    {
-        ASSERT_EQ(resources->Update(0.0f), S_OK);
-        ASSERT_EQ(manager->RenderFrame(16), S_OK);
-    }
     // The gravestone at the game's scale of 2, drawn tile by tile through the small surface into a
     // picture 24 pixels wide and 40 high (6 by 10 units, the stone standing at the bottom middle).
     std::vector<uint8_t> GravestonePicture()

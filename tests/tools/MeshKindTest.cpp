@@ -176,7 +176,6 @@ TEST_F(MeshKindGl, TheGameModelsHaveTheClipsTheirUsersPlay)
         {"FrontEndBundle", "MenuToBlack", {"Fade"}},
         {"FrontEndBundle", "Star", {"Spin"}},
         {"FrontEndBundle", "PromoLogo", {"Idle"}},
-        {"SuperBundle", "frimbo", {"Bounce", "Idle", "Spin", "Wobble"}},
     };
     for (const char* theme : {"Manhattan", "Medieval", "Sport", "Construction", "Cheese", "England", "Warzone", "Arctic", "London",
                               "Hawaii", "Space", "Hell", "Jungle", "Vidar"}) {

@@ -35,6 +35,17 @@ protected:
         mesh->LoadMesh(0);
         ASSERT_TRUE(mesh->IsLoaded());
     }
+    // A bundle the content build made, loaded under its name.
+    void LoadBuiltBundle(const char* pBundle)
+    {
+        const std::string bytes = ReadFile(std::filesystem::path(QIM_CONTENT_DIR) / "Bundles" / (std::string(pBundle) + ".bdl"));
+        ASSERT_EQ(resources->LoadBundleEx(pBundle, bytes.data(), static_cast<uint32_t>(bytes.size())), S_OK);
+    }
+    void Render()
+    {
+        ASSERT_EQ(resources->Update(0.0f), S_OK);
+        ASSERT_EQ(manager->RenderFrame(16), S_OK);
+    }
     static std::string ReadFile(const std::filesystem::path& path)
     {
         std::ifstream in(path, std::ios::binary);

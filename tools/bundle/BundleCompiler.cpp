@@ -26,6 +26,7 @@
 #include "tools/bundle/CutOutSource.h"
 #include "tools/bundle/ManifestValuesIn.h"
 #include "tools/bundle/MeshSource.h"
+#include "tools/bundle/ModelRules.h"
 #include "tools/bundle/PrototypeValues.h"
 #include "tools/picture/Picture.h"
 
@@ -70,6 +71,7 @@ struct BuiltCutOut {
     std::string name;
     bool logicOwned = false;
     std::vector<CutOutClip> clips;
+    std::vector<std::string> nodes;
 };
 
 // What the cut-out models of a run have built: each model, and the picture of each rig, which
@@ -212,7 +214,9 @@ QimPtr<XBaseResourceDescriptor> MakePrototype(const json& entry, QimClass* cls, 
     if (cutOut) {
         CutOutModel model;
         if (!BuildCutOutModelFile(path, name, sources.fontFolder, &model, pError, &pCutOuts->pictures[path])) return nullptr;
-        pCutOuts->models.push_back({path, name, model.logicOwned, model.clips});
+        std::vector<std::string> nodes;
+        for (const XPaperNode* node : model.library->GetPaperNodes()) nodes.push_back(node->GetName().c_str());
+        pCutOuts->models.push_back({path, name, model.logicOwned, model.clips, nodes});
         return model.descriptor.get();
     }
     if (mesh) {
@@ -302,11 +306,14 @@ QimPtr<XBaseResourceDescriptor> MakeDescriptor(const json& entry, const Lists& l
     return descriptor;
 }
 
-// The clip-length table the manifest names, a file beside it.
-bool ReadClipLengths(const json& value, const BundleSources& sources, ClipLengthTable* pTable, std::string* pFile, std::string* pError)
+// A rules file the manifest names under the key (the clip-length table, the model rules), a
+// file beside it, parsed by the rules.
+template <class RulesT>
+bool ReadRules(const json& manifest, const char* key, const BundleSources& sources, RulesT* pRules, std::string* pFile, std::string* pError)
 {
+    const json& value = manifest[key];
     if (!value.is_string() || sources.folder.empty()) {
-        *pError = "manifest: \"ClipLengths\" is not a file name beside the manifest";
+        *pError = std::string("manifest: ") + Quoted(key) + " is not a file name beside the manifest";
         return false;
     }
     *pFile = value.get<std::string>();
@@ -314,7 +321,7 @@ bool ReadClipLengths(const json& value, const BundleSources& sources, ClipLength
     std::ostringstream text;
     if (in) text << in.rdbuf();
     if (!in) *pError = *pFile + ": cannot be opened";
-    else if (!pTable->Parse(text.str(), pError)) *pError = *pFile + ": " + *pError;
+    else if (!pRules->Parse(text.str(), pError)) *pError = *pFile + ": " + *pError;
     return pError->empty();
 }
 
@@ -338,6 +345,15 @@ bool CheckClipLengths(const BuiltCutOut& model, const std::string& rulesFile, Cl
         }
     }
     return true;
+}
+
+// The cut-out model against what the game asks of it by name.
+bool CheckModelRules(const BuiltCutOut& model, ModelRules* pRules, std::string* pError)
+{
+    std::string reason;
+    if (pRules->Check(model.name, model.clips, model.nodes, &reason)) return true;
+    *pError = model.rig + ": " + model.name + ": " + reason;
+    return false;
 }
 
 void Fill(XMFArray<XString>& array, const std::vector<std::string>& names)
@@ -366,7 +382,7 @@ bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* 
         return false;
     }
     for (const auto& [key, value] : manifest.items())
-        if (key != "BundleStrings" && key != "Bundles" && key != "ClipLengths") {
+        if (key != "BundleStrings" && key != "Bundles" && key != "ClipLengths" && key != "ModelRules") {
             *pError = "manifest: unknown key " + Quoted(key);
             return false;
         }
@@ -411,7 +427,10 @@ bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* 
 
     ClipLengthTable rules;
     std::string rulesFile = "the clip-length table";
-    if (manifest.contains("ClipLengths") && !ReadClipLengths(manifest["ClipLengths"], sources, &rules, &rulesFile, pError)) return false;
+    if (manifest.contains("ClipLengths") && !ReadRules(manifest, "ClipLengths", sources, &rules, &rulesFile, pError)) return false;
+    ModelRules modelRules;
+    std::string modelRulesFile = "the model rules";
+    if (manifest.contains("ModelRules") && !ReadRules(manifest, "ModelRules", sources, &modelRules, &modelRulesFile, pError)) return false;
 
     std::vector<CompiledFile> made;
     QimPtr<XBundleStringTables> tables = QimNewContainer<XBundleStringTables>();
@@ -441,7 +460,8 @@ bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* 
             const size_t cutOuts = built.models.size();
             QimPtr<XBaseResourceDescriptor> d = MakeDescriptor((*descriptors)[i], lists, sources, &built, &reason);
             const std::string where = file + ": descriptor " + std::to_string(i);
-            if (!d || (built.models.size() > cutOuts && !CheckClipLengths(built.models.back(), rulesFile, &rules, &reason))) {
+            if (!d || (built.models.size() > cutOuts && (!CheckClipLengths(built.models.back(), rulesFile, &rules, &reason) ||
+                                                          !CheckModelRules(built.models.back(), &modelRules, &reason)))) {
                 *pError = where + ": " + reason;
                 return false;
             }
@@ -455,6 +475,10 @@ bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* 
         }
         made.push_back({file, {}});
         if (!BinaryObjectBytes(bundleSet.get(), &made.back().bytes, pError)) return false;
+    }
+    if (const std::string unbuilt = modelRules.FirstUnchecked(); !unbuilt.empty()) {
+        *pError = modelRulesFile + ": model " + Quoted(unbuilt) + " is not built by the manifest as a cut-out model";
+        return false;
     }
     std::string model, clip;
     if (const ClipLengthTable::Row* row = rules.FirstUnmatched(&model, &clip)) {

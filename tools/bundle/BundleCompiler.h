@@ -27,7 +27,10 @@
 //
 // The manifest's "ClipLengths" names the clip-length table (ClipLengthTable.h), a file beside
 // it: every clip of a logic-owned cut-out model has its row there with its frames and length,
-// and every row names a clip the manifest builds.
+// and every row names a clip the manifest builds. Its "ModelRules" names the model rules
+// (ModelRules.h), a file beside it: each cut-out model they name has the clips and nodes the
+// game looks up, clip 0 where the game takes it, and clip lengths within their bounds; every
+// model they name is built.
 //
 // Everything is checked before anything is written: names (resource, scene, callback and
 // bundle names) are 1 to 255 bytes of letters, digits, blank, '.' and '_'; resource names are

@@ -52,6 +52,15 @@ struct Node {
     double rect[4];  // left, bottom, right, top
     double z = 0;
     Pose pose;
+    std::optional<size_t> parent;  // an earlier node, in whose frame this one is posed
+};
+
+// A node's placement in the model: the matrix (x' = m0 x + m1 y, y' = m2 x + m3 y), the
+// translation and the texture frame.
+struct Placement {
+    double m[4] = {1, 0, 0, 1};
+    double t[3] = {0, 0, 0};
+    int64_t frame = 0;
 };
 
 // An integer that indexes a table of `count` entries.
@@ -192,16 +201,36 @@ bool Fixed(double v, const std::string& what, SourceReader& r, int16_t* pOut)
     return true;
 }
 
-bool PoseRecord(const Pose& pose, const std::string& where, SourceReader& r, Record* pRecord)
+// The pose in the frame of the parent's placement (none for a node without parent).
+Placement Place(const Pose& pose, const Placement* pParent)
 {
     double c = 1, s = 0;
     CosSin(pose.rotate, &c, &s);
+    Placement local;
     const double m[4] = {pose.scale[0] * c, -pose.scale[1] * s, pose.scale[0] * s, pose.scale[1] * c};
+    std::copy(m, m + 4, local.m);
+    std::copy(pose.translate, pose.translate + 3, local.t);
+    local.frame = pose.frame;
+    if (!pParent) return local;
+    const Placement& p = *pParent;
+    Placement world = local;
+    world.m[0] = p.m[0] * m[0] + p.m[1] * m[2];
+    world.m[1] = p.m[0] * m[1] + p.m[1] * m[3];
+    world.m[2] = p.m[2] * m[0] + p.m[3] * m[2];
+    world.m[3] = p.m[2] * m[1] + p.m[3] * m[3];
+    world.t[0] = p.m[0] * local.t[0] + p.m[1] * local.t[1] + p.t[0];
+    world.t[1] = p.m[2] * local.t[0] + p.m[3] * local.t[1] + p.t[1];
+    world.t[2] = local.t[2] + p.t[2];
+    return world;
+}
+
+bool PoseRecord(const Placement& place, const std::string& where, SourceReader& r, Record* pRecord)
+{
     for (int i = 0; i < 4; ++i)
-        if (!Fixed(m[i], where + ": a matrix", r, &(*pRecord)[i])) return false;
+        if (!Fixed(place.m[i], where + ": a matrix", r, &(*pRecord)[i])) return false;
     for (int i = 0; i < 3; ++i)
-        if (!Fixed(pose.translate[i], where + ": a translation", r, &(*pRecord)[4 + i])) return false;
-    (*pRecord)[7] = static_cast<int16_t>(pose.frame);
+        if (!Fixed(place.t[i], where + ": a translation", r, &(*pRecord)[4 + i])) return false;
+    (*pRecord)[7] = static_cast<int16_t>(place.frame);
     return true;
 }
 
@@ -238,6 +267,7 @@ bool SampleClip(const std::vector<Node>& nodes, const std::vector<std::vector<Ke
 {
     const size_t n = nodes.size();
     std::vector<std::vector<Record>> records(static_cast<size_t>(frames), std::vector<Record>(n));
+    std::vector<std::vector<Placement>> placed(static_cast<size_t>(frames), std::vector<Placement>(n));
     for (size_t i = 0; i < n; ++i) {
         const Pose& base = nodes[i].pose;
         using Vector3 = std::array<double, 3>;
@@ -255,7 +285,9 @@ bool SampleClip(const std::vector<Node>& nodes, const std::vector<std::vector<Ke
             const Vector2 sc = scale.At(f);
             std::copy(sc.begin(), sc.end(), pose.scale);
             pose.frame = frame.At(f);
-            if (!PoseRecord(pose, where + ": node " + Quoted(nodes[i].name) + " at frame " + std::to_string(f), r, &records[f][i]))
+            // Parents come first, so the parent's placement of the frame is there.
+            placed[f][i] = Place(pose, nodes[i].parent ? &placed[f][*nodes[i].parent] : nullptr);
+            if (!PoseRecord(placed[f][i], where + ": node " + Quoted(nodes[i].name) + " at frame " + std::to_string(f), r, &records[f][i]))
                 return false;
         }
     }
@@ -289,11 +321,19 @@ bool SampleClip(const std::vector<Node>& nodes, const std::vector<std::vector<Ke
     return true;
 }
 
-bool ReadNode(RigReader& rig, const json& v, const std::string& where, size_t frames, Node* pNode)
+// Node i of the rig; its parent is one of the nodes before it.
+bool ReadNode(RigReader& rig, const json& v, const std::string& where, size_t frames, const std::vector<Node>& nodes, size_t i, Node* pNode)
 {
     SourceReader& r = rig.r;
-    if (!r.Object(v, where, {"Name", "Rect", "Z", "Frame", "Translate", "Rotate", "Scale"})) return false;
+    if (!r.Object(v, where, {"Name", "Parent", "Rect", "Z", "Frame", "Translate", "Rotate", "Scale"})) return false;
     if (!r.Name(v.value("Name", json()), where + ": \"Name\"", &pNode->name)) return false;
+    if (v.contains("Parent")) {
+        const std::vector<Node> earlier(nodes.begin(), nodes.begin() + static_cast<std::ptrdiff_t>(i));
+        size_t parent = 0;
+        if (!v["Parent"].is_string()) return r.Fail(where + ": \"Parent\" is not the name of an earlier node");
+        if (!rig.NodeRef(v["Parent"], where + ": \"Parent\" is not an earlier node", earlier, &parent)) return false;
+        pNode->parent = parent;
+    }
     if (!r.Numbers(v.value("Rect", json()), where + ": \"Rect\"", 4, -1e6, 1e6, pNode->rect)) return false;
     if (!(pNode->rect[0] < pNode->rect[2] && pNode->rect[1] < pNode->rect[3]))
         return r.Fail(where + ": \"Rect\" is not [left, bottom, right, top] of some size");
@@ -368,7 +408,9 @@ bool BuildCutOutModel(const json& source, const std::string& name, const MeshSou
         *pError = name + ": " + reason;
         return false;
     };
-    if (!r.Object(source, "the rig", {"Picture", "Frames", "FrameLength", "LogicOwned", "Nodes", "Order", "Variants", "Clips"})) return fail();
+    if (!r.Object(source, "the rig",
+                  {"Picture", "PictureValues", "Frames", "FrameLength", "LogicOwned", "Nodes", "Order", "Variants", "Clips"}))
+        return fail();
     if (!source.contains("Picture")) return r.Fail("the rig has no \"Picture\""), fail();
     CutOutPicture drawn;
     if (pPicture && pPicture->shader) {
@@ -414,7 +456,7 @@ bool BuildCutOutModel(const json& source, const std::string& name, const MeshSou
     std::vector<Node> nodes(list->size());
     for (size_t i = 0; i < nodes.size(); ++i) {
         const std::string where = "node " + std::to_string(i);
-        if (!ReadNode(rig, (*list)[i], where, frames, &nodes[i])) return fail();
+        if (!ReadNode(rig, (*list)[i], where, frames, nodes, i, &nodes[i])) return fail();
         for (size_t j = 0; j < i; ++j)
             if (nodes[j].name == nodes[i].name) return r.Fail(where + ": " + Quoted(nodes[i].name) + " names an earlier node"), fail();
     }

@@ -13,13 +13,17 @@
 //     "Clips": [ { "Name": "GraveBob", "Frames": 32, "Order": [1, 0],
 //                  "Keys": [ { "Node": "Ornament", "At": 16, "Translate": [0, 0.75, 0], "Rotate": 10, "Frame": 1 } ] } ] }
 //
-// "Picture" is a picture source (pictc), as an object or the name of a file beside the rig;
+// "Picture" is a picture source (pictc), as an object or the name of a file beside the rig
+// (whose placeholders "$(NAME)" the object "PictureValues" fills, so a rig can wear a family's
+// picture: { "Picture": "../../addons/SkinSmall.json", "PictureValues": { "BODY": "200, 60, 50" } });
 // "Frames" are its texture frames, pixel rectangles [left, top, right, bottom] counted from the
 // picture's top left. A node is a part: the rectangle "Rect" [left, bottom, right, top] in
 // model units at depth "Z", showing the whole of its texture frame "Frame", placed by its base
 // pose ("Translate" x y z, "Rotate" in degrees anticlockwise, "Scale" x y). Nodes are named
 // (the code finds them by name) and drawn in "Order" (node names or indices; the list order
-// unless given); a clip may draw in its own order.
+// unless given); a clip may draw in its own order. A node with a "Parent" (an earlier node) is
+// posed in its parent's frame: its base pose and keys place it on the parent as it moves, and
+// the library holds the placement in the model that results.
 //
 // A clip is "Frames" frames of "FrameLength" seconds each (a multiple of 1/32 s, so that every
 // clip length is an exact float). Its keys pose a node ("Node", a name or an index) at frame

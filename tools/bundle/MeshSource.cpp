@@ -255,9 +255,24 @@ bool BuildModelShader(const json& source, const std::string& name, const MeshSou
     std::string error;
     if (source.contains("Picture")) {
         const json& v = source["Picture"];
+        PictureValues values;
+        if (source.contains("PictureValues")) {
+            const json& given = source["PictureValues"];
+            if (!given.is_object() || !v.is_string()) {
+                *pError = "\"PictureValues\" is not an object of strings for a picture file";
+                return false;
+            }
+            for (const auto& [key, value] : given.items()) {
+                if (!value.is_string()) {
+                    *pError = "\"PictureValues\": " + key + " is not a string";
+                    return false;
+                }
+                values[key] = value.get<std::string>();
+            }
+        }
         bool drawn = false;
         if (v.is_string())
-            drawn = DrawPictureFile(folders.folder + "/" + v.get<std::string>(), folders.fontFolder, pPicture, &error);
+            drawn = DrawPictureFile(folders.folder + "/" + v.get<std::string>(), folders.fontFolder, pPicture, &error, values);
         else if (v.is_object())
             drawn = DrawPicture(v, folders.fontFolder, pPicture, &error);
         else

@@ -42,8 +42,9 @@ struct MeshSourceFolders {
 };
 
 // The model's shader, named after it: the picture of the source's "Picture" (a picture source
-// or the name of a file beside the source) on a clamped texture map, or no texture without
-// one, drawn alpha-blended over what the layer drew before. False with a reason.
+// or the name of a file beside the source, whose placeholders the source's "PictureValues"
+// fill) on a clamped texture map, or no texture without one, drawn alpha-blended over what
+// the layer drew before. False with a reason.
 bool BuildModelShader(const nlohmann::json& source, const std::string& name, const MeshSourceFolders& folders, Picture* pPicture,
                       QimPtr<XSimpleShader>* pShader, std::string* pError);
 // The descriptor of the source, its graph named after `name`; false with a reason for a

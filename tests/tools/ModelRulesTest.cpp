@@ -1,0 +1,126 @@
+// The model rules of the bundle compiler: a cut-out model missing a clip or node the game looks
+// up, with another clip 0, or with a clip length past the bound the game's timing needs fails the
+// build with file, model, clip and reason, and so do rules it cannot read or that name a model
+// the manifest does not build; the game's own rules hold for the committed content.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "tests/tools/ToolEngineTest.h"
+#include "tools/bundle/BundleCompiler.h"
+#include "tools/bundle/ModelRules.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// A small creature: the clips the rules below ask for, each of the length the game's bounds
+// allow at their edges (1/32 s frames: "LookFwdUp" 1.03125 s, "LookAround" 2 s, "Aim" 1 s,
+// "AimNinjarope" 2.5 s, "Die" 2 s), and the nodes "Hat1" and "tail2".
+const char kRig[] = R"({
+  "Picture": {"width": 2, "height": 2, "shapes": [{"type": "rect", "left": 0, "top": 0, "right": 2, "bottom": 2, "colour": [9, 9, 9]}]},
+  "Frames": [[0, 0, 2, 2]], "FrameLength": 0.03125,
+  "Nodes": [{"Name": "Hat1", "Rect": [0, 0, 1, 1]}, {"Name": "tail2", "Rect": [0, 0, 1, 1]}],
+  "Clips": [{"Name": "Base", "Frames": 1}, {"Name": "LookFwdUp", "Frames": 33}, {"Name": "LookAround", "Frames": 64},
+            {"Name": "Aim", "Frames": 32}, {"Name": "AimNinjarope", "Frames": 80}, {"Name": "Die", "Frames": 64}]})";
+const char kRules[] = R"({"Puppet": {
+  "Clips": ["Base", "LookFwdUp", "LookAround", "Aim", "AimNinjarope", "Die"],
+  "Nodes": ["Hat1", "tail2"],
+  "Lengths": [{"Clips": ["LookFwdUp"], "Above": 1, "Why": "no wrap"}, {"Clips": ["LookAround"], "AtLeast": 2, "Why": "the phase"},
+              {"Clips": ["Aim"], "AtLeast": 1}, {"Clips": ["AimNinjarope"], "AtLeast": 2.5}, {"Clips": ["Die"], "AtMost": 2}]}})";
+const char kManifest[] = R"({"ModelRules": "rules.json", "BundleStrings": {"SceneNames": ["kSceneWorld"]},
+  "Bundles": [{"File": "M.bdl", "Descriptors": [{"Class": "XMeshDescriptor", "ResourceId": "Puppet", "CutOut": "rig.json"}]}]})";
+
+class ModelRulesTest : public ToolEngineTest {
+protected:
+    void SetUp() override
+    {
+        ToolEngineTest::SetUp();
+        char pattern[] = "/tmp/qim_rules_XXXXXX";
+        m_dir = mkdtemp(pattern);
+    }
+    void TearDown() override
+    {
+        fs::remove_all(m_dir);
+        ToolEngineTest::TearDown();
+    }
+    // The error of the manifest compiled with the rig and rules, empty on success; a refused
+    // manifest gives no file.
+    std::string Compile(const json& rig, const json& rules)
+    {
+        std::ofstream(m_dir / "rig.json") << rig.dump();
+        std::ofstream(m_dir / "rules.json") << rules.dump();
+        std::vector<CompiledFile> files(1);
+        std::string error;
+        if (CompileBundles(kManifest, &files, &error, {m_dir.string(), QIM_FONT_FOLDER})) return "";
+        EXPECT_TRUE(files.empty()) << error;
+        return error.empty() ? "failed" : error;
+    }
+    fs::path m_dir;
+};
+
+TEST_F(ModelRulesTest, AModelBreakingARuleFailsWithFileModelClipAndReason)
+{
+    EXPECT_EQ(Compile(json::parse(kRig), json::parse(kRules)), "") << "the edges of the bounds hold";
+    const std::string rigAt = "M.bdl: descriptor 0: " + (m_dir / "rig.json").string() + ": Puppet: ";
+    using Change = std::function<void(json& rig, json& rules)>;
+    const auto frames = [](size_t clip, int n) { return [=](json& rig, json&) { rig["Clips"][clip]["Frames"] = n; }; };
+    const struct {
+        Change change;
+        std::string error;
+    } cases[] = {
+        {frames(1, 32), rigAt + "clip \"LookFwdUp\": 1 s long, but it must be longer than 1 s: no wrap"},
+        {frames(2, 63), rigAt + "clip \"LookAround\": 1.96875 s long, but it must be at least 2 s: the phase"},
+        {frames(3, 31), rigAt + "clip \"Aim\": 0.96875 s long, but it must be at least 1 s"},
+        {frames(4, 79), rigAt + "clip \"AimNinjarope\": 2.46875 s long, but it must be at least 2.5 s"},
+        {frames(5, 65), rigAt + "clip \"Die\": 2.03125 s long, but it must be at most 2 s"},
+        // An idle clip of no length cannot be built at all.
+        {frames(1, 0), rigAt + "clip \"LookFwdUp\": \"Frames\" is not a whole number from 1 to 4096"},
+        {[](json& rig, json&) { rig["Clips"].erase(2); }, rigAt + "clip \"LookAround\": the game looks it up, but the rig has no such clip"},
+        {[](json& rig, json&) { rig["Clips"][5]["Name"] = "Aim"; }, rigAt + "clip \"Aim\": the name of an earlier clip"},
+        {[](json& rig, json&) {
+             rig["Clips"][0]["Name"] = "JumpStart";
+             rig["Clips"].push_back({{"Name", "Base"}, {"Frames", 1}});
+         },
+         rigAt + "clip 0 is \"JumpStart\", but the game takes \"Base\" for clip 0"},
+        {[](json& rig, json&) { rig["Nodes"][1]["Name"] = "tail3"; }, rigAt + "node \"tail2\": the game looks it up, but the rig has no such node"},
+        {[](json&, json& rules) { rules["Ghost"] = json::object(); }, "rules.json: model \"Ghost\" is not built by the manifest as a cut-out model"},
+        {[](json&, json& rules) { rules["Puppet"]["Clips"].push_back("Aim"); }, "rules.json: model \"Puppet\": \"Clips\" names \"Aim\" twice"},
+        {[](json&, json& rules) { rules["Puppet"]["Lengths"][0]["Clips"] = {"Walk"}; },
+         "rules.json: model \"Puppet\": length bound 0: clip \"Walk\" is not one of the model's \"Clips\""},
+        {[](json&, json& rules) { rules["Puppet"]["Lengths"][1] = {{"Clips", {"Aim"}}, {"Below", 3}}; },
+         "rules.json: model \"Puppet\": length bound 1: \"Below\" is neither a bound of 0 to 3600 s nor the reason"},
+        {[](json&, json& rules) { rules["Puppet"]["Lengths"][1] = {{"Clips", {"Aim"}}}; }, "rules.json: model \"Puppet\": length bound 1: bounds nothing"},
+        {[](json&, json& rules) { rules["Puppet"]["Bones"] = json::array(); }, "rules.json: model \"Puppet\": unknown key \"Bones\""},
+        {[](json&, json& rules) { rules = json::array(); }, "rules.json: not a JSON object of models"},
+    };
+    for (const auto& c : cases) {
+        json rig = json::parse(kRig), rules = json::parse(kRules);
+        c.change(rig, rules);
+        EXPECT_EQ(Compile(rig, rules), c.error);
+    }
+    fs::remove(m_dir / "rules.json");
+    std::vector<CompiledFile> files;
+    std::string error;
+    EXPECT_FALSE(CompileBundles(kManifest, &files, &error, {m_dir.string(), QIM_FONT_FOLDER}));
+    EXPECT_EQ(error, "rules.json: cannot be opened");
+}
+
+// The committed rules name the models of the game's manifest; the content build applies them
+// (a model that broke one would have failed it), so here only that they are the manifest's.
+TEST(ModelRulesContent, TheGamesRulesNameItsCutOutModels)
+{
+    std::ifstream in(QIM_CONTENT_SOURCE_DIR "/rules/model_rules.json");
+    ModelRules rules;
+    std::string error;
+    ASSERT_TRUE(rules.Parse(std::string(std::istreambuf_iterator<char>(in), {}), &error)) << error;
+    for (const char* model : {"frimbo", "DeathPlunger", "ThinkBubble", "Thoughts1"}) EXPECT_FALSE(rules.Check(model, {}, {}, &error)) << model;
+    EXPECT_EQ(rules.FirstUnchecked(), "");
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "tools/bundle/ModelRules.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include "tools/bundle/SourceReader.h"
+
+using nlohmann::json;
+
+namespace {
+
+std::string Seconds(double s)
+{
+    std::ostringstream out;
+    out << s << " s";
+    return out.str();
+}
+
+// A list of distinct names under the key (empty when absent).
+bool Names(const json& rules, const char* key, std::vector<std::string>* pNames, std::string* pError)
+{
+    if (!rules.contains(key)) return true;
+    const json& list = rules[key];
+    if (!list.is_array()) return *pError = Quoted(key) + " is not a list of names", false;
+    std::set<std::string> seen;
+    for (const json& name : list) {
+        if (!name.is_string() || name.get_ref<const std::string&>().empty()) return *pError = Quoted(key) + " holds a value that is not a name", false;
+        if (!seen.insert(name.get<std::string>()).second) return *pError = Quoted(key) + " names " + name.dump() + " twice", false;
+        pNames->push_back(name.get<std::string>());
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ModelRules::Parse(const std::string& text, std::string* pError)
+{
+    m_models.clear();
+    m_order.clear();
+    const json rules = json::parse(text, nullptr, false);
+    if (rules.is_discarded() || !rules.is_object()) return *pError = "not a JSON object of models", false;
+    for (const auto& [model, v] : rules.items()) {
+        const std::string at = "model " + Quoted(model) + ": ";
+        std::string reason;
+        Rules r;
+        if (!v.is_object()) return *pError = at + "not an object of rules", false;
+        for (const auto& [key, value] : v.items())
+            if (key != "Clips" && key != "Nodes" && key != "Lengths") return *pError = at + "unknown key " + Quoted(key), false;
+        if (!Names(v, "Clips", &r.clips, &reason) || !Names(v, "Nodes", &r.nodes, &reason)) return *pError = at + reason, false;
+        const json lengths = v.value("Lengths", json::array());
+        if (!lengths.is_array()) return *pError = at + "\"Lengths\" is not a list", false;
+        for (size_t i = 0; i < lengths.size(); ++i) {
+            const json& b = lengths[i];
+            const std::string where = at + "length bound " + std::to_string(i) + ": ";
+            Bound bound;
+            if (!b.is_object() || !Names(b, "Clips", &bound.clips, &reason) || bound.clips.empty())
+                return *pError = where + (reason.empty() ? "not an object with the \"Clips\" it bounds" : reason), false;
+            for (const auto& [key, value] : b.items()) {
+                double* limit = key == "Above" ? &bound.above : key == "AtLeast" ? &bound.atLeast : key == "AtMost" ? &bound.atMost : nullptr;
+                if (key == "Clips") continue;
+                if (key == "Why" && value.is_string()) {
+                    bound.why = value.get<std::string>();
+                    continue;
+                }
+                if (!limit || !value.is_number() || value.get<double>() < 0 || value.get<double>() > 3600)
+                    return *pError = where + Quoted(key) + " is neither a bound of 0 to 3600 s nor the reason", false;
+                *limit = value.get<double>();
+            }
+            if (bound.above < 0 && bound.atLeast < 0 && bound.atMost < 0) return *pError = where + "bounds nothing", false;
+            for (const std::string& clip : bound.clips)
+                if (std::find(r.clips.begin(), r.clips.end(), clip) == r.clips.end())
+                    return *pError = where + "clip " + Quoted(clip) + " is not one of the model's \"Clips\"", false;
+            r.lengths.push_back(bound);
+        }
+        m_order.push_back(model);
+        m_models[model] = r;
+    }
+    return true;
+}
+
+bool ModelRules::Check(const std::string& model, const std::vector<CutOutClip>& clips, const std::vector<std::string>& nodes,
+                       std::string* pError)
+{
+    auto it = m_models.find(model);
+    if (it == m_models.end()) return true;
+    Rules& r = it->second;
+    r.checked = true;
+    const auto find = [&](const std::string& name) {
+        return std::find_if(clips.begin(), clips.end(), [&](const CutOutClip& c) { return c.name == name; });
+    };
+    if (!r.clips.empty() && !clips.empty() && clips[0].name != r.clips[0])
+        return *pError = "clip 0 is " + Quoted(clips[0].name) + ", but the game takes " + Quoted(r.clips[0]) + " for clip 0", false;
+    for (const std::string& name : r.clips)
+        if (find(name) == clips.end()) return *pError = "clip " + Quoted(name) + ": the game looks it up, but the rig has no such clip", false;
+    for (const std::string& name : r.nodes)
+        if (std::find(nodes.begin(), nodes.end(), name) == nodes.end())
+            return *pError = "node " + Quoted(name) + ": the game looks it up, but the rig has no such node", false;
+    for (const Bound& b : r.lengths)
+        for (const std::string& name : b.clips) {
+            const double length = find(name)->length;
+            std::string broken;
+            if (b.above >= 0 && !(length > b.above)) broken = "longer than " + Seconds(b.above);
+            else if (b.atLeast >= 0 && !(length >= b.atLeast)) broken = "at least " + Seconds(b.atLeast);
+            else if (b.atMost >= 0 && !(length <= b.atMost)) broken = "at most " + Seconds(b.atMost);
+            if (!broken.empty())
+                return *pError = "clip " + Quoted(name) + ": " + Seconds(length) + " long, but it must be " + broken +
+                                 (b.why.empty() ? "" : ": " + b.why),
+                       false;
+        }
+    return true;
+}
+
+std::string ModelRules::FirstUnchecked() const
+{
+    for (const std::string& model : m_order)
+        if (!m_models.at(model).checked) return model;
+    return {};
+}

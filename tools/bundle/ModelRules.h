@@ -1,0 +1,45 @@
+// The model rules of the content (content/rules/model_rules.json): what the game code asks of a
+// cut-out model by name, and the bounds that the clips it times must keep.
+//
+//   { "frimbo": { "Clips": ["Base", "Walk", "LookAround"],
+//                 "Nodes": ["Hat1"],
+//                 "Lengths": [ { "Clips": ["LookAround"], "AtLeast": 2, "Why": "the look phase runs to 2 s" } ] } }
+//
+// "Clips" are the clips the code looks up, the first of them the model's clip 0 (the clip a
+// lookup that fails would play); "Nodes" the nodes it looks up; each entry of "Lengths" bounds
+// the lengths of its clips in seconds: "Above", "AtLeast" or "AtMost" (one or more), with the
+// reason the game has for it. The bundle compiler checks every cut-out model the rules name
+// and fails the build for a rule it breaks, or for a rule that names a model it does not build.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/bundle/CutOutSource.h"
+
+class ModelRules {
+public:
+    // False with "model "M": reason" for rules it refuses: an object of models, each with its
+    // lists of names (every name once in its list) and length bounds of the clips it names.
+    bool Parse(const std::string& text, std::string* pError);
+    // False with "clip "C": reason" or "node "N": reason" for the first rule the model breaks; a
+    // model the rules do not name passes.
+    bool Check(const std::string& model, const std::vector<CutOutClip>& clips, const std::vector<std::string>& nodes,
+               std::string* pError);
+    // The first model of the rules that no Check has met, or empty.
+    std::string FirstUnchecked() const;
+
+private:
+    struct Bound {
+        std::vector<std::string> clips;
+        double above = -1, atLeast = -1, atMost = -1;  // -1: no such bound
+        std::string why;
+    };
+    struct Rules {
+        std::vector<std::string> clips, nodes;
+        std::vector<Bound> lengths;
+        bool checked = false;
+    };
+    std::map<std::string, Rules> m_models;
+    std::vector<std::string> m_order;
+};
