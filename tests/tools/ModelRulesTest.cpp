@@ -119,7 +119,12 @@ TEST(ModelRulesContent, TheGamesRulesNameItsCutOutModels)
     ModelRules rules;
     std::string error;
     ASSERT_TRUE(rules.Parse(std::string(std::istreambuf_iterator<char>(in), {}), &error)) << error;
-    for (const char* model : {"frimbo", "DeathPlunger", "ThinkBubble", "Thoughts1"}) EXPECT_FALSE(rules.Check(model, {}, {}, &error)) << model;
+    std::ifstream manifestIn(QIM_CONTENT_SOURCE_DIR "/bundles/Bundles.json");
+    const json manifest = json::parse(manifestIn, nullptr, false);
+    ASSERT_TRUE(manifest.is_object());
+    for (const json& bundle : manifest["Bundles"])
+        for (const json& entry : bundle["Descriptors"])
+            if (entry.contains("CutOut")) rules.Check(entry["ResourceId"].get<std::string>(), {}, {}, &error);
     EXPECT_EQ(rules.FirstUnchecked(), "");
 }
 

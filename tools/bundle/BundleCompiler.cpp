@@ -477,7 +477,7 @@ bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* 
         if (!BinaryObjectBytes(bundleSet.get(), &made.back().bytes, pError)) return false;
     }
     if (const std::string unbuilt = modelRules.FirstUnchecked(); !unbuilt.empty()) {
-        *pError = modelRulesFile + ": model " + Quoted(unbuilt) + " is not built by the manifest as a cut-out model";
+        *pError = modelRulesFile + ": model " + unbuilt + " is not built by the manifest as a cut-out model";
         return false;
     }
     std::string model, clip;

@@ -48,7 +48,10 @@ bool ModelRules::Parse(const std::string& text, std::string* pError)
         Rules r;
         if (!v.is_object()) return *pError = at + "not an object of rules", false;
         for (const auto& [key, value] : v.items())
-            if (key != "Clips" && key != "Nodes" && key != "Lengths") return *pError = at + "unknown key " + Quoted(key), false;
+            if (key != "For" && key != "Clips" && key != "Nodes" && key != "Lengths") return *pError = at + "unknown key " + Quoted(key), false;
+        if (v.contains("For") && (!v["For"].is_string() || v["For"].get_ref<const std::string&>().empty()))
+            return *pError = at + "\"For\" is not a text", false;
+        r.forWhat = v.value("For", std::string());
         if (!Names(v, "Clips", &r.clips, &reason) || !Names(v, "Nodes", &r.nodes, &reason)) return *pError = at + reason, false;
         const json lengths = v.value("Lengths", json::array());
         if (!lengths.is_array()) return *pError = at + "\"Lengths\" is not a list", false;
@@ -88,16 +91,17 @@ bool ModelRules::Check(const std::string& model, const std::vector<CutOutClip>& 
     if (it == m_models.end()) return true;
     Rules& r = it->second;
     r.checked = true;
+    const std::string forWhat = r.forWhat.empty() ? "" : " for " + r.forWhat;
     const auto find = [&](const std::string& name) {
         return std::find_if(clips.begin(), clips.end(), [&](const CutOutClip& c) { return c.name == name; });
     };
     if (!r.clips.empty() && !clips.empty() && clips[0].name != r.clips[0])
-        return *pError = "clip 0 is " + Quoted(clips[0].name) + ", but the game takes " + Quoted(r.clips[0]) + " for clip 0", false;
+        return *pError = "clip 0 is " + Quoted(clips[0].name) + ", but the game takes " + Quoted(r.clips[0]) + " for clip 0" + forWhat, false;
     for (const std::string& name : r.clips)
-        if (find(name) == clips.end()) return *pError = "clip " + Quoted(name) + ": the game looks it up, but the rig has no such clip", false;
+        if (find(name) == clips.end()) return *pError = "clip " + Quoted(name) + ": the game looks it up" + forWhat + ", but the rig has no such clip", false;
     for (const std::string& name : r.nodes)
         if (std::find(nodes.begin(), nodes.end(), name) == nodes.end())
-            return *pError = "node " + Quoted(name) + ": the game looks it up, but the rig has no such node", false;
+            return *pError = "node " + Quoted(name) + ": the game looks it up" + forWhat + ", but the rig has no such node", false;
     for (const Bound& b : r.lengths)
         for (const std::string& name : b.clips) {
             const double length = find(name)->length;
@@ -116,6 +120,6 @@ bool ModelRules::Check(const std::string& model, const std::vector<CutOutClip>& 
 std::string ModelRules::FirstUnchecked() const
 {
     for (const std::string& model : m_order)
-        if (!m_models.at(model).checked) return model;
+        if (!m_models.at(model).checked) return m_models.at(model).forWhat.empty() ? Quoted(model) : Quoted(model) + " (" + m_models.at(model).forWhat + ")";
     return {};
 }

@@ -5,7 +5,8 @@
 //                 "Nodes": ["Hat1"],
 //                 "Lengths": [ { "Clips": ["LookAround"], "AtLeast": 2, "Why": "the look phase runs to 2 s" } ] } }
 //
-// "Clips" are the clips the code looks up, the first of them the model's clip 0 (the clip a
+// "For" says what the game uses the model for (the weapon kinds that show it), named in every
+// reason the model is refused; "Clips" are the clips the code looks up, the first of them the model's clip 0 (the clip a
 // lookup that fails would play); "Nodes" the nodes it looks up; each entry of "Lengths" bounds
 // the lengths of its clips in seconds: "Above", "AtLeast" or "AtMost" (one or more), with the
 // reason the game has for it. The bundle compiler checks every cut-out model the rules name
@@ -26,7 +27,7 @@ public:
     // model the rules do not name passes.
     bool Check(const std::string& model, const std::vector<CutOutClip>& clips, const std::vector<std::string>& nodes,
                std::string* pError);
-    // The first model of the rules that no Check has met, or empty.
+    // The first model of the rules that no Check has met, quoted, with what it is for; or empty.
     std::string FirstUnchecked() const;
 
 private:
@@ -36,6 +37,7 @@ private:
         std::string why;
     };
     struct Rules {
+        std::string forWhat;
         std::vector<std::string> clips, nodes;
         std::vector<Bound> lengths;
         bool checked = false;
