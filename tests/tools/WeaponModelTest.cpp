@@ -63,6 +63,19 @@ protected:
         if (HasFatalFailure()) return;
         LoadBuiltBundle("GameBundle");
     }
+    // Where the node stands, in model units, with the clip held at the time.
+    XMath::XVector3f NodeAt(BaseMesh* pMesh, const char* pNode, const char* pClip, float time)
+    {
+        pMesh->PlayAnim(pMesh->FindAnim(pClip), 0, false, 0.0f, 0.0f);
+        pMesh->SetAnimTime(true, time);
+        pMesh->Update(0);
+        EXPECT_EQ(resources->Update(0.0f), S_OK);
+        XMath::XMatrix43f m;
+        const int32_t node = pMesh->GetInstance()->FindPaperNode(pNode);
+        EXPECT_GE(node, 0) << pNode;
+        EXPECT_EQ(pMesh->GetInstance()->GetPaperClipInstance()->GetNodeTransform(static_cast<uint32_t>(node), &m), S_OK);
+        return {m.m[3][0], m.m[3][1], m.m[3][2]};
+    }
 };
 
 TEST_F(WeaponModelGl, EveryWeaponKindHoldsItsModelWithItsClipsHandsAndAimPoint)
@@ -70,8 +83,11 @@ TEST_F(WeaponModelGl, EveryWeaponKindHoldsItsModelWithItsClipsHandsAndAimPoint)
     for (const HeldKind& k : kKinds) {
         SCOPED_TRACE(std::to_string(k.kind) + " " + k.model);
         LoadModel(k.model);
-        for (const char* clip : {k.draw, k.aim, k.hold})
-            if (*clip) EXPECT_NE(mesh->FindAnim(clip), BaseMesh::kNoAnim) << clip;
+        for (const char* clip : {k.draw, k.aim, k.hold}) {
+            if (*clip) {
+                EXPECT_NE(mesh->FindAnim(clip), BaseMesh::kNoAnim) << clip;
+            }
+        }
         for (const char* node : {"Hand1", "Hand2", "hand_near"}) EXPECT_GE(mesh->GetInstance()->FindPaperNode(node), 0) << node;
     }
     LoadModel("SentrygunHeld");
@@ -104,7 +120,68 @@ TEST_F(WeaponModelGl, EveryHeldClipHasTheLengthOfItsRow)
         EXPECT_EQ(mesh->GetAnimLength(anim), std::stof(length)) << model << " " << clip;
         ++rows;
     }
-    EXPECT_GT(rows, 50);
+    EXPECT_EQ(rows, 50) << "the 26 models' draw, aim, hold and fire clips";
+}
+
+// The held model's "hand_near" lies where the creature's own near hand is, in the aim poses (both
+// clips held at blend x length / 2, as the held weapon and the creature hold them) and at the end
+// of the draw clips and through the hold clips; a model of a raised firing origin is drawn 2.5
+// units (1.5 a model unit) higher, so its hand lies that much lower in its own space.
+TEST_F(WeaponModelGl, TheHeldModelsHandLiesInTheCreaturesHand)
+{
+    LoadBuiltBundle("SuperBundle");
+    LoadModel("frimbo");
+    QimPtr<BaseMesh> body = mesh;
+    const float raised = 2.5f / 1.5f;
+    struct Case {
+        const char* model;
+        bool raised;
+    };
+    for (const Case c : {Case{"HomingHeld", true}, Case{"BananaHeld", true}, Case{"ShotgunHeld", true}, Case{"UziHeld", true},
+                         Case{"GasPumpHeld", false}, Case{"BoomerangHeld", false}, Case{"BaseballBatHeld", false},
+                         Case{"PetrolbombHeld", true}}) {
+        LoadModel(c.model);
+        const float heldLength = mesh->GetAnimLength(mesh->FindAnim("Aim")), bodyLength = body->GetAnimLength(body->FindAnim("Aim"));
+        for (float blend : {0.0f, 0.5f, 1.0f, 1.5f, 1.9f}) {
+            SCOPED_TRACE(std::string(c.model) + " at blend " + std::to_string(blend));
+            const XMath::XVector3f held = NodeAt(mesh.get(), "hand_near", "Aim", blend * heldLength * 0.5f);
+            const XMath::XVector3f hand = NodeAt(body.get(), "hand_near", "Aim", blend * bodyLength * 0.5f);
+            EXPECT_NEAR(held.x, hand.x, 0.08f);
+            EXPECT_NEAR(held.y + (c.raised ? raised : 0.0f), hand.y, 0.08f);
+        }
+        // The aim turns the weapon: straight down and straight up (blend 0 and 1.9, short of the
+        // uzi's and the shotgun's firing frame) are different poses, the hand 0.72 x 2 x sin 81
+        // degrees higher.
+        const XMath::XVector3f down = NodeAt(mesh.get(), "hand_near", "Aim", 0.0f);
+        const XMath::XVector3f up = NodeAt(mesh.get(), "hand_near", "Aim", 1.9f * heldLength * 0.5f);
+        EXPECT_GT(up.y - down.y, 1.35f) << c.model;
+    }
+    // The held poses: where the draw clip ends and the hold clip holds.
+    const struct {
+        const char *model, *draw, *hold;
+    } held[] = {{"DynamiteHeld", "DrawDynamite", "HoldDynamite"}, {"AirStrikeHeld", "DrawAirstrike", "HoldAirstrike"},
+                {"DragonballHeld", "DrawDragonball", "HoldDragonball"}, {"LandmineHeld", "DrawLandmine", "HoldLandmine"},
+                {"SheepHeld", "DrawSheep", "HoldSheep"}, {"KamikazeHeld", "DrawKamikaze", "HoldKamikaze"},
+                {"SentrygunHeld", "DrawSentry", "HoldSentry"}, {"FerretHeld", "DrawFerret", "HoldFerret"},
+                {"TermiteHeld", "DrawTermite", "HoldTermite"}, {"BuffaloHeld", "DrawBuffalo", "HoldBuffalo"},
+                {"RedMagnetHeld", "DrawMagnet", "HoldMagnet"}, {"BlueMagnetHeld", "DrawMagnet", "HoldMagnet"},
+                {"BlowtorchHeld", "DrawBlowtorch", nullptr}};
+    for (const auto& h : held) {
+        SCOPED_TRACE(h.model);
+        LoadModel(h.model);
+        const float dy = std::string(h.model) == "BlowtorchHeld" ? raised : 0.0f;
+        const XMath::XVector3f drawn = NodeAt(mesh.get(), "hand_near", h.draw, 15.5f / 32.0f);
+        const XMath::XVector3f hand = NodeAt(body.get(), "hand_near", h.draw, 15.5f / 32.0f);
+        EXPECT_NEAR(drawn.x, hand.x, 0.08f);
+        EXPECT_NEAR(drawn.y + dy, hand.y, 0.08f);
+        if (!h.hold) continue;
+        for (float t : {0.0f, 0.25f, 0.45f}) {
+            const XMath::XVector3f holding = NodeAt(mesh.get(), "hand_near", h.hold, t);
+            const XMath::XVector3f bodyHand = NodeAt(body.get(), "hand_near", h.hold, t);
+            EXPECT_NEAR(holding.x, bodyHand.x, 0.08f) << t;
+            EXPECT_NEAR(holding.y + dy, bodyHand.y, 0.08f) << t;
+        }
+    }
 }
 
 }  // namespace
