@@ -11,7 +11,12 @@
 // the lengths of its clips in seconds: "Above", "AtLeast" or "AtMost" (one or more), with the
 // reason the game has for it. The bundle compiler checks every cut-out model the rules name
 // and fails the build for a rule it breaks, or for a rule that names a model it does not build.
+// A sprite set the game draws frame by frame has "Frames" (its frame count) and may have
+// "FramesAcross" (the frames of a row; 1 stacks them) in place of clips and nodes:
+//
+//   { "Girder": { "For": "the girder cursor", "Frames": 8, "FramesAcross": 1 } }
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,7 +32,11 @@ public:
     // model the rules do not name passes.
     bool Check(const std::string& model, const std::vector<CutOutClip>& clips, const std::vector<std::string>& nodes,
                std::string* pError);
-    // The first model of the rules that no Check has met, quoted, with what it is for; or empty.
+    // False with "a sheet of ...: reason" when the sprite set's frames are not those its rule
+    // gives; a sprite set the rules do not name passes.
+    bool CheckSheet(const std::string& name, uint32_t across, uint32_t up, uint32_t frames, std::string* pError);
+    // The first model of the rules that no check has met: quoted, with what it is for and the
+    // kind the manifest should build it as ("... as a cut-out model"); or empty.
     std::string FirstUnchecked() const;
 
 private:
@@ -40,6 +49,7 @@ private:
         std::string forWhat;
         std::vector<std::string> clips, nodes;
         std::vector<Bound> lengths;
+        uint32_t frames = 0, across = 0;  // a sprite set's frames: 0 for a cut-out model
         bool checked = false;
     };
     std::map<std::string, Rules> m_models;
