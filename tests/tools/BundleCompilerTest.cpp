@@ -381,7 +381,7 @@ TEST_F(BundleCompilerTest, EveryBuiltGameBundleLoadsByItsPathWithEveryDescriptor
         }
         ASSERT_EQ(grm->UnloadBundle(path.c_str()), S_OK);
     }
-    EXPECT_EQ(found, 181u);
+    EXPECT_EQ(found, 185u);
     SetDefaultStorage(nullptr);
     SetGameFolder(oldGameFolder);
 }
