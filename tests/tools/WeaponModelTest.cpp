@@ -3,6 +3,8 @@
 // nodes it tints and aims from, and every clip's length against the clip-length table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -55,6 +57,9 @@ const HeldKind kKinds[] = {
     {36, "BlueMagnetHeld", "DrawMagnet", "", "HoldMagnet"},
 };
 
+// The surface's clear colour, where nothing is drawn.
+constexpr Rgba kClearGrey = {51, 51, 51, 255};
+
 class WeaponModelGl : public ModelGlTest {
 protected:
     void SetUp() override
@@ -63,6 +68,9 @@ protected:
         if (HasFatalFailure()) return;
         LoadBuiltBundle("GameBundle");
     }
+    // The held models in front of the creature, as the weapons' scene is in front of the
+    // creatures' in play.
+    int32_t LayerCount() const override { return 2; }
     // Where the node stands, in model units, with the clip held at the time.
     XMath::XVector3f NodeAt(BaseMesh* pMesh, const char* pNode, const char* pClip, float time)
     {
@@ -181,6 +189,104 @@ TEST_F(WeaponModelGl, TheHeldModelsHandLiesInTheCreaturesHand)
             EXPECT_NEAR(holding.x, bodyHand.x, 0.08f) << t;
             EXPECT_NEAR(holding.y + dy, bodyHand.y, 0.08f) << t;
         }
+    }
+}
+
+// The held models in the creature's hands, drawn 128 x 128 pixels over the creature in the pose
+// of the same name (x -3 to 3, y -1.1 to 4.9 of the model)
+// and saved beside the frame gallery's pictures, to be looked at: each whole inside the picture,
+// and the weapon showing (the picture differs from the creature's alone).
+TEST_F(WeaponModelGl, TheHeldModelsInTheCreaturesHandsAreWhole)
+{
+    LoadBuiltBundle("SuperBundle");
+    LoadModel("frimbo");
+    QimPtr<BaseMesh> body = mesh;
+    const float scale = 2.0f * kTiles / 6.0f, raised = 2.5f / 1.5f;
+    const auto pose = [](BaseMesh* pMesh, const char* pClip, uint32_t frame) {
+        pMesh->PlayAnim(pMesh->FindAnim(pClip), 0, false, 0.0f, 0.0f);
+        pMesh->SetAnimTime(true, (static_cast<float>(frame) + 0.5f) / 32.0f);
+        pMesh->Update(0);
+    };
+    const struct {
+        const char *model, *clip;
+        uint32_t frame;
+        bool raised;
+    } shots[] = {{"BazookaHeld", "Draw", 15, true},          {"HomingHeld", "Aim", 24, true},
+                 {"UziHeld", "Aim", 16, true},               {"UziHeld", "Aim", 33, true},
+                 {"ShotgunHeld", "Aim", 10, true},           {"AirStrikeHeld", "HoldAirstrike", 0, false},
+                 {"DynamiteHeld", "HoldDynamite", 0, false}, {"SentrygunHeld", "HoldSentry", 0, false},
+                 {"KamikazeHeld", "HoldKamikaze", 0, false}, {"RedMagnetHeld", "HoldMagnet", 0, false},
+                 {"SheepHeld", "HoldSheep", 0, false},       {"BaseballBatHeld", "FireBaseballBat", 6, false},
+                 {"BlowtorchHeld", "FireBlowtorch", 2, true}, {"DragonballHeld", "HoldDragonball", 4, false}};
+    for (const auto& shot : shots) {
+        SCOPED_TRACE(std::string(shot.model) + " " + shot.clip);
+        pose(body.get(), shot.clip, std::min(shot.frame, 32u));
+        const std::vector<uint8_t> alone = DrawTiles({{body.get(), 0.0f}}, scale, 1.9f);
+        LoadModel(shot.model, 1);
+        pose(mesh.get(), shot.clip, shot.frame);
+        const std::vector<uint8_t> picture = DrawTiles({{body.get(), 0.0f}, {mesh.get(), shot.raised ? raised : 0.0f}}, scale, 1.9f);
+        SavePicture(picture, std::string("held-") + shot.model + "-" + shot.clip + "-" + std::to_string(shot.frame) + ".png");
+        int changed = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const bool edge = x == 0 || y == 0 || x == kSide - 1 || y == kSide - 1;
+                EXPECT_TRUE(!edge || At(picture, x, y) == kClearGrey) << "cut at " << x << "," << y;
+                changed += At(picture, x, y) != At(alone, x, y);
+            }
+        EXPECT_GT(changed, 60) << "the weapon shows";
+        mesh = nullptr;
+    }
+}
+
+// The sheep's "Cape" turns about its joint under a rotation override (the flying sheep's cape
+// swing, 0.12217305 rad), the body staying put; the team colour on "colour2" of the sentry gun's
+// top and of the held sentry gun tints the white patch. Both drawn at 29 pixels a unit with the
+// model's origin at the picture's middle.
+TEST_F(WeaponModelGl, NodeOverridesTurnTheCapeAndTintTheSentryGun)
+{
+    const float scale = 2.0f * kTiles / 4.4f;
+    LoadModel("Sheep");
+    mesh->PlayAnim(mesh->FindAnim("Run"), 0, false, 0.0f, 0.0f);
+    mesh->SetAnimTime(true, 0.0f);
+    mesh->Update(0);
+    const std::vector<uint8_t> still = DrawTiles({{mesh.get(), 0.0f}}, scale, 0.0f);
+    XPaperClipInstance* paper = mesh->GetInstance()->GetPaperClipInstance();
+    const int32_t cape = mesh->GetInstance()->FindPaperNode("Cape");
+    ASSERT_GE(cape, 0);
+    ASSERT_EQ(paper->SetNodeOverride(static_cast<uint32_t>(cape), 1, 0xFFFFFFFFu, 0.0f, 0.0f, 0.12217305f), S_OK);
+    const std::vector<uint8_t> swung = DrawTiles({{mesh.get(), 0.0f}}, scale, 0.0f);
+    SavePicture(swung, "sheep-cape.png");
+    int changed = 0;
+    for (size_t i = 0; i < still.size(); i += 4) changed += std::memcmp(&still[i], &swung[i], 4) != 0;
+    EXPECT_GT(changed, 20) << "the cape turned";
+    // The sheep's body, (0.2, -0.2) of the model: pixel (64 + 29 x 0.2, 64 + 29 x 0.2) = (69.8, 69.8).
+    EXPECT_EQ(At(swung, 69, 69), At(still, 69, 69));
+    EXPECT_NE(At(still, 69, 69), kClearGrey);
+
+    // The top's patch covers its origin; the held gun's sits 0.1 to 0.3 units right of and above
+    // the hand, in the hold pose at (-0.9, 0.8): model point (-0.7, 0.95), pixel (43.6, 36.5).
+    const struct {
+        const char *model, *clip;
+        float middle;
+        int x, y;
+    } guns[] = {{"SentryGunTop", "SGActive", 0.0f, 64, 64}, {"SentrygunHeld", "HoldSentry", 0.0f, 43, 36}};
+    for (const auto& gun : guns) {
+        SCOPED_TRACE(gun.model);
+        mesh = nullptr;
+        LoadModel(gun.model);
+        mesh->PlayAnim(mesh->FindAnim(gun.clip), 0, false, 0.0f, 0.0f);
+        mesh->SetAnimTime(true, 0.0f);
+        mesh->Update(0);
+        const std::vector<uint8_t> white = DrawTiles({{mesh.get(), 0.0f}}, scale, gun.middle);
+        ExpectNear(At(white, gun.x, gun.y), {255, 255, 255, 255}, "the untinted patch");
+        const int32_t patch = mesh->GetInstance()->FindPaperNode("colour2");
+        ASSERT_GE(patch, 0);
+        // Red 200, green 40, blue 90: bytes red first.
+        ASSERT_EQ(mesh->GetInstance()->GetPaperClipInstance()->SetNodeOverride(static_cast<uint32_t>(patch), 1, 0xFF5A28C8u, 0, 0, 0),
+                  S_OK);
+        const std::vector<uint8_t> tinted = DrawTiles({{mesh.get(), 0.0f}}, scale, gun.middle);
+        SavePicture(tinted, std::string("tinted-") + gun.model + ".png");
+        ExpectNear(At(tinted, gun.x, gun.y), {200, 40, 90, 255}, "the tinted patch");
     }
 }
 
