@@ -1,7 +1,10 @@
-// The held models of the weapon kinds as the content build makes them, read through the mesh
-// entity as the held weapon reads them: the model of each kind, its draw, aim and hold clips, the
-// nodes it tints and aims from, and every clip's length against the clip-length table.
+// The weapon, animal and prop models as the content build makes them, read through the mesh
+// entity as the held weapon and the rounds read them: the held model of each kind with its draw,
+// aim and hold clips and the nodes it tints and aims from, its near hand in the creature's, every
+// clip's length against the clip-length table, pictures of the held models in the creature's
+// hands, and the node overrides of the sheep's cape and the sentry gun's team colour.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstring>
@@ -107,18 +110,28 @@ TEST_F(WeaponModelGl, EveryWeaponKindHoldsItsModelWithItsClipsHandsAndAimPoint)
     }
 }
 
-// The lengths of the held models' clips, from the table the logic's timings are written in.
-TEST_F(WeaponModelGl, EveryHeldClipHasTheLengthOfItsRow)
+// The lengths of the clips of every cut-out model of "GameBundle.bdl", read through the mesh
+// entity from the built bundle, against the table the logic's timings are written in: each row
+// of such a model found at its length (and the held models' 50 draw, aim, hold and fire clips
+// among them).
+TEST_F(WeaponModelGl, EveryClipOfTheMatchModelsHasTheLengthOfItsRow)
 {
-    std::ifstream in(QIM_CONTENT_SOURCE_DIR "/rules/clip_lengths.csv");
+    std::ifstream manifestIn(QIM_CONTENT_SOURCE_DIR "/bundles/Bundles.json");
+    const nlohmann::json manifest = nlohmann::json::parse(manifestIn);
+    std::set<std::string> models;
+    for (const nlohmann::json& bundle : manifest["Bundles"])
+        if (bundle["File"] == "GameBundle.bdl")
+            for (const nlohmann::json& entry : bundle["Descriptors"])
+                if (entry.contains("CutOut")) models.insert(entry["ResourceId"].get<std::string>());
     std::set<std::string> held;
     for (const HeldKind& k : kKinds) held.insert(k.model);
+    std::ifstream in(QIM_CONTENT_SOURCE_DIR "/rules/clip_lengths.csv");
     std::string line;
-    int rows = 0;
+    int rows = 0, heldRows = 0;
     while (std::getline(in, line)) {
         std::istringstream cells(line);
         std::string model, clip, frames, length;
-        if (!std::getline(cells, model, ',') || !held.count(model)) continue;
+        if (!std::getline(cells, model, ',') || !models.count(model)) continue;
         std::getline(cells, clip, ',');
         std::getline(cells, frames, ',');
         std::getline(cells, length, ',');
@@ -127,8 +140,10 @@ TEST_F(WeaponModelGl, EveryHeldClipHasTheLengthOfItsRow)
         ASSERT_NE(anim, BaseMesh::kNoAnim) << model << " " << clip;
         EXPECT_EQ(mesh->GetAnimLength(anim), std::stof(length)) << model << " " << clip;
         ++rows;
+        heldRows += held.count(model) != 0;
     }
-    EXPECT_EQ(rows, 50) << "the 26 models' draw, aim, hold and fire clips";
+    EXPECT_EQ(heldRows, 50) << "the 26 held models' draw, aim, hold and fire clips";
+    EXPECT_GT(rows, 150);
 }
 
 // The held model's "hand_near" lies where the creature's own near hand is, in the aim poses (both
