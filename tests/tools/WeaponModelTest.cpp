@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -100,6 +101,22 @@ TEST_F(WeaponModelGl, EveryWeaponKindHoldsItsModelWithItsClipsHandsAndAimPoint)
             }
         }
         for (const char* node : {"Hand1", "Hand2", "hand_near"}) EXPECT_GE(mesh->GetInstance()->FindPaperNode(node), 0) << node;
+        // The aim point lies inside the drawn model where the draw clip ends.
+        const XMath::XVector3f p = NodeAt(mesh.get(), "hand_near", k.draw, 15.5f / 32.0f);
+        const XMFArray<XMath::XCoord3f>& drawn = mesh->GetInstance()->GetPaperClipInstance()->GetPositions()->GetElements();
+        ASSERT_GT(drawn.GetCount(), 0u);
+        float low[2] = {drawn[0].x, drawn[0].y}, high[2] = {drawn[0].x, drawn[0].y};
+        for (uint32_t v = 1; v < drawn.GetCount(); ++v) {
+            low[0] = std::min(low[0], drawn[v].x), high[0] = std::max(high[0], drawn[v].x);
+            low[1] = std::min(low[1], drawn[v].y), high[1] = std::max(high[1], drawn[v].y);
+        }
+        EXPECT_TRUE(p.x > low[0] && p.x < high[0] && p.y > low[1] && p.y < high[1]) << p.x << ", " << p.y;
+        // Aimed straight down (blend 0) and straight up (blend 2) the weapon is in other places.
+        if (*k.aim) {
+            const float length = mesh->GetAnimLength(mesh->FindAnim(k.aim));
+            const XMath::XVector3f down = NodeAt(mesh.get(), "hand_near", k.aim, 0.0f), up = NodeAt(mesh.get(), "hand_near", k.aim, length);
+            EXPECT_GT(std::fabs(up.y - down.y) + std::fabs(up.x - down.x), 0.5f);
+        }
     }
     LoadModel("SentrygunHeld");
     EXPECT_GE(mesh->GetInstance()->FindPaperNode("colour2"), 0);
