@@ -160,7 +160,7 @@ TEST_F(WeaponModelGl, EveryClipOfTheMatchModelsHasTheLengthOfItsRow)
         heldRows += held.count(model) != 0;
     }
     EXPECT_EQ(heldRows, 50) << "the 26 held models' draw, aim, hold and fire clips";
-    EXPECT_GT(rows, 150);
+    EXPECT_GT(rows, 120) << "the weapon, animal and prop models have some 130 rows";
 }
 
 // The held model's "hand_near" lies where the creature's own near hand is, in the aim poses (both

@@ -1,16 +1,17 @@
 // The model rules of the content (content/rules/model_rules.json): what the game code asks of a
-// cut-out model by name, and the bounds that the clips it times must keep.
+// cut-out model or a sprite set by name, and the bounds that the clips it times must keep.
 //
 //   { "frimbo": { "Clips": ["Base", "Walk", "LookAround"],
 //                 "Nodes": ["Hat1"],
 //                 "Lengths": [ { "Clips": ["LookAround"], "AtLeast": 2, "Why": "the look phase runs to 2 s" } ] } }
 //
 // "For" says what the game uses the model for (the weapon kinds that show it), named in every
-// reason the model is refused; "Clips" are the clips the code looks up, the first of them the model's clip 0 (the clip a
-// lookup that fails would play); "Nodes" the nodes it looks up; each entry of "Lengths" bounds
-// the lengths of its clips in seconds: "Above", "AtLeast" or "AtMost" (one or more), with the
-// reason the game has for it. The bundle compiler checks every cut-out model the rules name
-// and fails the build for a rule it breaks, or for a rule that names a model it does not build.
+// reason the model is refused; "Clips" are the clips the code looks up, the first of them the
+// model's clip 0 (the clip a lookup that fails would play); "Nodes" the nodes it looks up; each
+// entry of "Lengths" bounds the lengths of its clips in seconds: "Above", "AtLeast" or "AtMost"
+// (one or more), with the reason the game has for it. The bundle compiler checks every cut-out
+// model the rules name and fails the build for a rule it breaks, or for a rule that names a
+// model it does not build.
 // A sprite set the game draws frame by frame has "Frames" (its frame count) and may have
 // "FramesAcross" (the frames of a row; 1 stacks them) in place of clips and nodes:
 //

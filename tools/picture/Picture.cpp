@@ -76,10 +76,6 @@ bool DrawText(const json& shape, const std::string& fontFolder, ShapeRaster* pRa
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // The landscape takes the pixels of a shape's mask of 65 or more only.
 constexpr uint32_t kStampedAlpha = 65;
 
@@ -111,8 +107,9 @@ bool DrawLandscapeShape(const json& shape, const std::string& folder, ShapeRaste
         *pError = "shape " + index.dump() + " of \"" + file + "\": " + (pError->empty() ? "no object" : *pError);
         return false;
     }
-    if (!shape.contains("x") || !shape["x"].is_number() || !shape.contains("y") || !shape["y"].is_number() ||
-        !ShapeRaster::InRange(x = shape["x"].get<double>(), pError) || !ShapeRaster::InRange(y = shape["y"].get<double>(), pError)) {
+    const bool placed = shape.contains("x") && shape["x"].is_number() && shape.contains("y") && shape["y"].is_number();
+    if (placed) x = shape["x"].get<double>(), y = shape["y"].get<double>();
+    if (!placed || !ShapeRaster::InRange(x, pError) || !ShapeRaster::InRange(y, pError)) {
         *pError = "a \"landscape shape\" needs its middle \"x\" and \"y\"";
         return false;
     }
