@@ -4,10 +4,6 @@
 // counter "per creature" is the frame's time over the 16.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <string>
 #include <vector>
 
 #include "bench/BenchRatios.h"
@@ -37,13 +33,7 @@ struct Bench : GlBenchEngine {
         if (!surface) return;
         SaveStore::Reset();
         resources->SetPoolSize(kResourceMesh, 2 * kModels);
-        std::ifstream in(QIM_GAME_DATA_DIR "/Bundles/SuperBundle.bdl", std::ios::binary);
-        const std::string bytes(std::istreambuf_iterator<char>(in), {});
-        if (resources->LoadBundleEx("SuperBundle", bytes.data(), static_cast<uint32_t>(bytes.size())) != S_OK) {
-            std::fprintf(stderr, "no SuperBundle.bdl in the game folder\n");
-            surface.reset();
-            return;
-        }
+        if (!LoadBuiltBundle(QIM_GAME_DATA_DIR "/Bundles/SuperBundle.bdl", "SuperBundle")) return;
         // Four rows of four across the view, each model at a tenth of its size.
         for (int i = 0; i < kModels; ++i) {
             creatures.push_back(Model("frimbo", kWalks[i % 8], i));

@@ -5,6 +5,8 @@
 // managers are kept for the run, as the engine keeps them.
 #pragma once
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -61,6 +63,17 @@ struct GlBenchEngine {
         manager->Initialise();
         manager->SetCameraCount(1);
         manager->SetCamera(0, NewTopDownCamera());
+    }
+    // The built bundle file loaded under its name; false, with a line on the error stream and
+    // the surface let go (so that the benchmarks skip), when it cannot be.
+    bool LoadBuiltBundle(const std::string& path, const char* pName)
+    {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(in), {});
+        if (resources->LoadBundleEx(pName, bytes.data(), static_cast<uint32_t>(bytes.size())) == S_OK) return true;
+        std::fprintf(stderr, "no %s\n", path.c_str());
+        surface.reset();
+        return false;
     }
     // An orthographic camera looking down -z from the origin, x and y from -1 to 1.
     static XCamera* NewTopDownCamera()

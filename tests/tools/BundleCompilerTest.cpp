@@ -403,7 +403,7 @@ TEST_F(BundleCompilerTest, EveryBuiltGameBundleLoadsByItsPathWithEveryDescriptor
         }
         ASSERT_EQ(grm->UnloadBundle(path.c_str()), S_OK);
     }
-    EXPECT_EQ(found, 149u);
+    EXPECT_EQ(found, 225u);
     SetDefaultStorage(nullptr);
     SetGameFolder(oldGameFolder);
 }

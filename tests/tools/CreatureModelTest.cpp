@@ -14,7 +14,6 @@
 
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/DeviceInfo.h"
-#include "game/world/landscape/LevelPicture.h"
 #include "game/world/particles/ParticleViewer.h"
 #include "src/app/BaseTask.h"
 #include "src/app/Message.h"
@@ -63,8 +62,6 @@ const char* const kThoughts[] = {"QuestionMark", "BewareCliff", "BewareWater", "
 //   shows where it was;
 // - "Hat1" spans x -1 to 0.5 and y 2.55 to 4.05 over the hat region (pixels 128 to 256 and 0 to
 //   128), so (-0.25, 2.878) shows hat pixel (64, 100), in the brim of content/addons/Hat.json.
-using Rgba = std::array<uint8_t, 4>;
-
 struct Point {
     float x, y;
 };
@@ -74,11 +71,6 @@ constexpr Point kBody = {0.3f, 1.25f}, kTail = {0.825f, 0.229f}, kTurnedTail = {
 // ((67 n) mod 176 + 48, (131 n) mod 176 + 48, (29 n) mod 176 + 48), for 35 (105, 57, 183).
 const Rgba kRigBody = {230, 120, 170, 255}, kOutline = {40, 28, 24, 255}, kSkin3 = {230, 140, 40, 255}, kPoison = {120, 200, 40, 255},
            kHat35 = {105, 57, 183, 255}, kGrey = {51, 51, 51, 255};
-
-void ExpectNear(const Rgba& got, const Rgba& want, const char* what)
-{
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 3) << what << " channel " << i;
-}
 
 class CreatureModelGl : public ModelGlTest {
 protected:
@@ -214,44 +206,20 @@ TEST_F(CreatureModelGl, TheTeamSkinAndItsHatDressTheCreature)
 // round, and the body's fill where the base pose has it wherever the body stands still.
 class CreaturePictures : public CreatureModelGl {
 protected:
-    static constexpr int kSide = 128, kTile = 8, kTiles = kSide / kTile;
-    // The picture of the clip at the frame (1/32 s each), rows from the top. The whole picture is
-    // 2 view units a tile, 32 across, so the model is drawn at 32 / 4.4 with its point (0, 1.9)
-    // at the picture's middle.
+    // The picture of the clip at the frame (1/32 s each), rows from the top: the model drawn at
+    // 32 / 4.4 with its point (0, 1.9) at the picture's middle.
     std::vector<uint8_t> Pose(const char* pClip, uint32_t frame)
     {
-        const float scale = 2.0f * kTiles / 4.4f;
-        mesh->SetScale(scale);
         mesh->PlayAnim(mesh->FindAnim(pClip), 0, false, 0.0f, 0.0f);
         mesh->SetAnimTime(true, (static_cast<float>(frame) + 0.5f) / 32.0f);
         mesh->Update(0);
-        std::vector<uint8_t> picture(kSide * kSide * 4);
-        for (int ty = 0; ty < kTiles; ++ty)
-            for (int tx = 0; tx < kTiles; ++tx) {
-                // The tile's middle, in view units of the whole picture, lies at the view's origin.
-                const float cx = -kTiles + 2.0f * tx + 1.0f, cy = kTiles - 2.0f * ty - 1.0f;
-                const XMath::XVector3f at = {-cx, -1.9f * scale - cy, 0.0f};
-                mesh->GetInstance()->SetPosition(&at, 0);
-                Render();
-                for (int y = 0; y < kTile; ++y)
-                    for (int x = 0; x < kTile; ++x) {
-                        const Rgba p = ReadPixel(x, y);
-                        std::copy(p.begin(), p.end(), picture.begin() + ((ty * kTile + kTile - 1 - y) * kSide + tx * kTile + x) * 4);
-                    }
-            }
-        return picture;
-    }
-    static Rgba At(const std::vector<uint8_t>& picture, int x, int y)
-    {
-        const uint8_t* p = picture.data() + (y * kSide + x) * 4;
-        return {p[0], p[1], p[2], p[3]};
+        return DrawTiles({{mesh.get(), 0.0f}}, 2.0f * kTiles / 4.4f, 1.9f);
     }
 };
 
 TEST_F(CreaturePictures, PosesAreUprightAndWhole)
 {
     LoadModel("frimbo");
-    fs::create_directories(QIM_FRAMES_DIR);
     const struct {
         const char* clip;
         uint32_t frame;
@@ -262,10 +230,7 @@ TEST_F(CreaturePictures, PosesAreUprightAndWhole)
     for (const auto& pose : poses) {
         SCOPED_TRACE(pose.clip);
         const std::vector<uint8_t> picture = Pose(pose.clip, pose.frame);
-        std::vector<uint8_t> png;
-        ASSERT_TRUE(LevelPicture::Encode(picture.data(), kSide, kSide, &png));
-        const fs::path file = fs::path(QIM_FRAMES_DIR) / (std::string("creature-") + pose.clip + ".png");
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        SavePicture(picture, std::string("creature-") + pose.clip + ".png");
         int drawn = 0;
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x) {

@@ -98,6 +98,22 @@ TEST_F(ModelRulesTest, AModelBreakingARuleFailsWithFileModelClipAndReason)
         {[](json&, json& rules) { rules["Puppet"]["Lengths"][1] = {{"Clips", {"Aim"}}}; }, "rules.json: model \"Puppet\": length bound 1: bounds nothing"},
         {[](json&, json& rules) { rules["Puppet"]["Bones"] = json::array(); }, "rules.json: model \"Puppet\": unknown key \"Bones\""},
         {[](json&, json& rules) { rules = json::array(); }, "rules.json: not a JSON object of models"},
+        // What a model is for is named in every reason it is refused.
+        {[](json& rig, json& rules) {
+             rules["Puppet"]["For"] = "weapon kind 8 Uzi";
+             rig["Nodes"][1]["Name"] = "tail3";
+         },
+         rigAt + "node \"tail2\": the game looks it up for weapon kind 8 Uzi, but the rig has no such node"},
+        {[](json&, json& rules) { rules["Ghost"] = {{"For", "weapon kind 0 Bazooka"}}; },
+         "rules.json: model \"Ghost\" (weapon kind 0 Bazooka) is not built by the manifest as a cut-out model"},
+        {[](json&, json& rules) { rules["Puppet"]["For"] = 3; }, "rules.json: model \"Puppet\": \"For\" is not a text"},
+        // Sprite-set rules.
+        {[](json&, json& rules) { rules["Puppet"] = {{"Frames", 1}}; }, rigAt + "the game draws it as a sprite set, not a cut-out model"},
+        {[](json&, json& rules) { rules["Girder"] = {{"Frames", 8}}; }, "rules.json: model \"Girder\" is not built by the manifest as a sprite set"},
+        {[](json&, json& rules) { rules["Puppet"]["Frames"] = 8; },
+         "rules.json: model \"Puppet\": a sprite set's \"Frames\" beside a cut-out model's clips or nodes"},
+        {[](json&, json& rules) { rules["Girder"] = {{"Frames", 256}}; }, "rules.json: model \"Girder\": \"Frames\" is not a count of 1 to 255 frames"},
+        {[](json&, json& rules) { rules["Girder"] = {{"FramesAcross", 1}}; }, "rules.json: model \"Girder\": \"FramesAcross\" without \"Frames\""},
     };
     for (const auto& c : cases) {
         json rig = json::parse(kRig), rules = json::parse(kRules);
@@ -111,15 +127,53 @@ TEST_F(ModelRulesTest, AModelBreakingARuleFailsWithFileModelClipAndReason)
     EXPECT_EQ(error, "rules.json: cannot be opened");
 }
 
-// The committed rules name the models of the game's manifest; the content build applies them
+// A sheet the game draws frame by frame: the girder cursor's 8 frames one above the other, on
+// a picture of 4 x 32 pixels; and a frame table the entry's values push past the picture.
+TEST_F(ModelRulesTest, ASheetWithoutTheFramesTheGameDrawsFails)
+{
+    std::ofstream(m_dir / "sheet.json") << R"({"width": 4, "height": 32, "shapes": []})";
+    std::ofstream(m_dir / "rules.json") << R"({"Girder": {"For": "the girder cursor", "Frames": 8, "FramesAcross": 1}})";
+    const auto compile = [&](const std::string& grid) {
+        const std::string manifest = R"({"ModelRules": "rules.json", "BundleStrings": {"SceneNames": ["kSceneWorld"]},
+          "Bundles": [{"File": "S.bdl", "Descriptors": [{"Class": "XSpriteSetDescriptor", "ResourceId": "Girder", "Picture": "sheet.json")" +
+                                     grid + "}]}]}";
+        std::vector<CompiledFile> files;
+        std::string error;
+        return CompileBundles(manifest, &files, &error, {m_dir.string(), QIM_FONT_FOLDER}) ? std::string() : error;
+    };
+    const std::string at = "S.bdl: descriptor 0: ";
+    const struct {
+        const char* grid;
+        std::string error;
+    } cases[] = {
+        {R"(, "FramesUp": 8)", ""},
+        {R"(, "FramesUp": 4)", at + "Girder: a sheet of 4 frames, 1 across and 4 up, but the game draws 8 equal frames one above the other for the girder cursor"},
+        {R"(, "FramesUp": 4, "FramesAcross": 2)",
+         at + "Girder: a sheet of 8 frames, 2 across and 4 up, but the game draws 8 equal frames one above the other for the girder cursor"},
+        {R"(, "FramesUp": 16)", at + "Girder: a sheet of 16 frames, 1 across and 16 up, but the game draws 8 equal frames one above the other for the girder cursor"},
+        {R"(, "FramesUp": 3)", at + "\"FramesUp\" does not divide the picture's 32 pixels"},
+        // The frame table past its arrays: more frames than cells, or cells past the picture.
+        {R"(, "FramesUp": 8, "NumFrames": 9)", at + "the frame table of 9 frames, 1 x 8 of 4 x 4 pixels, exceeds its grid or the picture's 4 x 32 pixels"},
+        {R"(, "FramesUp": 8, "FrameHeight": 5)", at + "the frame table of 8 frames, 1 x 8 of 4 x 5 pixels, exceeds its grid or the picture's 4 x 32 pixels"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(compile(c.grid), c.error) << c.grid;
+}
+
+// The committed rules name the models and sheets of the game's manifest; the content build applies them
 // (a model that broke one would have failed it), so here only that they are the manifest's.
-TEST(ModelRulesContent, TheGamesRulesNameItsCutOutModels)
+TEST(ModelRulesContent, TheGamesRulesNameItsCutOutModelsAndSheets)
 {
     std::ifstream in(QIM_CONTENT_SOURCE_DIR "/rules/model_rules.json");
     ModelRules rules;
     std::string error;
     ASSERT_TRUE(rules.Parse(std::string(std::istreambuf_iterator<char>(in), {}), &error)) << error;
-    for (const char* model : {"frimbo", "DeathPlunger", "ThinkBubble", "Thoughts1"}) EXPECT_FALSE(rules.Check(model, {}, {}, &error)) << model;
+    std::ifstream manifestIn(QIM_CONTENT_SOURCE_DIR "/bundles/Bundles.json");
+    const json manifest = json::parse(manifestIn, nullptr, false);
+    ASSERT_TRUE(manifest.is_object());
+    for (const json& bundle : manifest["Bundles"])
+        for (const json& entry : bundle["Descriptors"])
+            if (entry.contains("CutOut")) rules.Check(entry["ResourceId"].get<std::string>(), {}, {}, &error);
+            else if (entry["Class"] == "XSpriteSetDescriptor") rules.CheckSheet(entry["ResourceId"].get<std::string>(), 0, 0, 0, &error);
     EXPECT_EQ(rules.FirstUnchecked(), "");
 }
 

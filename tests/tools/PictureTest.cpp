@@ -157,6 +157,63 @@ TEST(Picture, TheProgramWritesThePictureAsPng)
     fs::remove_all(dir);
 }
 
+// A shape of a landscape recipe drawn as the landscape stamps it: a 4 x 2 bar in a recipe
+// beside the source, its pixels of alpha 65 or more opaque in their colour, the rest (here a
+// transparent hole, and a faint corner of alpha 64) left as they were, the middle at (5, 3):
+// columns 3 to 6, rows 2 and 3.
+TEST(Picture, ALandscapeShapeIsDrawnAsTheLandscapeStampsIt)
+{
+    char pattern[] = "/tmp/qim_pictc_XXXXXX";
+    const fs::path dir = mkdtemp(pattern);
+    fs::create_directories(dir / "shapes");
+    std::ofstream(dir / "shapes" / "Bar.json") << R"({"kind": "girder", "colour": true, "count": 2, "shapes": [
+        {"width": 2, "height": 2, "fill": []},
+        {"width": 4, "height": 2, "fill": [
+            {"type": "rect", "left": 0, "top": 0, "right": 4, "bottom": 2, "colour": [200, 100, 50, 70]},
+            {"type": "rect", "left": 1, "top": 0, "right": 2, "bottom": 1, "colour": [0, 0, 0, 0]},
+            {"type": "rect", "left": 3, "top": 1, "right": 4, "bottom": 2, "colour": [9, 9, 9, 64]}]}]})";
+    const std::string source = (dir / "p.json").string();
+    std::ofstream(source) << R"({"width": 8, "height": 6, "background": [0, 0, 255, 255], "shapes": [
+        {"type": "landscape shape", "recipe": "shapes/Bar.json", "shape": 1, "x": 5, "y": 3}]})";
+    Picture picture;
+    std::string error;
+    ASSERT_TRUE(DrawPictureFile(source, QIM_FONT_FOLDER, &picture, &error)) << error;
+    const auto at = [&](int x, int y) {
+        const uint8_t* p = &picture.rgba[(y * 8 + x) * 4];
+        return Pack(p[0], p[1], p[2], p[3]);
+    };
+    const uint32_t bar = Pack(200, 100, 50, 255), under = Pack(0, 0, 255, 255);
+    const struct {
+        int x, y;
+        uint32_t want;
+    } pixels[] = {{3, 2, bar}, {4, 2, under}, {5, 2, bar}, {6, 2, bar}, {3, 3, bar}, {5, 3, bar}, {6, 3, under}, {2, 2, under}, {7, 3, under},
+                  {3, 1, under}, {3, 4, under}};
+    for (const auto& p : pixels) EXPECT_EQ(at(p.x, p.y), p.want) << p.x << "," << p.y;
+
+    const struct {
+        const char* shape;
+        const char* error;
+    } refused[] = {
+        {R"({"type": "landscape shape", "recipe": "shapes/Bar.json", "shape": 2, "x": 0, "y": 0})",
+         "\"shape\" is not one of the 2 shapes of \"shapes/Bar.json\""},
+        {R"({"type": "landscape shape", "recipe": "shapes/None.json", "shape": 0, "x": 0, "y": 0})",
+         "\"shapes/None.json\" is no landscape recipe with \"shapes\""},
+        {R"({"type": "landscape shape", "recipe": "shapes/Bar.json", "shape": 1, "x": 0})", "a \"landscape shape\" needs its middle \"x\" and \"y\""},
+        {R"({"type": "landscape shape", "shape": 1, "x": 0, "y": 0})", "a \"landscape shape\" needs a \"recipe\" file beside a source file"},
+    };
+    for (const auto& r : refused) {
+        std::ofstream(source, std::ios::trunc) << R"({"width": 8, "height": 6, "shapes": [)" << r.shape << "]}";
+        EXPECT_FALSE(DrawPictureFile(source, QIM_FONT_FOLDER, &picture, &error)) << r.shape;
+        EXPECT_EQ(error, source + ": " + r.error);
+    }
+    // A source that is no file has no folder for the recipe.
+    const json inMemory = json::parse(R"({"width": 8, "height": 6, "shapes": [
+        {"type": "landscape shape", "recipe": "shapes/Bar.json", "shape": 1, "x": 5, "y": 3}]})");
+    EXPECT_FALSE(DrawPicture(inMemory, QIM_FONT_FOLDER, &picture, &error));
+    EXPECT_EQ(error, "a \"landscape shape\" needs a \"recipe\" file beside a source file");
+    fs::remove_all(dir);
+}
+
 TEST(Picture, PlaceholdersTakeTheirValuesAndOtherDollarsStay)
 {
     const PictureValues values = {{"A", "1"}, {"B_2", "22"}, {"E", ""}};

@@ -265,6 +265,30 @@ QimPtr<XBaseResourceDescriptor> MakePrototype(const json& entry, QimClass* cls, 
     return sprites.get();
 }
 
+// The frame layout of a sheet (a sprite set or a bitmap), or null for another descriptor.
+const XFrameLayout* SheetLayout(XBaseResourceDescriptor* pDescriptor)
+{
+    if (pDescriptor->GetKind() == kResourceSpriteSet) return &static_cast<XSpriteSetDescriptor*>(pDescriptor)->GetLayout();
+    if (pDescriptor->GetKind() == kResourceBitmap) return &static_cast<XBitmapDescriptor*>(pDescriptor)->GetLayout();
+    return nullptr;
+}
+
+// The frame table an entry's values leave on its picture's sheet: no more frames than cells of
+// its grid, and the grid on the picture, so that no frame reads past the texture.
+bool CheckFrameTable(const XFrameLayout& laid, const XFrameLayout& drawn, std::string* pError)
+{
+    const uint32_t width = uint32_t{drawn.framesAcross} * drawn.frameWidth, height = uint32_t{drawn.framesUp} * drawn.frameHeight;
+    if (laid.frames <= uint32_t{laid.framesAcross} * laid.framesUp && uint32_t{laid.framesAcross} * laid.frameWidth <= width &&
+        uint32_t{laid.framesUp} * laid.frameHeight <= height)
+        return true;
+    std::ostringstream says;
+    says << "the frame table of " << laid.frames << " frames, " << laid.framesAcross << " x " << laid.framesUp << " of "
+         << laid.frameWidth << " x " << laid.frameHeight << " pixels, exceeds its grid or the picture's " << width << " x " << height
+         << " pixels";
+    *pError = says.str();
+    return false;
+}
+
 QimPtr<XBaseResourceDescriptor> MakeDescriptor(const json& entry, const Lists& lists, const BundleSources& sources,
                                                CutOuts* pCutOuts, std::string* pError)
 {
@@ -299,6 +323,8 @@ QimPtr<XBaseResourceDescriptor> MakeDescriptor(const json& entry, const Lists& l
     *pError = values.Finish();
     if (pError->empty() && hr < 0) *pError = "the descriptor refused its values";
     if (!pError->empty()) return nullptr;
+    const XFrameLayout* laid = SheetLayout(descriptor.get());
+    if (laid && prototype && !CheckFrameTable(*laid, *SheetLayout(prototype.get()), pError)) return nullptr;
     if (std::string fault = NameFault(descriptor->GetResourceId()); !fault.empty()) {
         *pError = "ResourceId: " + fault;
         return nullptr;
@@ -501,6 +527,11 @@ bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* 
                 *pError = where + ": " + reason;
                 return false;
             }
+            const XFrameLayout* laid = d->GetKind() == kResourceSpriteSet ? SheetLayout(d.get()) : nullptr;
+            if (laid && !modelRules.CheckSheet(d->GetResourceId(), laid->framesAcross, laid->framesUp, laid->frames, &reason)) {
+                *pError = where + ": " + d->GetResourceId() + ": " + reason;
+                return false;
+            }
             const std::string name = d->GetResourceId();
             auto [it, added] = folded.emplace(Folded(name), name);
             if (!added) {
@@ -517,7 +548,7 @@ bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* 
         if (!BinaryObjectBytes(bundleSet.get(), &made.back().bytes, pError)) return false;
     }
     if (const std::string unbuilt = modelRules.FirstUnchecked(); !unbuilt.empty()) {
-        *pError = modelRulesFile + ": model " + Quoted(unbuilt) + " is not built by the manifest as a cut-out model";
+        *pError = modelRulesFile + ": model " + unbuilt;
         return false;
     }
     std::string model, clip;

@@ -48,7 +48,20 @@ bool ModelRules::Parse(const std::string& text, std::string* pError)
         Rules r;
         if (!v.is_object()) return *pError = at + "not an object of rules", false;
         for (const auto& [key, value] : v.items())
-            if (key != "Clips" && key != "Nodes" && key != "Lengths") return *pError = at + "unknown key " + Quoted(key), false;
+            if (key != "For" && key != "Clips" && key != "Nodes" && key != "Lengths" && key != "Frames" && key != "FramesAcross")
+                return *pError = at + "unknown key " + Quoted(key), false;
+        if (v.contains("For") && (!v["For"].is_string() || v["For"].get_ref<const std::string&>().empty()))
+            return *pError = at + "\"For\" is not a text", false;
+        r.forWhat = v.value("For", std::string());
+        for (const auto& [key, count] : {std::pair{"Frames", &r.frames}, std::pair{"FramesAcross", &r.across}}) {
+            if (!v.contains(key)) continue;
+            if (!v[key].is_number_unsigned() || v[key].get<uint64_t>() < 1 || v[key].get<uint64_t>() > 255)
+                return *pError = at + Quoted(key) + " is not a count of 1 to 255 frames", false;
+            *count = v[key].get<uint32_t>();
+        }
+        if (r.across && !r.frames) return *pError = at + "\"FramesAcross\" without \"Frames\"", false;
+        if (r.frames && (v.contains("Clips") || v.contains("Nodes") || v.contains("Lengths")))
+            return *pError = at + "a sprite set's \"Frames\" beside a cut-out model's clips or nodes", false;
         if (!Names(v, "Clips", &r.clips, &reason) || !Names(v, "Nodes", &r.nodes, &reason)) return *pError = at + reason, false;
         const json lengths = v.value("Lengths", json::array());
         if (!lengths.is_array()) return *pError = at + "\"Lengths\" is not a list", false;
@@ -88,16 +101,18 @@ bool ModelRules::Check(const std::string& model, const std::vector<CutOutClip>& 
     if (it == m_models.end()) return true;
     Rules& r = it->second;
     r.checked = true;
+    const std::string forWhat = r.forWhat.empty() ? "" : " for " + r.forWhat;
+    if (r.frames) return *pError = "the game draws it as a sprite set" + forWhat + ", not a cut-out model", false;
     const auto find = [&](const std::string& name) {
         return std::find_if(clips.begin(), clips.end(), [&](const CutOutClip& c) { return c.name == name; });
     };
     if (!r.clips.empty() && !clips.empty() && clips[0].name != r.clips[0])
-        return *pError = "clip 0 is " + Quoted(clips[0].name) + ", but the game takes " + Quoted(r.clips[0]) + " for clip 0", false;
+        return *pError = "clip 0 is " + Quoted(clips[0].name) + ", but the game takes " + Quoted(r.clips[0]) + " for clip 0" + forWhat, false;
     for (const std::string& name : r.clips)
-        if (find(name) == clips.end()) return *pError = "clip " + Quoted(name) + ": the game looks it up, but the rig has no such clip", false;
+        if (find(name) == clips.end()) return *pError = "clip " + Quoted(name) + ": the game looks it up" + forWhat + ", but the rig has no such clip", false;
     for (const std::string& name : r.nodes)
         if (std::find(nodes.begin(), nodes.end(), name) == nodes.end())
-            return *pError = "node " + Quoted(name) + ": the game looks it up, but the rig has no such node", false;
+            return *pError = "node " + Quoted(name) + ": the game looks it up" + forWhat + ", but the rig has no such node", false;
     for (const Bound& b : r.lengths)
         for (const std::string& name : b.clips) {
             const double length = find(name)->length;
@@ -113,9 +128,30 @@ bool ModelRules::Check(const std::string& model, const std::vector<CutOutClip>& 
     return true;
 }
 
+bool ModelRules::CheckSheet(const std::string& name, uint32_t across, uint32_t up, uint32_t frames, std::string* pError)
+{
+    auto it = m_models.find(name);
+    if (it == m_models.end()) return true;
+    Rules& r = it->second;
+    r.checked = true;
+    const std::string forWhat = r.forWhat.empty() ? "" : " for " + r.forWhat;
+    if (!r.frames) return *pError = "the game looks it up as a cut-out model" + forWhat + ", not a sprite set", false;
+    if (frames == r.frames && across * up == r.frames && (!r.across || across == r.across)) return true;
+    std::ostringstream says;
+    says << "a sheet of " << frames << " frames, " << across << " across and " << up << " up, but the game draws " << r.frames
+         << " equal frames" << (r.across == 1 ? " one above the other" : r.across ? ", " + std::to_string(r.across) + " across" : "")
+         << forWhat;
+    *pError = says.str();
+    return false;
+}
+
 std::string ModelRules::FirstUnchecked() const
 {
-    for (const std::string& model : m_order)
-        if (!m_models.at(model).checked) return model;
+    for (const std::string& model : m_order) {
+        const Rules& r = m_models.at(model);
+        if (!r.checked)
+            return Quoted(model) + (r.forWhat.empty() ? "" : " (" + r.forWhat + ")") + " is not built by the manifest as " +
+                   (r.frames ? "a sprite set" : "a cut-out model");
+    }
     return {};
 }

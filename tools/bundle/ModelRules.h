@@ -1,16 +1,23 @@
 // The model rules of the content (content/rules/model_rules.json): what the game code asks of a
-// cut-out model by name, and the bounds that the clips it times must keep.
+// cut-out model or a sprite set by name, and the bounds that the clips it times must keep.
 //
 //   { "frimbo": { "Clips": ["Base", "Walk", "LookAround"],
 //                 "Nodes": ["Hat1"],
 //                 "Lengths": [ { "Clips": ["LookAround"], "AtLeast": 2, "Why": "the look phase runs to 2 s" } ] } }
 //
-// "Clips" are the clips the code looks up, the first of them the model's clip 0 (the clip a
-// lookup that fails would play); "Nodes" the nodes it looks up; each entry of "Lengths" bounds
-// the lengths of its clips in seconds: "Above", "AtLeast" or "AtMost" (one or more), with the
-// reason the game has for it. The bundle compiler checks every cut-out model the rules name
-// and fails the build for a rule it breaks, or for a rule that names a model it does not build.
+// "For" says what the game uses the model for (the weapon kinds that show it), named in every
+// reason the model is refused; "Clips" are the clips the code looks up, the first of them the
+// model's clip 0 (the clip a lookup that fails would play); "Nodes" the nodes it looks up; each
+// entry of "Lengths" bounds the lengths of its clips in seconds: "Above", "AtLeast" or "AtMost"
+// (one or more), with the reason the game has for it. The bundle compiler checks every cut-out
+// model the rules name and fails the build for a rule it breaks, or for a rule that names a
+// model it does not build.
+// A sprite set the game draws frame by frame has "Frames" (its frame count) and may have
+// "FramesAcross" (the frames of a row; 1 stacks them) in place of clips and nodes:
+//
+//   { "Girder": { "For": "the girder cursor", "Frames": 8, "FramesAcross": 1 } }
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,7 +33,11 @@ public:
     // model the rules do not name passes.
     bool Check(const std::string& model, const std::vector<CutOutClip>& clips, const std::vector<std::string>& nodes,
                std::string* pError);
-    // The first model of the rules that no Check has met, or empty.
+    // False with "a sheet of ...: reason" when the sprite set's frames are not those its rule
+    // gives; a sprite set the rules do not name passes.
+    bool CheckSheet(const std::string& name, uint32_t across, uint32_t up, uint32_t frames, std::string* pError);
+    // The first model of the rules that no check has met: quoted, with what it is for and the
+    // kind the manifest should build it as ("... as a cut-out model"); or empty.
     std::string FirstUnchecked() const;
 
 private:
@@ -36,8 +47,10 @@ private:
         std::string why;
     };
     struct Rules {
+        std::string forWhat;
         std::vector<std::string> clips, nodes;
         std::vector<Bound> lengths;
+        uint32_t frames = 0, across = 0;  // a sprite set's frames: 0 for a cut-out model
         bool checked = false;
     };
     std::map<std::string, Rules> m_models;

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -75,9 +76,57 @@ bool DrawText(const json& shape, const std::string& fontFolder, ShapeRaster* pRa
     return true;
 }
 
+// The landscape takes the pixels of a shape's mask of 65 or more only.
+constexpr uint32_t kStampedAlpha = 65;
+
+// Shape n of the landscape recipe, each of its pixels that the stamp marks drawn in its colour
+// with the shape's middle at (x, y).
+bool DrawLandscapeShape(const json& shape, const std::string& folder, ShapeRaster* pRaster, std::string* pError)
+{
+    const std::string file = ShapeRaster::ReadString(shape, "recipe");
+    if (folder.empty() || file.empty()) {
+        *pError = "a \"landscape shape\" needs a \"recipe\" file beside a source file";
+        return false;
+    }
+    std::ifstream in(folder + "/" + file, std::ios::binary);
+    const json recipe = in ? json::parse(in, nullptr, false) : json();
+    if (!in || !recipe.is_object() || !recipe.contains("shapes") || !recipe["shapes"].is_array()) {
+        *pError = "\"" + file + "\" is no landscape recipe with \"shapes\"";
+        return false;
+    }
+    const json& shapes = recipe["shapes"];
+    const json index = shape.value("shape", json());
+    if (!index.is_number_unsigned() || index.get<uint64_t>() >= shapes.size()) {
+        *pError = "\"shape\" is not one of the " + std::to_string(shapes.size()) + " shapes of \"" + file + "\"";
+        return false;
+    }
+    const json& s = shapes[index.get<size_t>()];
+    uint32_t width = 0, height = 0;
+    double x = 0, y = 0;
+    if (!s.is_object() || !ReadSide(s, "width", &width, pError) || !ReadSide(s, "height", &height, pError)) {
+        *pError = "shape " + index.dump() + " of \"" + file + "\": " + (pError->empty() ? "no object" : *pError);
+        return false;
+    }
+    const bool placed = shape.contains("x") && shape["x"].is_number() && shape.contains("y") && shape["y"].is_number();
+    if (placed) x = shape["x"].get<double>(), y = shape["y"].get<double>();
+    if (!placed || !ShapeRaster::InRange(x, pError) || !ShapeRaster::InRange(y, pError)) {
+        *pError = "a \"landscape shape\" needs its middle \"x\" and \"y\"";
+        return false;
+    }
+    ShapeRaster drawn(width, height, 0);
+    if (!drawn.Fill(s.value("fill", json::array()), 1, pError)) return false;
+    const int64_t left = std::llround(x - width / 2.0), top = std::llround(y - height / 2.0);
+    for (uint32_t row = 0; row < height; ++row)
+        for (uint32_t column = 0; column < width; ++column) {
+            const uint32_t p = drawn.GetPixels()[size_t{row} * width + column];
+            if ((p >> 24) >= kStampedAlpha) pRaster->Blend(left + column, top + row, p | 0xFF000000u, 255);
+        }
+    return true;
+}
+
 }  // namespace
 
-bool DrawPicture(const json& source, const std::string& fontFolder, Picture* pPicture, std::string* pError)
+bool DrawPicture(const json& source, const std::string& fontFolder, Picture* pPicture, std::string* pError, const std::string& folder)
 {
     if (!source.is_object()) {
         *pError = "not a JSON object";
@@ -101,8 +150,11 @@ bool DrawPicture(const json& source, const std::string& fontFolder, Picture* pPi
     }
     ShapeRaster raster(width, height, background);
     for (const json& shape : shapes) {
-        const bool text = ShapeRaster::ReadString(shape, "type") == "text";
-        if (text ? !DrawText(shape, fontFolder, &raster, pError) : !raster.Fill(json::array({shape}), 1, pError)) return false;
+        const std::string type = ShapeRaster::ReadString(shape, "type");
+        const bool drawn = type == "text"              ? DrawText(shape, fontFolder, &raster, pError)
+                           : type == "landscape shape" ? DrawLandscapeShape(shape, folder, &raster, pError)
+                                                       : raster.Fill(json::array({shape}), 1, pError);
+        if (!drawn) return false;
     }
     pPicture->width = width;
     pPicture->height = height;
@@ -157,7 +209,7 @@ bool DrawPictureFile(const std::string& path, const std::string& fontFolder, Pic
         *pError = path + ": " + (in ? "not JSON" : "cannot be opened");
         return false;
     }
-    if (!DrawPicture(source, fontFolder, pPicture, pError)) {
+    if (!DrawPicture(source, fontFolder, pPicture, pError, std::filesystem::path(path).parent_path().string())) {
         *pError = path + ": " + *pError;
         return false;
     }

@@ -30,7 +30,13 @@ struct Picture {
 };
 
 // False with a reason for a source it refuses: sides of 1 to 2048 pixels, known shapes only.
-bool DrawPicture(const nlohmann::json& source, const std::string& fontFolder, Picture* pPicture, std::string* pError);
+// A "landscape shape" draws one shape of a landscape shape recipe (lupc's, a file of the folder
+// the source lies in) as the landscape stamps it, its middle at (x, y), so that a picture can
+// show what a tool cuts:
+//   { "type": "landscape shape", "recipe": "../landscape/Girder.json", "shape": 5, "x": 32, "y": 352 }
+// Without a folder (a source that is no file) such a shape is refused.
+bool DrawPicture(const nlohmann::json& source, const std::string& fontFolder, Picture* pPicture, std::string* pError,
+                 const std::string& folder = "");
 // Values of a source's placeholders, by name (letters, digits and '_').
 using PictureValues = std::map<std::string, std::string>;
 // The source text with every "$(NAME)" replaced by its value; false with the reason for a
