@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/BenchRatios.h"
+#include "bench/HeapCount.h"
 #include "game/app/GameModule.h"
 #include "game/framework/TaskMan.h"
 #include "game/match/input/PlayerMan.h"
@@ -18,22 +19,6 @@
 #include "src/app/AppModule.h"
 #include "src/core/object/QimCoreModule.h"
 #include "src/core/object/Qimmo.h"
-
-namespace {
-
-std::atomic<uint64_t> s_allocations{0};
-
-}  // namespace
-
-// Out of line, so that no call site sees the malloc behind the new it pairs with its delete.
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    ++s_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -82,14 +67,14 @@ void BM_PlayerManUpdate_AllRecording(benchmark::State& state)
     }
     e.replay->StartRecording();
     uint32_t tick = 0;
-    const uint64_t before = s_allocations;
+    const uint64_t before = s_heapAllocations;
     for (auto _ : state) {
         for (uint8_t i = 0; i < 4; ++i) e.players->InjectPadState(i, PadFor(tick, i));
         e.players->Update(tick * 20);
         if (!e.replay->IsRecording()) e.replay->StartRecording();
         ++tick;
     }
-    state.counters["allocs_per_tick"] = static_cast<double>(s_allocations - before) / static_cast<double>(tick);
+    state.counters["allocs_per_tick"] = static_cast<double>(s_heapAllocations - before) / static_cast<double>(tick);
 }
 BENCHMARK(BM_PlayerManUpdate_AllRecording);
 
@@ -119,7 +104,7 @@ void BM_ReplayPlayback_7200Entries(benchmark::State& state)
         e.players->Update(t * 20);
     }
     uint64_t ticks = 0;
-    const uint64_t before = s_allocations;
+    const uint64_t before = s_heapAllocations;
     for (auto _ : state) {
         e.replay->StartReplay();
         while (e.replay->IsPlaying()) {
@@ -128,7 +113,7 @@ void BM_ReplayPlayback_7200Entries(benchmark::State& state)
         }
         benchmark::DoNotOptimize(e.players->GetMatchPlayer(0)->GetRawPad().uButtons);
     }
-    state.counters["allocs_per_tick"] = static_cast<double>(s_allocations - before) / static_cast<double>(ticks);
+    state.counters["allocs_per_tick"] = static_cast<double>(s_heapAllocations - before) / static_cast<double>(ticks);
 }
 BENCHMARK(BM_ReplayPlayback_7200Entries);
 

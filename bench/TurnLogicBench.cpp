@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/BenchRatios.h"
+#include "bench/HeapCount.h"
 #include "game/app/GameModule.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/framework/TaskMan.h"
@@ -27,21 +28,6 @@
 #include "src/core/serial/XCtrModule.h"
 #include "src/core/storage/XFileFolders.h"
 #include "tests/game/logic/ScriptedTurnMatch.h"
-
-namespace {
-
-std::atomic<uint64_t> s_allocations{0};
-
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    ++s_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -86,11 +72,11 @@ void BM_ScriptedFourTeamMatchTick(benchmark::State& state)
     for (auto _ : state) {
         // The ticks that enter or leave the hand-over take the turn snapshot and write the files.
         bool handOver = match->Turn()->GetState() == kTurnHandingOver;
-        const uint64_t before = s_allocations;
+        const uint64_t before = s_heapAllocations;
         const bool more = match->Tick();
         handOver |= match->Turn()->GetState() == kTurnHandingOver;
         if (match->Turn()->GetState() < kTurnMatchOver) {
-            (handOver ? handOverAllocations : allocations) += s_allocations - before;
+            (handOver ? handOverAllocations : allocations) += s_heapAllocations - before;
             ++(handOver ? handOverTicks : ticks);
         }
         if (!more) {

@@ -28,7 +28,7 @@ FLOORS = [
     ("qim_help", ["src/qimhelp"], ["qim_render", "qim_zip"]),
     ("qim_game_framework", ["game/framework"], ["qim_app", "qim_xml"]),
     ("qim_net", ["net"], ["qim_game_framework"]),
-    ("qim_frontend", ["frontend"], ["qim_game_framework"]),
+    ("qim_frontend", ["frontend"], ["qim_game_framework", "qim_help"]),
     ("qim_game_systems",
      ["game/world", "game/data", "game/actors", "game/ai", "game/hud", "game/screens", "game/match"],
      ["qim_net", "qim_frontend", "qim_help"]),

@@ -2,7 +2,11 @@
 
 #include <cstring>
 
+#include "frontend/framework/BaseWindow.h"
 #include "frontend/framework/CallbackPool.h"
+#include "frontend/framework/GroupWindow.h"
+#include "frontend/framework/MeshWindow.h"
+#include "frontend/framework/RootWindow.h"
 #include "frontend/framework/SaveGameUI.h"
 #include "game/actors/CrateMan.h"
 #include "game/actors/pellum/Gravestone.h"
@@ -136,6 +140,8 @@ std::vector<QimClass*> BuiltGameClasses()
         FadeMan::GetClassObject(),           ParticleViewer::GetClassObject(),   CheeseBackground::GetClassObject(),
         ManhattanBackground::GetClassObject(), MedievalBackground::GetClassObject(),
         ConstructionBackground::GetClassObject(), SportBackground::GetClassObject(),
+        BaseWindow::GetClassObject(),        RootWindow::GetClassObject(),       GroupWindow::GetClassObject(),
+        MeshWindow::GetClassObject(),
     };
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) classes.push_back(*c);
     return classes;

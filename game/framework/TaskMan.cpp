@@ -104,6 +104,7 @@ uint32_t TaskMan::TimedUpdate(uint32_t)
         WalkTree<Walk::kTick>(root);
         root->Release();
     }
+    m_bTreeChanged = 0;
     if (m_uRequests) {
         HRESULT hr;
         if (m_uRequests & kRequestRestore) {

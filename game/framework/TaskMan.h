@@ -78,6 +78,8 @@ public:
     uint32_t m_uFrameTime = 0;
     uint32_t m_uRequests = 0;  // bit 0 snapshot, bit 1 restore
     int32_t m_nPauseCount = 0;
+    // Set by the front end when it adds to the tree; cleared after each tick's walk.
+    uint8_t m_bTreeChanged = 0;
     uint8_t m_uRequestGroups = 0;
     uint8_t* m_pCursor = nullptr;
     SnapshotDoneFn m_pfnDone = nullptr;

@@ -20,10 +20,11 @@ TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
         "WeaponMan", "RawInputTranslator", "ActivityMan", "TeamLogic", "ParticleViewer", "ParserMan", "ExplosionMan",
         "XWaterFront", "WaterMan", "MiscLogicData", "XWaterBack", "ParticleMan", "BaseParticleEffect",
         "BasePellumMesh", "BaseBackground", "CustomDraw", "XCustomDraw", "BubbleMan", "BaseWater", "BaseLava",
-        "FrontendBackground", "HudMan", "TextMan", "MiniEmitterMan", "CrateMan", "TaskObject", "TaskMan", "PlayerMan", "Player",
-        "ReplayMan", "StringName", "NetworkMan", "SaveGameData", "StatsMan", "RandomLandscape", "Gravestone",
+        "RootWindow", "GroupWindow", "FrontendBackground", "BaseWindow", "HudMan", "TextMan", "MiniEmitterMan", "CrateMan",
+        "TaskObject", "TaskMan", "PlayerMan", "Player", "ReplayMan", "StringName", "NetworkMan", "SaveGameData", "StatsMan",
+        "RandomLandscape", "Gravestone",
         "LandscapeScreen", "RandomSound", "Tutorial2", "GenericScreen", "BaseTutorial", "Tutorial3",
-        "Tutorial1", "SoundBankMan", "SaveGameUI", "FadeMan", "CallbackPool", "LoadMan", "PCWater", "PCLava", "iPhone3GSWater", "TrophyData",
+        "Tutorial1", "SoundBankMan", "MeshWindow", "SaveGameUI", "FadeMan", "CallbackPool", "LoadMan", "PCWater", "PCLava", "iPhone3GSWater", "TrophyData",
         "XDirectionalPatch", "XLiquidPatch",
     };
     std::vector<std::string> names;
