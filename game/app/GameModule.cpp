@@ -145,9 +145,25 @@ void SetAppCamera(float x, float y, float z)
     if (g_pApp) (g_pApp->*Set)({x, y, z});
 }
 
+// The throttle's pause and resume of the game flow and its time scale of the application.
+void PauseFlow()
+{
+    if (g_pGameFlow) g_pGameFlow->Pause(true);
+}
+
+void ResumeFlow()
+{
+    if (g_pGameFlow) g_pGameFlow->Resume();
+}
+
+void SetAppTimeScale(float scale)
+{
+    if (g_pApp) g_pApp->SetTimeScale(scale);
+}
+
 // The calls the floors below make upwards reach the top: the task service's tick work (the
-// network throttle, then the touch translation), the application's sample and volume
-// shortcuts and its world-camera setters.
+// network throttle, then the touch translation), the throttle's pause, resume and time scale,
+// the application's sample and volume shortcuts and its world-camera setters.
 void LinkTheFloorsBelow()
 {
     TaskMan::s_pfnBeforeTick = [] {
@@ -155,6 +171,9 @@ void LinkTheFloorsBelow()
         if (RawInputTranslator* translator = RawInputTranslator::GetInstance()) translator->Translate();
     };
     TaskMan::s_pfnBeforeFrame = [] { tNetThrottle::GetInstance()->Update(0); };
+    tNetThrottle::s_pfnPause = &PauseFlow;
+    tNetThrottle::s_pfnResume = &ResumeFlow;
+    tNetThrottle::s_pfnSetTimeScale = &SetAppTimeScale;
     AppLink::s_pfnPlaySample = &PellumsPSPApp::PlaySample;
     AppLink::s_pfnSetVolumes = &PellumsPSPApp::SetVolumes;
     AppLink::s_pfnSetCameraEye = &SetAppCamera<&PellumsPSPApp::SetCameraEye>;
