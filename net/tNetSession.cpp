@@ -301,13 +301,18 @@ void tNetSession::ProcessGameAnswer(const tNetAddress& from, const uint8_t* pPay
     tNetFoundGame* record = nullptr;
     for (uint32_t i = 0; i < m_uNumFound && !record; ++i)
         if (m_ppFound[i]->GetId() == gameId) record = m_ppFound[i];
-    if (!record) {
+    const bool fresh = !record;
+    if (fresh) {
         bool failed = false;
         record = AppendFoundGame(&failed);
         if (failed) return Close(true);
         if (!record) return;
     }
-    if (record->Set(name, kAnsweredGameDescription, gameId, nullptr, pPayload[9], pPayload[10], pPayload[8],
-                    from, extra, age, extra ? pPayload + kAnswerSize : nullptr))
+    if (record->Set(name, kAnsweredGameDescription, gameId, nullptr, pPayload[9], pPayload[10], pPayload[8], from,
+                    extra, age, extra ? pPayload + kAnswerSize : nullptr))
         ++m_uChangeCount;
+    // A new record always changes (its sender is no null address) unless its extra bytes found
+    // no memory: an empty record is not listed.
+    else if (fresh)
+        RemoveFoundGame(m_uNumFound - 1);
 }

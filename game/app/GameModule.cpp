@@ -62,6 +62,7 @@
 #include "game/world/particles/ParticleMan.h"
 #include "game/world/particles/ParticleViewer.h"
 #include "net/NetworkMan.h"
+#include "net/NetworkService.h"
 #include "net/tNetThrottle.h"
 #include "src/app/sound/XSoundModule.h"
 
@@ -133,6 +134,7 @@ std::vector<QimClass*> BuiltGameClasses()
         FadeMan::GetClassObject(),           ParticleViewer::GetClassObject(),   CheeseBackground::GetClassObject(),
         ManhattanBackground::GetClassObject(), MedievalBackground::GetClassObject(),
         ConstructionBackground::GetClassObject(), SportBackground::GetClassObject(),
+        NetworkService::GetClassObject(),
     };
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) classes.push_back(*c);
     return classes;

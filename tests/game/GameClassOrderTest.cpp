@@ -14,7 +14,7 @@ namespace {
 TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
 {
     const std::vector<std::string> expected = {
-        "StartUp", "Camera", "CameraMan", "PellumMan", "CollidableEntity", "BaseEntity", "CollisionMan",
+        "StartUp", "Camera", "CameraMan", "PellumMan", "CollidableEntity", "BaseEntity", "NetworkService", "CollisionMan",
         "BaseManager", "BackgroundMan", "LandscapeMan", "GameFlow", "BaseSound", "BaseMesh", "TurnLogic",
         "GameLogic", "GameFeedbackData", "GameData", "SchemeData", "TeamData", "WeaponSchemeData", "RankData",
         "WeaponMan", "RawInputTranslator", "ActivityMan", "TeamLogic", "ParticleViewer", "ParserMan", "ExplosionMan",

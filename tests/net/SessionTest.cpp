@@ -266,6 +266,21 @@ TEST_F(Session, GameAnswersUpdateOrAppendOnlyForThisSearch)
     EXPECT_EQ(m_Session.GetNumFoundGames(), 24u) << "another length is ignored";
 }
 
+TEST_F(Session, AnAnswerWithoutMemoryIsNotListedOrFailsTheSession)
+{
+    Search();
+    const uint32_t id = m_Session.GetSessionId();
+    tNetMemory::s_nFailAfter = 1;  // the record, not its extra bytes
+    Process(77, Answer(id, 42, "game", 0, {1, 2}));
+    EXPECT_EQ(m_Session.GetNumFoundGames(), 0u) << "no empty record";
+    EXPECT_EQ(m_Session.GetChangeCount(), 0u);
+    EXPECT_TRUE(m_Session.TestFlag(kSessionSearching));
+    tNetMemory::s_nFailAfter = 0;  // the record itself
+    Process(77, Answer(id, 42, "game", 0, {1, 2}));
+    tNetMemory::s_nFailAfter = -1;
+    EXPECT_EQ(m_Session.GetFlags(), 1u << kSessionBusy | 1u << kSessionFailed);
+}
+
 TEST(NetFoundGame, SetReportsChangesAndKeepsARecordWhoseBytesCannotGrow)
 {
     NetFakeClock clock;
