@@ -1,41 +1,14 @@
 // The online game-server transport, until its server conversation is built: it never reaches
-// the server, so it is never connected, lists no games, relays nothing and holds no status
-// (its session state reads "N/A"); every peer counts as connected, as the server's relay
-// would have it.
+// the server, so it answers as the peer-to-peer transport does without a session (never
+// connected, no games, nothing relayed, no server status), except that its session state
+// reads "N/A" and every peer counts as connected, as the server's relay would have it.
 #pragma once
-#include "net/NetiPhoneAbstract.h"
+#include "net/NetPeerToPeer.h"
 
-class NetiPhoneInternet : public NetiPhoneAbstract {
+class NetiPhoneInternet : public NetPeerToPeer {
 public:
     static NetiPhoneInternet* GetInstance();
 
-    void Update() override {}
-    void StartNetworkSearch(bool) override {}
-    void DisconnectFromNetwork() override {}
-    void StopAdvertisingGame() override {}
-    bool IsConnected() override { return false; }
-    bool IsCancelled() override { return false; }
-    void SendSomeData(const uint8_t*, uint32_t) override {}
-    int32_t GetNumPacketsReceivedLost() override { return 0; }
-    void ReceiveSomeData(uint8_t*, uint32_t, uint32_t* pSize, uint32_t* pPeerId) override { *pSize = *pPeerId = 0; }
     const char* GetSessionState() override { return "N/A"; }
-    uint32_t GetNumFoundGames() override { return 0; }
-    PeerInformationImpl* GetFoundGame(uint32_t) override { return nullptr; }
-    int32_t GetNumPacketsSendLost() override { return 0; }
-    void JoinGame(const char*) override {}
-    void CleanUp() override {}
-    uint32_t GetNumPeersConnected() override { return 0; }
     bool IsPeerConnected(uint32_t) override { return true; }
-    bool IsPeerUnavailable(uint32_t) override { return false; }
-    void DisconnectPeer(uint32_t) override {}
-    bool IsGameFull() override { return false; }
-    bool WasRemovedFromGame() override { return false; }
-    bool AlwaysTrue() override { return true; }
-    bool IsClientVersionOld() override { return false; }
-    bool HasRequestTimedOut() override { return false; }
-    bool IsMatchingCancelled() override { return false; }
-    bool IsHostDeclined() override { return false; }
-    bool IsJoinDeclined() override { return false; }
-    void ResetServerState() override {}
-    void ResetServerStateCompletely() override {}
 };

@@ -1,16 +1,16 @@
 // A transport for tests: received frames wait in a queue (at most 10,240 bytes a frame; payloads
 // over the packet limit are dropped and counted on arrival, as are frames past a full queue),
 // sent packets are kept, and the found games, the connection and the cancellation are set by
-// the test. The status queries of the online server answer false.
+// the test. The rest it answers as the peer-to-peer transport does.
 #pragma once
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
 
-#include "net/NetiPhoneAbstract.h"
+#include "net/NetPeerToPeer.h"
 
-class NetQueueTransport : public NetiPhoneAbstract {
+class NetQueueTransport : public NetPeerToPeer {
 public:
     static constexpr uint32_t kMaxFrame = 10240;
     static constexpr size_t kMaxQueued = 512;
@@ -18,10 +18,7 @@ public:
     // A frame from that peer (never 0); false when it was dropped.
     bool Deliver(uint32_t peerId, const uint8_t* pBytes, uint32_t length);
 
-    void Update() override {}
     void StartNetworkSearch(bool host) override { m_Searches.push_back(host); }
-    void DisconnectFromNetwork() override {}
-    void StopAdvertisingGame() override {}
     bool IsConnected() override { return m_bConnected; }
     bool IsCancelled() override { return m_bCancelled; }
     void SendSomeData(const uint8_t* pBytes, uint32_t length) override;
@@ -30,23 +27,11 @@ public:
     const char* GetSessionState() override { return "test"; }
     uint32_t GetNumFoundGames() override { return static_cast<uint32_t>(m_Found.size()); }
     PeerInformationImpl* GetFoundGame(uint32_t index) override { return index < m_Found.size() ? &m_Found[index] : nullptr; }
-    int32_t GetNumPacketsSendLost() override { return 0; }
     void JoinGame(const char* pId) override { m_Joined = pId; }
     void CleanUp() override { ++m_nCleanUps; }
-    uint32_t GetNumPeersConnected() override { return 0; }
     bool IsPeerConnected(uint32_t peerId) override { return peerId == m_uConnectedPeer; }
     bool IsPeerUnavailable(uint32_t peerId) override { return peerId == m_uUnavailablePeer; }
     void DisconnectPeer(uint32_t peerId) override { m_Disconnected.push_back(peerId); }
-    bool IsGameFull() override { return false; }
-    bool WasRemovedFromGame() override { return false; }
-    bool AlwaysTrue() override { return true; }
-    bool IsClientVersionOld() override { return false; }
-    bool HasRequestTimedOut() override { return false; }
-    bool IsMatchingCancelled() override { return false; }
-    bool IsHostDeclined() override { return false; }
-    bool IsJoinDeclined() override { return false; }
-    void ResetServerState() override {}
-    void ResetServerStateCompletely() override {}
 
     struct Frame {
         uint32_t peerId;
