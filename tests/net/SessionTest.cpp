@@ -281,6 +281,29 @@ TEST_F(Session, AnAnswerWithoutMemoryIsNotListedOrFailsTheSession)
     EXPECT_EQ(m_Session.GetFlags(), 1u << kSessionBusy | 1u << kSessionFailed);
 }
 
+TEST(NetFoundGame, WithThePeerToPeerTransportReadsThroughToThePeerRecord)
+{
+    PeerInformationImpl peer;
+    peer.pPeerId = "4242", peer.pPeerDescription = std::string(70, 'x');
+    peer.uMaxPlayers = 3, peer.uSchemeId = 100, peer.pPeerConnectionState = 1;
+    tNetFoundGame g;
+    tNetAddress a;
+    a.SetPeerId(4242);
+    g.Set("stored", "stored text", 0, &peer, 2, 1, 5, a, 0, 0, nullptr);
+    EXPECT_STREQ(g.GetName(), "stored") << "the online transport keeps what was stored";
+    EXPECT_EQ(g.GetSchemeId(), 5);
+    NetiPhoneAbstract::SetPeerToPeer(true);
+    peer.pPeerId = "4343";
+    EXPECT_STREQ(g.GetName(), "4343");
+    EXPECT_EQ(g.GetDescription(), std::string(63, 'x'));
+    EXPECT_EQ(g.GetMaxPlayers(), 3);
+    EXPECT_EQ(g.GetSchemeId(), 100);
+    EXPECT_FALSE(g.IsAlive());
+    peer.pPeerConnectionState = 0;
+    EXPECT_TRUE(g.IsAlive());
+    NetiPhoneAbstract::SetPeerToPeer(false);
+}
+
 TEST(NetFoundGame, SetReportsChangesAndKeepsARecordWhoseBytesCannotGrow)
 {
     NetFakeClock clock;
