@@ -103,8 +103,6 @@ void BM_DispatchQueued(benchmark::State& state)
         d.man.DispatchPackets();
     }
     state.SetItemsProcessed(d.pipe.m_nPackets);
-    state.counters["share_of_tick"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 0.020, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DispatchQueued)->Arg(20)->Arg(200);
 
