@@ -122,6 +122,7 @@ TEST_F(TaskTreeTest, TickOrderAndClocks)
     EXPECT_EQ(Man().TimedUpdate(0), 20u) << "without a translator";
     EXPECT_EQ(throttle->GetSpeed(), 0.0f) << "20 before the tick";
     throttle->SetTarget(0);
+    throttle->SetTarget(0);
     // The touches are translated before the tree walk: the tap pressed before the tick is
     // already on the front-end player when the root runs.
     QimPtr<BaseTask> translator = CreateTask(CLSID_RawInputTranslator);
