@@ -39,7 +39,7 @@ FaultRun SendThroughFaults(uint32_t seed)
         uint8_t packet[10] = {4, 40};
         tNetWriteU32(packet + 6, i);
         sender.Broadcast(packet, sizeof(packet));
-        while (proxy.GetSocketFor(0).Poll(20) && proxy.Pump() != 0) {}
+        if (proxy.GetSocketFor(0).Poll(20)) proxy.Pump();
         // The receiver drains as it goes, so that its socket's buffer never fills.
         b.Pump();
     }
