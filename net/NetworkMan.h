@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "net/tNetAddress.h"
 #include "net/tNetDataGramPadState.h"
 #include "src/app/TaskKinds.h"
 
@@ -17,6 +18,7 @@ constexpr uint32_t kNetworkIdle = 1u << 0;
 
 class GameData;
 class TeamData;
+class tNetSession;
 
 constexpr uint32_t kNetworkMatchOpen = 1u << 7;
 // A finished landscape raises the data version of the session.
@@ -117,6 +119,19 @@ public:
         m_SentGameData.emplace_back(pPlayer->GetId(), pTeam);
     }
 
+    // Hands every received packet to the object of the channel its first byte names (0 the
+    // session mirror, 1 the session, 2 the player set, 3 the sequencer, 4 the data pipe, 5 the
+    // resyncher; 16 to 64 a player's mirror, through the player set), while a session exists
+    // and is not busy. A packet shorter than its head, or one for a channel without an object,
+    // is dropped and the next one taken.
+    void DispatchPackets();
+
+    tNetSession* m_pSession = nullptr;
+    tNetChannel* m_pMirror = nullptr;
+    tNetChannel* m_pPlayerSet = nullptr;
+    tNetChannel* m_pSequencer = nullptr;
+    tNetChannel* m_pDataPipe = nullptr;
+    tNetChannel* m_pResyncher = nullptr;
     uint32_t m_uFlags = 0;
     bool m_bForceANewDataVersion = false;
     tNetPlayer* m_pTurnPlayer = nullptr;

@@ -27,6 +27,7 @@
 #include "game/world/audio/TrackMan.h"
 #include "game/world/background/FrontendBackground.h"
 #include "game/world/generator/RandomLandscape.h"
+#include "net/NetiPhoneAbstract.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"
 #include "src/app/TaskManager.h"
@@ -174,6 +175,8 @@ void GameFlow::StateLog()
 uint32_t GameFlow::Update(uint32_t gameTime)
 {
     m_uTime = gameTime;
+    NetiPhoneAbstract* transport = NetiPhoneAbstract::GetInstance();
+    transport->Update();
     BaseManager::Update(gameTime);
     switch (m_eState) {
     case kGameFlowBoot: Boot(); break;
@@ -206,8 +209,9 @@ uint32_t GameFlow::Update(uint32_t gameTime)
 
     static uint32_t s_uTicks = 0;
     char line[128];
-    std::snprintf(line, sizeof(line), "%u %f %d:%d %s ver %0.3f", s_uTicks++, static_cast<double>(GetBatteryLevel()), 0,
-                  0, "", static_cast<double>(GetBuildVersion()));
+    std::snprintf(line, sizeof(line), "%u %f %d:%d %s ver %0.3f", s_uTicks++, static_cast<double>(GetBatteryLevel()),
+                  transport->GetNumPacketsReceivedLost(), transport->GetNumPacketsSendLost(),
+                  transport->GetSessionState(), static_cast<double>(GetBuildVersion()));
     TakeDebugText(line);
     return kGameTickMs;
 }

@@ -68,6 +68,7 @@
 #include "game/world/particles/ParticleMan.h"
 #include "game/world/particles/ParticleViewer.h"
 #include "net/NetworkMan.h"
+#include "net/NetworkService.h"
 #include "net/tNetThrottle.h"
 #include "src/app/sound/XSoundModule.h"
 
@@ -142,6 +143,7 @@ std::vector<QimClass*> BuiltGameClasses()
         ConstructionBackground::GetClassObject(), SportBackground::GetClassObject(),
         BaseWindow::GetClassObject(),        RootWindow::GetClassObject(),       GroupWindow::GetClassObject(),
         MeshWindow::GetClassObject(),
+        NetworkService::GetClassObject(),
     };
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) classes.push_back(*c);
     return classes;
@@ -154,9 +156,25 @@ void SetAppCamera(float x, float y, float z)
     if (g_pApp) (g_pApp->*Set)({x, y, z});
 }
 
+// The throttle's pause and resume of the game flow and its time scale of the application.
+void PauseFlow()
+{
+    if (g_pGameFlow) g_pGameFlow->Pause(true);
+}
+
+void ResumeFlow()
+{
+    if (g_pGameFlow) g_pGameFlow->Resume();
+}
+
+void SetAppTimeScale(float scale)
+{
+    if (g_pApp) g_pApp->SetTimeScale(scale);
+}
+
 // The calls the floors below make upwards reach the top: the task service's tick work (the
-// network throttle, then the touch translation), the application's sample and volume
-// shortcuts and its world-camera setters.
+// network throttle, then the touch translation), the throttle's pause, resume and time scale,
+// the application's sample and volume shortcuts and its world-camera setters.
 void LinkTheFloorsBelow()
 {
     TaskMan::s_pfnBeforeTick = [] {
@@ -164,6 +182,9 @@ void LinkTheFloorsBelow()
         if (RawInputTranslator* translator = RawInputTranslator::GetInstance()) translator->Translate();
     };
     TaskMan::s_pfnBeforeFrame = [] { tNetThrottle::GetInstance()->Update(0); };
+    tNetThrottle::s_pfnPause = &PauseFlow;
+    tNetThrottle::s_pfnResume = &ResumeFlow;
+    tNetThrottle::s_pfnSetTimeScale = &SetAppTimeScale;
     AppLink::s_pfnPlaySample = &PellumsPSPApp::PlaySample;
     AppLink::s_pfnStartSample = [](int32_t bank, int32_t sample) { return PellumsPSPApp::StartSample(bank, sample).Detach(); };
     AppLink::s_pfnSetVolumes = &PellumsPSPApp::SetVolumes;

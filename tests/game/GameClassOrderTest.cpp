@@ -14,7 +14,8 @@ namespace {
 TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
 {
     const std::vector<std::string> expected = {
-        "StartUp", "Camera", "CameraMan", "Pellum", "PellumMan", "CollidableEntity", "BaseEntity", "CollisionMan",
+        "StartUp", "Camera", "CameraMan", "Pellum", "PellumMan", "CollidableEntity", "BaseEntity", "NetworkService",
+        "CollisionMan",
         "BaseManager", "BackgroundMan", "LandscapeMan", "GameFlow", "BaseSound", "BaseMesh", "TurnLogic",
         "GameLogic", "GameFeedbackData", "GameData", "SchemeData", "TeamData", "WeaponSchemeData", "RankData",
         "WeaponMan", "RawInputTranslator", "ActivityMan", "TeamLogic", "ParticleViewer", "ParserMan", "ExplosionMan",

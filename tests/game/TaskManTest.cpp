@@ -112,8 +112,17 @@ TEST_F(TaskTreeTest, FrameWalkFollowsEngineTimeAndSurvivesRemoval)
 TEST_F(TaskTreeTest, TickOrderAndClocks)
 {
     auto t = BuildTree();
-    tNetThrottle::GetInstance()->ResetCounts();
+    // The throttle follows a target 65 ms ahead of the game clock: with a step of 0 the game is
+    // 65 ms behind (speed 0.99), with 20 only 45 (paused), so each walk shows the step it gave.
+    tNetThrottle* throttle = tNetThrottle::GetInstance();
+    Man().SetGameTime(0);
+    throttle->SetTarget(65);
+    Man().FrameUpdate(0);
+    EXPECT_EQ(throttle->GetSpeed(), 0.99f) << "0 before the frame walk";
     EXPECT_EQ(Man().TimedUpdate(0), 20u) << "without a translator";
+    EXPECT_EQ(throttle->GetSpeed(), 0.0f) << "20 before the tick";
+    throttle->SetTarget(0);
+    throttle->SetTarget(0);
     // The touches are translated before the tree walk: the tap pressed before the tick is
     // already on the front-end player when the root runs.
     QimPtr<BaseTask> translator = CreateTask(CLSID_RawInputTranslator);
@@ -130,8 +139,6 @@ TEST_F(TaskTreeTest, TickOrderAndClocks)
     EXPECT_EQ(seen, kPadTap);
     t["R"]->m_onUpdate = nullptr;
     Man().FrameUpdate(10);
-    EXPECT_EQ(tNetThrottle::GetInstance()->GetSteppedTime(), 40u) << "20 in each tick, 0 in the frame walk";
-    EXPECT_EQ(tNetThrottle::GetInstance()->GetCallCount(), 3u);
 
     // Pause nesting: the game clock stops, the tick clock runs; the last resume snaps the
     // frame clock to the game clock.

@@ -14,6 +14,7 @@
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/AppLink.h"
 #include "game/framework/SaveStore.h"
+#include "net/NetiPhoneInternet.h"
 #include "net/NetworkMan.h"
 #include "tests/game/GameTestTasks.h"
 
@@ -168,6 +169,27 @@ TEST_F(Flow, PausesNest)
     m_flow->m_eState = kGameFlowToFrontEnd;
     m_flow->Resume();
     EXPECT_EQ(Man().m_nPauseCount, 0);
+}
+
+// The online transport as the tick sees it, counting its pumps.
+class PumpedTransport : public NetiPhoneInternet {
+public:
+    void Update() override { ++m_nPumps; }
+    int32_t GetNumPacketsReceivedLost() override { return 7; }
+    int32_t GetNumPacketsSendLost() override { return 3; }
+    const char* GetSessionState() override { return "connected to 2"; }
+    int32_t m_nPumps = 0;
+};
+
+TEST_F(Flow, EachTickPumpsTheActiveTransportAndShowsItsLossesAndState)
+{
+    PumpedTransport transport;
+    NetiPhoneAbstract::SetInstanceForTests(&transport);
+    m_flow->Update(0);
+    m_flow->Update(20);
+    NetiPhoneAbstract::SetInstanceForTests(nullptr);
+    EXPECT_EQ(transport.m_nPumps, 2);
+    EXPECT_NE(m_flow->GetDebugText().find(" 7:3 connected to 2 ver "), std::string::npos) << m_flow->GetDebugText();
 }
 
 TEST_F(Flow, ThemeTable)

@@ -1,0 +1,35 @@
+// The test transport over UDP on loopback: one socket, a fixed table of peers (id, address and
+// port; ids never 0). Sending goes to every peer of the table; the pump drains the socket into
+// the receive queue, reading each datagram into a 10,240-byte frame and ignoring those of an
+// address or port not in the table.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "net/tNetUdpSocket.h"
+#include "tests/net/NetQueueTransport.h"
+
+class NetUdpTransport : public NetQueueTransport {
+public:
+    struct Peer {
+        uint32_t id;
+        uint32_t address;
+        uint16_t port;
+    };
+
+    bool Open(uint32_t address) { return m_Socket.Open(address, 0); }
+    void AddPeer(const Peer& peer) { m_Peers.push_back(peer); }
+    const tNetUdpSocket& GetSocket() const { return m_Socket; }
+
+    void SendSomeData(const uint8_t* pBytes, uint32_t length) override;
+    // Drains the socket; the number of datagrams read.
+    uint32_t Pump();
+    void Update() override { Pump(); }
+
+    uint32_t m_nStrangers = 0;
+
+private:
+    tNetUdpSocket m_Socket;
+    std::vector<Peer> m_Peers;
+    uint8_t m_Frame[kMaxFrame];
+};
