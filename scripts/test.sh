@@ -17,7 +17,7 @@ cmake --build build/release -j "$jobs"
 release_failed=0
 echo "The tests in release form:"
 ctest --test-dir build/release --output-on-failure -j "$jobs" >build/release_tests.txt 2>&1 || release_failed=1
-grep -Ev '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' build/release_tests.txt || true
+grep -Ev '^ *(Start +[0-9]+: |[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$)' build/release_tests.txt || true
 build/release/pellums --headless --frames 120 --fake-clock 32
 echo "Benchmarks: each runs briefly, as a smoke test only (no timings are judged here)."
 for b in build/release/bench/bench_*; do
