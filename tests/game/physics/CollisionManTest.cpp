@@ -278,7 +278,9 @@ TEST_F(Collisions, RayCastDropDistanceAndSphereQueries)
         int32_t n = -1;
         CollidableEntity** hits = Coll().FindEntitiesInSphere(from, nullptr, &n, 0, r.radius);
         ASSERT_EQ(n, r.found ? 1 : 0);
-        if (r.found) EXPECT_EQ(hits[0], body);
+        if (r.found) {
+            EXPECT_EQ(hits[0], body);
+        }
     }
 
     // The buffer holds 150 owners.
