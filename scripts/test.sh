@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# Sets the machine up; builds the release form with the benchmarks and runs each briefly; builds
-# the libFuzzer targets with clang and fuzzes them from their corpora, about ten minutes in all;
-# then builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test
-# (last, so that CTest's summary closes the output).
+# Sets the machine up; builds the release form with the benchmarks and the tests, runs each
+# benchmark briefly and every test once in the form the game ships (no sanitizers), so that a
+# fault only the optimiser shows fails here; builds the libFuzzer targets with clang and fuzzes
+# them from their corpora, about ten minutes in all; then builds the tests with AddressSanitizer
+# and UndefinedBehaviorSanitizer and runs every test (last, so that CTest's summary closes the
+# output).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQIM_BENCH=ON
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQIM_BENCH=ON -DQIM_TESTS=ON
 cmake --build build/release -j "$jobs"
+# The whole suite in release form: of its output the failures and the summary are shown, and a
+# failure fails the command at the end.
+release_failed=0
+echo "The tests in release form:"
+ctest --test-dir build/release --output-on-failure -j "$jobs" >build/release_tests.txt 2>&1 || release_failed=1
+grep -Ev '^ *(Start +[0-9]+: |[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$)' build/release_tests.txt || true
 build/release/pellums --headless --frames 120 --fake-clock 32
 echo "Benchmarks: each runs briefly, as a smoke test only (no timings are judged here)."
 for b in build/release/bench/bench_*; do
@@ -75,16 +83,25 @@ scripted_match() {
 }
 scripted_match build/clang/tests/determinism/scripted_match_O2 build/match_clang.txt
 scripted_match build/test/tests/determinism/scripted_match_O2 build/match_gcc.txt
+scripted_match build/release/tests/determinism/scripted_match_O2 build/match_release.txt
 if ! cmp -s build/match_clang.txt build/match_gcc.txt; then
   echo "The scripted match gives other checksums when built by clang."
   exit 1
 fi
-echo "The scripted match gives the same checksums built by clang and by gcc."
+if ! cmp -s build/match_release.txt build/match_gcc.txt; then
+  echo "The scripted match gives other checksums in release form than in the test build."
+  exit 1
+fi
+echo "The scripted match gives the same checksums built by clang and by gcc, in release form and in the test build."
 # The frame gallery's test saves the frames a player meets there, to be looked at.
 echo "The frames the game draws are saved as PNG files in $PWD/build/test/frames/."
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+if [ "$release_failed" -ne 0 ]; then
+  echo "Tests failed in release form (their output follows the release build above; all of it is in build/release_tests.txt)."
+  exit 1
+fi
 if [ "$findings" -gt 0 ]; then
   echo "The fuzzers found $findings failures (in ${found_in[*]}); the inputs are in build/fuzz/findings/."
   exit 1

@@ -550,6 +550,18 @@ HRESULT XXmlObjectIn::ReadNumber(T* pValue, const char* pName)
     if (text) *pValue = ParseLeadingNumber<T>(*text);
     return S_OK;
 }
+// The header's inline ReadInt8 ... ReadFloat64 call these; an optimising build may inline every
+// use in this file and emit none of them, so each is instantiated here.
+template HRESULT XXmlObjectIn::ReadNumber(int8_t*, const char*);
+template HRESULT XXmlObjectIn::ReadNumber(uint8_t*, const char*);
+template HRESULT XXmlObjectIn::ReadNumber(int16_t*, const char*);
+template HRESULT XXmlObjectIn::ReadNumber(uint16_t*, const char*);
+template HRESULT XXmlObjectIn::ReadNumber(int32_t*, const char*);
+template HRESULT XXmlObjectIn::ReadNumber(uint32_t*, const char*);
+template HRESULT XXmlObjectIn::ReadNumber(int64_t*, const char*);
+template HRESULT XXmlObjectIn::ReadNumber(uint64_t*, const char*);
+template HRESULT XXmlObjectIn::ReadNumber(float*, const char*);
+template HRESULT XXmlObjectIn::ReadNumber(double*, const char*);
 
 template <class T, class F>
 HRESULT XXmlObjectIn::ReadEach(T* pValues, uint32_t count, F read)

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <optional>
+#include <vector>
 
 #include "game/actors/pellum/PellumMan.h"
 #include "tests/game/actors/TestPellums.h"
@@ -79,6 +80,18 @@ protected:
         Button(0, true);
     }
     uint32_t Buttons(uint32_t pad = 0) { return In().GetPad(pad).uButtons; }
+    // Every byte of the four pads and of the touch regions.
+    std::vector<uint8_t> PadAndRegionBytes()
+    {
+        std::vector<uint8_t> bytes;
+        auto add = [&](const auto& v) {
+            const auto* p = reinterpret_cast<const uint8_t*>(&v);
+            bytes.insert(bytes.end(), p, p + sizeof(v));
+        };
+        for (uint32_t i = 0; i < RawInputTranslator::kPads; ++i) add(In().GetPad(i));
+        for (uint32_t i = 0; i < RawInputTranslator::kRegions; ++i) add(In().GetRegion(i));
+        return bytes;
+    }
 
     QimPtr<BaseTask> m_translator;
 };
@@ -114,6 +127,18 @@ TEST_F(RawInputTranslatorTest, DeviceButtonsMapToPadBits)
     Axis(0, 100.0f, 200);
     for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(In().GetPad(i).uButtons, 0u);
     EXPECT_EQ(g_fLastTouchX, 0.0f) << "a message for no pad changes nothing";
+    // The first id past the four and the largest: neither buttons nor axes write a pad or
+    // press a region.
+    for (uint32_t id : {4u, 255u}) {
+        Born();
+        const std::vector<uint8_t> before = PadAndRegionBytes();
+        Button(0, true, id);
+        Button(4, true, id);
+        Axis(0, 100.0f, id);
+        Axis(14, 100.0f, id);
+        Axis(16, 50.0f, id);
+        EXPECT_EQ(PadAndRegionBytes(), before) << "pad id " << id;
+    }
 }
 
 TEST_F(RawInputTranslatorTest, AxesFillTheAnalogueBytes)

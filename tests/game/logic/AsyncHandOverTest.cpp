@@ -153,6 +153,29 @@ TEST_F(AsyncHandOverTest, TheLastTurnSentShowsTheResults)
     Tick();
     EXPECT_EQ(Sub(), 12u);
     EXPECT_EQ(AsyncResultsScreen::s_nPushes, 2);
+
+    // The last turn, its send given up after every retry: the user's answer ends the hand-over
+    // without the results, which the opponent never got.
+    TurnLogic::s_HandOver = {};
+    TurnLogic::s_HandOver.bMatchOver = true;
+    TurnLogic::s_HandOver.bTurnPending = true;
+    AsyncSendingScreen::s_Answer[0] = 0;
+    AsyncResultsScreen::s_bDone = false;
+    HandOverAt(3);
+    Tick();
+    for (int fail = 1; fail <= 6; ++fail) {
+        Tick();
+        m_async.m_uLastSendResult = 2;
+        Tick();
+    }
+    ASSERT_EQ(Sub(), 11u);
+    EXPECT_EQ(TurnLogic::s_HandOver.nFailedSends, 6);
+    AsyncSendingScreen::s_Answer[0] = 1;
+    Tick();
+    EXPECT_EQ(Sub(), 7u);
+    Tick(2);
+    EXPECT_EQ(Sub(), 7u);
+    EXPECT_EQ(AsyncResultsScreen::s_nPushes, 2) << "no results screen";
 }
 
 TEST_F(AsyncHandOverTest, OverallMatchStateChoosesTheNextStep)

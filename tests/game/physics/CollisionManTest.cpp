@@ -253,6 +253,39 @@ TEST_F(Collisions, RayCastDropDistanceAndSphereQueries)
     EXPECT_EQ(Coll().FindEntitiesInSphere(centre, nullptr, &count, 0xFFFFFFFFu, 30), nullptr);
     EXPECT_EQ(count, 0);
 
+    // A body of radius 5 (half sizes 3 and 4) a query sphere touches, reaches just into, or
+    // misses by a hair: it counts when the squared distance of the centres, in single
+    // precision, is at most the squared sum of the radii. Distances worked by hand.
+    struct Reach {
+        const char* name;
+        float dx, dy, radius, distance2;
+        bool found;
+    };
+    const Reach reaches[] = {
+        {"touching on a 3-4-5 line", 6, 8, 5, 100, true},
+        {"just inside", 6, 7.9990234375f, 5, 99.984375f, true},
+        {"just outside", 6, 8.0009765625f, 5, 100.015625f, false},
+        {"touching along x", 10, 0, 5, 100, true},
+        {"just outside along x", 10.0009765625f, 0, 5, 100.01953125f, false},
+        {"a point touching the body", 3, 4, 0, 25, true},
+        {"a point just outside", 3, 4.001953125f, 0, 25.015628814697265625f, false},
+    };
+    float x = 500;
+    for (const Reach& r : reaches) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.dx * r.dx + r.dy * r.dy, r.distance2) << "the table's own sums";
+        RecordingBody* body = Body(kCollideRound, 1, x, 300, 3, 4);
+        x += 100;
+        const float* at = Coll().GetRecord(body->GetCollisionIndex())->vCentre;
+        const float from[3] = {at[0] - r.dx, at[1] - r.dy, 0};
+        int32_t n = -1;
+        CollidableEntity** hits = Coll().FindEntitiesInSphere(from, nullptr, &n, 0, r.radius);
+        ASSERT_EQ(n, r.found ? 1 : 0);
+        if (r.found) {
+            EXPECT_EQ(hits[0], body);
+        }
+    }
+
     // The buffer holds 150 owners.
     for (int i = 0; i < 160; ++i) Body(kCollideRound, 1, 10, 20);
     Coll().FindEntitiesInSphere(centre, nullptr, &count, 0, 1);

@@ -92,6 +92,15 @@ TEST_F(CameraTest, Cases)
              }
              EXPECT_EQ(c.m_fTargetDistance, 340.0f);
          }},
+        {"a zoom level past the three distances changes nothing",
+         [](CameraTest&, Camera& c) {
+             c.SetZoomLevel(1);
+             for (uint32_t level : {3u, 4u, 255u, 0xFFFFFFFFu}) {
+                 c.SetZoomLevel(level);
+                 EXPECT_EQ(c.m_uZoomLevel, 1u) << level;
+                 EXPECT_EQ(c.m_fTargetDistance, 217.5f) << level;
+             }
+         }},
         {"pinching past the far distance holds it there and raises the limit flag every tick",
          [](CameraTest& t, Camera& c) {
              const RawPadState pinch = Pad(kPadZoom, {{8, 100}});
