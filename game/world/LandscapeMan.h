@@ -13,7 +13,7 @@
 
 QIM_DECLARE_GUID(CLSID_LandscapeMan);
 
-class LandscapeMan : public BaseManager {
+class LandscapeMan final : public BaseManager {
     QIM_DECLARE_CLASS(LandscapeMan)
 public:
     // One border sprite: its centre in world units.

@@ -52,7 +52,7 @@ const char* const Pellum::s_apAnimNames[kAnimCount] = {
 namespace {
 
 // The weapon kinds the creature itself tells apart.
-constexpr int32_t kWeaponFirePunch = 9, kWeaponDragonBall = 10, kWeaponKamikaze = 15, kWeaponRope = 37,
+constexpr int32_t kWeaponDragonBall = 10, kWeaponRope = 37,
                   kWeaponJetPack = 39, kWeaponParachute = 41, kWeaponKinds = 49;
 // The members of the saved record, in order.
 #define QIM_PELLUM_RECORD(X)                                                                                        \
