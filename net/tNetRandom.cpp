@@ -1,6 +1,6 @@
 #include "net/tNetRandom.h"
 
-#include "net/Md5Compress.h"
+#include "src/core/math/Md5Compress.h"
 #include "src/core/storage/QimClock.h"
 
 void tNetRandom::Seed()

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "net/Md5Compress.h"
+#include "src/core/math/Md5Compress.h"
 #include "net/tNetRandom.h"
 #include "tests/net/NetFakeClock.h"
 

@@ -1,4 +1,4 @@
-#include "net/Md5Compress.h"
+#include "src/core/math/Md5Compress.h"
 
 namespace {
 
