@@ -15,8 +15,10 @@
 #include "game/app/GameModule.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/setup/GameDataMan.h"
+#include "game/framework/TaskMan.h"
 #include "game/match/StatsMan.h"
 #include "src/app/AppModule.h"
+#include "src/app/BaseTask.h"
 #include "src/core/object/QimCoreModule.h"
 #include "src/core/object/QimDebug.h"
 #include "src/core/storage/XFileFolders.h"
@@ -37,6 +39,8 @@ struct Match {
         char folder[] = "/tmp/qim_stats_bench_XXXXXX";
         if (mkdtemp(folder)) SetWritableFolder(folder);
         data.CreateDefaultData();
+        // The creatures hang their models and gravestones in the task tree.
+        taskMan = CreateTask(CLSID_TaskMan);
         stats = static_cast<StatsMan*>(CreateTaskObject(CLSID_StatsMan));
         stats->Init();
         uint32_t seed = 12345;
@@ -59,6 +63,7 @@ struct Match {
             data.GetGameData()->m_Team.Append(setup.get());
         }
     }
+    QimPtr<BaseTask> taskMan;
     QimPtr<StatsMan> stats;
     Pellum* pellums[kPellums];  // the manager holds them
     PellumMan man;

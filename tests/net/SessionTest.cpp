@@ -2,6 +2,7 @@
 // and withdrawals of channel 1; the found-game record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -52,7 +53,7 @@ protected:
     std::vector<uint8_t> Answer(uint32_t sessionId, uint32_t gameId, const char* pName, uint32_t sendTime,
                                 const std::vector<uint8_t>& extra)
     {
-        std::vector<uint8_t> p(2 + 84, 0);
+        std::vector<uint8_t> p(2 + 84 + extra.size(), 0);
         p[0] = kSessionChannel, p[1] = kSessionGameAnswer;
         tNetWriteU32(&p[2], sessionId);
         tNetWriteU32(&p[6], gameId);
@@ -60,7 +61,7 @@ protected:
         std::memcpy(&p[14], pName, std::min<size_t>(std::strlen(pName), 64));
         tNetWriteU32(&p[78], sendTime);
         tNetWriteU32(&p[82], static_cast<uint32_t>(extra.size()));
-        p.insert(p.end(), extra.begin(), extra.end());
+        std::copy(extra.begin(), extra.end(), p.begin() + 2 + 84);
         return p;
     }
     void Process(uint32_t from, const std::vector<uint8_t>& packet)
