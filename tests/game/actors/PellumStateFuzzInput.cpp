@@ -8,7 +8,9 @@
 #include "game/actors/pellum/Gravestone.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/match/physics/CollisionMan.h"
+#include "game/framework/TaskMan.h"
 #include "game/world/LandscapeMan.h"
+#include "src/app/BaseTask.h"
 #include "src/core/object/QimPtr.h"
 #include "tests/game/actors/TestPellums.h"
 #include "tests/game/world/TestLandscape.h"
@@ -50,6 +52,8 @@ void RunPellumStateFuzzInput(const uint8_t* pData, size_t size)
     land.MarkCellsDirty(0, 100, 127, 27);
     land.FlushCellChanges();
     {
+        // The creatures hang their models and gravestones in the task tree, as in a match.
+        QimPtr<BaseTask> taskMan = g_pTaskMan ? nullptr : CreateTask(CLSID_TaskMan);
         LandscapeMan landMan(&land);
         QimPtr<CollisionMan> coll(static_cast<CollisionMan*>(CreateTaskObject(CLSID_CollisionMan)));
         coll->Init();
