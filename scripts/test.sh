@@ -53,7 +53,7 @@ for f in "${fuzzers[@]}"; do
   "$f" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="build/fuzz/findings/$name-" "${inputs[@]}" >"$log" 2>&1 || true
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-  coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
+  coverage=$({ grep -o 'cov: [0-9]*' "$log" || true; } | tail -n 1 | cut -d' ' -f2)
   # Each crash, leak, time-out or memory exhaustion leaves its input as an artifact.
   found_now=$(find build/fuzz/findings -name "$name-*" | wc -l)
   echo "$name: ${runs:-0} runs, coverage ${coverage:-0}, $found_now findings"
