@@ -9,7 +9,9 @@
 #include "game/actors/pellum/PellumMan.h"
 #include "tests/game/actors/TestPellums.h"
 #include "game/framework/ActivityMan.h"
+#include "game/framework/TaskMan.h"
 #include "game/world/WaterMan.h"
+#include "src/app/BaseTask.h"
 #include "src/core/object/QimPtr.h"
 
 namespace {
@@ -30,6 +32,8 @@ bool RiseEnds(WaterMan& water)
 
 void RunWaterStateFuzzInput(const uint8_t* pData, size_t size)
 {
+    // The creatures hang their models and gravestones in the task tree, as in a match.
+    QimPtr<BaseTask> taskMan = g_pTaskMan ? nullptr : CreateTask(CLSID_TaskMan);
     PellumMan pellums;
     AddTestPellum(pellums, 0);
     AddTestPellum(pellums, 1);
