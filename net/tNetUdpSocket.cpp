@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace {
 
 sockaddr_in SocketAddress(uint32_t address, uint16_t port)
@@ -49,6 +51,18 @@ bool tNetUdpSocket::Poll(int32_t timeoutMs) const
     if (m_nSocket < 0) return false;
     pollfd p{m_nSocket, POLLIN, 0};
     return poll(&p, 1, timeoutMs) > 0 && (p.revents & POLLIN) != 0;
+}
+
+bool tNetUdpSocket::PollAny(const tNetUdpSocket* const* ppSockets, uint32_t n, int32_t timeoutMs)
+{
+    std::vector<pollfd> polled;
+    for (uint32_t i = 0; i < n; ++i)
+        if (ppSockets[i]->m_nSocket >= 0) polled.push_back({ppSockets[i]->m_nSocket, POLLIN, 0});
+    if (polled.empty()) return false;
+    if (poll(polled.data(), polled.size(), timeoutMs) <= 0) return false;
+    for (const pollfd& p : polled)
+        if (p.revents & POLLIN) return true;
+    return false;
 }
 
 bool tNetUdpSocket::SendTo(uint32_t address, uint16_t port, const uint8_t* pBytes, uint32_t length) const

@@ -22,6 +22,8 @@ public:
 
     // Whether a datagram waits, waiting at most that long.
     bool Poll(int32_t timeoutMs) const;
+    // Whether a datagram waits at any of the n sockets, waiting at most that long.
+    static bool PollAny(const tNetUdpSocket* const* ppSockets, uint32_t n, int32_t timeoutMs);
     bool SendTo(uint32_t address, uint16_t port, const uint8_t* pBytes, uint32_t length) const;
     // From now on only datagrams of that address and port arrive, and Send goes there.
     bool Connect(uint32_t address, uint16_t port);

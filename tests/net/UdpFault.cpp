@@ -1,12 +1,22 @@
 #include "tests/net/UdpFault.h"
 
+#include "src/core/storage/QimClock.h"
+
 bool UdpFault::Open(uint32_t proxyAddress, uint32_t address0, uint16_t port0, uint32_t address1, uint16_t port1,
-                    uint32_t seed)
+                    uint32_t seed, uint16_t proxyPort0, uint16_t proxyPort1)
 {
     m_uState = seed ? seed : 1;
     m_aSide[0].address = address0, m_aSide[0].port = port0;
     m_aSide[1].address = address1, m_aSide[1].port = port1;
-    return m_aSide[0].socket.Open(proxyAddress, 0) && m_aSide[1].socket.Open(proxyAddress, 0);
+    return m_aSide[0].socket.Open(proxyAddress, proxyPort0) && m_aSide[1].socket.Open(proxyAddress, proxyPort1);
+}
+
+bool UdpFault::SetScript(int fromSide, const std::string& script)
+{
+    if (script.find_first_not_of(".xdhwtp") != std::string::npos) return false;
+    m_aSide[fromSide].script = script;
+    m_aSide[fromSide].nextStep = 0;
+    return true;
 }
 
 // xorshift32, in per mille.
@@ -18,6 +28,27 @@ uint32_t UdpFault::Roll()
     return m_uState % 1000;
 }
 
+UdpFault::Action UdpFault::Choose(Side& side)
+{
+    if (!side.script.empty()) {
+        const char step = side.script[side.nextStep++ % side.script.size()];
+        static constexpr char kSteps[] = ".xdhwtp";
+        for (int i = 0; kSteps[i]; ++i)
+            if (kSteps[i] == step) return static_cast<Action>(i);
+        return Action::Pass;
+    }
+    const Rates& r = side.rates;
+    uint32_t roll = Roll();
+    const std::pair<uint32_t, Action> table[] = {{r.drop, Action::Drop},         {r.holdBack, Action::HoldBack},
+                                                 {r.delay, Action::Delay},       {r.truncate, Action::Truncate},
+                                                 {r.pad, Action::Pad},           {r.duplicate, Action::Duplicate}};
+    for (const auto& [rate, action] : table) {
+        if (roll < rate) return action;
+        roll -= rate;
+    }
+    return Action::Pass;
+}
+
 // To the other device, from the socket that device knows as this one.
 void UdpFault::Send(int fromSide, const std::vector<uint8_t>& bytes)
 {
@@ -25,44 +56,59 @@ void UdpFault::Send(int fromSide, const std::vector<uint8_t>& bytes)
     m_aSide[1 - fromSide].socket.SendTo(to.address, to.port, bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
-void UdpFault::Forward(int fromSide, std::vector<uint8_t> bytes)
+// Held datagrams go once k others of the direction have passed, delayed ones once their time
+// has come.
+void UdpFault::SendDue(int fromSide, bool onePassed)
 {
     Side& side = m_aSide[fromSide];
-    const Rates& r = side.rates;
-    uint32_t roll = Roll();
-    if (roll < r.drop) {
-        ++side.counts.dropped;
-        return;
-    }
-    roll -= r.drop;
-    if (roll < r.holdBack && side.held.size() < kMaxHeld) {
-        ++side.counts.heldBack;
-        side.held.push_back({std::move(bytes), r.holdBackCount});
-        return;
-    }
-    roll -= r.holdBack;
-    if (roll < r.truncate && bytes.size() > 1) {
-        bytes.resize(Roll() % bytes.size());
-        ++side.counts.truncated;
-    } else if (roll >= r.truncate && roll - r.truncate < r.pad) {
-        bytes.resize(567 + Roll() % (kMaxPadded - 567), 0xEE);
-        ++side.counts.padded;
-    } else if (roll >= r.truncate + r.pad && roll - r.truncate - r.pad < r.duplicate) {
-        Send(fromSide, bytes);
-        ++side.counts.duplicated;
-    } else {
-        ++side.counts.passed;
-    }
-    Send(fromSide, bytes);
-    // Held datagrams go once k others of the direction have passed.
+    const uint32_t now = static_cast<uint32_t>(GetMilliseconds());
     for (auto it = side.held.begin(); it != side.held.end();) {
-        if (it->due-- == 0) {
+        const bool due = it->timed ? static_cast<int32_t>(now - it->due) >= 0 : onePassed && --it->due == 0;
+        if (due) {
             Send(fromSide, it->bytes);
             it = side.held.erase(it);
         } else {
             ++it;
         }
     }
+}
+
+void UdpFault::Forward(int fromSide, std::vector<uint8_t> bytes)
+{
+    Side& side = m_aSide[fromSide];
+    Action action = Choose(side);
+    if ((action == Action::HoldBack || action == Action::Delay) && side.held.size() >= kMaxHeld) action = Action::Pass;
+    if (action == Action::Truncate && bytes.size() <= 1) action = Action::Pass;
+    switch (action) {
+    case Action::Drop:
+        ++side.counts.dropped;
+        return;
+    case Action::HoldBack:
+        ++side.counts.heldBack;
+        side.held.push_back({std::move(bytes), side.rates.holdBackCount ? side.rates.holdBackCount : 1, false});
+        return;
+    case Action::Delay:
+        ++side.counts.delayed;
+        side.held.push_back({std::move(bytes), static_cast<uint32_t>(GetMilliseconds()) + side.rates.delayMs, true});
+        return;
+    case Action::Truncate:
+        bytes.resize(Roll() % bytes.size());
+        ++side.counts.truncated;
+        break;
+    case Action::Pad:
+        bytes.resize(567 + Roll() % (kMaxPadded - 567), 0xEE);
+        ++side.counts.padded;
+        break;
+    case Action::Duplicate:
+        Send(fromSide, bytes);
+        ++side.counts.duplicated;
+        break;
+    case Action::Pass:
+        ++side.counts.passed;
+        break;
+    }
+    Send(fromSide, bytes);
+    SendDue(fromSide, true);
 }
 
 uint32_t UdpFault::Pump()
@@ -78,6 +124,7 @@ uint32_t UdpFault::Pump()
             const uint32_t length = static_cast<uint32_t>(n) < sizeof(m_Frame) ? static_cast<uint32_t>(n) : sizeof(m_Frame);
             Forward(s, std::vector<uint8_t>(m_Frame, m_Frame + length));
         }
+        SendDue(s, false);
     }
     return read;
 }

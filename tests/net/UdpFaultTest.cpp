@@ -6,6 +6,7 @@
 #include "net/NetworkMan.h"
 #include "net/tNetBytes.h"
 #include "net/tNetSession.h"
+#include "tests/net/NetFakeClock.h"
 #include "tests/net/NetTransportFixture.h"
 #include "tests/net/NetUdpTransport.h"
 #include "tests/net/UdpFault.h"
@@ -74,6 +75,75 @@ TEST(UdpFault, WhatArrivesWholeIsDispatchedAndOneSeedGivesOneRun)
     EXPECT_EQ(again.cut, run.cut);
     EXPECT_EQ(again.counts.dropped, c.dropped);
     EXPECT_EQ(again.counts.padded, c.padded);
+}
+
+// Two raw sockets through the proxy pumped here, with a script for a's direction.
+class ScriptedFault : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_A.Open(tNetUdpSocket::Loopback(12), 0) && m_B.Open(tNetUdpSocket::Loopback(13), 0));
+        ASSERT_TRUE(m_Proxy.Open(tNetUdpSocket::Loopback(9), m_A.GetAddress(), m_A.GetPort(), m_B.GetAddress(),
+                                 m_B.GetPort(), 1));
+    }
+    void Send(uint8_t n)
+    {
+        const uint8_t bytes[8] = {n};
+        m_A.SendTo(m_Proxy.GetSocketFor(0).GetAddress(), m_Proxy.GetSocketFor(0).GetPort(), bytes, sizeof(bytes));
+        m_Proxy.GetSocketFor(0).Poll(100);
+        m_Proxy.Pump();
+    }
+    std::vector<uint8_t> Heard()
+    {
+        std::vector<uint8_t> first;
+        uint8_t buffer[16];
+        uint32_t address = 0;
+        uint16_t port = 0;
+        while (m_B.Poll(20))
+            for (int32_t n; (n = m_B.Receive(buffer, sizeof(buffer), &address, &port)) >= 0;) first.push_back(buffer[0]);
+        return first;
+    }
+
+    NetFakeClock m_Clock;
+    tNetUdpSocket m_A, m_B;
+    UdpFault m_Proxy;
+};
+
+TEST_F(ScriptedFault, AHeldDatagramGoesAfterKOthers)
+{
+    UdpFault::Rates rates;
+    rates.holdBackCount = 2;
+    m_Proxy.SetRates(0, rates);
+    ASSERT_TRUE(m_Proxy.SetScript(0, "h..."));
+    for (uint8_t n = 1; n <= 4; ++n) Send(n);
+    EXPECT_EQ(Heard(), (std::vector<uint8_t>{2, 3, 1, 4}));
+}
+
+TEST_F(ScriptedFault, ADelayedDatagramGoesWhenItsTimeHasCome)
+{
+    UdpFault::Rates rates;
+    rates.delayMs = 100;
+    m_Proxy.SetRates(0, rates);
+    ASSERT_TRUE(m_Proxy.SetScript(0, "w."));
+    NetFakeClock::Set(1000);
+    Send(1);
+    Send(2);
+    NetFakeClock::Set(1099);
+    m_Proxy.Pump();
+    EXPECT_EQ(Heard(), (std::vector<uint8_t>{2}));
+    NetFakeClock::Set(1100);
+    m_Proxy.Pump();
+    EXPECT_EQ(Heard(), (std::vector<uint8_t>{1}));
+    EXPECT_EQ(m_Proxy.GetCounts(0).delayed, 1u);
+}
+
+TEST_F(ScriptedFault, AScriptOfAnotherCharacterIsRefused)
+{
+    ASSERT_TRUE(m_Proxy.SetScript(0, "x"));
+    EXPECT_FALSE(m_Proxy.SetScript(0, "x?"));
+    Send(1);
+    Send(2);
+    EXPECT_TRUE(Heard().empty()) << "the script before stays";
 }
 
 }  // namespace
