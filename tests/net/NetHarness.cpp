@@ -68,7 +68,7 @@ void NetHarness::Drain()
         uint32_t read = 0;
         for (const auto& p : m_Proxies) read += p->Pump();
         for (const auto& d : m_Devices) read += d->transport.Pump();
-        if (read == 0 && !tNetUdpSocket::PollAny(sockets.data(), static_cast<uint32_t>(sockets.size()), 1)) return;
+        if (read == 0 && !tNetUdpSocket::PollAny(sockets.data(), static_cast<uint32_t>(sockets.size()), 0)) return;
     }
 }
 
