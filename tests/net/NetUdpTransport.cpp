@@ -2,6 +2,7 @@
 
 void NetUdpTransport::SendSomeData(const uint8_t* pBytes, uint32_t length)
 {
+    if (m_bKeepSent) m_Sent.emplace_back(pBytes, pBytes + length);
     for (const Peer& peer : m_Peers) m_Socket.SendTo(peer.address, peer.port, pBytes, length);
 }
 

@@ -1,7 +1,7 @@
 // The test transport over UDP on loopback: one socket, a fixed table of peers (id, address and
-// port; ids never 0). Sending goes to every peer of the table; the pump drains the socket into
-// the receive queue, reading each datagram into a 10,240-byte frame and ignoring those of an
-// address or port not in the table.
+// port; ids never 0). Sending goes to every peer of the table (and is kept, as the queue
+// transport keeps it); the pump drains the socket into the receive queue, reading each
+// datagram into a 10,240-byte frame and ignoring those of an address or port not in the table.
 #pragma once
 #include <cstdint>
 #include <vector>
