@@ -253,7 +253,7 @@ void tNetMirror::ProcessPacket(const tNetAddress& from, const uint8_t* pPacket, 
     if (pPacket[0] != m_uChannel || m_uChannel == kNoChannel || !m_pSession) return;
     const uint8_t kind = pPacket[1];
     const bool fixed = kind == kMirrorOffer || kind == kMirrorOfferAck || kind == kMirrorChunkAck;
-    if (fixed ? payloadLength != kShortPayload : kind != kMirrorChunk || payloadLength < kShortPayload) return;
+    if (fixed ? payloadLength != kShortPayload : kind != kMirrorChunk || payloadLength < kChunkHead - 2) return;
     if (tNetReadU32(pPacket + 2) != m_pSession->GetSessionId()) return;
     const bool sender = TestFlag(kMirrorSender);
     const uint16_t version = ReadU16(pPacket + 6), value = ReadU16(pPacket + 8);

@@ -4,13 +4,6 @@
 #include "net/tNetSession.h"
 #include "net/tNetTimer.h"
 
-void tNetSequencer::SetFlags(bool set, std::initializer_list<uint32_t> bits)
-{
-    uint32_t mask = bits.size() == 0 ? ~0u : 0u;
-    for (uint32_t bit : bits) mask |= 1u << bit;
-    m_uFlags = set ? m_uFlags | mask : m_uFlags & ~mask;
-}
-
 void tNetSequencer::Open(tNetSession* pSession)
 {
     m_pSession = pSession;

@@ -27,13 +27,6 @@ tNetSession::tNetSession() { m_Random.Seed(); }
 
 tNetSession::~tNetSession() { FreeFoundGames(); }
 
-void tNetSession::SetFlags(bool set, std::initializer_list<uint32_t> bits)
-{
-    uint32_t mask = bits.size() == 0 ? ~0u : 0u;
-    for (uint32_t bit : bits) mask |= 1u << bit;
-    m_uFlags = set ? m_uFlags | mask : m_uFlags & ~mask;
-}
-
 void tNetSession::StirClock()
 {
     uint8_t bytes[4];

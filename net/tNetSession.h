@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "net/tNetAddress.h"
+#include "net/tNetFlags.h"
 #include "net/tNetFoundGame.h"
 #include "net/tNetRandom.h"
 
@@ -47,7 +48,7 @@ public:
 
     bool TestFlag(uint32_t n) const { return (m_uFlags >> n & 1) != 0; }
     // Sets or clears the bits named; an empty list means every bit.
-    void SetFlags(bool set, std::initializer_list<uint32_t> bits);
+    void SetFlags(bool set, std::initializer_list<uint32_t> bits) { m_uFlags = tNetSetFlags(m_uFlags, set, bits); }
     uint32_t GetFlags() const { return m_uFlags; }
     uint32_t GetRequest() const { return m_uRequest; }
     uint32_t GetChangeCount() const { return m_uChangeCount; }

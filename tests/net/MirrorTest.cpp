@@ -108,11 +108,12 @@ TEST_F(Mirror, AReceiverChecksEachChunkAndStoresOnlyTheNextInOrder)
     uint32_t length = 0;
     EXPECT_FALSE(receiver.GetData(&bytes, &length)) << "incomplete";
     // Chunks dropped: another version, a length that is not end - start + 10, start past end,
-    // end past the length, another sender, another channel, another session.
+    // end past the length, another sender, one too short to hold its start, another channel,
+    // another session.
     const std::vector<std::pair<std::vector<uint8_t>, uint32_t>> dropped = {
         {Packet(22, 2, 3, {0, 0, 1, 2, 3}), 2}, {Packet(22, 3, 3, {0, 0, 1, 2}), 2},
         {Packet(22, 3, 3, {4, 0}), 2},          {Packet(22, 3, 7, {0, 0, 1, 2, 3, 4, 5, 6, 7}), 2},
-        {Packet(22, 3, 3, {0, 0, 1, 2, 3}), 4},
+        {Packet(22, 3, 3, {0, 0, 1, 2, 3}), 4}, {Packet(22, 3, 0, {0}), 2},
     };
     for (const auto& [p, from] : dropped) Hear(receiver, p, from);
     std::vector<uint8_t> foreign = Packet(22, 3, 3, {0, 0, 1, 2, 3});
@@ -265,10 +266,7 @@ TEST(MirrorDevices, A30KBlockIsStableAndIdenticalEverywhereInAboutNOver554Exchan
     EXPECT_GE(ms, (exchanges - 1) * 1000);
     EXPECT_LE(ms, (exchanges + 3) * 1000);
 
-    UdpFault::Rates rates;
-    rates.drop = 200;
-    rates.holdBack = 100;
-    rates.duplicate = 100;
+    const UdpFault::Rates rates = NetHarness::Lossy();
     held.clear();
     CopyToThree(30000, rates, &held);
     EXPECT_EQ(held[1], held[0]);

@@ -10,18 +10,11 @@
 #include "net/tNetSequencer.h"
 #include "net/tNetSession.h"
 #include "tests/net/NetFakeClock.h"
+#include "tests/net/NetFuzzExpect.h"
 #include "tests/net/NetQueueTransport.h"
 #include "tests/net/NetTestSnapshot.h"
 
 namespace {
-
-void Expect(bool holds, const char* pWhat)
-{
-    if (holds) return;
-    std::fprintf(stderr, "broken: %s\n", pWhat);
-    std::abort();
-}
-#define EXPECT_HOLDS(condition) Expect(condition, #condition)
 
 struct Device {
     explicit Device(bool mirrorSends) : local(game), working(game), bMirrorSends(mirrorSends)

@@ -10,17 +10,10 @@
 #include "net/tNetMemory.h"
 #include "net/tNetSession.h"
 #include "tests/net/NetFakeClock.h"
+#include "tests/net/NetFuzzExpect.h"
 #include "tests/net/NetQueueTransport.h"
 
 namespace {
-
-void Expect(bool holds, const char* pWhat)
-{
-    if (holds) return;
-    std::fprintf(stderr, "broken: %s\n", pWhat);
-    std::abort();
-}
-#define EXPECT_HOLDS(condition) Expect(condition, #condition)
 
 // Each packet handed over must lie within what was received: its payload is its length less
 // two, at least the head's four bytes.

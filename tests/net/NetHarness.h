@@ -27,6 +27,17 @@ public:
         uint32_t peerId = 0;
     };
 
+    // A fifth of the datagrams lost, a tenth held back behind the next k, a tenth twice.
+    static UdpFault::Rates Lossy(uint32_t holdBackCount = 1)
+    {
+        UdpFault::Rates r;
+        r.drop = 200;
+        r.holdBack = 100;
+        r.holdBackCount = holdBackCount;
+        r.duplicate = 100;
+        return r;
+    }
+
     ~NetHarness();
     // n devices, the clock at start; every direction of every pair with these rates.
     bool Open(uint32_t n, uint32_t seed, const UdpFault::Rates& rates = {}, uint32_t start = 0);

@@ -55,11 +55,7 @@ TEST(NetHarness, OnACleanLineEveryPacketArrivesOnceAndInOrder)
 
 TEST(NetHarness, UnderFaultsOneSeedGivesOneRun)
 {
-    UdpFault::Rates rates;
-    rates.drop = 200;
-    rates.holdBack = 100;
-    rates.holdBackCount = 2;
-    rates.duplicate = 100;
+    const UdpFault::Rates rates = NetHarness::Lossy(2);
     const auto seen = RunThree(77, rates);
     for (uint32_t k = 0; k < 3; ++k) {
         // About 200 sent to each device: a fifth lost, a tenth twice.

@@ -11,6 +11,14 @@ uint32_t Crc(const uint8_t* p, uint32_t n) { return static_cast<uint32_t>(crc32(
 
 }  // namespace
 
+std::vector<uint8_t> NetTestPattern(uint32_t n, uint32_t seed)
+{
+    std::vector<uint8_t> b(n);
+    uint32_t x = seed;
+    for (uint8_t& v : b) v = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+    return b;
+}
+
 void NetTestGame::Tick()
 {
     std::vector<NetTestSnapshot*> due;

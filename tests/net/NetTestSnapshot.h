@@ -12,6 +12,9 @@
 
 class NetTestSnapshot;
 
+// n bytes of a linear congruential sequence from the seed, for blocks that differ everywhere.
+std::vector<uint8_t> NetTestPattern(uint32_t n, uint32_t seed);
+
 struct NetTestGame {
     std::vector<uint8_t> landscape;
     std::vector<uint8_t> taskState;

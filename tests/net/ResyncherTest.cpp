@@ -18,22 +18,14 @@ namespace {
 // A landscape mask of 2,048 x 1,024 pixels and a task-state block of 48 KiB.
 constexpr uint32_t kLand = 2048 * 1024 / 8, kTasks = 48 * 1024;
 
-std::vector<uint8_t> Pattern(uint32_t n, uint32_t seed)
-{
-    std::vector<uint8_t> b(n);
-    uint32_t x = seed;
-    for (uint8_t& v : b) v = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
-    return b;
-}
-
 class ThreeDevices {
 public:
     explicit ThreeDevices(const UdpFault::Rates& rates = {}, uint32_t start = 1000, uint32_t land = kLand)
     {
         EXPECT_TRUE(m_Harness.Open(3, 5, rates, start));
         for (uint32_t k = 0; k < 3; ++k) {
-            m_Games[k].landscape = Pattern(land, 1);
-            m_Games[k].taskState = Pattern(kTasks, 2);
+            m_Games[k].landscape = NetTestPattern(land, 1);
+            m_Games[k].taskState = NetTestPattern(kTasks, 2);
             m_Local[k] = std::make_unique<NetTestSnapshot>(m_Games[k]);
             m_Working[k] = std::make_unique<NetTestSnapshot>(m_Games[k]);
             tNetResyncher& r = m_Resync[k];
@@ -166,11 +158,7 @@ TEST(Resyncher, OneDifferingLandscapeChunkCrossesAloneWithTheTables)
 
 TEST(Resyncher, OneDifferingChunkIsRepairedThroughLossReorderingAndDuplication)
 {
-    UdpFault::Rates rates;
-    rates.drop = 200;
-    rates.holdBack = 100;
-    rates.holdBackCount = 3;
-    rates.duplicate = 100;
+    const UdpFault::Rates rates = NetHarness::Lossy(3);
     ThreeDevices d(rates);
     for (uint32_t k : {1u, 2u}) d.m_Games[k].landscape[17 * 548 + 5] ^= 0x40;
     d.ClearSent();
@@ -290,8 +278,8 @@ class ResyncAlone : public NetTransportTest {};
 TEST_F(ResyncAlone, SummariesRepeatEvery400MsWhileOneLacksAndAFifthSynchIsNotTaken)
 {
     NetTestGame game;
-    game.landscape = Pattern(1000, 1);
-    game.taskState = Pattern(100, 2);
+    game.landscape = NetTestPattern(1000, 1);
+    game.taskState = NetTestPattern(100, 2);
     NetTestSnapshot local(game), working(game);
     tNetSession session;
     tNetResyncher r;

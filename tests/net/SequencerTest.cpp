@@ -135,10 +135,7 @@ TEST_F(Sequencer, TheNumbersWrapFrom255To0)
 
 TEST(SequencerDevices, ThreeDevicesPassABarrierThroughLossAcrossTheClocksWrap)
 {
-    UdpFault::Rates rates;
-    rates.drop = 200;
-    rates.holdBack = 100;
-    rates.duplicate = 100;
+    const UdpFault::Rates rates = NetHarness::Lossy();
     NetHarness h;
     ASSERT_TRUE(h.Open(3, 9, rates, 0xFFFFFFFFu - 10000));
     tNetSequencer seq[3];
