@@ -67,6 +67,8 @@ TEST_F(DataPipe, EachKindTakesItsLengthAndAnInvalidKindIsADataError)
     Receive(Stream(3, {2, 8, 0}));
     EXPECT_EQ(m_Pipe.Recv(), nullptr);
     EXPECT_TRUE(m_Pipe.TestFlag(kPipeDataError));
+    m_Pipe.Send(commands[0].data());
+    EXPECT_EQ(m_Pipe.GetWritePosition(), 3u) << "nothing appended after a data error";
     m_Pipe.SetMode(7, true);
     EXPECT_FALSE(m_Pipe.TestFlag(kPipeDataError)) << "a new turn clears it";
     EXPECT_EQ(m_Pipe.GetWritePosition(), 0u);
@@ -198,6 +200,28 @@ TEST_F(DataPipe, ACommandOverTheRingsEndIsWrittenAndReadWhole)
     const uint8_t* c = m_Pipe.Recv();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(std::vector<uint8_t>(c, c + 18), std::vector<uint8_t>(pad.GetBytes(), pad.GetBytes() + 18));
+}
+
+TEST(DataGrams, TheRecordsLayTheirValuesOutLowByteFirst)
+{
+    tNetDataGramPadState pad;
+    EXPECT_EQ(pad.GetRepeat(), 0);
+    pad.SetButtons(0x04030201);
+    pad.SetAnalog(0, 9);
+    pad.SetAnalog(12, -1);
+    pad.SetAnalog(13, 7);
+    pad.SetRepeat(0x00FF);
+    pad.IncRepeat();
+    const uint8_t* b = pad.GetBytes();
+    EXPECT_EQ(std::vector<uint8_t>(b, b + 20),
+              (std::vector<uint8_t>{5, 1, 2, 3, 4, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0x00, 0x01}));
+    EXPECT_EQ(pad.GetAnalog(13), 0);
+    pad.DecRepeat();
+    EXPECT_EQ(pad.GetRepeat(), 0xFF);
+    tNetDataGramTurnEnd end;
+    end.SetClock(0xA0B0C0D0);
+    EXPECT_EQ(std::vector<uint8_t>(end.GetBytes(), end.GetBytes() + 5), (std::vector<uint8_t>{3, 0xD0, 0xC0, 0xB0, 0xA0}));
+    EXPECT_EQ(tNetDataGramTurnEntry().GetBytes()[0], 1);
 }
 
 TEST_F(DataPipe, AKillBeforeTheFirstUpdateCloses)

@@ -218,10 +218,11 @@ TEST_F(Mirror, AMirrorClosedBeforeItsFirstUpdateCloses)
 }
 
 // Device 0 sends a block of n bytes to the other two; the time until all three are stable.
-uint32_t CopyToThree(uint32_t n, const UdpFault::Rates& rates, std::vector<std::vector<uint8_t>>* pHeld)
+uint32_t CopyToThree(uint32_t n, const UdpFault::Rates& rates, std::vector<std::vector<uint8_t>>* pHeld,
+                     uint32_t start = 1000)
 {
     NetHarness h;
-    EXPECT_TRUE(h.Open(3, 21, rates));
+    EXPECT_TRUE(h.Open(3, 21, rates, start));
     tNetMirror mirrors[3];
     for (uint32_t k = 0; k < 3; ++k) {
         NetHarness::Device& d = h.Get(k);
@@ -271,6 +272,14 @@ TEST(MirrorDevices, A30KBlockIsStableAndIdenticalEverywhereInAboutNOver554Exchan
     CopyToThree(30000, rates, &held);
     EXPECT_EQ(held[1], held[0]);
     EXPECT_EQ(held[2], held[0]);
+}
+
+TEST(MirrorDevices, ATransferPassesTheClocksWrap)
+{
+    std::vector<std::vector<uint8_t>> held;
+    const uint32_t ms = CopyToThree(3000, {}, &held, 0xFFFFFFFFu - 2000);
+    EXPECT_EQ(held[1], held[0]);
+    EXPECT_LE(ms, 10000u);
 }
 
 }  // namespace
