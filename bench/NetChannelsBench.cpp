@@ -17,6 +17,7 @@
 #include "bench/BenchRatios.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataClasses.h"
+#include "game/data/RankData.h"
 #include "game/data/SaveGameData.h"
 #include "game/data/save/tNetStream.h"
 #include "game/data/setup/GameDataMan.h"
@@ -77,14 +78,18 @@ void BM_Resync(benchmark::State& state)
             };
         }
         h.Step();
+        // The chunks that must cross: those that differ, and task chunk 0 when none of the task
+        // states differs.
         for (uint32_t k : {1u, 2u}) {
             changed = 0;
             for (auto* block : {&games[k].landscape, &games[k].taskState}) {
                 const uint32_t chunks = ChunksOf(static_cast<uint32_t>(block->size()));
+                uint32_t flipped = 0;
                 for (uint32_t i = 0; i < chunks; ++i) {
                     const bool flip = differing < 0 ? block == &games[k].landscape && i == 17 : i * 100 < chunks * differing;
-                    if (flip) (*block)[i * tNetResyncher::kChunkSize] ^= 1, ++changed;
+                    if (flip) (*block)[i * tNetResyncher::kChunkSize] ^= 1, ++flipped;
                 }
+                changed += block == &games[k].taskState && flipped == 0 && differing != 0 ? 1 : flipped;
             }
         }
         for (uint32_t k = 0; k < 3; ++k) h.Get(k).transport.m_Sent.clear();
@@ -103,9 +108,8 @@ void BM_Resync(benchmark::State& state)
             }
         }
         const double tables = 4.0 * (ChunksOf(kLand) + ChunksOf(kTasks));
-        const double sentChunks = differing == 0 ? 0 : changed + 2;
         state.counters["wire_bytes"] = wire;
-        state.counters["ref_bytes"] = differing == 0 ? 0 : sentChunks * 566 + tables;
+        state.counters["ref_bytes"] = differing == 0 ? 0 : changed * 566.0 + tables;
         state.counters["sync_ms"] = h.Now() - start;
         state.counters["ref_ms"] = 50.0 * chunksSent;
         state.counters["chunks_sent"] = chunksSent;
@@ -230,7 +234,7 @@ void StreamSizes(uint32_t* pGameData, uint32_t* pTeam)
     store->CreateDefaultData();
     tNetStream stream;
     for (const QimClass* c : {GameData::GetClassObject(), TeamData::GetClassObject(), SchemeData::GetClassObject(),
-                              StringName::GetClassObject(), WeaponSchemeData::GetClassObject()})
+                              StringName::GetClassObject(), WeaponSchemeData::GetClassObject(), RankData::GetClassObject()})
         stream.RegisterContainerClass(*c->GetClassId());
     *pGameData = stream.GetContainerSize(store->GetGameData()) + 1;
     *pTeam = stream.GetContainerSize(store->GetSaveGameData()->m_Team[0]) + 1;
