@@ -42,7 +42,9 @@ protected:
         resources = static_cast<XGraphicalResourceManager*>(static_cast<IXGraphicalResourceManager*>(made.get()));
         ASSERT_TRUE(resources);
         ASSERT_EQ(resources->SetPoolSize(kResourceMesh, MeshPoolSize()), S_OK);
-        if (SpriteSetPoolSize()) ASSERT_EQ(resources->SetPoolSize(kResourceSpriteSet, SpriteSetPoolSize()), S_OK);
+        if (SpriteSetPoolSize()) {
+            ASSERT_EQ(resources->SetPoolSize(kResourceSpriteSet, SpriteSetPoolSize()), S_OK);
+        }
         manager = NewGreyScreenManager(kWidth, kHeight, LayerCount());
         ASSERT_TRUE(manager);
     }

@@ -148,6 +148,11 @@ TEST_F(ContentTools, RefusedRecipesWriteNothing)
         {"a point off the picture", R"({"lesson": "Lesson 9", "width": 128, "height": 128, "points": [{"name": "far", "pixel": [128, 0]}]})",
          "Lesson 9: point \"far\": pixel (128, 0) lies outside the picture"},
         {"points without their lesson", R"({"width": 128, "height": 128, "points": []})", "\"points\" needs a list and the \"lesson\""},
+        // A lesson's level names the lesson in every refusal.
+        {"a lesson's level off the grid", R"({"lesson": "Lesson 9", "width": 100, "height": 128})",
+         "Lesson 9: the picture is 100 x 128: sides must be multiples of 128"},
+        {"a lesson's level of more chunks than textures", R"({"lesson": "Lesson 9", "width": 2560, "height": 1408})",
+         "Lesson 9: the picture is larger than any landscape"},
     };
     for (const Case& c : png) {
         std::ostringstream err;

@@ -359,6 +359,29 @@ TEST_F(HudArtGl, TheHudAndThePanelDrawAtTheirAnchors)
     Save(panel, w, h, "weapon-panel.png");
     // The first button (the bazooka) at strip x 62, y 222 with the strip at (-30, -23).
     EXPECT_NE(at(panel, 62 - 30, 222 - 23), at(panel, 5, 5)) << "the first button";
+
+    // The tablet page at its place and scale over the overlay half way through its fade-in,
+    // saved as "weapon-panel-tablet.png": the blinds half closed.
+    placed.clear();
+    darken = Place("ScreenDarken", {240, 136, 0}, {1, 1, 1});
+    ASSERT_TRUE(darken);
+    Clip(darken, "Base", 1, 1);
+    Clip(darken, "FadeIn", 0.5f, 1);
+    Clip(darken, "FadeOut", 0, 1);
+    page = Place("WeaponButtonsIpad", {240, 176, 0}, {0.392f, 0.392f * 0.85f, 1});
+    ASSERT_TRUE(page);
+    Clip(page, "Base", 1, 1);
+    for (int n = 1; n <= 49; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Buttons%.2d", n);
+        Clip(page, name, 1, 1);
+    }
+    const std::vector<uint8_t> tablet = DrawScreen(0, 0, 480, 272, 2, &w, &h);
+    Save(tablet, w, h, "weapon-panel-tablet.png");
+    // A blind 34 units high, half closed about its middle: dark at its middle, clear at its edge.
+    EXPECT_NE(at(tablet, 470, 17), at(tablet, 470, 1)) << "the first blind half closed";
+    // The bazooka's button at (95, 217).
+    EXPECT_NE(at(tablet, 95, 217), at(tablet, 470, 1)) << "the first button";
 }
 
 }  // namespace

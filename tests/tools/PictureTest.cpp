@@ -251,7 +251,7 @@ TEST(Picture, APictureOfAnotherSourceIsItsPixelsMeanedDown)
     } refused[] = {
         {R"({"type": "picture", "source": "s.json", "from": [2, 0, 4, 2], "to": [0, 0, 2, 2]})", "a picture's \"from\" reaches outside \"s.json\""},
         {R"({"type": "picture", "source": "s.json", "from": [0, 0, 4, 2], "to": [0, 0, 0, 2]})",
-         "a picture's \"to\" is not [left, top, width, height] in whole pixels of some size"},
+         "a picture's \"to\" is not [left, top, width, height] in whole pixels of 1 to 2048"},
         {R"({"type": "picture", "source": "nested.json", "from": [0, 0, 4, 4], "to": [0, 0, 2, 2]})", "\"nested.json\" draws a picture itself"},
         {R"({"type": "picture", "source": "none.json", "from": [0, 0, 4, 4], "to": [0, 0, 2, 2]})", "\"none.json\" is no picture source"},
         {R"({"type": "picture", "from": [0, 0, 4, 4], "to": [0, 0, 2, 2]})", "a \"picture\" needs a \"source\" file beside a source file"},

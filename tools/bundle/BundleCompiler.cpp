@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 #include "src/app/resources/XBaseResourceDescriptor.h"
@@ -389,7 +390,9 @@ QimPtr<XBaseResourceDescriptor> MakeDescriptor(const json& entry, const Lists& l
     if (prototype && prototype->Write(&prototypeValues) < 0)
         *pError = prototypeValues.GetError().empty() ? "the prototype cannot be written" : prototypeValues.GetError();
     if (!pError->empty()) return nullptr;
-    ManifestValuesIn values(entry, {"Class", sourceKey, "FrameList"}, prototype ? &prototypeValues : nullptr);
+    std::set<std::string> toolKeys = {"Class", sourceKey};
+    if (sourceKey == "Picture") toolKeys.insert("FrameList");
+    ManifestValuesIn values(entry, toolKeys, prototype ? &prototypeValues : nullptr);
     const HRESULT hr = descriptor->Read(&values);
     *pError = values.Finish();
     if (pError->empty() && hr < 0) *pError = "the descriptor refused its values";

@@ -273,13 +273,12 @@ bool BuildFortTga(const json& recipe, const Arguments& args, std::vector<uint8_t
 // lie in air: no pixel of the landscape's mask (alpha 201 or more). A "Pixel" point is a pixel
 // of the picture at scale 1, multiplied by the scale; a "World" point a world position, at
 // 0.48 world units per pixel divided by the scale with y from the bottom row up. Every reason
-// names the recipe's "Lesson" and the point.
+// names the point (and BuildLevel the recipe's "lesson").
 bool CheckLevelPoints(const json& recipe, uint32_t scale, const ShapeRaster& raster, std::string* pError)
 {
     if (!recipe.contains("points")) return true;
-    const std::string lesson = ShapeRaster::ReadString(recipe, "lesson");
     const json& points = recipe["points"];
-    if (lesson.empty() || !points.is_array()) {
+    if (ShapeRaster::ReadString(recipe, "lesson").empty() || !points.is_array()) {
         *pError = "\"points\" needs a list and the \"lesson\" they are for";
         return false;
     }
@@ -287,7 +286,7 @@ bool CheckLevelPoints(const json& recipe, uint32_t scale, const ShapeRaster& ras
     for (size_t i = 0; i < points.size(); ++i) {
         const json& p = points[i];
         const std::string name = ShapeRaster::ReadString(p, "name");
-        const std::string at = lesson + ": point " + (name.empty() ? std::to_string(i) : "\"" + name + "\"") + ": ";
+        const std::string at = "point " + (name.empty() ? std::to_string(i) : "\"" + name + "\"") + ": ";
         const bool pixel = p.contains("pixel"), world = p.contains("world");
         const json& v = pixel ? p["pixel"] : world ? p["world"] : p;
         if (pixel == world || !v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
@@ -315,7 +314,18 @@ bool CheckLevelPoints(const json& recipe, uint32_t scale, const ShapeRaster& ras
     return true;
 }
 
+bool BuildLevelPicture(const json& recipe, const Arguments& args, std::vector<uint8_t>* pBytes, std::string* pError);
+
+// A level picture; a lesson's level names the lesson in every reason it is refused.
 bool BuildLevel(const json& recipe, const Arguments& args, std::vector<uint8_t>* pBytes, std::string* pError)
+{
+    if (BuildLevelPicture(recipe, args, pBytes, pError)) return true;
+    const std::string lesson = ShapeRaster::ReadString(recipe, "lesson");
+    if (!lesson.empty()) *pError = lesson + ": " + *pError;
+    return false;
+}
+
+bool BuildLevelPicture(const json& recipe, const Arguments& args, std::vector<uint8_t>* pBytes, std::string* pError)
 {
     const uint32_t scale = args.scale;
     if (!args.pick.empty()) {

@@ -128,7 +128,7 @@ bool DrawLandscapeShape(const json& shape, const std::string& folder, ShapeRaste
 
 // A "picture": the pixels [left, top, width, height] of another picture source (a file beside
 // this one) drawn into the rectangle "to", as large as fits with their shape kept and centred
-// there, blended over what is under them. Each pixel drawn is the mean of the source pixels
+// there (never larger than they are), blended over what is under them. Each pixel drawn is the mean of the source pixels
 // whose middles fall inside it (weighted by their alpha), so the same sources give the same
 // pixels. The picture drawn may not draw pictures itself.
 bool DrawSubPicture(const json& shape, const std::string& fontFolder, const std::string& folder, ShapeRaster* pRaster,
@@ -145,8 +145,8 @@ bool DrawSubPicture(const json& shape, const std::string& fontFolder, const std:
         bool ok = v.is_array() && v.size() == 4;
         for (size_t i = 0; ok && i < 4; ++i) ok = v[i].is_number_integer() && std::llabs(v[i].get<int64_t>()) <= 4096;
         if (ok) for (size_t i = 0; i < 4; ++i) out[i] = v[i].get<int64_t>();
-        if (!ok || out[2] < 1 || out[3] < 1) {
-            *pError = std::string("a picture's \"") + key + "\" is not [left, top, width, height] in whole pixels of some size";
+        if (!ok || out[2] < 1 || out[3] < 1 || out[2] > kMaxSide || out[3] > kMaxSide) {
+            *pError = std::string("a picture's \"") + key + "\" is not [left, top, width, height] in whole pixels of 1 to 2048";
             return false;
         }
     }
@@ -173,7 +173,8 @@ bool DrawSubPicture(const json& shape, const std::string& fontFolder, const std:
     // The largest rectangle of the source's shape inside "to", in whole pixels, centred.
     int64_t w = to[2], h = from[3] * to[2] / from[2];
     if (h > to[3]) h = to[3], w = from[2] * to[3] / from[3];
-    w = std::max<int64_t>(w, 1), h = std::max<int64_t>(h, 1);
+    // Never larger than the source's pixels (each drawn pixel means at least one of them).
+    w = std::clamp<int64_t>(w, 1, from[2]), h = std::clamp<int64_t>(h, 1, from[3]);
     const int64_t left = to[0] + (to[2] - w) / 2, top = to[1] + (to[3] - h) / 2;
     std::vector<uint64_t> sums(static_cast<size_t>(w * h) * 5, 0);  // alpha-weighted red, green, blue; alpha; count
     for (int64_t y = 0; y < from[3]; ++y)

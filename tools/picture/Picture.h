@@ -36,7 +36,7 @@ struct Picture {
 //   { "type": "landscape shape", "recipe": "../landscape/Girder.json", "shape": 5, "x": 32, "y": 352 }
 // A "picture" draws the pixels "from" [left, top, width, height] of another picture source (a
 // file beside this one, which draws no pictures itself) into "to" [left, top, width, height],
-// as large as fits with their shape kept, centred, each pixel the alpha-weighted mean of the
+// as large as fits with their shape kept (but no larger than they are), centred, each pixel the alpha-weighted mean of the
 // source pixels whose middles it holds (the weapon icons are so drawn from the kinds' recipes):
 //   { "type": "picture", "source": "../weapons/recipes/Bazooka.json", "from": [0, 0, 64, 64], "to": [0, 0, 32, 32] }
 // Without a folder (a source that is no file) such shapes are refused.
