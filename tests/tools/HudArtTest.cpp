@@ -339,21 +339,28 @@ TEST_F(HudArtGl, TheHudAndThePanelDrawAtTheirAnchors)
     Clip(wind, "Left4", 0.5f, 1);
     EXPECT_NE(bar(), right) << "\"Left4\" and \"Right4\"";
 
-    // The phone panel's first page over the darkened screen, all its buttons up, one unavailable.
-    placed.clear();
-    XMeshInstance* darken = Place("ScreenDarken", {240, 136, 0}, {1, 1, 1});
-    ASSERT_TRUE(darken);
-    Clip(darken, "Base", 1, 1);
-    Clip(darken, "FadeIn", 1, 1);
-    Clip(darken, "FadeOut", 0, 1);
-    XMeshInstance* page = Place("WeaponButtonsA", {240 - 30, 136 - 23, 0}, {0.7f, 0.7f, 1});
+    // A weapon page over the overlay at its fade-in's time, every button of the table up: the
+    // page's name, its place and scale, its button clips' format and their count.
+    const auto panelOver = [&](float fadeIn, const char* pPage, XMath::XVector3f anchor, XMath::XVector3f scale, const char* pFormat,
+                               int buttons) {
+        placed.clear();
+        XMeshInstance* darken = Place("ScreenDarken", {240, 136, 0}, {1, 1, 1});
+        XMeshInstance* page = Place(pPage, anchor, scale);
+        if (!darken || !page) return page;
+        Clip(darken, "Base", 1, 1);
+        Clip(darken, "FadeIn", fadeIn, 1);
+        Clip(darken, "FadeOut", 0, 1);
+        Clip(page, "Base", 1, 1);
+        for (int n = 1; n <= buttons; ++n) {
+            char name[16];
+            std::snprintf(name, sizeof name, pFormat, n);
+            Clip(page, name, 1, 1);
+        }
+        return page;
+    };
+    // The phone panel's first page over the darkened screen, button 9 unavailable.
+    XMeshInstance* page = panelOver(1, "WeaponButtonsA", {240 - 30, 136 - 23, 0}, {0.7f, 0.7f, 1}, "Button%.2d", 21);
     ASSERT_TRUE(page);
-    Clip(page, "Base", 1, 1);
-    for (int n = 1; n <= 21; ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Button%.2d", n);
-        Clip(page, name, 1, 1);
-    }
     Clip(page, "Unavailable09", 1, 1);
     const std::vector<uint8_t> panel = DrawScreen(0, 0, 480, 272, 2, &w, &h);
     Save(panel, w, h, "weapon-panel.png");
@@ -362,20 +369,7 @@ TEST_F(HudArtGl, TheHudAndThePanelDrawAtTheirAnchors)
 
     // The tablet page at its place and scale over the overlay half way through its fade-in,
     // saved as "weapon-panel-tablet.png": the blinds half closed.
-    placed.clear();
-    darken = Place("ScreenDarken", {240, 136, 0}, {1, 1, 1});
-    ASSERT_TRUE(darken);
-    Clip(darken, "Base", 1, 1);
-    Clip(darken, "FadeIn", 0.5f, 1);
-    Clip(darken, "FadeOut", 0, 1);
-    page = Place("WeaponButtonsIpad", {240, 176, 0}, {0.392f, 0.392f * 0.85f, 1});
-    ASSERT_TRUE(page);
-    Clip(page, "Base", 1, 1);
-    for (int n = 1; n <= 49; ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Buttons%.2d", n);
-        Clip(page, name, 1, 1);
-    }
+    ASSERT_TRUE(panelOver(0.5f, "WeaponButtonsIpad", {240, 176, 0}, {0.392f, 0.392f * 0.85f, 1}, "Buttons%.2d", 49));
     const std::vector<uint8_t> tablet = DrawScreen(0, 0, 480, 272, 2, &w, &h);
     Save(tablet, w, h, "weapon-panel-tablet.png");
     // A blind 34 units high, half closed about its middle: dark at its middle, clear at its edge.
