@@ -42,10 +42,15 @@ protected:
         resources = static_cast<XGraphicalResourceManager*>(static_cast<IXGraphicalResourceManager*>(made.get()));
         ASSERT_TRUE(resources);
         ASSERT_EQ(resources->SetPoolSize(kResourceMesh, MeshPoolSize()), S_OK);
+        if (SpriteSetPoolSize()) {
+            ASSERT_EQ(resources->SetPoolSize(kResourceSpriteSet, SpriteSetPoolSize()), S_OK);
+        }
         manager = NewGreyScreenManager(kWidth, kHeight, LayerCount());
         ASSERT_TRUE(manager);
     }
     virtual uint32_t MeshPoolSize() const { return 2; }
+    // Sprite-set instances: none unless a test draws them.
+    virtual uint16_t SpriteSetPoolSize() const { return 0; }
     // The layers drawn: 0 to this count - 1.
     virtual int32_t LayerCount() const { return 1; }
     void TearDown() override

@@ -264,6 +264,22 @@ TEST_F(BundleCompilerTest, BadManifestsNameEntryAndReasonAndWriteNothing)
          "B.bdl: descriptor 0: " + dir + "/flat.json: \"width\" is not a whole number from 1 to 2048"},
         {one(R"({"Class": "XSpriteSetDescriptor", "ResourceId": "A", "Picture": "p.json", "FramesAcross": 3})"),
          "B.bdl: descriptor 0: \"FramesAcross\" does not divide the picture's 4 pixels"},
+        // Explicit frames: inside the picture, of some size, each apart from the others unless it
+        // repeats one; not beside the grid's keys.
+        {one(R"({"Class": "XSpriteSetDescriptor", "ResourceId": "A", "Picture": "p.json", "FrameList": [[0, 0, 2, 2], [3, 0, 2, 2]]})"),
+         "B.bdl: descriptor 0: A: \"FrameList\": frame 1 [3,0,2,2] reaches outside the 4 x 2 picture"},
+        {one(R"({"Class": "XSpriteSetDescriptor", "ResourceId": "A", "Picture": "p.json", "FrameList": [[0, 0, 2, 2], [0, 0, 2, 2], [1, 1, 2, 1]]})"),
+         "B.bdl: descriptor 0: A: \"FrameList\": frame 2 [1,1,2,1] overlaps frame 0 [0,0,2,2]"},
+        {one(R"({"Class": "XSpriteSetDescriptor", "ResourceId": "A", "Picture": "p.json", "FrameList": [[0, 0, 0, 2]]})"),
+         "B.bdl: descriptor 0: A: \"FrameList\": frame 0 [0,0,0,2] is empty"},
+        {one(R"({"Class": "XSpriteSetDescriptor", "ResourceId": "A", "Picture": "p.json", "FrameList": [[0, 0.5, 1, 1]]})"),
+         "B.bdl: descriptor 0: A: \"FrameList\": frame 0 is not [x, y, width, height] in whole texels"},
+        {one(R"({"Class": "XSpriteSetDescriptor", "ResourceId": "A", "Picture": "p.json", "FrameList": []})"),
+         "B.bdl: descriptor 0: A: \"FrameList\": not a list of 1 to 255 frames"},
+        {one(R"({"Class": "XSpriteSetDescriptor", "ResourceId": "A", "Picture": "p.json", "FramesUp": 2, "FrameList": [[0, 0, 1, 1]]})"),
+         "B.bdl: descriptor 0: \"FramesUp\" beside \"FrameList\""},
+        {one(R"({"Class": "XBitmapDescriptor", "ResourceId": "A", "Picture": "p.json", "FrameList": [[0, 0, 1, 1]]})"),
+         "B.bdl: descriptor 0: \"FrameList\" is a sprite set's"},
         {one(R"({"Class": "XSpriteSetDescriptor", "ResourceId": "A", "Picture": "p.json", "SpriteSetShape": 1})"),
          "B.bdl: descriptor 0: the class holds objects (\"SpriteSetShape\"), which a manifest entry cannot give"},
         {one(R"({"Class": "XTextDescriptor", "ResourceId": "A", "FontSource": "f.txt"})"),
@@ -403,7 +419,7 @@ TEST_F(BundleCompilerTest, EveryBuiltGameBundleLoadsByItsPathWithEveryDescriptor
         }
         ASSERT_EQ(grm->UnloadBundle(path.c_str()), S_OK);
     }
-    EXPECT_EQ(found, 225u);
+    EXPECT_EQ(found, 244u);
     SetDefaultStorage(nullptr);
     SetGameFolder(oldGameFolder);
 }

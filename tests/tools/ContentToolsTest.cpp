@@ -135,6 +135,24 @@ TEST_F(ContentTools, RefusedRecipesWriteNothing)
         {"more chunks than the device has textures", R"({"width": 2560, "height": 1408})", "larger than any landscape"},
         {"a side longer than any landscape", R"({"width": 25856, "height": 128})", "\"width\" is no whole number"},
         {"a bad background", R"({"width": 128, "height": 128, "background": "blue"})", "\"background\""},
+        // A lesson's fixed points lie in air: the pixel (10, 120) and the world point (4.8, 4.8),
+        // pixel (10, 127 - 10), in the ground of rows 100 to 127.
+        {"a drop point in the ground", R"({"lesson": "Lesson 9", "width": 128, "height": 128, "shapes": [
+             {"type": "rect", "left": 0, "top": 100, "right": 128, "bottom": 128, "colour": [10, 20, 30, 201]}],
+             "points": [{"name": "free", "pixel": [10, 90]}, {"name": "drop 2", "pixel": [10, 120]}]})",
+         "Lesson 9: point \"drop 2\": pixel (10, 120) lies in solid ground (alpha 201)"},
+        {"a home point in the ground", R"({"lesson": "Lesson 9", "width": 128, "height": 128, "shapes": [
+             {"type": "rect", "left": 0, "top": 100, "right": 128, "bottom": 128, "colour": [10, 20, 30, 201]}],
+             "points": [{"name": "home", "world": [4.8, 4.8]}]})",
+         "Lesson 9: point \"home\": pixel (10, 117) lies in solid ground (alpha 201)"},
+        {"a point off the picture", R"({"lesson": "Lesson 9", "width": 128, "height": 128, "points": [{"name": "far", "pixel": [128, 0]}]})",
+         "Lesson 9: point \"far\": pixel (128, 0) lies outside the picture"},
+        {"points without their lesson", R"({"width": 128, "height": 128, "points": []})", "\"points\" needs a list and the \"lesson\""},
+        // A lesson's level names the lesson in every refusal.
+        {"a lesson's level off the grid", R"({"lesson": "Lesson 9", "width": 100, "height": 128})",
+         "Lesson 9: the picture is 100 x 128: sides must be multiples of 128"},
+        {"a lesson's level of more chunks than textures", R"({"lesson": "Lesson 9", "width": 2560, "height": 1408})",
+         "Lesson 9: the picture is larger than any landscape"},
     };
     for (const Case& c : png) {
         std::ostringstream err;
@@ -336,6 +354,23 @@ TEST_F(ContentTools, TheBuiltContentIsItsRecipesAgain)
     EXPECT_EQ(Read(Out()), Read(fs::path(QIM_CONTENT_DIR) / "LandscapeHD/Arctic/Base.Lup"));
     ASSERT_EQ(RunLevelPng({QIM_CONTENT_SOURCE_DIR "/levels/Island.json", Out().string()}, err), 0) << err.str();
     EXPECT_EQ(Read(Out()), Read(fs::path(QIM_CONTENT_DIR) / "Levels/Island.png"));
+    for (const char* lesson : {"Tutorial1", "Tutorial2", "Tutorial3"}) {
+        const std::string recipe = std::string(QIM_CONTENT_SOURCE_DIR "/levels/") + lesson + ".json";
+        ASSERT_EQ(RunLevelPng({recipe, Out().string()}, err), 0) << err.str();
+        EXPECT_EQ(Read(Out()), Read(fs::path(QIM_CONTENT_DIR) / "Levels" / (std::string(lesson) + ".png"))) << lesson;
+        ASSERT_EQ(RunLevelPng({"--scale", "2", recipe, Out().string()}, err), 0) << err.str();
+        EXPECT_EQ(Read(Out()), Read(fs::path(QIM_CONTENT_DIR) / "Levels" / (std::string(lesson) + "HD.png"))) << lesson;
+    }
+    // At twice the scale a world point is twice the pixels from the bottom left: (5, 13) lies in
+    // row 127 - 27.08 = 99.92, above the ground of rows 100 and on, at scale 1, and in row
+    // 255 - 54.17 = 200.83, in the ground of rows 200 and on, at scale 2.
+    const std::string doubled = Recipe(R"({"lesson": "Lesson 9", "width": 128, "height": 128, "shapes": [
+        {"type": "rect", "left": 0, "top": 100, "right": 128, "bottom": 128, "colour": [10, 20, 30, 201]}],
+        "points": [{"name": "home", "world": [5, 13]}]})");
+    EXPECT_EQ(RunLevelPng({doubled, Out().string()}, err), 0) << err.str();
+    std::ostringstream refused;
+    EXPECT_EQ(RunLevelPng({"--scale", "2", doubled, Out().string()}, refused), 1);
+    EXPECT_NE(refused.str().find("Lesson 9: point \"home\": pixel (20, 200) lies in solid ground (alpha 201)"), std::string::npos) << refused.str();
 }
 
 // The liquids' pictures: the same bytes as the built ones, uncompressed 32-bit TGA files whose

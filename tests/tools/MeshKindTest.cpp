@@ -170,7 +170,7 @@ TEST_F(MeshKindGl, TheGameModelsHaveTheClipsTheirUsersPlay)
     std::vector<Model> models = {
         {"GameBundle", "newreticule", {"Touch"}},
         {"GameBundle", "Reticle", {"RetTarget"}},
-        {"GameBundle", "BombsDropping", {"BombLeft", "BombRight"}},
+        {"GameBundle", "BombsDropping", {"BombLeft", "BombRight", "BombsLeft", "BombsRight"}},
         {"GameBundle", "Replay", {"Replay"}},
         {"FrontEndBundle", "Logo", {"Idle", "Intro"}},
         {"FrontEndBundle", "MenuToBlack", {"Fade"}},

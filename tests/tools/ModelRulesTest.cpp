@@ -127,6 +127,52 @@ TEST_F(ModelRulesTest, AModelBreakingARuleFailsWithFileModelClipAndReason)
     EXPECT_EQ(error, "rules.json: cannot be opened");
 }
 
+// A flat model: a weapon page of two buttons (numbers 1 and 3 of the table) whose rules hold
+// exactly their clips, each 1 s long as the panel sets them by time: a page lacking a button's
+// clip, holding one for a number the table lacks, or with a clip of another length fails naming
+// the page and the clip.
+TEST_F(ModelRulesTest, AFlatPageWithoutItsTablesClipsFailsNamingPageAndButton)
+{
+    const auto clip = [](const std::string& name, double length) {
+        return json{{"Name", name}, {"Length", length}, {"Tracks", {{{"Node", "Key"}, {"Field", "Scale"}, {"Axis", "y"}, {"Keys", {{0, 1}}}}}}};
+    };
+    json page = {{"Nodes", {{{"Name", "Key"}, {"Quads", {{{"Rect", {0, 0, 1, 1}}}}}}}},
+                 {"Clips", {clip("Base", 1), clip("Button01", 1), clip("Button03", 1), clip("Unavailable01", 1), clip("Unavailable03", 1)}}};
+    const json names = {"Base", "Button01", "Button03", "Unavailable01", "Unavailable03"};
+    const json rules = {{"Page", {{"For", "page A"}, {"Clips", names}, {"OnlyClips", true},
+                                  {"Lengths", {{{"Clips", names}, {"AtLeast", 1}, {"AtMost", 1}, {"Why", "set by time from 0 to 1"}}}}}}};
+    const std::string manifest = R"({"ModelRules": "rules.json", "BundleStrings": {"SceneNames": ["kSceneWorld"]},
+      "Bundles": [{"File": "M.bdl", "Descriptors": [{"Class": "XMeshDescriptor", "ResourceId": "Page", "Mesh": "page.json"}]}]})";
+    const auto compile = [&](const json& source) {
+        std::ofstream(m_dir / "page.json") << source.dump();
+        std::ofstream(m_dir / "rules.json") << rules.dump();
+        std::vector<CompiledFile> files;
+        std::string error;
+        return CompileBundles(manifest, &files, &error, {m_dir.string(), QIM_FONT_FOLDER}) ? std::string() : error;
+    };
+    EXPECT_EQ(compile(page), "");
+    const std::string at = "M.bdl: descriptor 0: " + (m_dir / "page.json").string() + ": Page: ";
+    const struct {
+        std::function<void(json&)> change;
+        std::string error;
+    } cases[] = {
+        {[](json& p) { p["Clips"].erase(2); }, at + "clip \"Button03\": the game looks it up for page A, but the model has no such clip"},
+        {[&](json& p) { p["Clips"].push_back(clip("Button02", 1)); },
+         at + "clip \"Button02\": the model has it, but the game looks up no such clip for page A"},
+        {[&](json& p) { p["Clips"][4] = clip("Unavailable03", 0.5); },
+         at + "clip \"Unavailable03\": 0.5 s long, but it must be at least 1 s: set by time from 0 to 1"},
+        {[&](json& p) { p["Clips"][1] = clip("Button01", 2); },
+         at + "clip \"Button01\": 2 s long, but it must be at most 1 s: set by time from 0 to 1"},
+        // Clip 0 of a flat model is its first name: one sorting before "Base" takes its place.
+        {[&](json& p) { p["Clips"].push_back(clip("Arrow", 1)); }, at + "clip 0 is \"Arrow\", but the game takes \"Base\" for clip 0 for page A"},
+    };
+    for (const auto& c : cases) {
+        json changed = page;
+        c.change(changed);
+        EXPECT_EQ(compile(changed), c.error);
+    }
+}
+
 // A sheet the game draws frame by frame: the girder cursor's 8 frames one above the other, on
 // a picture of 4 x 32 pixels; and a frame table the entry's values push past the picture.
 TEST_F(ModelRulesTest, ASheetWithoutTheFramesTheGameDrawsFails)
@@ -159,7 +205,7 @@ TEST_F(ModelRulesTest, ASheetWithoutTheFramesTheGameDrawsFails)
     for (const auto& c : cases) EXPECT_EQ(compile(c.grid), c.error) << c.grid;
 }
 
-// The committed rules name the models and sheets of the game's manifest; the content build applies them
+// The committed rules name the models (cut-out and flat) and sheets of the game's manifest; the content build applies them
 // (a model that broke one would have failed it), so here only that they are the manifest's.
 TEST(ModelRulesContent, TheGamesRulesNameItsCutOutModelsAndSheets)
 {
@@ -172,7 +218,7 @@ TEST(ModelRulesContent, TheGamesRulesNameItsCutOutModelsAndSheets)
     ASSERT_TRUE(manifest.is_object());
     for (const json& bundle : manifest["Bundles"])
         for (const json& entry : bundle["Descriptors"])
-            if (entry.contains("CutOut")) rules.Check(entry["ResourceId"].get<std::string>(), {}, {}, &error);
+            if (entry.contains("CutOut") || entry.contains("Mesh")) rules.Check(entry["ResourceId"].get<std::string>(), {}, {}, &error);
             else if (entry["Class"] == "XSpriteSetDescriptor") rules.CheckSheet(entry["ResourceId"].get<std::string>(), 0, 0, 0, &error);
     EXPECT_EQ(rules.FirstUnchecked(), "");
 }

@@ -214,6 +214,56 @@ TEST(Picture, ALandscapeShapeIsDrawnAsTheLandscapeStampsIt)
     fs::remove_all(dir);
 }
 
+// A picture of another source: each pixel the alpha-weighted mean of the source pixels whose
+// middles it holds, the largest rectangle of the source's shape centred in "to".
+TEST(Picture, APictureOfAnotherSourceIsItsPixelsMeanedDown)
+{
+    char pattern[] = "/tmp/qim_pictc_XXXXXX";
+    const fs::path dir = mkdtemp(pattern);
+    // 4 x 2: the left half red; at the right only pixel (2, 0) blue, the rest clear.
+    std::ofstream(dir / "s.json") << R"({"width": 4, "height": 2, "shapes": [
+        {"type": "rect", "left": 0, "top": 0, "right": 2, "bottom": 2, "colour": [255, 0, 0]},
+        {"type": "rect", "left": 2, "top": 0, "right": 3, "bottom": 1, "colour": [0, 0, 255]}]})";
+    std::ofstream(dir / "nested.json") << R"({"width": 4, "height": 4, "shapes": [
+        {"type": "picture", "source": "s.json", "from": [0, 0, 4, 2], "to": [0, 0, 4, 4]}]})";
+    const std::string source = (dir / "p.json").string();
+    std::ofstream(source) << R"({"width": 4, "height": 4, "background": [0, 0, 0, 0], "shapes": [
+        {"type": "picture", "source": "s.json", "from": [0, 0, 4, 2], "to": [0, 0, 2, 2]},
+        {"type": "picture", "source": "s.json", "from": [0, 0, 2, 2], "to": [2, 2, 2, 2]}]})";
+    Picture picture;
+    std::string error;
+    ASSERT_TRUE(DrawPictureFile(source, QIM_FONT_FOLDER, &picture, &error)) << error;
+    const auto at = [&](int x, int y) {
+        const uint8_t* p = &picture.rgba[(y * 4 + x) * 4];
+        return Pack(p[0], p[1], p[2], p[3]);
+    };
+    // 4 x 2 into 2 x 2: 2 x 1, in rows 0 to 1 from the top at row (2 - 1) / 2 = 0. Pixel 0 holds
+    // four reds; pixel 1 one blue and three clear: blue at alpha (255 + 2) / 4 = 64.
+    EXPECT_EQ(at(0, 0), Pack(255, 0, 0, 255));
+    EXPECT_EQ(at(1, 0), Pack(0, 0, 255, 64));
+    EXPECT_EQ(at(0, 1), 0u);
+    // The red half, square, into the bottom right quarter: all red.
+    for (int y = 2; y < 4; ++y)
+        for (int x = 2; x < 4; ++x) EXPECT_EQ(at(x, y), Pack(255, 0, 0, 255)) << x << "," << y;
+    const struct {
+        const char* shape;
+        const char* error;
+    } refused[] = {
+        {R"({"type": "picture", "source": "s.json", "from": [2, 0, 4, 2], "to": [0, 0, 2, 2]})", "a picture's \"from\" reaches outside \"s.json\""},
+        {R"({"type": "picture", "source": "s.json", "from": [0, 0, 4, 2], "to": [0, 0, 0, 2]})",
+         "a picture's \"to\" is not [left, top, width, height] in whole pixels of 1 to 2048"},
+        {R"({"type": "picture", "source": "nested.json", "from": [0, 0, 4, 4], "to": [0, 0, 2, 2]})", "\"nested.json\" draws a picture itself"},
+        {R"({"type": "picture", "source": "none.json", "from": [0, 0, 4, 4], "to": [0, 0, 2, 2]})", "\"none.json\" is no picture source"},
+        {R"({"type": "picture", "from": [0, 0, 4, 4], "to": [0, 0, 2, 2]})", "a \"picture\" needs a \"source\" file beside a source file"},
+    };
+    for (const auto& r : refused) {
+        std::ofstream(source, std::ios::trunc) << R"({"width": 4, "height": 4, "shapes": [)" << r.shape << "]}";
+        EXPECT_FALSE(DrawPictureFile(source, QIM_FONT_FOLDER, &picture, &error)) << r.shape;
+        EXPECT_EQ(error, source + ": " + r.error);
+    }
+    fs::remove_all(dir);
+}
+
 TEST(Picture, PlaceholdersTakeTheirValuesAndOtherDollarsStay)
 {
     const PictureValues values = {{"A", "1"}, {"B_2", "22"}, {"E", ""}};

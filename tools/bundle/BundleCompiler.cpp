@@ -2,11 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 #include "src/app/resources/XBaseResourceDescriptor.h"
@@ -80,6 +82,7 @@ struct BuiltCutOut {
 struct CutOuts {
     std::vector<BuiltCutOut> models;
     std::map<std::string, CutOutPicture> pictures;
+    std::vector<BuiltCutOut> flats;  // the flat models, for the model rules
 };
 
 bool ReadList(const json& strings, const char* key, std::vector<std::string>* pList, std::string* pError)
@@ -172,9 +175,62 @@ bool ReadFrameGrid(const json& entry, const Picture& picture, XFrameLayout* pLay
     return true;
 }
 
-// The picture as a texture font: an A8R8G8B8 image on a clamped texture map, and frame f at
-// column f % across, row f / across from the picture's top.
-QimPtr<XTexFont> SheetShader(const Picture& picture, const XFrameLayout& layout, const std::string& name)
+// A frame's texture rectangle: origin and size as fractions of the texture, v from its bottom.
+struct FrameCoords {
+    XMath::XCoord2f origin;
+    XMath::XVector2f size;
+};
+
+// The grid's frames: frame f at column f % across, row f / across from the picture's top.
+std::vector<FrameCoords> GridFrames(const XFrameLayout& layout)
+{
+    std::vector<FrameCoords> frames(layout.frames);
+    const float w = 1.0f / layout.framesAcross, h = 1.0f / layout.framesUp;
+    for (uint32_t f = 0; f < layout.frames; ++f)
+        frames[f] = {{w * static_cast<float>(f % layout.framesAcross), 1.0f - h * static_cast<float>(f / layout.framesAcross + 1)}, {w, h}};
+    return frames;
+}
+
+// A sprite set's "FrameList": its frames as texel rectangles [x, y, width, height] from the
+// picture's top left, 1 to 255 of them, each inside the picture; two frames either share their
+// rectangle or do not overlap at all, so that no frame shows part of another's picture.
+bool ReadFrameList(const json& list, const Picture& picture, const std::string& name, std::vector<FrameCoords>* pFrames,
+                   std::string* pError)
+{
+    const std::string at = name + ": \"FrameList\": ";
+    if (!list.is_array() || list.empty() || list.size() > 255) return *pError = at + "not a list of 1 to 255 frames", false;
+    std::vector<std::array<int64_t, 4>> rects;
+    for (size_t f = 0; f < list.size(); ++f) {
+        const json& v = list[f];
+        const std::string frame = at + "frame " + std::to_string(f) + " ";
+        std::array<int64_t, 4> r = {};
+        bool whole = v.is_array() && v.size() == 4;
+        for (size_t i = 0; whole && i < 4; ++i) whole = v[i].is_number_integer() && std::llabs(v[i].get<int64_t>()) <= 65535;
+        if (!whole) return *pError = frame + "is not [x, y, width, height] in whole texels", false;
+        for (size_t i = 0; i < 4; ++i) r[i] = v[i].get<int64_t>();
+        const std::string shown = v.dump();
+        if (r[2] < 1 || r[3] < 1) return *pError = frame + shown + " is empty", false;
+        if (r[0] < 0 || r[1] < 0 || r[0] + r[2] > picture.width || r[1] + r[3] > picture.height)
+            return *pError = frame + shown + " reaches outside the " + std::to_string(picture.width) + " x " +
+                             std::to_string(picture.height) + " picture",
+                   false;
+        for (size_t e = 0; e < rects.size(); ++e) {
+            const auto& o = rects[e];
+            const bool apart = r[0] >= o[0] + o[2] || o[0] >= r[0] + r[2] || r[1] >= o[1] + o[3] || o[1] >= r[1] + r[3];
+            if (r != o && !apart)
+                return *pError = frame + shown + " overlaps frame " + std::to_string(e) + " " + list[e].dump(), false;
+        }
+        rects.push_back(r);
+        const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
+        pFrames->push_back({{static_cast<float>(r[0]) / w, static_cast<float>(picture.height - r[1] - r[3]) / h},
+                            {static_cast<float>(r[2]) / w, static_cast<float>(r[3]) / h}});
+    }
+    return true;
+}
+
+// The picture as a texture font: an A8R8G8B8 image on a clamped texture map, with the frames'
+// texture rectangles.
+QimPtr<XTexFont> SheetShader(const Picture& picture, const std::vector<FrameCoords>& frames, const std::string& name)
 {
     QimPtr<XOglTextureMap> map = ClampedTextureMap(name, kImageFormat_A8R8G8B8, picture.width, picture.height, picture.rgba.data());
     if (!map) return nullptr;
@@ -182,12 +238,12 @@ QimPtr<XTexFont> SheetShader(const Picture& picture, const XFrameLayout& layout,
     font->SetName(name.c_str());
     font->m_TextureStages.Append(map.get());
     AddOverlayAttributes(font->m_Attributes);
-    XMath::XCoord2f* coords = font->m_CharCoords.MakeWritable(layout.frames);
-    XMath::XVector2f* sizes = font->m_CharSizes.MakeWritable(layout.frames);
-    const float w = 1.0f / layout.framesAcross, h = 1.0f / layout.framesUp;
-    for (uint32_t f = 0; f < layout.frames; ++f) {
-        coords[f] = {w * static_cast<float>(f % layout.framesAcross), 1.0f - h * static_cast<float>(f / layout.framesAcross + 1)};
-        sizes[f] = {w, h};
+    const uint32_t n = static_cast<uint32_t>(frames.size());
+    XMath::XCoord2f* coords = font->m_CharCoords.MakeWritable(n);
+    XMath::XVector2f* sizes = font->m_CharSizes.MakeWritable(n);
+    for (uint32_t f = 0; f < n; ++f) {
+        coords[f] = frames[f].origin;
+        sizes[f] = frames[f].size;
     }
     return font;
 }
@@ -222,7 +278,11 @@ QimPtr<XBaseResourceDescriptor> MakePrototype(const json& entry, QimClass* cls, 
     }
     if (mesh) {
         QimPtr<XMeshDescriptor> made;
-        BuildMeshDescriptorFile(path, name, sources.fontFolder, &made, pError);
+        MeshParts parts;
+        if (!BuildMeshDescriptorFile(path, name, sources.fontFolder, &made, pError, &parts)) return nullptr;
+        BuiltCutOut flat{path, name, false, {}, parts.nodes};
+        for (const auto& [clip, length] : parts.clips) flat.clips.push_back({clip, 0, length});
+        pCutOuts->flats.push_back(std::move(flat));
         return made.get();
     }
     if (font) {
@@ -238,8 +298,20 @@ QimPtr<XBaseResourceDescriptor> MakePrototype(const json& entry, QimClass* cls, 
     }
     Picture drawn;
     XFrameLayout layout;
-    if (!DrawPictureFile(path, sources.fontFolder, &drawn, pError) || !ReadFrameGrid(entry, drawn, &layout, pError)) return nullptr;
-    QimPtr<XTexFont> shader = SheetShader(drawn, layout, name);
+    std::vector<FrameCoords> frames;
+    if (!DrawPictureFile(path, sources.fontFolder, &drawn, pError)) return nullptr;
+    if (entry.contains("FrameList")) {
+        // Explicit frames stand on the whole picture as one cell; the grid's keys do not apply.
+        for (const char* key : {"FramesAcross", "FramesUp", "FrameWidth", "FrameHeight", "NumFrames"})
+            if (entry.contains(key)) *pError = Quoted(key) + " beside \"FrameList\"";
+        if (cls != XSpriteSetDescriptor::GetClassObject()) *pError = "\"FrameList\" is a sprite set's";
+        if (!pError->empty() || !ReadFrameList(entry["FrameList"], drawn, name, &frames, pError)) return nullptr;
+        layout = {{}, 1, 1, static_cast<uint16_t>(drawn.width), static_cast<uint16_t>(drawn.height), static_cast<uint16_t>(frames.size())};
+    } else {
+        if (!ReadFrameGrid(entry, drawn, &layout, pError)) return nullptr;
+        frames = GridFrames(layout);
+    }
+    QimPtr<XTexFont> shader = SheetShader(drawn, frames, name);
     if (!shader) {
         *pError = "out of memory";
         return nullptr;
@@ -318,13 +390,15 @@ QimPtr<XBaseResourceDescriptor> MakeDescriptor(const json& entry, const Lists& l
     if (prototype && prototype->Write(&prototypeValues) < 0)
         *pError = prototypeValues.GetError().empty() ? "the prototype cannot be written" : prototypeValues.GetError();
     if (!pError->empty()) return nullptr;
-    ManifestValuesIn values(entry, {"Class", sourceKey}, prototype ? &prototypeValues : nullptr);
+    std::set<std::string> toolKeys = {"Class", sourceKey};
+    if (sourceKey == "Picture") toolKeys.insert("FrameList");
+    ManifestValuesIn values(entry, toolKeys, prototype ? &prototypeValues : nullptr);
     const HRESULT hr = descriptor->Read(&values);
     *pError = values.Finish();
     if (pError->empty() && hr < 0) *pError = "the descriptor refused its values";
     if (!pError->empty()) return nullptr;
     const XFrameLayout* laid = SheetLayout(descriptor.get());
-    if (laid && prototype && !CheckFrameTable(*laid, *SheetLayout(prototype.get()), pError)) return nullptr;
+    if (laid && prototype && !entry.contains("FrameList") && !CheckFrameTable(*laid, *SheetLayout(prototype.get()), pError)) return nullptr;
     if (std::string fault = NameFault(descriptor->GetResourceId()); !fault.empty()) {
         *pError = "ResourceId: " + fault;
         return nullptr;
@@ -374,11 +448,11 @@ bool CheckClipLengths(const BuiltCutOut& model, const std::string& rulesFile, Cl
     return true;
 }
 
-// The cut-out model against what the game asks of it by name.
-bool CheckModelRules(const BuiltCutOut& model, ModelRules* pRules, std::string* pError)
+// The cut-out or flat model against what the game asks of it by name.
+bool CheckModelRules(const BuiltCutOut& model, ModelRules* pRules, std::string* pError, const std::string& noun = "rig")
 {
     std::string reason;
-    if (pRules->Check(model.name, model.clips, model.nodes, &reason)) return true;
+    if (pRules->Check(model.name, model.clips, model.nodes, &reason, noun)) return true;
     *pError = model.rig + ": " + model.name + ": " + reason;
     return false;
 }
@@ -519,11 +593,12 @@ bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* 
         std::map<std::string, std::string> folded;
         for (size_t i = 0; i < descriptors->size(); ++i) {
             std::string reason;
-            const size_t cutOuts = built.models.size();
+            const size_t cutOuts = built.models.size(), flats = built.flats.size();
             QimPtr<XBaseResourceDescriptor> d = MakeDescriptor((*descriptors)[i], lists, sources, &built, &reason);
             const std::string where = file + ": descriptor " + std::to_string(i);
             if (!d || (built.models.size() > cutOuts && (!CheckClipLengths(built.models.back(), rulesFile, &rules, &reason) ||
-                                                          !CheckModelRules(built.models.back(), &modelRules, &reason)))) {
+                                                          !CheckModelRules(built.models.back(), &modelRules, &reason))) ||
+                (built.flats.size() > flats && !CheckModelRules(built.flats.back(), &modelRules, &reason, "model"))) {
                 *pError = where + ": " + reason;
                 return false;
             }

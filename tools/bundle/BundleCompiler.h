@@ -15,20 +15,22 @@
 // then override:
 //   "Picture": a picture source (pictc) for an XSpriteSetDescriptor or XBitmapDescriptor: an
 //       A8R8G8B8 image on a clamped texture map of a texture font with one texture rectangle
-//       per frame ("FramesAcross" x "FramesUp" of the picture, 1 x 1 unless the entry says),
+//       per frame ("FramesAcross" x "FramesUp" of the picture, 1 x 1 unless the entry says,
+//       or a sprite set's "FrameList" of texel rectangles [x, y, width, height] from the
+//       picture's top left, each inside it and apart from the others unless it repeats one),
 //       over a sprite set; drawn alpha-blended over everything;
 //   "FontSource": a font source (fontc) for an XTextDescriptor: the font's pages, graph and
 //       character map;
 //   "Mesh": a mesh source (MeshSource.h) for an XMeshDescriptor: a flat textured model with its
 //       named nodes and clips ("Flags", "SceneIndex" and "InitCallbackNameIndex" as the entry
-//       gives them).
+//       gives them), which the model rules check as they do cut-out models.
 //   "CutOut": a cut-out rig (CutOutSource.h) for an XMeshDescriptor: flat parts sampled into a
 //       complete cut-out library, its clips in the rig's order.
 //
 // The manifest's "ClipLengths" names the clip-length table (ClipLengthTable.h), a file beside
 // it: every clip of a logic-owned cut-out model has its row there with its frames and length,
 // and every row names a clip the manifest builds. Its "ModelRules" names the model rules
-// (ModelRules.h), a file beside it: each cut-out model they name has the clips and nodes the
+// (ModelRules.h), a file beside it: each cut-out or flat model they name has the clips and nodes the
 // game looks up, clip 0 where the game takes it, and clip lengths within their bounds; every
 // model they name is built.
 //

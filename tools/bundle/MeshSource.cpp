@@ -1,5 +1,6 @@
 #include "tools/bundle/MeshSource.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -274,7 +275,7 @@ bool BuildModelShader(const json& source, const std::string& name, const MeshSou
         if (v.is_string())
             drawn = DrawPictureFile(folders.folder + "/" + v.get<std::string>(), folders.fontFolder, pPicture, &error, values);
         else if (v.is_object())
-            drawn = DrawPicture(v, folders.fontFolder, pPicture, &error);
+            drawn = DrawPicture(v, folders.fontFolder, pPicture, &error, folders.folder);
         else
             error = "\"Picture\" is neither a picture source nor a file name";
         if (!drawn) {
@@ -299,7 +300,7 @@ bool BuildModelShader(const json& source, const std::string& name, const MeshSou
 }
 
 bool BuildMeshDescriptor(const json& source, const std::string& name, const MeshSourceFolders& folders,
-                         QimPtr<XMeshDescriptor>* pDescriptor, std::string* pError)
+                         QimPtr<XMeshDescriptor>* pDescriptor, std::string* pError, MeshParts* pParts)
 {
     pError->clear();
     SourceReader r(pError);
@@ -376,6 +377,11 @@ bool BuildMeshDescriptor(const json& source, const std::string& name, const Mesh
         library->Cull();
         set->AddGraph(&GUID_AnimClipLibrary, library.get(), "Clips");
     }
+    if (pParts) {
+        for (const Clip& clip : clips) pParts->clips.emplace_back(clip.name, clip.length);
+        std::sort(pParts->clips.begin(), pParts->clips.end());
+        for (const auto& [nodeName, node] : nodes) pParts->nodes.push_back(nodeName);
+    }
     QimPtr<XMeshDescriptor> mesh = QimNewObject<XMeshDescriptor>();
     mesh->SetResourceId(name.c_str());
     if (mesh->SetGraphSet(set) < 0) return r.Fail("the model has no root");
@@ -405,12 +411,12 @@ bool BuildModelSourceFile(const std::string& path, const std::string& fontFolder
 }
 
 bool BuildMeshDescriptorFile(const std::string& path, const std::string& name, const std::string& fontFolder,
-                             QimPtr<XMeshDescriptor>* pDescriptor, std::string* pError)
+                             QimPtr<XMeshDescriptor>* pDescriptor, std::string* pError, MeshParts* pParts)
 {
     return BuildModelSourceFile(
         path, fontFolder,
         [&](const json& source, const MeshSourceFolders& folders, std::string* pReason) {
-            return BuildMeshDescriptor(source, name, folders, pDescriptor, pReason);
+            return BuildMeshDescriptor(source, name, folders, pDescriptor, pReason, pParts);
         },
         pError);
 }

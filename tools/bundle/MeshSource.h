@@ -8,8 +8,8 @@
 //     "Clips": [ { "Name": "Idle", "Length": 1,
 //                  "Tracks": [ { "Node": "Ring", "Field": "Rotate", "Axis": "z", "Keys": [[0, 0], [1, 6.25]] } ] } ] }
 //
-// "Picture" is the texture: a picture source (pictc) as an object or as the name of a file
-// beside the mesh source; without it the quads are drawn in their colours alone. Nodes are
+// "Picture" is the texture: a picture source (pictc) as an object (whose file names are found
+// beside the mesh source) or as the name of a file beside the mesh source; without it the quads are drawn in their colours alone. Nodes are
 // named groups under the model's root (named after the resource) or under an earlier node
 // ("Parent"), each with a transform and its quads in one shape. A quad is the rectangle
 // [left, bottom, right, top] in model units at depth "Z" (0 unless given), textured with the
@@ -29,6 +29,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "src/core/object/QimPtr.h"
 
@@ -47,14 +49,20 @@ struct MeshSourceFolders {
 // the layer drew before. False with a reason.
 bool BuildModelShader(const nlohmann::json& source, const std::string& name, const MeshSourceFolders& folders, Picture* pPicture,
                       QimPtr<XSimpleShader>* pShader, std::string* pError);
+// What a flat model holds by name, for the checks of the model rules: its clips with their
+// lengths and its nodes, each in name order (the library's clip order).
+struct MeshParts {
+    std::vector<std::pair<std::string, float>> clips;
+    std::vector<std::string> nodes;
+};
 // The descriptor of the source, its graph named after `name`; false with a reason for a
-// source it refuses.
+// source it refuses. With pParts, what the model holds.
 bool BuildMeshDescriptor(const nlohmann::json& source, const std::string& name, const MeshSourceFolders& folders,
-                         QimPtr<XMeshDescriptor>* pDescriptor, std::string* pError);
+                         QimPtr<XMeshDescriptor>* pDescriptor, std::string* pError, MeshParts* pParts = nullptr);
 // Builds a model from its source with the folders of its file names; false with a reason.
 using ModelSourceBuild = std::function<bool(const nlohmann::json&, const MeshSourceFolders&, std::string*)>;
 // The source file read and built, its file names found beside it; its reasons start "FILE: ".
 bool BuildModelSourceFile(const std::string& path, const std::string& fontFolder, const ModelSourceBuild& build, std::string* pError);
 // The source file read and built, its file names found beside it; its reasons start "FILE: ".
 bool BuildMeshDescriptorFile(const std::string& path, const std::string& name, const std::string& fontFolder,
-                             QimPtr<XMeshDescriptor>* pDescriptor, std::string* pError);
+                             QimPtr<XMeshDescriptor>* pDescriptor, std::string* pError, MeshParts* pParts = nullptr);

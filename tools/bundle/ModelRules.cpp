@@ -48,11 +48,14 @@ bool ModelRules::Parse(const std::string& text, std::string* pError)
         Rules r;
         if (!v.is_object()) return *pError = at + "not an object of rules", false;
         for (const auto& [key, value] : v.items())
-            if (key != "For" && key != "Clips" && key != "Nodes" && key != "Lengths" && key != "Frames" && key != "FramesAcross")
+            if (key != "For" && key != "Clips" && key != "OnlyClips" && key != "Nodes" && key != "Lengths" && key != "Frames" &&
+                key != "FramesAcross")
                 return *pError = at + "unknown key " + Quoted(key), false;
         if (v.contains("For") && (!v["For"].is_string() || v["For"].get_ref<const std::string&>().empty()))
             return *pError = at + "\"For\" is not a text", false;
         r.forWhat = v.value("For", std::string());
+        if (v.contains("OnlyClips") && !v["OnlyClips"].is_boolean()) return *pError = at + "\"OnlyClips\" is not true or false", false;
+        r.onlyClips = v.value("OnlyClips", false);
         for (const auto& [key, count] : {std::pair{"Frames", &r.frames}, std::pair{"FramesAcross", &r.across}}) {
             if (!v.contains(key)) continue;
             if (!v[key].is_number_unsigned() || v[key].get<uint64_t>() < 1 || v[key].get<uint64_t>() > 255)
@@ -60,7 +63,7 @@ bool ModelRules::Parse(const std::string& text, std::string* pError)
             *count = v[key].get<uint32_t>();
         }
         if (r.across && !r.frames) return *pError = at + "\"FramesAcross\" without \"Frames\"", false;
-        if (r.frames && (v.contains("Clips") || v.contains("Nodes") || v.contains("Lengths")))
+        if (r.frames && (v.contains("Clips") || v.contains("OnlyClips") || v.contains("Nodes") || v.contains("Lengths")))
             return *pError = at + "a sprite set's \"Frames\" beside a cut-out model's clips or nodes", false;
         if (!Names(v, "Clips", &r.clips, &reason) || !Names(v, "Nodes", &r.nodes, &reason)) return *pError = at + reason, false;
         const json lengths = v.value("Lengths", json::array());
@@ -95,7 +98,7 @@ bool ModelRules::Parse(const std::string& text, std::string* pError)
 }
 
 bool ModelRules::Check(const std::string& model, const std::vector<CutOutClip>& clips, const std::vector<std::string>& nodes,
-                       std::string* pError)
+                       std::string* pError, const std::string& noun)
 {
     auto it = m_models.find(model);
     if (it == m_models.end()) return true;
@@ -109,10 +112,14 @@ bool ModelRules::Check(const std::string& model, const std::vector<CutOutClip>& 
     if (!r.clips.empty() && !clips.empty() && clips[0].name != r.clips[0])
         return *pError = "clip 0 is " + Quoted(clips[0].name) + ", but the game takes " + Quoted(r.clips[0]) + " for clip 0" + forWhat, false;
     for (const std::string& name : r.clips)
-        if (find(name) == clips.end()) return *pError = "clip " + Quoted(name) + ": the game looks it up" + forWhat + ", but the rig has no such clip", false;
+        if (find(name) == clips.end()) return *pError = "clip " + Quoted(name) + ": the game looks it up" + forWhat + ", but the " + noun + " has no such clip", false;
+    if (r.onlyClips)
+        for (const CutOutClip& clip : clips)
+            if (std::find(r.clips.begin(), r.clips.end(), clip.name) == r.clips.end())
+                return *pError = "clip " + Quoted(clip.name) + ": the " + noun + " has it, but the game looks up no such clip" + forWhat, false;
     for (const std::string& name : r.nodes)
         if (std::find(nodes.begin(), nodes.end(), name) == nodes.end())
-            return *pError = "node " + Quoted(name) + ": the game looks it up" + forWhat + ", but the rig has no such node", false;
+            return *pError = "node " + Quoted(name) + ": the game looks it up" + forWhat + ", but the " + noun + " has no such node", false;
     for (const Bound& b : r.lengths)
         for (const std::string& name : b.clips) {
             const double length = find(name)->length;

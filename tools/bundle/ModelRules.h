@@ -9,9 +9,11 @@
 // reason the model is refused; "Clips" are the clips the code looks up, the first of them the
 // model's clip 0 (the clip a lookup that fails would play); "Nodes" the nodes it looks up; each
 // entry of "Lengths" bounds the lengths of its clips in seconds: "Above", "AtLeast" or "AtMost"
-// (one or more), with the reason the game has for it. The bundle compiler checks every cut-out
-// model the rules name and fails the build for a rule it breaks, or for a rule that names a
-// model it does not build.
+// (one or more), with the reason the game has for it; "OnlyClips": true refuses a model holding
+// a clip beyond "Clips" (a weapon page's buttons are its clips, one for each button of the
+// table). The bundle compiler checks every cut-out and flat model the rules name and fails the
+// build for a rule it breaks, or for a rule that names a model it does not build. A flat
+// model's clips stand in name order, so its clip 0 is the first name.
 // A sprite set the game draws frame by frame has "Frames" (its frame count) and may have
 // "FramesAcross" (the frames of a row; 1 stacks them) in place of clips and nodes:
 //
@@ -30,9 +32,10 @@ public:
     // lists of names (every name once in its list) and length bounds of the clips it names.
     bool Parse(const std::string& text, std::string* pError);
     // False with "clip "C": reason" or "node "N": reason" for the first rule the model breaks; a
-    // model the rules do not name passes.
+    // model the rules do not name passes. The noun names the model's kind in the reasons (a
+    // cut-out model's "rig").
     bool Check(const std::string& model, const std::vector<CutOutClip>& clips, const std::vector<std::string>& nodes,
-               std::string* pError);
+               std::string* pError, const std::string& noun = "rig");
     // False with "a sheet of ...: reason" when the sprite set's frames are not those its rule
     // gives; a sprite set the rules do not name passes.
     bool CheckSheet(const std::string& name, uint32_t across, uint32_t up, uint32_t frames, std::string* pError);
@@ -51,6 +54,7 @@ private:
         std::vector<std::string> clips, nodes;
         std::vector<Bound> lengths;
         uint32_t frames = 0, across = 0;  // a sprite set's frames: 0 for a cut-out model
+        bool onlyClips = false;
         bool checked = false;
     };
     std::map<std::string, Rules> m_models;

@@ -1,6 +1,7 @@
 #include "tools/content/ContentTools.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -268,7 +269,63 @@ bool BuildFortTga(const json& recipe, const Arguments& args, std::vector<uint8_t
     return BuildFortTgaFrom(recipe, args, lup, pBytes, pError);
 }
 
+// A level's fixed points, the places its lesson drops crates from or teleports the creature to,
+// lie in air: no pixel of the landscape's mask (alpha 201 or more). A "Pixel" point is a pixel
+// of the picture at scale 1, multiplied by the scale; a "World" point a world position, at
+// 0.48 world units per pixel divided by the scale with y from the bottom row up. Every reason
+// names the point (and BuildLevel the recipe's "lesson").
+bool CheckLevelPoints(const json& recipe, uint32_t scale, const ShapeRaster& raster, std::string* pError)
+{
+    if (!recipe.contains("points")) return true;
+    const json& points = recipe["points"];
+    if (ShapeRaster::ReadString(recipe, "lesson").empty() || !points.is_array()) {
+        *pError = "\"points\" needs a list and the \"lesson\" they are for";
+        return false;
+    }
+    const double unitsPerPixel = 0.48 / scale;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const json& p = points[i];
+        const std::string name = ShapeRaster::ReadString(p, "name");
+        const std::string at = "point " + (name.empty() ? std::to_string(i) : "\"" + name + "\"") + ": ";
+        const bool pixel = p.contains("pixel"), world = p.contains("world");
+        const json& v = pixel ? p["pixel"] : world ? p["world"] : p;
+        if (pixel == world || !v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+            *pError = at + "not one \"pixel\" [column, row] or \"world\" [x, y]";
+            return false;
+        }
+        const double a = v[0].get<double>(), b = v[1].get<double>();
+        if (!ShapeRaster::InRange(a, pError) || !ShapeRaster::InRange(b, pError)) {
+            *pError = at + *pError;
+            return false;
+        }
+        const int64_t column = static_cast<int64_t>(std::floor(pixel ? a * scale : a / unitsPerPixel));
+        const int64_t row = static_cast<int64_t>(std::floor(pixel ? b * scale : (raster.GetHeight() - 1) - b / unitsPerPixel));
+        if (column < 0 || row < 0 || column >= raster.GetWidth() || row >= raster.GetHeight()) {
+            *pError = at + "pixel (" + std::to_string(column) + ", " + std::to_string(row) + ") lies outside the picture";
+            return false;
+        }
+        const uint32_t alpha = raster.GetPixels()[static_cast<size_t>(row) * raster.GetWidth() + static_cast<size_t>(column)] >> 24;
+        if (alpha > 200) {
+            *pError = at + "pixel (" + std::to_string(column) + ", " + std::to_string(row) + ") lies in solid ground (alpha " +
+                      std::to_string(alpha) + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool BuildLevelPicture(const json& recipe, const Arguments& args, std::vector<uint8_t>* pBytes, std::string* pError);
+
+// A level picture; a lesson's level names the lesson in every reason it is refused.
 bool BuildLevel(const json& recipe, const Arguments& args, std::vector<uint8_t>* pBytes, std::string* pError)
+{
+    if (BuildLevelPicture(recipe, args, pBytes, pError)) return true;
+    const std::string lesson = ShapeRaster::ReadString(recipe, "lesson");
+    if (!lesson.empty()) *pError = lesson + ": " + *pError;
+    return false;
+}
+
+bool BuildLevelPicture(const json& recipe, const Arguments& args, std::vector<uint8_t>* pBytes, std::string* pError)
 {
     const uint32_t scale = args.scale;
     if (!args.pick.empty()) {
@@ -295,7 +352,8 @@ bool BuildLevel(const json& recipe, const Arguments& args, std::vector<uint8_t>*
         return false;
     }
     ShapeRaster raster(w, h, background);
-    if (!raster.Fill(recipe.value("shapes", json::array()), scale, pError)) return false;
+    if (!raster.Fill(recipe.value("shapes", json::array()), scale, pError) || !CheckLevelPoints(recipe, scale, raster, pError))
+        return false;
     const std::vector<uint8_t> rgba = raster.GetRgba();
     if (!LevelPicture::Encode(rgba.data(), w, h, pBytes)) {
         *pError = "libpng cannot encode the picture";

@@ -2,8 +2,10 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -124,6 +126,78 @@ bool DrawLandscapeShape(const json& shape, const std::string& folder, ShapeRaste
     return true;
 }
 
+// A "picture": the pixels [left, top, width, height] of another picture source (a file beside
+// this one) drawn into the rectangle "to", as large as fits with their shape kept and centred
+// there (never larger than they are), blended over what is under them. Each pixel drawn is the mean of the source pixels
+// whose middles fall inside it (weighted by their alpha), so the same sources give the same
+// pixels. The picture drawn may not draw pictures itself.
+bool DrawSubPicture(const json& shape, const std::string& fontFolder, const std::string& folder, ShapeRaster* pRaster,
+                    std::string* pError)
+{
+    const std::string file = ShapeRaster::ReadString(shape, "source");
+    if (folder.empty() || file.empty()) {
+        *pError = "a \"picture\" needs a \"source\" file beside a source file";
+        return false;
+    }
+    int64_t from[4] = {}, to[4] = {};
+    for (auto [key, out] : {std::pair{"from", from}, std::pair{"to", to}}) {
+        const json v = shape.value(key, json());
+        bool ok = v.is_array() && v.size() == 4;
+        for (size_t i = 0; ok && i < 4; ++i) ok = v[i].is_number_integer() && std::llabs(v[i].get<int64_t>()) <= 4096;
+        if (ok) for (size_t i = 0; i < 4; ++i) out[i] = v[i].get<int64_t>();
+        if (!ok || out[2] < 1 || out[3] < 1 || out[2] > kMaxSide || out[3] > kMaxSide) {
+            *pError = std::string("a picture's \"") + key + "\" is not [left, top, width, height] in whole pixels of 1 to 2048";
+            return false;
+        }
+    }
+    std::ifstream in(folder + "/" + file, std::ios::binary);
+    const json source = in ? json::parse(in, nullptr, false) : json();
+    if (!in || !source.is_object()) {
+        *pError = "\"" + file + "\" is no picture source";
+        return false;
+    }
+    for (const json& inner : source.value("shapes", json::array()))
+        if (ShapeRaster::ReadString(inner, "type") == "picture") {
+            *pError = "\"" + file + "\" draws a picture itself";
+            return false;
+        }
+    Picture drawn;
+    if (!DrawPicture(source, fontFolder, &drawn, pError, std::filesystem::path(folder + "/" + file).parent_path().string())) {
+        *pError = "\"" + file + "\": " + *pError;
+        return false;
+    }
+    if (from[0] < 0 || from[1] < 0 || from[0] + from[2] > drawn.width || from[1] + from[3] > drawn.height) {
+        *pError = "a picture's \"from\" reaches outside \"" + file + "\"";
+        return false;
+    }
+    // The largest rectangle of the source's shape inside "to", in whole pixels, centred.
+    int64_t w = to[2], h = from[3] * to[2] / from[2];
+    if (h > to[3]) h = to[3], w = from[2] * to[3] / from[3];
+    // Never larger than the source's pixels (each drawn pixel means at least one of them).
+    w = std::clamp<int64_t>(w, 1, from[2]), h = std::clamp<int64_t>(h, 1, from[3]);
+    const int64_t left = to[0] + (to[2] - w) / 2, top = to[1] + (to[3] - h) / 2;
+    std::vector<uint64_t> sums(static_cast<size_t>(w * h) * 5, 0);  // alpha-weighted red, green, blue; alpha; count
+    for (int64_t y = 0; y < from[3]; ++y)
+        for (int64_t x = 0; x < from[2]; ++x) {
+            const int64_t dx = (2 * x + 1) * w / (2 * from[2]), dy = (2 * y + 1) * h / (2 * from[3]);
+            const uint8_t* p = &drawn.rgba[(static_cast<size_t>(from[1] + y) * drawn.width + static_cast<size_t>(from[0] + x)) * 4];
+            uint64_t* s = &sums[static_cast<size_t>(dy * w + dx) * 5];
+            for (int c = 0; c < 3; ++c) s[c] += uint64_t{p[c]} * p[3];
+            s[3] += p[3];
+            s[4] += 1;
+        }
+    for (int64_t y = 0; y < h; ++y)
+        for (int64_t x = 0; x < w; ++x) {
+            const uint64_t* s = &sums[static_cast<size_t>(y * w + x) * 5];
+            if (!s[4] || !s[3]) continue;
+            uint32_t colour = 0;
+            for (int c = 0; c < 3; ++c) colour |= static_cast<uint32_t>((s[c] + s[3] / 2) / s[3]) << (8 * c);
+            const uint8_t alpha = static_cast<uint8_t>((s[3] + s[4] / 2) / s[4]);
+            pRaster->Blend(left + x, top + y, colour | 0xFF000000u, alpha);
+        }
+    return true;
+}
+
 }  // namespace
 
 bool DrawPicture(const json& source, const std::string& fontFolder, Picture* pPicture, std::string* pError, const std::string& folder)
@@ -153,6 +227,7 @@ bool DrawPicture(const json& source, const std::string& fontFolder, Picture* pPi
         const std::string type = ShapeRaster::ReadString(shape, "type");
         const bool drawn = type == "text"              ? DrawText(shape, fontFolder, &raster, pError)
                            : type == "landscape shape" ? DrawLandscapeShape(shape, folder, &raster, pError)
+                           : type == "picture"         ? DrawSubPicture(shape, fontFolder, folder, &raster, pError)
                                                        : raster.Fill(json::array({shape}), 1, pError);
         if (!drawn) return false;
     }

@@ -34,7 +34,12 @@ struct Picture {
 // the source lies in) as the landscape stamps it, its middle at (x, y), so that a picture can
 // show what a tool cuts:
 //   { "type": "landscape shape", "recipe": "../landscape/Girder.json", "shape": 5, "x": 32, "y": 352 }
-// Without a folder (a source that is no file) such a shape is refused.
+// A "picture" draws the pixels "from" [left, top, width, height] of another picture source (a
+// file beside this one, which draws no pictures itself) into "to" [left, top, width, height],
+// as large as fits with their shape kept (but no larger than they are), centred, each pixel the alpha-weighted mean of the
+// source pixels whose middles it holds (the weapon icons are so drawn from the kinds' recipes):
+//   { "type": "picture", "source": "../weapons/recipes/Bazooka.json", "from": [0, 0, 64, 64], "to": [0, 0, 32, 32] }
+// Without a folder (a source that is no file) such shapes are refused.
 bool DrawPicture(const nlohmann::json& source, const std::string& fontFolder, Picture* pPicture, std::string* pError,
                  const std::string& folder = "");
 // Values of a source's placeholders, by name (letters, digits and '_').
