@@ -4,6 +4,7 @@
 
 #include "game/framework/ActivityMan.h"
 #include "game/match/GameSnapshot.h"
+#include "game/match/NetGameSnapshot.h"
 #include "game/world/LandscapeMan.h"
 #include "src/app/AppRandom.h"
 #include "tests/game/GameTestTasks.h"
@@ -355,6 +356,71 @@ TEST_F(GameSnapshotTest, CompareReportsTheRandomRecordsAndTheTimes)
     EXPECT_NE(capture.Text().find("SnapA m_nBank"), std::string::npos);
     EXPECT_NE(capture.Text().find("SnapB m_nBank"), std::string::npos);
     EXPECT_NE(capture.Text().find("- -20 diff"), std::string::npos) << capture.Text();
+}
+
+// The resyncher's view of the match snapshot: group 2 with both checksums, and a refusal it
+// must not retry (a block its task refuses, an empty buffer) told apart from a busy service.
+TEST_F(GameSnapshotTest, TheNetworkViewCapturesRestoresAndRefusesOnlyABusyServiceForAWhile)
+{
+    using Block = tNetSnapshot::Block;
+    m_a->m_State.nValue = 5;
+    SetMaskByte(3, 0x5A);
+    NetGameSnapshot local, working;
+    EXPECT_EQ(working.Restore(), E_INVALIDARG) << "nothing to restore is no reason to wait";
+    ASSERT_EQ(local.Capture(), S_OK);
+    EXPECT_FALSE(local.IsComplete());
+    EXPECT_EQ(working.CopyFrom(local), E_FAIL) << "the capture is pending";
+    Tick();
+    ASSERT_EQ(working.Resize(Block::kTaskState, 28), S_OK);
+    EXPECT_EQ(working.Restore(), E_INVALIDARG) << "does not fit the tree";
+    ASSERT_TRUE(local.IsComplete());
+    EXPECT_EQ(local.GetResult(), S_OK);
+    EXPECT_EQ(local.GetSize(Block::kTaskState), Man().GetSnapshotSize(kTaskGroupTurn)) << "group 2 only";
+    EXPECT_EQ(local.GetSize(Block::kLandscape), kMaskBytes);
+    EXPECT_EQ(local.GetData(Block::kLandscape)[3], 0x5A);
+    EXPECT_EQ(local.GetCrc(Block::kLandscape), SnapshotCrc32(local.GetData(Block::kLandscape), kMaskBytes));
+    EXPECT_EQ(local.GetCrc(Block::kTaskState),
+              SnapshotCrc32(local.GetData(Block::kTaskState), local.GetSize(Block::kTaskState)));
+    EXPECT_EQ(local.GetTime(), local.Get().GetTime());
+    uint32_t crcs[8] = {};
+    EXPECT_EQ(local.ComputeChunkCrcs(Block::kLandscape, crcs, 8, 548), 4u) << "2,048 bytes in 548-byte chunks";
+    EXPECT_EQ(crcs[3], SnapshotCrc32(local.GetData(Block::kLandscape) + 3 * 548, 2048 - 3 * 548));
+
+    ASSERT_EQ(working.CopyFrom(local), S_OK);
+    EXPECT_TRUE(working.IsComplete());
+    EXPECT_EQ(working.GetCrc(Block::kTaskState), local.GetCrc(Block::kTaskState));
+    ASSERT_EQ(working.GetSize(Block::kTaskState), local.GetSize(Block::kTaskState));
+    EXPECT_EQ(std::memcmp(working.GetData(Block::kTaskState), local.GetData(Block::kTaskState),
+                          local.GetSize(Block::kTaskState)),
+              0);
+
+    // Busy: worth another try, and nothing completes meanwhile.
+    m_a->m_State.nValue = 6;
+    SetMaskByte(3, 0);
+    NetGameSnapshot other;
+    ASSERT_EQ(other.Capture(), S_OK);
+    EXPECT_EQ(working.Restore(), E_FAIL);
+    EXPECT_FALSE(working.IsComplete());
+    Tick();
+    ASSERT_EQ(working.Restore(), S_OK);
+    EXPECT_EQ(MaskByte(3), 0x5A);
+    Tick();
+    ASSERT_TRUE(working.IsComplete());
+    EXPECT_EQ(working.GetResult(), S_OK);
+    EXPECT_EQ(m_a->m_State.nValue, 5);
+    DebugCapture capture;
+    other.CompareTaskStates(working);
+    EXPECT_NE(capture.Text().find("t1 20, t2 40 - -20 diff"), std::string::npos) << capture.Text();
+
+    // A block its task refuses is refused for good, changing nothing.
+    const uint32_t taskCount = TestGameTask::kMaxCount + 1;
+    ASSERT_EQ(working.Write(Block::kTaskState, 28 + 17 + 8, 4, reinterpret_cast<const uint8_t*>(&taskCount)), S_OK);
+    m_a->m_State.nValue = 7;
+    EXPECT_EQ(working.Restore(), E_INVALIDARG);
+    EXPECT_TRUE(working.IsComplete());
+    EXPECT_TRUE(QIM_FAILED(working.GetResult()));
+    Tick();
+    EXPECT_EQ(m_a->m_State.nValue, 7);
 }
 
 }  // namespace
