@@ -10,6 +10,7 @@
 #include "game/framework/AppLink.h"
 #include "game/hud/HudMan.h"
 #include "game/world/WaterMan.h"
+#include "game/world/audio/SoundBankMan.h"
 #include "tests/game/actors/TestPellums.h"
 #include "tests/game/physics/PhysicsTest.h"
 
@@ -157,6 +158,35 @@ TEST_F(PellumTickTest, ThePhantomMovesAsARealCreatureAndLeavesNoTrace)
     EXPECT_TRUE(phantom.samples.empty());
     EXPECT_EQ(phantom.height, 0u);
     EXPECT_EQ(phantom.beyondEdge, 0u);
+}
+
+// The speech clock is saved with the manager: the bank follows from its name, and a speech
+// counts whether or not the audio plays it, so audio on and off save the same block.
+TEST_F(PellumTickTest, TheSpeechClockDoesNotDependOnTheAudio)
+{
+    std::vector<uint8_t> blocks[2];
+    for (bool audio : {false, true}) {
+        m_pellums.emplace();
+        Pellum& p = AddTestPellum(*m_pellums, 0);
+        AppLink::s_pfnStartSample = nullptr;
+        if (audio)
+            AppLink::s_pfnStartSample = [](int32_t, int32_t sample) -> SoundInstance* {
+                s_samples.push_back(sample);
+                return nullptr;
+            };
+        s_samples.clear();
+        p.SetSpeechBank("Scouser", "Speech");
+        EXPECT_EQ(p.m_nSpeechBank, SoundBankMan::FindBank("Scouser"));
+        EXPECT_GE(p.m_nSpeechBank, 0);
+        g_pTaskMan->m_uGameTime = 6000;
+        p.PlaySpeech(7, -1, 0);
+        EXPECT_EQ(s_samples.size(), audio ? 1u : 0u);
+        EXPECT_EQ(m_pellums->GetLastSpeechTime(), 6000u);
+        blocks[audio].resize(m_pellums->GetStateSize());
+        m_pellums->SaveState(blocks[audio].data());
+        RemoveTestPellums(*m_pellums);
+    }
+    EXPECT_EQ(blocks[0], blocks[1]);
 }
 
 }  // namespace
