@@ -21,7 +21,6 @@ protected:
     void TearDown() override
     {
         if (m_pellums) RemoveTestPellums(*m_pellums);
-        if (m_pellums && m_pellums->GetPhantom()) m_pellums->GetPhantom()->Shutdown();
         m_pellums.reset();
         AppLink::s_pfnPlaySample = nullptr;
         AppLink::s_pfnStartSample = nullptr;

@@ -77,6 +77,8 @@ const Model kModels[] = {
     {"SurrenderHeld", 21,
      {{"Base", 1, 0, 1}, {"DrawSurrender", 0.5f, 0, 1}, {"HoldSurrender", 1, 0, 1}, {"FireSurrender", 0.5f, 0, 1}},
      false, false, nullptr, true},
+    {"G1", 22, {{"GraveBob", 1, 0, 1}}},
+    {"G2", 23, {{"GraveBob", 1, 0, 1}}},
 };
 
 constexpr XMath::XVector3f kAnchorAt = {10, 20, 30};
