@@ -10,6 +10,7 @@
 #include "frontend/framework/SaveGameUI.h"
 #include "game/actors/CrateMan.h"
 #include "game/actors/pellum/Gravestone.h"
+#include "game/actors/pellum/NinjaRope.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/app/GameFlow.h"
@@ -131,6 +132,7 @@ std::vector<QimClass*> BuiltGameClasses()
         LoadMan::GetClassObject(),           TurnLogic::GetClassObject(),        TeamLogic::GetClassObject(),
         BackgroundMan::GetClassObject(),     PellumMan::GetClassObject(),        Pellum::GetClassObject(),
         Gravestone::GetClassObject(),        WeaponMan::GetClassObject(),
+        NinjaRope::GetClassObject(),
         CrateMan::GetClassObject(),          HudMan::GetClassObject(),           BaseTutorial::GetClassObject(),
         Tutorial1::GetClassObject(),         Tutorial2::GetClassObject(),        Tutorial3::GetClassObject(),
         LandscapeScreen::GetClassObject(),   GenericScreen::GetClassObject(),    NetworkMan::GetClassObject(),

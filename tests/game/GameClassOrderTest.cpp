@@ -24,7 +24,7 @@ TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
         "RootWindow", "GroupWindow", "FrontendBackground", "BaseWindow", "HudMan", "TextMan", "MiniEmitterMan", "CrateMan",
         "TaskObject", "TaskMan", "PlayerMan", "Player", "ReplayMan", "StringName", "NetworkMan", "SaveGameData", "StatsMan",
         "RandomLandscape", "Gravestone",
-        "LandscapeScreen", "RandomSound", "Tutorial2", "GenericScreen", "BaseTutorial", "Tutorial3",
+        "LandscapeScreen", "NinjaRope", "RandomSound", "Tutorial2", "GenericScreen", "BaseTutorial", "Tutorial3",
         "Tutorial1", "SoundBankMan", "MeshWindow", "SaveGameUI", "FadeMan", "CallbackPool", "LoadMan", "PCWater", "PCLava", "iPhone3GSWater", "TrophyData",
         "XDirectionalPatch", "XLiquidPatch",
     };

@@ -6,6 +6,7 @@
 #include "game/actors/WeaponMan.h"
 #include "game/actors/pellum/Gravestone.h"
 #include "game/actors/pellum/PellumMan.h"
+#include "game/ai/AIRopeMan.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/ActivityMan.h"
@@ -473,10 +474,50 @@ void Pellum::Blast(const float* pImpulse, bool activity)
 
 void Pellum::StartDrowning()
 {
+    m_Steps.Add("StartDrowning");
     if (m_Rec.m_uState.v == PELLUM_STATE_DROWNING) return;
     SetState(PELLUM_STATE_DROWNING);
     m_Rec.m_uFlags.v |= PF_TURN_SPOILED;
     ++m_nDrownings;
+}
+
+bool Pellum::CheckCrowding()
+{
+    m_Steps.Add("CheckCrowding");
+    return (m_Rec.m_uFlags.v & PF_CROWDED) != 0;
+}
+
+void Pellum::StartTeamSequence(uint32_t state)
+{
+    m_Rec.m_uFlags.v |= PF_VISIBLE;
+    m_Rec.m_uStateTime.v = 0;
+    GetState().gravityScale.v = 0;
+    const float still[3] = {0, 0, 0};
+    SetVelocity(still);
+    SetResting(false);
+    SetState(state, 1);
+}
+
+void Pellum::StartEmergencyTeleport() { StartTeamSequence(PELLUM_STATE_EMERGENCY_TELEPORT); }
+
+void Pellum::StartLeaving() { StartTeamSequence(PELLUM_STATE_LEAVING); }
+
+void Pellum::StartInvisibility()
+{
+    if (GetHealth() <= 0) return;
+    m_Rec.m_uFlags2.v |= PF2_INVISIBLE;
+    if (IsPhantom()) return;
+    // Another device's creature: this device hides its name and health labels.
+    if (IsOwnedElsewhere()) {
+        const int32_t slot = g_pPellumMan ? g_pPellumMan->GetSlotIndex(this) : -1;
+        HudMan* hud = HudMan::GetInstance();
+        if (hud && slot >= 0) {
+            hud->HideCreatureElement(8, uint32_t(slot));
+            hud->HideCreatureElement(10, uint32_t(slot));
+        }
+    } else if (m_apEffects[kMagAttract]) {
+        m_apEffects[kMagAttract]->Start(0);
+    }
 }
 
 bool Pellum::IsOnMovementUtility() const
@@ -551,6 +592,7 @@ uint32_t Pellum::Update(uint32_t now)
 {
     Record& r = m_Rec;
     uint32_t& flags = r.m_uFlags.v;
+    m_Steps.Clear();
     // 1. A tutorial keeps the creature's turn unspoiled.
     if (BaseTutorial::GetInstance()) {
         if (BaseTutorial::IsThirdTutorialRunning()) flags |= PF_ACTIVE;
@@ -564,7 +606,8 @@ uint32_t Pellum::Update(uint32_t now)
         }
         return 20;
     }
-    // 3. The rope pull comes with the rope.
+    // 3.
+    PullToRope();
     const bool current = PellumMan::IsCurrentPellum(this);
     // 4. The round in flight is the moving entity of the current creature's collisions.
     if (current && g_pCollisionMan) g_pCollisionMan->SetMovingEntity(nullptr);
@@ -572,15 +615,25 @@ uint32_t Pellum::Update(uint32_t now)
     CollidableEntity::Update(now);
     // 6.
     r.m_uNow.v = now;
-    // 7. Creatures collide with all creatures but the current one.
-    if (current)
+    // 7. Creatures collide with all creatures but the current one; one sliding out of turn
+    // moves here.
+    if (current) {
         ClearCollisionFlags(kCollideCreature);
-    else
+    } else {
         AddCollisionFlags(kCollideCreature);
+        if (r.m_uState.v == PELLUM_STATE_SLIDING) MoveAlongGround();
+    }
     // 8.
     UpdateState();
+    // 9.
+    if ((flags & PF_CROWDED) && r.m_uState.v != PELLUM_STATE_SLIDING) CheckCrowding();
     // 10. The pad.
-    if ((flags & PF_ACTIVE) && current) HandleStateInput();
+    if ((flags & PF_ACTIVE) && current) {
+        HandleStateInput();
+        if (r.m_uState.v & (PELLUM_STATE_WALKING | PELLUM_STATE_SLIDING)) MoveAlongGround();
+        UpdateAim();
+        UpdateRopeAttach();
+    }
     // 11.
     UpdateEffects();
     // 12. Drowning at the water level plus 2.
@@ -591,8 +644,9 @@ uint32_t Pellum::Update(uint32_t now)
     if (r.m_uState.v != PELLUM_STATE_IDLE) r.m_uLastBusyTime.v = now;
     // 14.
     UpdateThought(now);
-    // 15. How far above the landscape or beyond its edges the creature flew.
-    if (!(flags & PF_ON_GROUND) && g_pLandscapeMan) {
+    // 15. How far above the landscape or beyond its edges the creature flew; the phantom's
+    // flights count nothing.
+    if (!(flags & PF_ON_GROUND) && !IsPhantom() && g_pLandscapeMan) {
         const float* p = GetPosition();
         const BaseLandscape* land = g_pLandscapeMan->GetLandscape();
         const float top = land ? land->GetWorldHeight() : 0, width = land ? land->GetWorldWidth() : 0;
@@ -610,6 +664,7 @@ uint32_t Pellum::Update(uint32_t now)
 void Pellum::UpdateState()
 {
     Record& r = m_Rec;
+    m_Steps.Add("UpdateState");
     switch (r.m_uState.v) {
     case PELLUM_STATE_FALLING:
     case PELLUM_STATE_ROPE_FALLING: {
@@ -636,6 +691,7 @@ void Pellum::UpdateState()
 void Pellum::HandleStateInput()
 {
     Record& r = m_Rec;
+    m_Steps.Add("HandleStateInput");
     const PadState& pad = r.m_Pad.v;
     if (pad.uHeld & kPadFire)
         r.m_uFlags.v |= PF_FIRE_HELD;
@@ -702,15 +758,18 @@ void Pellum::UpdateAttachments()
     if (update) instance->UpdateAttachments();
 }
 
+bool Pellum::IsOwnedElsewhere() const
+{
+    if (!NetworkMan::IsMatchOpen()) return false;
+    const TeamLogic* teams = TeamLogic::GetInstance();
+    const int32_t id = teams ? teams->GetPlayerIdOfPellum(this) : -1;
+    const tNetPlayer* owner = id >= 0 ? NetworkMan::GetInstance()->GetPlayerById(uint32_t(id)) : nullptr;
+    return owner && !owner->GetFlag(kNetPlayerLocal);
+}
+
 void Pellum::UpdateShownHere()
 {
-    uint8_t shown = 1;
-    if ((m_Rec.m_uFlags2.v & PF2_INVISIBLE) && NetworkMan::IsMatchOpen()) {
-        const TeamLogic* teams = TeamLogic::GetInstance();
-        const int32_t id = teams ? teams->GetPlayerIdOfPellum(this) : -1;
-        const tNetPlayer* owner = id >= 0 ? NetworkMan::GetInstance()->GetPlayerById(uint32_t(id)) : nullptr;
-        if (owner) shown = owner->GetFlag(kNetPlayerLocal) ? 1 : 0;
-    }
+    const uint8_t shown = (m_Rec.m_uFlags2.v & PF2_INVISIBLE) && IsOwnedElsewhere() ? 0 : 1;
     m_bShownHere = shown;
     if (shown) return;
     for (uint32_t e : {kMagAttract, kTeleport})
@@ -742,6 +801,8 @@ uint32_t Pellum::FrameUpdate(uint32_t)
 
 void Pellum::HandleInput(uint32_t, uint32_t flags, uint32_t extra)
 {
+    // A computer creature swinging through its rope plan takes no pad.
+    if (IsAIControlled() && AIRopeMan::GetInstance()->IsPlanUnderWay()) return;
     PadState& pad = m_Rec.m_Pad.v;
     ReadGamePad(&pad, flags, extra);
     pad.uStamp = 0;

@@ -102,6 +102,18 @@ struct PellumByte {
     uint8_t aFill[3];
 };
 
+// The steps of a tick whose rules come later, in the order the last Update reached them.
+struct PellumStepLog {
+    static constexpr uint32_t kMax = 12;
+    const char* apSteps[kMax] = {};
+    uint32_t uCount = 0;
+    void Clear() { uCount = 0; }
+    void Add(const char* pStep)
+    {
+        if (uCount < kMax) apSteps[uCount++] = pStep;
+    }
+};
+
 class Pellum : public CollidableEntity {
     QIM_DECLARE_CLASS(Pellum)
 public:
@@ -262,6 +274,14 @@ public:
     // Thrown by a blast: the impulse is added and the creature no longer rests.
     void Blast(const float* pImpulse, bool activity);
     void StartDrowning();
+    // The team utilities' starts: the emergency teleport to its stored target, leaving the
+    // match, and invisibility (nothing without health).
+    void SetTeleportTarget(const float* pPoint) { m_Rec.m_vTeleportTarget.v = {{pPoint[0], pPoint[1], pPoint[2]}}; }
+    const float* GetTeleportTarget() const { return m_Rec.m_vTeleportTarget.v.v; }
+    void StartEmergencyTeleport();
+    void StartLeaving();
+    void StartInvisibility();
+    const PellumStepLog& GetStepLog() const { return m_Steps; }
 
     BaseMesh* GetBodyMesh() const { return m_pBody.get(); }
     BaseMesh* GetHeldMesh() const { return m_pHeld.get(); }
@@ -294,6 +314,16 @@ public:
     uint8_t m_bShownHere = 1;
 
 private:
+    // The later rules' steps of a tick, logged until they are built.
+    void PullToRope() { m_Steps.Add("PullToRope"); }
+    void MoveAlongGround() { m_Steps.Add("MoveAlongGround"); }
+    bool CheckCrowding();
+    void UpdateAim() { m_Steps.Add("UpdateAim"); }
+    void UpdateRopeAttach() { m_Steps.Add("UpdateRopeAttach"); }
+    // Whether the creature's team belongs to a network player on another device (none when
+    // no network match is open).
+    bool IsOwnedElsewhere() const;
+    void StartTeamSequence(uint32_t state);
     void HandleStateInput();
     void UpdateState();
     void UpdateEffects();
@@ -312,6 +342,7 @@ private:
     int32_t m_aAnim[kAnimCount];
     int32_t m_aHeldClip[kHeldClips];
     int32_t m_nHatNode = -1;
+    PellumStepLog m_Steps;
     float m_fWalkSpeedSetting = 10.0f;
     uint32_t m_uTakeOffTime = 100, m_uTurnTime = 0, m_uJetTurnTime = 0, m_uRecoveryTime = 0;
 };

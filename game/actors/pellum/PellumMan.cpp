@@ -6,6 +6,8 @@
 
 #include "game/actors/WeaponMan.h"
 #include "game/actors/pellum/Gravestone.h"
+#include "game/actors/pellum/NinjaRope.h"
+#include "game/data/logic/TeamLogic.h"
 #include "game/data/GameData.h"
 #include "game/data/SchemeData.h"
 #include "game/data/TeamData.h"
@@ -18,12 +20,16 @@
 #include "game/match/MatchLink.h"
 #include "game/world/BaseMesh.h"
 #include "game/world/LandscapeMan.h"
+#include "game/world/audio/SoundBankMan.h"
 #include "game/world/audio/SoundInstance.h"
 #include "game/world/generator/RandomLandscape.h"
 #include "game/world/landscape/BaseLandscape.h"
 #include "src/app/AppRandom.h"
 #include "src/core/math/XMath.h"
+#include "src/app/resources/XSpriteSetDescriptor.h"
+#include "src/app/resources/text/XTextInstance.h"
 #include "src/core/object/QimFloatToInt.h"
+#include "src/qimhelp/ResourceShortcuts.h"
 
 QIM_DEFINE_GUID(CLSID_PellumMan, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x41, 0x21);
 
@@ -70,6 +76,15 @@ constexpr uint8_t kSkinColours[PellumMan::kSkins][4] = {
 constexpr uint8_t kPoisonedColour[4] = {121, 190, 69, 255};
 const char* const kVictoryNames[PellumMan::kVictoryAnims] = {"Win", "Win2", "Win3", "Win4", "Win5", "Win6", "Win7", "Win8"};
 constexpr int32_t kUziKind = 8;
+constexpr int32_t kInvisInSample = 122;
+// The girder cursor's sheet: 8 frames stacked from the top, one a girder shape.
+constexpr uint32_t kGirderFrames = 8;
+constexpr float kGirderCursorSize = 15.5f;
+// Text instances come from the scene layer 17.
+constexpr uint8_t kCountdownScene = 17;
+constexpr float kCountdownScale = 13.0f;
+// RGBA words stored low byte first: 0xFF00FF00 green, 0xFF4040FF light red.
+constexpr XMath::XColor4ub kCountdownHigh = {0x00, 0xFF, 0x00, 0xFF}, kCountdownLow = {0xFF, 0x40, 0x40, 0xFF};
 // The placement searches give up after this many rounds and fall back to points that are
 // always found, so that a landscape without room never stalls the match.
 constexpr uint32_t kPlacementRounds = 24;
@@ -130,6 +145,9 @@ PellumMan::PellumMan()
 
 PellumMan::~PellumMan()
 {
+    m_pSpeech = nullptr;
+    m_pGirderCursor = nullptr;
+    m_pCountdownText = nullptr;
     if (s_pInstance == this) s_pInstance = nullptr;
     if (g_pPellumMan == this) g_pPellumMan = nullptr;
 }
@@ -186,6 +204,9 @@ void PellumMan::Init()
         m_pPhantom->Sleep();
         m_pPhantom->FrameUpdate(0);
     }
+    CreateRopes();
+    CreateGirderCursor();
+    CreateCountdownLabel();
     s.m_bCountdownShown.v.v = 0;
     s.m_nCountdownValue.v = 0;
     s.m_vCountdownPos.v = {{0, 0, 0}};
@@ -219,6 +240,106 @@ void PellumMan::Init()
         for (uint32_t k = 0; k < kVictoryAnims; ++k) m_anVictoryAnim[k] = model->IsLoaded() ? model->FindAnim(kVictoryNames[k]) : -1;
         model->ReleaseInstance();
     }
+}
+
+void PellumMan::CreateRopes()
+{
+    m_pRope = static_cast<NinjaRope*>(CreateTaskObject(CLSID_NinjaRope));
+    if (m_pRope) {
+        m_pRope->Init();
+        g_pTaskMan->AddTask(this, m_pRope.get());
+    }
+    m_pSimRope = static_cast<NinjaRope*>(CreateTaskObject(CLSID_NinjaRope));
+    if (m_pSimRope) {
+        m_pSimRope->SetSimulation(true);
+        m_pSimRope->Init();
+        g_pTaskMan->AddTask(this, m_pSimRope.get());
+        m_pSimRope->m_bSuspended = 1;
+    }
+}
+
+void PellumMan::CreateGirderCursor()
+{
+    QimPtr<IXResourceInstance> made;
+    if (QIM_FAILED(QimHelp::CreateResourceInstance("Girder", made.Receive(), 255)) || !made ||
+        made->GetKind() != kResourceSpriteSet)
+        return;
+    m_pGirderCursor = static_cast<XSpriteSetInstance*>(made.get());
+    XSpriteSetInstance& cursor = *m_pGirderCursor;
+    cursor.SetSpriteCount(1);
+    cursor.SetFrameCount(kGirderFrames);
+    XMath::XCoord2f* origins = cursor.GetFrameCoordArray();
+    for (uint32_t k = 0; k < kGirderFrames && origins; ++k) origins[k] = {0.0f, 0.875f - 0.125f * float(k)};
+    XMath::XVector2f* sizes = cursor.GetFrameSizeArray();
+    for (uint32_t k = 0; k < kGirderFrames && sizes; ++k) sizes[k] = {1.0f, 0.125f};
+    if (uint8_t* enable = cursor.GetEnableArray()) enable[0] = 0;
+    if (uint8_t* frame = cursor.GetFrameNumberArray()) frame[0] = 0;
+    if (XMath::XVector2f* size = cursor.GetSizeArray()) size[0] = {kGirderCursorSize, kGirderCursorSize};
+    if (XMath::XColor4ub* colour = cursor.GetColorArray()) colour[0] = {255, 255, 255, 255};
+}
+
+void PellumMan::HideGirderCursor()
+{
+    if (!m_pGirderCursor) return;
+    if (uint8_t* enable = m_pGirderCursor->GetEnableArray()) enable[0] = 0;
+}
+
+void PellumMan::CreateCountdownLabel()
+{
+    QimPtr<IXResourceInstance> made;
+    if (QIM_FAILED(QimHelp::CreateResourceInstance("Font", made.Receive(), kCountdownScene)) || !made ||
+        made->GetKind() != kResourceText)
+        return;
+    m_pCountdownText = static_cast<XTextInstance*>(made.get());
+    XTextInstance& label = *m_pCountdownText;
+    label.SetAlignment(0);
+    label.SetTextUTF8("100");
+    const XMath::XVector3f origin{0, 0, 0}, scale{kCountdownScale, kCountdownScale, kCountdownScale};
+    label.SetPosition(&origin, 0);
+    label.SetColour({255, 255, 255, 255});
+    label.SetVisible(true);
+    label.SetScale(&scale, 0);
+}
+
+void PellumMan::SetCountdownPosition(const float* pPoint)
+{
+    m_State.m_vCountdownPos.v = {{pPoint[0], pPoint[1], pPoint[2]}};
+}
+
+void PellumMan::RefreshCountdown()
+{
+    if (!m_pCountdownText) return;
+    XTextInstance& label = *m_pCountdownText;
+    if (!m_State.m_bCountdownShown.v.v) {
+        label.SetVisible(false);
+        return;
+    }
+    float screen[3] = {0, 0, 0};
+    AppLink::WorldToScreen(m_State.m_vCountdownPos.v.v, screen);
+    const XMath::XVector3f at{screen[0], screen[1], 0};
+    label.SetPosition(&at, 0);
+    label.SetVisible(true);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", m_State.m_nCountdownValue.v);
+    label.SetTextUTF8(text);
+    label.SetColour(m_State.m_nCountdownValue.v > 49 ? kCountdownHigh : kCountdownLow);
+}
+
+NinjaRope* PellumMan::GetNinjaRope() const
+{
+    return m_pSimRope && !m_pSimRope->m_bSuspended ? m_pSimRope.get() : m_pRope.get();
+}
+
+void PellumMan::UseSimulationRope()
+{
+    if (m_pRope) m_pRope->m_bSuspended = 1;
+    if (m_pSimRope) m_pSimRope->m_bSuspended = 0;
+}
+
+void PellumMan::UseGameRope()
+{
+    if (m_pSimRope) m_pSimRope->m_bSuspended = 1;
+    if (m_pRope) m_pRope->m_bSuspended = 0;
 }
 
 void PellumMan::PlacePellums()
@@ -302,6 +423,7 @@ uint32_t PellumMan::Update(uint32_t now)
         PlaceAtStartPoints();
         m_State.m_bPlacePending.v.v = 0;
     }
+    RefreshCountdown();
     return 20;
 }
 
@@ -566,6 +688,53 @@ void PellumMan::ApplyTotemEffects()
             p->AddDamage(-(gain < 5 ? gain : 5), 0);
         }
     }
+}
+
+namespace {
+
+// A creature of the team that is in play and has health.
+bool IsLivingMember(const Pellum* p, int32_t team) { return p && p->GetTeam() == team && p->IsActive() && p->GetHealth() > 0; }
+
+}  // namespace
+
+void PellumMan::EmergencyTeleportTeam(int32_t team)
+{
+    for (const QimPtr<Pellum>& p : m_apPellums) {
+        if (!IsLivingMember(p.get(), team) || !g_pLandscapeMan) continue;
+        bool found = false;
+        const XMath::XVector3f at = g_pLandscapeMan->FindRandomSurfacePoint(true, 100, &found, 0, 0, 4.0f);
+        if (!found) continue;
+        const float target[3] = {at.x, at.y, at.z};
+        p->SetTeleportTarget(target);
+        p->StartEmergencyTeleport();
+    }
+}
+
+void PellumMan::MakeTeamInvisible(int32_t team)
+{
+    AppLink::PlaySample(SoundBankMan::FindBank("Misc"), kInvisInSample);
+    for (const QimPtr<Pellum>& p : m_apPellums)
+        if (IsLivingMember(p.get(), team)) p->StartInvisibility();
+}
+
+void PellumMan::StartAlliesLeaving()
+{
+    const Pellum* current = GetCurrentPellum();
+    if (!current) return;
+    const TeamLogic* teams = TeamLogic::GetInstance();
+    for (const QimPtr<Pellum>& p : m_apPellums) {
+        if (!p || !p->IsActive() || p->GetHealth() <= 0) continue;
+        // Without the team logic only the current creature's own team are its allies.
+        const bool enemy = teams ? teams->AreEnemies(current, p.get()) : p->GetTeam() != current->GetTeam();
+        if (p.get() == current || !enemy) p->StartLeaving();
+    }
+}
+
+bool PellumMan::AllLeavingDone() const
+{
+    for (const QimPtr<Pellum>& p : m_apPellums)
+        if (p && p->IsLeaving()) return false;
+    return true;
 }
 
 void PellumMan::PlaySpeech(int32_t bank, int32_t sample, bool force)

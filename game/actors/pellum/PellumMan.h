@@ -12,7 +12,10 @@
 #include "src/core/object/QimPtr.h"
 
 class BaseMesh;
+class NinjaRope;
 class SoundInstance;
+class XSpriteSetInstance;
+class XTextInstance;
 
 QIM_DECLARE_GUID(CLSID_PellumMan);
 
@@ -110,20 +113,43 @@ public:
     void AdvanceMarkedForDeath();
     void ApplyPoisonDamage();
     void ApplyTotemEffects();
+    // The team's creatures in play with health: each to a free surface point by the emergency
+    // teleport (those without one stay), or made invisible.
+    void EmergencyTeleportTeam(int32_t team);
+    void MakeTeamInvisible(int32_t team);
+    // The current creature and every creature in play with health that is no enemy of it leave
+    // the match; done once none is leaving any more.
+    void StartAlliesLeaving();
+    bool AllLeavingDone() const;
 
     void PlaySpeech(int32_t bank, int32_t sample, bool force);
     void StopSpeech();
     bool IsSpeechPlaying() const;
     uint32_t GetLastSpeechTime() const { return m_State.m_uLastSpeechTime.v; }
 
+    // The label the jetpack shows its fuel with: at a world point, green above 49, else red.
     void ShowCountdown() { m_State.m_bCountdownShown.v.v = 1; }
     void HideCountdown() { m_State.m_bCountdownShown.v.v = 0; }
+    void SetCountdownPosition(const float* pPoint);
+    void SetCountdownValue(int32_t n) { m_State.m_nCountdownValue.v = n; }
+    bool IsCountdownShown() const { return m_State.m_bCountdownShown.v.v != 0; }
+    XTextInstance* GetCountdownText() const { return m_pCountdownText.get(); }
 
     BaseMesh* GetThinkBubble() const { return m_pThinkBubble.get(); }
     BaseMesh* GetThoughts() const { return m_pThoughts.get(); }
     void ShowDeathMesh(const Pellum* pPellum);
     void ReleaseDeathMesh();
-    void HideGirderCursor() {}
+    // The girder placing cursor: one sprite of 8 frames, one a shape; hidden until a girder
+    // is placed.
+    XSpriteSetInstance* GetGirderCursor() const { return m_pGirderCursor.get(); }
+    void HideGirderCursor();
+
+    // The simulation rope while it is awake, else the creatures' rope.
+    NinjaRope* GetNinjaRope() const;
+    NinjaRope* GetGameRope() const { return m_pRope.get(); }
+    NinjaRope* GetSimulationRope() const { return m_pSimRope.get(); }
+    void UseSimulationRope();
+    void UseGameRope();
 
     // Adds a creature made elsewhere (a test's factory) to the next free slot.
     void AddPellum(Pellum* pPellum);
@@ -139,8 +165,11 @@ public:
     uint64_t m_uRefusedWeapons = 0;
 
 private:
-    void LoadTweaks();
     void PlacePellums();
+    void CreateRopes();
+    void CreateGirderCursor();
+    void CreateCountdownLabel();
+    void RefreshCountdown();
 
     QimPtr<Pellum> m_apPellums[kMaxPellums];
     Pellum* m_apQuery[kMaxPellums] = {};
@@ -148,6 +177,9 @@ private:
     Pellum* m_pPhantomOriginal = nullptr;
     PadState m_Pad{};
     QimPtr<SoundInstance> m_pSpeech;
+    QimPtr<NinjaRope> m_pRope, m_pSimRope;
+    QimPtr<XSpriteSetInstance> m_pGirderCursor;
+    QimPtr<XTextInstance> m_pCountdownText;
     QimPtr<BaseMesh> m_pThinkBubble, m_pThoughts, m_pDeathPlunger;
     int32_t m_anVictoryAnim[kVictoryAnims];
 

@@ -19,11 +19,12 @@ inline Pellum& AddTestPellum(PellumMan& man, int32_t team)
     return *p;
 }
 
-// Takes the creatures and their gravestones out of the collision manager, which may outlive them.
+// Takes the creatures, the phantom and their gravestones out of the collision manager, which
+// may outlive them.
 inline void RemoveTestPellums(PellumMan& man)
 {
-    for (uint32_t i = 0; i < man.GetNumPellums(); ++i)
-        if (Pellum* p = man.GetPellum(i)) {
+    for (uint32_t i = 0; i <= man.GetNumPellums(); ++i)
+        if (Pellum* p = i < man.GetNumPellums() ? man.GetPellum(i) : man.GetPhantom()) {
             if (Gravestone* grave = p->GetGravestone()) grave->Shutdown();
             p->Shutdown();
         }

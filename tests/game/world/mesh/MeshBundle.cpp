@@ -42,6 +42,9 @@ struct Model {
     bool paper = false;
     bool square = false;  // a square to draw instead of the empty shape, in one colour per instance
     const char* anchor = nullptr;  // a node at kAnchorAt within the model
+    // A cut-out model whose two nodes are the hands "Hand1" and "Hand2"; its clips are the
+    // puppet's clip under each name.
+    bool hands = false;
 };
 
 const Model kModels[] = {
@@ -67,6 +70,15 @@ const Model kModels[] = {
      {{"Walk", 1, 0, 1}, {"Jump", 0.5f, 0, 1}, {"JumpStart", 0.75f, 0, 1}, {"Turn", 0.5f, 0, 1}, {"TurnJetpack", 0.4f, 0, 1},
       {"Recover", 0.6f, 0, 1}, {"Win3", 1, 0, 1}}},
     {"Replay", 18, {{"Replay", 1, 0, 1}}},
+    {"Jetpack", 19, {{"FireJetpack", 0.5f, 0, 1}, {"TurnJetpack", 0.4f, 0, 1}, {"Afterburn", 1, 0, 1}}, false, false, nullptr,
+     true},
+    {"PellumParachute", 20,
+     {{"FireParachuteStart", 0.5f, 0, 1}, {"FireParachuteLoop", 1, 0, 1}, {"FireParachuteEnd", 0.5f, 0, 1}}},
+    {"SurrenderHeld", 21,
+     {{"Base", 1, 0, 1}, {"DrawSurrender", 0.5f, 0, 1}, {"HoldSurrender", 1, 0, 1}, {"FireSurrender", 0.5f, 0, 1}},
+     false, false, nullptr, true},
+    {"G1", 22, {{"GraveBob", 1, 0, 1}}},
+    {"G2", 23, {{"GraveBob", 1, 0, 1}}},
 };
 
 constexpr XMath::XVector3f kAnchorAt = {10, 20, 30};
@@ -81,6 +93,23 @@ QimPtr<XPaperClipLibrary> Puppet()
     auto& frames = library->GetPaperClips()[0]->GetFrameData();
     int16_t* locator = frames.MakeWritable(frames.GetCount()) + 8;
     for (int16_t v : {181, -181, 181, 181, 384, 640, 0}) *locator++ = v;
+    return library;
+}
+
+QimPtr<XPaperClipLibrary> Hands(const Model& m)
+{
+    QimPtr<XPaperClipLibrary> library = TwoNodeLibrary();
+    library->GetPaperNodes()[0]->SetName("Hand1");
+    library->GetPaperNodes()[1]->SetName("Hand2");
+    XMFArray<XPaperClip*>& clips = library->GetPaperClips();
+    clips[0]->SetName(m.clips[0].name);
+    for (size_t i = 1; i < m.clips.size(); ++i) {
+        QimPtr<XPaperClipLibrary> other = TwoNodeLibrary();
+        XPaperClip* clip = other->GetPaperClips()[0];
+        clip->SetName(m.clips[i].name);
+        clips.Append(clip);
+    }
+    library->SetNumPaperClips(static_cast<uint32_t>(m.clips.size()));
     return library;
 }
 
@@ -141,7 +170,7 @@ QimPtr<XMeshDescriptor> NewMesh(const Model& m)
     model->GetChildren().Append(arm);
     if (m.anchor) model->GetChildren().Append(NewGroup(m.anchor, Move(kAnchorAt.x, kAnchorAt.y, kAnchorAt.z)));
     set->AddGraph(&GUID_GeometryGraph, model, "Model");
-    if (!m.clips.empty()) {
+    if (!m.clips.empty() && !m.hands) {
         QimPtr<XAnimClipLibrary> library(QimNewObject<XAnimClipLibrary>());
         library->SetEntryCount(1);
         XAnimEntry* e = library->GetEntry(0);
@@ -159,6 +188,7 @@ QimPtr<XMeshDescriptor> NewMesh(const Model& m)
         set->AddGraph(&GUID_AnimClipLibrary, library.get(), "Clips");
     }
     if (m.paper) set->AddGraph(&GUID_PaperClipLibrary, Puppet().get(), "Puppet");
+    if (m.hands) set->AddGraph(&GUID_PaperClipLibrary, Hands(m).get(), "Puppet");
     QimPtr<XMeshDescriptor> d = QimNewObject<XMeshDescriptor>();
     d->SetResourceId(m.name);
     if (m.square) d->SetFlags(kMeshConstColour);

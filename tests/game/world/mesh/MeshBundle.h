@@ -20,6 +20,12 @@
 //   "frimbo": "Walk" 1 s (x 0 to 1), then "Jump" 0.5 s, "JumpStart" 0.75 s, "Turn" 0.5 s,
 //             "TurnJetpack" 0.4 s, "Recover" 0.6 s and "Win3" 1 s (each x 0 to 1).
 //   "Replay": "Replay" 1 s (x 0 to 1).
+//   Held models: "PellumParachute" "FireParachuteStart" 0.5 s, "FireParachuteLoop" 1 s and
+//             "FireParachuteEnd" 0.5 s (each x 0 to 1); and two cut-out models whose two nodes
+//             are "Hand1" and "Hand2", each clip a copy of the puppet's "Wave": "Jetpack" with
+//             "FireJetpack", "TurnJetpack" and "Afterburn", "SurrenderHeld" with "Base",
+//             "DrawSurrender", "HoldSurrender" and "FireSurrender".
+//   "G1", "G2": the gravestones of styles 0 and 1, "GraveBob" 1 s (x 0 to 1).
 //   "Flag", "Hat001": null resources, not meshes.
 #pragma once
 #include <cstdint>
@@ -34,7 +40,8 @@ std::string MeshBundleBytes();
 // The x of each model's root transform, which tells the models apart: Crate 1, Marker 2,
 // Rock 3, Jungle 4, JungleLite 5, Hawaii 6, Cheese 7, CheeseLite 8, Pellum 9, Tile 0,
 // Splash_Sport 10, Splash_Medieval 11, Sport 12, Logo 13, MenuToBlack 0, Star 14, PromoLogo 15,
-// CheeseHiFi 16, frimbo 17, Replay 18.
+// CheeseHiFi 16, frimbo 17, Replay 18, Jetpack 19, PellumParachute 20, SurrenderHeld 21, G1 22,
+// G2 23.
 float ModelMark(const char* pName);
 
 // The scene classes the bundle's objects need, queued for registration.
