@@ -1,9 +1,5 @@
 #include "tests/game/actors/weapon/WeaponStateFuzzInput.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <optional>
 #include <vector>
 
 #include "game/actors/WeaponMan.h"
@@ -13,35 +9,18 @@
 #include "game/world/LandscapeMan.h"
 #include "src/app/BaseTask.h"
 #include "src/core/object/QimPtr.h"
+#include "tests/game/StateBlockOverlay.h"
 #include "tests/game/world/TestLandscape.h"
 
 namespace {
 
-// The input's bytes over the task's own saved block: a refused block leaves the task's bytes as
-// they were; an accepted one is what the task saves after loading it. The task's own block is
-// put back at the end, so that its collision record is its own when the world goes.
+// The block laid over the task's own; the task's own block is put back at the end, so that its
+// collision record is its own when the world goes.
 void Overlay(TaskObject& task, const uint8_t* pData, size_t size)
 {
-    std::vector<uint8_t> block(task.GetStateSize()), before(block.size()), after(block.size());
-    task.SaveState(before.data());
-    block = before;
-    std::memcpy(block.data(), pData, std::min(size, block.size()));
-    if (!task.CheckState(block.data())) {
-        task.SaveState(after.data());
-        if (after != before) std::abort();
-        return;
-    }
-    task.LoadState(block.data());
-    task.PostRestore();
-    task.SaveState(after.data());
-    if (after != block) std::abort();
-    for (uint32_t t = 1; t <= 5; ++t) {
-        g_pTaskMan->m_uGameTime = 20 * t;
-        task.Update(20 * t);
-    }
-    task.FrameUpdate(0);
-    task.SaveState(after.data());
-    task.LoadState(before.data());
+    std::vector<uint8_t> own(task.GetStateSize());
+    task.SaveState(own.data());
+    if (OverlayStateBlock(task, pData, size)) task.LoadState(own.data());
 }
 
 }  // namespace
