@@ -224,6 +224,9 @@ TEST_F(RoundTest, ASimulatedRoundChangesNothingButItsTrialRecord)
     r.Launch(0, at, true, false);
     EXPECT_STREQ(r.m_Name.c_str(), " (simulated)") << "the suffix once";
     r.SetSimulationRecord(&trial);
+    W().HideCountdown();
+    Step(r, 20);
+    EXPECT_FALSE(W().m_State.m_bCountdownShown) << "no HUD countdown";
     const uint32_t draws = GetLogicRandom().GetCount();
     const int32_t activities = m_activities->GetActivityCount();
     W().m_pWeapon->m_nLiveRounds = 1;
