@@ -3,86 +3,20 @@
 // tick (engine and operator new), which must be 0 for the creatures.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <memory>
-#include <new>
 #include <vector>
 
 #include "bench/BenchRatios.h"
+#include "bench/GroundWorld.h"
+#include "bench/HeapCount.h"
 #include "game/actors/pellum/Gravestone.h"
 #include "game/actors/pellum/PellumMan.h"
-#include "game/app/GameModule.h"
-#include "game/framework/TaskMan.h"
 #include "game/match/physics/CollidableEntity.h"
-#include "game/match/physics/CollisionMan.h"
-#include "game/world/LandscapeMan.h"
-#include "src/app/AppModule.h"
-#include "src/app/BaseTask.h"
 #include "src/core/object/QimAlloc.h"
-#include "src/core/object/QimCoreModule.h"
-#include "src/core/object/QimEngine.h"
-#include "src/core/serial/XCtrModule.h"
-#include "tests/game/world/TestLandscape.h"
-
-namespace {
-
-std::atomic<uint64_t> s_news{0};
-
-}  // namespace
-
-// Out of line, so that no call site sees the malloc behind the new it pairs with its delete.
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    ++s_news;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
 constexpr uint32_t kTicks = 1000;
 constexpr uint32_t kBodies = 17;
-
-bool StartEngine()
-{
-    static const bool s_engine = [] {
-        QueueBaseModuleClasses();
-        RegisterBaseUnit();
-        QueueCtrModuleClasses();
-        RegisterCtrUnit();
-        QueueAppModuleClasses();
-        RegisterAppUnit();
-        QueueGameModuleClasses();
-        return QimInitialise(0) == S_OK;
-    }();
-    return s_engine;
-}
-
-// Ground in the lower quarter of a 1280 x 640 landscape at 0.5 units a pixel.
-struct World {
-    QimPtr<BaseTask> taskMan;
-    TestLandscape land;
-    std::unique_ptr<LandscapeMan> landMan;
-    QimPtr<CollisionMan> coll;
-
-    World()
-    {
-        StartEngine();
-        taskMan = CreateTask(CLSID_TaskMan);
-        land.SetUnitsPerPixel(0.5f);
-        land.NewLandscape(1280, 640, false);
-        for (int32_t r = 480; r < 640; ++r)
-            for (int32_t c = 0; c < 1280; ++c) land.Pixel(c, r) = 0xFF336699u;
-        land.MarkCellsDirty(0, 0, 1279, 639);
-        land.FlushCellChanges();
-        landMan = std::make_unique<LandscapeMan>(&land);
-        coll = static_cast<CollisionMan*>(CreateTaskObject(CLSID_CollisionMan));
-        coll->Init();
-    }
-};
 
 // Half of them stand on the ground, half fall onto it from 40 units above.
 float StartHeight(uint32_t i) { return i % 2 ? 120.0f : 80.0f; }
@@ -99,7 +33,7 @@ void TickAll(benchmark::State& state, std::vector<QimPtr<Body>>& all)
         all[i]->SaveState(saved.back().data());
     }
     uint32_t time = 0;
-    const uint64_t engine = QimAllocationCount(), news = s_news.load();
+    const uint64_t engine = QimAllocationCount(), news = s_heapAllocations.load();
     for (auto _ : state) {
         for (uint32_t t = 0; t < kTicks; ++t)
             for (auto& b : all) b->Update(time += 20);
@@ -111,13 +45,13 @@ void TickAll(benchmark::State& state, std::vector<QimPtr<Body>>& all)
         state.ResumeTiming();
     }
     const double ticks = double(state.iterations()) * kTicks;
-    state.counters["allocs_per_tick"] = double(QimAllocationCount() - engine + s_news.load() - news) / ticks;
+    state.counters["allocs_per_tick"] = double(QimAllocationCount() - engine + s_heapAllocations.load() - news) / ticks;
     for (auto& b : all) b->Shutdown();
 }
 
 void BM_PellumTicks(benchmark::State& state)
 {
-    World world;
+    GroundWorld world;
     PellumMan pellums;
     std::vector<QimPtr<Pellum>> all;
     for (uint32_t i = 0; i < kBodies; ++i) {
@@ -140,7 +74,7 @@ BENCHMARK(BM_PellumTicks);
 
 void BM_PlainBodyTicks(benchmark::State& state)
 {
-    World world;
+    GroundWorld world;
     std::vector<QimPtr<CollidableEntity>> all;
     for (uint32_t i = 0; i < kBodies; ++i) {
         QimPtr<CollidableEntity> b(static_cast<CollidableEntity*>(CreateTaskObject(CLSID_CollidableEntity)));

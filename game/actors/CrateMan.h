@@ -12,8 +12,22 @@
 
 class CollidableEntity;
 
-// A crate of the manager's pool, as far as the world freeze reaches it.
-class Crate : public Freezable {};
+// A crate of the manager's pool, as far as the world freeze reaches it: asleep or awake, and
+// the freeze's mark.
+class Crate : public Freezable<Crate> {
+public:
+    bool IsFrozen() const { return m_bSuspended != 0; }
+    // Asleep by the crate's own rules, which a world freeze leaves as they are.
+    void SetFrozen(bool frozen) { m_bSuspended = frozen ? 1 : 0; }
+    void Sleep() { m_bSuspended = 1; }
+    void Wake() { m_bSuspended = 0; }
+    uint8_t& FreezeMark() { return m_bFrozen; }
+
+    uint8_t m_bSuspended = 0;
+
+private:
+    uint8_t m_bFrozen = 0;
+};
 
 QIM_DECLARE_GUID(CLSID_CrateMan);
 

@@ -1,26 +1,26 @@
 // A match object that a freeze of the whole world (a turn-based hot seat waiting for the
-// player) can stop: ending that freeze wakes only what it put to sleep.
+// player) can stop. Freezing puts the object to sleep only when it is awake, and then marks
+// it; ending the freeze wakes only what carries the mark, so an object asleep by its own
+// rules stays asleep. The host provides its suspension (m_bSuspended), Sleep, Wake and the
+// byte that keeps the mark (FreezeMark).
 #pragma once
+#include <cstdint>
 
+template <class Host>
 class Freezable {
 public:
     void Freeze()
     {
-        if (!m_bFrozen) m_bFrozen = m_bFrozenByWorld = true;
+        Host& host = static_cast<Host&>(*this);
+        if (host.m_bSuspended) return;
+        host.Sleep();
+        host.FreezeMark() = 1;
     }
     void Unfreeze()
     {
-        if (m_bFrozenByWorld) m_bFrozen = m_bFrozenByWorld = false;
+        Host& host = static_cast<Host&>(*this);
+        if (!host.FreezeMark()) return;
+        host.Wake();
+        host.FreezeMark() = 0;
     }
-    bool IsFrozen() const { return m_bFrozen; }
-    // Frozen by the object's own rules, which a world freeze leaves as they are.
-    void SetFrozen(bool frozen)
-    {
-        m_bFrozen = frozen;
-        m_bFrozenByWorld = false;
-    }
-
-private:
-    bool m_bFrozen = false;
-    bool m_bFrozenByWorld = false;
 };

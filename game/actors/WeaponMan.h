@@ -1,126 +1,224 @@
-// The weapon manager as the input and turn code see it, until the weapons are built: it exists
-// only during a match, its held weapon has a fire state and a kind, and what the turn logic
-// asks of it (objects placed, flames paused, magnet mode reset) is counted.
+// The match's weapon manager: the 37 weapon records, the held weapon and every round of every
+// weapon, made once when the match starts and handed out from fixed pools (a full group reuses
+// its oldest member), the 30 flames and 8 sentry guns; and the state that belongs to no single
+// round: the active round that the camera and turn logic follow, the player's fuse and magnet
+// settings, the target point, the fuse countdown shown above a round, the fires and the meteor
+// shower. The firing rules, the computer player's trial shots, the placement at the match start
+// and the fires' and meteors' own steps are kept as the turn code needs them until they come.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
-#include "game/actors/Freezable.h"
-#include "game/actors/WakeLog.h"
+#include "game/actors/weapon/Flame.h"
+#include "game/actors/weapon/Round.h"
+#include "game/actors/weapon/SentryGun.h"
+#include "game/actors/weapon/Weapon.h"
+#include "game/actors/weapon/WeaponInfo.h"
 #include "game/framework/BaseManager.h"
+#include "src/core/object/QimPtr.h"
 
-class CollidableEntity;
+class BaseSound;
+class XTextInstance;
 
-constexpr int32_t kWeaponPoweringUp = 2;
-
-// Bits of the after-fire state.
+// Bits of the fire state: retreat time may follow, the weapon is still applying, still busy.
 constexpr uint32_t kWeaponFireRetreat = 1u << 0;
 constexpr uint32_t kWeaponFireApplying = 1u << 1;
-constexpr uint32_t kWeaponFireFired = 1u << 2;
-
-class Weapon {
-public:
-    void SetWeaponKind(int32_t kind) { m_nKind = kind; }
-    void SetSingleShot() { m_bSingleShot = true; }
-    void Steal() { ++m_nSteals; }
-
-    int32_t m_nFireState = 0;
-    int32_t m_nKind = 0;
-    bool m_bSingleShot = false;
-    int32_t m_nShotsLeft = 2;  // shots of this turn still to fire
-    int32_t m_nSteals = 0;
-};
-
-// One burning flame of the weapon manager's pool.
-struct Flame : Freezable {
-    bool bActive = false;
-    float vPosition[3] = {};
-};
-
-// A round of the weapon manager's pools (mines, electromagnets) and a sentry gun, as far as
-// the world freeze reaches them.
-class Round : public Freezable {};
-class SentryGun : public Freezable {};
+constexpr uint32_t kWeaponFireBusy = 1u << 2;
 
 QIM_DECLARE_GUID(CLSID_WeaponMan);
 
 class WeaponMan : public BaseManager {
     QIM_DECLARE_CLASS(WeaponMan)
 public:
-    static constexpr uint32_t kMaxFlames = 30;
-    static constexpr uint32_t kMaxMines = 64;
-    static constexpr uint32_t kMaxMagnets = 12;
-    static constexpr uint32_t kMaxSentryGuns = 8;
+    static constexpr uint32_t kPoolSize = 192;
+    // The pool's groups: first entry and count.
+    static constexpr uint32_t kClusters = 0, kBananas = 8, kDynamite = 16, kAirStrikes = 17, kGasStrikes = 22,
+                              kFerrets = 27, kMeteors = 30, kNapalmStrikes = 51, kMagnets = 56, kSentryGuns = 68,
+                              kBoomerang = 76, kShotgun = 77, kUzi = 78, kFirePunch = 79, kDragonBall = 80,
+                              kProd = 81, kBlowTorch = 82, kMines = 83, kSheep = 147, kKamikaze = 148,
+                              kHolyHandGrenade = 149, kBaseballBat = 150, kBuffalo = 151, kConcreteDonkey = 152,
+                              kBunkerBuster = 153, kPetrolBomb = 154, kGasPump = 155, kTermite = 156, kTotems = 157,
+                              kEarthquake = 161, kFlames = 162;
+    static constexpr uint32_t kMaxClusters = 8, kMaxBananas = 8, kMaxAirStrikes = 5, kMaxGasStrikes = 5,
+                              kMaxFerrets = 3, kMaxMeteors = 21, kMaxNapalmStrikes = 5, kMaxMagnets = 12,
+                              kMaxSentryGuns = 8, kMaxMines = 64, kMaxTotems = 4, kMaxFlames = 30;
+    static constexpr int32_t kMaxFuseSetting = 5;
 
-    WeaponMan() { s_pInstance = this; }
-    ~WeaponMan() { s_pInstance = nullptr; }
-    static WeaponMan* GetInstance() { return s_pInstance; }
+    // The snapshot block, the members in this order, raw; the pad bytes are zero.
+    struct State {
+        int32_t m_nFuseSetting;    // seconds 1-5; 0 the round's own fuse
+        int32_t m_nSecondSetting;  // copied in from the selected creature
+        int32_t m_nMagnetMode;     // 0 attract, 1 repel
+        float m_vTarget[3];
+        int32_t m_nActiveKind;   // -1 none
+        int32_t m_nActiveIndex;  // in the kind's group; -1 for single rounds
+        uint8_t m_bCountdownShown;
+        uint8_t aPad0[3];
+        int32_t m_nCountdownValue;
+        float m_vCountdownPos[3];
+        uint8_t m_bTargetSet;
+        uint8_t m_bStrikeDirection;  // strikes come in from the right, flying left
+        uint8_t aPad1[2];
+        int32_t m_nTrialKind;  // -1 none
+        int32_t m_nMeteorsLeft;
+        uint32_t m_uNextMeteorTime;
+        int32_t m_nMeteorActivity;  // -1 none
+        int32_t m_nMeteorCursor;
+    };
+    static_assert(sizeof(State) == 76);
+    static_assert(offsetof(State, m_vTarget) == 12 && offsetof(State, m_nActiveKind) == 24 &&
+                  offsetof(State, m_bCountdownShown) == 32 && offsetof(State, m_nCountdownValue) == 36 &&
+                  offsetof(State, m_vCountdownPos) == 40 && offsetof(State, m_bTargetSet) == 52 &&
+                  offsetof(State, m_bStrikeDirection) == 53 && offsetof(State, m_nTrialKind) == 56 &&
+                  offsetof(State, m_nMeteorsLeft) == 60 && offsetof(State, m_uNextMeteorTime) == 64 &&
+                  offsetof(State, m_nMeteorActivity) == 68 && offsetof(State, m_nMeteorCursor) == 72);
 
+    // A request of the fires an explosion leaves, kept until the fires are built.
+    struct FireRequest {
+        int32_t nCount;
+        float vPosition[3];
+        float vVelocity[3];
+        uint8_t uLifespan;
+    };
+
+    WeaponMan();
+    ~WeaponMan();
+    static WeaponMan* GetInstance();
+
+    uint32_t Update(uint32_t now) override;
+    void HandleInput(uint32_t gameTime, uint32_t flags, uint32_t extra) override;
+    void Init() override;
+    void Shutdown() override {}
+    uint32_t SaveState(uint8_t* pBuffer) override;
+    uint32_t LoadState(const uint8_t* pBuffer) override;
+    bool CheckState(const uint8_t* pBuffer) override;
+    void ReportStateDiff(const uint8_t* pA, const uint8_t* pB) override;
+    void PostRestore() override;
+    uint32_t GetStateSize() override { return sizeof(State) + BaseManager::GetStateSize(); }
+
+    // The records: none outside 0-36.
+    WeaponInfo* GetWeaponInfo(int32_t kind);
+    void LoadWeaponTuning(int32_t kind);
+
+    // The pool.
+    CollidableEntity* GetPoolMember(uint32_t index) const;
+    // The pool member as a round; none for the sentry guns, the flames and outside the pool.
+    Round* GetPoolRound(uint32_t index) const;
+    Round* GetActiveRound() const;
+    void SetActiveRound(Round* pRound);
+    Round* GetMine(uint32_t n) const { return n < kMaxMines ? GetPoolRound(kMines + n) : nullptr; }
+    uint32_t CountMinesInPlay() const;
+    Round* GetElectromagnet(uint32_t n) const { return n < kMaxMagnets ? GetPoolRound(kMagnets + n) : nullptr; }
+    SentryGun* GetSentryGun(uint32_t n) const;
+    Round* GetTotem(uint32_t team) const { return team < kMaxTotems ? GetPoolRound(kTotems + team) : nullptr; }
+    Round* GetCurrentTeamTotem() const;
+    bool IsTotemInPlay(uint32_t team) const;
+    Flame* GetFlame(uint32_t n) const;
+    bool IsVorsheenInPlay() const;
+    Round* GetFreeClusterRound() const { return FirstFree(kClusters, kMaxClusters); }
+    Round* GetFreeBananaRound() const { return FirstFree(kBananas, kMaxBananas); }
+    Round* GetFreeAirStrikeRound() const { return FirstFree(kAirStrikes, kMaxAirStrikes); }
+    Round* GetFreeGasStrikeRound() const { return FirstFree(kGasStrikes, kMaxGasStrikes); }
+    Round* GetFreeFerretRound() const { return FirstFree(kFerrets, kMaxFerrets); }
+    Round* GetFreeNapalmRound() const { return FirstFree(kNapalmStrikes, kMaxNapalmStrikes); }
+    // Always one: the first free member, woken, else the one launched (deployed) earliest, out
+    // of play.
+    Round* TakeElectromagnet();
+    Round* TakeMine();
+    SentryGun* TakeSentryGun();
+    // The trial round of the kind (the computer player's trial shots).
+    void TakeRound(int32_t kind);
+    Round* GetTrialRound() const { return m_pTrialRound; }
+
+    // Settings and the target point.
+    void CycleWeaponSetting();
+    void ResetMagnetMode() { m_State.m_nMagnetMode = 0; }
+    void ResetWeaponState();
+    void SetTarget(const float* pPoint);
+    void ClearTarget() { m_State.m_bTargetSet = 0; }
+    bool IsTargetSet() const { return m_State.m_bTargetSet != 0; }
+    void GetTargetPoint(float* pPoint) const;
+
+    // The fuse countdown.
+    void ShowCountdown() { m_State.m_bCountdownShown = 1; }
+    void HideCountdown() { m_State.m_bCountdownShown = 0; }
+    void SetCountdownPosition(float x, float y, float z);
+    void SetCountdownValue(int32_t n) { m_State.m_nCountdownValue = n; }
+    // RGBA packed A << 24 | B << 16 | G << 8 | R: red at 49 and below, green above.
+    static uint32_t GetCountdownColour(int32_t value);
+
+    // Resting members in play near the point woken: within the record radius + r.
+    void WakeMinesNear(const float* pPoint, float radius) { WakeNear(kMines, kMaxMines, pPoint, radius); }
+    void WakeMagnetsNear(const float* pPoint, float radius) { WakeNear(kMagnets, kMaxMagnets, pPoint, radius); }
+    void WakeSentryGunsNear(const float* pPoint, float radius) { WakeNear(kSentryGuns, kMaxSentryGuns, pPoint, radius); }
+    void WakeTotemsNear(const float* pPoint, float radius) { WakeNear(kTotems, kMaxTotems, pPoint, radius); }
+
+    // The fires and flames.
+    void LightFires(int32_t count, const float* pPosition, const float* pVelocity, uint8_t lifespan);
+    void PauseGroundFlames();
+    void RekindleGroundFlames();
+
+    // The firing rules, the placement at the match start as the turn code uses them until they
+    // come: the fire state and the refused kinds are set by the match, the placements counted.
     uint32_t GetFireState() const { return m_uFireState; }
     bool CanUseWeapon(int32_t kind) const { return kind >= 0 && kind < 64 && !(m_uUnusable >> kind & 1); }
     void PlaceMines(uint32_t n) { m_uMinesPlaced += n; }
     void PlaceSentryGuns(uint32_t n) { m_uSentryGunsPlaced += n; }
     void PlaceMagnets(uint32_t n) { m_uMagnetsPlaced += n; }
-    void ResetMagnetMode() { ++m_nMagnetResets; }
-    // Resting mines, totems, electromagnets and sentry guns near a point are woken: recorded.
-    void WakeMinesNear(const float* p, const CollidableEntity* pExclude, bool skipCurrent, float radius)
-    {
-        WakeLog::Record("WeaponMan::WakeMinesNear", p, pExclude, skipCurrent, radius);
-    }
-    void WakeTotemsNear(const float* p, const CollidableEntity* pExclude, bool skipCurrent, float radius)
-    {
-        WakeLog::Record("WeaponMan::WakeTotemsNear", p, pExclude, skipCurrent, radius);
-    }
-    void WakeMagnetsNear(const float* p, const CollidableEntity* pExclude, bool skipCurrent, float radius)
-    {
-        WakeLog::Record("WeaponMan::WakeMagnetsNear", p, pExclude, skipCurrent, radius);
-    }
-    void WakeSentryGunsNear(const float* p, const CollidableEntity* pExclude, bool skipCurrent, float radius)
-    {
-        WakeLog::Record("WeaponMan::WakeSentryGunsNear", p, pExclude, skipCurrent, radius);
-    }
-    void ClearTarget()
-    {
-        m_bTargetSet = false;
-        ++m_nTargetClears;
-    }
-    void SetTarget(const float* p)
-    {
-        for (int i = 0; i < 3; ++i) m_vTarget[i] = p[i];
-        m_bTargetSet = true;
-    }
-    void CycleWeaponSetting() { ++m_nSettingCycles; }
-    // The turn logic's routed input: the flags of the last call (bit 0 set: blocked), counted.
-    void HandleInput(uint32_t, uint32_t flags, uint32_t) override
-    {
-        m_uInputFlags = flags;
-        ++m_nInputs;
-    }
-    void PauseGroundFlames() { ++m_nFlamePauses; }
-    void RekindleGroundFlames() { ++m_nFlameRekindles; }
-    // Whether team t's totem stands in play.
-    bool IsTotemInPlay(uint32_t t) const { return t < 4 && m_bTotemInPlay[t]; }
-    bool m_bTotemInPlay[4] = {};
-    // Whether the Vorsheen's meteors are falling.
-    bool IsVorsheenInPlay() const { return m_bVorsheenInPlay; }
-
-    Weapon* m_pHeldWeapon = nullptr;
-    Flame m_Flames[kMaxFlames];
-    Round m_Mines[kMaxMines];
-    Round m_Magnets[kMaxMagnets];
-    SentryGun m_SentryGuns[kMaxSentryGuns];
     uint32_t m_uFireState = 0;
     uint64_t m_uUnusable = 0;
-    bool m_bVorsheenInPlay = false;
     uint32_t m_uMinesPlaced = 0, m_uSentryGunsPlaced = 0, m_uMagnetsPlaced = 0;
-    int32_t m_nMagnetResets = 0, m_nTargetClears = 0, m_nFlamePauses = 0, m_nFlameRekindles = 0;
-    // Set: air strikes come in from the right, flying left.
-    bool m_bAirStrikeLeft = false;
-    float m_vTarget[3] = {};
-    bool m_bTargetSet = false;
-    int32_t m_nSettingCycles = 0;
-    uint32_t m_uInputFlags = 0;
-    int32_t m_nInputs = 0;
+    FireRequest m_LastFires{};
+    int32_t m_nFireRequests = 0;
+
+    State m_State;
+    QimPtr<Weapon> m_pWeapon;
+    QimPtr<Round> m_pBazookaRound, m_pHomingRound, m_pGrenadeRound;
+
+    // The tunables that other classes read.
+    float m_fMagnetRange = 0, m_fMagnetStrength = 0;
+    int32_t m_nMagnetHealth = 0;
+    float m_fBunkerBusterParamA = 0;
+    int32_t m_nBunkerBusterParamB = 0;
+    int32_t m_nDrillTime = 0, m_nDrillParamA = 0, m_nDrillParamB = 0;
+    float m_fDrillParamC = 0;
+    float m_fSentryRange = 0, m_fSentrySpread = 0;
+    int32_t m_nSentryBulletDamage = 0;
+    float m_fSentryBulletPush = 0, m_fSentryTurnStep = 0, m_fSentryBlastRadius = 0;
+    int32_t m_nSentryBlastDamage = 0;
+    float m_fSentryBlastPush = 0;
+    int32_t m_nSentryHealth = 0, m_nSentryAmmo = 0;
+    float m_fBoomerangParam = 0;
+
+    uint32_t m_anTurnDelay[WeaponKind::kKinds] = {};
 
 private:
-    static inline WeaponMan* s_pInstance = nullptr;
+    struct Group {
+        int32_t nKind;
+        uint32_t uFirst, uCount;
+    };
+    static const Group s_aGroups[];
+    static const Group* FindGroup(int32_t kind);
+    // The pool entry of a kind with one round, -1 for the others.
+    static int32_t SingleEntry(int32_t kind);
+
+    Round* FirstFree(uint32_t first, uint32_t count) const;
+    void WakeNear(uint32_t first, uint32_t count, const float* pPoint, float radius);
+    // Makes the member by class id, initialised, a sleeping child, named.
+    void AddPoolMember(uint32_t index, const GUID& clsid, int32_t nameIndex);
+    void CreatePool();
+    void UpdateCountdown();
+    // The trial round of the kind without waking or retiring anything.
+    Round* FindTrialRound(int32_t kind) const;
+
+    QimPtr<CollidableEntity> m_apPool[kPoolSize];
+    WeaponInfo m_aWeaponInfo[WeaponKind::kWeapons];
+    Round* m_pTrialRound = nullptr;
+    QimPtr<BaseSound> m_pFlameLoop, m_pMeteorLoop;
+    QimPtr<XTextInstance> m_pCountdownText;
 };
+
+// The one weapon manager (null while none lives).
+extern WeaponMan* g_pWeaponMan;
+
+inline WeaponMan* WeaponMan::GetInstance() { return g_pWeaponMan; }

@@ -13,6 +13,7 @@
 #include "game/actors/pellum/NinjaRope.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
+#include "game/actors/weapon/PoolRounds.h"
 #include "game/app/GameFlow.h"
 #include "game/app/GameLogic.h"
 #include "game/app/PellumsPSPApp.h"
@@ -131,8 +132,19 @@ std::vector<QimClass*> BuiltGameClasses()
         StatsMan::GetClassObject(),          MiscLogicData::GetClassObject(),    StartUp::GetClassObject(),
         LoadMan::GetClassObject(),           TurnLogic::GetClassObject(),        TeamLogic::GetClassObject(),
         BackgroundMan::GetClassObject(),     PellumMan::GetClassObject(),        Pellum::GetClassObject(),
-        Gravestone::GetClassObject(),        WeaponMan::GetClassObject(),
-        NinjaRope::GetClassObject(),
+        Gravestone::GetClassObject(),        WeaponMan::GetClassObject(),        Weapon::GetClassObject(),
+        Round::GetClassObject(),             BazookaRound::GetClassObject(),     HomingRound::GetClassObject(),
+        GrenadeRound::GetClassObject(),      ClusterRound::GetClassObject(),     BananaRound::GetClassObject(),
+        DynamiteRound::GetClassObject(),     AirStrikeRound::GetClassObject(),   ShotgunRound::GetClassObject(),
+        UziRound::GetClassObject(),          FirePunchRound::GetClassObject(),   DragonBallRound::GetClassObject(),
+        ProdRound::GetClassObject(),         BlowTorchRound::GetClassObject(),   MineRound::GetClassObject(),
+        SheepRound::GetClassObject(),        KamikazeRound::GetClassObject(),    ConcreteDonkeyRound::GetClassObject(),
+        BunkerBusterRound::GetClassObject(), HolyHandGrenadeRound::GetClassObject(), GasPumpRound::GetClassObject(),
+        GasStrikeRound::GetClassObject(),    EarthquakeRound::GetClassObject(),  TotemRound::GetClassObject(),
+        FerretRound::GetClassObject(),       TermiteRound::GetClassObject(),     BoomerangRound::GetClassObject(),
+        BaseballBatRound::GetClassObject(),  PetrolBombRound::GetClassObject(),  BuffaloRound::GetClassObject(),
+        VorsheenRound::GetClassObject(),     NapalmStrikeRound::GetClassObject(), ElectromagnetRound::GetClassObject(),
+        SentryGun::GetClassObject(),         Flame::GetClassObject(),           NinjaRope::GetClassObject(),
         CrateMan::GetClassObject(),          HudMan::GetClassObject(),           BaseTutorial::GetClassObject(),
         Tutorial1::GetClassObject(),         Tutorial2::GetClassObject(),        Tutorial3::GetClassObject(),
         LandscapeScreen::GetClassObject(),   GenericScreen::GetClassObject(),    NetworkMan::GetClassObject(),

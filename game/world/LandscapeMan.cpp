@@ -208,8 +208,10 @@ XMath::XVector3f LandscapeMan::FindDropPosition(bool checkOccupants, bool avoidC
                     }
             if (avoidFlames)
                 if (WeaponMan* weapons = WeaponMan::GetInstance())
-                    for (const Flame& f : weapons->m_Flames)
-                        rejected = rejected || (f.bActive && std::fabs(f.vPosition[0] - x) < 2 * radius);
+                    for (uint32_t n = 0; n < WeaponMan::kMaxFlames && !rejected; ++n) {
+                        const Flame* f = weapons->GetFlame(n);
+                        rejected = f && f->IsInPlay() && std::fabs(f->GetPosition()[0] - x) < 2 * radius;
+                    }
             if (rejected) {
                 newX = true;
                 continue;

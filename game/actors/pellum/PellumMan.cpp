@@ -742,7 +742,7 @@ void PellumMan::PlaySpeech(int32_t bank, int32_t sample, bool force)
     const uint32_t now = g_pTaskMan ? g_pTaskMan->m_uGameTime : 0;
     uint32_t gap = 400;
     const WeaponMan* weapons = WeaponMan::GetInstance();
-    if (weapons && weapons->m_pHeldWeapon && weapons->m_pHeldWeapon->m_nKind == kUziKind) {
+    if (weapons && weapons->m_pWeapon && weapons->m_pWeapon->m_nKind == kUziKind) {
         gap = 1000;
         force = false;
     }

@@ -11,17 +11,19 @@ namespace {
 // Creatures sleep through their task slots; everything else through its freeze.
 void FreezeAll(bool freeze)
 {
-    auto apply = [freeze](Freezable& object) { freeze ? object.Freeze() : object.Unfreeze(); };
+    auto apply = [freeze](auto* object) {
+        if (object) freeze ? object->Freeze() : object->Unfreeze();
+    };
     if (PellumMan* pm = PellumMan::GetInstance())
         for (uint32_t i = 0; i < pm->GetNumPellums(); ++i) freeze ? pm->GetPellum(i)->Sleep() : pm->GetPellum(i)->Wake();
     if (WeaponMan* wm = WeaponMan::GetInstance()) {
-        for (Round& r : wm->m_Mines) apply(r);
-        for (Round& r : wm->m_Magnets) apply(r);
-        for (SentryGun& g : wm->m_SentryGuns) apply(g);
-        for (Flame& f : wm->m_Flames) apply(f);
+        for (uint32_t n = 0; n < WeaponMan::kMaxMines; ++n) apply(wm->GetMine(n));
+        for (uint32_t n = 0; n < WeaponMan::kMaxMagnets; ++n) apply(wm->GetElectromagnet(n));
+        for (uint32_t n = 0; n < WeaponMan::kMaxSentryGuns; ++n) apply(wm->GetSentryGun(n));
+        for (uint32_t n = 0; n < WeaponMan::kMaxFlames; ++n) apply(wm->GetFlame(n));
     }
     if (CrateMan* crates = CrateMan::GetInstance())
-        for (Crate& c : crates->m_Crates) apply(c);
+        for (Crate& c : crates->m_Crates) apply(&c);
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TurnLogic::InputRoute TurnLogic::RouteInput(uint32_t state, bool computerPellum,
 bool TurnLogic::CanChangeWeapon() const
 {
     const WeaponMan* wm = WeaponMan::GetInstance();
-    const Weapon* held = wm ? wm->m_pHeldWeapon : nullptr;
+    const Weapon* held = wm ? wm->m_pWeapon.get() : nullptr;
     // Between the Shotgun's two shots.
     if (held && held->m_nKind == kShotgun && held->m_nShotsLeft != 2) return false;
     const PellumMan* pm = PellumMan::GetInstance();
@@ -216,7 +216,7 @@ void TurnLogic::HandleWeaponPanelInput()
         TeamLogic* teams = TeamLogic::GetInstance();
         const Pellum* p = PellumMan::GetCurrentPellum();
         if (teams && p && s_uPanelTeam < teams->GetNumTeams()) {
-            if (wm && wm->m_pHeldWeapon) wm->m_pHeldWeapon->Steal();
+            if (wm && wm->m_pWeapon) wm->m_pWeapon->Steal();
             const uint32_t w = static_cast<uint32_t>(kind);
             teams->UseAmmo(s_uPanelTeam, w);
             teams->AddAmmo(p->GetTeam(), w, 1);

@@ -213,12 +213,12 @@ void TurnLogic::TurnHandingOver()
     PellumMan* pm = PellumMan::GetInstance();
     if (pm) pm->SelectPellum(s.nCurrentCreature);
     WeaponMan* wm = WeaponMan::GetInstance();
-    if (wm && wm->m_pHeldWeapon && pm) {
+    if (wm && wm->m_pWeapon && pm) {
         const int32_t kind = pm->GetCurrentWeaponKind();
         if (kind > 36)
-            wm->m_pHeldWeapon->SetSingleShot();
+            wm->m_pWeapon->SetSingleShot();
         else
-            wm->m_pHeldWeapon->SetWeaponKind(kind);
+            wm->m_pWeapon->SetWeaponKind(kind);
     }
     if (teams && net) net->BeginTurn(static_cast<uint8_t>(s.nCurrentPlayerId));
 }

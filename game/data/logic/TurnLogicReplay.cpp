@@ -49,7 +49,7 @@ bool TurnLogic::WantsReplay() const
     if (const PellumMan* pm = PellumMan::GetInstance())
         for (uint32_t i = 0; i < pm->GetNumPellums(); ++i) living += pm->GetPellum(i)->GetHealth() > 0;
     const WeaponMan* wm = WeaponMan::GetInstance();
-    const int32_t kind = wm && wm->m_pHeldWeapon ? wm->m_pHeldWeapon->m_nKind : -1;
+    const int32_t kind = wm && wm->m_pWeapon ? wm->m_pWeapon->m_nKind : -1;
     const int64_t damage = stats[kStatDamage], kills = stats[kStatKills];
     const int64_t threshold = 25 * int64_t{living} + (IsBigBangWeapon(kind) ? 150 : 100);
     const bool longShot = kind == kBazooka && stats[kStatFlight] >= 3001 && stats[kStatFlight] <= 4999 &&

@@ -145,7 +145,7 @@ void TurnLogic::ShowBombDirection()
 {
     if (!m_Bombs.bLoaded) return;
     const WeaponMan* wm = WeaponMan::GetInstance();
-    m_Bombs.PlayClip(wm && wm->m_bAirStrikeLeft ? "BombLeft" : "BombRight", 1.0f, true);
+    m_Bombs.PlayClip(wm && wm->m_State.m_bStrikeDirection ? "BombLeft" : "BombRight", 1.0f, true);
 }
 
 void TurnLogic::TargetingTick()
@@ -271,7 +271,7 @@ void TurnLogic::HandleTargetingInput()
         ArmGoldenDonkey();
     }
     if ((pad.uReleased & kPadTarget) && s.bTapFlag) {
-        if (WeaponMan* wm = WeaponMan::GetInstance()) wm->m_bAirStrikeLeft = !wm->m_bAirStrikeLeft;
+        if (WeaponMan* wm = WeaponMan::GetInstance()) wm->m_State.m_bStrikeDirection ^= 1;
         ShowBombDirection();
     }
     if (!held) s.bTapFlag = 1;

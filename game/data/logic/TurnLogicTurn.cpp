@@ -102,7 +102,7 @@ void ShowUtilityButtons(const PellumMan& pm)
         Show({15});
         break;
     case kRope:
-        if (!(wm && wm->m_pHeldWeapon && wm->m_pHeldWeapon->m_nFireState == 3)) Show({15});
+        if (!(wm && wm->m_pWeapon && wm->m_pWeapon->m_nFireState == 3)) Show({15});
         break;
     case 38: Show({16}); break;  // Girder
     case 36: Show({14}); break;  // Electromagnet
@@ -282,7 +282,7 @@ void TurnLogic::InTurnTick()
         return;
     }
     const uint32_t fire = WeaponMan::GetInstance() ? WeaponMan::GetInstance()->GetFireState() : 0;
-    if (fire & (kWeaponFireRetreat | kWeaponFireFired)) {
+    if (fire & (kWeaponFireRetreat | kWeaponFireBusy)) {
         WeaponFired();
         return;
     }
@@ -346,7 +346,7 @@ void TurnLogic::WeaponFired()
     State& s = m_State;
     NetTag("m_pSnapshotTag");
     const WeaponMan* wm = WeaponMan::GetInstance();
-    const bool lastShotgunShot = wm && wm->m_pHeldWeapon && wm->m_pHeldWeapon->m_nKind == 7 && wm->m_pHeldWeapon->m_nShotsLeft < 2;
+    const bool lastShotgunShot = wm && wm->m_pWeapon && wm->m_pWeapon->m_nKind == 7 && wm->m_pWeapon->m_nShotsLeft < 2;
     if (!lastShotgunShot && g_pReplayMan) {
         g_pReplayMan->CaptureSnapshot(1);
         g_pReplayMan->StartRecording();

@@ -350,6 +350,6 @@ void RawInputTranslator::Translate()
         }
     }
     const WeaponMan* weapons = WeaponMan::GetInstance();
-    g_bTouchSingleFinger = weapons && weapons->m_pHeldWeapon && weapons->m_pHeldWeapon->m_nFireState == kWeaponPoweringUp;
+    g_bTouchSingleFinger = weapons && weapons->m_pWeapon && weapons->m_pWeapon->m_nFireState == kWeaponPoweringUp;
     SetBit(m_Pads[0], 13, ActiveFingerCount() == 2);
 }

@@ -604,9 +604,9 @@ void CollisionMan::WakeObjectsNear(uint32_t kinds, const float* p, CollidableEnt
     CrateMan* pCrates = CrateMan::GetInstance();
     if (pPellums && (kinds & kCollideCreature)) pPellums->WakePellumsNear(p, pExclude, skipCurrent, radius);
     if (pPellums && (kinds & kCollideGravestone)) pPellums->WakeGravestonesNear(p, radius);
-    if (pWeapons && (kinds & kCollideMine)) pWeapons->WakeMinesNear(p, pExclude, skipCurrent, radius);
-    if (pWeapons && (kinds & kCollideTotem)) pWeapons->WakeTotemsNear(p, pExclude, skipCurrent, radius);
-    if (pWeapons && (kinds & kCollideRound)) pWeapons->WakeMagnetsNear(p, pExclude, skipCurrent, radius);
+    if (pWeapons && (kinds & kCollideMine)) pWeapons->WakeMinesNear(p, radius);
+    if (pWeapons && (kinds & kCollideTotem)) pWeapons->WakeTotemsNear(p, radius);
+    if (pWeapons && (kinds & kCollideRound)) pWeapons->WakeMagnetsNear(p, radius);
     if (pCrates && (kinds & kCollideCrate)) pCrates->WakeCratesNear(p, pExclude, skipCurrent, radius);
-    if (pWeapons && (kinds & kCollideSentryGun)) pWeapons->WakeSentryGunsNear(p, pExclude, skipCurrent, radius);
+    if (pWeapons && (kinds & kCollideSentryGun)) pWeapons->WakeSentryGunsNear(p, radius);
 }

@@ -73,6 +73,9 @@ public:
     void WakeObjectsNear(uint32_t kinds, const float* pPoint, CollidableEntity* pExclude, bool skipCurrent,
                          float radius);
     static bool RecordsOverlap(const CollisionRecord& a, const CollisionRecord& b);
+    // Whether the record, moved by d to where it stands, meets the landscape: the contact point
+    // and the centre where it was blocked.
+    bool SweepAgainstLandscape(const CollisionRecord& r, const float* d, float* pContact, float* pBlocked) const;
     bool IsLowGravity() const { return m_State.gravity.v[1] > -199.99998f; }
     // Bodies under water share one count of their ticks there: every second one makes a
     // bubble (true). Only the picture depends on it, so it stays out of the snapshot.
@@ -88,7 +91,6 @@ private:
     void SwapRecords(int32_t a, int32_t b);
     void TellOwner(int32_t index);
     bool Excluded(const CollisionRecord& r, CollidableEntity* pExclude, uint32_t mask) const;
-    bool SweepAgainstLandscape(const CollisionRecord& r, const float* d, float* pContact, float* pBlocked) const;
 
     State m_State;
     CollidableEntity* m_apQuery[kQueryCapacity];

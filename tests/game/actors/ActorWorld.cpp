@@ -98,7 +98,7 @@ ActorWorld::ActorWorld(const ActorWorldConfig& config, TestLandscape& land, Game
         data->SetNumPellums(all);
         m_pRealPellums = Add<PellumMan>(CLSID_PellumMan, m_pRoot.get());
     }
-    m_weapons.m_pHeldWeapon = &m_held;
+    m_weapons.m_pWeapon = static_cast<Weapon*>(CreateTaskObject(CLSID_Weapon));
     m_pTurn = Add<TurnLogic>(CLSID_TurnLogic, m_pRoot.get());
 }
 

@@ -61,7 +61,6 @@ public:
 
     PellumMan m_pellums;
     WeaponMan m_weapons;
-    Weapon m_held;
     CrateMan m_crates;
     HudMan m_hud;
     Camera m_camera;

@@ -1,10 +1,5 @@
 #include "tests/game/actors/PellumStateFuzzInput.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
-
 #include "game/actors/pellum/Gravestone.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/match/physics/CollisionMan.h"
@@ -12,34 +7,9 @@
 #include "game/world/LandscapeMan.h"
 #include "src/app/BaseTask.h"
 #include "src/core/object/QimPtr.h"
+#include "tests/game/StateBlockOverlay.h"
 #include "tests/game/actors/TestPellums.h"
 #include "tests/game/world/TestLandscape.h"
-
-namespace {
-
-// The input's bytes over the task's own saved block: a refused block leaves the task's bytes
-// as they were; an accepted one is what the task saves after loading it.
-void Overlay(TaskObject& task, const uint8_t* pData, size_t size)
-{
-    std::vector<uint8_t> block(task.GetStateSize()), before(block.size()), after(block.size());
-    task.SaveState(before.data());
-    block = before;
-    std::memcpy(block.data(), pData, std::min(size, block.size()));
-    if (!task.CheckState(block.data())) {
-        task.SaveState(after.data());
-        if (after != before) std::abort();
-        return;
-    }
-    task.LoadState(block.data());
-    task.PostRestore();
-    task.SaveState(after.data());
-    if (after != block) std::abort();
-    for (uint32_t t = 1; t <= 5; ++t) task.Update(20 * t);
-    task.FrameUpdate(0);
-    task.SaveState(after.data());
-}
-
-}  // namespace
 
 void RunPellumStateFuzzInput(const uint8_t* pData, size_t size)
 {
@@ -66,9 +36,9 @@ void RunPellumStateFuzzInput(const uint8_t* pData, size_t size)
             const uint8_t* rest = pData + 1;
             const size_t restSize = size - 1;
             switch (pData[0] % 3) {
-            case 0: Overlay(a, rest, restSize); break;
-            case 1: Overlay(*a.GetGravestone(), rest, restSize); break;
-            default: Overlay(pellums, rest, restSize); break;
+            case 0: OverlayStateBlock(a, rest, restSize); break;
+            case 1: OverlayStateBlock(*a.GetGravestone(), rest, restSize); break;
+            default: OverlayStateBlock(pellums, rest, restSize); break;
             }
             RemoveTestPellums(pellums);
         }

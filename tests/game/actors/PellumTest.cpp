@@ -207,14 +207,17 @@ TEST_F(PellumTest, PoisonTotemsAndMarksAtATurnStart)
     EXPECT_EQ(weak.GetPendingDamage(), 0);
 
     WeaponMan weapons;
+    weapons.Init();
     Pellum& healed = Make(1);
     Pellum& both = Make(2);
     healed.SetHealth(248);
     both.SetHealth(50);
-    weapons.m_bTotemInPlay[1] = weapons.m_bTotemInPlay[2] = true;
+    const float altar[3] = {40, 60, 0};
+    weapons.GetTotem(1)->Launch(0, altar, false, false);
+    weapons.GetTotem(2)->Launch(0, altar, false, false);
     m_pellums->ApplyTotemEffects();
     EXPECT_EQ(healed.GetPendingDamage(), 0) << "team 1 is drained by team 2's totem too";
-    weapons.m_bTotemInPlay[2] = false;
+    weapons.GetTotem(2)->RemoveFromPlay();
     m_pellums->ApplyTotemEffects();
     EXPECT_EQ(healed.GetPendingDamage(), -2);
     EXPECT_EQ(both.GetPendingDamage(), 5) << "drained only now";
@@ -248,8 +251,8 @@ TEST_F(PellumTest, SpeechIsThrottledAndTheUziWaitsLongerEvenWhenForced)
 {
     Make();
     WeaponMan weapons;
-    Weapon held;
-    weapons.m_pHeldWeapon = &held;
+    weapons.Init();
+    Weapon& held = *weapons.m_pWeapon;
     struct Case {
         int32_t kind;
         uint32_t after;

@@ -329,8 +329,8 @@ TEST_F(RawInputTranslatorTest, TheTabletShrinksTheAimAndGirderRegions)
 TEST_F(RawInputTranslatorTest, APoweringShotKeepsTheTouchSingleFingered)
 {
     WeaponMan weapons;
-    Weapon held;
-    weapons.m_pHeldWeapon = &held;
+    weapons.Init();
+    Weapon& held = *weapons.m_pWeapon;
     held.m_nFireState = kWeaponPoweringUp;
     In().Translate();
     EXPECT_TRUE(g_bTouchSingleFinger);

@@ -45,17 +45,23 @@ TEST_F(FreezeWorldTest, FreezeAndThawWithTheClockRewound)
 {
     Start({{2}, {2}});
     Tick(2);
-    // Already frozen before the hot seat: stays frozen.
-    m_weapons.m_Mines[3].SetFrozen(true);
+    // In play and awake: mines 3 and 5, magnet 0, sentry gun 2, flame 4; the rest of the pools
+    // sleep out of play. Mine 3 and crate 31 are asleep already: they stay asleep.
+    const float ground[3] = {30, 60, 0};
+    for (uint32_t n : {3u, 5u}) m_weapons.GetMine(n)->Launch(g_pTaskMan->m_uGameTime, ground, false, false);
+    m_weapons.GetElectromagnet(0)->Launch(g_pTaskMan->m_uGameTime, ground, false, false);
+    m_weapons.GetSentryGun(2)->Deploy(g_pTaskMan->m_uGameTime, ground, true);
+    m_weapons.GetFlame(4)->Ignite(g_pTaskMan->m_uGameTime, Flame::eFlameGround);
+    m_weapons.GetMine(3)->Sleep();
     m_crates.m_Crates[31].SetFrozen(true);
     const uint32_t clock = g_pTaskMan->m_uGameTime;
     const uint32_t frozenBefore = g_pTaskMan->m_uFrozenTime;
     Turn().FreezeWorld();
     for (uint32_t i = 0; i < m_pellums->GetNumPellums(); ++i) EXPECT_TRUE(m_pellums->GetPellum(i)->m_bSuspended);
-    for (const Round& r : m_weapons.m_Mines) EXPECT_TRUE(r.IsFrozen());
-    for (const Round& r : m_weapons.m_Magnets) EXPECT_TRUE(r.IsFrozen());
-    for (const SentryGun& g : m_weapons.m_SentryGuns) EXPECT_TRUE(g.IsFrozen());
-    for (const Flame& f : m_weapons.m_Flames) EXPECT_TRUE(f.IsFrozen());
+    for (uint32_t i = 0; i < WeaponMan::kMaxMines; ++i) EXPECT_TRUE(m_weapons.GetMine(i)->m_bSuspended) << i;
+    for (uint32_t i = 0; i < WeaponMan::kMaxMagnets; ++i) EXPECT_TRUE(m_weapons.GetElectromagnet(i)->m_bSuspended) << i;
+    for (uint32_t i = 0; i < WeaponMan::kMaxSentryGuns; ++i) EXPECT_TRUE(m_weapons.GetSentryGun(i)->m_bSuspended) << i;
+    for (uint32_t i = 0; i < WeaponMan::kMaxFlames; ++i) EXPECT_TRUE(m_weapons.GetFlame(i)->m_bSuspended) << i;
     for (const Crate& c : m_crates.m_Crates) EXPECT_TRUE(c.IsFrozen());
 
     Tick(10);
@@ -65,9 +71,11 @@ TEST_F(FreezeWorldTest, FreezeAndThawWithTheClockRewound)
     EXPECT_EQ(g_pTaskMan->m_uGameTime, clock);
     EXPECT_EQ(g_pTaskMan->m_uFrozenTime, frozenBefore + 200u);
     for (uint32_t i = 0; i < m_pellums->GetNumPellums(); ++i) EXPECT_FALSE(m_pellums->GetPellum(i)->m_bSuspended);
-    for (uint32_t i = 0; i < WeaponMan::kMaxMines; ++i) EXPECT_EQ(m_weapons.m_Mines[i].IsFrozen(), i == 3) << i;
-    for (const SentryGun& g : m_weapons.m_SentryGuns) EXPECT_FALSE(g.IsFrozen());
-    for (const Flame& f : m_weapons.m_Flames) EXPECT_FALSE(f.IsFrozen());
+    // Only what the freeze put to sleep wakes.
+    for (uint32_t i = 0; i < WeaponMan::kMaxMines; ++i) EXPECT_EQ(m_weapons.GetMine(i)->m_bSuspended, i != 5) << i;
+    for (uint32_t i = 0; i < WeaponMan::kMaxMagnets; ++i) EXPECT_EQ(m_weapons.GetElectromagnet(i)->m_bSuspended, i != 0) << i;
+    for (uint32_t i = 0; i < WeaponMan::kMaxSentryGuns; ++i) EXPECT_EQ(m_weapons.GetSentryGun(i)->m_bSuspended, i != 2) << i;
+    for (uint32_t i = 0; i < WeaponMan::kMaxFlames; ++i) EXPECT_EQ(m_weapons.GetFlame(i)->m_bSuspended, i != 4) << i;
     for (uint32_t i = 0; i < CrateMan::kMaxCrates; ++i) EXPECT_EQ(m_crates.m_Crates[i].IsFrozen(), i == 31) << i;
 }
 

@@ -57,7 +57,7 @@ protected:
         std::memset(Stats(), 0, StatsMan::kTurnStatCount * 4);
         Stats()[1] = kills;
         Stats()[0] = damage;
-        m_held.SetWeaponKind(kind);
+        Held().SetWeaponKind(kind);
         S().uFlags |= kTurnReplayRecording;
     }
     // The weapon was fired N ticks ago: the replay's start and its recorded pads.

@@ -44,7 +44,6 @@ struct ScriptedTurnMatch::World {
     GameDataMan store;
     PellumMan pellums;
     WeaponMan weapons;
-    Weapon held;
     CrateMan crates;
     HudMan hud;
     Camera camera;
@@ -118,7 +117,7 @@ ScriptedTurnMatch::ScriptedTurnMatch(const ScriptedTurnMatchConfig& config)
         p.GetPosition()[0] = 40.0f * static_cast<float>(i);
         p.GetPosition()[1] = 100.0f;
     }
-    w.weapons.m_pHeldWeapon = &w.held;
+    w.weapons.m_pWeapon = static_cast<Weapon*>(CreateTaskObject(CLSID_Weapon));
     for (float x : {10.0f, 20.0f, 55.0f, 90.0f, 130.0f}) w.crates.m_Points.push_back({0, x, 300.0f, 0.0f});
 
     w.turn = Make<TurnLogic>(CLSID_TurnLogic, root);
@@ -179,7 +178,7 @@ void ScriptedTurnMatch::Script()
         break;
     case kTurnInTurn:
         if (m_uStateTicks == 5 && p && next(3) == 0) p->SetFlags(PF_INPUT_USED);
-        if (m_uStateTicks == 30 + 10 * (m_uShot % 3)) w.weapons.m_uFireState = kWeaponFireFired;
+        if (m_uStateTicks == 30 + 10 * (m_uShot % 3)) w.weapons.m_uFireState = kWeaponFireBusy;
         break;
     case kTurnWeaponFired:
         // The round flies for half a second. (No activity stands for it: activity ids count on

@@ -54,8 +54,7 @@ void RunTargetingPadsFuzzInput(const uint8_t* pData, size_t size)
         AddTestPellum(pellums, 0).GetPosition()[0] = 20.0f * static_cast<float>(i + 1);
     }
     WeaponMan weapons;
-    Weapon held;
-    weapons.m_pHeldWeapon = &held;
+    weapons.m_pWeapon = static_cast<Weapon*>(CreateTaskObject(CLSID_Weapon));
     HudMan hud;
     Camera camera;
 

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "frontend/framework/FrontendMan.h"
+#include "game/actors/weapon/PoolRounds.h"
 #include "game/app/PellumsPSPApp.h"
 #include "game/data/logic/CameraLevelBox.h"
 #include "game/data/logic/TurnLogicShared.h"
@@ -54,6 +55,14 @@ protected:
         TurnTest::TearDown();
     }
     static double Clock() { return s_now; }
+    // The input the weapons last handed the sheep, which the concrete donkey got alike.
+    uint32_t SteeredInput()
+    {
+        const auto* sheep = static_cast<const SteeredRound*>(m_weapons.GetPoolRound(WeaponMan::kSheep));
+        const auto* donkey = static_cast<const SteeredRound*>(m_weapons.GetPoolRound(WeaponMan::kConcreteDonkey));
+        EXPECT_EQ(sheep->m_uInputFlags, donkey->m_uInputFlags);
+        return sheep->m_uInputFlags;
+    }
 
     // One tick of the script: the turn owner's pad with these buttons held, read by the turn
     // logic's input routing with the incoming flags, then the logic's tick. The player manager
@@ -153,10 +162,10 @@ TEST_F(TurnInputTest, PadScriptRoutesTheCreaturesInputByState)
     ASSERT_EQ(S().uState, kTurnInTurn);
     PadTick(0);
     EXPECT_EQ(m_pellums->m_uInputFlags, 0u);
-    EXPECT_EQ(m_weapons.m_uInputFlags, 0u);
+    EXPECT_EQ(SteeredInput(), 0u);
     PadTick(0, kBlocked);
     EXPECT_EQ(m_pellums->m_uInputFlags, kBlocked) << "blocked from outside";
-    m_weapons.m_uFireState = kWeaponFireFired | kWeaponFireRetreat;
+    m_weapons.m_uFireState = kWeaponFireBusy | kWeaponFireRetreat;
     PadTick(0);
     ASSERT_EQ(S().uState, kTurnWeaponFired);
     PadTick(0);
@@ -173,11 +182,11 @@ TEST_F(TurnInputTest, PadScriptRoutesTheCreaturesInputByState)
     Press(kPadWeaponPanel);
     ASSERT_TRUE(Turn().IsWeaponPanelOpen());
     EXPECT_EQ(m_pellums->m_uInputFlags, kBlocked);
-    EXPECT_EQ(m_weapons.m_uInputFlags, kBlocked);
+    EXPECT_EQ(SteeredInput(), kBlocked);
     S().uFlags |= kTurnGoldenDonkeyUsed;
     PadTick(0, 0x20);
     EXPECT_EQ(m_pellums->m_uInputFlags, 0x21u);
-    EXPECT_EQ(m_weapons.m_uInputFlags, 0x20u);
+    EXPECT_EQ(SteeredInput(), 0x20u);
 }
 
 TEST_F(TurnInputTest, FrontEndPadsToggleTheLabelsATapClosesAParachuteOutsideTurnBasedMatches)
@@ -235,12 +244,12 @@ TEST_F(TurnInputTest, ThePanelButtonOpensAndClosesThePanelWhenTheWeaponAllowsIt)
 {
     Start({{1}, {1}});
     ToInTurn();
-    m_held.m_nKind = 7;
-    m_held.m_nShotsLeft = 1;
+    Held().m_nKind = 7;
+    Held().m_nShotsLeft = 1;
     Press(kPadWeaponPanel);
     EXPECT_FALSE(Turn().IsWeaponPanelOpen()) << "between the Shotgun's shots";
     EXPECT_EQ(m_hud.m_aHints[kHudHintWeaponPanel], 0u);
-    m_held.m_nShotsLeft = 2;
+    Held().m_nShotsLeft = 2;
     Press(kPadWeaponPanel);
     ASSERT_TRUE(Turn().IsWeaponPanelOpen());
     EXPECT_TRUE(m_hud.m_bWeaponPanel);
@@ -251,7 +260,7 @@ TEST_F(TurnInputTest, ThePanelButtonOpensAndClosesThePanelWhenTheWeaponAllowsIt)
     EXPECT_EQ(m_hud.m_nPanelsDismissed, 1);
     // The bridge kit keeps it shut until more than 4 pieces are laid; a creature in mid-move
     // keeps it shut too.
-    m_held.m_nKind = 0;
+    Held().m_nKind = 0;
     ChooseWeapon(46);
     Current().m_nBridgeKitCount = 4;
     Press(kPadWeaponPanel);
@@ -264,8 +273,11 @@ TEST_F(TurnInputTest, ThePanelButtonOpensAndClosesThePanelWhenTheWeaponAllowsIt)
     Press(kPadWeaponPanel);
     EXPECT_TRUE(Turn().IsWeaponPanelOpen());
     // The setting button cycles the weapon's setting on its press.
+    ChooseWeapon(2);
     PadTick(kPadFuse);
-    EXPECT_EQ(m_weapons.m_nSettingCycles, 1);
+    EXPECT_EQ(m_weapons.m_State.m_nFuseSetting, 1) << "the grenade's fuse";
+    EXPECT_EQ(Current().m_Rec.m_nFuseSetting.v, 1);
+    EXPECT_EQ(m_hud.m_LastMessage, "Com.Fuse1");
     EXPECT_EQ(m_hud.m_aHints[kHudHintWeaponSetting], 0u);
 }
 
@@ -311,12 +323,13 @@ TEST_F(TurnInputTest, APanelChoiceSelectsTheWeaponOrIsRefused)
         EXPECT_EQ(PellumsPSPApp::s_nLastSample, -1);
     }
     S().uFlags |= kTurnGoldenDonkeyArmed;
-    const int32_t clears = m_weapons.m_nTargetClears;
+    const float chosen[3] = {10, 20, 0};
+    m_weapons.SetTarget(chosen);
     m_hud.m_nPanelTouch = 3;
     PadTick(0);
     EXPECT_FALSE(Turn().IsWeaponPanelOpen());
     EXPECT_EQ(ChosenWeapon(), 3);
-    EXPECT_EQ(m_weapons.m_nTargetClears, clears + 1);
+    EXPECT_FALSE(m_weapons.IsTargetSet());
     EXPECT_FALSE(S().uFlags & kTurnGoldenDonkeyArmed);
     EXPECT_EQ(S().uState, kTurnInTurn);
 }
@@ -334,7 +347,7 @@ TEST_F(TurnInputTest, StealingMovesOneRoundFromTheVictimsTeamAndClosesThePanel)
     PadTick(0);
     EXPECT_EQ(Teams().GetAmmo(victim, 5), 2);
     EXPECT_EQ(Teams().GetAmmo(thief, 5), 3);
-    EXPECT_EQ(m_held.m_nSteals, 1);
+    EXPECT_EQ(Held().m_nSteals, 1);
     EXPECT_EQ(PellumsPSPApp::s_nLastSample, kSampleSteal);
     EXPECT_FALSE(Turn().IsWeaponPanelOpen());
     EXPECT_FALSE(m_hud.m_bWeaponPanel);
@@ -345,7 +358,7 @@ TEST_F(TurnInputTest, StealingMovesOneRoundFromTheVictimsTeamAndClosesThePanel)
         PadTick(0);
         EXPECT_EQ(Teams().GetAmmo(victim, 5), 2);
         EXPECT_EQ(Teams().GetAmmo(thief, 5), 3);
-        EXPECT_EQ(m_held.m_nSteals, 1);
+        EXPECT_EQ(Held().m_nSteals, 1);
         EXPECT_FALSE(Turn().IsWeaponPanelOpen());
     }
 }
@@ -419,7 +432,7 @@ TEST_F(TurnInputTest, MarkedForDeathNeedsACreatureWithinTenUnitsStealAnEnemy)
     Press(kPadFire);
     EXPECT_EQ(S().uState, kTurnTargeting);
     EXPECT_EQ(PellumsPSPApp::s_nLastSample, kSamplePellumSpring);
-    EXPECT_FALSE(m_weapons.m_bTargetSet);
+    EXPECT_FALSE(m_weapons.IsTargetSet());
 
     // Steal accepts only a creature of another team.
     Restart();
@@ -451,9 +464,9 @@ TEST_F(TurnInputTest, AValidConfirmSetsTheTargetAndReturnsToTheTurn)
     Press(kPadFire);
     EXPECT_EQ(S().uState, kTurnInTurn);
     EXPECT_TRUE(S().uFlags & kTurnTargetConfirmed);
-    EXPECT_TRUE(m_weapons.m_bTargetSet);
-    EXPECT_EQ(m_weapons.m_vTarget[0], 100.0f);
-    EXPECT_EQ(m_weapons.m_vTarget[1], 50.0f);
+    EXPECT_TRUE(m_weapons.IsTargetSet());
+    EXPECT_EQ(m_weapons.m_State.m_vTarget[0], 100.0f);
+    EXPECT_EQ(m_weapons.m_State.m_vTarget[1], 50.0f);
     EXPECT_FALSE(m_turn->m_Reticule.bLoaded);
     EXPECT_FALSE(m_turn->m_Bombs.bLoaded);
     EXPECT_TRUE(m_turn->m_Reticle.bLoaded);
@@ -540,17 +553,17 @@ TEST_F(TurnInputTest, ATapFlipsTheAirStrikeDirectionADragDoesNot)
     PadTick(0);
     EXPECT_EQ(target[0], x0);
     EXPECT_EQ(target[1], y0);
-    EXPECT_TRUE(m_weapons.m_bAirStrikeLeft) << "a tap";
+    EXPECT_TRUE(m_weapons.m_State.m_bStrikeDirection) << "a tap";
     EXPECT_STREQ(m_turn->m_Bombs.pClip, "BombLeft");
     Press(kPadTarget);
-    EXPECT_FALSE(m_weapons.m_bAirStrikeLeft) << "a second tap";
+    EXPECT_FALSE(m_weapons.m_State.m_bStrikeDirection) << "a second tap";
     // A drag: the touch far right of the reticule, (127 + 127) / 256 - 63 / 127 = 0.4961,
     // moves the point.
     m_pad.aAnalogue[4] = 127;
     PadTick(kPadTarget);
     EXPECT_GT(target[0], x0);
     PadTick(0);
-    EXPECT_FALSE(m_weapons.m_bAirStrikeLeft) << "a drag";
+    EXPECT_FALSE(m_weapons.m_State.m_bStrikeDirection) << "a drag";
 }
 
 TEST_F(TurnInputTest, DraggingGrowsTheReticleScaleLettingGoShrinksIt)

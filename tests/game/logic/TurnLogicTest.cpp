@@ -36,7 +36,7 @@ protected:
     // Fires the current weapon; the round comes to rest at once and asks for retreat time.
     void FireForRetreat()
     {
-        m_weapons.m_uFireState = kWeaponFireFired | kWeaponFireRetreat;
+        m_weapons.m_uFireState = kWeaponFireBusy | kWeaponFireRetreat;
         Tick();  // InTurn: the weapon went off
         ASSERT_EQ(S().uState, kTurnWeaponFired);
         Tick();  // its after-fire state asks for the retreat
@@ -239,7 +239,7 @@ TEST_F(TurnLogicTest, ATurnWithoutDamageIsCommentedOn)
     // Missed: the first enemy says so when the weapon is applied and nobody's health changed.
     Start({{1}, {1}});
     ToInTurn();
-    m_weapons.m_uFireState = kWeaponFireFired;
+    m_weapons.m_uFireState = kWeaponFireBusy;
     Tick();
     m_weapons.m_uFireState = kWeaponFireApplying;
     Tick();
@@ -305,13 +305,14 @@ TEST_F(TurnLogicTest, TheWaterRisesAfterEveryTurnByTheSchemesName)
         m_water.m_State.m_vLevel.y = m_water.m_State.m_vTargetLevel.y = WaterMan::kStartLevel;
         // The next turn's start poisons creature 0, and team 1's totem drains it and heals its own.
         Creature(0).SetFlags2(PF2_POISONED);
-        m_weapons.m_bTotemInPlay[1] = true;
+        const float altar[3] = {60, 60, 0};
+        m_weapons.GetTotem(1)->Launch(0, altar, false, false);
         Turn().EndingTurn();
         ASSERT_TRUE(TickUntil(kTurnReplay));
         EXPECT_EQ(m_water.m_State.m_vTargetLevel.y, 45.0f + 10.0f * float(c.rises));
         EXPECT_EQ(Creature(0).GetHealth() - Creature(0).GetPendingDamage(), 90);
         EXPECT_EQ(Creature(1).GetHealth() - Creature(1).GetPendingDamage(), 105);
-        m_weapons.m_bTotemInPlay[1] = false;
+        m_weapons.GetTotem(1)->RemoveFromPlay();
     }
 }
 

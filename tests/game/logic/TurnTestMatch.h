@@ -55,12 +55,13 @@ protected:
         m_scheme->SetCratesPerTurn(0);
         Data().SetScheme(m_scheme);
         Data().SetCurrentTeam(0xFFFFFFFFu);
-        m_weapons.m_pHeldWeapon = &m_held;
+        m_weapons.Init();
     }
     void TearDown() override
     {
         m_turn = nullptr;
         m_pellums.reset();
+        m_weaponsHolder.reset();
         SaveData::GetTurnSnapshot().Free();
         SaveData::GetTurnSnapshot().m_uFlags = 0;
         if (g_pTaskMan) g_pTaskMan->ClearRoot();
@@ -132,8 +133,10 @@ protected:
     QimPtr<SchemeData> m_scheme;
     QimPtr<PlayerMan> m_players;
     std::optional<PellumMan> m_pellums{std::in_place};
-    WeaponMan m_weapons;
-    Weapon m_held;
+    // Made whole, with its pools, and let go before the fixture counts the live objects.
+    std::optional<WeaponMan> m_weaponsHolder{std::in_place};
+    WeaponMan& m_weapons = *m_weaponsHolder;
+    Weapon& Held() { return *m_weapons.m_pWeapon; }
     CrateMan m_crates;
     HudMan m_hud;
     Camera m_camera;

@@ -9,7 +9,6 @@
 #include "game/actors/CrateMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "tests/game/actors/TestPellums.h"
-#include "game/actors/WeaponMan.h"
 #include "tests/game/physics/PhysicsTest.h"
 
 namespace {
@@ -361,13 +360,8 @@ TEST_F(Collisions, SubStepsGuardZeroExtentsAndAbsurdMoves)
 TEST_F(Collisions, WakeObjectsNearReachesEachChosenKindsManagerOnceInItsOrder)
 {
     PellumMan pellums;
-    WeaponMan weapons;
     CrateMan crates;
-    const char* kMines = "WeaponMan::WakeMinesNear";
-    const char* kTotems = "WeaponMan::WakeTotemsNear";
-    const char* kMagnets = "WeaponMan::WakeMagnetsNear";
     const char* kCrates = "CrateMan::WakeCratesNear";
-    const char* kSentries = "WeaponMan::WakeSentryGunsNear";
     struct Case {
         uint32_t kinds;
         std::vector<std::string> calls;
@@ -375,11 +369,10 @@ TEST_F(Collisions, WakeObjectsNearReachesEachChosenKindsManagerOnceInItsOrder)
         {0, {}},
         {0x10, {}},                        // barrels have no wake of their own
         {0x1 | 0x40 | 0x100 | 0x8000, {}},  // landscape, phantom, donkey, electromagnet type
-        {0x2, {}},  // the creature manager wakes real bodies
+        {0x2, {}},  // the creature and weapon managers wake real bodies
         {0x8, {kCrates}},
-        {0x4 | 0x80, {kMines, kMagnets}},
-        {0x200 | 0x20, {kSentries}},
-        {0xFFFFFFFFu, {kMines, kTotems, kMagnets, kCrates, kSentries}},
+        {0x4 | 0x80 | 0x200 | 0x20 | 0x4000, {}},
+        {0xFFFFFFFFu, {kCrates}},
     };
     const float point[3] = {12.5f, -3.25f, 0.75f};
     CollidableEntity* exclude = Body(kCollideCreature, 0, 20, 30);
@@ -408,11 +401,11 @@ TEST_F(Collisions, WakeObjectsNearSkipsAMissingManager)
     const float point[3] = {1, 2, 0};
     WakeLog::Clear();
     {
-        WeaponMan weapons;  // no creature or crate manager
+        CrateMan crates;  // no creature or weapon manager
         Coll().WakeObjectsNear(0xFFFFFFFFu, point, nullptr, false, 5);
     }
-    ASSERT_EQ(WakeLog::Calls().size(), 4u);
-    EXPECT_EQ(std::string(WakeLog::Calls()[0].pMethod), "WeaponMan::WakeMinesNear");
+    ASSERT_EQ(WakeLog::Calls().size(), 1u);
+    EXPECT_EQ(std::string(WakeLog::Calls()[0].pMethod), "CrateMan::WakeCratesNear");
     WakeLog::Clear();
     Coll().WakeObjectsNear(0xFFFFFFFFu, point, nullptr, false, 5);
     EXPECT_TRUE(WakeLog::Calls().empty());

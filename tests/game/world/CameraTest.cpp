@@ -233,6 +233,7 @@ TEST_F(CameraTest, Cases)
              Pellum& p = AddTestPellum(pellums, 0);
              pellums.SelectPellum(0);
              WeaponMan weapons;
+             weapons.Init();
              CrateMan crates;
              QimPtr<CollidableEntity> crate(static_cast<CollidableEntity*>(CreateTaskObject(CLSID_CollidableEntity)));
              auto distance = [&](int32_t kind) {
@@ -246,10 +247,11 @@ TEST_F(CameraTest, Cases)
              for (int32_t kind : {1, 6, 17, 20, 21, 35, 40}) EXPECT_EQ(distance(kind), 340.0f) << kind;
              for (int32_t kind : {0, 2, 16, 34, 41}) EXPECT_EQ(distance(kind), 95.0f) << kind;
              t.m_activities->RemoveActivity(activity);
-             weapons.m_bVorsheenInPlay = true;
+             const float sky[3] = {100, 300, 0};
+             weapons.GetPoolRound(WeaponMan::kMeteors + 20)->Launch(0, sky, false, false);
              EXPECT_EQ(distance(34), 340.0f);
              EXPECT_EQ(c.m_fTargetDistance, 340.0f) << "the Vorsheen also chooses the far distance";
-             weapons.m_bVorsheenInPlay = false;
+             weapons.GetPoolRound(WeaponMan::kMeteors + 20)->RemoveFromPlay();
              for (int32_t state : {1, 2, 3}) {
                  crates.m_nDropAnimState = state;
                  EXPECT_EQ(distance(0), 340.0f) << state;

@@ -1,0 +1,49 @@
+#include "game/actors/weapon/PoolRounds.h"
+
+// Each pool round: its class id, its place among the round classes and the record it uses.
+#define QIM_IMPLEMENT_POOL_ROUND(Class, Kind, Id)                                                                  \
+    QIM_DEFINE_GUID(CLSID_##Class, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x87, Id);          \
+    QIM_BEGIN_INTERFACE_MAP(Class)                                                                                 \
+    QIM_CHAIN_ENTRY(Round)                                                                                         \
+    QIM_END_INTERFACE_MAP()                                                                                        \
+    QIM_IMPLEMENT_TASK_CLASS(Class, Round, &CLSID_##Class)                                                         \
+    void Class::Init()                                                                                             \
+    {                                                                                                              \
+        Round::Init();                                                                                             \
+        UseWeaponInfo(WeaponKind::Kind);                                                                           \
+    }
+
+QIM_IMPLEMENT_POOL_ROUND(BazookaRound, Bazooka, 0x10)
+QIM_IMPLEMENT_POOL_ROUND(HomingRound, HomingMissile, 0x11)
+QIM_IMPLEMENT_POOL_ROUND(GrenadeRound, Grenade, 0x12)
+QIM_IMPLEMENT_POOL_ROUND(ClusterRound, ClusterBomb, 0x13)
+QIM_IMPLEMENT_POOL_ROUND(BananaRound, BananaBomb, 0x14)
+QIM_IMPLEMENT_POOL_ROUND(DynamiteRound, Dynamite, 0x15)
+QIM_IMPLEMENT_POOL_ROUND(AirStrikeRound, AirStrike, 0x16)
+QIM_IMPLEMENT_POOL_ROUND(ShotgunRound, Shotgun, 0x17)
+QIM_IMPLEMENT_POOL_ROUND(UziRound, Uzi, 0x18)
+QIM_IMPLEMENT_POOL_ROUND(FirePunchRound, FirePunch, 0x19)
+QIM_IMPLEMENT_POOL_ROUND(DragonBallRound, DragonBall, 0x1A)
+QIM_IMPLEMENT_POOL_ROUND(ProdRound, Prod, 0x1B)
+QIM_IMPLEMENT_POOL_ROUND(BlowTorchRound, BlowTorch, 0x1C)
+QIM_IMPLEMENT_POOL_ROUND(MineRound, Mine, 0x1D)
+QIM_IMPLEMENT_POOL_ROUND(SheepRound, Sheep, 0x1E)
+QIM_IMPLEMENT_POOL_ROUND(KamikazeRound, Kamikaze, 0x1F)
+QIM_IMPLEMENT_POOL_ROUND(ConcreteDonkeyRound, ConcreteDonkey, 0x20)
+QIM_IMPLEMENT_POOL_ROUND(BunkerBusterRound, BunkerBuster, 0x21)
+QIM_IMPLEMENT_POOL_ROUND(HolyHandGrenadeRound, HolyHandGrenade, 0x22)
+QIM_IMPLEMENT_POOL_ROUND(GasPumpRound, GasPump, 0x23)
+QIM_IMPLEMENT_POOL_ROUND(GasStrikeRound, GasStrike, 0x24)
+QIM_IMPLEMENT_POOL_ROUND(EarthquakeRound, Earthquake, 0x25)
+QIM_IMPLEMENT_POOL_ROUND(TotemRound, Totem, 0x26)
+QIM_IMPLEMENT_POOL_ROUND(FerretRound, Ferret, 0x27)
+QIM_IMPLEMENT_POOL_ROUND(TermiteRound, Termite, 0x28)
+QIM_IMPLEMENT_POOL_ROUND(BoomerangRound, Boomerang, 0x29)
+QIM_IMPLEMENT_POOL_ROUND(BaseballBatRound, BaseballBat, 0x2A)
+QIM_IMPLEMENT_POOL_ROUND(PetrolBombRound, PetrolBomb, 0x2B)
+QIM_IMPLEMENT_POOL_ROUND(BuffaloRound, BuffaloOfLies, 0x2C)
+QIM_IMPLEMENT_POOL_ROUND(VorsheenRound, Vorsheen, 0x2D)
+QIM_IMPLEMENT_POOL_ROUND(NapalmStrikeRound, NapalmStrike, 0x2E)
+QIM_IMPLEMENT_POOL_ROUND(ElectromagnetRound, Electromagnet, 0x2F)
+
+#undef QIM_IMPLEMENT_POOL_ROUND

@@ -1,0 +1,73 @@
+// The round classes of the weapon manager's pools under their own names, each bound to its
+// weapon's record. Until their own flights are built they fly, bounce and explode as the round
+// base does; the mines and magnets keep the time of their last launch, by which a full group
+// gives up its oldest member, and the sheep and the concrete donkey keep the input they were
+// handed, which they will steer by.
+#pragma once
+#include "game/actors/weapon/Round.h"
+
+// A round that remembers when it was last launched.
+class LaunchTimedRound : public Round {
+public:
+    void Launch(uint32_t time, const float* pPosition, bool ignoreFirer, bool subround) override
+    {
+        Round::Launch(time, pPosition, ignoreFirer, subround);
+        m_uLaunchTime = time;
+    }
+    uint32_t m_uLaunchTime = 0;
+};
+
+// A round that the player steers: the flags and the count of the input passes it was given.
+class SteeredRound : public Round {
+public:
+    void HandleInput(uint32_t, uint32_t flags, uint32_t) override
+    {
+        m_uInputFlags = flags;
+        ++m_nInputs;
+    }
+    uint32_t m_uInputFlags = 0;
+    int32_t m_nInputs = 0;
+};
+
+#define QIM_DECLARE_POOL_ROUND(Class, Base)     \
+    QIM_DECLARE_GUID(CLSID_##Class);            \
+    class Class : public Base {                 \
+        QIM_DECLARE_CLASS(Class)                \
+    public:                                     \
+        void Init() override;                   \
+    };
+
+QIM_DECLARE_POOL_ROUND(BazookaRound, Round)
+QIM_DECLARE_POOL_ROUND(HomingRound, Round)
+QIM_DECLARE_POOL_ROUND(GrenadeRound, Round)
+QIM_DECLARE_POOL_ROUND(ClusterRound, Round)
+QIM_DECLARE_POOL_ROUND(BananaRound, Round)
+QIM_DECLARE_POOL_ROUND(DynamiteRound, Round)
+QIM_DECLARE_POOL_ROUND(AirStrikeRound, Round)
+QIM_DECLARE_POOL_ROUND(ShotgunRound, Round)
+QIM_DECLARE_POOL_ROUND(UziRound, Round)
+QIM_DECLARE_POOL_ROUND(FirePunchRound, Round)
+QIM_DECLARE_POOL_ROUND(DragonBallRound, Round)
+QIM_DECLARE_POOL_ROUND(ProdRound, Round)
+QIM_DECLARE_POOL_ROUND(BlowTorchRound, Round)
+QIM_DECLARE_POOL_ROUND(MineRound, LaunchTimedRound)
+QIM_DECLARE_POOL_ROUND(SheepRound, SteeredRound)
+QIM_DECLARE_POOL_ROUND(KamikazeRound, Round)
+QIM_DECLARE_POOL_ROUND(ConcreteDonkeyRound, SteeredRound)
+QIM_DECLARE_POOL_ROUND(BunkerBusterRound, Round)
+QIM_DECLARE_POOL_ROUND(HolyHandGrenadeRound, Round)
+QIM_DECLARE_POOL_ROUND(GasPumpRound, Round)
+QIM_DECLARE_POOL_ROUND(GasStrikeRound, Round)
+QIM_DECLARE_POOL_ROUND(EarthquakeRound, Round)
+QIM_DECLARE_POOL_ROUND(TotemRound, Round)
+QIM_DECLARE_POOL_ROUND(FerretRound, Round)
+QIM_DECLARE_POOL_ROUND(TermiteRound, Round)
+QIM_DECLARE_POOL_ROUND(BoomerangRound, Round)
+QIM_DECLARE_POOL_ROUND(BaseballBatRound, Round)
+QIM_DECLARE_POOL_ROUND(PetrolBombRound, Round)
+QIM_DECLARE_POOL_ROUND(BuffaloRound, Round)
+QIM_DECLARE_POOL_ROUND(VorsheenRound, Round)
+QIM_DECLARE_POOL_ROUND(NapalmStrikeRound, Round)
+QIM_DECLARE_POOL_ROUND(ElectromagnetRound, LaunchTimedRound)
+
+#undef QIM_DECLARE_POOL_ROUND

@@ -1,0 +1,8 @@
+#include "game/actors/weapon/Weapon.h"
+
+QIM_DEFINE_GUID(CLSID_Weapon, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x87, 0x01);
+
+QIM_BEGIN_INTERFACE_MAP(Weapon)
+QIM_CHAIN_ENTRY(BaseEntity)
+QIM_END_INTERFACE_MAP()
+QIM_IMPLEMENT_TASK_CLASS(Weapon, BaseEntity, &CLSID_Weapon)
