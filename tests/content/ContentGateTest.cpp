@@ -17,6 +17,7 @@
 #include "src/scene/shading/XStateManager.h"
 #include "tests/support/TestEngine.h"
 #include "tools/bundle/BundleCompiler.h"
+#include "tools/lang/LanguageCompiler.h"
 #include "tools/contentcheck/ContentGate.h"
 #include "tools/contentcheck/SourceScan.h"
 
@@ -144,6 +145,23 @@ TEST_F(ContentGateTest, EachPlantedFaultFailsNamingTheRowAndItsUser)
          },
          {"content/names/Models.csv:", "the Clips name \"Reticle/RetTarget\", for the target marker as it is set",
           "the model Reticle has no clip RetTarget"}},
+        {"a renamed key",
+         [](ContentGateTest* t) {
+             // The English banks built again from the texts with one key renamed.
+             const fs::path game = t->CopyGameFolder(), texts = t->m_dir / "text", built = t->m_dir / "built";
+             std::string english = ReadText(QIM_SOURCE_DIR "/content/text/en.tsv");
+             english.replace(english.find("\nTUTText.2.3\t"), 13, "\nTUTText.2.03\t");
+             WriteText(texts / "en.tsv", english);
+             const std::string font = QIM_SOURCE_DIR "/content/fonts/GameFont.txt", in = texts.string(), out = built.string();
+             char* argv[] = {const_cast<char*>("langc"), const_cast<char*>(font.c_str()), const_cast<char*>(in.c_str()),
+                             const_cast<char*>(out.c_str())};
+             std::ostringstream said;
+             ASSERT_EQ(RunLanguageCompiler(4, argv, said, said), 0) << said.str();
+             for (const char* bank : {"English.qim", "EnglishFE.qim"})
+                 WriteText(game / "Language" / bank, ReadText(built / "Language" / bank));
+         },
+         {"content/names/Texts.csv:4: the Texts name \"TUTText.2.3\", for the second tutorial's steps",
+          "the English banks have no such key"}},
         {"a 129th mesh instance",
          [](ContentGateTest* t) {
              const fs::path peaks = t->CopyContent() / "rules/peak_instances.csv";

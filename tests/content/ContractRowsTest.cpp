@@ -69,6 +69,8 @@ TEST(ContractRows, AFaultyRowFailsNamingItsLine)
         {"Resources,G%s,@Nobody,c2,graves", "a.csv:3: the pattern \"G%s\": no table @Nobody"},
         {"Resources,G%x,1-3,c2,graves", "a.csv:3: the pattern \"G%x\": a conversion must be %d, %u, %0Nd or %s"},
         {"Resources,G%s,a||b,c2,graves", "a.csv:3: the pattern \"G%s\": \"a||b\" has an empty word"},
+        {"Texts,T.%d.%d.%d,0-99 0-99 0-10,c2,a table too large",
+         "a.csv:3: the pattern \"T.%d.%d.%d\": it makes more than 100000 names"},
         {"Resources,G1,,c7,graves", "a.csv:3: the row of \"G1\" names the stage \"c7\", which content/stage.txt lacks"},
         {"Sounds,G1,,c2,graves", "a.csv:3: no kind \"Sounds\""},
         {"Samples,Speech/Dutch/hello,,c2,the greeting",

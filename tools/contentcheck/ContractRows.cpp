@@ -1,6 +1,8 @@
 #include "tools/contentcheck/ContractRows.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <sstream>
 
 namespace {
@@ -122,6 +124,12 @@ bool ExpandPattern(const std::string& pattern, const std::string& over,
                 digits.insert(0, static_cast<size_t>(conversions[k].width) - digits.size(), '0');
             values[k].push_back(digits);
         }
+    }
+    uint64_t count = 1;
+    for (const std::vector<std::string>& v : values) count = std::min<uint64_t>(count * v.size(), kMaxPatternNames + 1);
+    if (count > kMaxPatternNames) {
+        *pError = "it makes more than " + std::to_string(kMaxPatternNames) + " names";
+        return false;
     }
     // Every combination, the first conversion slowest.
     std::vector<size_t> at(items.size(), 0);

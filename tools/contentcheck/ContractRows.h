@@ -16,6 +16,7 @@
 // Kinds: those of the source scan, and "Samples" (a sound "Misc/fuse" in Audio/) and "Files"
 // (a path of the game folder).
 #pragma once
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -43,7 +44,9 @@ struct StageList {
 bool ReadContractRows(const std::map<std::string, std::string>& files, const StageList& stages,
                       std::vector<ContractRow>* pRows, std::vector<std::string>* pFaults);
 bool ReadStageList(const std::string& text, StageList* pStages, std::vector<std::string>* pFaults);
-// Expands one pattern; false with the reason.
+// Expands one pattern; false with the reason (also for a pattern of more than kMaxPatternNames
+// names).
+constexpr uint32_t kMaxPatternNames = 100000;
 bool ExpandPattern(const std::string& pattern, const std::string& over,
                    const std::map<std::string, std::vector<std::string>>& tables, std::vector<std::string>* pNames,
                    std::string* pError);
