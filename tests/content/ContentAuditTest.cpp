@@ -18,13 +18,8 @@
 #include "src/app/data/XDataResourceManager.h"
 #include "src/app/resources/XGraphicalResourceManager.h"
 #include "src/app/resources/mesh/XMeshInstance.h"
-#include "src/core/serial/ObjectFileLoading.h"
 #include "src/core/storage/XEngineSettings.h"
-#include "src/scene/actions/XActionClass.h"
-#include "src/scene/shading/XStateManager.h"
-#include "src/app/AppModule.h"
-#include "src/scene/SceneModule.h"
-#include "tests/support/TestEngine.h"
+#include "tests/tools/ToolEngineTest.h"
 #include "tools/contentcheck/ContentGate.h"
 #include "tools/contentcheck/LoadScenarios.h"
 #include "tools/contentcheck/LogicHash.h"
@@ -39,18 +34,11 @@ std::string ReadText(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class ContentAuditTest : public EngineTest {
+class ContentAuditTest : public ToolEngineTest {
 protected:
-    void QueueTestClasses() override
-    {
-        QueueSceneModuleClasses();
-        RegisterSceneUnit();
-        QueueAppModuleClasses();
-        RegisterAppUnit();
-    }
     void SetUp() override
     {
-        EngineTest::SetUp();
+        ToolEngineTest::SetUp();
         QimPtr<IUnknown> made = QimCreateInstance(CLSID_XGraphicalResourceManager);
         grm = static_cast<XGraphicalResourceManager*>(static_cast<IXGraphicalResourceManager*>(made.get()));
         ASSERT_TRUE(grm);
@@ -64,10 +52,7 @@ protected:
         const std::string strings = ReadText(QIM_CONTENT_DIR "/Bundles/BundleStrings.qim");
         ASSERT_EQ(grm->LoadBundleStringTablesEx("bundles:/BundleStrings.qim", strings.data(), static_cast<uint32_t>(strings.size())),
                   S_OK);
-        GateInput input;
-        input.codeRoot = QIM_SOURCE_DIR;
-        input.contentDir = QIM_SOURCE_DIR "/content";
-        input.gameFolder = QIM_CONTENT_DIR;
+        const GateInput input = CheckoutGateInput(QIM_SOURCE_DIR, QIM_CONTENT_DIR);
         StageList stages;
         std::vector<ContractRow> rows;
         std::vector<std::string> faults;
@@ -78,9 +63,7 @@ protected:
     void TearDown() override
     {
         grm = nullptr;
-        XActionClass::ReleaseClassTables();
-        XStateManagerSingleton::Stop();
-        EngineTest::TearDown();
+        ToolEngineTest::TearDown();
     }
 
     void Load(const std::string& file)

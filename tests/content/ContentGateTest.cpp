@@ -11,11 +11,7 @@
 #include <sstream>
 
 #include "game/data/shapes/ShapeSet.h"
-#include "src/app/AppModule.h"
-#include "src/scene/SceneModule.h"
-#include "src/scene/actions/XActionClass.h"
-#include "src/scene/shading/XStateManager.h"
-#include "tests/support/TestEngine.h"
+#include "tests/tools/ToolEngineTest.h"
 #include "tools/bundle/BundleCompiler.h"
 #include "tools/lang/LanguageCompiler.h"
 #include "tools/contentcheck/ContentGate.h"
@@ -48,30 +44,19 @@ void LinkTree(const fs::path& from, const fs::path& to)
     }
 }
 
-class ContentGateTest : public EngineTest {
+class ContentGateTest : public ToolEngineTest {
 public:
-    void QueueTestClasses() override
-    {
-        QueueSceneModuleClasses();
-        RegisterSceneUnit();
-        QueueAppModuleClasses();
-        RegisterAppUnit();
-    }
     void SetUp() override
     {
-        EngineTest::SetUp();
+        ToolEngineTest::SetUp();
         char pattern[] = "/tmp/qim_gate_XXXXXX";
         m_dir = mkdtemp(pattern);
-        input.codeRoot = QIM_SOURCE_DIR;
-        input.contentDir = QIM_SOURCE_DIR "/content";
-        input.gameFolder = QIM_CONTENT_DIR;
+        input = CheckoutGateInput(QIM_SOURCE_DIR, QIM_CONTENT_DIR);
     }
     void TearDown() override
     {
         fs::remove_all(m_dir);
-        XActionClass::ReleaseClassTables();
-        XStateManagerSingleton::Stop();
-        EngineTest::TearDown();
+        ToolEngineTest::TearDown();
     }
     // The game folder's copy, planted by the caller.
     fs::path CopyGameFolder()
@@ -162,6 +147,19 @@ TEST_F(ContentGateTest, EachPlantedFaultFailsNamingTheRowAndItsUser)
          },
          {"content/names/Texts.csv:4: the Texts name \"TUTText.2.3\", for the second tutorial's steps",
           "the English banks have no such key"}},
+        {"a hi-fi model without a clip of its model",
+         [](ContentGateTest* t) {
+             const fs::path content = t->CopyContent();
+             std::string model = ReadText(content / "bundles/themes/Manhattan.json");
+             model.replace(model.find("\"SDLoop\""), 8, "\"SDHold\"");
+             WriteText(content / "bundles/themes/ManhattanHiFi.json", model);
+             std::string manifest = ReadText(content / "bundles/Bundles.json");
+             const size_t entry = manifest.find("\"ResourceId\": \"ManhattanHiFi\", \"Mesh\": \"themes/Manhattan.json\"");
+             ASSERT_NE(entry, std::string::npos);
+             manifest.replace(manifest.find("themes/Manhattan.json", entry), 21, "themes/ManhattanHiFi.json");
+             WriteText(content / "bundles/Bundles.json", manifest);
+         },
+         {"the model ManhattanHiFi lacks the clip SDLoop of Manhattan"}},
         {"a 129th mesh instance",
          [](ContentGateTest* t) {
              const fs::path peaks = t->CopyContent() / "rules/peak_instances.csv";

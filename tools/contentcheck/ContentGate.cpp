@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -23,6 +22,7 @@
 #include "src/core/storage/XEngineSettings.h"
 #include "src/scene/graph/XGraphSet.h"
 #include "tools/contentcheck/ContractRows.h"
+#include "tools/contentcheck/GameFolderFile.h"
 #include "tools/contentcheck/LoadScenarios.h"
 #include "tools/contentcheck/LogicHash.h"
 #include "tools/contentcheck/SourceScan.h"
@@ -31,17 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-bool ReadFile(const fs::path& path, std::string* pBytes)
-{
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    *pBytes = s.str();
-    return !in.bad();
-}
 
 bool IsFile(const fs::path& path)
 {
@@ -72,7 +61,7 @@ struct StagedBundle {
 bool LoadStagedBundle(const fs::path& path, StagedBundle* pBundle)
 {
     std::string bytes;
-    if (!ReadFile(path, &bytes) || bytes.size() > UINT32_MAX) return false;
+    if (!ReadGameFolderFile(path, &bytes) || bytes.size() > UINT32_MAX) return false;
     QimPtr<IXSerializable> root;
     if (LoadObjectFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), root.Receive()) < 0 || !root) return false;
     void* p = nullptr;
@@ -108,7 +97,7 @@ bool ReadTextKeys(const fs::path& gameFolder, std::set<std::string>* pKeys, std:
     for (uint8_t group : {TextMan::kGameGroup, TextMan::kFrontEndGroup}) {
         const std::string path = std::string(TextMan::kLanguageTables[0][group]).substr(std::string_view("data:/").size());
         HRESULT hr = E_FAIL;
-        if (ReadFile(gameFolder / path, &bytes[group]) && bytes[group].size() <= UINT32_MAX)
+        if (ReadGameFolderFile(gameFolder / path, &bytes[group]) && bytes[group].size() <= UINT32_MAX)
             hr = drm->LoadBankFromMemory(bytes[group].data(), static_cast<uint32_t>(bytes[group].size()), group, TextMan::kLoadFlags);
         if (hr < 0) {
             char code[16];
@@ -161,7 +150,7 @@ bool ReadManifest(GateState* s)
 {
     std::string text;
     const fs::path path = s->content / "bundles" / "Bundles.json";
-    if (!ReadFile(path, &text)) {
+    if (!ReadGameFolderFile(path, &text)) {
         s->Fail(path.string() + ": the bundle manifest is missing or unreadable");
         return false;
     }
@@ -183,7 +172,7 @@ bool ReadManifest(GateState* s)
             for (const char* key : {"Mesh", "CutOut"}) {
                 if (!d.value(key, json()).is_string()) continue;
                 std::string source;
-                const json model = ReadFile(s->content / "bundles" / d[key].get<std::string>(), &source)
+                const json model = ReadGameFolderFile(s->content / "bundles" / d[key].get<std::string>(), &source)
                                        ? json::parse(source, nullptr, false)
                                        : json();
                 std::set<std::string>& clips = s->clips[d["ResourceId"].get<std::string>()];
@@ -206,7 +195,7 @@ void ReadStaged(GateState* s)
         for (const StagedDescriptor& d : bundle.descriptors) s->descriptors.emplace(d.name, &d);
     }
     std::string list;
-    if (ReadFile(s->game / "Particles" / "ParticleList.txt", &list)) {
+    if (ReadGameFolderFile(s->game / "Particles" / "ParticleList.txt", &list)) {
         std::istringstream in(list);
         for (std::string line; std::getline(in, line);) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -218,7 +207,7 @@ void ReadStaged(GateState* s)
     s->bKeysRead = ReadTextKeys(s->game, &s->keys, &s->keysError);
     std::string archive;
     uint32_t bad = 0;
-    s->bArchiveRead = ReadFile(s->game / "AllTxtFiles.bin", &archive) &&
+    s->bArchiveRead = ReadGameFolderFile(s->game / "AllTxtFiles.bin", &archive) &&
                       ReadTuningArchiveTable(reinterpret_cast<const uint8_t*>(archive.data()), archive.size(), s->slots,
                                              &bad) >= 0 &&
                       bad == 0;
@@ -276,6 +265,20 @@ bool FindRow(const GateState& s, const ContractRow& row, std::string* pWhy)
     return (*pWhy = "no check for the kind " + row.kind), false;
 }
 
+// A theme's hi-fi model stands in for its model: it has every clip the model has.
+void CheckHiFiClips(GateState* s)
+{
+    for (uint32_t t = 0; t < kThemeCount; ++t) {
+        const std::string model = ThemeName(t), hiFi = model + "HiFi";
+        const auto m = s->clips.find(model), h = s->clips.find(hiFi);
+        if (m == s->clips.end() || h == s->clips.end()) continue;  // their rows fail for them
+        for (const std::string& clip : m->second)
+            if (!h->second.count(clip))
+                s->Fail("the model " + hiFi + " lacks the clip " + clip + " of " + model +
+                        ", which the background plays on whichever of the two the device loads");
+    }
+}
+
 // Every text of content/tuning is packed only when it is a slot of the archive.
 void CheckTuningSources(GateState* s)
 {
@@ -301,7 +304,7 @@ void CheckSourcesAreText(GateState* s)
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
         std::string bytes;
-        if (!ReadFile(file, &bytes)) continue;
+        if (!ReadGameFolderFile(file, &bytes)) continue;
         if (bytes.find('\0') != std::string::npos)
             s->Fail("content/" + file.lexically_relative(s->content).generic_string() +
                     ": a binary file among the sources (products are built, goldens live under tests/)");
@@ -324,7 +327,7 @@ bool ReadPeakRows(GateState* s, std::vector<PeakRow>* pRows)
 {
     std::string text;
     const fs::path path = s->content / "rules" / "peak_instances.csv";
-    if (!ReadFile(path, &text)) {
+    if (!ReadGameFolderFile(path, &text)) {
         s->Fail("content/rules/peak_instances.csv: missing or unreadable");
         return false;
     }
@@ -480,12 +483,12 @@ bool ReadContract(const GateInput& input, std::vector<ContractRow>* pRows, Stage
     const size_t faults = pFaults->size();
     const fs::path content(input.contentDir);
     std::string text;
-    if (!ReadFile(content / "stage.txt", &text)) pFaults->push_back("content/stage.txt: missing or unreadable");
+    if (!ReadGameFolderFile(content / "stage.txt", &text)) pFaults->push_back("content/stage.txt: missing or unreadable");
     else ReadStageList(text, pStages, pFaults);
     std::map<std::string, std::string> files;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(content / "names", ec))
-        if (e.path().extension() == ".csv" && ReadFile(e.path(), &text))
+        if (e.path().extension() == ".csv" && ReadGameFolderFile(e.path(), &text))
             files["content/names/" + e.path().filename().string()] = text;
     if (files.empty()) pFaults->push_back("content/names: no contract rows");
     if (pFaults->size() == faults) ReadContractRows(files, *pStages, pRows, pFaults);
@@ -500,7 +503,7 @@ bool ReadContract(const GateInput& input, std::vector<ContractRow>* pRows, Stage
     // Names the code asks for before their art is made are listed, with what the game does
     // meanwhile, beside the manifest: their rows are not yet due.
     std::string listed;
-    const json later = ReadFile(content / "bundles" / "NotYetMade.json", &listed) ? json::parse(listed, nullptr, false) : json();
+    const json later = ReadGameFolderFile(content / "bundles" / "NotYetMade.json", &listed) ? json::parse(listed, nullptr, false) : json();
     for (const auto& [kind, names] : asked)
         for (const auto& [name, where] : names) {
             const json& meanwhile = later.is_object() ? later.value(kind, json::object()) : json::object();
@@ -513,6 +516,15 @@ bool ReadContract(const GateInput& input, std::vector<ContractRow>* pRows, Stage
                 pFaults->push_back(where + " asks for the clip \"" + name + "\", which no contract row of content/names holds");
         }
     return pFaults->size() == faults;
+}
+
+GateInput CheckoutGateInput(const std::string& checkout, const std::string& gameFolder)
+{
+    GateInput input;
+    input.codeRoot = checkout;
+    input.contentDir = (fs::path(checkout) / "content").string();
+    input.gameFolder = gameFolder;
+    return input;
 }
 
 bool RunContentGate(const GateInput& input, std::ostream& out, std::ostream& err, GateCounts* pCounts)
@@ -528,7 +540,7 @@ bool RunContentGate(const GateInput& input, std::ostream& out, std::ostream& err
     if (input.bHashOnly) {
         std::string clipLengths, hash;
         std::vector<std::string> faults;
-        ReadFile(s.content / "rules" / "clip_lengths.csv", &clipLengths);
+        ReadGameFolderFile(s.content / "rules" / "clip_lengths.csv", &clipLengths);
         const bool ok = ComputeLogicHash(input.gameFolder, clipLengths, &hash, &faults);
         for (const std::string& f : faults) s.Fail(f);
         if (ok) out << hash << "\n";
@@ -544,9 +556,15 @@ bool RunContentGate(const GateInput& input, std::ostream& out, std::ostream& err
         return finish();
     }
 
+    std::error_code ec;
+    if (!fs::is_directory(s.game, ec)) {
+        s.Fail(s.game.string() + ": no game folder");
+        return finish();
+    }
     if (!ReadManifest(&s)) return finish();
     ReadStaged(&s);
     CheckRows(&s, rows, stages);
+    CheckHiFiClips(&s);
     CheckTuningSources(&s);
     CheckSourcesAreText(&s);
     std::vector<PeakRow> peaks;
@@ -554,10 +572,10 @@ bool RunContentGate(const GateInput& input, std::ostream& out, std::ostream& err
 
     std::string clipLengths, hash, recorded;
     std::vector<std::string> hashFaults;
-    ReadFile(s.content / "rules" / "clip_lengths.csv", &clipLengths);
+    ReadGameFolderFile(s.content / "rules" / "clip_lengths.csv", &clipLengths);
     if (!ComputeLogicHash(input.gameFolder, clipLengths, &hash, &hashFaults))
         for (const std::string& f : hashFaults) s.Fail("logic content: " + f);
-    else if (!ReadFile(s.content / "rules" / "logic_hash.txt", &recorded))
+    else if (!ReadGameFolderFile(s.content / "rules" / "logic_hash.txt", &recorded))
         s.Fail("content/rules/logic_hash.txt: missing or unreadable");
     else if (recorded.substr(0, recorded.find_first_of("\r\n")) != hash)
         s.Fail("the logic content's hash is " + hash + ", content/rules/logic_hash.txt records " +
@@ -571,17 +589,15 @@ bool RunContentGate(const GateInput& input, std::ostream& out, std::ostream& err
 
 int RunContentCheck(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
-    GateInput input;
-    int first = 1;
-    if (argc > 1 && std::string_view(argv[1]) == "--hash") input.bHashOnly = true, first = 2;
+    const bool hashOnly = argc > 1 && std::string_view(argv[1]) == "--hash";
+    const int first = hashOnly ? 2 : 1;
     if (argc - first != 2 || std::string_view(argv[first]).rfind("--", 0) == 0) {
         err << "usage: contentcheck [--hash] CHECKOUT GAME-FOLDER\n"
                "  holds the staged GAME-FOLDER to the contract of CHECKOUT's code and content/; with --hash\n"
                "  prints the logic-content hash of GAME-FOLDER and checks nothing else\n";
         return 2;
     }
-    input.codeRoot = argv[first];
-    input.contentDir = (fs::path(argv[first]) / "content").string();
-    input.gameFolder = argv[first + 1];
+    GateInput input = CheckoutGateInput(argv[first], argv[first + 1]);
+    input.bHashOnly = hashOnly;
     return RunContentGate(input, out, err, nullptr) ? 0 : 1;
 }

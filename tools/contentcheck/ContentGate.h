@@ -16,7 +16,8 @@
 // In each load scenario the descriptors of the bundles loaded together go into the engine's
 // own name index (at most 2,500 nodes), no two of them may fold to one name (case, and blank,
 // '.' and '_' alike) in different bundles, and the instances the scenario may hold at its
-// peak (content/rules/peak_instances.csv) fit the pools "GRM.Max..." of the engine settings.
+// peak (content/rules/peak_instances.csv) fit the pools "GRM.Max..." of the engine settings;
+// and each theme's model "<Theme>HiFi" has every clip of its "<Theme>".
 #pragma once
 #include <ostream>
 #include <string>
@@ -31,6 +32,9 @@ struct GateInput {
     std::string gameFolder;                // the staged game folder
     bool bHashOnly = false;                // print the logic-content hash and check nothing else
 };
+
+// The gate of a checkout (its code folders and content/) over a game folder.
+GateInput CheckoutGateInput(const std::string& checkout, const std::string& gameFolder);
 
 struct GateCounts {
     uint32_t uPassed = 0;

@@ -3,27 +3,15 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "game/data/shapes/ShapeSet.h"
 #include "game/world/landscape/LevelPicture.h"
 #include "src/core/math/Md5Compress.h"
+#include "tools/contentcheck/GameFolderFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool ReadFile(const fs::path& path, std::string* pBytes)
-{
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    *pBytes = s.str();
-    return !in.bad();
-}
 
 uint32_t Word32(const std::string& b, size_t at)
 {
@@ -111,7 +99,7 @@ bool ComputeLogicHash(const std::string& gameFolder, const std::string& clipLeng
     Md5 md5;
     std::string bytes;
     md5.Add("AllTxtFiles.bin\n");
-    if (ReadFile(game / "AllTxtFiles.bin", &bytes)) {
+    if (ReadGameFolderFile(game / "AllTxtFiles.bin", &bytes)) {
         md5.AddWord(bytes.size());
         md5.Add(bytes);
     } else {
@@ -121,7 +109,7 @@ bool ComputeLogicHash(const std::string& gameFolder, const std::string& clipLeng
         for (const std::string& path : FilesBelow(game, folder, ".Lup")) {
             md5.Add(path + "\n");
             ShapeSet set;
-            if (!ReadFile(game / path, &bytes)) {
+            if (!ReadGameFolderFile(game / path, &bytes)) {
                 pFaults->push_back(path + ": unreadable");
                 continue;
             }
@@ -138,7 +126,7 @@ bool ComputeLogicHash(const std::string& gameFolder, const std::string& clipLeng
     for (const std::string& path : FilesBelow(game, "Levels", ".png")) {
         md5.Add(path + "\n");
         LevelPicture picture;
-        if (!ReadFile(game / path, &bytes) ||
+        if (!ReadGameFolderFile(game / path, &bytes) ||
             !picture.Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 1u << 24)) {
             pFaults->push_back(path + ": no level picture");
             continue;
@@ -159,7 +147,7 @@ bool ComputeLogicHash(const std::string& gameFolder, const std::string& clipLeng
     samples.insert(samples.end(), speech.begin(), speech.end());
     for (const std::string& path : samples) {
         uint64_t frames = 0;
-        if (!ReadFile(game / path, &bytes) || !WaveFrameCount(bytes, &frames)) {
+        if (!ReadGameFolderFile(game / path, &bytes) || !WaveFrameCount(bytes, &frames)) {
             pFaults->push_back(path + ": no complete WAVE file");
             continue;
         }
