@@ -6,6 +6,8 @@
 // model keeps the clips of its model; every text key of the contract is looked up in the English
 // banks as the text manager looks them up, and every sample of the contract is opened and read.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "src/app/resources/mesh/XMeshInstance.h"
 #include "src/core/storage/XEngineSettings.h"
 #include "tests/tools/ToolEngineTest.h"
+#include "tools/bundle/BundleCompiler.h"
 #include "tools/contentcheck/ContentGate.h"
 #include "tools/contentcheck/LoadScenarios.h"
 #include "tools/contentcheck/LogicHash.h"
@@ -69,7 +72,7 @@ protected:
     void Load(const std::string& file)
     {
         auto [it, fresh] = bytes.emplace(file, std::string());
-        if (fresh) it->second = ReadText(fs::path(QIM_CONTENT_DIR) / "Bundles" / file);
+        if (fresh) it->second = ReadText(game / "Bundles" / file);
         const std::string path = "bundles:/" + file;
         EXPECT_EQ(grm->LoadBundleEx(path.c_str(), it->second.data(), static_cast<uint32_t>(it->second.size())), S_OK) << file;
     }
@@ -91,37 +94,43 @@ protected:
     static std::string ClipOf(const ContractRow& row) { return row.name.substr(row.name.rfind('/') + 1); }
 
     // Creates every contract resource the scenario's bundles brought (those the manager did not
-    // find before them) and measures every contract clip on it; each one made is marked.
+    // find before them) and measures every contract clip on it; each one made is marked, each
+    // fault kept with the row and its user.
     void Audit(const std::string& scenario, const std::set<std::string>& before)
     {
-        SCOPED_TRACE(scenario);
         for (const ContractRow& row : due) {
             const std::string model = ModelOf(row);
             if (model.empty() || before.count(model) || !grm->FindDescriptor(model.c_str())) continue;
+            const std::string what = row.kind + " " + row.name + " for " + row.user + " (" + row.where + ") in " + scenario;
             QimPtr<IXResourceInstance> instance;
-            const HRESULT hr = grm->CreateInstance(model.c_str(), instance.Receive(), 255, 0);
-            EXPECT_TRUE(hr >= 0 && instance) << row.kind << " " << row.name << " for " << row.user << " (" << row.where << ")";
-            if (!instance) continue;
-            if (row.kind != "Resources") {
-                EXPECT_EQ(instance->GetKind(), uint32_t{kResourceMesh}) << row.name << " for " << row.user;
+            if (grm->CreateInstance(model.c_str(), instance.Receive(), 255, 0) < 0 || !instance) {
+                faults.push_back("not made: " + what);
+                continue;
             }
+            if (row.kind != "Resources" && instance->GetKind() != kResourceMesh) faults.push_back("no mesh: " + what);
             if (row.kind == "Clips" && instance->GetKind() == kResourceMesh) {
                 auto* mesh = static_cast<XMeshInstance*>(instance.get());
                 uint32_t index = 0;
-                const bool found = mesh->FindAnimClip(ClipOf(row).c_str(), &index) >= 0;
-                EXPECT_TRUE(found) << "the clip " << row.name << " for " << row.user << " (" << row.where << ")";
-                if (found) {
-                    EXPECT_GT(mesh->GetAnimLength(index), 0.0f) << row.name;
-                }
+                if (mesh->FindAnimClip(ClipOf(row).c_str(), &index) < 0) faults.push_back("no clip: " + what);
+                else if (!(mesh->GetAnimLength(index) > 0.0f)) faults.push_back("a clip of no length: " + what);
             }
             made.insert(row.kind + " " + row.name);
         }
+    }
+    // The faults kept so far, one a line.
+    std::string Faults() const
+    {
+        std::string text;
+        for (const std::string& f : faults) text += f + "\n";
+        return text;
     }
 
     QimPtr<XGraphicalResourceManager> grm;
     std::vector<ContractRow> due;
     std::map<std::string, std::string> bytes;
     std::set<std::string> made;
+    std::vector<std::string> faults;
+    fs::path game = QIM_CONTENT_DIR;
 };
 
 // The flow's scenarios on each device class: the boot bundles stay; the front end's and the
@@ -165,12 +174,49 @@ TEST_F(ContentAuditTest, EveryContractResourceAndClipIsMadeInTheScenariosThatLoa
         }
         for (const std::string& b : boot) Unload(b);
     }
+    EXPECT_EQ(Faults(), "");
     // Every row was made somewhere.
     for (const ContractRow& row : due) {
         if (ModelOf(row).empty()) continue;
         EXPECT_TRUE(made.count(row.kind + " " + row.name))
             << row.kind << " " << row.name << " for " << row.user << " (" << row.where << "): no scenario loads it";
     }
+}
+
+// A clip removed from a staged bundle (the theme's bundle made again by the bundle compiler from
+// a copy of its sources in which the splash's clip has another name) fails, with the row and its user.
+TEST_F(ContentAuditTest, AClipRemovedFromAStagedBundleFails)
+{
+    char pattern[] = "/tmp/qim_audit_XXXXXX";
+    const fs::path dir = mkdtemp(pattern);
+    fs::copy(QIM_SOURCE_DIR "/content/bundles", dir / "bundles", fs::copy_options::recursive);
+    const fs::path splash = dir / "bundles/splashes/Splash.json";
+    std::string source = ReadText(splash);
+    ASSERT_NE(source.find("\"Go\""), std::string::npos);
+    source.replace(source.find("\"Go\""), 4, "\"Went\"");
+    std::ofstream(splash, std::ios::binary | std::ios::trunc) << source;
+    nlohmann::json manifest = nlohmann::json::parse(ReadText(dir / "bundles/Bundles.json"));
+    nlohmann::json theme;
+    for (const nlohmann::json& b : manifest["Bundles"])
+        if (b["File"] == "ManhattanTheme.bdl") theme = b;
+    manifest["Bundles"] = nlohmann::json::array({theme});
+    manifest.erase("ClipLengths");
+    manifest.erase("ModelRules");
+    std::vector<CompiledFile> files;
+    std::string error;
+    ASSERT_TRUE(CompileBundles(manifest.dump(), &files, &error, {(dir / "bundles").string(), QIM_FONT_FOLDER})) << error;
+    for (const CompiledFile& f : files)
+        if (f.name == "ManhattanTheme.bdl") bytes[f.name] = f.bytes;
+    fs::remove_all(dir);
+    ASSERT_TRUE(bytes.count("ManhattanTheme.bdl"));
+
+    for (const char* b : {"SuperBundle.bdl", "NormalGame.bdl", "GameBundle.bdl"}) Load(b);
+    const std::set<std::string> before = Findable();
+    Load("ManhattanTheme.bdl");
+    Audit("match Manhattan", before);
+    EXPECT_EQ(Faults(), "no clip: Clips Splash_Manhattan/Go for the water manager's splash as it plays "
+                        "(content/names/Models.csv:12) in match Manhattan\n");
+    for (const char* b : {"ManhattanTheme.bdl", "GameBundle.bdl", "NormalGame.bdl", "SuperBundle.bdl"}) Unload(b);
 }
 
 // Every row of the clip-length table on the model's instance: the clip is there with the
