@@ -29,6 +29,12 @@ TEST(ContractRows, PatternsExpandToEveryNameInOrder)
     EXPECT_EQ(Expand("TUTText.%d.%d", "1-2 0-1"),
               (std::vector<std::string>{"TUTText.1.0", "TUTText.1.1", "TUTText.2.0", "TUTText.2.1"}));
     EXPECT_EQ(Expand("NULL", ""), (std::vector<std::string>{"NULL"}));
+    // An empty table makes no names and is refused.
+    std::vector<std::string> names;
+    std::string error;
+    EXPECT_FALSE(ExpandPattern("Speech/%s", "@Banks", {{"Banks", {}}}, &names, &error));
+    EXPECT_EQ(error, "the table @Banks is empty");
+    EXPECT_TRUE(names.empty());
 }
 
 const char kStages[] = "c2 done\nc3 done  # landscape\nc9 open\n";

@@ -94,6 +94,10 @@ bool ExpandPattern(const std::string& pattern, const std::string& over,
                 *pError = "table " + item + " fills a number";
                 return false;
             }
+            if (it->second.empty()) {
+                *pError = "the table " + item + " is empty";
+                return false;
+            }
             values[k] = it->second;
             continue;
         }
