@@ -19,13 +19,18 @@ endfunction()
 
 # One test program per source folder, each test a CTest case.
 function(qim_test_folder name)
-  cmake_parse_arguments(T "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE test_support ${T_DEPENDS} GTest::gtest_main GTest::gmock)
-  # A test that keeps no folders of its own saves into the build tree, never the user's.
+  # A test that keeps no folders of its own saves into the build tree, never the user's. A
+  # folder's LABEL lets ctest -L pick its tests.
+  set(labels)
+  if(T_LABEL)
+    set(labels LABELS ${T_LABEL})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-                       PROPERTIES ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test_data/${name}")
+                       PROPERTIES ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test_data/${name}" ${labels})
 endfunction()
 
 # One benchmark program per source file in bench/.

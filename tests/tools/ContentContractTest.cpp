@@ -1,25 +1,24 @@
 // The contract between the code and the bundle manifest: every resource, bundle, callback and
-// scene name that engine or game code asks for by a literal is in the manifest (or listed, with
-// what the game does meanwhile, as still to be made), and every name
-// of the manifest is asked for by the code or listed (with what will ask for it) in the
-// manifest's companion list of names used later.
+// scene name that engine or game code asks for by a literal (the content gate's source scan)
+// is in the manifest (or listed, with what the game does meanwhile, as still to be made), and
+// every name of the manifest is asked for by the code or listed (with what will ask for it) in
+// the manifest's companion list of names used later.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 
+#include "tools/contentcheck/SourceScan.h"
+
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
-json ReadJson(const fs::path& path)
+json ReadJson(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return json::parse(std::string(std::istreambuf_iterator<char>(in), {}), nullptr, false);
@@ -31,15 +30,8 @@ struct Names {
     std::map<std::string, std::string> asked;
 };
 
-// Kind of name -> the calls that ask for one by their first argument.
-const std::pair<const char*, std::regex> kAsks[] = {
-    {"Resources", std::regex(R"re((?:CreateResourceInstance|FindResourceDescriptor|FindDescriptor|->CreateInstance)\(\s*"([^"]+)")re")},
-    {"Callbacks", std::regex(R"re(RegisterCallback\(\s*"([^"]+)")re")},
-    {"SceneNames", std::regex(R"re(RegisterSceneName\(\s*"([^"]+)")re")},
-    {"Bundles", std::regex(R"re((?:LoadBundle|UnloadBundle)\(\s*"(?:[a-z]+:/)?([^"]+)")re")},
-    {"Bundles", std::regex(R"re("(?:bundles|preload):/([^"/]+\.bdl)")re")},
-};
-
+// The names of the manifest's kinds, with what the code asks for of them through the content
+// gate's source scan; a mesh the code asks for is a resource.
 std::map<std::string, Names> Scan()
 {
     std::map<std::string, Names> names;
@@ -50,20 +42,9 @@ std::map<std::string, Names> Scan()
         names["Bundles"].manifest.insert(b["File"].get<std::string>());
         for (const json& d : b["Descriptors"]) names["Resources"].manifest.insert(d["ResourceId"].get<std::string>());
     }
-    for (const char* folder : {"src", "game", "frontend", "net", "platform"})
-        for (const auto& e : fs::recursive_directory_iterator(fs::path(QIM_SOURCE_DIR) / folder)) {
-            const std::string ext = e.path().extension().string();
-            if (ext != ".cpp" && ext != ".h") continue;
-            std::ifstream in(e.path());
-            std::string line;
-            for (int number = 1; std::getline(in, line); ++number) {
-                if (line.find('"') == std::string::npos || line.find("//") < line.find('"')) continue;
-                for (const auto& [kind, pattern] : kAsks)
-                    for (std::sregex_iterator m(line.begin(), line.end(), pattern), end; m != end; ++m)
-                        names[kind].asked.emplace((*m)[1].str(), e.path().lexically_relative(QIM_SOURCE_DIR).string() + ":" +
-                                                                      std::to_string(number));
-            }
-        }
+    const AskedNames asked = ScanSources(QIM_SOURCE_DIR, CodeFolders());
+    for (const char* kind : {"SceneNames", "Callbacks", "Bundles", "Resources"}) names[kind].asked = asked.at(kind);
+    for (const auto& [name, where] : asked.at("Meshes")) names["Resources"].asked.emplace(name, where);
     return names;
 }
 
