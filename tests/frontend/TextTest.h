@@ -1,10 +1,15 @@
-// The fixture of the front end's text tests: the front-end fixture with a monospaced "Font" (every
-// character from ' ' to '}' half a unit wide, so 5 units at text size 10; '~' and everything else
-// has no glyph and measures 0), a text service with a small bank, and readers of what a text
-// instance shows.
+// The fixture of the front end's widget tests: the front-end fixture with the widget classes, a
+// monospaced "Font" (every character from ' ' to '}' half a unit wide, so 5 units at text size
+// 10; '~' and everything else has no glyph and measures 0), a text service with a small bank,
+// and readers of what a text instance shows.
 #pragma once
 #include <string>
 
+#include "frontend/framework/FlagsBox.h"
+#include "frontend/framework/ListBox.h"
+#include "frontend/framework/MenuItems.h"
+#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/WindowBox.h"
 #include "game/framework/TextMan.h"
 #include "src/app/data/XDataResourceManager.h"
 #include "src/app/resources/text/XTextDescriptor.h"
@@ -21,7 +26,14 @@ protected:
     void QueueTestClasses() override
     {
         FrontendTest::QueueTestClasses();
-        QimClass::QueueRegistration(TextMan::GetClassObject());
+        for (QimClass* c : {TextMan::GetClassObject(), BaseMenuItem::GetClassObject(), TextMenuItem::GetClassObject(),
+                            EditMenuItem::GetClassObject(), OptionMenuItem::GetClassObject(),
+                            JoinGameMenuItem::GetClassObject(), YesNoMenuItem::GetClassObject(),
+                            MultiTextMenuItem::GetClassObject(), VolumeItem::GetClassObject(),
+                            MeshMenuItem::GetClassObject(), RemoveTeamMenuItem::GetClassObject(),
+                            ScrolledMenu::GetClassObject(), WindowBox::GetClassObject(), ListBox::GetClassObject(),
+                            FlagsBox::GetClassObject()})
+            QimClass::QueueRegistration(c);
     }
     void SetUp() override
     {
