@@ -310,6 +310,7 @@ TEST_F(GameBoot, ScheduleAtTicks25And26And30)
         EXPECT_TRUE(line->GetShadowMode());
     }
     EXPECT_EQ(legal.GetLine(0)->GetRun().Glyphs().size(), 7u) << "\"Pellums\", up to the first break";
+    const uint32_t legalLines = legal.GetLineCount();
     const uint32_t shownAt = s->m_uLegalShownAt;
     EXPECT_NE(shownAt, 0u);
     EXPECT_EQ(g_pTaskMan, nullptr);
@@ -318,7 +319,7 @@ TEST_F(GameBoot, ScheduleAtTicks25And26And30)
     EXPECT_FALSE(g_pApp->IsRenderRequested()) << "the main thread's frame carried it out";
 
     RunToTick(27);
-    EXPECT_EQ(s->m_LegalText.GetPause(), TextLayout::kRestMs) << "laid out again at tick 26";
+    EXPECT_EQ(s->m_LegalText.GetLineCount(), legalLines) << "laid out again at tick 26, the same";
     RunToTick(30);
     EXPECT_EQ(g_pTaskMan, nullptr);
     RunToTick(31);
@@ -340,7 +341,7 @@ TEST_F(GameBoot, ScheduleAtTicks25And26And30)
     EXPECT_FALSE(s->m_LegalText.IsVisible());
     EXPECT_EQ(s->m_LegalText.GetLineCount(), 0u);
     EXPECT_FALSE(s->m_LegalText.GetLine(0)->IsVisible());
-    EXPECT_EQ(s->m_LegalText.m_Text, "");
+    EXPECT_TRUE(s->m_LegalText.GetLine(0)->GetRun().Glyphs().empty());
     s->RemoveLogos();
 }
 
