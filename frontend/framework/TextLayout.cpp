@@ -134,6 +134,12 @@ float TextLayout::GetTop() const
     return top;
 }
 
+void TextLayout::SetLineText(XTextInstance* pLine, const char* pText)
+{
+    pLine->SetTextUTF8(pText);
+    ++m_uTextsSet;
+}
+
 void TextLayout::SetText(XString& text, uint32_t time, float wrapWidth)
 {
     XString marker;
@@ -148,6 +154,7 @@ void TextLayout::SetText(XString& text, uint32_t time, float wrapWidth)
         return;
     }
     m_fWrapWidth = wrapWidth;
+    m_uTextsSet = 0;
     m_fWidestLine = 0.0f;
     m_fScrollOffset = 0.0f;
 
@@ -185,7 +192,7 @@ void TextLayout::SetText(XString& text, uint32_t time, float wrapWidth)
             WriteDebugOutputF("TextLayout::SetText: no \"Font\" text for line %u; the rest is left out\n", n);
             break;
         }
-        slot->SetTextUTF8(candidate.c_str());
+        SetLineText(slot, candidate.c_str());
         const float width = slot->GetWidth();
         const bool fitted = width <= wrapWidth;
         if (fitted) {
@@ -196,7 +203,7 @@ void TextLayout::SetText(XString& text, uint32_t time, float wrapWidth)
         if (!fitted || forced) {
             ++n;
             if (!line.IsEmpty()) {
-                slot->SetTextUTF8(line.c_str());
+                SetLineText(slot, line.c_str());
                 line = XString();
             } else if (!fitted) {
                 // Only what fits of the text at p, which has not moved; a wrap narrower than
@@ -206,12 +213,12 @@ void TextLayout::SetText(XString& text, uint32_t time, float wrapWidth)
                 const uint32_t chars = std::max(slot->GetCharIndexAt(wrapWidth), 1u);
                 const uint32_t bytes = std::min(rest.GetUtf8ByteOffset(chars), length - p);
                 const XString cut(at, static_cast<int>(bytes));
-                slot->SetTextUTF8(cut.c_str());
+                SetLineText(slot, cut.c_str());
                 p += bytes;
             }
         }
         if (p >= length && !line.IsEmpty()) {
-            slot->SetTextUTF8(line.c_str());
+            SetLineText(slot, line.c_str());
             ++n;
         }
     }
@@ -225,7 +232,7 @@ void TextLayout::SetText(XString& text, uint32_t time, float wrapWidth)
         for (const char* end : ends) {
             XTextInstance* slot = TakeLine(n + added);
             if (!slot) break;
-            slot->SetTextUTF8(end);
+            SetLineText(slot, end);
             ++added;
         }
         m_uLineCount = n + added;

@@ -75,12 +75,16 @@ public:
     bool IsTracking() const { return m_bTracking != 0; }
     float GetDragOffset() const { return m_fDragOffset; }
     bool IsVisible() const { return m_bVisible != 0; }
+    // How many texts the last layout handed to its lines, each of them measured or shown.
+    uint32_t GetTextsSet() const { return m_uTextsSet; }
 
 private:
     // The next free slot's instance, at the line's rest place; null when the font cannot be had.
     XTextInstance* AddLine();
     // Slot n's instance at the text size, made when the slot is empty.
     XTextInstance* TakeLine(uint32_t n);
+    // The text on the line, counted.
+    void SetLineText(XTextInstance* pLine, const char* pText);
     // The top line's y, lowered to the box's centre when centred.
     float GetTop() const;
     float GetStep() const { return m_fTextSize + m_fLineGap; }
@@ -113,4 +117,5 @@ private:
     float m_fWidestLine = 0.0f;
     float m_fScrollOffset = 0.0f;
     uint8_t m_bCentred = 0;
+    uint32_t m_uTextsSet = 0;
 };

@@ -46,10 +46,11 @@ TEST_F(TextLayouts, WrapsByChunksCutsWideWordsAndBreaks)
         float wrap;
         std::vector<std::string> lines;
         float widest;
+        uint32_t texts = 0;  // handed to the lines: each chunk tried, and the finished line
     };
     const Case cases[] = {
         // The comma goes with its chunk "a,", and "a,b" is 15 wide.
-        {"a,b", 15, {"a,b"}, 15},
+        {"a,b", 15, {"a,b"}, 15, 3},
         {"a,b", 10, {"a,", "b"}, 10},
         {"one two three", 40, {"one two ", "three"}, 40},
         // Cut at the character under the wrap width; the cut lines (20) do not count, "ab " does.
@@ -70,6 +71,7 @@ TEST_F(TextLayouts, WrapsByChunksCutsWideWordsAndBreaks)
         EXPECT_EQ(Lines(layout), c.lines);
         EXPECT_EQ(layout.GetWidestLine(), c.widest);
         EXPECT_EQ(layout.GetVisibleLines(), c.lines.size());
+        if (c.texts) EXPECT_EQ(layout.GetTextsSet(), c.texts);
     }
 }
 

@@ -21,11 +21,14 @@ TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
         "WeaponMan", "RawInputTranslator", "ActivityMan", "TeamLogic", "ParticleViewer", "ParserMan", "ExplosionMan",
         "XWaterFront", "WaterMan", "MiscLogicData", "XWaterBack", "ParticleMan", "BaseParticleEffect",
         "BasePellumMesh", "BaseBackground", "CustomDraw", "XCustomDraw", "BubbleMan", "BaseWater", "BaseLava",
-        "RootWindow", "GroupWindow", "FrontendBackground", "BaseWindow", "HudMan", "TextMan", "MiniEmitterMan", "CrateMan",
-        "TaskObject", "TaskMan", "PlayerMan", "Player", "ReplayMan", "StringName", "NetworkMan", "SaveGameData", "StatsMan",
-        "RandomLandscape", "Gravestone",
+        "StaticText", "RootWindow", "GroupWindow", "FrontendBackground", "BaseWindow", "WindowBox", "ScrolledMenu",
+        "HudMan", "ListBox", "TextMenuItem", "BaseMenuItem", "OptionMenuItem", "JoinGameMenuItem", "RemoveTeamMenuItem",
+        "YesNoMenuItem", "TextMan", "MiniEmitterMan", "CrateMan", "EditMenuItem",
+        "TaskObject", "TaskMan", "PlayerMan", "Player", "ReplayMan", "VolumeItem", "FlagsBox", "StringName", "NetworkMan",
+        "SaveGameData", "StatsMan", "RandomLandscape", "Gravestone",
         "LandscapeScreen", "RandomSound", "Tutorial2", "GenericScreen", "BaseTutorial", "Tutorial3",
-        "Tutorial1", "SoundBankMan", "MeshWindow", "SaveGameUI", "FadeMan", "CallbackPool", "LoadMan", "PCWater", "PCLava", "iPhone3GSWater", "TrophyData",
+        "Tutorial1", "SoundBankMan", "MeshMenuItem", "MeshWindow", "SaveGameUI", "FadeMan", "CallbackPool", "LoadMan",
+        "ScrollingText", "LimitedSizeText", "MultiTextMenuItem", "PCWater", "PCLava", "iPhone3GSWater", "TrophyData",
         "XDirectionalPatch", "XLiquidPatch",
     };
     std::vector<std::string> names;
