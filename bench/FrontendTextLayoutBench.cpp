@@ -4,25 +4,14 @@
 // the font descriptor.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "bench/BenchRatios.h"
+#include "bench/TextBenchEngine.h"
 #include "frontend/framework/TextLayout.h"
-#include "src/app/AppModule.h"
-#include "src/app/resources/XGraphicalResourceManager.h"
 #include "src/app/resources/text/XTextDescriptor.h"
-#include "src/core/math/XMathModule.h"
-#include "src/core/object/QimCoreModule.h"
-#include "src/core/object/QimEngine.h"
-#include "src/core/object/Qimmo.h"
-#include "src/core/serial/XCtrModule.h"
-#include "src/core/text/XMemoryStream.h"
-#include "src/scene/SceneModule.h"
-#include "src/scene/actions/XCullSortAction.h"
 
 namespace {
 
@@ -31,30 +20,8 @@ constexpr float kWrap = 400.0f;
 
 struct Credits {
     Credits()
+        : engine(TextLayout::kMaxLines, QIM_GAME_DATA_DIR "/Bundles/Lang_EU.bdl", "Lang_EU"), manager(engine.manager)
     {
-        QueueBaseModuleClasses();
-        RegisterBaseUnit();
-        QueueMathModuleClasses();
-        RegisterMathUnit();
-        QueueCtrModuleClasses();
-        RegisterCtrUnit();
-        QueueSceneModuleClasses();
-        RegisterSceneUnit();
-        QueueAppModuleClasses();
-        RegisterAppUnit();
-        QimClass::QueueRegistration(XMemoryStream::GetClassObject());
-        QimInitialise(0);
-
-        IUnknown* made = QimCreateInstance(CLSID_XGraphicalResourceManager);
-        made->AddRef();
-        manager = static_cast<XGraphicalResourceManager*>(static_cast<IXGraphicalResourceManager*>(made));
-        manager->SetPoolSize(kResourceText, TextLayout::kMaxLines);
-        void* cull = nullptr;
-        QimCreateInstance(CLSID_XCullSortAction)->QueryInterface(IID_IXCullSortAction, &cull);
-        manager->Initialise(static_cast<IXCullSortAction*>(cull));
-        std::ifstream in(QIM_GAME_DATA_DIR "/Bundles/Lang_EU.bdl", std::ios::binary);
-        const std::string bytes(std::istreambuf_iterator<char>(in), {});
-        manager->LoadBundleEx("Lang_EU", bytes.data(), static_cast<uint32_t>(bytes.size()));
         font = static_cast<XTextDescriptor*>(manager->FindDescriptor("Font"));
 
         // Paragraphs of twelve words that wrap at 400, words added while the text stays at 190
@@ -77,6 +44,7 @@ struct Credits {
         }
     }
 
+    TextBenchEngine engine;
     XGraphicalResourceManager* manager;
     XTextDescriptor* font = nullptr;
     std::string text;

@@ -31,14 +31,7 @@ QimPtr<ListBox> ListBox::Create(const char* pId, float x, float y, float z, cons
 {
     QimPtr<ListBox> box = static_cast<ListBox*>(CreateTaskObject(CLSID_ListBox));
     if (!box) return nullptr;
-    box->m_Position = {x, y, z};
-    box->m_fScaleValue = 1.0f;
-    box->SetColour(fill);
-    box->SetSecondColour(second);
-    box->SetBorderColour(border);
-    box->SetSize(width, height);
-    box->m_Title = pTitleKey;
-    box->m_Id = pId;
+    box->SetUp(pId, x, y, z, pTitleKey, width, height, fill, second, border, 1.0f);
     box->m_iItemStyle = itemStyle;
     box->m_bFixedHeight = fixedHeight;
     box->m_iWipeChoice = wipeChoice;

@@ -104,17 +104,24 @@ uint32_t ScrolledMenu::FrameUpdate(uint32_t clock)
     return 0;
 }
 
+uint32_t ScrolledMenu::FindEnabledRow(bool forwards)
+{
+    const uint32_t count = m_Items.GetCount();
+    const uint32_t before = m_uSelected;
+    m_uPreviousSelection = before;
+    m_uLastMoveClock = m_uLastFrameClock;
+    uint32_t n = before;
+    do n = forwards ? (n + 1 == count ? 0 : n + 1) : (n == 0 ? count - 1 : n - 1);
+    while (n != before && !m_Items[n]->m_bEnabled);
+    return n;
+}
+
 void ScrolledMenu::MoveUp()
 {
     const uint32_t count = m_Items.GetCount();
     if (count == 0) return;
     const uint32_t before = m_uSelected;
-    m_uPreviousSelection = before;
-    m_uLastMoveClock = m_uLastFrameClock;
-    uint32_t n = before;
-    do n = n == 0 ? count - 1 : n - 1;
-    while (n != before && !m_Items[n]->m_bEnabled);
-    m_uSelected = n;
+    const uint32_t n = m_uSelected = FindEnabledRow(false);
     const uint32_t shown = std::min(count, GetVisibleRowCount(m_uFirstVisible));
     if (n + 1 > m_uFirstVisible + shown) m_uFirstVisible = n + 1 - shown;
     if (n < m_uFirstVisible) m_uFirstVisible = n;
@@ -128,12 +135,7 @@ void ScrolledMenu::MoveDown()
     const uint32_t count = m_Items.GetCount();
     if (count == 0) return;
     const uint32_t before = m_uSelected;
-    m_uPreviousSelection = before;
-    m_uLastMoveClock = m_uLastFrameClock;
-    uint32_t n = before;
-    do n = n + 1 == count ? 0 : n + 1;
-    while (n != before && !m_Items[n]->m_bEnabled);
-    m_uSelected = n;
+    const uint32_t n = m_uSelected = FindEnabledRow(true);
     if (n < m_uFirstVisible) m_uFirstVisible = n;
     const uint32_t first = m_uFirstVisible;
     const uint32_t shown = std::min(count, GetVisibleRowCount(first));

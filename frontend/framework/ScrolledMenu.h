@@ -122,6 +122,9 @@ public:
 private:
     // One past the last visible row.
     uint32_t GetVisibleEnd();
+    // The next enabled row from the selected one, back or forth with wrap-around; the selected
+    // row when no other is enabled. Keeps the selection before the move and its clock.
+    uint32_t FindEnabledRow(bool forwards);
     // The moves without their routing.
     void MoveUp();
     void MoveDown();

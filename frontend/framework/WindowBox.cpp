@@ -60,20 +60,27 @@ bool Same(const XMath::XColor4ub& a, const XMath::XColor4ub& b) { return std::me
 
 }  // namespace
 
+void WindowBox::SetUp(const char* pId, float x, float y, float z, const char* pTitleKey, float width, float height,
+                      const XMath::XColor4ub& fill, const XMath::XColor4ub& second, const XMath::XColor4ub& border,
+                      float scaleValue)
+{
+    m_Position = {x, y, z};
+    m_fScaleValue = scaleValue;
+    SetColour(fill);
+    SetSecondColour(second);
+    SetBorderColour(border);
+    SetSize(width, height);
+    m_Title = pTitleKey;
+    m_Id = pId;
+}
+
 QimPtr<WindowBox> WindowBox::Create(const char* pId, float x, float y, float z, const char* pTitleKey, float width,
                                     float height, const XMath::XColor4ub& fill, const XMath::XColor4ub& second,
                                     const XMath::XColor4ub& border, BaseWindow* pParent, float scaleValue)
 {
     QimPtr<WindowBox> box = static_cast<WindowBox*>(CreateTaskObject(CLSID_WindowBox));
     if (!box) return nullptr;
-    box->m_Position = {x, y, z};
-    box->m_fScaleValue = scaleValue;
-    box->SetColour(fill);
-    box->SetSecondColour(second);
-    box->SetBorderColour(border);
-    box->SetSize(width, height);
-    box->m_Title = pTitleKey;
-    box->m_Id = pId;
+    box->SetUp(pId, x, y, z, pTitleKey, width, height, fill, second, border, scaleValue);
     if (pParent) pParent->AddChild(box);
     return box;
 }

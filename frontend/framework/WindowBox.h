@@ -67,6 +67,10 @@ public:
     QimPtr<XMeshInstance> m_pWipe;
 
 protected:
+    // Position, scale value, colours, size, title and id, as the creators give them.
+    void SetUp(const char* pId, float x, float y, float z, const char* pTitleKey, float width, float height,
+               const XMath::XColor4ub& fill, const XMath::XColor4ub& second, const XMath::XColor4ub& border,
+               float scaleValue);
     void Layout();
     // A look changed: the next frame lays out again.
     void ForceLayout() { m_fLaidOutWidth = -99.94f, m_fLaidOutHeight = 10000.0f; }

@@ -71,7 +71,9 @@ TEST_F(TextLayouts, WrapsByChunksCutsWideWordsAndBreaks)
         EXPECT_EQ(Lines(layout), c.lines);
         EXPECT_EQ(layout.GetWidestLine(), c.widest);
         EXPECT_EQ(layout.GetVisibleLines(), c.lines.size());
-        if (c.texts) EXPECT_EQ(layout.GetTextsSet(), c.texts);
+        if (c.texts) {
+            EXPECT_EQ(layout.GetTextsSet(), c.texts);
+        }
     }
 }
 
