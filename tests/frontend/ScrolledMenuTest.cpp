@@ -149,6 +149,23 @@ TEST_F(Menus, RemovalsTakeTheRowNotAnotherChildOfItsId)
     EXPECT_EQ(menu->FindLastSelectableChild(), nullptr);
 }
 
+TEST_F(Menus, EnteringTheMenuHighlightsTheSelectedRowOrTheNextEnabledOne)
+{
+    ScrolledMenu* menu = NewMenu(70.0f);
+    AddRows(menu, {20, 20, 20, 20});
+    menu->GetItem(2)->m_bEnabled = 0;
+    menu->GetItem(3)->m_bEnabled = 0;
+    menu->SelectItem(1);
+    menu->UnhighlightAll();
+    menu->OnEnter();
+    EXPECT_TRUE(menu->GetItem(1)->IsHighlighted());
+    menu->SelectItem(2);
+    menu->UnhighlightAll();
+    menu->OnEnter();
+    EXPECT_TRUE(menu->GetItem(0)->IsHighlighted()) << "past the disabled rows, round to row 0";
+    EXPECT_EQ(menu->m_uSelected, 0u) << "the row tells its menu";
+}
+
 TEST_F(Menus, OptionIndicesAreClampedAndFittedLabelsTakeTheirTextsRoom)
 {
     ScrolledMenu* menu = NewMenu(200.0f);

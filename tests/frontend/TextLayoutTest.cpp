@@ -104,6 +104,14 @@ TEST_F(TextLayouts, ExactlyTheVisibleCountStaysCentredOneMoreRollsWithEndLines)
     layout.Update(1000, false);
     layout.Update(9000, false);
     EXPECT_EQ(layout.GetScrollOffset(), 0.0f) << "a block that fits does not roll";
+    layout.SetVisible(false);
+    EXPECT_FALSE(layout.GetLine(0)->IsVisible());
+    layout.SetVisible(true);
+    EXPECT_FALSE(layout.GetLine(0)->IsVisible()) << "shown again only by a layout";
+    layout.SetPosition(240.0f, 210.0f);
+    EXPECT_TRUE(layout.GetLine(0)->IsVisible());
+    EXPECT_EQ(layout.GetLine(2)->GetPosition()->y, 190.0f);
+    layout.SetPosition(240.0f, 200.0f);
 
     Set(layout, "a\\nb\\nc\\nd", 100);
     EXPECT_EQ(Lines(layout), (std::vector<std::string>{"a", "b", "c", "d", " ", "-END-", " "}));
