@@ -3,24 +3,13 @@
 // loop that looks each character's advance up in an array and sums the advances per string.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "bench/BenchRatios.h"
-#include "src/app/AppModule.h"
-#include "src/app/resources/XGraphicalResourceManager.h"
+#include "bench/TextBenchEngine.h"
 #include "src/app/resources/text/XTextDescriptor.h"
 #include "src/app/resources/text/XTextInstance.h"
-#include "src/core/math/XMathModule.h"
-#include "src/core/object/QimCoreModule.h"
-#include "src/core/object/QimEngine.h"
-#include "src/core/object/Qimmo.h"
-#include "src/core/serial/XCtrModule.h"
-#include "src/core/text/XMemoryStream.h"
-#include "src/scene/SceneModule.h"
-#include "src/scene/actions/XCullSortAction.h"
 #include "src/scene/shading/XShader.h"
 
 namespace {
@@ -29,31 +18,8 @@ constexpr int kTexts = 1000;
 constexpr int kVariants = 8;
 
 struct Frame {
-    Frame()
+    Frame() : engine(kTexts, QIM_GAME_FONT, "GameFont"), manager(engine.manager)
     {
-        QueueBaseModuleClasses();
-        RegisterBaseUnit();
-        QueueMathModuleClasses();
-        RegisterMathUnit();
-        QueueCtrModuleClasses();
-        RegisterCtrUnit();
-        QueueSceneModuleClasses();
-        RegisterSceneUnit();
-        QueueAppModuleClasses();
-        RegisterAppUnit();
-        QimClass::QueueRegistration(XMemoryStream::GetClassObject());
-        QimInitialise(0);
-
-        IUnknown* made = QimCreateInstance(CLSID_XGraphicalResourceManager);
-        made->AddRef();
-        manager = static_cast<XGraphicalResourceManager*>(static_cast<IXGraphicalResourceManager*>(made));
-        manager->SetPoolSize(kResourceText, kTexts);
-        void* cull = nullptr;
-        QimCreateInstance(CLSID_XCullSortAction)->QueryInterface(IID_IXCullSortAction, &cull);
-        manager->Initialise(static_cast<IXCullSortAction*>(cull));
-        std::ifstream in(QIM_GAME_FONT, std::ios::binary);
-        const std::string bytes(std::istreambuf_iterator<char>(in), {});
-        manager->LoadBundleEx("GameFont", bytes.data(), static_cast<uint32_t>(bytes.size()));
         auto* descriptor = static_cast<XTextDescriptor*>(manager->FindDescriptor("GameFont"));
         for (int i = 0; i < kTexts; ++i) {
             IXResourceInstance* instance = nullptr;
@@ -71,6 +37,7 @@ struct Frame {
         for (int c = 0; c < 256; ++c) advances[c] = font->GetGlyphWidth(font->m_AsciiMap[static_cast<uint32_t>(c)]);
     }
 
+    TextBenchEngine engine;
     XGraphicalResourceManager* manager;
     std::vector<XTextInstance*> texts;
     std::vector<std::string> strings;

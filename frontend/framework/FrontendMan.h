@@ -2,7 +2,7 @@
 // built: the queue of triggered callbacks, run at the next update (a ring of five slots, so
 // that at most four wait); the results screen takes the rows of the end-of-match statistics
 // and keeps them for whoever shows them; the shell's pause for an interruption and the
-// auto-saves asked for are counted.
+// auto-saves asked for are counted, and so are the cursor-select sounds the widgets ask for.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -40,6 +40,8 @@ public:
     void PauseForInterruption() { ++m_nInterruptionPauses; }
 
     void RequestAutoSave() { ++m_nAutoSaves; }
+    // The sound of a moved selection; counted until the front end plays it.
+    void PlayCursorSelectSound() { ++m_nCursorSelectSounds; }
     // The screen that explains the Dodeda Zaziru; counted until it exists.
     void OpenGoldenDonkeyUseScreen() { ++m_nGoldenDonkeyUseScreens; }
 
@@ -48,6 +50,7 @@ public:
     uint32_t m_nResultsShown = 0;
     uint32_t m_nInterruptionPauses = 0;
     uint32_t m_nGoldenDonkeyUseScreens = 0;
+    uint32_t m_nCursorSelectSounds = 0;
 
 private:
     static uint32_t Next(uint32_t slot) { return (slot + 1) % kQueueSlots; }

@@ -4,10 +4,19 @@
 
 #include "frontend/framework/BaseWindow.h"
 #include "frontend/framework/CallbackPool.h"
+#include "frontend/framework/FlagsBox.h"
+#include "frontend/framework/FrontendLink.h"
 #include "frontend/framework/GroupWindow.h"
+#include "frontend/framework/LimitedSizeText.h"
+#include "frontend/framework/ListBox.h"
+#include "frontend/framework/MenuItems.h"
 #include "frontend/framework/MeshWindow.h"
 #include "frontend/framework/RootWindow.h"
 #include "frontend/framework/SaveGameUI.h"
+#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/ScrollingText.h"
+#include "frontend/framework/StaticText.h"
+#include "frontend/framework/WindowBox.h"
 #include "game/actors/CrateMan.h"
 #include "game/actors/pellum/Gravestone.h"
 #include "game/actors/pellum/NinjaRope.h"
@@ -20,6 +29,7 @@
 #include "game/app/StartUp.h"
 #include "game/data/GameDataClasses.h"
 #include "game/data/logic/TeamLogic.h"
+#include "game/data/setup/GameDataMan.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/framework/ActivityMan.h"
 #include "game/framework/AppLink.h"
@@ -156,7 +166,12 @@ std::vector<QimClass*> BuiltGameClasses()
         ManhattanBackground::GetClassObject(), MedievalBackground::GetClassObject(),
         ConstructionBackground::GetClassObject(), SportBackground::GetClassObject(),
         BaseWindow::GetClassObject(),        RootWindow::GetClassObject(),       GroupWindow::GetClassObject(),
-        MeshWindow::GetClassObject(),
+        MeshWindow::GetClassObject(),        StaticText::GetClassObject(),       LimitedSizeText::GetClassObject(),
+        ScrollingText::GetClassObject(),     ScrolledMenu::GetClassObject(),     WindowBox::GetClassObject(),
+        ListBox::GetClassObject(),           FlagsBox::GetClassObject(),         BaseMenuItem::GetClassObject(),
+        TextMenuItem::GetClassObject(),      EditMenuItem::GetClassObject(),     OptionMenuItem::GetClassObject(),
+        JoinGameMenuItem::GetClassObject(),  YesNoMenuItem::GetClassObject(),    MultiTextMenuItem::GetClassObject(),
+        VolumeItem::GetClassObject(),        MeshMenuItem::GetClassObject(),     RemoveTeamMenuItem::GetClassObject(),
         NetworkService::GetClassObject(),
     };
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) classes.push_back(*c);
@@ -186,9 +201,16 @@ void SetAppTimeScale(float scale)
     if (g_pApp) g_pApp->SetTimeScale(scale);
 }
 
+// The set-up's team colour for the front end's striped menus.
+XMath::XColor4ub GetSetUpTeamColour(uint32_t team)
+{
+    return g_pGameDataMan ? g_pGameDataMan->GetTeamColour(team) : XMath::XColor4ub{0, 0, 0, 0};
+}
+
 // The calls the floors below make upwards reach the top: the task service's tick work (the
 // network throttle, then the touch translation), the throttle's pause, resume and time scale,
-// the application's sample and volume shortcuts and its world-camera setters.
+// the application's sample and volume shortcuts and its world-camera setters, and the front
+// end's team colours.
 void LinkTheFloorsBelow()
 {
     TaskMan::s_pfnBeforeTick = [] {
@@ -205,6 +227,7 @@ void LinkTheFloorsBelow()
     AppLink::s_pfnSetCameraEye = &SetAppCamera<&PellumsPSPApp::SetCameraEye>;
     AppLink::s_pfnSetCameraTarget = &SetAppCamera<&PellumsPSPApp::SetCameraTarget>;
     AppLink::s_pfnSetCameraUp = &SetAppCamera<&PellumsPSPApp::SetCameraUp>;
+    FrontendLink::s_pfnGetTeamColour = &GetSetUpTeamColour;
 }
 
 }  // namespace

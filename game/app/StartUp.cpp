@@ -110,7 +110,8 @@ void StartUp::RemoveLogos()
 {
     m_pGameLogo = nullptr;
     m_pMakerLogo = nullptr;
-    m_LegalText.SetText("", 0, kLegalWrapWidth);
+    XString empty;
+    m_LegalText.SetText(empty, 0, kLegalWrapWidth);
     m_LegalText.SetVisible(false);
 }
 
@@ -128,8 +129,8 @@ BaseTask* StartUp::AddService(const GUID& clsid, const char* pName)
 
 void StartUp::LayOutLegalText()
 {
-    const XString text = g_pTextMan ? g_pTextMan->GetText("FEText.Legal") : XString();
-    m_LegalText.SetText(text.c_str(), 0, kLegalWrapWidth);
+    XString text = g_pTextMan ? g_pTextMan->GetText("FEText.Legal") : XString();
+    m_LegalText.SetText(text, 0, kLegalWrapWidth);
 }
 
 void StartUp::LoadStartBundles(uint32_t time)

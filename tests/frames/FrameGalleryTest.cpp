@@ -40,6 +40,13 @@ const std::vector<PointCheck> kMakerLogoChecks = {
     {100, 500, {0, 0, 0}, "the clear frame beside the logo"},
 };
 
+const std::vector<PointCheck> kLegalTextChecks = {
+    kMakerLogoChecks[0],
+    kMakerLogoChecks[1],
+    kMakerLogoChecks[2],
+    {494, 346, {255, 255, 255}, "the legal text's first line"},
+};
+
 // The practice match on the "Island" level in the "Sport" theme, through the match camera as it
 // opens: the level picture, 1280 x 640 pixels at 0.48 units a pixel, is 614.4 x 307.2 units. The
 // camera follows the first creature (placed at (402.2, 184.2) by the match's seed) and, as the
@@ -80,9 +87,10 @@ const std::vector<GalleryFrame>& Gallery()
 {
     static const std::vector<GalleryFrame> frames = {
         {"maker-logo.png", AtFrame(20), 0.04, 0.10, kMakerLogoChecks},
-        // The logo stays while the legal text is up, before the front end; the text block draws
-        // nothing yet, so the frame's checks are the logo's.
-        {"legal-text.png", AtFrame(150), 0.04, 0.10, kMakerLogoChecks},
+        // The logo stays while the legal text is up, before the front end: the text's first line,
+        // "Pellums" at size 12 centred on (250, 100) of the 480 x 272 space, is centred on pixel
+        // (500, 344), where its second "l" stands.
+        {"legal-text.png", AtFrame(150), 0.04, 0.10, kLegalTextChecks},
         {"front-end-construction.png", AtFrontEnd("Construction"), 0.95, 1.0,
          {
              {800, 20, {150, 170, 190}, "the sky"},

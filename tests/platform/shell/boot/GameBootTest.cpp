@@ -287,19 +287,30 @@ TEST_F(GameBoot, ScheduleAtTicks25And26And30)
     EXPECT_TRUE(g_pApp->IsRenderRequested()) << "the logic thread asks; it does not draw";
     EXPECT_EQ(s->m_pGameLogo->GetEnableArray()[0], 1);
     EXPECT_EQ(s->m_pMakerLogo->GetEnableArray()[0], 1);
-    EXPECT_EQ(s->m_LegalText.m_uLayouts, 1u);
-    EXPECT_EQ(s->m_LegalText.m_Text, g_pTextMan->GetText("FEText.Legal").c_str());
-    EXPECT_EQ(s->m_LegalText.m_fWrapWidth, 400.0f);
-    // At (250, 100) in layer 17, fixed, shown, white with an opaque black shadow (red in the
-    // low byte), not centred, size 12, gap 2, 100 high.
+    // At (250, 100) in layer 17, fixed, shown, white with an opaque black shadow, not centred,
+    // size 12, gap 2, 100 high: eight lines fit, the text's wrapped lines at 400 stack 14 apart.
     const TextLayout& legal = s->m_LegalText;
-    EXPECT_EQ((std::array<float, 2>{legal.m_fX, legal.m_fY}), (std::array<float, 2>{250, 100}));
-    EXPECT_EQ((std::array<int, 4>{legal.m_uSceneLayer, legal.m_bScrollable, legal.m_bVisible, legal.m_bCentred}),
-              (std::array<int, 4>{17, 0, 1, 0}));
-    EXPECT_EQ(legal.m_uColour, 0xFFFFFFFFu);
-    EXPECT_EQ(legal.m_uShadowColour, 0xFF000000u);
-    EXPECT_EQ((std::array<float, 3>{legal.m_fTextSize, legal.m_fLineGap, legal.m_fBoxHeight}),
-              (std::array<float, 3>{12, 2, 100}));
+    EXPECT_EQ(legal.GetMaxVisibleLines(), 8u);
+    ASSERT_GE(legal.GetLineCount(), 4u) << "four lines of its own, broken where the text breaks";
+    EXPECT_LE(legal.GetLineCount(), legal.GetMaxVisibleLines()) << "it fits and does not roll";
+    EXPECT_FALSE(legal.IsCentred());
+    EXPECT_GT(legal.GetWidestLine(), 0.0f);
+    EXPECT_LE(legal.GetWidestLine(), 400.0f);
+    for (uint32_t i = 0; i < legal.GetLineCount(); ++i) {
+        SCOPED_TRACE(i);
+        XTextInstance* line = legal.GetLine(i);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->GetSceneIndex(), 17u);
+        EXPECT_TRUE(line->IsVisible());
+        EXPECT_EQ((std::array<float, 3>{line->GetPosition()->x, line->GetPosition()->y, line->GetScale()->y}),
+                  (std::array<float, 3>{250, 100 - 14.0f * static_cast<float>(i), 12}));
+        const XMath::XColor4ub text = line->GetRun().m_TextColour, shadow = line->GetRun().m_ShadowColour;
+        EXPECT_EQ((std::array<int, 8>{text.r, text.g, text.b, text.a, shadow.r, shadow.g, shadow.b, shadow.a}),
+                  (std::array<int, 8>{255, 255, 255, 255, 0, 0, 0, 255}));
+        EXPECT_TRUE(line->GetShadowMode());
+    }
+    EXPECT_EQ(legal.GetLine(0)->GetRun().Glyphs().size(), 7u) << "\"Pellums\", up to the first break";
+    const uint32_t legalLines = legal.GetLineCount();
     const uint32_t shownAt = s->m_uLegalShownAt;
     EXPECT_NE(shownAt, 0u);
     EXPECT_EQ(g_pTaskMan, nullptr);
@@ -308,7 +319,7 @@ TEST_F(GameBoot, ScheduleAtTicks25And26And30)
     EXPECT_FALSE(g_pApp->IsRenderRequested()) << "the main thread's frame carried it out";
 
     RunToTick(27);
-    EXPECT_EQ(s->m_LegalText.m_uLayouts, 2u);
+    EXPECT_EQ(s->m_LegalText.GetLineCount(), legalLines) << "laid out again at tick 26, the same";
     RunToTick(30);
     EXPECT_EQ(g_pTaskMan, nullptr);
     RunToTick(31);
@@ -327,8 +338,10 @@ TEST_F(GameBoot, ScheduleAtTicks25And26And30)
     s->RemoveLogos();
     EXPECT_EQ(s->m_pGameLogo, nullptr);
     EXPECT_EQ(s->m_pMakerLogo, nullptr);
-    EXPECT_FALSE(s->m_LegalText.m_bVisible);
-    EXPECT_EQ(s->m_LegalText.m_Text, "");
+    EXPECT_FALSE(s->m_LegalText.IsVisible());
+    EXPECT_EQ(s->m_LegalText.GetLineCount(), 0u);
+    EXPECT_FALSE(s->m_LegalText.GetLine(0)->IsVisible());
+    EXPECT_TRUE(s->m_LegalText.GetLine(0)->GetRun().Glyphs().empty());
     s->RemoveLogos();
 }
 
