@@ -9,7 +9,8 @@
 
 QIM_DECLARE_GUID(CLSID_Weapon);
 
-constexpr int32_t kWeaponPoweringUp = 2;
+// Fire states: charging, firing, and the last shot done (its rounds perhaps still in play).
+constexpr int32_t kWeaponPoweringUp = 2, kWeaponFiring = 3, kWeaponLastShotDone = 5;
 
 class Weapon : public BaseEntity {
     QIM_DECLARE_CLASS(Weapon)

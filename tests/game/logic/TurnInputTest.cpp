@@ -165,13 +165,13 @@ TEST_F(TurnInputTest, PadScriptRoutesTheCreaturesInputByState)
     EXPECT_EQ(SteeredInput(), 0u);
     PadTick(0, kBlocked);
     EXPECT_EQ(m_pellums->m_uInputFlags, kBlocked) << "blocked from outside";
-    m_weapons.m_uFireState = kWeaponFireBusy | kWeaponFireRetreat;
+    SetHeldFireState(m_weapons, kWeaponFireRetreat);
     PadTick(0);
     ASSERT_EQ(S().uState, kTurnWeaponFired);
     PadTick(0);
     EXPECT_EQ(m_pellums->m_uInputFlags, 0u) << "weapon fired";
     ASSERT_EQ(S().uState, kTurnRetreatTime);
-    m_weapons.m_uFireState = 0;
+    SetHeldFireState(m_weapons, 0);
     PadTick(0);
     EXPECT_EQ(m_pellums->m_uInputFlags, 0u) << "retreat time";
     // The open panel takes the pad from the creatures, and after the Dodeda Zaziru's use the
