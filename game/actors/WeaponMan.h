@@ -126,6 +126,11 @@ public:
     Round* TakeElectromagnet();
     Round* TakeMine();
     SentryGun* TakeSentryGun();
+    // The round a shot of the kind releases: its own single round, the first free one of its
+    // group, the next mine or magnet, the current team's totem, the bazooka round for the
+    // kinds with no round of their own; none for the parachute, outside the weapons and when
+    // the group has no free round.
+    Round* TakeReleaseRound(int32_t kind);
     // The trial round of the kind (the computer player's trial shots).
     void TakeRound(int32_t kind);
     Round* GetTrialRound() const { return m_pTrialRound; }

@@ -174,6 +174,8 @@ void ScriptedTurnMatch::Script()
     pad.uSource = kPadSourceLocal;
     switch (state) {
     case kTurnHotSeat:
+        // The weapon the creature took up (this manager has no records) waits for its shot.
+        SetHeldFireState(w.weapons, 0);
         // A person taps after a short look; the computer signals it is ready.
         if (p && p->IsAIControlled() && m_uStateTicks == 12) p->SetFlags(PF_INPUT_USED);
         if (m_uStateTicks == 8) pad.uButtons = kPadTap;

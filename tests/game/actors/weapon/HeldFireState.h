@@ -9,7 +9,7 @@
 inline void SetHeldFireState(WeaponMan& weapons, uint32_t fire)
 {
     Weapon& w = *weapons.m_pWeapon;
-    w.m_nFireState = fire & kWeaponFireBusy ? kWeaponFiring : fire & kWeaponFireRetreat ? kWeaponLastShotDone : 1;
+    w.m_nFireState = fire & kWeaponFireBusy ? kWeaponFiring : fire & kWeaponFireRetreat ? kWeaponLastShotDone : kWeaponReady;
     w.m_nShotsLeft = fire & kWeaponFireRetreat ? 0 : 1;
     w.m_nLiveRounds = fire & (kWeaponFireApplying | kWeaponFireRetreat) ? 0 : 1;
 }
