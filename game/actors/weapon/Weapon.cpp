@@ -10,6 +10,7 @@
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/hud/HudMan.h"
+#include "game/match/physics/CollisionMan.h"
 #include "src/app/AppRandom.h"
 #include "src/core/math/XMath.h"
 
@@ -28,6 +29,19 @@ constexpr float kDegrees = 0.017453292f;
 constexpr uint32_t kHudPowerBar = 5;
 constexpr int32_t kSpeechWatchThis = 52;
 constexpr float kPowerSlack = 1e-5f;
+constexpr int32_t kSpeechIncoming = 23;
+constexpr float kStrikeCeiling = 600.0f, kStrikeBombSpacing = 15.0f, kPlaneSpeed = 50.0f;
+
+bool IsStrike(int32_t kind)
+{
+    return kind == WeaponKind::AirStrike || kind == WeaponKind::GasStrike || kind == WeaponKind::NapalmStrike;
+}
+
+const float* Gravity()
+{
+    static const float normal[3] = {0.0f, -200.0f, 0.0f};
+    return g_pCollisionMan ? g_pCollisionMan->GetGravity() : normal;
+}
 
 uint32_t Ms(float seconds) { return static_cast<uint32_t>(static_cast<int32_t>(seconds * 1000.0f)); }
 
@@ -112,6 +126,14 @@ uint32_t Weapon::Update(uint32_t now)
 // kinds that do not charge (and every shot in flight), else after charging.
 void Weapon::Ready(uint32_t now)
 {
+    if (IsStrike(m_nKind) && m_pInfo && g_pWeaponMan && g_pWeaponMan->IsTargetSet()) {
+        float target[3];
+        g_pWeaponMan->GetTargetPoint(target);
+        GetStrikeStartPoint(target, *m_pInfo, m_vStrikeStart);
+        m_uNextTime = now + Ms(m_pInfo->m_fFireDelay);
+        m_nFireState = kWeaponFiring;
+        return;
+    }
     if (!m_bFireHeld || !g_pWeaponMan || !g_pWeaponMan->CanUseWeapon(m_nKind)) return;
     const float powerUp = m_pInfo ? m_pInfo->m_fPowerUpTime : 0.0f;
     const float delay = m_pInfo ? m_pInfo->m_fFireDelay : 0.0f;
@@ -148,13 +170,20 @@ void Weapon::Release(uint32_t now)
     m_bFireHeld = false;
     if (m_nKind != WeaponKind::BlowTorch) HidePowerBar();
     if (m_uNextTime && m_uNextTime > now) return;
-    ReleaseRound(now);
+    const bool strike = IsStrike(m_nKind);
+    strike ? ReleaseStrikeBomb(now) : ReleaseRound(now);
     m_bInAirShot = m_bFireAtOnce = false;
     if (m_nRoundsLeft-- >= 2) {
         m_uNextTime = now + Ms(m_pInfo ? m_pInfo->m_fRoundInterval : 0.0f);
         return;
     }
     m_uNextTime = 0;
+    if (strike && g_pWeaponMan) {
+        const PellumMan* pm = PellumMan::GetInstance();
+        float target[3];
+        g_pWeaponMan->GetTargetPoint(target);
+        if (Pellum* nearest = pm ? pm->FindNearestPellum(target) : nullptr) nearest->PlaySpeech(kSpeechIncoming, -1, 0);
+    }
     if (m_nShotsLeft-- >= 2) {
         m_nRoundsLeft = m_pInfo ? m_pInfo->m_nRoundsPerShot : 0;
         m_uNextTime = now + Ms(m_pInfo ? m_pInfo->m_fShotInterval : 0.0f);
@@ -217,6 +246,59 @@ void Weapon::ReleaseRound(uint32_t now)
         p->PlaySpeech(kSpeechWatchThis, -1, 0);
     else if (p && m_pInfo->m_nFireSpeech != -1)
         p->PlaySpeech(m_pInfo->m_nFireSpeech, -1, 0);
+}
+
+float Weapon::GetPlaneSpeed()
+{
+    return g_pWeaponMan && g_pWeaponMan->m_State.m_bStrikeDirection ? -kPlaneSpeed : kPlaneSpeed;
+}
+
+void Weapon::GetStrikeStartPoint(const float* pTarget, const WeaponInfo& info, float* pStart) const
+{
+    const float* g = Gravity();
+    const float f = info.m_fGravityFactor, v = GetPlaneSpeed();
+    // From 3.2 s down in tenths; a target too high for any of them starts at 0.1 s.
+    float s = 0, h = 0;
+    for (int32_t tenths = 32; tenths >= 1; --tenths) {
+        s = static_cast<float>(tenths) * 0.1f;
+        h = pTarget[1] - 0.5f * f * g[1] * s * s;
+        if (h < kStrikeCeiling) break;
+    }
+    pStart[0] = pTarget[0] - (v * s + 0.5f * f * g[0] * s * s);
+    pStart[1] = h;
+    pStart[2] = pTarget[2] - 0.5f * f * g[2] * s * s;
+    if (info.m_nRoundsPerShot >= 2)
+        pStart[0] -= static_cast<float>(info.m_nRoundsPerShot - 1) * 0.5f * kStrikeBombSpacing;
+}
+
+void Weapon::GetStrikeBombLaunch(int32_t bomb, const float* pStart, float* pPosition, float* pOrientation,
+                                 float* pVelocity) const
+{
+    pPosition[0] = pStart[0] + kStrikeBombSpacing * static_cast<float>(bomb);
+    pPosition[1] = pStart[1];
+    pPosition[2] = pStart[2];
+    pOrientation[0] = 0.0f, pOrientation[1] = kPi / 2, pOrientation[2] = 0.0f;
+    pVelocity[0] = GetPlaneSpeed(), pVelocity[1] = 0.0f, pVelocity[2] = 0.0f;
+}
+
+// The next bomb of the strike from the first free round of the kind's pool; a full pool drops
+// none and the count of rounds in play stays as it is.
+void Weapon::ReleaseStrikeBomb(uint32_t now)
+{
+    if (!g_pWeaponMan) return;
+    WeaponMan& wm = *g_pWeaponMan;
+    Round* bomb = m_nKind == WeaponKind::AirStrike   ? wm.GetFreeAirStrikeRound()
+                  : m_nKind == WeaponKind::GasStrike ? wm.GetFreeGasStrikeRound()
+                                                     : wm.GetFreeNapalmRound();
+    if (bomb) {
+        float position[3], orientation[3], velocity[3];
+        GetStrikeBombLaunch(m_nLiveRounds, m_vStrikeStart, position, orientation, velocity);
+        bomb->Launch(now, position, false, false);
+        bomb->SetOrientation(orientation, false, false);
+        bomb->SetVelocity(velocity);
+        ++m_nLiveRounds;
+    }
+    wm.ClearTarget();
 }
 
 void Weapon::Steal()

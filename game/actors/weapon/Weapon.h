@@ -67,6 +67,13 @@ public:
     // Completes a steal once the thief has taken its pick.
     void Steal();
     bool IsRaisedMuzzle() const;
+    // Where a strike's bombs start so that they fall onto the target: the fall time runs down
+    // from 3.2 s in tenths until the start lies below 600 (at most down to 0.1 s), the row of
+    // the shot's bombs centred on the target.
+    void GetStrikeStartPoint(const float* pTarget, const WeaponInfo& info, float* pStart) const;
+    // Bomb n of a strike from its start point: 15 units along the row, flying level.
+    void GetStrikeBombLaunch(int32_t bomb, const float* pStart, float* pPosition, float* pOrientation,
+                             float* pVelocity) const;
     const WeaponInfo* GetInfo() const { return m_pInfo; }
 
     int32_t m_nKind = -1;
@@ -92,6 +99,9 @@ private:
     void Charge(uint32_t now);
     void Release(uint32_t now);
     void ReleaseRound(uint32_t now);
+    void ReleaseStrikeBomb(uint32_t now);
+    // The strike plane's speed: its heading is the weapon manager's strike direction.
+    static float GetPlaneSpeed();
     // The round's start point for the kind.
     void GetStartPoint(float* pPoint) const;
 

@@ -222,6 +222,83 @@ TEST_F(HeldWeaponTest, EachReleasedRoundDrawsOnceForItsSpeechButTheDragonBall)
     }
 }
 
+TEST_F(HeldWeaponTest, TheStrikeStartsWhereItsBombsFallOntoTheTarget)
+{
+    // Gravity (0, -200, 0), the target at x 100: the first fall time from 3.2 s down in tenths
+    // whose start lies below 600, x moved back by the plane's flight and the row's half width.
+    const struct {
+        const char* name;
+        float y, gravityFactor;
+        int32_t rounds;
+        uint8_t direction;
+        float x, h;
+    } cases[] = {
+        {"factor 1: 2.4 s", 0.0f, 1.0f, 1, 0, 100.0f - 120.0f, 576.0f},
+        {"factor 0.5: 3.2 s, five bombs", 0.0f, 0.5f, 5, 0, 100.0f - 160.0f - 30.0f, 512.0f},
+        {"from the right", 0.0f, 1.0f, 1, 1, 100.0f + 120.0f, 576.0f},
+        {"a high target: 0.3 s", 590.0f, 1.0f, 1, 0, 100.0f - 15.0f, 599.0f},
+        {"at 600 no time is short enough: 0.1 s", 600.0f, 1.0f, 1, 0, 100.0f - 5.0f, 601.0f},
+        {"far above", 5000.0f, 1.0f, 2, 0, 100.0f - 5.0f - 7.5f, 5001.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WeaponInfo info = *W().GetWeaponInfo(K::AirStrike);
+        info.m_fGravityFactor = c.gravityFactor;
+        info.m_nRoundsPerShot = c.rounds;
+        W().m_State.m_bStrikeDirection = c.direction;
+        const float target[3] = {100.0f, c.y, 0.0f};
+        float start[3];
+        H().GetStrikeStartPoint(target, info, start);
+        EXPECT_NEAR(start[0], c.x, 1e-3f);
+        EXPECT_NEAR(start[1], c.h, 1e-3f);
+        EXPECT_EQ(start[2], 0.0f);
+    }
+}
+
+TEST_F(HeldWeaponTest, FiveBombs50MsAnd15UnitsApartCentredOnTheTarget)
+{
+    WeaponInfo& info = *W().GetWeaponInfo(K::AirStrike);
+    info.m_nShotsPerTurn = 1, info.m_nRoundsPerShot = 5, info.m_fRoundInterval = 0.05f;
+    info.m_fFireDelay = 0.0f, info.m_fGravityFactor = 1.0f;
+    H().SetWeaponKind(K::AirStrike);
+    const float target[3] = {30.0f, 0.0f, 0.0f};
+    W().SetTarget(target);
+    H().Update(1000);
+    ASSERT_EQ(H().m_nFireState, kWeaponFiring);
+    std::vector<float> xs;
+    for (uint32_t t = 1000; t <= 1200; t += 10) {
+        H().Update(t);
+        if (static_cast<size_t>(H().m_nLiveRounds) > xs.size()) {
+            EXPECT_EQ(t, 1000 + 50 * xs.size());
+            Round& bomb = *W().GetPoolRound(WeaponMan::kAirStrikes + static_cast<uint32_t>(xs.size()));
+            ASSERT_TRUE(bomb.IsInPlay());
+            EXPECT_NEAR(bomb.GetPosition()[1], 576.0f, 1e-3f);
+            EXPECT_EQ(bomb.GetVelocity()[0], 50.0f);
+            xs.push_back(bomb.GetPosition()[0]);
+        }
+    }
+    ASSERT_EQ(xs.size(), 5u);
+    for (size_t n = 1; n < xs.size(); ++n) EXPECT_NEAR(xs[n] - xs[n - 1], 15.0f, 1e-4f);
+    // The row's middle bomb starts the plane's 2.4 s of flight before the target.
+    EXPECT_NEAR(xs[2], 30.0f - 120.0f, 1e-3f);
+    EXPECT_FALSE(W().IsTargetSet());
+    EXPECT_EQ(H().m_nFireState, kWeaponLastShotDone);
+}
+
+TEST_F(HeldWeaponTest, AStrikeWithNoFreeBombStillEndsItsShot)
+{
+    const float away[3] = {0.0f, 40.0f, 0.0f};
+    for (uint32_t n = 0; n < WeaponMan::kMaxAirStrikes; ++n) W().GetPoolRound(WeaponMan::kAirStrikes + n)->Launch(900, away, false, false);
+    WeaponInfo& info = *W().GetWeaponInfo(K::AirStrike);
+    info.m_nShotsPerTurn = 1, info.m_nRoundsPerShot = 5, info.m_fRoundInterval = 0.05f, info.m_fFireDelay = 0.0f;
+    H().SetWeaponKind(K::AirStrike);
+    const float target[3] = {30.0f, 0.0f, 0.0f};
+    W().SetTarget(target);
+    for (uint32_t t = 1000; t <= 1300; t += 10) H().Update(t);
+    EXPECT_EQ(H().m_nLiveRounds, 0);
+    EXPECT_EQ(H().m_nFireState, kWeaponUnarmed);
+}
+
 TEST_F(HeldWeaponTest, TheBlockIsSeventyThreeBytesRoundTripsAndRefusesWhatCannotBe)
 {
     ASSERT_EQ(H().GetStateSize(), 73u);
