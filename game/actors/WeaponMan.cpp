@@ -317,6 +317,24 @@ Round* WeaponMan::GetPoolRound(uint32_t index) const
     return static_cast<Round*>(m_apPool[index].get());
 }
 
+Round* WeaponMan::TakeReleaseRound(int32_t kind)
+{
+    switch (kind) {
+    case WeaponKind::HomingMissile: return m_pHomingRound.get();
+    case WeaponKind::Grenade: return m_pGrenadeRound.get();
+    case WeaponKind::ClusterBomb: return GetFreeClusterRound();
+    case WeaponKind::BananaBomb: return GetFreeBananaRound();
+    case WeaponKind::Mine: return TakeMine();
+    case WeaponKind::Electromagnet: return TakeElectromagnet();
+    case WeaponKind::Totem: return GetCurrentTeamTotem();
+    case WeaponKind::Parachute: return nullptr;
+    default: break;
+    }
+    if (kind < 0 || kind >= WeaponKind::kKinds) return nullptr;
+    const int32_t entry = SingleEntry(kind);
+    return entry >= 0 ? GetPoolRound(uint32_t(entry)) : m_pBazookaRound.get();
+}
+
 SentryGun* WeaponMan::GetSentryGun(uint32_t n) const
 {
     return n < kMaxSentryGuns ? static_cast<SentryGun*>(m_apPool[kSentryGuns + n].get()) : nullptr;
@@ -501,7 +519,7 @@ void WeaponMan::CycleWeaponSetting()
 
 void WeaponMan::ResetWeaponState()
 {
-    if (m_pWeapon) m_pWeapon->m_nFireState = 0;
+    if (m_pWeapon) m_pWeapon->SetState(0);
 }
 
 void WeaponMan::SetTarget(const float* p)

@@ -126,6 +126,11 @@ public:
     Round* TakeElectromagnet();
     Round* TakeMine();
     SentryGun* TakeSentryGun();
+    // The round a shot of the kind releases: its own single round, the first free one of its
+    // group, the next mine or magnet, the current team's totem, the bazooka round for the
+    // kinds with no round of their own; none for the parachute, outside the weapons and when
+    // the group has no free round.
+    Round* TakeReleaseRound(int32_t kind);
     // The trial round of the kind (the computer player's trial shots).
     void TakeRound(int32_t kind);
     Round* GetTrialRound() const { return m_pTrialRound; }
@@ -158,15 +163,23 @@ public:
     void PauseGroundFlames();
     void RekindleGroundFlames();
 
-    // The firing rules, the placement at the match start as the turn code uses them until they
-    // come: the fire state and the refused kinds are set by the match, the placements counted.
-    uint32_t GetFireState() const { return m_uFireState; }
-    bool CanUseWeapon(int32_t kind) const { return kind >= 0 && kind < 64 && !(m_uUnusable >> kind & 1); }
+    // May the current creature choose the kind now: its team has it and its state allows it.
+    // False outside 0-48.
+    bool CanUseWeapon(int32_t kind) const;
+    // The team's part of that rule: ammunition, turn delay (unless ignored), caverns, the
+    // shotgun's second barrel and the rope and jet pack already used this turn.
+    bool IsAvailableToTeam(int32_t kind, bool ignoreDelay) const;
+    // The held weapon or a round that fires on its own is still at work.
+    bool IsWeaponActive() const;
+    // For the turn logic: kWeaponFireBusy while the shot is still going off, otherwise
+    // kWeaponFireRetreat when no shot is left and kWeaponFireApplying when no round of the
+    // held weapon is left in play.
+    uint32_t GetFireState() const;
+
+    // The placement at the match start as the turn code uses it until it comes: counted.
     void PlaceMines(uint32_t n) { m_uMinesPlaced += n; }
     void PlaceSentryGuns(uint32_t n) { m_uSentryGunsPlaced += n; }
     void PlaceMagnets(uint32_t n) { m_uMagnetsPlaced += n; }
-    uint32_t m_uFireState = 0;
-    uint64_t m_uUnusable = 0;
     uint32_t m_uMinesPlaced = 0, m_uSentryGunsPlaced = 0, m_uMagnetsPlaced = 0;
     FireRequest m_LastFires{};
     int32_t m_nFireRequests = 0;
@@ -208,6 +221,9 @@ private:
     void AddPoolMember(uint32_t index, const GUID& clsid, int32_t nameIndex);
     void CreatePool();
     void UpdateCountdown();
+    bool IsPoolMemberInPlay(uint32_t index) const;
+    // The held weapon's shotgun, uzi, super bunker buster or gas pump round is still in play.
+    bool IsHeldRoundAtWork() const;
     // The trial round of the kind without waking or retiring anything.
     Round* FindTrialRound(int32_t kind) const;
 

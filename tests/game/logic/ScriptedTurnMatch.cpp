@@ -7,6 +7,7 @@
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "tests/game/actors/TestPellums.h"
+#include "tests/game/actors/weapon/HeldFireState.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/data/save/SaveData.h"
@@ -118,6 +119,7 @@ ScriptedTurnMatch::ScriptedTurnMatch(const ScriptedTurnMatchConfig& config)
         p.GetPosition()[1] = 100.0f;
     }
     w.weapons.m_pWeapon = static_cast<Weapon*>(CreateTaskObject(CLSID_Weapon));
+    SetHeldFireState(w.weapons, 0);
     for (float x : {10.0f, 20.0f, 55.0f, 90.0f, 130.0f}) w.crates.m_Points.push_back({0, x, 300.0f, 0.0f});
 
     w.turn = Make<TurnLogic>(CLSID_TurnLogic, root);
@@ -172,18 +174,20 @@ void ScriptedTurnMatch::Script()
     pad.uSource = kPadSourceLocal;
     switch (state) {
     case kTurnHotSeat:
+        // The weapon the creature took up (this manager has no records) waits for its shot.
+        SetHeldFireState(w.weapons, 0);
         // A person taps after a short look; the computer signals it is ready.
         if (p && p->IsAIControlled() && m_uStateTicks == 12) p->SetFlags(PF_INPUT_USED);
         if (m_uStateTicks == 8) pad.uButtons = kPadTap;
         break;
     case kTurnInTurn:
         if (m_uStateTicks == 5 && p && next(3) == 0) p->SetFlags(PF_INPUT_USED);
-        if (m_uStateTicks == 30 + 10 * (m_uShot % 3)) w.weapons.m_uFireState = kWeaponFireBusy;
+        if (m_uStateTicks == 30 + 10 * (m_uShot % 3)) SetHeldFireState(w.weapons, kWeaponFireBusy);
         break;
     case kTurnWeaponFired:
         // The round flies for half a second. (No activity stands for it: activity ids count on
         // across matches, so a second match in one process would save other bytes.)
-        if (m_uStateTicks == 1) w.weapons.m_uFireState = 0;
+        if (m_uStateTicks == 1) SetHeldFireState(w.weapons, 0);
         if (m_uStateTicks == 25) {
             ++m_uShot;
             // Two shots in three land on some creature (perhaps the shooter's own team).
@@ -200,14 +204,14 @@ void ScriptedTurnMatch::Script()
                 }
             }
             if (m_uShot % 4 == 1) turn.QueueGirder(static_cast<uint8_t>(m_uShot % 4), 10.0f * static_cast<float>(m_uShot), 50.0f);
-            w.weapons.m_uFireState = kWeaponFireApplying;
+            SetHeldFireState(w.weapons, kWeaponFireApplying);
         }
         break;
     case kTurnApplyingWeapon:
-        if (turn.GetSubState() == 7) w.weapons.m_uFireState = kWeaponFireRetreat;
+        if (turn.GetSubState() == 7) SetHeldFireState(w.weapons, kWeaponFireRetreat);
         break;
     case kTurnRetreatTime:
-        w.weapons.m_uFireState = 0;
+        SetHeldFireState(w.weapons, 0);
         if (m_uStateTicks == 10 && p) p->SetFlags(PF_INPUT_USED);
         // Now and then a creature is hit while it retreats.
         if (m_uStateTicks == 20 && p && m_uShot % 5 == 2) p->GetState().pendingDamage.v += 10;

@@ -6,6 +6,7 @@
 
 #include "game/actors/pellum/PellumMan.h"
 #include "tests/game/actors/TestPellums.h"
+#include "tests/game/actors/weapon/HeldFireState.h"
 #include "game/actors/WeaponMan.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/data/setup/GameDataMan.h"
@@ -64,6 +65,8 @@ void RunTargetingPadsFuzzInput(const uint8_t* pData, size_t size)
     for (int i = 0; i < 200 && turn->GetState() != kTurnInTurn; ++i) {
         if (turn->GetState() == kTurnHotSeat) turn->m_Pads[0].uReleased = kPadTap;
         g_pTaskMan->TimedUpdate(0);
+        // This manager has no records: the weapon the creature takes up waits for its shot.
+        SetHeldFireState(weapons, 0);
     }
     if (turn->GetState() != kTurnInTurn) std::abort();
     const int32_t kind = kTargetedKinds[pData[0] % std::size(kTargetedKinds)];
@@ -82,6 +85,7 @@ void RunTargetingPadsFuzzInput(const uint8_t* pData, size_t size)
         players->Update(time += 20);
         hud.m_nPanelTouch = pad.aAnalogue[0];
         g_pTaskMan->TimedUpdate(0);
+        SetHeldFireState(weapons, 0);
         for (float f : turn->m_State.vTarget)
             if (!std::isfinite(f)) std::abort();
         if (!std::isfinite(turn->m_State.fPanSpeedX) || !std::isfinite(turn->m_State.fPanSpeedY)) std::abort();

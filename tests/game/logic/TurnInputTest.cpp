@@ -165,13 +165,13 @@ TEST_F(TurnInputTest, PadScriptRoutesTheCreaturesInputByState)
     EXPECT_EQ(SteeredInput(), 0u);
     PadTick(0, kBlocked);
     EXPECT_EQ(m_pellums->m_uInputFlags, kBlocked) << "blocked from outside";
-    m_weapons.m_uFireState = kWeaponFireBusy | kWeaponFireRetreat;
+    SetHeldFireState(m_weapons, kWeaponFireRetreat);
     PadTick(0);
     ASSERT_EQ(S().uState, kTurnWeaponFired);
     PadTick(0);
     EXPECT_EQ(m_pellums->m_uInputFlags, 0u) << "weapon fired";
     ASSERT_EQ(S().uState, kTurnRetreatTime);
-    m_weapons.m_uFireState = 0;
+    SetHeldFireState(m_weapons, 0);
     PadTick(0);
     EXPECT_EQ(m_pellums->m_uInputFlags, 0u) << "retreat time";
     // The open panel takes the pad from the creatures, and after the Dodeda Zaziru's use the
@@ -341,13 +341,20 @@ TEST_F(TurnInputTest, StealingMovesOneRoundFromTheVictimsTeamAndClosesThePanel)
     const uint32_t thief = Current().GetTeam(), victim = 1 - thief;
     Teams().m_State.teams[victim].anAmmo[5] = 3;
     Teams().m_State.teams[thief].anAmmo[5] = 2;
+    Teams().m_State.teams[thief].anAmmo[WeaponKind::Steal] = 2;
+    Held().SetWeaponKind(WeaponKind::Steal);
+    Held().m_nShotsLeft = 1;
     Turn().OpenWeaponPanel(victim);
     EXPECT_EQ(TurnLogic::GetPanelTeam(), victim);
     m_hud.m_nPanelTouch = 5;
     PadTick(0);
     EXPECT_EQ(Teams().GetAmmo(victim, 5), 2);
     EXPECT_EQ(Teams().GetAmmo(thief, 5), 3);
-    EXPECT_EQ(Held().m_nSteals, 1);
+    // The thief's shot is done: its steal used, the held weapon's last shot made.
+    EXPECT_EQ(Teams().GetAmmo(thief, WeaponKind::Steal), 1);
+    EXPECT_EQ(Held().m_nFireState, kWeaponLastShotDone);
+    EXPECT_TRUE(Held().m_bHasFired);
+    EXPECT_EQ(Held().m_nShotsLeft, 0);
     EXPECT_EQ(PellumsPSPApp::s_nLastSample, kSampleSteal);
     EXPECT_FALSE(Turn().IsWeaponPanelOpen());
     EXPECT_FALSE(m_hud.m_bWeaponPanel);
@@ -358,7 +365,8 @@ TEST_F(TurnInputTest, StealingMovesOneRoundFromTheVictimsTeamAndClosesThePanel)
         PadTick(0);
         EXPECT_EQ(Teams().GetAmmo(victim, 5), 2);
         EXPECT_EQ(Teams().GetAmmo(thief, 5), 3);
-        EXPECT_EQ(Held().m_nSteals, 1);
+        EXPECT_EQ(Teams().GetAmmo(thief, WeaponKind::Steal), 1);
+        EXPECT_EQ(Held().m_nShotsLeft, 0);
         EXPECT_FALSE(Turn().IsWeaponPanelOpen());
     }
 }

@@ -36,11 +36,11 @@ protected:
     // Fires the current weapon; the round comes to rest at once and asks for retreat time.
     void FireForRetreat()
     {
-        m_weapons.m_uFireState = kWeaponFireBusy | kWeaponFireRetreat;
+        SetHeldFireState(m_weapons, kWeaponFireRetreat);
         Tick();  // InTurn: the weapon went off
         ASSERT_EQ(S().uState, kTurnWeaponFired);
         Tick();  // its after-fire state asks for the retreat
-        m_weapons.m_uFireState = 0;
+        SetHeldFireState(m_weapons, 0);
         ASSERT_EQ(S().uState, kTurnRetreatTime);
     }
 };
@@ -239,13 +239,13 @@ TEST_F(TurnLogicTest, ATurnWithoutDamageIsCommentedOn)
     // Missed: the first enemy says so when the weapon is applied and nobody's health changed.
     Start({{1}, {1}});
     ToInTurn();
-    m_weapons.m_uFireState = kWeaponFireBusy;
+    SetHeldFireState(m_weapons, kWeaponFireBusy);
     Tick();
-    m_weapons.m_uFireState = kWeaponFireApplying;
+    SetHeldFireState(m_weapons, kWeaponFireApplying);
     Tick();
     ASSERT_EQ(S().uState, kTurnApplyingWeapon);
     EXPECT_EQ(Creature(1).m_nLastSpeech, 30);
-    m_weapons.m_uFireState = 0;
+    SetHeldFireState(m_weapons, 0);
 
     // At PostTurn: "oops" from the creature or "boring" from the enemy, by one draw.
     for (uint32_t want : {0u, 1u}) {
@@ -350,21 +350,21 @@ TEST_F(TurnLogicTest, TheHotSeatChoosesAUsableWeapon)
     const struct {
         const char* name;
         int32_t last;
-        uint64_t unusable;  // for the weapon manager
+        bool lastDelayed;   // the last weapon's turn delay still lasts
         uint64_t refused;   // by the creature manager
         int32_t chosen;
     } cases[] = {
-        {"the last weapon when it can be used", 9, 0, 0, 9},
-        {"else the first kind accepted", 9, 1ull << 9, 1ull << 0, 2},
-        {"kinds that need a target are skipped", 9, 1ull << 9, 0x1Full, 5},
-        {"SkipGo when none is accepted", 9, 1ull << 9, (1ull << 37) - 1, 42},
+        {"the last weapon when it can be used", 9, false, 0, 9},
+        {"else the first kind accepted", 9, true, 1ull << 0, 2},
+        {"kinds that need a target are skipped", 9, true, 0x1Full, 5},
+        {"SkipGo when none is accepted", 9, true, (1ull << 37) - 1, 42},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
         Start({{1}, {1}});
         Creature(0).m_Rec.m_nLastWeaponKind.v = c.last;
-        m_weapons.m_uUnusable = c.unusable;
+        m_weapons.m_anTurnDelay[9] = c.lastDelayed ? 100 : 0;
         m_pellums->m_uRefusedWeapons = c.refused;
         ChooseWeapon(-7);
         ASSERT_TRUE(TickUntil(kTurnHotSeat));

@@ -20,6 +20,7 @@
 #include "game/world/Camera.h"
 #include "game/world/WaterMan.h"
 #include "tests/game/actors/TestPellums.h"
+#include "tests/game/actors/weapon/HeldFireState.h"
 #include "net/NetiPhoneTrophies.h"
 #include "tests/game/GameTestTasks.h"
 #include "tests/support/StorageTestFolders.h"
@@ -56,6 +57,7 @@ protected:
         Data().SetScheme(m_scheme);
         Data().SetCurrentTeam(0xFFFFFFFFu);
         m_weapons.Init();
+        SetHeldFireState(m_weapons, 0);
     }
     void TearDown() override
     {
@@ -103,8 +105,7 @@ protected:
         Data().m_Team.Remove(0, Data().m_Team.GetCount());
         Data().SetCurrentTeam(0xFFFFFFFFu);
         m_pellums.emplace();
-        m_weapons.m_uUnusable = 0;
-        m_weapons.m_uFireState = 0;
+        SetHeldFireState(m_weapons, 0);
     }
     TurnLogic& Turn() { return *m_turn; }
     TeamLogic& Teams() { return *TeamLogic::GetInstance(); }

@@ -50,11 +50,12 @@ void RunWeaponStateFuzzInput(const uint8_t* pData, size_t size)
             weapons.m_pBazookaRound->SetVelocityXY(30, 10);
             const uint8_t* rest = pData + 1;
             const size_t restSize = size - 1;
-            switch (pData[0] % 4) {
+            switch (pData[0] % 5) {
             case 0: Overlay(weapons, rest, restSize); break;
             case 1: Overlay(*weapons.GetMine(0), rest, restSize); break;
             case 2: Overlay(*weapons.GetPoolRound(WeaponMan::kClusters), rest, restSize); break;
-            default: Overlay(*weapons.m_pBazookaRound, rest, restSize); break;
+            case 3: Overlay(*weapons.m_pBazookaRound, rest, restSize); break;
+            default: Overlay(*weapons.m_pWeapon, rest, restSize); break;
             }
             for (uint32_t i = 0; i < WeaponMan::kPoolSize; ++i)
                 if (CollidableEntity* member = weapons.GetPoolMember(i)) member->Shutdown();
