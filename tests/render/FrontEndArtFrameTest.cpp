@@ -71,22 +71,7 @@ protected:
     void SetUp() override
     {
         ContentFrameTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(OpenContentFrame(kSheetWidth, kSheetHeight));
-        manager = QimNewObject<XIPhoneRenderManager>();
-        ASSERT_TRUE(manager);
-        XScreenSettings settings{};
-        settings.width = kSheetWidth;
-        settings.height = kSheetHeight;
-        manager->SetScreenDescription(&settings);
-        ASSERT_EQ(manager->Initialise(), S_OK);
-        manager->SetClearColour(1, &kClear);
-        manager->SetClearDepth(1, 1.0f);
-        // One pixel per unit, the origin at the bottom left.
-        ASSERT_EQ(manager->SetCameraCount(1), S_OK);
-        QimPtr<XCamera> camera = NewTopDownCamera();
-        const XProjectionParameters pixels = {0, kSheetWidth, 0, kSheetHeight, -1, 1, 1};
-        ASSERT_EQ(camera->SetProjectionParameters(&pixels), S_OK);
-        manager->SetCamera(0, camera);
+        ASSERT_NO_FATAL_FAILURE(OpenPixelFrame(kSheetWidth, kSheetHeight, kClear, &manager));
         ASSERT_EQ(resources->LoadBundleStringTables("bundles:/BundleStrings.qim"), S_OK);
         const json manifest = ReadJson(QIM_CONTENT_SOURCE_DIR "/bundles/Bundles.json");
         for (const json& scene : manifest["BundleStrings"]["SceneNames"])
