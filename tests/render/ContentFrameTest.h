@@ -34,6 +34,27 @@ protected:
         for (const char* alias : {"bundles", "preload"}) ASSERT_EQ(chain->AddAlias(alias, QIM_GAME_DATA_DIR "/Bundles", nullptr), S_OK);
         SetDefaultStorage(chain);
     }
+    // The content frame of w x h pixels and a render manager drawing it one pixel a unit, the
+    // origin at the bottom left, over the clear colour.
+    void OpenPixelFrame(int width, int height, const XMath::XColor4f& clear, QimPtr<XIPhoneRenderManager>* pManager)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenContentFrame(width, height));
+        QimPtr<XIPhoneRenderManager> manager = QimNewObject<XIPhoneRenderManager>();
+        ASSERT_TRUE(manager);
+        XScreenSettings settings{};
+        settings.width = width;
+        settings.height = height;
+        manager->SetScreenDescription(&settings);
+        ASSERT_EQ(manager->Initialise(), S_OK);
+        manager->SetClearColour(1, &clear);
+        manager->SetClearDepth(1, 1.0f);
+        ASSERT_EQ(manager->SetCameraCount(1), S_OK);
+        QimPtr<XCamera> camera = NewTopDownCamera();
+        const XProjectionParameters pixels = {0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1, 1};
+        ASSERT_EQ(camera->SetProjectionParameters(&pixels), S_OK);
+        manager->SetCamera(0, camera);
+        *pManager = manager;
+    }
     void TearDown() override
     {
         if (m_bFolderSet) {

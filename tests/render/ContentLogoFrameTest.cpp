@@ -24,22 +24,7 @@ protected:
     void SetUp() override
     {
         ContentFrameTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(OpenContentFrame(kLogoWidth, kLogoHeight));
-        manager = QimNewObject<XIPhoneRenderManager>();
-        ASSERT_TRUE(manager);
-        XScreenSettings settings{};
-        settings.width = kLogoWidth;
-        settings.height = kLogoHeight;
-        manager->SetScreenDescription(&settings);
-        ASSERT_EQ(manager->Initialise(), S_OK);
-        manager->SetClearColour(1, &kClear);
-        manager->SetClearDepth(1, 1.0f);
-        // One pixel per unit, the origin at the bottom left.
-        ASSERT_EQ(manager->SetCameraCount(1), S_OK);
-        QimPtr<XCamera> camera = NewTopDownCamera();
-        const XProjectionParameters pixels = {0, kLogoWidth, 0, kLogoHeight, -1, 1, 1};
-        ASSERT_EQ(camera->SetProjectionParameters(&pixels), S_OK);
-        manager->SetCamera(0, camera);
+        ASSERT_NO_FATAL_FAILURE(OpenPixelFrame(kLogoWidth, kLogoHeight, kClear, &manager));
     }
     void TearDown() override
     {

@@ -393,7 +393,8 @@ TEST_F(BundleCompilerTest, EveryBuiltGameBundleLoadsByItsPathWithEveryDescriptor
                                                    {"XTextDescriptor", kResourceText},
                                                    {"XCustomDescriptor", kResourceCustom},
                                                    {"XBitmapDescriptor", kResourceBitmap},
-                                                   {"XMeshDescriptor", kResourceMesh}};
+                                                   {"XMeshDescriptor", kResourceMesh},
+                                                   {"XNullDescriptor", kResourceNull}};
     size_t found = 0;
     for (const nlohmann::json& bundle : manifest["Bundles"]) {
         const std::string path = "bundles:/" + bundle["File"].get<std::string>();
@@ -419,7 +420,7 @@ TEST_F(BundleCompilerTest, EveryBuiltGameBundleLoadsByItsPathWithEveryDescriptor
         }
         ASSERT_EQ(grm->UnloadBundle(path.c_str()), S_OK);
     }
-    EXPECT_EQ(found, 244u);
+    EXPECT_EQ(found, 286u);
     SetDefaultStorage(nullptr);
     SetGameFolder(oldGameFolder);
 }

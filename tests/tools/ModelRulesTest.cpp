@@ -205,6 +205,61 @@ TEST_F(ModelRulesTest, ASheetWithoutTheFramesTheGameDrawsFails)
     for (const auto& c : cases) EXPECT_EQ(compile(c.grid), c.error) << c.grid;
 }
 
+// An atlas the game reads by rectangles: a 16 x 8 picture with a button (2, 1, 6, 6) and a
+// panel stated in texture units of a 32 x 16 texture. A picture of another size, a rectangle
+// outside it or empty, or a picture drawing text fails naming the resource, frame and user;
+// a sprite set and a bitmap are checked alike.
+TEST_F(ModelRulesTest, AnAtlasOutsideItsUsersRectanglesFailsNamingFrameAndUser)
+{
+    const json picture = {{"width", 16}, {"height", 8}, {"shapes", json::array()}};
+    const json rules = {{"Sheet", {{"For", "the buttons"}, {"Size", {16, 8}},
+                                   {"Rects", {{{"Frame", "Ok"}, {"Rect", {2, 1, 6, 6}}, {"For", "the ok button"}},
+                                              {{"Frame", "Panel"}, {"Rect", {4, 2, 28, 14}}, {"For", "the search"}, {"In", {32, 16}}}}}}}};
+    const auto compile = [&](const json& source, const json& ruleSet, const char* cls) {
+        std::ofstream(m_dir / "sheet.json") << source.dump();
+        std::ofstream(m_dir / "rules.json") << ruleSet.dump();
+        const std::string manifest = std::string(R"({"ModelRules": "rules.json", "BundleStrings": {"SceneNames": ["kSceneWorld"]},
+          "Bundles": [{"File": "S.bdl", "Descriptors": [{"Class": ")") + cls + R"(", "ResourceId": "Sheet", "Picture": "sheet.json"}]}]})";
+        std::vector<CompiledFile> files;
+        std::string error;
+        return CompileBundles(manifest, &files, &error, {m_dir.string(), QIM_FONT_FOLDER}) ? std::string() : error;
+    };
+    const std::string at = "S.bdl: descriptor 0: Sheet: ";
+    const auto rect = [](size_t i, json value) { return [=](json&, json& r) { r["Sheet"]["Rects"][i]["Rect"] = value; }; };
+    const struct {
+        std::function<void(json& picture, json& rules)> change;
+        std::string error;
+    } cases[] = {
+        {[](json&, json&) {}, ""},
+        {[](json& p, json&) { p["width"] = 32; }, at + "a 32 x 8 picture, but its users read it as 16 x 8 (the buttons)"},
+        {rect(0, {2, 1, 15, 6}), at + "frame \"Ok\" [2, 1, 15, 6] for the ok button reaches outside the 16 x 8 picture"},
+        {rect(0, {-1, 1, 6, 6}), at + "frame \"Ok\" [-1, 1, 6, 6] for the ok button reaches outside the 16 x 8 picture"},
+        {rect(0, {2, 1, 0, 6}), at + "frame \"Ok\" [2, 1, 0, 6] for the ok button is empty"},
+        // (4, 2, 29, 14) of 32 x 16 ends at 16.5 texels of 16.
+        {rect(1, {4, 2, 29, 14}), at + "frame \"Panel\" [4, 2, 29, 14] of a 32 x 16 texture for the search reaches outside the 16 x 8 picture"},
+        {[](json& p, json&) {
+             p["shapes"] = {{{"type", "text"}, {"text", "OK"}, {"font", "DejaVuSans-Bold.ttf"}, {"height", 6}, {"x", 0}, {"y", 0}, {"colour", {255, 255, 255}}}};
+         },
+         at + "the picture draws text, but its labels are text keys drawn over it"},
+        {[](json&, json& r) { r["Sheet"].erase("Size"); }, "rules.json: model \"Sheet\": \"Rects\" without \"Size\""},
+        {[](json&, json& r) { r["Sheet"]["Size"] = {16, 0}; }, "rules.json: model \"Sheet\": \"Size\" is not [width, height] of 1 to 2048 pixels"},
+        {[](json&, json& r) { r["Sheet"]["Rects"][0].erase("For"); }, "rules.json: model \"Sheet\": rectangle 0: \"For\" is not a text"},
+        {[](json&, json& r) { r["Sheet"]["Rects"][1]["In"] = {32}; },
+         "rules.json: model \"Sheet\": rectangle 1: \"In\" is not [width, height] of a texture"},
+        {rect(0, {2, 1, 6.5, 6}), "rules.json: model \"Sheet\": rectangle 0: \"Rect\" is not [x, y, width, height] in whole texels"},
+        {[](json&, json& r) { r["Sheet"]["Clips"] = {"Base"}; },
+         "rules.json: model \"Sheet\": a picture's \"Size\" beside a model's clips or nodes"},
+        {[](json&, json& r) { r["Other"] = {{"Size", {4, 4}}}; },
+         "rules.json: model \"Other\" is not built by the manifest as a sprite set or a bitmap"},
+    };
+    for (const char* cls : {"XSpriteSetDescriptor", "XBitmapDescriptor"})
+        for (const auto& c : cases) {
+            json p = picture, r = rules;
+            c.change(p, r);
+            EXPECT_EQ(compile(p, r, cls), c.error) << cls;
+        }
+}
+
 // The committed rules name the models (cut-out and flat) and sheets of the game's manifest; the content build applies them
 // (a model that broke one would have failed it), so here only that they are the manifest's.
 TEST(ModelRulesContent, TheGamesRulesNameItsCutOutModelsAndSheets)
@@ -220,6 +275,7 @@ TEST(ModelRulesContent, TheGamesRulesNameItsCutOutModelsAndSheets)
         for (const json& entry : bundle["Descriptors"])
             if (entry.contains("CutOut") || entry.contains("Mesh")) rules.Check(entry["ResourceId"].get<std::string>(), {}, {}, &error);
             else if (entry["Class"] == "XSpriteSetDescriptor") rules.CheckSheet(entry["ResourceId"].get<std::string>(), 0, 0, 0, &error);
+            else if (entry["Class"] == "XBitmapDescriptor") rules.CheckAtlas(entry["ResourceId"].get<std::string>(), 0, 0, false, &error);
     EXPECT_EQ(rules.FirstUnchecked(), "");
 }
 

@@ -83,6 +83,12 @@ struct CutOuts {
     std::vector<BuiltCutOut> models;
     std::map<std::string, CutOutPicture> pictures;
     std::vector<BuiltCutOut> flats;  // the flat models, for the model rules
+    struct Sheet {
+        std::string name;
+        uint32_t width, height;
+        bool drawsText;
+    };
+    std::vector<Sheet> sheets;  // the pictures of sprite sets and bitmaps, for the atlas rules
 };
 
 bool ReadList(const json& strings, const char* key, std::vector<std::string>* pList, std::string* pError)
@@ -300,6 +306,7 @@ QimPtr<XBaseResourceDescriptor> MakePrototype(const json& entry, QimClass* cls, 
     XFrameLayout layout;
     std::vector<FrameCoords> frames;
     if (!DrawPictureFile(path, sources.fontFolder, &drawn, pError)) return nullptr;
+    pCutOuts->sheets.push_back({name, drawn.width, drawn.height, drawn.drawsText});
     if (entry.contains("FrameList")) {
         // Explicit frames stand on the whole picture as one cell; the grid's keys do not apply.
         for (const char* key : {"FramesAcross", "FramesUp", "FrameWidth", "FrameHeight", "NumFrames"})
@@ -457,6 +464,15 @@ bool CheckModelRules(const BuiltCutOut& model, ModelRules* pRules, std::string* 
     return false;
 }
 
+// The picture of a sprite set or bitmap against the rectangles its users read of it.
+bool CheckAtlas(const CutOuts::Sheet& sheet, ModelRules* pRules, std::string* pError)
+{
+    std::string reason;
+    if (pRules->CheckAtlas(sheet.name, sheet.width, sheet.height, sheet.drawsText, &reason)) return true;
+    *pError = sheet.name + ": " + reason;
+    return false;
+}
+
 // Every custom descriptor of the bundle built by a particle creator names, through its custom
 // data, a bitmap of the same bundle (the creator instantiates it when the bundle is loaded) cut
 // into the creator's grid. A custom-data text the manager reads as a number (atoi not 0) names
@@ -593,12 +609,13 @@ bool CompileBundles(const std::string& manifestText, std::vector<CompiledFile>* 
         std::map<std::string, std::string> folded;
         for (size_t i = 0; i < descriptors->size(); ++i) {
             std::string reason;
-            const size_t cutOuts = built.models.size(), flats = built.flats.size();
+            const size_t cutOuts = built.models.size(), flats = built.flats.size(), sheets = built.sheets.size();
             QimPtr<XBaseResourceDescriptor> d = MakeDescriptor((*descriptors)[i], lists, sources, &built, &reason);
             const std::string where = file + ": descriptor " + std::to_string(i);
             if (!d || (built.models.size() > cutOuts && (!CheckClipLengths(built.models.back(), rulesFile, &rules, &reason) ||
                                                           !CheckModelRules(built.models.back(), &modelRules, &reason))) ||
-                (built.flats.size() > flats && !CheckModelRules(built.flats.back(), &modelRules, &reason, "model"))) {
+                (built.flats.size() > flats && !CheckModelRules(built.flats.back(), &modelRules, &reason, "model")) ||
+                (built.sheets.size() > sheets && !CheckAtlas(built.sheets.back(), &modelRules, &reason))) {
                 *pError = where + ": " + reason;
                 return false;
             }

@@ -132,7 +132,7 @@ bool DrawLandscapeShape(const json& shape, const std::string& folder, ShapeRaste
 // whose middles fall inside it (weighted by their alpha), so the same sources give the same
 // pixels. The picture drawn may not draw pictures itself.
 bool DrawSubPicture(const json& shape, const std::string& fontFolder, const std::string& folder, ShapeRaster* pRaster,
-                    std::string* pError)
+                    bool* pDrawsText, std::string* pError)
 {
     const std::string file = ShapeRaster::ReadString(shape, "source");
     if (folder.empty() || file.empty()) {
@@ -166,6 +166,7 @@ bool DrawSubPicture(const json& shape, const std::string& fontFolder, const std:
         *pError = "\"" + file + "\": " + *pError;
         return false;
     }
+    *pDrawsText = *pDrawsText || drawn.drawsText;
     if (from[0] < 0 || from[1] < 0 || from[0] + from[2] > drawn.width || from[1] + from[3] > drawn.height) {
         *pError = "a picture's \"from\" reaches outside \"" + file + "\"";
         return false;
@@ -223,14 +224,17 @@ bool DrawPicture(const json& source, const std::string& fontFolder, Picture* pPi
         return false;
     }
     ShapeRaster raster(width, height, background);
+    bool drawsText = false;
     for (const json& shape : shapes) {
         const std::string type = ShapeRaster::ReadString(shape, "type");
         const bool drawn = type == "text"              ? DrawText(shape, fontFolder, &raster, pError)
                            : type == "landscape shape" ? DrawLandscapeShape(shape, folder, &raster, pError)
-                           : type == "picture"         ? DrawSubPicture(shape, fontFolder, folder, &raster, pError)
+                           : type == "picture"         ? DrawSubPicture(shape, fontFolder, folder, &raster, &drawsText, pError)
                                                        : raster.Fill(json::array({shape}), 1, pError);
         if (!drawn) return false;
+        drawsText = drawsText || type == "text";
     }
+    pPicture->drawsText = drawsText;
     pPicture->width = width;
     pPicture->height = height;
     pPicture->rgba = raster.GetRgba();

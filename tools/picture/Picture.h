@@ -27,6 +27,7 @@
 struct Picture {
     uint32_t width = 0, height = 0;
     std::vector<uint8_t> rgba;  // rows from the top, 4 bytes a pixel
+    bool drawsText = false;     // a "text" shape drew into it (or into a picture it draws)
 };
 
 // False with a reason for a source it refuses: sides of 1 to 2048 pixels, known shapes only.

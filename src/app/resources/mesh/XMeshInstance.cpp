@@ -315,6 +315,8 @@ HRESULT XMeshInstance::FindAnimClip(const char* pName, uint32_t* pIndex)
 
 HRESULT XMeshInstance::PlayAnim(uint32_t clip, uint32_t flags, float duration, int32_t* pId)
 {
+    int32_t unwanted = kMeshNoAnim;
+    if (!pId) pId = &unwanted;
     *pId = kMeshNoAnim;
     // Also refuses NaN: the speed is 1/duration.
     if (!(duration > 0.0f)) return E_FAIL;
@@ -339,6 +341,8 @@ HRESULT XMeshInstance::PlayAnim(uint32_t clip, uint32_t flags, float duration, i
 
 HRESULT XMeshInstance::PlayAnimByName(const char* pName, uint32_t flags, float duration, int32_t* pId)
 {
+    int32_t unwanted = kMeshNoAnim;
+    if (!pId) pId = &unwanted;
     uint32_t clip = 0;
     *pId = kMeshNoAnim;
     const HRESULT hr = FindAnimClip(pName, &clip);

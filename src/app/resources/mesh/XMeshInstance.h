@@ -56,7 +56,7 @@ public:
     HRESULT FindAnimClip(const char* pName, uint32_t* pIndex);
     // Plays the clip at speed 1/duration and registers the instance for updates once. E_FAIL
     // and kMeshNoAnim, with nothing scheduled, for a clip that cannot start or a duration that
-    // is not above 0.
+    // is not above 0. pId may be null for a caller that keeps no id.
     HRESULT PlayAnim(uint32_t clip, uint32_t flags, float duration, int32_t* pId);
     HRESULT PlayAnimByName(const char* pName, uint32_t flags, float duration, int32_t* pId);
     // kMeshNoAnim stops everything.
