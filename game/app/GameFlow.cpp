@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frontend/framework/FrontEndParserMan.h"
 #include "game/app/GameLogic.h"
 #include "game/app/PellumsPSPApp.h"
 #include "game/app/StartUp.h"
@@ -383,6 +384,7 @@ void GameFlow::EnterFrontEnd()
     SetState(kGameFlowFrontEnd);
     AddChild(CLSID_PlayerMan, "PlayerMan");
     AddChild(CLSID_FrontendBackground, "FrontendBackground");
+    AddChild(CLSID_FrontEndParserMan, "FrontEndParserMan");
     if (g_pGameDataMan) {
         if (const SaveGameData* profile = g_pGameDataMan->GetSaveGameData()) {
             SetOpenALSoundPlayerMusicFlag(profile->GetbMusic());

@@ -5,6 +5,7 @@
 #include "frontend/framework/BaseWindow.h"
 #include "frontend/framework/CallbackPool.h"
 #include "frontend/framework/FlagsBox.h"
+#include "frontend/framework/FrontEndParserMan.h"
 #include "frontend/framework/FrontendLink.h"
 #include "frontend/framework/GroupWindow.h"
 #include "frontend/framework/LimitedSizeText.h"
@@ -15,6 +16,7 @@
 #include "frontend/framework/SaveGameUI.h"
 #include "frontend/framework/ScrolledMenu.h"
 #include "frontend/framework/ScrollingText.h"
+#include "frontend/framework/StaticGraphics.h"
 #include "frontend/framework/StaticText.h"
 #include "frontend/framework/WindowBox.h"
 #include "game/actors/CrateMan.h"
@@ -172,7 +174,8 @@ std::vector<QimClass*> BuiltGameClasses()
         TextMenuItem::GetClassObject(),      EditMenuItem::GetClassObject(),     OptionMenuItem::GetClassObject(),
         JoinGameMenuItem::GetClassObject(),  YesNoMenuItem::GetClassObject(),    MultiTextMenuItem::GetClassObject(),
         VolumeItem::GetClassObject(),        MeshMenuItem::GetClassObject(),     RemoveTeamMenuItem::GetClassObject(),
-        NetworkService::GetClassObject(),
+        NetworkService::GetClassObject(),    FrontEndParserMan::GetClassObject(),
+        StaticGraphics::GetClassObject(),
     };
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) classes.push_back(*c);
     return classes;
