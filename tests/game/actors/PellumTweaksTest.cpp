@@ -6,49 +6,23 @@
 #include <vector>
 
 #include "game/actors/pellum/PellumMan.h"
-#include "game/framework/ParserMan.h"
 #include "game/framework/TuningArchive.h"
-#include "src/core/object/Qimmo.h"
-#include "src/core/storage/XIPhoneStorage.h"
-#include "src/core/storage/XMultiStorage.h"
-#include "tests/game/GameTestTasks.h"
-#include "tests/game/HandArchive.h"
-#include "tests/support/StorageTestFolders.h"
+#include "tests/game/TuningArchiveTest.h"
 
 namespace {
 
-class PellumTweaksTest : public GameTest {
+class PellumTweaksTest : public TuningArchiveTest {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        QimPtr<XMultiStorage> chain =
-            static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
-        QimPtr<IXStorage> files;
-        files.Attach(XIPhoneStorage::Create(""));
-        ASSERT_EQ(chain->AddStorage(files), S_OK);
-        ASSERT_EQ(chain->AddAlias("common", (m_folders.Game() + "/").c_str(), nullptr), S_OK);
-        SetDefaultStorage(chain);
-        m_parser = CreateTask(CLSID_ParserMan);
-    }
-    void TearDown() override
-    {
-        m_parser = nullptr;
-        SetDefaultStorage(nullptr);
-        GameTest::TearDown();
-    }
     // An archive whose "Pellum.txt" (file 36) holds the text.
     void Load(const std::string& text)
     {
         std::vector<std::string> texts(37);
         texts[36] = text;
-        StorageTestFolders::WriteFile(m_folders.Game() + "/AllTxtFiles.bin", HandArchive(texts, 37));
+        WriteArchive(HandArchive(texts, 37));
         ASSERT_EQ(g_pParserMan->LoadAllFiles(), S_OK);
         m_tweaks.Load();
     }
 
-    StorageTestFolders m_folders;
-    QimPtr<BaseTask> m_parser;
     PellumTweaks m_tweaks;
 };
 

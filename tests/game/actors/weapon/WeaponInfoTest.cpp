@@ -5,18 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/actors/WeaponMan.h"
-#include "game/framework/ParserMan.h"
 #include "game/framework/TuningArchive.h"
-#include "src/core/object/Qimmo.h"
-#include "src/core/storage/XIPhoneStorage.h"
-#include "src/core/storage/XMultiStorage.h"
-#include "tests/game/GameTestTasks.h"
-#include "tests/game/HandArchive.h"
-#include "tests/support/StorageTestFolders.h"
+#include "tests/game/TuningArchiveTest.h"
 #include "tools/TuningPackTool.h"
 
 namespace {
@@ -50,26 +45,12 @@ std::string ReadShipped(const std::string& name)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class WeaponInfoTest : public GameTest {
+class WeaponInfoTest : public TuningArchiveTest {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        QimPtr<XMultiStorage> chain =
-            static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
-        QimPtr<IXStorage> files;
-        files.Attach(XIPhoneStorage::Create(""));
-        ASSERT_EQ(chain->AddStorage(files), S_OK);
-        ASSERT_EQ(chain->AddAlias("common", (m_folders.Game() + "/").c_str(), nullptr), S_OK);
-        SetDefaultStorage(chain);
-        m_parser = CreateTask(CLSID_ParserMan);
-    }
     void TearDown() override
     {
         m_weapons.reset();
-        m_parser = nullptr;
-        SetDefaultStorage(nullptr);
-        GameTest::TearDown();
+        TuningArchiveTest::TearDown();
     }
     // An archive holding the texts at their slots, then a weapon manager made whole over it.
     void Load(const std::vector<std::pair<std::string, std::string>>& files)
@@ -80,7 +61,7 @@ protected:
             ASSERT_GE(slot, 0) << name;
             texts[uint32_t(slot)] = text;
         }
-        StorageTestFolders::WriteFile(m_folders.Game() + "/AllTxtFiles.bin", HandArchive(texts, kTuningFileCount));
+        WriteArchive(HandArchive(texts, kTuningFileCount));
         ASSERT_EQ(g_pParserMan->LoadAllFiles(), S_OK);
         m_weapons.reset();
         m_weapons.emplace();
@@ -88,8 +69,6 @@ protected:
     }
     const WeaponInfo& Info(int32_t kind) { return *m_weapons->GetWeaponInfo(kind); }
 
-    StorageTestFolders m_folders;
-    QimPtr<BaseTask> m_parser;
     std::optional<WeaponMan> m_weapons;
 };
 
