@@ -640,6 +640,8 @@ bool WeaponMan::CheckState(const uint8_t* pBuffer)
     if (group ? s.m_nActiveIndex < 0 || uint32_t(s.m_nActiveIndex) >= group->uCount : s.m_nActiveIndex != -1) return false;
     for (uint8_t b : {s.m_bCountdownShown, s.m_bTargetSet, s.m_bStrikeDirection})
         if (b > 1) return false;
+    for (uint8_t pad : {s.aPad0[0], s.aPad0[1], s.aPad0[2], s.aPad1[0], s.aPad1[1]})
+        if (pad != 0) return false;
     if (s.m_nMeteorCursor < 0 || uint32_t(s.m_nMeteorCursor) >= kMaxMeteors) return false;
     if (s.m_nMeteorsLeft < 0 || uint32_t(s.m_nMeteorsLeft) >= kMaxMeteors) return false;
     if (!IsFinite3(s.m_vTarget) || !IsFinite3(s.m_vCountdownPos)) return false;

@@ -354,6 +354,9 @@ bool Weapon::CheckState(const uint8_t* pBuffer)
     if (s.nLiveRounds < 0 || s.nLiveRounds > static_cast<int32_t>(WeaponMan::kPoolSize)) return false;
     for (uint8_t b : {s.bFireHeld, s.bHasFired, s.bDrawn, s.bInAirShot, s.bFireAtOnce})
         if (b > 1) return false;
+    // The pad is saved as zeros; anything else would not come back as it was given.
+    for (uint8_t pad : s.aPad)
+        if (pad != 0) return false;
     const float floats[] = {s.vFireOrigin[0],  s.vFireOrigin[1],  s.vFireOrigin[2],  s.fAimAngle,
                             s.fPowerStep,      s.vStrikeStart[0], s.vStrikeStart[1], s.vStrikeStart[2]};
     for (float f : floats)

@@ -339,6 +339,7 @@ TEST_F(HeldWeaponTest, TheBlockIsSeventyThreeBytesRoundTripsAndRefusesWhatCannot
         {"live rounds 193", [](Weapon::State& b) { b.nLiveRounds = 193; }},
         {"a mark of 2", [](Weapon::State& b) { b.bInAirShot = 2; }},
         {"a mark of 255", [](Weapon::State& b) { b.bDrawn = 255; }},
+        {"a pad byte set", [](Weapon::State& b) { b.aPad[2] = 0x80; }},
         {"NaN aim", [](Weapon::State& b) { b.fAimAngle = std::numeric_limits<float>::quiet_NaN(); }},
         {"NaN power", [](Weapon::State& b) { b.fPower = std::numeric_limits<float>::quiet_NaN(); }},
         {"infinite origin", [](Weapon::State& b) { b.vFireOrigin[1] = std::numeric_limits<float>::infinity(); }},

@@ -287,6 +287,7 @@ TEST_F(WeaponManTest, ABlockOutsideItsRangesIsRefusedChangingNothing)
         {"countdown byte 2", [](WeaponMan::State& s) { s.m_bCountdownShown = 2; }},
         {"target byte 255", [](WeaponMan::State& s) { s.m_bTargetSet = 255; }},
         {"strike byte 2", [](WeaponMan::State& s) { s.m_bStrikeDirection = 2; }},
+        {"a pad byte set", [](WeaponMan::State& s) { s.aPad1[1] = 1; }},
         {"meteor cursor 21", [](WeaponMan::State& s) { s.m_nMeteorCursor = 21; }},
         {"meteors left 21", [](WeaponMan::State& s) { s.m_nMeteorsLeft = 21; }},
         {"target NaN", [](WeaponMan::State& s) { s.m_vTarget[1] = std::numeric_limits<float>::quiet_NaN(); }},
