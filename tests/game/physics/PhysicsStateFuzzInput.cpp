@@ -40,12 +40,7 @@ void RunPhysicsStateFuzzInput(const uint8_t* pData, size_t size)
 {
     if (size == 0) return;
     TestLandscape land;
-    land.SetUnitsPerPixel(0.5f);
-    if (!land.NewLandscape(128, 128, false)) return;
-    for (int32_t r = 100; r < 128; ++r)
-        for (int32_t c = 0; c < 128; ++c) land.Pixel(c, r) = 0xFF000000u;
-    land.MarkCellsDirty(0, 100, 127, 27);
-    land.FlushCellChanges();
+    if (!land.NewFlatGround()) return;
     {
         LandscapeMan landMan(&land);
         QimPtr<ActivityMan> activities = Make<ActivityMan>(CLSID_ActivityMan);

@@ -40,6 +40,18 @@ public:
             for (int32_t c = left; c < left + width; ++c) Pixel(c, r) = uint32_t{alpha} << 24 | 0x00336699u;
         MarkCellsDirty(left, top, width - 1, height - 1);
     }
+    // The state fuzzers' ground: 128 x 128 pixels at half a unit each, solid from row 100 down,
+    // its cells up to date.
+    bool NewFlatGround()
+    {
+        SetUnitsPerPixel(0.5f);
+        if (!NewLandscape(128, 128, false)) return false;
+        for (int32_t r = 100; r < 128; ++r)
+            for (int32_t c = 0; c < 128; ++c) Pixel(c, r) = 0xFF000000u;
+        MarkCellsDirty(0, 100, 127, 27);
+        FlushCellChanges();
+        return true;
+    }
     uint32_t& Pixel(int32_t column, int32_t row) { return m_Pixels[size_t(row) * size_t(m_nWidth) + size_t(column)]; }
     uint32_t GetMaskBit(int32_t column, int32_t row) const { return (MaskWord(column, row) >> (column % 32)) & 1u; }
     uint32_t CellStateAt(int32_t column, int32_t row) const { return m_pCellStates[CellOf(column, row)]; }
