@@ -7,16 +7,12 @@
 #include <vector>
 
 #include "bench/BenchRatios.h"
-#include "game/app/GameModule.h"
+#include "bench/GroundWorld.h"
 #include "game/framework/ActivityMan.h"
 #include "game/match/input/PlayerMan.h"
 #include "game/match/physics/CollidableEntity.h"
 #include "game/world/Camera.h"
 #include "game/world/LandscapeMan.h"
-#include "src/app/AppModule.h"
-#include "src/core/object/QimCoreModule.h"
-#include "src/core/object/QimEngine.h"
-#include "src/core/serial/XCtrModule.h"
 #include "src/scene/XCamera.h"
 #include "tests/game/world/TestLandscape.h"
 
@@ -24,27 +20,12 @@ namespace {
 
 constexpr int kEntities = 32;
 
-bool StartEngine()
-{
-    static const bool s_engine = [] {
-        QueueBaseModuleClasses();
-        RegisterBaseUnit();
-        QueueCtrModuleClasses();
-        RegisterCtrUnit();
-        QueueAppModuleClasses();
-        RegisterAppUnit();
-        QueueGameModuleClasses();
-        return QimInitialise(0) == S_OK;
-    }();
-    return s_engine;
-}
-
 float PointX(int i) { return 100.0f + 31.0f * float(i); }
 float PointY(int i) { return 150.0f + 7.0f * float(i % 9); }
 
 void BM_CameraTick(benchmark::State& state)
 {
-    StartEngine();
+    StartGroundWorldEngine();
     TestLandscape land;
     land.SetUnitsPerPixel(1.0f);
     land.NewLandscape(1280, 640, false);

@@ -9,35 +9,16 @@
 #include <vector>
 
 #include "bench/BenchRatios.h"
-#include "game/app/GameModule.h"
+#include "bench/GroundWorld.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/match/physics/CollidableEntity.h"
 #include "game/match/physics/CollisionMan.h"
 #include "game/match/physics/ExplosionMan.h"
 #include "game/world/LandscapeMan.h"
-#include "src/app/AppModule.h"
-#include "src/core/object/QimCoreModule.h"
-#include "src/core/object/QimEngine.h"
-#include "src/core/serial/XCtrModule.h"
 #include "tests/game/world/RoundExplosionShape.h"
 #include "tests/game/world/TestLandscape.h"
 
 namespace {
-
-bool StartEngine()
-{
-    static const bool s_engine = [] {
-        QueueBaseModuleClasses();
-        RegisterBaseUnit();
-        QueueCtrModuleClasses();
-        RegisterCtrUnit();
-        QueueAppModuleClasses();
-        RegisterAppUnit();
-        QueueGameModuleClasses();
-        return QimInitialise(0) == S_OK;
-    }();
-    return s_engine;
-}
 
 // A landscape with ground in its lower quarter.
 void MakeGround(TestLandscape& land, uint32_t w, uint32_t h, float unitsPerPixel)
@@ -58,7 +39,7 @@ struct World {
 
     World()
     {
-        StartEngine();
+        StartGroundWorldEngine();
         MakeGround(land, 1280, 640, 0.48f);
         landMan = std::make_unique<LandscapeMan>(&land);
         coll = static_cast<CollisionMan*>(CreateTaskObject(CLSID_CollisionMan));
@@ -130,7 +111,7 @@ constexpr int32_t kHolePixels = 192;
 
 void BM_ExplosionCarve(benchmark::State& state)
 {
-    StartEngine();
+    StartGroundWorldEngine();
     SetDeviceType(6);  // a device whose pixel buffer holds the high-resolution landscape
     TestLandscape land;
     MakeGround(land, 2560, 1280, 0.24f);
