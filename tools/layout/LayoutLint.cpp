@@ -1,11 +1,12 @@
 #include "tools/layout/LayoutLint.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string_view>
 
 #include "game/framework/TuningArchive.h"
-#include "tools/contentcheck/GameFolderFile.h"
 #include "tools/lang/LanguageSource.h"
 
 const LayoutWindow kLayoutWindows[] = {
@@ -21,6 +22,16 @@ namespace {
 constexpr uint32_t kFirstLayoutSlot = 45, kLastLayoutSlot = 70;
 
 bool IsBreak(char c) { return c == '\r' || c == '\n'; }
+
+// False for a path that is no plain file or cannot be read to its end.
+bool ReadText(const std::filesystem::path& path, std::string* pBytes)
+{
+    std::error_code ec;
+    std::ifstream in(path, std::ios::binary);
+    if (!std::filesystem::is_regular_file(path, ec) || !in) return false;
+    pBytes->assign(std::istreambuf_iterator<char>(in), {});
+    return !in.bad();
+}
 
 std::string_view Trim(std::string_view s)
 {
@@ -176,7 +187,7 @@ int RunLayoutLint(int argc, char** argv, std::ostream& out, std::ostream& err)
     }
     const std::filesystem::path englishFile = argv[1], dir = argv[2];
     std::string bytes;
-    if (!ReadGameFolderFile(englishFile, &bytes)) {
+    if (!ReadText(englishFile, &bytes)) {
         err << "layoutlint: " << englishFile.string() << ": missing or unreadable\n";
         return 1;
     }
@@ -193,7 +204,7 @@ int RunLayoutLint(int argc, char** argv, std::ostream& out, std::ostream& err)
         bool needed = false;
         for (uint32_t w = 0; w < kLayoutWindowCount; ++w) needed = needed || kLayoutWindows[w].uSlot == slot;
         if (!std::filesystem::exists(path, ec) && !needed) continue;
-        if (!ReadGameFolderFile(path, &bytes)) {
+        if (!ReadText(path, &bytes)) {
             err << "layoutlint: " << path.string() << ": slot " << slot << ": missing or unreadable\n";
             failed = true;
             continue;
