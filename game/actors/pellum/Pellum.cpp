@@ -53,7 +53,7 @@ const char* const Pellum::s_apAnimNames[kAnimCount] = {
 namespace {
 
 // The weapon kinds the creature itself tells apart.
-constexpr int32_t kWeaponDragonBall = 10, kWeaponRope = 37,
+constexpr int32_t kWeaponUzi = 8, kWeaponDragonBall = 10, kWeaponRope = 37,
                   kWeaponJetPack = 39, kWeaponParachute = 41, kWeaponKinds = 49;
 // The members of the saved record, in order.
 #define QIM_PELLUM_RECORD(X)                                                                                        \
@@ -415,22 +415,6 @@ void Pellum::SetPhantom(bool phantom)
     }
 }
 
-int32_t Pellum::SelectWeapon(int32_t kind)
-{
-    Record& r = m_Rec;
-    if (kind != r.m_nWeaponKind.v) {
-        r.m_nPrevWeaponKind.v = r.m_nWeaponKind.v;
-        r.m_nFuseSetting.v = 3;
-    }
-    r.m_nWeaponKind.v = kind;
-    r.m_nLastWeaponKind.v = kind;
-    return 1;
-}
-
-void Pellum::PutAwayHeldWeapon() { m_Rec.m_uFlags.v &= ~(PF_WEAPON_DRAWN | PF_WEAPON_ANIM); }
-
-void Pellum::EndUtility(int32_t kind) { SetHeldModel(kind); }
-
 void Pellum::SetSpeechBank(const char* pBank, const char* pPackage)
 {
     m_speechBank = pBank ? pBank : "";
@@ -693,6 +677,32 @@ void Pellum::HandleStateInput()
     Record& r = m_Rec;
     m_Steps.Add("HandleStateInput");
     const PadState& pad = r.m_Pad.v;
+    switch (r.m_uState.v) {
+    case PELLUM_STATE_IDLE:
+        HandleAimInput();
+        HandleFireButton();
+        break;
+    case PELLUM_STATE_TARGETING: HandleTargetingInput(); break;
+    case PELLUM_STATE_FALLING: {
+        const int32_t kind = GetWeaponKind();
+        if ((kind == kWeaponParachute || kind == kWeaponRope) && !(r.m_uFlags.v & PF_FALLING_FAR)) HandleFireButton();
+        break;
+    }
+    case PELLUM_STATE_BLOWTORCH:
+        HandleAimInput();
+        if ((pad.uHeld & kPadFire) && !(r.m_uFlags.v & PF_FIRE_HELD)) EndBlowTorch();
+        break;
+    case PELLUM_STATE_USING_WEAPON: {
+        // The aim stays while the shot goes off, except while charging and for the uzi's burst.
+        const Weapon* w = g_pWeaponMan ? g_pWeaponMan->m_pWeapon.get() : nullptr;
+        if ((w && w->m_nFireState == kWeaponPoweringUp) || GetWeaponKind() == kWeaponUzi) HandleAimInput();
+        HandleFireButton();
+        break;
+    }
+    case PELLUM_STATE_ROPE_FALLING:
+    case PELLUM_STATE_DRILLING: HandleFireButton(); break;
+    default: break;
+    }
     if (pad.uHeld & kPadFire)
         r.m_uFlags.v |= PF_FIRE_HELD;
     else

@@ -256,11 +256,29 @@ public:
     bool IsArtilleryMode() const;
     bool IsLeaving() const { return m_Rec.m_uState.v == PELLUM_STATE_LEAVING; }
 
-    // The weapon and movement operations whose rules come later: they choose and put away
-    // plainly, and the turn code's requests are counted.
+    // Choosing, drawing and putting away the held item, aiming and the fire button. The
+    // choice: 1 taken, 0 refused.
     int32_t SelectWeapon(int32_t kind);
+    void SetWeaponAnims(int32_t kind);
+    void DrawWeapon();
     void PutAwayHeldWeapon();
-    void EndUtility(int32_t kind);
+    // 0 when the utility in use stays because the new kind can be used from it, else 1.
+    int32_t EndUtility(int32_t kind);
+    void StartGirder(int32_t count);
+    void HandleAimInput();
+    // 1 when it started the held weapon.
+    int32_t HandleFireButton();
+    void HandleTargetingInput();
+    void EndBlowTorch();
+    // Every tick of the current creature: the held weapon's origin, facing and clamped aim.
+    void UpdateAim();
+    void ReleaseRope();
+    void EndJetpack();
+    void EndDrill();
+    void CloseParachute();
+    float GetAimAngle() const { return m_Rec.m_fAimAngle.v; }
+    float GetAimShown() const { return m_Rec.m_fAimShown.v; }
+    // The turn code's requests whose rules come later are counted.
     void PutAwayWeapon() { ++m_nWeaponsPutAway; }
     void OnTurnTimeOut() { ++m_nTurnTimeOuts; }
     void RaiseSurrenderFlag() { m_bSurrenderFlag = true; }
@@ -318,7 +336,6 @@ private:
     void PullToRope() { m_Steps.Add("PullToRope"); }
     void MoveAlongGround() { m_Steps.Add("MoveAlongGround"); }
     bool CheckCrowding();
-    void UpdateAim() { m_Steps.Add("UpdateAim"); }
     void UpdateRopeAttach() { m_Steps.Add("UpdateRopeAttach"); }
     // Whether the creature's team belongs to a network player on another device (none when
     // no network match is open).
@@ -341,6 +358,9 @@ private:
     QimPtr<Gravestone> m_pGravestone;
     int32_t m_aAnim[kAnimCount];
     int32_t m_aHeldClip[kHeldClips];
+    // The body's clips of the weapon kind: draw, aim (a pose the aim sets), hold, fire.
+    enum WeaponClip { kWeaponDrawClip, kWeaponAimClip, kWeaponHoldClip, kWeaponFireClip, kWeaponClips };
+    int32_t m_aWeaponClip[kWeaponClips] = {-1, -1, -1, -1};
     int32_t m_nHatNode = -1;
     PellumStepLog m_Steps;
     float m_fWalkSpeedSetting = 10.0f;
