@@ -15,6 +15,7 @@
 class BaseMesh;
 class BaseParticleEffect;
 class BaseSound;
+class Crate;
 class Gravestone;
 class XMeshInstance;
 
@@ -282,6 +283,11 @@ public:
     void StartLeaving();
     void StartInvisibility();
     const PellumStepLog& GetStepLog() const { return m_Steps; }
+
+    // Takes the crate's contents (a health crate's healing shown at once with applyNow); the
+    // phantom only notes the kinds it reached.
+    void CollectCrate(Crate* pCrate, bool applyNow);
+    uint32_t GetCrateFinds() const { return m_Rec.m_uCrateFinds.v; }
 
     BaseMesh* GetBodyMesh() const { return m_pBody.get(); }
     BaseMesh* GetHeldMesh() const { return m_pHeld.get(); }
