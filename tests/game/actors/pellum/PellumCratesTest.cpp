@@ -6,6 +6,7 @@
 #include "game/data/logic/TeamLogic.h"
 #include "game/framework/TaskMan.h"
 #include "game/match/StatsMan.h"
+#include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"
 #include "tests/game/actors/ActorTest.h"
 
@@ -73,6 +74,31 @@ TEST_F(PellumCratesTest, AHealthCrateHealsCuresThePoisonAndCountsItsHealth)
     EXPECT_EQ(g_pStatsMan->TurnStats()[13], stat + 25);
     EXPECT_EQ(p.GetHealth(), 65) << "applied at once";
     EXPECT_EQ(p.GetPendingDamage(), 0);
+}
+
+TEST_F(PellumCratesTest, InANetworkMatchOnlyTheTurnPlayersDeviceShowsTheText)
+{
+    NetworkMan net;
+    net.m_uFlags = kNetworkMatchOpen;
+    tNetPlayer remote, local;
+    local.m_uFlags = kNetPlayerLocal;
+    TeamLogic* teams = TeamLogic::GetInstance();
+    ASSERT_TRUE(teams);
+    const struct {
+        tNetPlayer* turn;
+        size_t shown;
+    } cases[] = {{&remote, 0}, {&local, 1}, {nullptr, 1}};
+    for (const auto& k : cases) {
+        net.m_pTurnPlayer = k.turn;
+        Crate& c = Drop(kCrateUtility);
+        const uint32_t kind = uint32_t(c.GetContents());
+        const int32_t ammo = teams->GetAmmo(0, kind);
+        const size_t messages = m_world->m_hud.m_Messages.size();
+        Current().CollectCrate(&c, false);
+        EXPECT_EQ(m_world->m_hud.m_Messages.size(), messages + k.shown);
+        EXPECT_EQ(teams->GetAmmo(0, kind), ammo < 0 ? ammo : ammo < 9 ? ammo + 1 : 9) << "the same effect everywhere";
+    }
+    net.m_pTurnPlayer = nullptr;
 }
 
 TEST_F(PellumCratesTest, ThePhantomOnlyNotesTheKindsItReached)
