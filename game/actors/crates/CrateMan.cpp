@@ -338,7 +338,11 @@ void CrateMan::StepParachute()
         }
         return;
     }
-    if (!crate) return;
+    // A parachute without a crate under it (a restored block's) ends at once.
+    if (!crate) {
+        state = kChuteNone;
+        return;
+    }
     const BaseMesh* mesh = crate->GetMesh();
     const bool clipEnded = !mesh || mesh->GetCurrentAnim() == BaseMesh::kNoAnim;
     const bool removed = (crate->GetCrateFlags() & (CF_GONE | CF_REMOVING)) != 0;

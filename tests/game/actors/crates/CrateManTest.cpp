@@ -208,6 +208,16 @@ TEST_F(CrateManTest, StartBarrelsStandOnTheSurfaceOrGoBackToThePool)
     }
 }
 
+TEST_F(CrateManTest, AParachuteWithoutACrateUnderItEnds)
+{
+    CrateMan& m = Begin();
+    m.m_State.m_nDropAnimState.v = CrateMan::kChuteSwinging;
+    m.m_State.m_nDropSlot.v = -1;
+    Ticks(1);
+    EXPECT_EQ(m.m_State.m_nDropAnimState.v, CrateMan::kChuteNone);
+    EXPECT_FALSE(m.IsCrateFalling());
+}
+
 TEST_F(CrateManTest, TheBlockIs125BytesAndARestoreRefusesWhatThePoolCannotHold)
 {
     CrateMan& m = Begin();
