@@ -19,7 +19,12 @@
 #include "frontend/framework/StaticGraphics.h"
 #include "frontend/framework/StaticText.h"
 #include "frontend/framework/WindowBox.h"
-#include "game/actors/CrateMan.h"
+#include "game/actors/crates/Barrel.h"
+#include "game/actors/crates/Crate.h"
+#include "game/actors/crates/CrateHealth.h"
+#include "game/actors/crates/CrateMan.h"
+#include "game/actors/crates/CrateUtility.h"
+#include "game/actors/crates/CrateWeapon.h"
 #include "game/actors/pellum/Gravestone.h"
 #include "game/actors/pellum/NinjaRope.h"
 #include "game/actors/pellum/PellumMan.h"
@@ -176,7 +181,8 @@ std::vector<QimClass*> BuiltGameClasses()
         JoinGameMenuItem::GetClassObject(),  YesNoMenuItem::GetClassObject(),    MultiTextMenuItem::GetClassObject(),
         VolumeItem::GetClassObject(),        MeshMenuItem::GetClassObject(),     RemoveTeamMenuItem::GetClassObject(),
         NetworkService::GetClassObject(),    FrontEndParserMan::GetClassObject(),
-        StaticGraphics::GetClassObject(),
+        StaticGraphics::GetClassObject(),    Crate::GetClassObject(),            CrateWeapon::GetClassObject(),
+        CrateUtility::GetClassObject(),      CrateHealth::GetClassObject(),      Barrel::GetClassObject(),
     };
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) classes.push_back(*c);
     return classes;

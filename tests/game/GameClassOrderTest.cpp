@@ -26,7 +26,7 @@ TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
         "BasePellumMesh", "BaseBackground", "CustomDraw", "XCustomDraw", "BubbleMan", "BaseWater", "BaseLava",
         "StaticText", "StaticGraphics", "RootWindow", "GroupWindow", "FrontendBackground", "BaseWindow", "WindowBox", "ScrolledMenu",
         "FrontEndParserMan", "HudMan", "ListBox", "TextMenuItem", "BaseMenuItem", "OptionMenuItem", "JoinGameMenuItem",
-        "RemoveTeamMenuItem", "YesNoMenuItem", "TextMan", "MiniEmitterMan", "CrateMan", "EditMenuItem", "TaskObject",
+        "RemoveTeamMenuItem", "YesNoMenuItem", "TextMan", "MiniEmitterMan", "CrateWeapon", "CrateUtility", "CrateMan", "CrateHealth", "Crate", "Barrel", "EditMenuItem", "TaskObject",
         "TaskMan", "PlayerMan", "Player", "ReplayMan", "VolumeItem", "FlagsBox", "StringName", "KamikazeRound",
         "NetworkMan", "SaveGameData", "StatsMan", "RandomLandscape", "Gravestone", "LandscapeScreen", "NinjaRope",
         "RandomSound", "Tutorial2", "GenericScreen", "BaseTutorial", "Tutorial3", "Tutorial1", "SoundBankMan",

@@ -15,6 +15,7 @@
 class BaseMesh;
 class BaseParticleEffect;
 class BaseSound;
+class Crate;
 class Gravestone;
 class XMeshInstance;
 
@@ -332,6 +333,10 @@ public:
     float GetFallStartY() const { return m_Rec.m_fFallStartY.v; }
     void SetFallStartY(float y) { m_Rec.m_fFallStartY.v = y; }
     void SetNoSlide(bool noSlide) { m_Rec.m_bNoSlide.v.v = noSlide ? 1 : 0; }
+    // Takes the crate's contents (a health crate's healing shown at once with applyNow); the
+    // phantom only notes the kinds it reached.
+    void CollectCrate(Crate* pCrate, bool applyNow);
+    uint32_t GetCrateFinds() const { return m_Rec.m_uCrateFinds.v; }
 
     BaseMesh* GetBodyMesh() const { return m_pBody.get(); }
     BaseMesh* GetHeldMesh() const { return m_pHeld.get(); }

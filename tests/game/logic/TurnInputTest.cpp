@@ -196,15 +196,18 @@ TEST_F(TurnInputTest, FrontEndPadsToggleTheLabelsATapClosesAParachuteOutsideTurn
     ToInTurn();
     Press(1u << 0);  // front-end player 0 shares pad id 0 with the match players here
     EXPECT_EQ(m_hud.m_nLabelToggles, 1);
-    const int32_t closed = m_crates.m_nParachutesClosed;
+    // A crate swings down on its parachute.
+    int32_t& chute = m_crates.m_State.m_nDropAnimState.v;
+    chute = CrateMan::kChuteSwinging;
     Press(kPadTap);
-    EXPECT_EQ(m_crates.m_nParachutesClosed, closed) << "read from the previous tick's pad";
+    EXPECT_EQ(chute, CrateMan::kChuteSwinging) << "read from the previous tick's pad";
     PadTick(0);
-    EXPECT_EQ(m_crates.m_nParachutesClosed, closed + 1);
+    EXPECT_EQ(chute, CrateMan::kChuteClosing);
+    chute = CrateMan::kChuteSwinging;
     AsyncMatchMan async;
     Press(kPadTap);
     PadTick(0);
-    EXPECT_EQ(m_crates.m_nParachutesClosed, closed + 1);
+    EXPECT_EQ(chute, CrateMan::kChuteSwinging);
 }
 
 TEST_F(TurnInputTest, TheCameraManagerGetsTheTicksInputAndItsZoomButtonZooms)

@@ -3,6 +3,7 @@
 // choice of the hot seat and the crate drops and wind of a new turn.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "game/actors/AIMan.h"
@@ -389,21 +390,22 @@ TEST_F(TurnLogicTest, CrateDrawsAndSpacing)
     const struct {
         const char* name;
         uint32_t health, weapon, utility, perTurn;
-        std::vector<float> points;
-        std::vector<float> expectX;
+        bool ground;
+        size_t perKind;
     } cases[] = {
-        {"100/100/100: one crate of each kind", 100, 100, 100, 1, {0, 40, 80}, {0, 40, 80}},
-        {"0/0/0: none", 0, 0, 0, 3, {0, 40, 80}, {}},
-        {"spacing of 18 units", 100, 100, 100, 1, {0, 10, 17.9f, 18, 30, -17.5f, 36}, {0, 18, 36}},
-        {"no point found: no crate", 100, 0, 0, 1, {}, {}},
+        {"100/100/100: one crate of each kind, 18 units apart", 100, 100, 100, 1, true, 1},
+        {"0/0/0: none", 0, 0, 0, 3, true, 0},
+        {"no point found: no crate", 100, 0, 0, 1, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
-        m_crates.m_Points.clear();
-        m_crates.m_uNextPoint = m_crates.m_uDropCount = 0;
-        for (uint32_t& n : m_crates.m_auDrops) n = 0;
-        for (float x : c.points) m_crates.m_Points.push_back({0, x, 10.0f, 0.0f});
+        m_cratesHolder.emplace();
+        m_crates.Init();
+        if (c.ground)
+            MakeGround();
+        else
+            m_landMan.reset();
         Scheme().SetHealthCrateChancePC(c.health);
         Scheme().SetWeaponCrateChancePC(c.weapon);
         Scheme().SetUtilityCrateChancePC(c.utility);
@@ -412,15 +414,22 @@ TEST_F(TurnLogicTest, CrateDrawsAndSpacing)
         DebugCapture capture;
         ASSERT_TRUE(TickUntil(kTurnPreTurn));
         std::vector<float> xs;
-        for (uint32_t i = 0; i < m_crates.m_uDropCount; ++i) xs.push_back(m_crates.m_Dropped[i].x);
-        EXPECT_EQ(xs, c.expectX);
-        if (c.expectX.size() == 3) {
-            EXPECT_EQ(m_crates.m_auDrops[0], 1u);
-            EXPECT_EQ(m_crates.m_auDrops[1], 1u);
-            EXPECT_EQ(m_crates.m_auDrops[2], 1u);
+        for (int32_t kind : {kCrateWeapon, kCrateUtility, kCrateHealth}) {
+            const std::vector<const Crate*> crates = CratesInPlay(kind);
+            EXPECT_EQ(crates.size(), c.perKind) << kind;
+            for (const Crate* crate : crates) {
+                // On its parachute, up from the drop point, over the ground.
+                EXPECT_TRUE(crate->GetCrateFlags() & CF_PARACHUTE);
+                EXPECT_EQ(crate->GetLandingY(), 77.5f);
+                xs.push_back(crate->GetPosition()[0]);
+            }
+        }
+        for (size_t i = 0; i < xs.size(); ++i)
+            for (size_t j = i + 1; j < xs.size(); ++j) EXPECT_GE(std::fabs(xs[i] - xs[j]), 18.0f) << xs[i] << " " << xs[j];
+        if (c.perKind == 1) {
             EXPECT_EQ(m_hud.m_nLastCommentary, 16);
         }
-        if (c.points.empty()) {
+        if (!c.ground) {
             EXPECT_NE(capture.Text().find("Unable to determine crate drop position"), std::string::npos);
         }
     }
@@ -433,27 +442,25 @@ TEST_F(TurnLogicTest, ChancesOfHalfDropACrateInTheTurnsTheDrawSays)
     Scheme().SetUtilityCrateChancePC(10);
     Scheme().SetCratesPerTurn(1);
     m_store.GetDebug().fWind = 0.5f;  // no wind draw between the crate draws
-    for (float x = 0; x < 2000; x += 20) m_crates.m_Points.push_back({0, x, 10.0f, 0.0f});
+    MakeGround();
     Start({{1}, {1}});
     ASSERT_TRUE(TickUntil(kTurnPreTurn));
-    uint32_t dropsSoFar = m_crates.m_uDropCount;
     // Each turn draws r once: below 0.1 a utility crate, below 0.3 a weapon crate, below 0.5 a
     // health crate, else none.
     uint32_t crates = 0, turns = 0;
     for (int n = 0; n < 40; ++n) {
+        // The pool empties between the turns, as the collected crates leave it.
+        m_cratesHolder.emplace();
+        m_crates.Init();
         const LogicRandomState state = GetLogicRandomState();
         const float r = LogicRandomFloat();
         SetLogicRandomState(state);
         Turn().PreTurn();
         ++turns;
-        const uint32_t dropped = m_crates.m_uDropCount - dropsSoFar;
-        dropsSoFar = m_crates.m_uDropCount;
         const int32_t kind = r < 0.1f ? 1 : r < 0.3f ? 0 : r < 0.5f ? 2 : -1;
-        ASSERT_EQ(dropped, kind >= 0 ? 1u : 0u) << r;
-        if (kind >= 0) {
-            EXPECT_EQ(m_crates.m_Dropped[dropsSoFar - 1].uKind, static_cast<uint32_t>(kind));
-            ++crates;
-        }
+        for (int32_t k : {kCrateWeapon, kCrateUtility, kCrateHealth})
+            ASSERT_EQ(CratesInPlay(k).size(), k == kind ? 1u : 0u) << r << " kind " << k;
+        if (kind >= 0) ++crates;
         EXPECT_EQ(S().fWind, 0.5f);
     }
     EXPECT_GT(crates, 5u);
