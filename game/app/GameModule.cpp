@@ -6,7 +6,9 @@
 #include "frontend/framework/CallbackPool.h"
 #include "frontend/framework/FlagsBox.h"
 #include "frontend/framework/FrontEndParserMan.h"
+#include "frontend/framework/BaseScreen.h"
 #include "frontend/framework/FrontendLink.h"
+#include "frontend/framework/FrontendMan.h"
 #include "frontend/framework/GroupWindow.h"
 #include "frontend/framework/LimitedSizeText.h"
 #include "frontend/framework/ListBox.h"
@@ -31,6 +33,7 @@
 #include "game/actors/WeaponMan.h"
 #include "game/actors/weapon/PoolRounds.h"
 #include "game/app/GameFlow.h"
+#include "game/app/GameFrontend.h"
 #include "game/app/GameLogic.h"
 #include "game/app/PellumsPSPApp.h"
 #include "game/app/StartUp.h"
@@ -183,6 +186,7 @@ std::vector<QimClass*> BuiltGameClasses()
         NetworkService::GetClassObject(),    FrontEndParserMan::GetClassObject(),
         StaticGraphics::GetClassObject(),    Crate::GetClassObject(),            CrateWeapon::GetClassObject(),
         CrateUtility::GetClassObject(),      CrateHealth::GetClassObject(),      Barrel::GetClassObject(),
+        FrontendMan::GetClassObject(),       BaseScreen::GetClassObject(),
     };
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) classes.push_back(*c);
     return classes;
@@ -220,7 +224,7 @@ XMath::XColor4ub GetSetUpTeamColour(uint32_t team)
 // The calls the floors below make upwards reach the top: the task service's tick work (the
 // network throttle, then the touch translation), the throttle's pause, resume and time scale,
 // the application's sample and volume shortcuts and its world-camera setters, and the front
-// end's team colours.
+// end's team colours and the rest of what it asks of the game.
 void LinkTheFloorsBelow()
 {
     TaskMan::s_pfnBeforeTick = [] {
@@ -238,6 +242,8 @@ void LinkTheFloorsBelow()
     AppLink::s_pfnSetCameraTarget = &SetAppCamera<&PellumsPSPApp::SetCameraTarget>;
     AppLink::s_pfnSetCameraUp = &SetAppCamera<&PellumsPSPApp::SetCameraUp>;
     FrontendLink::s_pfnGetTeamColour = &GetSetUpTeamColour;
+    static GameFrontend s_Frontend;
+    FrontendGame::Install(&s_Frontend);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "frontend/framework/BaseScreen.h"
+#include "frontend/framework/FrontendMan.h"
 #include "game/app/GameFlow.h"
 #include "game/app/PellumsPSPApp.h"
 #include "game/data/GameData.h"
@@ -387,6 +389,12 @@ TEST_F(Flow, BootWithoutBundlesGoesOnToTheFrontEnd)
     Tick();
     EXPECT_EQ(m_flow->m_eState, uint32_t{kGameFlowFrontEnd});
     EXPECT_STREQ(m_flow->GetFirstChild()->GetClass()->GetName(), "PlayerMan");
+    // The front end's manager is the flow's, with the attract screen of a fresh profile on show.
+    ASSERT_TRUE(m_flow->m_pFrontendMan);
+    EXPECT_EQ(m_flow->m_pFrontendMan.get(), g_pFrontendMan);
+    ASSERT_TRUE(g_pFrontendMan->GetCurrentScreen());
+    EXPECT_STREQ(g_pFrontendMan->GetCurrentScreen()->m_Name.c_str(), "AttractScreen");
+    EXPECT_FALSE(g_pFrontendMan->m_bInMatch);
 }
 
 TEST_F(Flow, ADebugStartGoesStraightIntoAMatch)
@@ -403,7 +411,9 @@ TEST_F(Flow, ADebugStartGoesStraightIntoAMatch)
     std::string children;
     for (TaskObject* t = m_flow->GetFirstChild(); t; t = t->GetNextSibling())
         children += std::string(children.empty() ? "" : " ") + t->GetClass()->GetName();
-    EXPECT_EQ(children, "ReplayMan PlayerMan GameLogic");
+    EXPECT_EQ(children, "ReplayMan PlayerMan GameLogic FrontendMan");
+    EXPECT_EQ(m_flow->m_pFrontendMan.get(), m_flow->GetFirstChild()->GetNextSibling()->GetNextSibling()->GetNextSibling());
+    EXPECT_TRUE(static_cast<FrontendMan*>(m_flow->m_pFrontendMan.get())->m_bInMatch) << "the match's own instance";
     EXPECT_EQ(m_flow->m_uTime, 0u) << "the match clock starts at 0";
     EXPECT_EQ(Man().m_uGameTime, 0u);
 }

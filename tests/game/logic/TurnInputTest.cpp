@@ -777,7 +777,7 @@ TEST_F(TurnInputTest, TheDodedaZaziruButtonArmsItAndShowsTheUseScreenOnlyTheFirs
     Press(kPadGoldenDonkey);
     EXPECT_EQ(ChosenWeapon(), 16);
     EXPECT_TRUE(Turn().HasUsedGoldenDonkey());
-    EXPECT_EQ(frontend.m_nGoldenDonkeyUseScreens, 1u);
+    EXPECT_EQ(frontend.GetScreenCount(), 1u);
     EXPECT_TRUE(SaveStore::GetInstance()->GetBool("SeenGoldenDonkeyUsage"));
     ASSERT_EQ(S().uState, kTurnTargeting) << "armed, the concrete donkey is aimed";
     // Armed once per turn; a second arming in another turn shows no screen.
@@ -785,7 +785,8 @@ TEST_F(TurnInputTest, TheDodedaZaziruButtonArmsItAndShowsTheUseScreenOnlyTheFirs
     Press(kPadGoldenDonkey);
     EXPECT_EQ(S().uState, kTurnTargeting);
     EXPECT_TRUE(S().uFlags & kTurnGoldenDonkeyArmed);
-    EXPECT_EQ(frontend.m_nGoldenDonkeyUseScreens, 1u);
+    EXPECT_STREQ(frontend.GetTopScreen()->name.c_str(), "GoldenDonkeyUseScreen");
+    EXPECT_EQ(frontend.GetScreenCount(), 1u);
     // Refused: the weapon cannot be chosen.
     S().uFlags &= ~kTurnGoldenDonkeyArmed;
     m_pellums->m_uRefusedWeapons = 1ull << 16;
