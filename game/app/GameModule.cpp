@@ -27,6 +27,7 @@
 #include "game/actors/weapon/PoolRounds.h"
 #include "game/app/GameFlow.h"
 #include "game/app/GameLogic.h"
+#include "game/app/NetworkLinks.h"
 #include "game/app/PellumsPSPApp.h"
 #include "game/app/StartUp.h"
 #include "game/data/GameDataClasses.h"
@@ -212,8 +213,8 @@ XMath::XColor4ub GetSetUpTeamColour(uint32_t team)
 
 // The calls the floors below make upwards reach the top: the task service's tick work (the
 // network throttle, then the touch translation), the throttle's pause, resume and time scale,
-// the application's sample and volume shortcuts and its world-camera setters, and the front
-// end's team colours.
+// the application's sample and volume shortcuts and its world-camera setters, the front
+// end's team colours, and the network library's calls.
 void LinkTheFloorsBelow()
 {
     TaskMan::s_pfnBeforeTick = [] {
@@ -231,6 +232,7 @@ void LinkTheFloorsBelow()
     AppLink::s_pfnSetCameraTarget = &SetAppCamera<&PellumsPSPApp::SetCameraTarget>;
     AppLink::s_pfnSetCameraUp = &SetAppCamera<&PellumsPSPApp::SetCameraUp>;
     FrontendLink::s_pfnGetTeamColour = &GetSetUpTeamColour;
+    LinkTheNetwork();
 }
 
 }  // namespace
