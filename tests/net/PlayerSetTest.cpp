@@ -553,3 +553,31 @@ TEST(PlayerSetOnLossyLinks, AFourthDeviceForgingRostersKeepAlivesAndLeavesChange
     for (uint32_t k = 0; k < 3; ++k) EXPECT_EQ(s.View(k), before[k]) << k;
     EXPECT_TRUE(s.AllJoined());
 }
+
+namespace {
+
+TEST_F(PlayerSet, SilenceDropsOnlyWhileTheMatchIsUndecidedAndFailsOnlyTheLead)
+{
+    static NetMatchStanding s_standing = NetMatchStanding::kDecided;
+    NetworkLink::s_pfnGetMatchStanding = [] { return s_standing; };
+    m_Man.SetFlagsForTests({kNetworkMatchOpen});
+    Join({"me"});
+    tNetPlayer* me = m_Set.FindByName("me");
+    Hear(1, Roster(HostRoster({{16, me->GetUid(), "me", "Me"}, {17, 55, "ann", "Ann"}})));
+    Hear(1, KeepAlive(1, {64, 16}));
+    Hear(2, KeepAlive(1, {17, 64}));
+    RunFor(100);
+    ASSERT_EQ(m_Set.GetNumPlayers(), 3u);
+    RunFor(30000);
+    EXPECT_EQ(m_Set.GetNumPlayers(), 3u) << "a decided match keeps its silent players";
+    s_standing = NetMatchStanding::kUndecided;
+    RunFor(100);
+    NetworkLink::s_pfnGetMatchStanding = nullptr;
+    EXPECT_EQ(m_Set.GetNumPlayers(), 1u);
+    ASSERT_NE(m_Set.FindById(64, true), nullptr);
+    EXPECT_TRUE(m_Set.FindById(64, true)->GetFlag(kNetPlayerFailed)) << "the lead";
+    ASSERT_NE(m_Set.FindById(17, true), nullptr);
+    EXPECT_FALSE(m_Set.FindById(17, true)->GetFlag(kNetPlayerFailed));
+}
+
+}  // namespace
