@@ -4,7 +4,8 @@
 // contract holds that the scenario loads is created; every clip of the contract and every row
 // of the clip-length table is found and measured on the model's instance, and each theme's hi-fi
 // model keeps the clips of its model; every text key of the contract is looked up in the English
-// banks as the text manager looks them up, and every sample of the contract is opened and read.
+// banks as the text manager looks them up, and every sample of the contract is opened and read;
+// the front end's longest texts fit their text blocks in the built font.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <set>
 #include <sstream>
 
+#include "frontend/framework/TextLayout.h"
 #include "game/framework/TextMan.h"
 #include "src/app/data/XDataResourceManager.h"
 #include "src/app/resources/XGraphicalResourceManager.h"
@@ -26,6 +28,7 @@
 #include "tools/contentcheck/ContentGate.h"
 #include "tools/contentcheck/LoadScenarios.h"
 #include "tools/contentcheck/LogicHash.h"
+#include "tools/lang/LanguageSource.h"
 
 namespace {
 
@@ -285,6 +288,57 @@ TEST_F(ContentAuditTest, EveryContractKeyIsFoundInTheEnglishBanks)
         }
     EXPECT_GT(keys, 55u);
     drm->Release();
+}
+
+// The longest texts of the front end in the built "Font": the longest page of the help book and
+// the credits with a version line after them each lay out within the text block's 200 lines at
+// their screen's sizes and wrap, no line wider than the wrap.
+TEST_F(ContentAuditTest, TheLongestHelpPageAndTheCreditsFitTheTextBlock)
+{
+    Load("Lang_EU.bdl");
+    ASSERT_TRUE(grm->FindDescriptor("Font"));
+    std::vector<std::string> problems;
+    std::map<std::string, std::string> english;
+    for (const LanguageText& t : ReadLanguageSource("en.tsv", ReadText(QIM_SOURCE_DIR "/content/text/en.tsv"),
+                                                    LanguageCharacters{{{0, 0x10FFFF}}}, &problems))
+        english[t.key] = t.text;
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    // The lines of the text as the screen lays it out; the widest in *pWidest.
+    auto layOut = [](const std::string& text, float textSize, float boxHeight, float wrap, float* pWidest) {
+        TextLayout layout;
+        layout.Init(0.0f, 48.0f, 23, 1, 1, 0xFFFAFAFAu, 0xFF000000u, 0, textSize, 2.0f, boxHeight);
+        XString t(text.c_str());
+        layout.SetText(t, 0, wrap);
+        *pWidest = layout.GetWidestLine();
+        return layout.GetLineCount();
+    };
+
+    // The help book's page bodies, 19 high at a wrap of 415 in a box of seven lines.
+    const char* const pages[] = {"FE.Tut.Intro1",     "FE.Tut.Rules1",       "FE.Tut.Walk",         "FE.Tut.Jump",
+                                 "FE.Tut.CamMove",    "FE.Tut.CamZoom",      "FE.Tut.Cam.Centre",   "FE.Tut.WeapPanel",
+                                 "FE.Tut.WeapPanel2", "FE.Tut.Fuse",         "FE.Tut.Aim1",         "FE.Tut.AimReticle",
+                                 "FE.Tut.Fire",       "FEText.SecondaryFire", "FE.Tut.GoldenDonkey", "FEText.HUDToggle"};
+    std::string longest;
+    for (const char* page : pages) {
+        ASSERT_TRUE(english.count(page)) << page;
+        if (english[page].size() > longest.size()) longest = english[page];
+    }
+    float widest = 0.0f;
+    const uint32_t help = layOut(longest, 19.0f, 138.0f, 415.0f, &widest);
+    EXPECT_GE(help, 3u) << longest;
+    EXPECT_LE(help, TextLayout::kMaxLines);
+    EXPECT_GT(widest, 0.0f);
+    EXPECT_LE(widest, 415.0f);
+
+    // The credits and the version line after them, 18 high at a wrap of 385 in a box of eight
+    // lines; they name the font and its licence.
+    const std::string credits = english["FEXText.Credits"] + "Jan 11 2017 10:00:36 - Ver 1.500 [1.0] (F)";
+    EXPECT_NE(credits.find("DejaVu Sans Bold"), std::string::npos);
+    EXPECT_NE(credits.find("licence"), std::string::npos);
+    const uint32_t lines = layOut(credits, 18.0f, 160.0f, 385.0f, &widest);
+    EXPECT_GE(lines, 20u);
+    EXPECT_LE(lines, TextLayout::kMaxLines);
+    EXPECT_LE(widest, 385.0f);
 }
 
 // Every sample of the contract opens as a whole WAVE file with frames in it.

@@ -103,8 +103,9 @@ TEST_F(ContentGateTest, TheStagedGameFolderPassesAndTheReportNamesEveryRowsUser)
     EXPECT_GT(counts.uNotDue, 0u);
     EXPECT_NE(report.find("Layouts %s (8 names): not yet due (c12); for the network lobby screens' layout texts"),
               std::string::npos);
-    EXPECT_EQ(counts.uLeftOut, 1u);
+    EXPECT_EQ(counts.uLeftOut, 13u);
     EXPECT_NE(report.find("Bundles Temp.bdl: left out: the flow's table names it, but nothing loads it"), std::string::npos);
+    EXPECT_NE(report.find("Layouts %s (12 names): left out: no screen builds from these slots"), std::string::npos);
     EXPECT_NE(report.find("name index: at most "), std::string::npos);
     EXPECT_NE(report.find("match: at most 124 mesh instances of 128 (GRM.MaxMeshes)"), std::string::npos);
 }

@@ -1,11 +1,14 @@
 // The built language banks and computer personalities, as the game reads them: every text key
-// of the match is found in English, and every personality file sets each of its keys once.
+// of the match and of the front end is found in English, and every personality file sets each
+// of its keys once.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "frontend/framework/LayoutBlock.h"
 #include "game/framework/ParserMan.h"
 #include "game/framework/PersonalityKeys.h"
 #include "game/framework/TextMan.h"
@@ -94,17 +97,21 @@ const char* const kNamedKeys[] = {
     "Menu.Weapon.Ninja Rope",
 };
 
+// The keys of the format filled with each number from one to the other.
+void AddNumberedKeys(const char* pFormat, int from, int to, std::vector<std::string>* pKeys)
+{
+    for (int i = from; i <= to; ++i) {
+        char key[64];
+        std::snprintf(key, sizeof key, pFormat, i);
+        pKeys->push_back(key);
+    }
+}
+
 // The keys of the match: those named one by one and the numbered families.
 std::vector<std::string> MatchKeys()
 {
     std::vector<std::string> keys(std::begin(kNamedKeys), std::end(kNamedKeys));
-    auto add = [&](const char* pFormat, int from, int to) {
-        for (int i = from; i <= to; ++i) {
-            char key[64];
-            std::snprintf(key, sizeof key, pFormat, i);
-            keys.push_back(key);
-        }
-    };
+    auto add = [&](const char* pFormat, int from, int to) { AddNumberedKeys(pFormat, from, to, &keys); };
     add("Team.Name.%d", 0, 8);
     add("FEText.Team%d", 0, 8);
     for (int t = 4; t <= 8; ++t) add(("Team.T" + std::to_string(t) + ".W%d").c_str(), 0, 3);
@@ -139,6 +146,130 @@ std::vector<std::string> MatchKeys()
         keys.push_back("TUTText." + std::to_string(t) + ".End");
     }
     return keys;
+}
+
+// The keys the front end's screens, widgets, network lobby and modes name one by one.
+const char* const kFrontEndKeys[] = {
+    "?", "FE.Text.Roster", "FE.Text.Style", "FE.Text.TSettingsTitle", "FE.Text.TeamName", "FE.Text.VibrateOff",
+    "FE.Text.VibrateOn", "FE.Tut.Aim1", "FE.Tut.AimReticle", "FE.Tut.Cam.Centre", "FE.Tut.CamMove", "FE.Tut.CamZoom",
+    "FE.Tut.Cont.Camera", "FE.Tut.Cont.HUD", "FE.Tut.Cont.IntroRules", "FE.Tut.Cont.Movement", "FE.Tut.Cont.Weapons",
+    "FE.Tut.Fire", "FE.Tut.Fuse", "FE.Tut.GoldenDonkey", "FE.Tut.Intro1", "FE.Tut.Jump", "FE.Tut.Rules1",
+    "FE.Tut.Title.Aim1", "FE.Tut.Title.Aim2", "FE.Tut.Title.AltFire", "FE.Tut.Title.CamCentre",
+    "FE.Tut.Title.CamMove", "FE.Tut.Title.CamZoom", "FE.Tut.Title.Contents", "FE.Tut.Title.Fire", "FE.Tut.Title.Fuse",
+    "FE.Tut.Title.GoldenDonkey", "FE.Tut.Title.HUD", "FE.Tut.Title.Intro", "FE.Tut.Title.Jump", "FE.Tut.Title.Rules2",
+    "FE.Tut.Title.Walk", "FE.Tut.Title.Weapon1", "FE.Tut.Title.Weapon2", "FE.Tut.Walk", "FE.Tut.WeapPanel",
+    "FE.Tut.WeapPanel2", "FEText.?", "FEText.AI", "FEText.Accept", "FEText.AchievementDesc1",
+    "FEText.AchievementDesc2", "FEText.AchievementDesc3", "FEText.AchievementName1", "FEText.AchievementName2",
+    "FEText.AchievementName3", "FEText.AddTeam", "FEText.AllPlayersLeft", "FEText.AlliedGroup", "FEText.Ammo",
+    "FEText.Artillery", "FEText.ArtilleryInfo", "FEText.AsyncAppIsOld", "FEText.AsyncMatchDataError",
+    "FEText.AsyncMatchDataIsOld", "FEText.AsyncSendFailed", "FEText.AsyncSendSuccess", "FEText.AsyncSending",
+    "FEText.AsyncSignedOut", "FEText.AsyncSnapshotCorrupt", "FEText.AsyncSnapshotMissing", "FEText.BeenSignedOut",
+    "FEText.BeginGame", "FEText.BestTime", "FEText.Bluetooth", "FEText.BluetoothInfo", "FEText.BonusGold",
+    "FEText.BonusMissions", "FEText.BrastowUpsell", "FEText.BueTeam", "FEText.CPUPersonality1",
+    "FEText.CPUPersonality1Desc", "FEText.CPUPersonality2", "FEText.CPUPersonality2Desc", "FEText.CPUPersonality3",
+    "FEText.CPUPersonality3Desc", "FEText.CPUPersonality4", "FEText.CPUPersonality4Desc", "FEText.CPUPersonality5",
+    "FEText.CPUPersonality5Desc", "FEText.Campaign", "FEText.Challenge", "FEText.CheeseWelcome", "FEText.ClownsInfo",
+    "FEText.ClownsTitle", "FEText.ConfirmPurchase", "FEText.Connecting", "FEText.ConstructionWelcome",
+    "FEText.ContactingServer", "FEText.ControllerScreen", "FEText.CreateMaxSchemes", "FEText.CreateMaxTeams",
+    "FEText.CreateNetGame", "FEText.CreateScheme", "FEText.CreateTeam", "FEText.CreateUserTeamNow",
+    "FEText.CurrentLeagueTitle", "FEText.CustomGame", "FEText.DeleteScheme", "FEText.Destructible",
+    "FEText.DestructibleInfo", "FEText.Disconnecting", "FEText.DudMines", "FEText.DudMinesInfo", "FEText.Easy",
+    "FEText.EditNames", "FEText.EditWeaponSet", "FEText.EffectsVolume", "FEText.Electromagnets",
+    "FEText.ElectromagnetsInfo", "FEText.EnterAName", "FEText.EnterGameName", "FEText.EnterSchemeName",
+    "FEText.EnterTeamName", "FEText.Ever", "FEText.FailedToConnect", "FEText.FallDamage", "FEText.FallDamageInfo",
+    "FEText.FinalScore", "FEText.FiringRange", "FEText.FortGame", "FEText.FortGameInfo", "FEText.FortsTitle",
+    "FEText.GameCenter", "FEText.GameEnded", "FEText.GameName", "FEText.GameType", "FEText.GamesLostInfo",
+    "FEText.GamesLostTitle", "FEText.GamesWonInfo", "FEText.GamesWonTitle", "FEText.Gold",
+    "FEText.GoldenDonkeyRecharge", "FEText.GraveStone", "FEText.Gravestones", "FEText.GreenTeam", "FEText.HUD",
+    "FEText.HUDToggle", "FEText.HUDWarning", "FEText.Hard", "FEText.HatsTitle", "FEText.Health",
+    "FEText.HealthChance", "FEText.HealthChanceInfo", "FEText.HealthInfo", "FEText.HealthValue",
+    "FEText.HealthValueInfo", "FEText.HighGfxWarning", "FEText.HighGraphics", "FEText.Hints", "FEText.Host",
+    "FEText.HostGame", "FEText.Human", "FEText.IncompatableNat", "FEText.InternetGames", "FEText.Join",
+    "FEText.JoinNetGame", "FEText.LaunchGame", "FEText.LeagueStarted", "FEText.LeaveGame", "FEText.Load",
+    "FEText.Location", "FEText.LowGfxWarning", "FEText.LowGraphics", "FEText.MS.AccessError", "FEText.ManageSchemes",
+    "FEText.ManageTeams", "FEText.ManhattanWelcome", "FEText.MarinesInfo", "FEText.MarinesTitle", "FEText.MaybeLater",
+    "FEText.MedievalWelcome", "FEText.MenuWarzone", "FEText.MineDetonateTime", "FEText.MineRandom", "FEText.Mines",
+    "FEText.MinesInfo", "FEText.Music", "FEText.MusicVolume", "FEText.MyTeam", "FEText.NetPlay", "FEText.NetTimeout",
+    "FEText.Network", "FEText.NewRecord", "FEText.NewScheme", "FEText.NoGamesFound", "FEText.NumberOfPellums",
+    "FEText.OilDrums", "FEText.OilDrumsInfo", "FEText.OpponentHasResigned", "FEText.PellumChar",
+    "FEText.PellumsKilledInfo", "FEText.PellumsKilledTitle", "FEText.PellumsLostInfo", "FEText.PellumsLostTitle",
+    "FEText.PlayGame", "FEText.PlayLocal", "FEText.PlayTurnBased", "FEText.PracticeText", "FEText.PrivateGame",
+    "FEText.PrivateInfo", "FEText.PublicGame", "FEText.PublicInfo", "FEText.QuickGame", "FEText.QuickMatch",
+    "FEText.RandomPellumNames", "FEText.RedTeam", "FEText.RemovePlayer", "FEText.RemovePlayerWifi",
+    "FEText.RemoveTeam", "FEText.Removed", "FEText.RestartLeague", "FEText.RetreatTime", "FEText.RetreatTimeInfo",
+    "FEText.Retry", "FEText.RookiesInfo", "FEText.RookiesTitle", "FEText.Round", "FEText.RoundTime",
+    "FEText.RoundTimeInfo", "FEText.RoundsToWin", "FEText.SFX", "FEText.Save", "FEText.Scheme", "FEText.Score",
+    "FEText.Scores", "FEText.SearchForGames", "FEText.Searching", "FEText.SecondaryFire", "FEText.SelectPersonality",
+    "FEText.SentryGuns", "FEText.SentryGunsInfo", "FEText.Speech", "FEText.SportsWelcome", "FEText.StartGame",
+    "FEText.StyleCreated", "FEText.Survival", "FEText.SurvivalIntro", "FEText.TakeALook", "FEText.Team",
+    "FEText.TeamCreated", "FEText.TeamHistoryTitle", "FEText.TextEnd", "FEText.ThemeCheese",
+    "FEText.ThemeConstruction", "FEText.ThemeManhattan", "FEText.ThemeMedieval", "FEText.ThemeSport",
+    "FEText.ThemeWarzone", "FEText.Time", "FEText.Today", "FEText.Turn", "FEText.TurnTime", "FEText.TurnTimeInfo",
+    "FEText.TurnsBeforeUse", "FEText.Unavailable", "FEText.UniqueSchemeNameRequired", "FEText.UniqueTeamNameRequired",
+    "FEText.UtilityChance", "FEText.UtilityChanceInfo", "FEText.Vibrate", "FEText.WaitingForPlayers",
+    "FEText.WarlordsInfo", "FEText.WarlordsTitle", "FEText.Warzone", "FEText.WeaponChance", "FEText.WeaponChanceInfo",
+    "FEText.WeaponTitle", "FEText.Weapons", "FEText.WhatsNew", "FEText.WhatsNewTitle", "FEText.Wifi",
+    "FEText.WifiInfo", "FEText.WinGold", "FEText.Wins", "FEText.WinsInfo", "FEText.YellowTeam", "FEText.YouLost",
+    "FEText.YouTied", "FEText.YouWon", "FEText.YourScore", "FEText.iPhonePorts", "FEText.vAdoInfo",
+    "FEText.vAdoTitle", "FEXText.Achievements", "FEXText.Any", "FEXText.Anyone", "FEXText.Credits", "FEXText.Friends",
+    "FEXText.GameSettings", "FEXText.HowToPlay", "FEXText.Leaderboard", "FEXText.MatchType", "FEXText.MaxPlayers",
+    "FEXText.MultiPlayer", "FEXText.NumberOfPlayers", "FEXText.Play", "FEXText.Ranked", "FEXText.SinglePlayer",
+    "FEXText.SplashMsgInvite", "FEXText.Standard", "Net.Declined01", "Net.Declined03", "Net.DeclinedHost",
+    "Net.DeclinedJoin", "Net.LanSwitchFail", "Net.PS3LostConnection", "Net.PlayerGone", "Net.ServerFull",
+    "Net.Working", "Number_Wins_Required", "Prompt.AsyncQuit", "Prompt.Cancel", "Prompt.DeleteScheme",
+    "Prompt.DeleteTeam", "Prompt.DiscardChanges", "Prompt.No", "Prompt.Ok", "Prompt.PS3RoomDestroyed", "Prompt.Quit",
+    "Prompt.Signout", "Prompt.Yes", "Prompt.iPhoneBattery", "Prompt.iPhoneServerNewer", "Rank.AboveAverage",
+    "Rank.AbsoluteBeginner", "Rank.AdeptPellumer", "Rank.AveragePellumer", "Rank.Beginner", "Rank.CapablePellumer",
+    "Rank.Competent", "Rank.CorvaneCream", "Rank.CorvaneElite", "Rank.Distinguished", "Rank.Elite",
+    "Rank.ExpertPellumer", "Rank.FairlyCompetent", "Rank.FieldMarshall", "Rank.FledglingPellumer", "Rank.General",
+    "Rank.GreenPellumer", "Rank.Hero", "Rank.HighlyCompetent", "Rank.HighlyDistinguished", "Rank.Inexperienced",
+    "Rank.Major", "Rank.MasterPellumer", "Rank.Novice", "Rank.Reasonable", "Rank.Rookie", "Rank.SpecialistPellumer",
+    "Rank.SuperHero", "Rank.SuperStar", "Rank.VeteranPellumer", "Text.AirStrike", "Text.BananaBomb",
+    "Text.BaseballBat", "Text.Bazooka", "Text.BlowTorch", "Text.Boomerang", "Text.BridgeKit", "Text.BuffaloOfLies",
+    "Text.BunkerBuster", "Text.ButtonTriangle", "Text.ButtonX", "Text.ClientWait", "Text.ClusterBomb",
+    "Text.ConcreteDonkey", "Text.Continue", "Text.ContinueReal", "Text.DragonBall", "Text.Draw", "Text.Dynamite",
+    "Text.Earthquake", "Text.Electromagnet", "Text.EmergencyTeleport", "Text.Exit", "Text.Ferrets", "Text.FirePunch",
+    "Text.GamesDrawn", "Text.GamesLost", "Text.GamesWon", "Text.GasPump", "Text.Girder", "Text.Grenade",
+    "Text.HolyHandGrenade", "Text.HomingMissile", "Text.Icon.CPU", "Text.Inf", "Text.Invisibility", "Text.JetPack",
+    "Text.Kamikaze", "Text.LightningStrike", "Text.MarkedForDeath", "Text.MatchWinner", "Text.Mine",
+    "Text.NapalmStrike", "Text.Options", "Text.Parachute", "Text.PellumsKilled", "Text.PellumsLost",
+    "Text.PetrolBomb", "Text.PlayAgain", "Text.PneumaticDrill", "Text.PoisonStrike", "Text.Prod", "Text.Quit",
+    "Text.Rank", "Text.Results", "Text.Rope", "Text.RoundWinner", "Text.Scheme.Intermediate", "Text.SentryGun",
+    "Text.Sheep", "Text.Shotgun", "Text.SkipGo", "Text.Steal", "Text.SuperBunkerBuster", "Text.SuperSheep",
+    "Text.Surrender", "Text.Team", "Text.Teleport", "Text.Termites", "Text.Uzi", "Text.Vorsheen", "Text.Worship",
+};
+
+// The front end's keys: those named one by one and the numbered families.
+std::vector<std::string> FrontEndKeys()
+{
+    std::vector<std::string> keys(std::begin(kFrontEndKeys), std::end(kFrontEndKeys));
+    auto add = [&](const char* pFormat, int from, int to) { AddNumberedKeys(pFormat, from, to, &keys); };
+    keys.push_back("FEText.HatNone");
+    add("FEText.Hat%d", 1, 89);
+    add("FEText.Grave%d", 1, 31);
+    add("FEText.Fort%d", 1, 26);
+    add("FEText.Skin%d", 1, 11);
+    add("FEText.Victory%d", 1, 8);
+    add("FEText.CustomParticles%d", 1, 3);
+    add("FEText.Hint%d", 1, 27);
+    add("FEText.Movie%d", 1, 10);
+    add("FEText.Pellum%d", 1, 4);
+    for (const char* crate : {"FEText.CrateIcon%d", "FEText.UtilityIcon%d", "FEText.HealthIcon%d"}) add(crate, 0, 3);
+    add("Text.Challenge.%02d", 1, 35);
+    for (const char* end : {"Text.ChalComp%d", "Text.ChalFail%d", "Text.WarzoneComp%d", "Text.WarzoneFail%d"}) add(end, 1, 35);
+    add("FEText.AsyncGameWon.%d", 1, 7);
+    add("FEText.AsyncGameTied.%d", 1, 7);
+    return keys;
+}
+
+// The text keys of a layout's blocks as the game's layout reader reads them: labels' texts and
+// boxes' titles.
+void AddLayoutKeys(const LayoutBlock& block, std::set<std::string>* pKeys)
+{
+    if (block.eType == LayoutBlock::kStaticText || block.eType == LayoutBlock::kWindowBox ||
+        block.eType == LayoutBlock::kListBox)
+        pKeys->insert(block.text);
+    for (const LayoutBlock& child : block.children) AddLayoutKeys(child, pKeys);
 }
 
 class LanguageBanksTest : public GameTest {
@@ -205,6 +336,37 @@ TEST_F(LanguageBanksTest, EveryKeyOfTheMatchIsFoundInEnglish)
     EXPECT_EQ(names.find(",,"), std::string::npos);
     EXPECT_NE(names.front(), ',');
     EXPECT_NE(names.back(), ',');
+}
+
+// The front end's keys and every key its layouts show, the layouts read from the built archive.
+TEST_F(LanguageBanksTest, EveryKeyOfTheFrontEndAndOfItsLayoutsIsFoundInEnglish)
+{
+    TextMan& text = English();
+    QimPtr<BaseTask> parser = CreateTask(CLSID_ParserMan);
+    ASSERT_EQ(g_pParserMan->LoadAllFiles(), S_OK);
+    std::set<std::string> layoutKeys;
+    for (uint32_t slot = 45; slot <= 70; ++slot) {
+        const char* pText = g_pParserMan->GetFileData(slot);
+        std::vector<std::string> lines;
+        LayoutBlock::SplitLines(pText ? pText : "", pText ? g_pParserMan->GetFileSize(slot) : 0, &lines);
+        for (uint32_t cursor = 0; cursor < lines.size();) {
+            LayoutBlock block;
+            LayoutBlock::Type type;
+            const bool header = LayoutBlock::FindType(lines[cursor], &type);
+            cursor += LayoutBlock::Read(lines, cursor, &block);
+            if (header) AddLayoutKeys(block, &layoutKeys);
+        }
+    }
+    EXPECT_EQ(layoutKeys, (std::set<std::string>{"Text.Options", "FEText.SoundTitle", "FEText.Team", "FEText.Challenge",
+                                                 "FEText.Opponents", "FEText.QuickGame", "FEText.QuickMatch"}));
+    std::vector<std::string> keys = FrontEndKeys();
+    EXPECT_GT(keys.size(), 800u);
+    keys.insert(keys.end(), layoutKeys.begin(), layoutKeys.end());
+    for (const std::string& key : keys) {
+        const std::string found = text.GetText(key.c_str()).c_str();
+        EXPECT_NE(found, "Error: <" + key + "> Missing");
+        EXPECT_FALSE(found.empty()) << key;
+    }
 }
 
 TEST_F(LanguageBanksTest, ANameATokenAndABreakComeBackInPlace)

@@ -86,6 +86,30 @@ TEST(TuningPackTool, PacksEverySlotInOrderAndTheSameBytesEachTime)
               (std::vector<uint8_t>{73, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(SlotText(0).size()), 0, 0, 0}));
 }
 
+// The build's archive is what a fresh pack of the shipped texts gives, byte for byte, twice; its
+// layout slots hold the six front-end layouts as written, the other layout slots nothing.
+TEST(TuningPackTool, TheBuiltArchiveIsAFreshPacksBytes)
+{
+    TempFolder t;
+    const std::filesystem::path tuning = QIM_CONTENT_SOURCE_DIR "/tuning";
+    std::string out, err;
+    ASSERT_EQ(RunTool({"--allow-missing", tuning.string(), (t.path / "a.bin").string()}, &out, &err), 0) << err;
+    ASSERT_EQ(RunTool({"--allow-missing", tuning.string(), (t.path / "b.bin").string()}, &out, &err), 0) << err;
+    const std::vector<uint8_t> a = ReadBytes(t.path / "a.bin");
+    EXPECT_TRUE(a == ReadBytes(t.path / "b.bin"));
+    EXPECT_TRUE(a == ReadBytes(QIM_CONTENT_DIR "/AllTxtFiles.bin")) << "the built archive differs from a fresh pack";
+    TuningSlot slots[kTuningFileCount];
+    uint32_t bad = 9;
+    ASSERT_EQ(ReadTuningArchiveTable(a.data(), a.size(), slots, &bad), S_OK);
+    for (unsigned i = 45; i <= 70; ++i) {
+        const std::filesystem::path source = tuning / kTuningFileNames[i];
+        const std::vector<uint8_t> text = std::filesystem::exists(source) ? ReadBytes(source) : std::vector<uint8_t>{};
+        EXPECT_EQ(std::vector<uint8_t>(a.begin() + slots[i].uOffset, a.begin() + slots[i].uOffset + slots[i].uSize), text)
+            << kTuningFileNames[i];
+        EXPECT_EQ(!text.empty(), i == 45 || i == 46 || i == 50 || i == 56 || i == 61 || i == 70) << kTuningFileNames[i];
+    }
+}
+
 TEST(TuningPackTool, FaultyTextsWriteNothing)
 {
     TempFolder t;

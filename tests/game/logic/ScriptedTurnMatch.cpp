@@ -230,6 +230,10 @@ bool ScriptedTurnMatch::Tick()
     if (w.turn->GetState() == kTurnResults || m_uTick >= m_uMaxTicks) return false;
     Script();
     g_pTaskMan->TimedUpdate(0);
+    // The stub creatures stand out of the tree; a dying one ticks to its explosion.
+    for (uint32_t i = 0; i < w.pellums.GetNumPellums(); ++i)
+        if (Pellum* dying = w.pellums.GetPellum(i); dying->GetStateWord() == PELLUM_STATE_DYING)
+            dying->Update(g_pTaskMan->m_uGameTime);
     ++m_uTick;
     m_uStatesSeen |= 1u << (w.turn->GetState() & 31);
     return w.turn->GetState() != kTurnResults;

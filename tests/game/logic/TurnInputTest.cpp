@@ -97,6 +97,7 @@ protected:
     {
         Press(kPadWeaponPanel);
         ASSERT_TRUE(Turn().IsWeaponPanelOpen());
+        MakeAvailable(kind);
         m_hud.m_nPanelTouch = kind;
         PadTick(0);
     }
@@ -275,9 +276,9 @@ TEST_F(TurnInputTest, ThePanelButtonOpensAndClosesThePanelWhenTheWeaponAllowsIt)
     // The setting button cycles the weapon's setting on its press.
     ChooseWeapon(2);
     PadTick(kPadFuse);
-    EXPECT_EQ(m_weapons.m_State.m_nFuseSetting, 1) << "the grenade's fuse";
-    EXPECT_EQ(Current().m_Rec.m_nFuseSetting.v, 1);
-    EXPECT_EQ(m_hud.m_LastMessage, "Com.Fuse1");
+    EXPECT_EQ(m_weapons.m_State.m_nFuseSetting, 4) << "the grenade's fuse: 3 once chosen, then one up";
+    EXPECT_EQ(Current().m_Rec.m_nFuseSetting.v, 4);
+    EXPECT_EQ(m_hud.m_LastMessage, "Com.Fuse4");
     EXPECT_EQ(m_hud.m_aHints[kHudHintWeaponSetting], 0u);
 }
 
@@ -378,6 +379,7 @@ TEST_F(TurnInputTest, TheStealTargetStartsAtADrawnIndexAndTakesTheFirstEnemyInPl
     const int32_t own = Current().GetTeam();
     for (uint32_t i = 0; i < 6; ++i) Creature(i).GetPosition()[0] = 100.0f * static_cast<float>(i + 1);
     Press(kPadWeaponPanel);
+    MakeAvailable(32);
     m_hud.m_nPanelTouch = 32;
     // The index the targeting will draw, found on a copy of the generator's state: the
     // creatures there and after it are hidden and out of play, so the search must go on.

@@ -320,8 +320,20 @@ TEST_F(TurnLogicTest, DeadCreaturesDieOneAfterAnotherAndTheMatchEnds)
     ToInTurn();
     Creature(2).GetState().pendingDamage.v = 500;
     Creature(1).GetState().pendingDamage.v = 100;
+    // Above the water, where a creature that ticks does not drown.
+    for (uint32_t c = 0; c < 3; ++c) {
+        Creature(c).SetPositionXY(true, 20.0f * float(c + 1), 100);
+        Creature(c).SetResting(true);
+    }
     Turn().EndingTurn();
-    ASSERT_TRUE(TickUntil(kTurnResults, 200));
+    // The dying creatures tick: each death takes its 2 s before its explosion.
+    for (int i = 0; i < 600 && S().uState != kTurnResults; ++i) {
+        Tick();
+        for (uint32_t c = 0; c < 3; ++c)
+            if (Creature(c).GetStateWord() == PELLUM_STATE_DYING) Creature(c).Update(g_pTaskMan->m_uGameTime);
+    }
+    ASSERT_EQ(S().uState, kTurnResults);
+    EXPECT_EQ(Creature(1).GetStateWord(), uint32_t(PELLUM_STATE_IDLE)) << "dead and out of play";
     EXPECT_FALSE(Creature(1).GetFlags() & PF_ACTIVE);
     EXPECT_FALSE(Creature(2).GetFlags() & PF_ACTIVE);
     EXPECT_TRUE(Creature(0).GetFlags() & PF_ACTIVE);

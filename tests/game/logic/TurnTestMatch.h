@@ -112,8 +112,21 @@ protected:
     TurnLogic::State& S() { return m_turn->m_State; }
     Pellum& Creature(uint32_t i) { return *m_pellums->GetPellum(i); }
     // The current creature's weapon choice, and what it holds now (-1 without one).
+    // The panel offers only what the current creature's team may use: a kind it has none of is
+    // given one, and the kind's turn delay is lifted.
+    void MakeAvailable(int32_t kind)
+    {
+        const Pellum* p = PellumMan::GetCurrentPellum();
+        TeamLogic* teams = TeamLogic::GetInstance();
+        if (!p || kind < 0 || kind >= WeaponKind::kKinds) return;
+        const uint32_t team = uint32_t(p->GetTeam());
+        if (teams && teams->GetAmmo(team, uint32_t(kind)) == 0) teams->AddAmmo(team, uint32_t(kind), 1);
+        m_weapons.m_anTurnDelay[kind] = 0;
+    }
+    // The player's choice from the panel.
     void ChooseWeapon(int32_t kind)
     {
+        MakeAvailable(kind);
         if (Pellum* p = PellumMan::GetCurrentPellum()) p->SelectWeapon(kind);
     }
     int32_t ChosenWeapon() const { return m_pellums->GetCurrentWeaponKind(); }
