@@ -489,7 +489,7 @@ void GameFlow::UpdateLeave()
         // must not hold both threads for ever.
         uint32_t updates = 0;
         while (!net->TestFlag(kNetworkIdle) && updates < kLeaveWaitLimit) {
-            net->Update(0);
+            net->TimedUpdate(0);
             ++updates;
         }
         if (!net->TestFlag(kNetworkIdle))

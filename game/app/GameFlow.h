@@ -113,7 +113,6 @@ public:
     // The soak run and attract demos need it set; the attract screen clears it.
     void ArmAttractDemo(bool armed) { m_bAttractDemoArmed = armed ? 1 : 0; }
 
-    uint32_t m_eRequest = kFlowRequestNone;
     uint32_t m_uLoadedBundles = 0;
     uint8_t m_bBusy = 0;
     // The front end's manager while one runs (a reference).

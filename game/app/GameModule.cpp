@@ -35,6 +35,7 @@
 #include "game/app/GameFlow.h"
 #include "game/app/GameFrontend.h"
 #include "game/app/GameLogic.h"
+#include "game/app/NetworkLinks.h"
 #include "game/app/PellumsPSPApp.h"
 #include "game/app/StartUp.h"
 #include "game/data/GameDataClasses.h"
@@ -223,8 +224,8 @@ XMath::XColor4ub GetSetUpTeamColour(uint32_t team)
 
 // The calls the floors below make upwards reach the top: the task service's tick work (the
 // network throttle, then the touch translation), the throttle's pause, resume and time scale,
-// the application's sample and volume shortcuts and its world-camera setters, and the front
-// end's team colours and the rest of what it asks of the game.
+// the application's sample and volume shortcuts and its world-camera setters, the front
+// end's team colours and the rest of what it asks of the game, and the network library's calls.
 void LinkTheFloorsBelow()
 {
     TaskMan::s_pfnBeforeTick = [] {
@@ -244,6 +245,7 @@ void LinkTheFloorsBelow()
     FrontendLink::s_pfnGetTeamColour = &GetSetUpTeamColour;
     static GameFrontend s_Frontend;
     FrontendGame::Install(&s_Frontend);
+    LinkTheNetwork();
 }
 
 }  // namespace

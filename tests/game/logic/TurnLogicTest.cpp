@@ -68,12 +68,10 @@ TEST_F(TurnLogicTest, TimersByModeAndState)
         tNetPlayer players[2];
         if (c.network) {
             net.emplace();
-            net->m_uFlags = kNetworkMatchOpen;
-            for (uint32_t i = 0; i < 2; ++i) {
-                players[i].m_uId = m_players->GetMatchPlayer(i)->m_uSerial;
-                players[i].m_uFlags = kNetPlayerLocal;
-                net->m_Players.push_back(&players[i]);
-            }
+            net->SetFlagsForTests({kNetworkMatchOpen});
+            for (uint32_t i = 0; i < 2; ++i)
+                players[i].SetForTests(static_cast<uint8_t>(m_players->GetMatchPlayer(i)->m_uSerial), {kNetPlayerLocal});
+            net->SetPlayersForTests({&players[0], &players[1]});
         }
         Start({{1}, {1}}, c.type);
         if (c.type == kLogicTypeSurvival) {
@@ -490,13 +488,11 @@ TEST_F(TurnLogicTest, WindIsTheTuningValueOnlyStrictlyInsideOne)
 TEST_F(TurnLogicTest, ANetworkMatchLogsTheChecksumsAfterEachTaggedStateChange)
 {
     NetworkMan net;
-    net.m_uFlags = kNetworkMatchOpen;
+    net.SetFlagsForTests({kNetworkMatchOpen});
     tNetPlayer players[2];
-    for (uint32_t i = 0; i < 2; ++i) {
-        players[i].m_uId = m_players->GetMatchPlayer(i)->m_uSerial;
-        players[i].m_uFlags = kNetPlayerLocal;
-        net.m_Players.push_back(&players[i]);
-    }
+    for (uint32_t i = 0; i < 2; ++i)
+        players[i].SetForTests(static_cast<uint8_t>(m_players->GetMatchPlayer(i)->m_uSerial), {kNetPlayerLocal});
+    net.SetPlayersForTests({&players[0], &players[1]});
     DebugCapture capture;
     Start({{1}, {1}});
     ASSERT_TRUE(TickUntil(kTurnHotSeat));
@@ -505,8 +501,8 @@ TEST_F(TurnLogicTest, ANetworkMatchLogsTheChecksumsAfterEachTaggedStateChange)
     EXPECT_NE(text.find("TurnLogic registering snapshot callback"), std::string::npos);
     EXPECT_NE(text.find("\nTurnLogic(TurnHandingOver) Snapshot Ticks 1 SnapCRC "), std::string::npos);
     EXPECT_NE(text.find("\nTurnLogic(HotSeat) Snapshot Ticks 1 SnapCRC "), std::string::npos);
-    EXPECT_EQ(net.m_nTurnsBegun, 1u);
-    EXPECT_EQ(net.m_nLastTurnPlayer, static_cast<int32_t>(players[0].m_uId & 0xFF));
+    EXPECT_EQ(net.GetRequestedAction(), kNetActionBeginTurn);
+    EXPECT_EQ(net.GetTurnOwner(), players[0].GetId());
 }
 
 TEST_F(TurnLogicTest, TheHotSeatDarkensTheScreenAndComputerTurnsAreAnnounced)

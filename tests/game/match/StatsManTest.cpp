@@ -439,14 +439,13 @@ TEST_F(StatsManTextTest, LocalNames)
 TEST_F(StatsManTextTest, NetworkNamesAndColours)
 {
     NetworkMan net;
-    net.m_uFlags = kNetworkMatchOpen;
+    net.SetFlagsForTests({kNetworkMatchOpen});
     HudMan hud;
     tNetPlayer alice;
-    alice.m_uId = 0;
-    alice.m_uColourIndex = 0;
+    alice.SetForTests(0, {}, "Alice");
+    alice.m_nColourIndex = 0;
     alice.m_uSlotColour = 0x11223344u;
-    alice.m_displayName = "Alice";
-    net.m_Players = {&alice};
+    net.SetPlayersForTests({&alice});
     m_stats->ShowEndOfMatchStats();
     // Team 1 has no network player: its creature is shown by index, the team by number.
     const std::vector<std::pair<std::string, uint32_t>> rows = {

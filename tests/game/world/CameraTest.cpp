@@ -147,13 +147,15 @@ TEST_F(CameraTest, Cases)
         {"network play: a panned camera ignores the targets of another device's turn",
          [](CameraTest&, Camera& c) {
              NetworkMan net;
-             net.m_uFlags = kNetworkMatchOpen;
+             net.SetFlagsForTests({kNetworkMatchOpen});
              tNetPlayer remote, local;
-             local.m_uFlags = kNetPlayerLocal;
+             remote.SetForTests(1, {});
+             net.SetPlayersForTests({&remote, &local});
+             local.SetForTests(2, {kNetPlayerLocal});
              const float a[3] = {10.0f, 20.0f, 0.0f}, b[3] = {30.0f, 40.0f, 0.0f};
              c.SetTarget(a);
              for (tNetPlayer* turn : {&remote, static_cast<tNetPlayer*>(nullptr)}) {
-                 net.m_pTurnPlayer = turn;
+                 net.SetTurnForTests(turn ? turn->GetId() : NetworkMan::kNoOwner);
                  c.m_vPan = {5.0f, 0.0f, 0.0f};
                  c.SetTarget(b);
                  EXPECT_EQ(c.m_vTarget.x, 10.0f);
@@ -164,7 +166,7 @@ TEST_F(CameraTest, Cases)
                  EXPECT_EQ(c.m_vPan.z, 3.0f) << "no pan is cleared for a remote turn";
                  c.SetTarget(a);
              }
-             net.m_pTurnPlayer = &local;
+             net.SetTurnForTests(local.GetId());
              c.m_vPan = {5.0f, 6.0f, 0.0f};
              c.SetTarget(b);
              EXPECT_EQ(c.m_vTarget.x, 30.0f);

@@ -67,6 +67,8 @@ TEST_F(ShellLifeCycle, ResignSleepsTheSocketWritesTheStoreAndStopsTheTimers)
 {
     NetiPhoneInternetImpl internet;
     NetworkMan network;
+    // In a session, so that becoming active again ends it with message 24.
+    network.SetFlagsForTests({kNetworkMatchOpen});
     SaveStore::GetInstance()->SetUInt("Probe", 7);
     delegate->applicationWillResignActive();
     EXPECT_EQ(internet.m_nSleeps, 1u);
@@ -80,7 +82,7 @@ TEST_F(ShellLifeCycle, ResignSleepsTheSocketWritesTheStoreAndStopsTheTimers)
     // Back: the socket wakes, the network manager recovers, the timers run again.
     delegate->applicationDidBecomeActive();
     EXPECT_EQ(internet.m_nWakes, 1u);
-    EXPECT_EQ(network.m_nBecameActive, 1u);
+    EXPECT_EQ(network.GetCurrentMessage(), 24u);
     EXPECT_FALSE(delegate->bLostControl);
     EXPECT_TRUE(view->IsTimerRunning());
     view->AdvanceTimers(32);

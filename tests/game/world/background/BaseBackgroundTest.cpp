@@ -262,7 +262,7 @@ TEST_F(ThemeBackgrounds, EmittersAndIdleFollowTheDeviceNetworkAndLowGraphics)
         SaveStore::GetInstance()->SetBool("bLowGFX", c.lowGfx);
         std::optional<NetworkMan> net;
         net.emplace();
-        net->m_uFlags = c.network ? 0 : kNetworkIdle;
+        net->SetFlagsForTests({c.network ? kNetworkMatchOpen : kNetworkIdle});
         BaseBackground& bg = Built("Sport", &Record("Arctic"));
         const char* what = c.network ? "network" : "offline";
         EXPECT_EQ(AllEmitters(), c.emitters) << c.device << " " << what << " " << c.lowGfx;
