@@ -79,9 +79,11 @@ TEST_F(PellumCratesTest, AHealthCrateHealsCuresThePoisonAndCountsItsHealth)
 TEST_F(PellumCratesTest, InANetworkMatchOnlyTheTurnPlayersDeviceShowsTheText)
 {
     NetworkMan net;
-    net.m_uFlags = kNetworkMatchOpen;
     tNetPlayer remote, local;
-    local.m_uFlags = kNetPlayerLocal;
+    local.SetForTests(1, {kNetPlayerLocal});
+    remote.SetForTests(2, {});
+    net.SetPlayersForTests({&local, &remote});
+    net.SetFlagsForTests({kNetworkMatchOpen});
     TeamLogic* teams = TeamLogic::GetInstance();
     ASSERT_TRUE(teams);
     const struct {
@@ -89,7 +91,7 @@ TEST_F(PellumCratesTest, InANetworkMatchOnlyTheTurnPlayersDeviceShowsTheText)
         size_t shown;
     } cases[] = {{&remote, 0}, {&local, 1}, {nullptr, 1}};
     for (const auto& k : cases) {
-        net.m_pTurnPlayer = k.turn;
+        net.SetTurnForTests(k.turn ? k.turn->GetId() : NetworkMan::kNoOwner);
         Crate& c = Drop(kCrateUtility);
         const uint32_t kind = uint32_t(c.GetContents());
         const int32_t ammo = teams->GetAmmo(0, kind);
@@ -98,7 +100,7 @@ TEST_F(PellumCratesTest, InANetworkMatchOnlyTheTurnPlayersDeviceShowsTheText)
         EXPECT_EQ(m_world->m_hud.m_Messages.size(), messages + k.shown);
         EXPECT_EQ(teams->GetAmmo(0, kind), ammo < 0 ? ammo : ammo < 9 ? ammo + 1 : 9) << "the same effect everywhere";
     }
-    net.m_pTurnPlayer = nullptr;
+    net.SetTurnForTests(NetworkMan::kNoOwner);
 }
 
 TEST_F(PellumCratesTest, ThePhantomOnlyNotesTheKindsItReached)
