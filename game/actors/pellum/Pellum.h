@@ -328,7 +328,6 @@ public:
     void OnCollide(CollidableEntity* pOther, const float* pVelocity) override;
     void OnFellOut() override;
     float GetWalkSpeed() const { return m_Rec.m_fWalkSpeed.v; }
-    void SetWalkSpeed(float speed) { m_Rec.m_fWalkSpeed.v = speed; }
     int32_t GetFacing() const { return m_Rec.m_nFacing.v; }
     float GetFallStartY() const { return m_Rec.m_fFallStartY.v; }
     void SetFallStartY(float y) { m_Rec.m_fFallStartY.v = y; }

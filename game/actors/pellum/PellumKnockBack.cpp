@@ -12,6 +12,7 @@
 #include "game/world/BaseMesh.h"
 #include "game/world/particles/BaseParticleEffect.h"
 #include "src/app/AppRandom.h"
+#include "src/core/math/XMath.h"
 
 using PellumGround::kEps;
 
@@ -122,7 +123,7 @@ void Pellum::PushPellumsAhead(float speed, float range, bool ignoreAngle)
         if (!(dx * speed > 0) || (other->GetStateWord() & kBusy) || other->m_Rec.m_bNoSlide.v.v) continue;
         if (!ignoreAngle) {
             // The angle from the vertical of the line from the other creature up to this one.
-            const float angle = std::fabs(std::atan(std::fabs(dx) / dy)) * 180.0f / PellumGround::kPi;
+            const float angle = std::fabs(XMath::Atan(std::fabs(dx) / dy)) * 180.0f / PellumGround::kPi;
             if (angle < PellumMan::Tweaks().fSlideVertAngleImmunity) continue;
         }
         other->StartSlide(speed * 0.8f);
@@ -255,7 +256,7 @@ void Pellum::OnCollide(CollidableEntity* pOther, const float* v)
         const float s = Length2(v);
         if (state == PELLUM_STATE_BLASTED ||
             ((state & (PELLUM_STATE_FALLING | PELLUM_STATE_ROPE_FALLING)) && (r.m_uFlags.v & PF_FALLING_FAR))) {
-            const float a = std::atan(std::fabs(v[0]) / -v[1]);
+            const float a = XMath::Atan(std::fabs(v[0]) / -v[1]);
             if (a < kTenDegrees && s > 10000.0f) {
                 SetVelocityXY(0, 0);
                 AddCollisionFlags(kCollideDonkey);

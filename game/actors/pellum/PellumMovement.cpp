@@ -18,6 +18,7 @@
 #include "game/world/particles/BaseParticleEffect.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"
+#include "src/core/math/XMath.h"
 
 using PellumGround::kEps;
 using PellumGround::kTick;
@@ -455,7 +456,7 @@ void Pellum::UpdateBlasted()
     }
     const float* v = GetVelocity();
     if (IsBodyClip(kAnimBlastflight)) {
-        const float roll = std::atan2(v[1], std::fabs(v[0]));
+        const float roll = XMath::Atan2(v[1], std::fabs(v[0]));
         const float* o = GetOrientation();
         SetOrientationXYZ(false, o[0], o[1], v[0] < 0 ? -roll : roll);
     }
