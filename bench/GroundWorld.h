@@ -42,7 +42,8 @@ struct GroundWorld {
         StartGroundWorldEngine();
         taskMan = CreateTask(CLSID_TaskMan);
         land.SetUnitsPerPixel(0.5f);
-        land.NewLandscape(uint32_t(width), uint32_t(height), false);
+        // Sizes are whole chunks of 128 pixels; another leaves the world empty.
+        if (!land.NewLandscape(uint32_t(width), uint32_t(height), false)) return;
         for (int32_t r = 0; r < height; ++r)
             if (r >= height * 3 / 4 || (cave && r < height / 4))
                 for (int32_t c = 0; c < width; ++c) land.Pixel(c, r) = 0xFF336699u;

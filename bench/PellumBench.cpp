@@ -1,7 +1,7 @@
 // 1,000 ticks of 16 creatures and the phantom standing and falling on a landscape, beside the
 // same ticks of 17 plain physical bodies of the creatures' box; both count the allocations per
 // tick (engine and operator new), which must be 0 for the creatures. And 1,000 ticks of 16
-// creatures on a 1920 x 1080 cave, two walking, one sliding and thirteen standing, beside 16
+// creatures on a 1920 x 1024 cave, two walking, one sliding and thirteen standing, beside 16
 // standing on the same cave.
 #include <benchmark/benchmark.h>
 
@@ -107,11 +107,13 @@ BENCHMARK(BM_PlainBodyTicks);
 // sent off again, the other way, whenever its slide has ended.
 void CaveTicks(benchmark::State& state, bool moving)
 {
-    GroundWorld world(1920, 1080, true);
+    // 1920 x 1024: the landscape's chunks are 128 pixels, so 1080 rows cannot be made.
+    GroundWorld world(1920, 1024, true);
     PellumMan pellums;
     std::vector<QimPtr<Pellum>> all;
-    // The cave's floor pixel row 810 reports 134.5: the feet stand 1.001 pixels above.
-    static const float kFloor = 134.5f + 1.001f * 0.5f;
+    // The cave's floor pixel row 768 reports (1023 - 768) x 0.5 = 127.5: the feet stand 1.001
+    // pixels above.
+    static const float kFloor = 127.5f + 1.001f * 0.5f;
     for (uint32_t i = 0; i < PellumMan::kMaxPellums; ++i) {
         QimPtr<Pellum> p(static_cast<Pellum*>(CreateTaskObject(CLSID_Pellum)));
         p->Init();
