@@ -85,18 +85,29 @@ protected:
                 out.pending = target.GetPendingDamage();
             }
             block.clear();
-            for (TaskObject* task : std::initializer_list<TaskObject*>{&shooter, &target, &held, &rocket}) {
+            // Activity ids count on from match to match, so the second run's are later ones:
+            // the creatures' are saved as 0.
+            for (Pellum* p : {&shooter, &target}) {
+                const int32_t activity = p->m_Rec.m_nActivity.v;
+                p->m_Rec.m_nActivity.v = 0;
+                const size_t at = block.size();
+                block.resize(at + p->GetStateSize());
+                p->SaveState(block.data() + at);
+                p->m_Rec.m_nActivity.v = activity;
+            }
+            for (TaskObject* task : std::initializer_list<TaskObject*>{&held, &rocket}) {
                 const size_t at = block.size();
                 block.resize(at + task->GetStateSize());
                 task->SaveState(block.data() + at);
             }
-            // Activity ids count on from match to match, so the second run's are later ones:
-            // the rocket's is left out (after its skim byte and projectile flags).
+            // The rocket's activity id is left out too (after its skim byte and projectile flags).
             const size_t activity = block.size() - rocket.GetStateSize() + 5 + offsetof(Round::State, m_nActivityId) + 4;
             std::fill_n(block.begin() + std::ptrdiff_t(activity), 4, uint8_t{0});
             out.crcs.push_back(SnapshotCrc32(block.data(), block.size()));
         }
-        EXPECT_EQ(shooter.GetStateWord(), PELLUM_STATE_USING_WEAPON);
+        // The burst is close enough to knock the shooter off its feet: it is blasted and
+        // slides on when it lands.
+        EXPECT_EQ(shooter.GetStateWord(), PELLUM_STATE_SLIDING);
         RemoveTestPellums(pellums);
         return out;
     }
