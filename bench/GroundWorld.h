@@ -1,6 +1,7 @@
 // For the benchmarks of bodies on the ground: the engine started once with the game's classes,
-// and a world of the task service, a 1280 x 640 test landscape at 0.5 units a pixel with ground
-// in its lower quarter, its landscape manager and a collision manager.
+// and a world of the task service, a test landscape at 0.5 units a pixel (1280 x 640 unless
+// asked otherwise) with ground in its lower quarter (a cave: a roof in its upper quarter too,
+// and solid beyond its top and bottom), its landscape manager and a collision manager.
 #pragma once
 #include <memory>
 
@@ -36,15 +37,17 @@ struct GroundWorld {
     std::unique_ptr<LandscapeMan> landMan;
     QimPtr<CollisionMan> coll;
 
-    GroundWorld()
+    explicit GroundWorld(int32_t width = 1280, int32_t height = 640, bool cave = false)
     {
         StartGroundWorldEngine();
         taskMan = CreateTask(CLSID_TaskMan);
         land.SetUnitsPerPixel(0.5f);
-        land.NewLandscape(1280, 640, false);
-        for (int32_t r = 480; r < 640; ++r)
-            for (int32_t c = 0; c < 1280; ++c) land.Pixel(c, r) = 0xFF336699u;
-        land.MarkCellsDirty(0, 0, 1279, 639);
+        land.NewLandscape(uint32_t(width), uint32_t(height), false);
+        for (int32_t r = 0; r < height; ++r)
+            if (r >= height * 3 / 4 || (cave && r < height / 4))
+                for (int32_t c = 0; c < width; ++c) land.Pixel(c, r) = 0xFF336699u;
+        if (cave) land.SetFlags(land.GetFlags() | LANDSCAPE_CAVERN);
+        land.MarkCellsDirty(0, 0, width - 1, height - 1);
         land.FlushCellChanges();
         landMan = std::make_unique<LandscapeMan>(&land);
         coll = static_cast<CollisionMan*>(CreateTaskObject(CLSID_CollisionMan));

@@ -70,7 +70,7 @@ void BM_Resync(benchmark::State& state)
             r[k].SetSnapshots(local[k].get(), working[k].get());
             const std::vector<tNetAddress> others = h.GetOthers(k);
             r[k].SetSynchs(others.data(), 2);
-            h.Get(k).man.m_pResyncher = &r[k];
+            h.Get(k).man.SetChannelForTests(5, &r[k]);
             r[k].Open(&h.Get(k).session);
             h.Get(k).update = [&r, &games, k] {
                 r[k].Update();
@@ -133,7 +133,7 @@ void BM_PipePadStream(benchmark::State& state)
         tNetAddress owner;
         owner.SetPeerId(1);
         for (uint32_t k = 0; k < 2; ++k) {
-            h.Get(k).man.m_pDataPipe = &pipes[k];
+            h.Get(k).man.SetChannelForTests(4, &pipes[k]);
             pipes[k].Open(&h.Get(k).session);
             pipes[k].Update();
             pipes[k].SetMode(1, k == 0, k == 0 ? tNetAddress{} : owner);
@@ -186,7 +186,7 @@ void BM_MirrorToStable(benchmark::State& state)
         for (uint32_t k = 0; k <= peers; ++k) {
             mirrors.push_back(std::make_unique<tNetMirror>());
             tNetMirror& m = *mirrors.back();
-            h.Get(k).man.m_pMirror = &m;
+            h.Get(k).man.SetChannelForTests(0, &m);
             m.SetChannel(0);
             m.Open(k == 0);
             m.SetSession(&h.Get(k).session);

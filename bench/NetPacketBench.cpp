@@ -34,8 +34,8 @@ struct Devices {
         a.AddPeer({2, b.GetSocket().GetAddress(), b.GetSocket().GetPort()});
         b.AddPeer({1, a.GetSocket().GetAddress(), a.GetSocket().GetPort()});
         a.m_bKeepSent = false;
-        man.m_pSession = &receiver;
-        man.m_pDataPipe = &pipe;
+        man.SetSessionForTests(&receiver);
+        man.SetChannelForTests(4, &pipe);
     }
     ~Devices() { NetiPhoneAbstract::SetInstanceForTests(nullptr); }
 

@@ -1,6 +1,8 @@
 // 1,000 ticks of 16 creatures and the phantom standing and falling on a landscape, beside the
 // same ticks of 17 plain physical bodies of the creatures' box; both count the allocations per
-// tick (engine and operator new), which must be 0 for the creatures.
+// tick (engine and operator new), which must be 0 for the creatures. And 1,000 ticks of 16
+// creatures on a 1920 x 1080 cave, two walking, one sliding and thirteen standing, beside 16
+// standing on the same cave.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -11,6 +13,7 @@
 #include "game/actors/pellum/Gravestone.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/match/physics/CollidableEntity.h"
+#include "game/framework/input/PadState.h"
 #include "src/core/object/QimAlloc.h"
 
 namespace {
@@ -21,22 +24,23 @@ constexpr uint32_t kBodies = 17;
 // Half of them stand on the ground, half fall onto it from 40 units above.
 float StartHeight(uint32_t i) { return i % 2 ? 120.0f : 80.0f; }
 
-// Each iteration ticks the bodies 1,000 times and puts them back where they started; the
-// allocations of the ticks are counted.
-template <class Body>
-void TickAll(benchmark::State& state, std::vector<QimPtr<Body>>& all)
+// Each iteration ticks the bodies 1,000 times (the step first in each tick) and puts them back
+// where they started; the allocations of the ticks are counted.
+template <class Body, class Step>
+void TickFromHere(benchmark::State& state, std::vector<QimPtr<Body>>& all, const Step& step)
 {
     std::vector<std::vector<uint8_t>> saved;
-    for (uint32_t i = 0; i < all.size(); ++i) {
-        all[i]->SetPositionXY(true, 20.0f + 35.0f * float(i), StartHeight(i));
-        saved.emplace_back(all[i]->GetStateSize());
-        all[i]->SaveState(saved.back().data());
+    for (auto& b : all) {
+        saved.emplace_back(b->GetStateSize());
+        b->SaveState(saved.back().data());
     }
     uint32_t time = 0;
     const uint64_t engine = QimAllocationCount(), news = s_heapAllocations.load();
     for (auto _ : state) {
-        for (uint32_t t = 0; t < kTicks; ++t)
+        for (uint32_t t = 0; t < kTicks; ++t) {
+            step(t);
             for (auto& b : all) b->Update(time += 20);
+        }
         state.PauseTiming();
         for (size_t i = 0; i < all.size(); ++i) {
             all[i]->LoadState(saved[i].data());
@@ -47,6 +51,13 @@ void TickAll(benchmark::State& state, std::vector<QimPtr<Body>>& all)
     const double ticks = double(state.iterations()) * kTicks;
     state.counters["allocs_per_tick"] = double(QimAllocationCount() - engine + s_heapAllocations.load() - news) / ticks;
     for (auto& b : all) b->Shutdown();
+}
+
+template <class Body>
+void TickAll(benchmark::State& state, std::vector<QimPtr<Body>>& all)
+{
+    for (uint32_t i = 0; i < all.size(); ++i) all[i]->SetPositionXY(true, 20.0f + 35.0f * float(i), StartHeight(i));
+    TickFromHere(state, all, [](uint32_t) {});
 }
 
 void BM_PellumTicks(benchmark::State& state)
@@ -92,6 +103,48 @@ void BM_PlainBodyTicks(benchmark::State& state)
 }
 BENCHMARK(BM_PlainBodyTicks);
 
+// The two walkers take the turn in turn, each walking right every other tick; the slider is
+// sent off again, the other way, whenever its slide has ended.
+void CaveTicks(benchmark::State& state, bool moving)
+{
+    GroundWorld world(1920, 1080, true);
+    PellumMan pellums;
+    std::vector<QimPtr<Pellum>> all;
+    // The cave's floor pixel row 810 reports 134.5: the feet stand 1.001 pixels above.
+    static const float kFloor = 134.5f + 1.001f * 0.5f;
+    for (uint32_t i = 0; i < PellumMan::kMaxPellums; ++i) {
+        QimPtr<Pellum> p(static_cast<Pellum*>(CreateTaskObject(CLSID_Pellum)));
+        p->Init();
+        pellums.AddPellum(p.get());
+        p->SetTeam(int32_t(i % 4));
+        p->SetActive(true);
+        p->SetState(PELLUM_STATE_IDLE);
+        p->m_Rec.m_nFacing.v = 1;
+        const float x = i < 2 ? 640.0f + 60.0f * float(i) : i == 2 ? 560.0f : 20.0f + 30.0f * float(i - 3);
+        p->SetPositionXY(true, x, kFloor);
+        p->SetResting(true);
+        all.push_back(p);
+    }
+    uint32_t slides = 0;
+    TickFromHere(state, all, [&](uint32_t t) {
+        if (!moving) return;
+        pellums.SelectPellum(int32_t(t % 2));
+        all[t % 2]->m_Rec.m_Pad.v.uHeld = kPadRight;
+        if (all[2]->GetStateWord() != PELLUM_STATE_SLIDING) all[2]->StartSlide(slides++ % 2 ? 40.0f : -40.0f);
+    });
+    for (auto& p : all) p->GetGravestone()->Shutdown();
+}
+
+void BM_PellumCaveMoves(benchmark::State& state) { CaveTicks(state, true); }
+BENCHMARK(BM_PellumCaveMoves);
+
+void BM_PellumCaveStanding(benchmark::State& state) { CaveTicks(state, false); }
+BENCHMARK(BM_PellumCaveStanding);
+
 }  // namespace
 
-int main(int argc, char** argv) { return RunBenchmarksWithRatios(argc, argv, {{"BM_PellumTicks", "BM_PlainBodyTicks"}}); }
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {{"BM_PellumTicks", "BM_PlainBodyTicks"}, {"BM_PellumCaveMoves", "BM_PellumCaveStanding"}});
+}

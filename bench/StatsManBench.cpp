@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/BenchRatios.h"
+#include "frontend/framework/CallbackPool.h"
 #include "frontend/framework/FrontendMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/app/GameModule.h"
@@ -41,6 +42,10 @@ struct Match {
         data.CreateDefaultData();
         // The creatures hang their models and gravestones in the task tree.
         taskMan = CreateTask(CLSID_TaskMan);
+        // The results screen is handed callbacks, made in the pool.
+        pool = CreateTask(CLSID_CallbackPool);
+        TaskBirthMessage birth(1);
+        pool->HandleMessage(&birth);
         stats = static_cast<StatsMan*>(CreateTaskObject(CLSID_StatsMan));
         stats->Init();
         uint32_t seed = 12345;
@@ -64,6 +69,7 @@ struct Match {
         }
     }
     QimPtr<BaseTask> taskMan;
+    QimPtr<BaseTask> pool;
     QimPtr<StatsMan> stats;
     Pellum* pellums[kPellums];  // the manager holds them
     PellumMan man;
@@ -84,7 +90,8 @@ void BM_ShowEndOfMatchStats(benchmark::State& state)
     for (auto _ : state) {
         m.stats->m_uFlags = 0;
         m.stats->ShowEndOfMatchStats();
-        benchmark::DoNotOptimize(m.frontend.m_Results.data());
+        benchmark::DoNotOptimize(m.frontend.GetTopScreen());
+        m.frontend.ClearScreenStack();
     }
 }
 BENCHMARK(BM_ShowEndOfMatchStats);

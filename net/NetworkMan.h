@@ -1,123 +1,166 @@
-// The network manager as the player manager sees it, until network play is built: a session
-// flag word, the turn player and a queue of received datagram commands. Tests fill it in. The
-// start-up creates it by class id as one of the game's services.
+// The game's one network manager, an engine service: it owns the channel objects of the
+// network library for one session (session, player set, mirror, sequencer, data pipe and
+// resyncher), updates them every 20 ms, hands each received packet to the channel its first
+// byte names, and runs the session as a state machine. Screens and game code poll its flag word
+// and data version; every failure ends the session through the clean-up with a message shown
+// under the id "Net". The match's turn states are still to come: until then the datagrams of
+// a turn go through a queue that tests fill.
 #pragma once
 #include <cstdint>
 #include <deque>
-#include <string>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "net/tNetAddress.h"
 #include "net/tNetDataGramPadState.h"
+#include "net/tNetDebugSpooler.h"
+#include "net/tNetFlags.h"
+#include "net/tNetPlayer.h"
 #include "src/app/TaskKinds.h"
+#include "src/core/text/XString.h"
 
 QIM_DECLARE_GUID(CLSID_NetworkMan);
 
-// Set while no network session is being set up or played.
-constexpr uint32_t kNetworkIdle = 1u << 0;
-
 class GameData;
 class TeamData;
+class tNetDataPipe;
+class tNetFoundGame;
+class tNetMirror;
+class tNetPlayerSet;
+class tNetResyncher;
+class tNetSequencer;
 class tNetSession;
+class tNetThrottle;
 
-constexpr uint32_t kNetworkMatchOpen = 1u << 7;
-// A finished landscape raises the data version of the session.
-constexpr uint32_t kNetworkForceDataVersion = 1u << 5;
-constexpr uint32_t kNetPlayerLocal = 2;
-// The player has published a team for the match.
-constexpr uint32_t kNetPlayerHasTeam = 4;
-// The player takes part in the match being started.
-constexpr uint32_t kNetPlayerInMatch = 1u << 4;
-// End the turn now; the match has been left (only the auto-save runs).
-constexpr uint32_t kNetworkEndTurnNow = 1u << 13;
-constexpr uint32_t kNetworkMatchLeft = 1u << 14;
+// The flag word, by bit number.
+constexpr uint32_t kNetworkIdle = 0;
+// A request or a transition is pending.
+constexpr uint32_t kNetworkBusy = 1;
+// Found games are listed.
+constexpr uint32_t kNetworkBrowsing = 2;
+// Left to the lobby screens; no state sets them.
+constexpr uint32_t kNetworkScreenFlag3 = 3, kNetworkScreenFlag4 = 4;
+constexpr uint32_t kNetworkHost = 5;
+// The channels are set up.
+constexpr uint32_t kNetworkMatchOpen = 7;
+// The match has not started loading.
+constexpr uint32_t kNetworkLobby = 8;
+// The game may load the match and must report it loaded.
+constexpr uint32_t kNetworkLoading = 9;
+constexpr uint32_t kNetworkMatchRunning = 10;
+// The match is over; the next start is awaited.
+constexpr uint32_t kNetworkMatchOver = 11;
+// The data pipe or the resyncher saw a data error in this turn.
+constexpr uint32_t kNetworkDataError = 13;
+// The last session ended in failure.
+constexpr uint32_t kNetworkLastFailed = 14;
 
-class tNetPlayer {
-public:
-    uint32_t GetId() const { return m_uId; }
-    bool GetFlag(uint32_t flag) const { return (m_uFlags & flag) != 0; }
-
-    const std::string& GetDisplayName() const { return m_displayName; }
-    uint32_t GetDeviceType() const { return m_uDeviceType; }
-    // The key of the player's team set-up in the session.
-    uint32_t GetPlayerKey() const { return m_uPlayerKey; }
-
-    uint32_t m_uId = 0;
-    uint32_t m_uFlags = 0;
-    uint32_t m_uColourIndex = 0;
-    uint32_t m_uSlotColour = 0;  // RGBA of the player's slot
-    std::string m_displayName;
-    uint32_t m_uPlayerKey = 0;
-    // The team the player plays in the match; -1 until it is settled.
-    int32_t m_nTeamSlot = -1;
-    uint32_t m_uDeviceType = 5;  // the device class of the player's device
-};
+// Requested actions.
+constexpr uint32_t kNetActionNone = 0, kNetActionSearch = 2, kNetActionEndTurn = 3, kNetActionJoin = 4,
+                   kNetActionHost = 5, kNetActionStart = 6, kNetActionLoaded = 7, kNetActionBeginTurn = 8,
+                   kNetActionSnapshot = 9, kNetActionLeave = 10, kNetActionEndMatch = 11;
 
 class NetworkMan : public Service {
     QIM_DECLARE_CLASS(NetworkMan)
 public:
-    NetworkMan() { s_pInstance = this; }
-    ~NetworkMan()
-    {
-        if (s_pInstance == this) s_pInstance = nullptr;
-    }
-    uint32_t TimedUpdate(uint32_t) override { return kTaskStop; }
-    uint32_t FrameUpdate(uint32_t) override { return kTaskStop; }
+    static constexpr uint32_t kUpdateMs = 20;
+    static constexpr uint32_t kMaxPeers = 4;
+    static constexpr uint32_t kMaxResults = 4;
+    static constexpr uint32_t kMaxMessage = 28;
+    static constexpr uint8_t kNoOwner = 255;
+    static constexpr float kLowBattery = 0.21f;
+    static constexpr const char* kMessageId = "Net";
+
+    // One player's line of the network results screen.
+    struct PlayerResult {
+        XString name;
+        uint32_t uValue = 0;
+        uint32_t uKills = 0;
+        uint32_t uLosses = 0;
+    };
+
+    NetworkMan();
+    ~NetworkMan();
     static NetworkMan* GetInstance() { return s_pInstance; }
 
-    bool TestFlag(uint32_t bit) const { return (m_uFlags & bit) != 0; }
+    HRESULT HandleMessage(Message* pMessage) override;
+    uint32_t TimedUpdate(uint32_t time) override;
+    uint32_t FrameUpdate(uint32_t) override { return kTaskStop; }
+    uint32_t Update(uint32_t) override { return kTaskStop; }
+    uint32_t GetUpdateFlags() override { return kTaskTimed; }
+    void OnAppBecameActive();
+    void BeginCleanUp(uint32_t message);
+
+    bool TestFlag(uint32_t n) const { return (m_uFlags >> n & 1) != 0; }
+    uint32_t GetFlags() const { return m_uFlags; }
     // Whether a network manager exists and has a network match open.
     static bool IsMatchOpen() { return s_pInstance && s_pInstance->TestFlag(kNetworkMatchOpen); }
-    tNetPlayer* GetTurnPlayer() const { return m_pTurnPlayer; }
-    uint32_t GetNumPlayers() const { return static_cast<uint32_t>(m_Players.size()); }
-    tNetPlayer* GetPlayer(uint32_t i) const { return i < m_Players.size() ? m_Players[i] : nullptr; }
-    // By player id (byColour 0) or by team colour index (byColour 1); null when none matches.
-    tNetPlayer* GetPlayerById(uint32_t id, uint32_t byColour = 0) const
-    {
-        for (tNetPlayer* p : m_Players)
-            if ((byColour ? p->m_uColourIndex : p->m_uId) == id) return p;
-        return nullptr;
-    }
+    uint32_t GetDataVersion() const { return m_uDataVersion; }
+    // The next update raises the data version (a finished landscape does).
+    void ForceNewDataVersion() { m_bForceANewDataVersion = 1; }
+    uint32_t GetRequestedAction() const { return m_uAction; }
+    uint32_t GetStateNumber() const { return m_uStateNumber; }
+    uint32_t GetCurrentMessage() const { return m_uMessage; }
+    bool ShowMessage(uint32_t n, uint32_t minimumMs);
+    void StopAcceptingPlayers();
+    void ResumeAcceptingPlayers();
+
+    // Session requests.
+    bool AddLocalPlayers(uint32_t count, const char* const* ppUniqueIds, const char* const* ppDisplayNames);
+    void SearchForGames();
+    void HostGame(const char* pUniqueId);
+    void JoinGame(const char* pGameName);
+    void LeaveGame();
+    void RequestStartGame();
+    void LoadingComplete();
+    void RequestEndMatch();
+    void RequestSnapshot();
+    void BeginTurn(uint8_t playerId);
+    void EndTurn();
+    bool HasTurnOwner() const { return !TestFlag(kNetworkMatchOpen) || m_uTurnOwner != kNoOwner; }
+    uint8_t GetTurnOwner() const { return m_uTurnOwner; }
+    uint8_t GetPreviousTurnOwner() const { return m_uPreviousTurnOwner; }
+    tNetPlayer* GetTurnPlayer() const;
+
+    // Players and found games.
+    uint32_t GetNumPlayers() const;
+    tNetPlayer* GetPlayer(uint32_t index) const;
+    tNetPlayer* GetPlayerByKey(uint16_t key) const;
+    tNetPlayer* GetPlayerById(uint32_t id, bool includeDeparted = false) const;
+    // The player whose team colour index is that (the statistics name players by colour).
+    tNetPlayer* GetPlayerByColourIndex(int32_t index) const;
+    tNetPlayer* GetPendingJoinRequest() const;
+    void AcceptPlayer(uint16_t key);
+    void DeclinePlayer(uint16_t key);
+    uint32_t GetNumFoundGames() const;
+    tNetFoundGame* GetFoundGame(uint32_t index) const;
+    tNetPlayerSet* GetPlayerSet() const { return m_pPlayerSet; }
+    tNetSession* GetSession() const { return m_pSession; }
+    tNetMirror* GetMirror() const { return m_pMirror; }
+    tNetSequencer* GetSequencer() const { return m_pSequencer; }
+    tNetDataPipe* GetDataPipe() const { return m_pDataPipe; }
+    tNetResyncher* GetResyncher() const { return m_pResyncher; }
+
+    // The session's copy of the match set-up (null when the session has none) and the team
+    // set-up of each player by key: until the set-up travels through the mirrors, tests fill
+    // them in, and a team sent is recorded with the player's id.
+    GameData* GetMirrorGameData() const { return m_pMirrorGameData; }
+    TeamData* GetPlayerGameData(uint32_t key) const { return key < m_PlayerGameData.size() ? m_PlayerGameData[key] : nullptr; }
+    void SendGameDataToPlayer(const tNetPlayer* pPlayer, TeamData* pTeam) { m_SentGameData.emplace_back(pPlayer->GetId(), pTeam); }
+    GameData* m_pMirrorGameData = nullptr;
+    std::vector<TeamData*> m_PlayerGameData;
+    std::vector<std::pair<uint32_t, TeamData*>> m_SentGameData;
+    bool IsMatchDecided() const;
+
+    uint32_t GetNumPlayerResults() const { return m_uResultCount; }
+    const PlayerResult& GetPlayerResult(uint32_t i) const { return m_aResults[i < kMaxResults ? i : 0]; }
+
     // The kind of the datagram command due in this frame, 0 when none is.
     uint8_t HasDatagram() const { return m_uDueKind; }
     // The next received datagram (valid until the next call), or null.
-    const tNetDataGramPadState* Recv()
-    {
-        if (m_Received.empty()) return nullptr;
-        m_Current = m_Received.front();
-        m_Received.pop_front();
-        m_uDueKind = 0;
-        return &m_Current;
-    }
+    const tNetDataGramPadState* Recv();
     void SendDatagram(const tNetDataGramPadState& datagram) { m_Sent.push_back(datagram); }
-    void RequestEndMatch() { ++m_nEndMatchRequests; }
-    void RequestStartGame() { ++m_nStartGameRequests; }
-    // Leaving the application: the session is closed, and the updates that follow let it go
-    // idle; counted until sessions are built.
-    void LeaveGame() { ++m_nLeaveGames; }
-    uint32_t Update(uint32_t) override
-    {
-        ++m_nUpdates;
-        return kTaskStop;
-    }
-    // The shell regained focus; counted until sessions are built.
-    void OnAppBecameActive() { ++m_nBecameActive; }
-    // The turn hand-over as the turn logic tells it; counted until network play exists.
-    void BeginTurn(uint8_t playerId) { m_nLastTurnPlayer = playerId, ++m_nTurnsBegun; }
-    void EndTurn() { ++m_nTurnsEnded; }
-    uint32_t HasTurnOwner() const { return m_uHasTurnOwner; }
-    void RequestSnapshot() { ++m_nSnapshotRequests; }
-    // The session's copy of the match set-up (null when the session has none) and the team
-    // set-up of each player by key.
-    GameData* GetMirrorGameData() const { return m_pMirrorGameData; }
-    TeamData* GetPlayerGameData(uint32_t key) const { return key < m_PlayerGameData.size() ? m_PlayerGameData[key] : nullptr; }
-    // This device has built its match; counted until sessions are built.
-    void LoadingComplete() { ++m_nLoadingComplete; }
-    // Recorded: the player's id and the team sent.
-    void SendGameDataToPlayer(const tNetPlayer* pPlayer, TeamData* pTeam)
-    {
-        m_SentGameData.emplace_back(pPlayer->GetId(), pTeam);
-    }
 
     // Hands every received packet to the object of the channel its first byte names (0 the
     // session mirror, 1 the session, 2 the player set, 3 the sequencer, 4 the data pipe, 5 the
@@ -126,32 +169,89 @@ public:
     // is dropped and the next one taken.
     void DispatchPackets();
 
-    tNetSession* m_pSession = nullptr;
-    tNetChannel* m_pMirror = nullptr;
-    tNetChannel* m_pPlayerSet = nullptr;
-    tNetChannel* m_pSequencer = nullptr;
-    tNetChannel* m_pDataPipe = nullptr;
-    tNetChannel* m_pResyncher = nullptr;
-    uint32_t m_uFlags = 0;
-    bool m_bForceANewDataVersion = false;
-    tNetPlayer* m_pTurnPlayer = nullptr;
-    std::vector<tNetPlayer*> m_Players;
-    uint32_t m_nEndMatchRequests = 0;
-    uint32_t m_nStartGameRequests = 0;
-    uint32_t m_nLeaveGames = 0, m_nUpdates = 0;
-    uint32_t m_nBecameActive = 0;
-    int32_t m_nLastTurnPlayer = -1;
-    uint32_t m_nTurnsBegun = 0, m_nTurnsEnded = 0, m_nSnapshotRequests = 0;
-    uint32_t m_uHasTurnOwner = 1;
-    uint8_t m_uDueKind = 0;
-    GameData* m_pMirrorGameData = nullptr;
-    std::vector<TeamData*> m_PlayerGameData;
-    uint32_t m_nLoadingComplete = 0;
+    using State = void (NetworkMan::*)();
+    void UpdateIdle();
+    void UpdateSearch1();
+    void UpdateSearch2();
+    void UpdateBrowse();
+    void UpdateJoin();
+    void UpdateHost1();
+    void UpdateHost2();
+    void UpdateOpenChannels();
+    void UpdateWaitPlayerSet();
+    void UpdateLobby();
+    void UpdateCleanUp();
+    State GetState() const { return m_pState; }
+    bool CheckPlayers();
+
+    // Tests of the match code. The flag word holds exactly these bits; the players answer in
+    // place of a player set's; a turn of that owner runs; the datagrams that arrive and their
+    // kind, and those sent.
+    void SetFlagsForTests(std::initializer_list<uint32_t> bits) { m_uFlags = bits.size() ? tNetSetFlags(0, true, bits) : 0; }
+    void SetPlayersForTests(std::vector<tNetPlayer*> players) { m_TestPlayers = std::move(players); }
+    void SetTurnForTests(uint8_t ownerId) { m_uTurnOwner = ownerId, m_bInTurn = 1; }
+    // Tests of the channels: the session the dispatch reads and the object of a channel (0 to
+    // 5), in place of the manager's own.
+    void SetSessionForTests(tNetSession* pSession);
+    void SetChannelForTests(uint32_t channel, tNetChannel* pChannel) { m_apDispatch[channel] = pChannel; }
     std::deque<tNetDataGramPadState> m_Received;
     std::vector<tNetDataGramPadState> m_Sent;
-    std::vector<std::pair<uint32_t, TeamData*>> m_SentGameData;
+    uint8_t m_uDueKind = 0;
 
 private:
+    void SetFlags(bool set, std::initializer_list<uint32_t> bits) { m_uFlags = tNetSetFlags(m_uFlags, set, bits); }
+    void SetState(State state);
+    void Request(uint32_t action);
+    // The requests of a match are ignored while none is open.
+    bool NeedsOpenMatch() const { return !TestFlag(kNetworkMatchOpen); }
+    void StartCleanUp(bool failed);
+    void FailWithMessage(uint32_t message);
+    void PollTransport();
+    void CheckPlayerSet();
+    void SendPeers();
+    void CountResults();
+    bool CreateSession();
+    // The silent failure clean-up of an object that could not be had.
+    void FailSilently() { StartCleanUp(true); }
+    void SendLeaveIfUndecided();
+    // Destroys the channel object once it reports closed; false while it is still closing.
+    template <class T>
+    bool CloseAndDestroy(T*& pObject, tNetChannel*& pDispatch);
+
+    tNetDebugSpooler m_Spooler;
+    State m_pState = &NetworkMan::UpdateIdle;
+    uint32_t m_uFlags = 1u << kNetworkIdle;
+    uint32_t m_uAction = kNetActionNone;
+    tNetPlayerSet* m_pPlayerSet = nullptr;
+    tNetSession* m_pSession = nullptr;
+    uint8_t m_bForceANewDataVersion = 0;
+    uint32_t m_uDataVersion = 0;
+    uint32_t m_uLastMirrorVersion = 0, m_uLastSessionCount = 0, m_uLastPlayerSetCount = 0;
+    tNetMirror* m_pMirror = nullptr;
+    tNetSequencer* m_pSequencer = nullptr;
+    tNetThrottle* m_pThrottle = nullptr;
+    tNetDataPipe* m_pDataPipe = nullptr;
+    uint32_t m_uStateNumber = 0;
+    uint8_t m_bInTurn = 0;
+    uint8_t m_bTurnOwnerLocal = 0;
+    uint8_t m_uTurnOwner = kNoOwner;
+    uint8_t m_uPreviousTurnOwner = kNoOwner;
+    uint32_t m_uResultCount = 0;
+    PlayerResult m_aResults[kMaxResults];
+    tNetResyncher* m_pResyncher = nullptr;
+    uint32_t m_uMessage = 0;
+    uint32_t m_uMessageEnd = 0;
+    uint8_t m_bMessagePending = 0;
+    uint8_t m_bFailed = 0;
+    uint8_t m_bShowDisconnecting = 0;
+    uint8_t m_bCleaningUp = 0;
+    // The channel objects packets go to (the manager's own, or those tests give).
+    tNetChannel* m_apDispatch[6] = {};
+    tNetSession* m_pDispatchSession = nullptr;
+    std::vector<tNetPlayer*> m_TestPlayers;
     tNetDataGramPadState m_Current;
+
     static inline NetworkMan* s_pInstance = nullptr;
+    // Set while this machine has joined a game as a client; cleared by every clean-up.
+    static inline uint8_t s_bJoinedAsClient = 0;
 };

@@ -1,14 +1,6 @@
-// The pause screen as the shell sees it, until the front-end screens are built: whether one is
-// open.
+// The pause screen, until it is built: a bare screen pushed by name; it exists while it is on
+// show.
 #pragma once
+#include "frontend/screens/StackedScreens.h"
 
-class PauseScreen {
-public:
-    PauseScreen() { s_pInstance = this; }
-    ~PauseScreen() { s_pInstance = nullptr; }
-    // Null when no pause screen is open.
-    static PauseScreen* GetInstance() { return s_pInstance; }
-
-private:
-    static inline PauseScreen* s_pInstance = nullptr;
-};
+using PauseScreen = StackedScreen<kPauseScreenName>;

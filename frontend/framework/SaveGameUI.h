@@ -15,6 +15,9 @@ public:
         if (s_pInstance == this) s_pInstance = nullptr;
     }
     static SaveGameUI* GetInstance() { return s_pInstance; }
+    // Whether the status bit is set: bit 7 holds the front end's input while a save prompt is
+    // busy. No prompt is busy until the prompts are built.
+    static bool IsBusy(uint32_t) { return false; }
     uint32_t TimedUpdate(uint32_t) override { return kTaskStop; }
     uint32_t FrameUpdate(uint32_t) override { return kTaskStop; }
 

@@ -6,10 +6,12 @@
 
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/weapon/PoolRounds.h"
+#include "game/data/logic/TeamLogic.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/AppLink.h"
 #include "game/framework/ParserMan.h"
 #include "game/framework/TaskMan.h"
+#include "game/hud/BaseTutorial.h"
 #include "game/hud/HudMan.h"
 #include "game/world/audio/BaseSound.h"
 #include "game/world/audio/SoundBankMan.h"
@@ -520,6 +522,42 @@ void WeaponMan::CycleWeaponSetting()
 void WeaponMan::ResetWeaponState()
 {
     if (m_pWeapon) m_pWeapon->SetState(0);
+}
+
+void WeaponMan::SelectWeaponKind(int32_t kind)
+{
+    Weapon* w = m_pWeapon.get();
+    if (!w || w->m_nFireState > kWeaponReady) return;
+    if (kind == WeaponKind::Shotgun && w->m_bHasFired && !BaseTutorial::GetInstance()) return;
+    w->SetWeaponKind(kind);
+}
+
+float WeaponMan::GetAimAngle() const
+{
+    const Pellum* p = PellumMan::GetCurrentPellum();
+    if (p && p->GetUtilityKind() == WeaponKind::Rope) return p->GetAimAngle();
+    return m_pWeapon ? m_pWeapon->m_fAimAngle : 0.0f;
+}
+
+float WeaponMan::GetPellumAimAngle() const
+{
+    const Pellum* p = PellumMan::GetCurrentPellum();
+    return p ? p->GetAimShown() : 0.0f;
+}
+
+float WeaponMan::GetPower() const { return m_pWeapon ? m_pWeapon->m_fPower : 0.0f; }
+
+void WeaponMan::UseAmmo(int32_t kind)
+{
+    const Pellum* p = PellumMan::GetCurrentPellum();
+    if (TeamLogic* teams = TeamLogic::GetInstance(); teams && p) teams->UseAmmo(uint32_t(p->GetTeam()), uint32_t(kind));
+}
+
+void WeaponMan::AddAmmo(int32_t kind, int32_t count)
+{
+    const Pellum* p = PellumMan::GetCurrentPellum();
+    if (TeamLogic* teams = TeamLogic::GetInstance(); teams && p)
+        teams->AddAmmo(uint32_t(p->GetTeam()), uint32_t(kind), count);
 }
 
 void WeaponMan::SetTarget(const float* p)

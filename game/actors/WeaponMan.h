@@ -135,6 +135,19 @@ public:
     void TakeRound(int32_t kind);
     Round* GetTrialRound() const { return m_pTrialRound; }
 
+    // The current weapon. Arming waits while a shot is under way and keeps the shotgun from
+    // being re-armed (its second barrel thrown away) once it has fired, outside a tutorial.
+    void SelectWeaponKind(int32_t kind);
+    // Degrees: the current creature's rope aim while it uses the rope, else the held weapon's.
+    float GetAimAngle() const;
+    // The current creature's shown aim, which the HUD's aiming cursor follows; 0 without one.
+    float GetPellumAimAngle() const;
+    float GetPower() const;
+    // The current creature's team's ammunition of the kind (nothing without team logic or a
+    // current creature).
+    void UseAmmo(int32_t kind);
+    void AddAmmo(int32_t kind, int32_t count);
+
     // Settings and the target point.
     void CycleWeaponSetting();
     void ResetMagnetMode() { m_State.m_nMagnetMode = 0; }

@@ -1,7 +1,6 @@
 // The weapon manager's firing rules: which kinds the current creature may choose, and whether
 // the held weapon and its rounds are still at work when the turn logic asks how to go on.
 #include <algorithm>
-#include <initializer_list>
 
 #include "game/actors/WeaponMan.h"
 #include "game/actors/pellum/PellumMan.h"
@@ -16,15 +15,9 @@ namespace {
 constexpr uint32_t kRopeUsedFlag = 0x2000000u;
 constexpr uint32_t kJetPackUsedFlag = 0x4000000u;
 
-// A set of kinds 0-63 as a bit mask.
-constexpr uint64_t Kinds(std::initializer_list<int32_t> kinds)
-{
-    uint64_t mask = 0;
-    for (int32_t k : kinds) mask |= uint64_t{1} << k;
-    return mask;
-}
-
 using K = WeaponKind;
+constexpr auto Kinds = WeaponKind::Set;
+constexpr auto InSet = WeaponKind::InSet;
 // What may be used on the rope or the jet pack, under the parachute and in a jump.
 constexpr uint64_t kRopeSet = Kinds({K::Bazooka, K::Grenade, K::ClusterBomb, K::BananaBomb, K::Dynamite, K::Mine,
                                      K::Sheep, K::HolyHandGrenade, K::SentryGun, K::Boomerang, K::PetrolBomb,
@@ -38,8 +31,6 @@ constexpr uint64_t kAirborneSet = Kinds({K::AirStrike, K::ConcreteDonkey, K::Bun
                                          K::GasStrike, K::Vorsheen, K::NapalmStrike, K::LightningStrike});
 // Kinds that only need their ammunition and turn delay.
 constexpr uint64_t kAmmoOnlySet = Kinds({K::Shotgun, K::SkipGo, K::Surrender});
-
-bool InSet(uint64_t set, int32_t kind) { return kind >= 0 && kind < 64 && (set >> kind & 1) != 0; }
 
 bool IsCavern()
 {

@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "frontend/framework/FrontEndParserMan.h"
+#include "frontend/framework/FrontendMan.h"
 #include "game/app/GameLogic.h"
 #include "game/app/PellumsPSPApp.h"
 #include "game/app/StartUp.h"
 #include "game/data/save/SaveData.h"
 #include "game/data/setup/DeviceQueries.h"
 #include "game/data/setup/GameDataMan.h"
-#include "game/framework/AppLink.h"
 #include "game/framework/DeviceInfo.h"
 #include "game/framework/FadeMan.h"
 #include "game/framework/LoadMan.h"
@@ -93,16 +93,6 @@ void KillParticles(uint32_t time)
 }
 
 uint32_t EngineTime() { return g_pTaskManager ? g_pTaskManager->GetCurrentTime() : 0; }
-
-// The world camera faces the front-end plane from just in front of it, upright, on every
-// entry: after a match it is wherever the match camera left it. Without an application nothing
-// is aimed.
-void AimCameraAtTheFrontEnd()
-{
-    AppLink::SetCameraEye(0.0f, 0.0f, 59.0f);
-    AppLink::SetCameraTarget(0.0f, 0.0f, 58.0f);
-    AppLink::SetCameraUp(0.0f, 1.0f, 0.0f);
-}
 
 // The replay manager playing back runs the match slower.
 void SetTimeScale(float scale)
@@ -343,6 +333,13 @@ TaskObject* GameFlow::AddChild(const GUID& clsid, const char* pName)
     return task;
 }
 
+FrontendMan* GameFlow::AddFrontendMan()
+{
+    TaskObject* task = AddChild(CLSID_FrontendMan, "FrontendMan");
+    m_pFrontendMan = task;
+    return static_cast<FrontendMan*>(task);
+}
+
 void GameFlow::Boot()
 {
     if (g_pLoadMan) g_pLoadMan->m_bLocked = 1;
@@ -385,6 +382,8 @@ void GameFlow::EnterFrontEnd()
     AddChild(CLSID_PlayerMan, "PlayerMan");
     AddChild(CLSID_FrontendBackground, "FrontendBackground");
     AddChild(CLSID_FrontEndParserMan, "FrontEndParserMan");
+    FrontendMan* frontend = AddFrontendMan();
+    if (frontend) frontend->ShowReturnScreen();
     if (g_pGameDataMan) {
         if (const SaveGameData* profile = g_pGameDataMan->GetSaveGameData()) {
             SetOpenALSoundPlayerMusicFlag(profile->GetbMusic());
@@ -396,7 +395,8 @@ void GameFlow::EnterFrontEnd()
         track->SetName(kTitleTracks[std::rand() % 5], nullptr);
         g_pTrackMan->SetTrack(track);
     }
-    AimCameraAtTheFrontEnd();
+    // After a match the world camera is wherever the match camera left it.
+    if (frontend) frontend->ResetCamera();
     PopLoadingPhase();
     if (g_pGameDataMan) {
         if (g_pGameDataMan->m_bDemoMatch == 0 && !IsSoakRunning()) m_NumDemoGamesPlayed = 0;
@@ -451,6 +451,7 @@ void GameFlow::EnterMatch()
     AddChild(CLSID_PlayerMan, "PlayerMan");
     if (data) data->AssignTeamsToPlayers();
     AddChild(CLSID_GameLogic, "GameLogic");
+    if (FrontendMan* frontend = AddFrontendMan()) frontend->SetInMatch();
     PopLoadingPhase();
     m_uTime = 0;
     if (g_pTaskMan) g_pTaskMan->SetGameTime(0);
@@ -488,7 +489,7 @@ void GameFlow::UpdateLeave()
         // must not hold both threads for ever.
         uint32_t updates = 0;
         while (!net->TestFlag(kNetworkIdle) && updates < kLeaveWaitLimit) {
-            net->Update(0);
+            net->TimedUpdate(0);
             ++updates;
         }
         if (!net->TestFlag(kNetworkIdle))

@@ -14,6 +14,8 @@
 
 QIM_DECLARE_GUID(CLSID_GameFlow);
 
+class FrontendMan;
+
 enum FlowRequest : uint32_t {
     kFlowRequestNone = 0,
     kFlowRequestToFrontEnd = 1,
@@ -111,7 +113,6 @@ public:
     // The soak run and attract demos need it set; the attract screen clears it.
     void ArmAttractDemo(bool armed) { m_bAttractDemoArmed = armed ? 1 : 0; }
 
-    uint32_t m_eRequest = kFlowRequestNone;
     uint32_t m_uLoadedBundles = 0;
     uint8_t m_bBusy = 0;
     // The front end's manager while one runs (a reference).
@@ -144,6 +145,8 @@ private:
     void UnloadRow(BundleRow row) { UnloadBundle(s_Bundles[row].pPath, s_Bundles[row].uBit); }
     // A child made by class id, initialised and added; null (logged) when the class is missing.
     TaskObject* AddChild(const GUID& clsid, const char* pName);
+    // The phase's front-end manager, kept in m_pFrontendMan; null when it could not be made.
+    FrontendMan* AddFrontendMan();
     // The tick's own line, replaced by a text handed over since the last tick.
     void TakeDebugText(const char* pOwnLine);
 

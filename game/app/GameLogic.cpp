@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "game/actors/CrateMan.h"
+#include "game/actors/crates/CrateMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/app/GameFlow.h"
@@ -48,10 +48,6 @@ GameLogic* g_pGameLogic = nullptr;
 namespace {
 
 // Network manager flags the match start and the restart wait on.
-constexpr uint32_t kNetBusy = 1u << 1;
-constexpr uint32_t kNetPeersLoading = 1u << 5;
-constexpr uint32_t kNetRestartAllowed = 1u << 9;
-constexpr uint32_t kNetHost = 1u << 10;
 // The soak test runs unattended: no message waits for a player.
 constexpr uint32_t kCheatSoakTest = 13;
 // The landscape flag of a scheme without destructible land.
@@ -162,22 +158,13 @@ void GameLogic::ContinueToPlayers()
         if (net) net->LoadingComplete();
         m_State.m_eState = kGameLogicWaitPlayers;
     }
-    if (net && net->TestFlag(kNetworkMatchOpen) && !net->TestFlag(kNetPeersLoading))
+    if (net && net->TestFlag(kNetworkMatchOpen) && !net->TestFlag(kNetworkHost))
         m_State.m_eState = kGameLogicWaitPlayers;
 }
 
 void GameLogic::ShowMessage(const std::string& text)
 {
-    GenericScreen* screen = GenericScreen::GetInstance();
-    if (!screen && g_pTaskMan && g_pTaskMan->m_pRoot) {
-        if (TaskObject* made = CreateTaskObject(CLSID_GenericScreen)) {
-            QimPtr<TaskObject> hold(made);
-            made->Init();
-            g_pTaskMan->AddTask(g_pTaskMan->m_pRoot, made);
-            screen = GenericScreen::GetInstance();
-        }
-    }
-    if (screen) screen->AddMessage(kMessageId, text, 0.0f, 0.0f);
+    if (GenericScreen* screen = GenericScreen::GetOrCreate()) screen->AddMessage(kMessageId, text, 0.0f, 0.0f);
     m_State.m_eState = kGameLogicMessage;
 }
 
@@ -200,8 +187,8 @@ void GameLogic::WaitingNetworkPlay()
 {
     NetworkMan* net = NetworkMan::GetInstance();
     if (m_bGeneratingLandscape) {
-        if (net && net->TestFlag(kNetBusy)) return;
-        if (net && !net->TestFlag(kNetHost) && !net->TestFlag(kNetworkIdle)) return;
+        if (net && net->TestFlag(kNetworkBusy)) return;
+        if (net && !net->TestFlag(kNetworkMatchRunning) && !net->TestFlag(kNetworkIdle)) return;
         if (!IsLandscapeReady()) return;
         WriteDebugOutputF("GameLogic::WaitingNetworkPlay killing landscapescreen\n");
         if (m_pLandscapeScreen && g_pTaskMan) g_pTaskMan->RemoveTask(this, m_pLandscapeScreen);
@@ -353,13 +340,13 @@ uint32_t GameLogic::Update(uint32_t)
         }
         break;
     case kGameLogicRestartWait:
-        if (!net || !net->TestFlag(kNetBusy)) {
+        if (!net || !net->TestFlag(kNetworkBusy)) {
             m_State.m_eState = kGameLogicRestartClear;
             if (net) net->RequestStartGame();
         }
         break;
     case kGameLogicRestartClear:
-        if (net && net->TestFlag(kNetworkMatchOpen) && !net->TestFlag(kNetRestartAllowed)) break;
+        if (net && net->TestFlag(kNetworkMatchOpen) && !net->TestFlag(kNetworkLoading)) break;
         if (g_pTaskMan) g_pTaskMan->RemoveChildTasks(this);
         m_pLandscapeScreen = nullptr;
         m_State.m_eState = kGameLogicCreateWorld;
@@ -427,7 +414,7 @@ std::vector<tNetPlayer*> GameLogic::SettleNetPlayers(const NetworkMan& net)
 {
     std::vector<tNetPlayer*> players;
     for (uint32_t i = net.GetNumPlayers(); i-- > 0;)
-        if (tNetPlayer* p = net.GetPlayer(i); p && p->GetFlag(kNetPlayerInMatch)) players.push_back(p);
+        if (tNetPlayer* p = net.GetPlayer(i); p && p->GetFlag(kNetPlayerJoined)) players.push_back(p);
     // Exchanges of neighbours only, so equal ids keep their order.
     for (size_t pass = 0; pass < players.size(); ++pass)
         for (size_t j = 0; j + 1 < players.size(); ++j)
@@ -444,7 +431,7 @@ std::vector<tNetPlayer*> GameLogic::SettleNetPlayers(const NetworkMan& net)
         // stay where they are and the records behind keep their stale contents.
         uint32_t kept = 0;
         for (uint32_t r = 0; r < kMaxNetPlayers; ++r) {
-            if (!net.GetPlayerById(records[r].uId & 0xFF, 0)) continue;
+            if (!net.GetPlayerById(records[r].uId & 0xFF, false)) continue;
             if (kept != r) {
                 records[kept].uId = records[r].uId;
                 std::memcpy(records[kept].aReserved, records[r].aReserved, sizeof records[r].aReserved);

@@ -6,7 +6,9 @@
 #include "frontend/framework/CallbackPool.h"
 #include "frontend/framework/FlagsBox.h"
 #include "frontend/framework/FrontEndParserMan.h"
+#include "frontend/framework/BaseScreen.h"
 #include "frontend/framework/FrontendLink.h"
+#include "frontend/framework/FrontendMan.h"
 #include "frontend/framework/GroupWindow.h"
 #include "frontend/framework/LimitedSizeText.h"
 #include "frontend/framework/ListBox.h"
@@ -19,14 +21,21 @@
 #include "frontend/framework/StaticGraphics.h"
 #include "frontend/framework/StaticText.h"
 #include "frontend/framework/WindowBox.h"
-#include "game/actors/CrateMan.h"
+#include "game/actors/crates/Barrel.h"
+#include "game/actors/crates/Crate.h"
+#include "game/actors/crates/CrateHealth.h"
+#include "game/actors/crates/CrateMan.h"
+#include "game/actors/crates/CrateUtility.h"
+#include "game/actors/crates/CrateWeapon.h"
 #include "game/actors/pellum/Gravestone.h"
 #include "game/actors/pellum/NinjaRope.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/actors/weapon/PoolRounds.h"
 #include "game/app/GameFlow.h"
+#include "game/app/GameFrontend.h"
 #include "game/app/GameLogic.h"
+#include "game/app/NetworkLinks.h"
 #include "game/app/PellumsPSPApp.h"
 #include "game/app/StartUp.h"
 #include "game/data/GameDataClasses.h"
@@ -145,7 +154,8 @@ std::vector<QimClass*> BuiltGameClasses()
         LoadMan::GetClassObject(),           TurnLogic::GetClassObject(),        TeamLogic::GetClassObject(),
         BackgroundMan::GetClassObject(),     PellumMan::GetClassObject(),        Pellum::GetClassObject(),
         Gravestone::GetClassObject(),        WeaponMan::GetClassObject(),        Weapon::GetClassObject(),
-        Round::GetClassObject(),             BazookaRound::GetClassObject(),     HomingRound::GetClassObject(),
+        Round::GetClassObject(),             ProjectileRound::GetClassObject(),  BazookaRound::GetClassObject(),
+        HomingRound::GetClassObject(),
         GrenadeRound::GetClassObject(),      ClusterRound::GetClassObject(),     BananaRound::GetClassObject(),
         DynamiteRound::GetClassObject(),     AirStrikeRound::GetClassObject(),   ShotgunRound::GetClassObject(),
         UziRound::GetClassObject(),          FirePunchRound::GetClassObject(),   DragonBallRound::GetClassObject(),
@@ -175,7 +185,9 @@ std::vector<QimClass*> BuiltGameClasses()
         JoinGameMenuItem::GetClassObject(),  YesNoMenuItem::GetClassObject(),    MultiTextMenuItem::GetClassObject(),
         VolumeItem::GetClassObject(),        MeshMenuItem::GetClassObject(),     RemoveTeamMenuItem::GetClassObject(),
         NetworkService::GetClassObject(),    FrontEndParserMan::GetClassObject(),
-        StaticGraphics::GetClassObject(),
+        StaticGraphics::GetClassObject(),    Crate::GetClassObject(),            CrateWeapon::GetClassObject(),
+        CrateUtility::GetClassObject(),      CrateHealth::GetClassObject(),      Barrel::GetClassObject(),
+        FrontendMan::GetClassObject(),       BaseScreen::GetClassObject(),
     };
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) classes.push_back(*c);
     return classes;
@@ -212,8 +224,8 @@ XMath::XColor4ub GetSetUpTeamColour(uint32_t team)
 
 // The calls the floors below make upwards reach the top: the task service's tick work (the
 // network throttle, then the touch translation), the throttle's pause, resume and time scale,
-// the application's sample and volume shortcuts and its world-camera setters, and the front
-// end's team colours.
+// the application's sample and volume shortcuts and its world-camera setters, the front
+// end's team colours and the rest of what it asks of the game, and the network library's calls.
 void LinkTheFloorsBelow()
 {
     TaskMan::s_pfnBeforeTick = [] {
@@ -231,6 +243,9 @@ void LinkTheFloorsBelow()
     AppLink::s_pfnSetCameraTarget = &SetAppCamera<&PellumsPSPApp::SetCameraTarget>;
     AppLink::s_pfnSetCameraUp = &SetAppCamera<&PellumsPSPApp::SetCameraUp>;
     FrontendLink::s_pfnGetTeamColour = &GetSetUpTeamColour;
+    static GameFrontend s_Frontend;
+    FrontendGame::Install(&s_Frontend);
+    LinkTheNetwork();
 }
 
 }  // namespace

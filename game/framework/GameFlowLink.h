@@ -34,6 +34,8 @@ public:
     virtual void UnloadPreviousThemeBundle() = 0;
 
     uint32_t m_eState = kGameFlowIdle;
+    // The transition request waiting for the next tick (0 none).
+    uint32_t m_eRequest = 0;
     uint32_t m_nPauseCount = 0;
     uint32_t m_nOverlayCount = 0;
     uint32_t m_uTime = 0;

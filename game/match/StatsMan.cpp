@@ -130,7 +130,7 @@ uint32_t TeamRowColour(uint32_t team)
         colour = uint32_t{c.r} << 24 | uint32_t{c.g} << 16 | uint32_t{c.b} << 8 | c.a;
     }
     if (NetworkMan* net = NetworkMan::GetInstance())
-        if (tNetPlayer* player = net->GetPlayerById(team, 0)) colour = player->m_uSlotColour;
+        if (tNetPlayer* player = net->GetPlayerById(team, false)) colour = player->m_uSlotColour;
     return colour;
 }
 
@@ -282,7 +282,7 @@ void StatsMan::ShowEndOfMatchStats()
         std::string name = p ? p->m_sName : std::string();
         if (network) {
             const tNetPlayer* owner =
-                team >= 0 ? net->GetPlayerById(teams->GetTeamColourIndex(static_cast<uint32_t>(team)), 1) : nullptr;
+                team >= 0 ? net->GetPlayerByColourIndex(static_cast<int32_t>(teams->GetTeamColourIndex(static_cast<uint32_t>(team)))) : nullptr;
             if (!owner || !hud || !hud->CanShowRemoteNames()) name = Formatted("Pellum %2d", a.index);
         }
         rows[n].text = KeyText(kStatKeys[1 + kTeamCategories + a.category], "PellumName", name);
@@ -294,7 +294,7 @@ void StatsMan::ShowEndOfMatchStats()
         const StatAward& a = m_TeamAwards[i];
         std::string name;
         if (network) {
-            const tNetPlayer* player = net->GetPlayerById(a.index, 0);
+            const tNetPlayer* player = net->GetPlayerById(a.index, false);
             name = player ? player->GetDisplayName() : Formatted("Team %2d", a.index + 1);
         } else if (data) {
             name = data->GetTeamName(a.index).c_str();

@@ -15,16 +15,22 @@ class GenericScreen : public BaseEntity {
 public:
     struct Message {
         std::string id, text;
-        float x, y;
+        float x, y, z;
+        // Shown with the overlay's busy indicator.
+        bool busy;
     };
 
     GenericScreen() { s_pInstance = this; }
     ~GenericScreen() { s_pInstance = nullptr; }
     static GenericScreen* GetInstance() { return s_pInstance; }
+    // The overlay, made and added under the task tree's root when there is none; null without
+    // a task tree.
+    static GenericScreen* GetOrCreate();
 
-    void AddMessage(const char* pId, const std::string& text, float x, float y)
+    // The offset is from the screen centre (240, 136).
+    void AddMessage(const char* pId, const std::string& text, float x, float y, float z = 0.0f, bool busy = false)
     {
-        m_Messages.push_back({pId, text, x, y});
+        m_Messages.push_back({pId, text, x, y, z, busy});
         ++m_nAdded;
     }
     void RemoveMessage(const char* pId) { std::erase_if(m_Messages, [&](const Message& m) { return m.id == pId; }); }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/actors/CrateMan.h"
+#include "game/actors/crates/CrateMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/data/logic/TurnLogic.h"
@@ -84,10 +84,11 @@ bool CrateDropInView()
 {
     const CrateMan* crates = CrateMan::GetInstance();
     if (!crates) return false;
-    const int32_t state = crates->m_nDropAnimState;
+    const CrateMan::State& s = crates->m_State;
+    const int32_t state = s.m_nDropAnimState.v;
     if (state >= 1 && state <= 3) return true;
     if (state == 4)
-        if (CollidableEntity* crate = crates->GetCrate(crates->m_nDropRow, crates->m_nDropSlot))
+        if (const QimPtr<Crate> crate = crates->GetCrate(s.m_nDropRow.v, s.m_nDropSlot.v))
             if (crate->GetVelocity()[1] != 0.0f) return true;
     return crates->IsCrateFalling();
 }

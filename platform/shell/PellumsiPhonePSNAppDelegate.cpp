@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "frontend/framework/FrontendGame.h"
 #include "frontend/framework/FrontendMan.h"
 #include "frontend/framework/GameOptionsScreen.h"
 #include "frontend/framework/PauseScreen.h"
@@ -149,6 +150,8 @@ void PellumsiPhonePSNAppDelegate::applicationDidBecomeActive()
         adverts.SetFirstSessionInterstitialsEnabled(false);
         for (const char* location : kCachedLocations) adverts.CacheInterstitial(location);
         adverts.CacheMoreApps(kMoreAppsLocation);
+        // The front end's advert checks after a match reach this client.
+        FrontendGame::s_pfnShowInterstitialAd = [](int32_t kind) { return ShowInterstitialAd(kind); };
         if (bLostControl) {
             std::printf("\n********************\n** Regained control **\n********************\n");
             bLostControl = false;

@@ -7,6 +7,7 @@
 #include "game/app/GameFlow.h"
 #include "game/app/GameLogic.h"
 #include "game/data/GameData.h"
+#include "game/data/SchemeData.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/GameFlowLink.h"
 #include "game/world/background/FrontendBackground.h"
@@ -100,6 +101,10 @@ std::function<bool(GameRun&, std::string*)> IntoPracticeMatch(const char* pTheme
         run.WithGame([&] {
             g_pGameDataMan->SetupPracticeGame();
             GameData* game = g_pGameDataMan->GetGameData();
+            // The frame is the one the camera takes while it follows the first creature: no crate
+            // drop draws it to the wide view and no barrel stands on the pixels it checks.
+            game->SetNumLandscapeBarrels(0);
+            if (SchemeData* scheme = g_pGameDataMan->GetCurrentScheme()) scheme->SetCratesPerTurn(0);
             game->SetThemeName(XString(pTheme));
             game->SetLevelType(kLevelTypeImageFile);
             game->SetLevelFile(XString(pLevel));

@@ -128,20 +128,53 @@ TEST_F(Pool, CallbacksRunAtTheNextUpdateWithWhatTheirLastTriggerGave)
     }
 }
 
-TEST_F(Pool, AFifthWaitingCallbackIsRefusedAndTheFourRunInOrder)
+TEST_F(Pool, AFifthWaitingCallbackGrowsTheQueueAndAllRunInOrder)
 {
-    const QimPtr<FrontEndCallback> names[5] = {Named("1"), Named("2"), Named("3"), Named("4"), Named("5")};
-    DebugCapture capture;
-    for (const QimPtr<FrontEndCallback>& n : names) n->Trigger("button", -1);
-    EXPECT_NE(capture.Text().find("the callback queue is full; \"button\" is dropped"), std::string::npos);
-    EXPECT_EQ(frontend->GetQueuedCount(), 4u);
+    const QimPtr<FrontEndCallback> names[7] = {Named("1"), Named("2"), Named("3"), Named("4"),
+                                               Named("5"), Named("6"), Named("7")};
+    // Two run first, so that the ring has wrapped when it grows.
+    names[0]->Trigger("button", -1);
+    names[1]->Trigger("button", -1);
     frontend->Update(0);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"1", "2", "3", "4"}));
+    for (const QimPtr<FrontEndCallback>& n : names) n->Trigger("button", -1);
+    EXPECT_EQ(frontend->GetQueuedCount(), 7u);
+    frontend->Update(0);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"1", "2", "1", "2", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(frontend->GetQueuedCount(), 0u);
+}
+
+// Two callbacks that queue each other never end; a pass runs 250 and leaves the next for the
+// next tick.
+struct PingPong {
+    void Fire()
+    {
+        ++runs;
+        other->Trigger("pong", -1);
+    }
+    FrontEndCallback* other = nullptr;
+    uint32_t runs = 0;
+};
+
+TEST_F(Pool, APassRunsAtMost250Callbacks)
+{
+    PingPong a, b;
+    const QimPtr<FrontEndCallback> pa = ZeroParam<PingPong>::Make(&a, &PingPong::Fire);
+    const QimPtr<FrontEndCallback> pb = ZeroParam<PingPong>::Make(&b, &PingPong::Fire);
+    a.other = pb;
+    b.other = pa;
+    pa->Trigger("ping", -1);
+    frontend->Update(0);
+    EXPECT_EQ(a.runs + b.runs, 250u);
+    EXPECT_EQ(frontend->GetQueuedCount(), 1u);
+    frontend->Update(0);
+    EXPECT_EQ(a.runs + b.runs, 500u);
+    frontend->DropCallbacks();
 }
 
 TEST_F(Pool, WithoutAFrontEndManagerATriggerQueuesNothing)
 {
-    frontend.reset();
+    frontend->Shutdown();
+    frontend = nullptr;
     QimPtr<FrontEndCallback> ping = Ping();
     ping->Trigger("alone", 3);
     EXPECT_EQ(ping->GetRefCount(), 1);

@@ -1,12 +1,13 @@
 // The fixture of the front-end tests: the engine with the scene and application units, a
 // graphical resource manager (the sprite-set builders of the resource tests), the game's task
-// service, a born callback pool, the front-end manager's queue and a root window at the top of
-// the task tree; a recording target for callbacks, and builders of windows and callbacks.
+// service, a born callback pool, a front-end manager (made by class id, outside the tree) and a
+// root window at the top of the task tree; the samples played, a recording target for
+// callbacks, and builders of windows and callbacks.
 #pragma once
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "frontend/framework/BaseScreen.h"
 #include "frontend/framework/BaseWindow.h"
 #include "frontend/framework/CallbackPool.h"
 #include "frontend/framework/FrontEndCallback.h"
@@ -14,6 +15,8 @@
 #include "frontend/framework/GroupWindow.h"
 #include "frontend/framework/MeshWindow.h"
 #include "frontend/framework/RootWindow.h"
+#include "frontend/framework/StaticGraphics.h"
+#include "game/framework/AppLink.h"
 #include "game/framework/TaskMan.h"
 #include "tests/app/resources/KindTest.h"
 
@@ -39,7 +42,9 @@ protected:
         KindTest::QueueTestClasses();
         for (QimClass* c : {TaskObject::GetClassObject(), BaseEntity::GetClassObject(), TaskMan::GetClassObject(),
                             CallbackPool::GetClassObject(), BaseWindow::GetClassObject(), RootWindow::GetClassObject(),
-                            GroupWindow::GetClassObject(), MeshWindow::GetClassObject()})
+                            GroupWindow::GetClassObject(), MeshWindow::GetClassObject(), BaseManager::GetClassObject(),
+                            FrontendMan::GetClassObject(), BaseScreen::GetClassObject(),
+                            StaticGraphics::GetClassObject()})
             QimClass::QueueRegistration(c);
     }
     void SetUp() override
@@ -51,7 +56,11 @@ protected:
         ASSERT_EQ(g_pCallbackPool, static_cast<CallbackPool*>(pool.get()));
         TaskBirthMessage birth(1);
         ASSERT_EQ(pool->HandleMessage(&birth), S_OK);
-        frontend.emplace();
+        frontend = static_cast<FrontendMan*>(CreateTaskObject(CLSID_FrontendMan));
+        ASSERT_TRUE(frontend);
+        frontend->Init();
+        samples.clear();
+        AppLink::s_pfnPlaySample = [](int32_t, int32_t sample) { samples.push_back(sample); };
         root = static_cast<RootWindow*>(CreateTaskObject(CLSID_RootWindow));
         ASSERT_TRUE(root);
         root->m_Id = "root";
@@ -59,7 +68,12 @@ protected:
     }
     void TearDown() override
     {
-        frontend.reset();
+        AppLink::s_pfnPlaySample = nullptr;
+        if (frontend) {
+            frontend->Shutdown();
+            g_pTaskMan->RemoveChildTasks(frontend);
+        }
+        frontend = nullptr;
         if (g_pTaskMan) g_pTaskMan->ClearRoot();
         root = nullptr;
         pool = nullptr;
@@ -87,7 +101,8 @@ protected:
 
     QimPtr<BaseTask> taskMan;
     QimPtr<BaseTask> pool;
-    std::optional<FrontendMan> frontend;
+    QimPtr<FrontendMan> frontend;
+    static inline std::vector<int32_t> samples;  // of the "Misc" bank, in order
     QimPtr<RootWindow> root;
     CallLog log;
 };

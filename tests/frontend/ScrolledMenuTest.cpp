@@ -3,6 +3,8 @@
 // that are no count, and the add family over the row stand-ins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <vector>
 
@@ -25,7 +27,8 @@ protected:
     {
         for (float h : heights) pMenu->AddSpacer(("r" + std::to_string(pMenu->GetItemCount())).c_str(), h);
     }
-    uint32_t Sounds() const { return frontend->m_nCursorSelectSounds; }
+    // The cursor-select samples played.
+    static uint32_t Sounds() { return static_cast<uint32_t>(std::count(samples.begin(), samples.end(), 14)); }
 };
 
 TEST_F(Menus, RowsCountWhileTheirHeightsSoFarStayTenBelowTheMenu)

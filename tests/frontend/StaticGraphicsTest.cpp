@@ -13,11 +13,6 @@ const StaticGraphics::Frame kBackFrames[] = {{0, 0, 1, 1}, {2, 5, 43, 43}, {49, 
 
 class Pictures : public FrontendTest {
 protected:
-    void QueueTestClasses() override
-    {
-        FrontendTest::QueueTestClasses();
-        QimClass::QueueRegistration(StaticGraphics::GetClassObject());
-    }
     void SetUp() override
     {
         FrontendTest::SetUp();

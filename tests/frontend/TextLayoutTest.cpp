@@ -249,10 +249,10 @@ TEST_F(RollingText, PressesOutsideOnAFittingBlockOrWhileThePagesMoveAreIgnored)
     EXPECT_TRUE(layout->IsTracking()) << "the edges belong to the box";
     layout->HandleTouch(false, 0, 0);
 
-    screen.m_bPaging = 1;
+    screen.m_bPagingEngaged = 1;
     layout->HandleTouch(true, 240, 190);
     EXPECT_FALSE(layout->IsTracking());
-    screen.m_bPaging = 0;
+    screen.m_bPagingEngaged = 0;
     layout->HandleTouch(false, 0, 0);
 
     Set(*layout, "a\\nb", 100, 1000);

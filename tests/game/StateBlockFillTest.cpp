@@ -11,6 +11,7 @@
 #include "game/data/logic/TurnLogic.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/ActivityMan.h"
+#include "game/framework/TrackedObjectRegistry.h"
 #include "game/framework/input/Player.h"
 #include "game/match/MiscLogicData.h"
 #include "game/match/StatsMan.h"
@@ -40,6 +41,9 @@ protected:
         volatile uint8_t* bytes = static_cast<volatile uint8_t*>(mem);
         for (size_t i = 0; i < size; ++i) bytes[i] = stale;
         QimFree(mem);
+        // Both blocks number their tracked objects alike: an id is no fill byte, even one of
+        // 0xFA.
+        TrackedObjectRegistry::Reset();
         QimPtr<TaskObject> task = CreateTaskObject(clsid);
         if (!task) {
             ADD_FAILURE() << "no task of this class";

@@ -30,3 +30,12 @@ inline bool OverlayStateBlock(TaskObject& task, const uint8_t* pData, size_t siz
     task.SaveState(after.data());
     return true;
 }
+
+// The same, and then the task's own block put back, so that its collision record is its own
+// when the world goes.
+inline void OverlayAndPutBack(TaskObject& task, const uint8_t* pData, size_t size)
+{
+    std::vector<uint8_t> own(task.GetStateSize());
+    task.SaveState(own.data());
+    if (OverlayStateBlock(task, pData, size)) task.LoadState(own.data());
+}

@@ -250,7 +250,7 @@ TurnRun PlayTurn(uint32_t commands, uint32_t bytesPerTick, const UdpFault::Rates
     uint32_t sent = 0;
     for (uint32_t k = 0; k < 3; ++k) {
         NetHarness::Device& d = h.Get(k);
-        d.man.m_pDataPipe = &pipes[k];
+        d.man.SetChannelForTests(4, &pipes[k]);
         pipes[k].Open(&d.session);
         pipes[k].Update();
         tNetAddress owner;

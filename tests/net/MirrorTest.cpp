@@ -226,7 +226,7 @@ uint32_t CopyToThree(uint32_t n, const UdpFault::Rates& rates, std::vector<std::
     tNetMirror mirrors[3];
     for (uint32_t k = 0; k < 3; ++k) {
         NetHarness::Device& d = h.Get(k);
-        d.man.m_pMirror = &mirrors[k];
+        d.man.SetChannelForTests(0, &mirrors[k]);
         mirrors[k].SetChannel(0);
         mirrors[k].Open(k == 0);
         mirrors[k].SetSession(&d.session);

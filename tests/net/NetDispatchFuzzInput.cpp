@@ -56,9 +56,8 @@ void RunNetDispatchFuzzInput(const uint8_t* pData, size_t size)
         NetworkMan man;
         tNetSession session;
         CheckingChannel channels[5];
-        man.m_pSession = &session;
-        man.m_pMirror = &channels[0], man.m_pPlayerSet = &channels[1], man.m_pSequencer = &channels[2];
-        man.m_pDataPipe = &channels[3], man.m_pResyncher = &channels[4];
+        man.SetSessionForTests(&session);
+        for (uint32_t c : {0u, 2u, 3u, 4u, 5u}) man.SetChannelForTests(c, &channels[c == 0 ? 0 : c - 1]);
         session.StartSearch();
         for (int i = 0; i < 3; ++i) session.Update();
         EXPECT_HOLDS(session.TestFlag(kSessionSearching));

@@ -13,7 +13,7 @@ bool NetHarness::Open(uint32_t n, uint32_t seed, const UdpFault::Rates& rates, u
         m_Devices.push_back(std::make_unique<Device>());
         m_Devices[k]->peerId = k + 1;
         if (!m_Devices[k]->transport.Open(tNetUdpSocket::Loopback(static_cast<uint8_t>(10 + k)))) return false;
-        m_Devices[k]->man.m_pSession = &m_Devices[k]->session;
+        m_Devices[k]->man.SetSessionForTests(&m_Devices[k]->session);
     }
     uint32_t pair = 0;
     for (uint32_t i = 0; i < n; ++i) {

@@ -28,7 +28,7 @@ std::vector<std::vector<uint32_t>> RunThree(uint32_t seed, const UdpFault::Rates
     NumberChannel channels[3];
     for (uint32_t k = 0; k < 3; ++k) {
         NetHarness::Device& d = harness.Get(k);
-        d.man.m_pDataPipe = &channels[k];
+        d.man.SetChannelForTests(4, &channels[k]);
         d.update = [&d, &harness] {
             uint8_t packet[10] = {4, 40};
             tNetWriteU32(packet + 6, harness.Now() / 20);

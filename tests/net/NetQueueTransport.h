@@ -29,7 +29,7 @@ public:
     PeerInformationImpl* GetFoundGame(uint32_t index) override { return index < m_Found.size() ? &m_Found[index] : nullptr; }
     void JoinGame(const char* pId) override { m_Joined = pId; }
     void CleanUp() override { ++m_nCleanUps; }
-    bool IsPeerConnected(uint32_t peerId) override { return peerId == m_uConnectedPeer; }
+    bool IsPeerConnected(uint32_t peerId) override { return m_bEveryPeerConnected || peerId == m_uConnectedPeer; }
     bool IsPeerUnavailable(uint32_t peerId) override { return peerId == m_uUnavailablePeer; }
     void DisconnectPeer(uint32_t peerId) override { m_Disconnected.push_back(peerId); }
 
@@ -47,6 +47,7 @@ public:
     std::string m_Joined;
     bool m_bConnected = true;
     bool m_bCancelled = false;
+    bool m_bEveryPeerConnected = false;
     uint32_t m_uConnectedPeer = 0, m_uUnavailablePeer = 0;
     int32_t m_nReceivedLost = 0;
     int32_t m_nCleanUps = 0;

@@ -25,6 +25,13 @@ public:
     // Drains the socket; the number of datagrams read.
     uint32_t Pump();
     void Update() override { Pump(); }
+    // The peers of the table are connected.
+    bool IsPeerConnected(uint32_t peerId) override
+    {
+        for (const Peer& p : m_Peers)
+            if (p.id == peerId) return true;
+        return false;
+    }
 
     uint32_t m_nStrangers = 0;
 

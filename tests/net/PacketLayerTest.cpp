@@ -32,9 +32,8 @@ TEST_F(PacketLayer, EachChannelByteReachesItsOwnerOnly)
     NetworkMan man;
     tNetSession session;
     CountingChannel owners[6];
-    man.m_pSession = &session;
-    man.m_pMirror = &owners[0], man.m_pPlayerSet = &owners[2], man.m_pSequencer = &owners[3];
-    man.m_pDataPipe = &owners[4], man.m_pResyncher = &owners[5];
+    man.SetSessionForTests(&session);
+    for (uint32_t c : {0u, 2u, 3u, 4u, 5u}) man.SetChannelForTests(c, &owners[c]);
     // channel byte -> the owner it reaches (-1 none; 1 is the session itself)
     const struct {
         uint8_t channel;
@@ -64,7 +63,7 @@ TEST_F(PacketLayer, EachChannelByteReachesItsOwnerOnly)
     EXPECT_TRUE(m_Transport.m_Queue.empty());
 
     // Without the owner's object the packet is dropped and the next one still taken.
-    man.m_pSequencer = nullptr;
+    man.SetChannelForTests(3, nullptr);
     Deliver(9, {3, 30, 0, 0, 0, 0});
     Deliver(9, {4, 40, 0, 0, 0, 0});
     man.DispatchPackets();
@@ -77,8 +76,8 @@ TEST_F(PacketLayer, PacketsShorterThanTheHeadAreDroppedAndTheRestTaken)
     NetworkMan man;
     tNetSession session;
     CountingChannel pipe;
-    man.m_pSession = &session;
-    man.m_pDataPipe = &pipe;
+    man.SetSessionForTests(&session);
+    man.SetChannelForTests(4, &pipe);
     for (uint32_t n = 1; n <= 5; ++n) Deliver(3, std::vector<uint8_t>(n, 4));
     Deliver(3, {4, 40, 1, 2, 3, 4});
     man.DispatchPackets();
@@ -89,7 +88,7 @@ TEST_F(PacketLayer, PacketsShorterThanTheHeadAreDroppedAndTheRestTaken)
     session.Kill();
     Deliver(3, {4, 40, 1, 2, 3, 4});
     man.DispatchPackets();
-    man.m_pSession = nullptr;
+    man.SetSessionForTests(nullptr);
     man.DispatchPackets();
     EXPECT_EQ(m_Transport.m_Queue.size(), 1u);
 }

@@ -33,7 +33,7 @@ public:
             const std::vector<tNetAddress> others = m_Harness.GetOthers(k);
             r.SetSynchs(others.data(), 2);
             NetHarness::Device& d = m_Harness.Get(k);
-            d.man.m_pResyncher = &r;
+            d.man.SetChannelForTests(5, &r);
             r.Open(&d.session);
             // The task service completes snapshots at the end of the tick.
             d.update = [this, k] {

@@ -141,7 +141,7 @@ TEST(SequencerDevices, ThreeDevicesPassABarrierThroughLossAcrossTheClocksWrap)
     tNetSequencer seq[3];
     for (uint32_t k = 0; k < 3; ++k) {
         NetHarness::Device& d = h.Get(k);
-        d.man.m_pSequencer = &seq[k];
+        d.man.SetChannelForTests(3, &seq[k]);
         const std::vector<tNetAddress> others = h.GetOthers(k);
         seq[k].SetPeers(others.data(), 2);
         seq[k].Open(&d.session);

@@ -50,8 +50,8 @@ FaultRun SendThroughFaults(uint32_t seed)
     NetiPhoneAbstract::SetInstanceForTests(&b);
     NetworkMan man;
     CountingChannel pipe;
-    man.m_pSession = &receiver;
-    man.m_pDataPipe = &pipe;
+    man.SetSessionForTests(&receiver);
+    man.SetChannelForTests(4, &pipe);
     man.DispatchPackets();
     NetiPhoneAbstract::SetInstanceForTests(nullptr);
     for (const CountingChannel::Seen& seen : pipe.m_Seen) (seen.payload == 8 ? run.whole : run.cut)++;

@@ -45,8 +45,8 @@ TEST_F(UdpDevices, ABroadcastReachesThePeersChannelObject)
     NetworkMan man;
     tNetSession session;
     CountingChannel pipe;
-    man.m_pSession = &session;
-    man.m_pDataPipe = &pipe;
+    man.SetSessionForTests(&session);
+    man.SetChannelForTests(4, &pipe);
     ASSERT_EQ(m_B.m_Queue.size(), 2u);
     EXPECT_EQ(m_B.m_Queue.front().bytes, packet);
     man.DispatchPackets();

@@ -53,7 +53,7 @@ const char* const Pellum::s_apAnimNames[kAnimCount] = {
 namespace {
 
 // The weapon kinds the creature itself tells apart.
-constexpr int32_t kWeaponDragonBall = 10, kWeaponRope = 37,
+constexpr int32_t kWeaponUzi = 8, kWeaponDragonBall = 10, kWeaponRope = 37,
                   kWeaponJetPack = 39, kWeaponParachute = 41, kWeaponKinds = 49;
 // The members of the saved record, in order.
 #define QIM_PELLUM_RECORD(X)                                                                                        \
@@ -399,6 +399,7 @@ void Pellum::StopBodyClip()
     if ((r.m_uFlags.v & PF_MOVE_CLIP) && !IsPhantom()) {
         r.m_uFlags.v &= ~PF_MOVE_CLIP;
         r.m_nMoveClip.v = -1;
+        SnapToGround(true, false, false, true);
     }
     if (m_pBody) m_pBody->StopAnim(true);
 }
@@ -414,22 +415,6 @@ void Pellum::SetPhantom(bool phantom)
         SetCollisionType(kCollideCreature);
     }
 }
-
-int32_t Pellum::SelectWeapon(int32_t kind)
-{
-    Record& r = m_Rec;
-    if (kind != r.m_nWeaponKind.v) {
-        r.m_nPrevWeaponKind.v = r.m_nWeaponKind.v;
-        r.m_nFuseSetting.v = 3;
-    }
-    r.m_nWeaponKind.v = kind;
-    r.m_nLastWeaponKind.v = kind;
-    return 1;
-}
-
-void Pellum::PutAwayHeldWeapon() { m_Rec.m_uFlags.v &= ~(PF_WEAPON_DRAWN | PF_WEAPON_ANIM); }
-
-void Pellum::EndUtility(int32_t kind) { SetHeldModel(kind); }
 
 void Pellum::SetSpeechBank(const char* pBank, const char* pPackage)
 {
@@ -450,12 +435,6 @@ void Pellum::PlaySpeech(int32_t kind, int32_t bank, int32_t force)
     g_pPellumMan->PlaySpeech(bank, kind, force != 0);
 }
 
-void Pellum::StartDying()
-{
-    SetState(PELLUM_STATE_DYING);
-    m_Rec.m_uFlags.v &= ~PF_ACTIVE;
-}
-
 void Pellum::RespawnWithNewName(int32_t health)
 {
     GetState().health.v = health;
@@ -464,12 +443,33 @@ void Pellum::RespawnWithNewName(int32_t health)
     ++m_nRespawns;
 }
 
-void Pellum::Blast(const float* pImpulse, bool activity)
+void Pellum::AddActivity(const char* pLabel)
 {
-    for (int i = 0; i < 3; ++i) m_vLastBlast[i] = pImpulse[i];
-    m_bBlastActivity = activity;
-    SetResting(false);
-    ++m_nBlasts;
+    if (IsPhantom() || !g_pActivityMan) return;
+    m_Rec.m_nActivity.v = g_pActivityMan->AddActivity(pLabel, 3, &m_Rec.tracked.v.nId);
+}
+
+void Pellum::RemoveActivity()
+{
+    if (m_Rec.m_nActivity.v == -1) return;
+    if (g_pActivityMan) g_pActivityMan->RemoveActivity(m_Rec.m_nActivity.v);
+    m_Rec.m_nActivity.v = -1;
+}
+
+void Pellum::PlayMiscSound(int32_t sample, int32_t force)
+{
+    const int32_t misc = SoundBankMan::FindBank("Misc");
+    PlaySpeech(sample, misc >= 0 ? misc : -1, force);
+}
+
+void Pellum::PlayBodyClip(uint32_t slot, bool loop, float speed)
+{
+    if (m_pBody) m_pBody->PlayAnim(m_aAnim[slot], loop ? BaseMesh::kModeLoop : 0, false, speed, 0);
+}
+
+bool Pellum::IsBodyClip(uint32_t slot) const
+{
+    return m_pBody && m_aAnim[slot] >= 0 && m_pBody->GetCurrentAnim() == m_aAnim[slot];
 }
 
 void Pellum::StartDrowning()
@@ -518,6 +518,20 @@ void Pellum::StartInvisibility()
     } else if (m_apEffects[kMagAttract]) {
         m_apEffects[kMagAttract]->Start(0);
     }
+}
+
+void Pellum::EndInvisibility()
+{
+    if (IsPhantom()) return;
+    if (m_apEffects[kMagAttract] && m_apEffects[kMagAttract]->IsAlive()) m_apEffects[kMagAttract]->Stop(0, true);
+    if (m_Rec.m_uFlags2.v & PF2_INVISIBLE) PlayMiscSound(123, 0);  // "Invis_Out"
+    m_Rec.m_uFlags2.v &= ~PF2_INVISIBLE;
+    const int32_t slot = g_pPellumMan ? g_pPellumMan->GetSlotIndex(this) : -1;
+    HudMan* hud = HudMan::GetInstance();
+    if (!hud || slot < 0) return;
+    hud->RefreshCreatureLabel(slot);
+    hud->ShowCreatureElement(8, uint32_t(slot));
+    hud->ShowCreatureElement(10, uint32_t(slot));
 }
 
 bool Pellum::IsOnMovementUtility() const
@@ -600,10 +614,7 @@ uint32_t Pellum::Update(uint32_t now)
     }
     // 2. Out of play: only the activity goes.
     if (!(flags & PF_ACTIVE)) {
-        if (r.m_nActivity.v != -1) {
-            if (g_pActivityMan) g_pActivityMan->RemoveActivity(r.m_nActivity.v);
-            r.m_nActivity.v = -1;
-        }
+        RemoveActivity();
         return 20;
     }
     // 3.
@@ -615,12 +626,12 @@ uint32_t Pellum::Update(uint32_t now)
     CollidableEntity::Update(now);
     // 6.
     r.m_uNow.v = now;
-    // 7. Creatures collide with all creatures but the current one; one sliding out of turn
-    // moves here.
+    // 7. The current creature meets the landscape only while its state asks for it (in the
+    // air); the others always. One sliding out of turn moves here.
     if (current) {
-        ClearCollisionFlags(kCollideCreature);
+        ClearCollisionFlags(kCollideLandscape);
     } else {
-        AddCollisionFlags(kCollideCreature);
+        AddCollisionFlags(kCollideLandscape);
         if (r.m_uState.v == PELLUM_STATE_SLIDING) MoveAlongGround();
     }
     // 8.
@@ -666,21 +677,19 @@ void Pellum::UpdateState()
     Record& r = m_Rec;
     m_Steps.Add("UpdateState");
     switch (r.m_uState.v) {
+    case PELLUM_STATE_IDLE: UpdateIdle(); break;
+    case PELLUM_STATE_WALKING: UpdateWalking(); break;
+    case PELLUM_STATE_TURNING: UpdateTurning(); break;
+    case PELLUM_STATE_JUMPING: UpdateJumping(); break;
     case PELLUM_STATE_FALLING:
-    case PELLUM_STATE_ROPE_FALLING: {
-        // The airborne handler's plain form: feet in solid landscape, or at rest, stand there.
-        const float* p = GetPosition();
-        const BaseLandscape* land = g_pLandscapeMan ? g_pLandscapeMan->GetLandscape() : nullptr;
-        if (land && land->IsSolid(p[0], p[1])) SetResting(true);
-        if (IsResting()) {
-            r.m_uFlags.v |= PF_ON_GROUND;
-            SetState(PELLUM_STATE_IDLE);
-        } else {
-            r.m_uFlags.v &= ~PF_ON_GROUND;
-        }
-        break;
-    }
+    case PELLUM_STATE_ROPE_FALLING: UpdateAirborne(); break;
+    case PELLUM_STATE_BLASTED: UpdateBlasted(); break;
+    case PELLUM_STATE_SLIDING: UpdateSliding(); break;
+    case PELLUM_STATE_RECOVERING: UpdateRecovering(); break;
+    case PELLUM_STATE_DROWNING: UpdateDrowning(); break;
+    case PELLUM_STATE_DYING: UpdateDying(); break;
     case PELLUM_STATE_TARGETING:
+        SnapToGround(false, false, false, true);
         r.m_fWalkSpeed.v = 0;
         if (r.m_uFlags.v & PF_TURN_SPOILED) SetState(PELLUM_STATE_IDLE);
         break;
@@ -692,7 +701,44 @@ void Pellum::HandleStateInput()
 {
     Record& r = m_Rec;
     m_Steps.Add("HandleStateInput");
+    switch (r.m_uState.v) {
+    case PELLUM_STATE_IDLE:
+    case PELLUM_STATE_SKIPPING:
+    case PELLUM_STATE_SURRENDERING: CheckStartWalk(); break;
+    case PELLUM_STATE_WALKING: MoveWalking(); break;
+    case PELLUM_STATE_JUMPING: HandleJumpInput(); break;
+    case PELLUM_STATE_DRILLING:
+        if (r.m_nStateStep.v == 1) CheckStartWalk();
+        break;
+    default: break;
+    }
     const PadState& pad = r.m_Pad.v;
+    switch (r.m_uState.v) {
+    case PELLUM_STATE_IDLE:
+        HandleAimInput();
+        HandleFireButton();
+        break;
+    case PELLUM_STATE_TARGETING: HandleTargetingInput(); break;
+    case PELLUM_STATE_FALLING: {
+        const int32_t kind = GetWeaponKind();
+        if ((kind == kWeaponParachute || kind == kWeaponRope) && !(r.m_uFlags.v & PF_FALLING_FAR)) HandleFireButton();
+        break;
+    }
+    case PELLUM_STATE_BLOWTORCH:
+        HandleAimInput();
+        if ((pad.uHeld & kPadFire) && !(r.m_uFlags.v & PF_FIRE_HELD)) EndBlowTorch();
+        break;
+    case PELLUM_STATE_USING_WEAPON: {
+        // The aim stays while the shot goes off, except while charging and for the uzi's burst.
+        const Weapon* w = g_pWeaponMan ? g_pWeaponMan->m_pWeapon.get() : nullptr;
+        if ((w && w->m_nFireState == kWeaponPoweringUp) || GetWeaponKind() == kWeaponUzi) HandleAimInput();
+        HandleFireButton();
+        break;
+    }
+    case PELLUM_STATE_ROPE_FALLING:
+    case PELLUM_STATE_DRILLING: HandleFireButton(); break;
+    default: break;
+    }
     if (pad.uHeld & kPadFire)
         r.m_uFlags.v |= PF_FIRE_HELD;
     else

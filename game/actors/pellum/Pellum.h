@@ -15,6 +15,7 @@
 class BaseMesh;
 class BaseParticleEffect;
 class BaseSound;
+class Crate;
 class Gravestone;
 class XMeshInstance;
 
@@ -184,7 +185,9 @@ public:
     static const char* const s_apAnimNames[kAnimCount];
     // Indices into the clip table.
     static constexpr uint32_t kAnimBase = 0, kAnimWalk = 7, kAnimJumpStart = 15, kAnimJump = 16, kAnimTurn = 18,
-                              kAnimRecover = 23, kAnimTurnJetpack = 34;
+                              kAnimBackflip = 17, kAnimFall1 = 19, kAnimFall2 = 20, kAnimRecover = 23,
+                              kAnimRecoverFront = 24, kAnimRecoverBack = 25, kAnimBlastflight = 26, kAnimSkid = 27,
+                              kAnimDie = 32, kAnimTurnJetpack = 34, kAnimHoldSurrender = 42;
 
     Pellum();
     ~Pellum();
@@ -256,23 +259,41 @@ public:
     bool IsArtilleryMode() const;
     bool IsLeaving() const { return m_Rec.m_uState.v == PELLUM_STATE_LEAVING; }
 
-    // The weapon and movement operations whose rules come later: they choose and put away
-    // plainly, and the turn code's requests are counted.
+    // Choosing, drawing and putting away the held item, aiming and the fire button. The
+    // choice: 1 taken, 0 refused.
     int32_t SelectWeapon(int32_t kind);
+    void SetWeaponAnims(int32_t kind);
+    void DrawWeapon();
     void PutAwayHeldWeapon();
-    void EndUtility(int32_t kind);
+    // 0 when the utility in use stays because the new kind can be used from it, else 1.
+    int32_t EndUtility(int32_t kind);
+    void StartGirder(int32_t count);
+    void HandleAimInput();
+    // 1 when it started the held weapon.
+    int32_t HandleFireButton();
+    void HandleTargetingInput();
+    void EndBlowTorch();
+    // Every tick of the current creature: the held weapon's origin, facing and clamped aim.
+    void UpdateAim();
+    void ReleaseRope();
+    void EndJetpack();
+    void EndDrill();
+    void CloseParachute();
+    float GetAimAngle() const { return m_Rec.m_fAimAngle.v; }
+    float GetAimShown() const { return m_Rec.m_fAimShown.v; }
+    // The turn code's requests whose rules come later are counted.
     void PutAwayWeapon() { ++m_nWeaponsPutAway; }
     void OnTurnTimeOut() { ++m_nTurnTimeOuts; }
     void RaiseSurrenderFlag() { m_bSurrenderFlag = true; }
     void Surrender() { ++m_nSurrenders; }
     void PlayRandomSpeech(int32_t first, int32_t second) { PlaySpeech(m_nSpeeches % 2 ? second : first, -1, 0); }
     void SetSpeechBank(const char* pBank, const char* pPackage);
-    // The dying creature leaves play at once.
+    // Health gone: the death clip, then after 2 s the explosion and the gravestone.
     void StartDying();
     // Survival's dead computer creature is back in play with the health.
     void RespawnWithNewName(int32_t health);
-    // Thrown by a blast: the impulse is added and the creature no longer rests.
-    void Blast(const float* pImpulse, bool activity);
+    // Knock-back: whatever the creature did ends and it flies with the impulse.
+    void Blast(const float* pImpulse, bool withActivity);
     void StartDrowning();
     // The team utilities' starts: the emergency teleport to its stored target, leaving the
     // match, and invisibility (nothing without health).
@@ -282,6 +303,40 @@ public:
     void StartLeaving();
     void StartInvisibility();
     const PellumStepLog& GetStepLog() const { return m_Steps; }
+
+    // Ground contact, walking, jumping and sliding.
+    bool SnapToGround(bool force, bool restart, bool wide, bool standCheck);
+    bool IsBodySpaceFree();
+    void MoveAlongGround();
+    bool CheckStartWalk();
+    bool MoveWalking();
+    void TryJump();
+    void HandleJumpInput();
+    void CheckFallDamage();
+    // Damage stays pending until the turn logic applies it; healing never lifts health minus
+    // pending damage above 250.
+    void AddDamage(int32_t amount, int32_t flags = 0) override;
+    void ApplyPendingDamage() override;
+    void Integrate(uint32_t time) override;
+    void Poison();
+    void EndInvisibility();
+    // Knock-back, slides, landings and contacts.
+    int32_t FaceTowards(float x);
+    void StartSlide(float speed);
+    void PushPellumsAhead(float speed, float range, bool ignoreAngle);
+    void HardLanding(const float* pVelocity);
+    void OnCollide(CollidableEntity* pOther, const float* pVelocity) override;
+    void OnFellOut() override;
+    float GetWalkSpeed() const { return m_Rec.m_fWalkSpeed.v; }
+    void SetWalkSpeed(float speed) { m_Rec.m_fWalkSpeed.v = speed; }
+    int32_t GetFacing() const { return m_Rec.m_nFacing.v; }
+    float GetFallStartY() const { return m_Rec.m_fFallStartY.v; }
+    void SetFallStartY(float y) { m_Rec.m_fFallStartY.v = y; }
+    void SetNoSlide(bool noSlide) { m_Rec.m_bNoSlide.v.v = noSlide ? 1 : 0; }
+    // Takes the crate's contents (a health crate's healing shown at once with applyNow); the
+    // phantom only notes the kinds it reached.
+    void CollectCrate(Crate* pCrate, bool applyNow);
+    uint32_t GetCrateFinds() const { return m_Rec.m_uCrateFinds.v; }
 
     BaseMesh* GetBodyMesh() const { return m_pBody.get(); }
     BaseMesh* GetHeldMesh() const { return m_pHeld.get(); }
@@ -298,10 +353,8 @@ public:
     std::string m_speechBank, m_speechPackage;
     // Of the turn code's requests until their rules are built.
     bool m_bSurrenderFlag = false;
-    int32_t m_nSurrenders = 0, m_nWeaponsPutAway = 0, m_nTurnTimeOuts = 0, m_nRespawns = 0, m_nBlasts = 0;
+    int32_t m_nSurrenders = 0, m_nWeaponsPutAway = 0, m_nTurnTimeOuts = 0, m_nRespawns = 0;
     int32_t m_nDrownings = 0;
-    float m_vLastBlast[3] = {};
-    bool m_bBlastActivity = false;
     int32_t m_nLastSpeech = -1, m_nSpeeches = 0;
     // Bridge-kit pieces laid this turn: the weapon panel stays shut until more than 4 are down.
     int32_t m_nBridgeKitCount = 0;
@@ -316,9 +369,7 @@ public:
 private:
     // The later rules' steps of a tick, logged until they are built.
     void PullToRope() { m_Steps.Add("PullToRope"); }
-    void MoveAlongGround() { m_Steps.Add("MoveAlongGround"); }
     bool CheckCrowding();
-    void UpdateAim() { m_Steps.Add("UpdateAim"); }
     void UpdateRopeAttach() { m_Steps.Add("UpdateRopeAttach"); }
     // Whether the creature's team belongs to a network player on another device (none when
     // no network match is open).
@@ -332,6 +383,34 @@ private:
     void UpdateShownHere();
     void StopBodyClip();
     void FindClips();
+    // The per-tick handlers of the states.
+    void UpdateIdle();
+    void UpdateWalking();
+    void UpdateTurning();
+    void UpdateJumping();
+    void UpdateBlasted();
+    void UpdateSliding();
+    void UpdateAirborne();
+    void UpdateRecovering();
+    void UpdateDrowning();
+    void UpdateDying();
+    void StartTurnAround();
+    void LaunchJump(const float* pVector);
+    void SayLandingLine();
+    // SkipGo, or a surrender not yet committed, ends with the first move.
+    void EndSkipOrSurrender();
+    void AddActivity(const char* pLabel);
+    void RemoveActivity();
+    void PlayMiscSound(int32_t sample, int32_t force);
+    void PlayBodyClip(uint32_t slot, bool loop, float speed);
+    bool IsBodyClip(uint32_t slot) const;
+    // The later rules' steps that movement and landing reach, logged until they are built.
+    void TiltToSlope(float, float, float) { m_Steps.Add("TiltToSlope"); }
+    void PlayWalkClip() { m_Steps.Add("PlayWalkClip"); }
+    void UpdateIdleAnimations() { m_Steps.Add("IdleAnimations"); }
+    void TouchCratesOnPath(float, float) { m_Steps.Add("TouchCratesOnPath"); }
+    void CollectCrate(CollidableEntity*, int32_t) { m_Steps.Add("CollectCrate"); }
+    void OpenParachute() { m_Steps.Add("OpenParachute"); }
 
     QimPtr<BaseMesh> m_pBody, m_pHeld, m_pLightningBolt, m_pLightning, m_pRain;
     enum Effect { kBlastTrail, kMarked1, kMarked2, kMarked3, kMagAttract, kTeleport, kDrill, kLightningFx, kFlak, kEffects };
@@ -341,6 +420,9 @@ private:
     QimPtr<Gravestone> m_pGravestone;
     int32_t m_aAnim[kAnimCount];
     int32_t m_aHeldClip[kHeldClips];
+    // The body's clips of the weapon kind: draw, aim (a pose the aim sets), hold, fire.
+    enum WeaponClip { kWeaponDrawClip, kWeaponAimClip, kWeaponHoldClip, kWeaponFireClip, kWeaponClips };
+    int32_t m_aWeaponClip[kWeaponClips] = {-1, -1, -1, -1};
     int32_t m_nHatNode = -1;
     PellumStepLog m_Steps;
     float m_fWalkSpeedSetting = 10.0f;

@@ -13,11 +13,7 @@
         UseWeaponInfo(WeaponKind::Kind);                                                                           \
     }
 
-QIM_IMPLEMENT_POOL_ROUND(BazookaRound, Bazooka, 0x10)
 QIM_IMPLEMENT_POOL_ROUND(HomingRound, HomingMissile, 0x11)
-QIM_IMPLEMENT_POOL_ROUND(GrenadeRound, Grenade, 0x12)
-QIM_IMPLEMENT_POOL_ROUND(ClusterRound, ClusterBomb, 0x13)
-QIM_IMPLEMENT_POOL_ROUND(BananaRound, BananaBomb, 0x14)
 QIM_IMPLEMENT_POOL_ROUND(DynamiteRound, Dynamite, 0x15)
 QIM_IMPLEMENT_POOL_ROUND(AirStrikeRound, AirStrike, 0x16)
 QIM_IMPLEMENT_POOL_ROUND(ShotgunRound, Shotgun, 0x17)

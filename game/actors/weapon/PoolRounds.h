@@ -1,9 +1,10 @@
 // The round classes of the weapon manager's pools under their own names, each bound to its
-// weapon's record. Until their own flights are built they fly, bounce and explode as the round
-// base does; the mines and magnets keep the time of their last launch, by which a full group
+// weapon's record (the projectiles have their own file). Until their own flights are built
+// they fly, bounce and explode as the round base does; the mines and magnets keep the time of their last launch, by which a full group
 // gives up its oldest member, and the sheep and the concrete donkey keep the input they were
 // handed, which they will steer by.
 #pragma once
+#include "game/actors/weapon/ProjectileRound.h"
 #include "game/actors/weapon/Round.h"
 
 // A round that remembers when it was last launched.
@@ -37,11 +38,7 @@ public:
         void Init() override;                   \
     };
 
-QIM_DECLARE_POOL_ROUND(BazookaRound, Round)
 QIM_DECLARE_POOL_ROUND(HomingRound, Round)
-QIM_DECLARE_POOL_ROUND(GrenadeRound, Round)
-QIM_DECLARE_POOL_ROUND(ClusterRound, Round)
-QIM_DECLARE_POOL_ROUND(BananaRound, Round)
 QIM_DECLARE_POOL_ROUND(DynamiteRound, Round)
 QIM_DECLARE_POOL_ROUND(AirStrikeRound, Round)
 QIM_DECLARE_POOL_ROUND(ShotgunRound, Round)

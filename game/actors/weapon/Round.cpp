@@ -51,6 +51,8 @@ constexpr float kMinScoringRadius = 50.0f;
 // block holds.
 constexpr int32_t kMaxContactSteps = 4096;
 constexpr int32_t kSampleSplash = 51, kSampleSplish = 52;
+// Updates clear of the firer before it can be hit.
+constexpr uint8_t kFirerClearUpdates = 2;
 constexpr const char* kSimulatedSuffix = " (simulated)";
 // The explosion of a round: the round plays its own effect.
 constexpr int32_t kRoundCause = 3;
@@ -274,8 +276,8 @@ uint32_t Round::Update(uint32_t now)
         const float reach = current->GetBoundingRadius() + GetParams().m_fRadius;
         if (std::sqrt(dx * dx + dy * dy + dz * dz) >= reach) {
             uint8_t& clear = b.m_nFirerClearCount.v.v;
-            if (clear < 0xFF) ++clear;
-            if (clear >= 2) flags &= ~RF_IGNORE_FIRER;
+            ++clear;
+            if (clear >= kFirerClearUpdates) flags &= ~RF_IGNORE_FIRER;
         }
     }
     if (b.m_uFuseTime.v != 0 && now >= b.m_uFuseTime.v) OnFuseExpired(now);
@@ -596,7 +598,10 @@ bool Round::CheckState(const uint8_t* pBuffer)
     check(s.m_vLaunchPos), check(s.m_uFuseTime), check(s.m_uDetonateTime), check(s.m_uEffectEndTime);
     check(s.m_nActivityId), check(s.m_nFirerClearCount), check(s.m_fOutOfPlayHeight), check(s.m_bFrozen);
     check(s.m_uRoundFlags);
-    if (!guards || (s.m_uRoundFlags.v & ~RF_KNOWN_FLAGS) != 0 || s.m_bFrozen.v.v > 1) return false;
+    // The firer is left alone from the second update clear of it on; no count goes higher.
+    if (!guards || (s.m_uRoundFlags.v & ~RF_KNOWN_FLAGS) != 0 || s.m_bFrozen.v.v > 1 ||
+        s.m_nFirerClearCount.v.v > kFirerClearUpdates)
+        return false;
     const float* l = s.m_vLaunchPos.v.v;
     if (!std::isfinite(l[0]) || !std::isfinite(l[1]) || !std::isfinite(l[2]) || !std::isfinite(s.m_fOutOfPlayHeight.v))
         return false;

@@ -7,10 +7,14 @@
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/weapon/Round.h"
 #include "game/actors/weapon/WeaponInfo.h"
-#include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
+#include "game/framework/AppLink.h"
 #include "game/hud/HudMan.h"
+#include "game/match/StatsMan.h"
 #include "game/match/physics/CollisionMan.h"
+#include "game/world/LandscapeMan.h"
+#include "game/world/audio/SoundBankMan.h"
+#include "game/world/landscape/BaseLandscape.h"
 #include "src/app/AppRandom.h"
 #include "src/core/math/XMath.h"
 
@@ -31,6 +35,20 @@ constexpr int32_t kSpeechWatchThis = 52;
 constexpr float kPowerSlack = 1e-5f;
 constexpr int32_t kSpeechIncoming = 23;
 constexpr float kStrikeCeiling = 600.0f, kStrikeBombSpacing = 15.0f, kPlaneSpeed = 50.0f;
+// The target's creature is picked within this distance.
+constexpr float kNearTarget = 12.0f;
+// Dropped rounds start this far above the landscape's top.
+constexpr float kDropHeight = 100.0f;
+constexpr int32_t kSampleTarget = 121;
+// The golden donkey's button on the HUD.
+constexpr uint32_t kHudGoldenDonkey = 1;
+// The turn counter of shots fired.
+constexpr uint32_t kStatShots = 2;
+// Kinds fired from the rope, the jet pack or the parachute.
+constexpr uint64_t kMovementFireKinds = WeaponKind::Set(
+    {WeaponKind::Bazooka, WeaponKind::Grenade, WeaponKind::ClusterBomb, WeaponKind::BananaBomb, WeaponKind::Dynamite,
+     WeaponKind::Mine, WeaponKind::Sheep, WeaponKind::HolyHandGrenade, WeaponKind::SentryGun, WeaponKind::Boomerang,
+     WeaponKind::SuperSheep, WeaponKind::PetrolBomb, WeaponKind::BuffaloOfLies, WeaponKind::Electromagnet});
 
 bool IsStrike(int32_t kind)
 {
@@ -100,6 +118,12 @@ int32_t Weapon::SetState(int32_t state)
     return previous;
 }
 
+void Weapon::PutAway()
+{
+    HidePowerBar();
+    m_bDrawn = false;
+}
+
 bool Weapon::IsRaisedMuzzle() const { return m_pInfo && (m_pInfo->m_uInfoFlags & WIF_RAISED_MUZZLE) != 0; }
 
 uint32_t Weapon::Update(uint32_t now)
@@ -122,19 +146,100 @@ uint32_t Weapon::Update(uint32_t now)
     return 20;
 }
 
-// A held button fires what the creature may use now: at once after the fire delay for the
-// kinds that do not charge (and every shot in flight), else after charging.
+void Weapon::FireFromUtility(bool pressed)
+{
+    if (!WeaponKind::InSet(kMovementFireKinds, m_nKind)) return;
+    if (pressed) {
+        m_bInAirShot = true;
+        m_fAimAngle = 0;
+    }
+    SetFireHeld(pressed);
+}
+
+void Weapon::FireInAir(bool pressed)
+{
+    m_bFireAtOnce = true;
+    SetFireHeld(pressed);
+}
+
+Pellum* Weapon::FindNearTarget(const float* pTarget, bool enemiesOnly, bool unmarkedOnly)
+{
+    const PellumMan* pm = PellumMan::GetInstance();
+    if (!pm) return nullptr;
+    const Pellum* current = PellumMan::GetCurrentPellum();
+    Pellum* best = nullptr;
+    float bestDistance2 = kNearTarget * kNearTarget;
+    for (uint32_t i = 0; i < pm->GetNumPellums(); ++i) {
+        Pellum* p = pm->GetPellum(i);
+        if (!p || !p->IsActive() || !p->IsShown()) continue;
+        if (unmarkedOnly && p->GetMarkedStage() != 0) continue;
+        if (enemiesOnly && current && p->GetTeam() == current->GetTeam()) continue;
+        const float* at = p->GetPosition();
+        const float dx = at[0] - pTarget[0], dy = at[1] - pTarget[1], dz = at[2] - pTarget[2];
+        const float d2 = dx * dx + dy * dy + dz * dz;
+        if (d2 < bestDistance2) best = p, bestDistance2 = d2;
+    }
+    return best;
+}
+
+void Weapon::CompleteRoundlessShot()
+{
+    --m_nShotsLeft;
+    if (g_pWeaponMan) {
+        g_pWeaponMan->UseAmmo(m_nKind);
+        g_pWeaponMan->ClearTarget();
+    }
+    m_uNextTime = 0;
+    CountShot();
+    m_bHasFired = true;
+    m_nFireState = kWeaponLastShotDone;
+}
+
+// The targeted kinds act once their target is set; the rest fire while the button is held
+// and the creature may use them: at once after the fire delay for the kinds that do not
+// charge (and every shot in flight), else after charging.
 void Weapon::Ready(uint32_t now)
 {
-    if (IsStrike(m_nKind) && m_pInfo && g_pWeaponMan && g_pWeaponMan->IsTargetSet()) {
-        float target[3];
-        g_pWeaponMan->GetTargetPoint(target);
-        GetStrikeStartPoint(target, *m_pInfo, m_vStrikeStart);
+    WeaponMan* wm = g_pWeaponMan;
+    if (!wm) return;
+    float target[3];
+    wm->GetTargetPoint(target);
+    const bool targetSet = wm->IsTargetSet();
+    // The two kinds without a round act on their target only: a held button fires nothing.
+    if (m_nKind == WeaponKind::MarkedForDeath) {
+        if (!targetSet) return;
+        if (Pellum* p = FindNearTarget(target, false, true)) {
+            PlayMisc(kSampleTarget);
+            p->SetMarkedStage(1);
+        }
+        // Used up even when nobody was near.
+        CompleteRoundlessShot();
+        return;
+    }
+    if (m_nKind == WeaponKind::Steal) {
+        const Pellum* p = targetSet ? FindNearTarget(target, true, false) : nullptr;
+        if (!p) return;
+        PlayMisc(kSampleTarget);
+        if (TurnLogic* turn = TurnLogic::GetInstance()) turn->OpenWeaponPanel(uint32_t(p->GetTeam()));
+        wm->ClearTarget();
+        return;
+    }
+    const bool drop = m_nKind == WeaponKind::ConcreteDonkey || m_nKind == WeaponKind::BunkerBuster ||
+                      m_nKind == WeaponKind::SuperBunkerBuster;
+    if ((IsStrike(m_nKind) || drop) && m_pInfo && targetSet) {
+        if (drop)
+            GetDropStartPoint(target, m_vStrikeStart);
+        else
+            GetStrikeStartPoint(target, *m_pInfo, m_vStrikeStart);
         m_uNextTime = now + Ms(m_pInfo->m_fFireDelay);
+        if (m_nKind == WeaponKind::ConcreteDonkey && UsesGoldenDonkey()) {
+            if (PellumMan* pm = PellumMan::GetInstance()) pm->StartAlliesLeaving();
+            if (HudMan* hud = HudMan::GetInstance()) hud->ShowMessage("FEText.Comm.GoldenDonkey.Fired");
+        }
         m_nFireState = kWeaponFiring;
         return;
     }
-    if (!m_bFireHeld || !g_pWeaponMan || !g_pWeaponMan->CanUseWeapon(m_nKind)) return;
+    if (!m_bFireHeld || !wm->CanUseWeapon(m_nKind)) return;
     const float powerUp = m_pInfo ? m_pInfo->m_fPowerUpTime : 0.0f;
     const float delay = m_pInfo ? m_pInfo->m_fFireDelay : 0.0f;
     if (m_nKind == WeaponKind::DragonBall && m_bFireAtOnce) {
@@ -170,8 +275,19 @@ void Weapon::Release(uint32_t now)
     m_bFireHeld = false;
     if (m_nKind != WeaponKind::BlowTorch) HidePowerBar();
     if (m_uNextTime && m_uNextTime > now) return;
+    // The golden donkey waits for the allies to have left.
+    const bool golden = m_nKind == WeaponKind::ConcreteDonkey && UsesGoldenDonkey();
+    if (golden && PellumMan::GetInstance() && !PellumMan::GetInstance()->AllLeavingDone()) return;
     const bool strike = IsStrike(m_nKind);
-    strike ? ReleaseStrikeBomb(now) : ReleaseRound(now);
+    switch (m_nKind) {
+    case WeaponKind::AirStrike:
+    case WeaponKind::GasStrike:
+    case WeaponKind::NapalmStrike: ReleaseStrikeBomb(now); break;
+    case WeaponKind::ConcreteDonkey:
+    case WeaponKind::BunkerBuster:
+    case WeaponKind::SuperBunkerBuster: ReleaseDrop(now); break;
+    default: ReleaseRound(now); break;
+    }
     m_bInAirShot = m_bFireAtOnce = false;
     if (m_nRoundsLeft-- >= 2) {
         m_uNextTime = now + Ms(m_pInfo ? m_pInfo->m_fRoundInterval : 0.0f);
@@ -190,9 +306,7 @@ void Weapon::Release(uint32_t now)
         m_nFireState = kWeaponBetweenShots;
         return;
     }
-    const Pellum* p = PellumMan::GetCurrentPellum();
-    if (m_nRoundsLeft == 0 && p && TeamLogic::GetInstance())
-        TeamLogic::GetInstance()->UseAmmo(static_cast<uint32_t>(p->GetTeam()), static_cast<uint32_t>(m_nKind));
+    if (!golden && m_nRoundsLeft == 0 && g_pWeaponMan) g_pWeaponMan->UseAmmo(m_nKind);
     m_nFireState = kWeaponLastShotDone;
 }
 
@@ -246,7 +360,53 @@ void Weapon::ReleaseRound(uint32_t now)
         p->PlaySpeech(kSpeechWatchThis, -1, 0);
     else if (p && m_pInfo->m_nFireSpeech != -1)
         p->PlaySpeech(m_pInfo->m_nFireSpeech, -1, 0);
+    CountShot();
 }
+
+void Weapon::GetDropStartPoint(const float* pTarget, float* pStart) const
+{
+    const BaseLandscape* land = g_pLandscapeMan ? g_pLandscapeMan->GetLandscape() : nullptr;
+    pStart[0] = pTarget[0];
+    pStart[1] = (land ? land->GetWorldHeight() : 0.0f) + kDropHeight;
+    pStart[2] = pTarget[2];
+}
+
+// The donkey or the bunker buster from its one pool entry, let fall from the start point. The
+// golden donkey's use is recorded: it cuts the cavern's roof open and hides its button.
+void Weapon::ReleaseDrop(uint32_t now)
+{
+    if (!g_pWeaponMan) return;
+    WeaponMan& wm = *g_pWeaponMan;
+    const bool donkey = m_nKind == WeaponKind::ConcreteDonkey;
+    Round* round = wm.GetPoolRound(donkey ? WeaponMan::kConcreteDonkey : WeaponMan::kBunkerBuster);
+    if (round) {
+        round->Launch(now, m_vStrikeStart, false, false);
+        const float still[3] = {0.0f, 0.0f, 0.0f};
+        round->SetVelocity(still);
+        ++m_nLiveRounds;
+    }
+    m_bHasFired = true;
+    if (donkey && UsesGoldenDonkey()) {
+        TurnLogic::GetInstance()->UseGoldenDonkey();
+        if (BaseLandscape* land = g_pLandscapeMan ? g_pLandscapeMan->GetLandscape() : nullptr)
+            land->SetFlags(land->GetFlags() & ~LANDSCAPE_CAVERN);
+        if (HudMan* hud = HudMan::GetInstance()) hud->HideElement(kHudGoldenDonkey);
+    }
+    wm.ClearTarget();
+}
+
+bool Weapon::UsesGoldenDonkey()
+{
+    const TurnLogic* turn = TurnLogic::GetInstance();
+    return turn && turn->HasUsedGoldenDonkey();
+}
+
+void Weapon::CountShot()
+{
+    if (g_pStatsMan) ++g_pStatsMan->TurnStats()[kStatShots];
+}
+
+void Weapon::PlayMisc(int32_t sample) { AppLink::PlaySample(SoundBankMan::FindBank("Misc"), sample); }
 
 float Weapon::GetPlaneSpeed()
 {
@@ -304,14 +464,7 @@ void Weapon::ReleaseStrikeBomb(uint32_t now)
 void Weapon::Steal()
 {
     if (m_nFireState != kWeaponReady || m_nKind != WeaponKind::Steal) return;
-    --m_nShotsLeft;
-    const Pellum* p = PellumMan::GetCurrentPellum();
-    if (p && TeamLogic::GetInstance())
-        TeamLogic::GetInstance()->UseAmmo(static_cast<uint32_t>(p->GetTeam()), static_cast<uint32_t>(m_nKind));
-    if (g_pWeaponMan) g_pWeaponMan->ClearTarget();
-    m_uNextTime = 0;
-    m_bHasFired = true;
-    m_nFireState = kWeaponLastShotDone;
+    CompleteRoundlessShot();
 }
 
 uint32_t Weapon::SaveState(uint8_t* pBuffer)

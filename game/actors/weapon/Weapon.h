@@ -10,6 +10,7 @@
 
 #include "game/framework/BaseEntity.h"
 
+class Pellum;
 class Round;
 struct WeaponInfo;
 
@@ -58,12 +59,22 @@ public:
     // Stores the aim clamped into the armed kind's range (unclamped while unarmed); the result.
     float SetAimAngle(float degrees);
     void SetFireHeld(bool pressed) { m_bFireHeld = pressed; }
+    // Fire from a movement utility (only the kinds usable there): level, with the creature's
+    // own velocity.
+    void FireFromJetpack(bool pressed) { FireFromUtility(pressed); }
+    void FireFromRope(bool pressed) { FireFromUtility(pressed); }
+    void FireFromChute(bool pressed) { FireFromUtility(pressed); }
+    // Fire in a jump: the next shot does not charge.
+    void FireInAir(bool pressed);
     void SetFireOrigin(const float* pOrigin);
     void SetFacing(int32_t facing) { m_nFacing = facing; }
     // The previous state.
     int32_t SetState(int32_t state);
     void ResetState() { m_nFireState = kWeaponUnarmed; }
     void SetSingleShot() { m_nShotsLeft = 1; }
+    // In the creature's hands, and put away again.
+    void Draw() { m_bDrawn = true; }
+    void PutAway();
     // Completes a steal once the thief has taken its pick.
     void Steal();
     bool IsRaisedMuzzle() const;
@@ -71,6 +82,8 @@ public:
     // from 3.2 s in tenths until the start lies below 600 (at most down to 0.1 s), the row of
     // the shot's bombs centred on the target.
     void GetStrikeStartPoint(const float* pTarget, const WeaponInfo& info, float* pStart) const;
+    // Where a round dropped onto the target starts: straight above it, over the landscape.
+    void GetDropStartPoint(const float* pTarget, float* pStart) const;
     // Bomb n of a strike from its start point: 15 units along the row, flying level.
     void GetStrikeBombLaunch(int32_t bomb, const float* pStart, float* pPosition, float* pOrientation,
                              float* pVelocity) const;
@@ -95,7 +108,18 @@ public:
     float m_vStrikeStart[3] = {};
 
 private:
+    void FireFromUtility(bool pressed);
     void Ready(uint32_t now);
+    // The creatures in play (and of another team than the current one's, when asked) nearest
+    // the target, closer than 12 units and not yet marked; none when there is none.
+    static Pellum* FindNearTarget(const float* pTarget, bool enemiesOnly, bool unmarkedOnly);
+    // A shot that launches no round is over: counted, its ammunition used, its target cleared.
+    void CompleteRoundlessShot();
+    void ReleaseDrop(uint32_t now);
+    // The Dodeda Zaziru has been used in this match: the donkey is golden.
+    static bool UsesGoldenDonkey();
+    static void CountShot();
+    static void PlayMisc(int32_t sample);
     void Charge(uint32_t now);
     void Release(uint32_t now);
     void ReleaseRound(uint32_t now);

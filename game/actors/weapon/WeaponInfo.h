@@ -5,6 +5,7 @@
 // everything else only reads them.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 
 #include "src/core/text/XString.h"
 
@@ -68,6 +69,15 @@ struct WeaponKind {
 
     // The text key of the kind ("Text.Bazooka"); null outside 0-48.
     static const char* GetTextKey(int32_t kind);
+
+    // A set of kinds as a bit mask, and whether a kind (any value, -1 included) is in one.
+    static constexpr uint64_t Set(std::initializer_list<int32_t> kinds)
+    {
+        uint64_t mask = 0;
+        for (int32_t k : kinds) mask |= uint64_t{1} << k;
+        return mask;
+    }
+    static constexpr bool InSet(uint64_t set, int32_t kind) { return kind >= 0 && kind < 64 && (set >> kind & 1) != 0; }
 };
 
 // Bits of WeaponInfo::m_uInfoFlags.

@@ -436,7 +436,7 @@ uint32_t TeamLogic::GetTeamColourIndex(uint32_t n) const
     const TeamRecord* r = Team(n);
     if (!net || !NetworkMan::IsMatchOpen() || !r) return n;
     const tNetPlayer* player = net->GetPlayerById(r->uPlayerId);
-    return player ? player->m_uColourIndex : n;
+    return player && player->m_nColourIndex >= 0 ? static_cast<uint32_t>(player->m_nColourIndex) : n;
 }
 
 int32_t TeamLogic::FindTeamOfPellum(uint32_t pellum) const

@@ -245,7 +245,7 @@ uint32_t TurnLogic::Update(uint32_t tick)
     }
     s.uTickArgument = tick;
     NetworkMan* net = NetworkMan::GetInstance();
-    if (net && net->TestFlag(kNetworkMatchLeft)) {
+    if (net && net->TestFlag(kNetworkLastFailed)) {
         if (FrontendMan* frontend = FrontendMan::GetInstance()) frontend->RequestAutoSave();
         return 20;
     }
@@ -429,7 +429,7 @@ void TurnLogic::CheckTurnEnd()
     const bool done = (code & (kTurnEndOver | kTurnEndDone)) || m_State.uTurnTime == 0;
     if (done) {
         if (g_pStatsMan) g_pStatsMan->TurnStats()[kIdleStat] += 5;
-    } else if (NetworkMan* net = NetworkMan::GetInstance(); net && net->TestFlag(kNetworkEndTurnNow)) {
+    } else if (NetworkMan* net = NetworkMan::GetInstance(); net && net->TestFlag(kNetworkDataError)) {
         EndingTurn();
         return;
     }

@@ -1,6 +1,6 @@
 // The world freeze of a turn-based hot seat: everything that moves is put to sleep, and on
 // waking the game clock is put back so that the wait costs the match no time.
-#include "game/actors/CrateMan.h"
+#include "game/actors/crates/CrateMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/data/logic/TurnLogic.h"
@@ -23,7 +23,8 @@ void FreezeAll(bool freeze)
         for (uint32_t n = 0; n < WeaponMan::kMaxFlames; ++n) apply(wm->GetFlame(n));
     }
     if (CrateMan* crates = CrateMan::GetInstance())
-        for (Crate& c : crates->m_Crates) apply(&c);
+        for (auto& row : crates->m_apCrates)
+            for (QimPtr<Crate>& c : row) apply(c.get());
 }
 
 }  // namespace

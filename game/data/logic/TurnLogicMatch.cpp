@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/actors/CrateMan.h"
+#include "game/actors/crates/CrateMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/data/logic/TeamLogic.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/actors/CrateMan.h"
+#include "game/actors/crates/CrateMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/match/physics/CollidableEntity.h"
@@ -607,6 +607,6 @@ void CollisionMan::WakeObjectsNear(uint32_t kinds, const float* p, CollidableEnt
     if (pWeapons && (kinds & kCollideMine)) pWeapons->WakeMinesNear(p, radius);
     if (pWeapons && (kinds & kCollideTotem)) pWeapons->WakeTotemsNear(p, radius);
     if (pWeapons && (kinds & kCollideRound)) pWeapons->WakeMagnetsNear(p, radius);
-    if (pCrates && (kinds & kCollideCrate)) pCrates->WakeCratesNear(p, pExclude, skipCurrent, radius);
+    if (pCrates && (kinds & kCollideCrate)) pCrates->WakeCratesNear(p, radius);
     if (pWeapons && (kinds & kCollideSentryGun)) pWeapons->WakeSentryGunsNear(p, radius);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "game/actors/pellum/Pellum.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/ActivityMan.h"
 #include "game/framework/TaskMan.h"
@@ -272,7 +273,13 @@ void ExplosionMan::DamageEntities(const ExplosionParams& params, CollidableEntit
             if (len > kFlameMaxPush)
                 for (float& c : push) c *= kFlameMaxPush / len;
         }
-        body->AddVelocity(push);
+        // Creatures are knocked back, which also ends what they were doing.
+        const uint32_t type = body->GetCollisionType();
+        Pellum* creature = type == kCollideCreature || type == kCollidePhantom ? dynamic_cast<Pellum*>(body) : nullptr;
+        if (creature)
+            creature->Blast(push, true);
+        else
+            body->AddVelocity(push);
     }
 }
 

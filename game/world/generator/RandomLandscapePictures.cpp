@@ -51,7 +51,7 @@ uint32_t RandomLandscape::GetFortTeams(TeamData** ppTeams)
     if (net && net->TestFlag(kNetworkMatchOpen)) {
         tNetPlayer* players[kMaxFortTeams];
         for (uint32_t i = net->GetNumPlayers(); i-- > 0 && n < kMaxFortTeams;)
-            if (tNetPlayer* p = net->GetPlayer(i); p && p->GetFlag(kNetPlayerHasTeam)) players[n++] = p;
+            if (tNetPlayer* p = net->GetPlayer(i); p && p->GetFlag(kNetPlayerJoined)) players[n++] = p;
         // Highest id first, so that every peer numbers the sides alike.
         for (uint32_t i = 0; i < n; ++i)
             for (uint32_t j = i + 1; j < n; ++j)

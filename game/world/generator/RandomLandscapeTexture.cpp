@@ -213,6 +213,6 @@ void RandomLandscape::SmoothColumns()
     m_nStep += kSmoothColumns;
     if (m_nStep < m_nMaskWidth) return;
     ChangeState(kFinished, "m_State kFinished\n");
-    if (NetworkMan* net = NetworkMan::GetInstance(); net && net->TestFlag(kNetworkForceDataVersion))
-        net->m_bForceANewDataVersion = true;
+    if (NetworkMan* net = NetworkMan::GetInstance(); net && net->TestFlag(kNetworkHost))
+        net->ForceNewDataVersion();
 }

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "game/actors/WakeLog.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/match/physics/CollisionRecord.h"
 #include "game/data/logic/TurnLogic.h"
@@ -17,7 +16,6 @@ ScenarioRun PlayDriftingBoxes(TestLandscape& land, GameDataMan& store)
     ActorWorldConfig config;
     config.bWater = true;
     ActorWorld world(config, land, store);
-    WakeLog::Clear();
     const auto script = [](uint32_t tick) {
         RawPadState pad;
         pad.uSource = kPadSourceLocal;
@@ -42,7 +40,6 @@ ScenarioRun PlayDriftingBoxes(TestLandscape& land, GameDataMan& store)
                       double(b->GetPosition()[1]), b->m_Log.size());
         run.calls.push_back(line);
     }
-    for (const WakeCall& c : WakeLog::Calls()) run.calls.push_back(c.pMethod);
     for (const auto& [text, style] : world.m_hud.m_Messages) run.calls.push_back("message " + text);
     run.calls.push_back("commentaries " + std::to_string(world.m_hud.m_nCommentaries));
     char wind[48];

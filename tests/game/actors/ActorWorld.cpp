@@ -99,6 +99,7 @@ ActorWorld::ActorWorld(const ActorWorldConfig& config, TestLandscape& land, Game
         m_pRealPellums = Add<PellumMan>(CLSID_PellumMan, m_pRoot.get());
     }
     m_weapons.m_pWeapon = static_cast<Weapon*>(CreateTaskObject(CLSID_Weapon));
+    m_pCrates = Add<CrateMan>(CLSID_CrateMan, m_pRoot.get());
     m_pTurn = Add<TurnLogic>(CLSID_TurnLogic, m_pRoot.get());
 }
 
@@ -110,6 +111,9 @@ ActorWorld::~ActorWorld()
     RemoveTestPellums(m_pellums);
     m_bodies.clear();
     m_pTurn = nullptr;
+    for (auto& row : m_pCrates->m_apCrates)
+        for (QimPtr<Crate>& c : row) c->Shutdown();
+    m_pCrates = nullptr;
     m_pRealPellums = nullptr;
     m_pStats = nullptr;
     m_pPlayers = nullptr;

@@ -2,7 +2,7 @@
 // caller's (0.5 world units per pixel, painted by the caller), the collision manager and the
 // landscape manager (taken over when they already exist), the game-setup store with the teams,
 // activities, explosions, optional water with its bubbles, the players and statistics, the
-// stand-in creature, weapon, crate, display and camera managers, and the turn logic, all in a
+// crate manager, the stand-in creature, weapon, display and camera managers, and the turn logic, all in a
 // task tree on the running task service, from a seed. A pad script then plays it tick by tick.
 // The input root's and the recording body's classes must be queued with the game's.
 #pragma once
@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/actors/CrateMan.h"
+#include "game/actors/crates/CrateMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/framework/input/PadState.h"
@@ -58,10 +58,10 @@ public:
 
     TurnLogic& Turn() const { return *m_pTurn; }
     PellumMan& Pellums() const { return *PellumMan::GetInstance(); }
+    CrateMan& Crates() const { return *m_pCrates; }
 
     PellumMan m_pellums;
     WeaponMan m_weapons;
-    CrateMan m_crates;
     HudMan m_hud;
     Camera m_camera;
 
@@ -75,6 +75,7 @@ private:
     QimPtr<PlayerMan> m_pPlayers;
     QimPtr<StatsMan> m_pStats;
     QimPtr<PellumMan> m_pRealPellums;
+    QimPtr<CrateMan> m_pCrates;
     QimPtr<TurnLogic> m_pTurn;
     std::vector<QimPtr<RecordingBody>> m_bodies;
 };

@@ -431,6 +431,8 @@ TEST_F(PellumTest, DrowningStartsAtTheWaterLevelPlusTwo)
 TEST_F(PellumTest, RandomThoughtsDrawTheirTimeAndThenTheirKind)
 {
     Pellum& p = Make();
+    // Standing, so that no landing line draws a number.
+    p.SetState(PELLUM_STATE_IDLE);
     p.SetFlags(PF_THINKING | PF_KEEP_THINKING);
     SeedLogicRandom(4242);
     const LogicRandomState start = GetLogicRandomState();

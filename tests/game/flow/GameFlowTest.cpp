@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "frontend/framework/BaseScreen.h"
+#include "frontend/framework/FrontendMan.h"
 #include "game/app/GameFlow.h"
 #include "game/app/PellumsPSPApp.h"
 #include "game/data/GameData.h"
@@ -250,7 +252,10 @@ TEST_F(Flow, OpenOverlaysBlockTheMatchInputUnlessARemotePlayerHasTheTurn)
 {
     NetworkMan net;
     tNetPlayer local, remote;
-    local.m_uFlags = kNetPlayerLocal;
+    local.SetForTests(1, {kNetPlayerLocal});
+    remote.SetForTests(2, {});
+    net.SetPlayersForTests({&local, &remote});
+    net.SetFlagsForTests({kNetworkMatchOpen});
     struct Case {
         uint32_t overlays;
         tNetPlayer* turn;
@@ -259,12 +264,12 @@ TEST_F(Flow, OpenOverlaysBlockTheMatchInputUnlessARemotePlayerHasTheTurn)
     const Case cases[] = {{0, nullptr, 1}, {1, nullptr, 3}, {2, &local, 3}, {1, &remote, 1}, {0, &local, 1}};
     for (const Case& c : cases) {
         m_flow->m_nOverlayCount = c.overlays;
-        net.m_pTurnPlayer = c.turn;
+        net.SetTurnForTests(c.turn ? c.turn->GetId() : NetworkMan::kNoOwner);
         EXPECT_EQ(m_flow->InputFlags(1), c.flags) << c.overlays;
     }
     // The front end's manager gets the input unchanged.
     m_flow->m_nOverlayCount = 1;
-    net.m_pTurnPlayer = nullptr;
+    net.SetTurnForTests(NetworkMan::kNoOwner);
     m_flow->m_pFrontendMan = Make("FE");
     GameLog().clear();
     m_flow->HandleInput(0, 0, 0);
@@ -348,23 +353,36 @@ TEST_F(Flow, TheExtraWeaponsUnlockIsCarriedThroughTheStore)
     m_store->GetDebug().nLoadReplay = 0;
 }
 
-TEST_F(Flow, LeavingWaitsForTheNetworkOnlySoLong)
+TEST_F(Flow, LeavingPumpsTheNetworkUntilItIsIdleButOnlySoLong)
 {
     NetworkMan net;
+    const char* names[] = {"me"};
+    ASSERT_TRUE(net.AddLocalPlayers(1, names, names));
+    net.SearchForGames();
     m_flow->m_eState = kGameFlowLeave;
     m_flow->m_bBusy = 1;
     m_flow->Update(0);
-    EXPECT_EQ(net.m_nLeaveGames, 0u) << "busy screens finish first";
+    EXPECT_EQ(net.GetRequestedAction(), kNetActionSearch) << "busy screens finish first";
     m_flow->m_bBusy = 0;
     testing::internal::CaptureStdout();
     m_flow->Update(20);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(net.m_nLeaveGames, 1u);
-    EXPECT_EQ(net.m_nUpdates, GameFlow::kLeaveWaitLimit);
-    EXPECT_NE(out.find("the network did not go idle"), std::string::npos) << out;
-    net.m_uFlags = kNetworkIdle;
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(net.TestFlag(kNetworkIdle)) << "the session closed in the leave's updates";
+    EXPECT_EQ(net.GetPlayerSet(), nullptr);
+    EXPECT_EQ(out.find("the network did not go idle"), std::string::npos) << out;
+
+    // A search under way shows "Disconnecting" for a second, longer than the leave waits.
+    m_flow->m_eState = kGameFlowLeave;
+    net.SearchForGames();
+    net.TimedUpdate(0);
+    net.TimedUpdate(0);
+    ASSERT_EQ(net.GetState(), &NetworkMan::UpdateSearch2);
+    testing::internal::CaptureStdout();
     m_flow->Update(40);
-    EXPECT_EQ(net.m_nUpdates, GameFlow::kLeaveWaitLimit) << "an idle network needs no updates";
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("the network did not go idle after 200 updates"), std::string::npos) << out;
+    EXPECT_EQ(net.GetState(), &NetworkMan::UpdateCleanUp);
+    EXPECT_EQ(net.GetCurrentMessage(), 7u);
 }
 
 TEST_F(Flow, BootWithoutBundlesGoesOnToTheFrontEnd)
@@ -387,6 +405,12 @@ TEST_F(Flow, BootWithoutBundlesGoesOnToTheFrontEnd)
     Tick();
     EXPECT_EQ(m_flow->m_eState, uint32_t{kGameFlowFrontEnd});
     EXPECT_STREQ(m_flow->GetFirstChild()->GetClass()->GetName(), "PlayerMan");
+    // The front end's manager is the flow's, with the attract screen of a fresh profile on show.
+    ASSERT_TRUE(m_flow->m_pFrontendMan);
+    EXPECT_EQ(m_flow->m_pFrontendMan.get(), g_pFrontendMan);
+    ASSERT_TRUE(g_pFrontendMan->GetCurrentScreen());
+    EXPECT_STREQ(g_pFrontendMan->GetCurrentScreen()->m_Name.c_str(), "AttractScreen");
+    EXPECT_FALSE(g_pFrontendMan->m_bInMatch);
 }
 
 TEST_F(Flow, ADebugStartGoesStraightIntoAMatch)
@@ -403,7 +427,9 @@ TEST_F(Flow, ADebugStartGoesStraightIntoAMatch)
     std::string children;
     for (TaskObject* t = m_flow->GetFirstChild(); t; t = t->GetNextSibling())
         children += std::string(children.empty() ? "" : " ") + t->GetClass()->GetName();
-    EXPECT_EQ(children, "ReplayMan PlayerMan GameLogic");
+    EXPECT_EQ(children, "ReplayMan PlayerMan GameLogic FrontendMan");
+    EXPECT_EQ(m_flow->m_pFrontendMan.get(), m_flow->GetFirstChild()->GetNextSibling()->GetNextSibling()->GetNextSibling());
+    EXPECT_TRUE(static_cast<FrontendMan*>(m_flow->m_pFrontendMan.get())->m_bInMatch) << "the match's own instance";
     EXPECT_EQ(m_flow->m_uTime, 0u) << "the match clock starts at 0";
     EXPECT_EQ(Man().m_uGameTime, 0u);
 }

@@ -300,12 +300,12 @@ protected:
     void SetUp() override
     {
         PadTest::SetUp();
-        m_net.m_uFlags = kNetworkMatchOpen;
+        m_net.SetFlagsForTests({kNetworkMatchOpen});
         Match(1)->m_nPadId = 1;
         Match(2)->SetControlKind(kPlayerRemote);
-        m_local.m_uId = Match(1)->m_uSerial;
-        m_local.m_uFlags = kNetPlayerLocal;
-        m_remote.m_uId = Match(2)->m_uSerial;
+        m_local.SetForTests(static_cast<uint8_t>(Match(1)->m_uSerial), {kNetPlayerLocal});
+        m_remote.SetForTests(static_cast<uint8_t>(Match(2)->m_uSerial), {});
+        m_net.SetPlayersForTests({&m_local, &m_remote});
     }
     void Press(uint32_t buttons) { m_players->InjectPadState(1, Pad(buttons, kPadSourceLocal)); }
 
@@ -316,7 +316,7 @@ protected:
 TEST_F(NetworkPadTest, TheLocalTurnPlayerSendsOnChangeAndNotUnderAMenu)
 {
     m_players->InjectPadState(255, Pad(0x40, kPadSourceRemote));
-    m_net.m_pTurnPlayer = &m_local;
+    m_net.SetTurnForTests(m_local.GetId());
     Press(0x10);
     Tick();
     EXPECT_EQ(m_players->GetNetTurnPlayer(), 1);
@@ -343,7 +343,7 @@ TEST_F(NetworkPadTest, TheLocalTurnPlayerSendsOnChangeAndNotUnderAMenu)
 TEST_F(NetworkPadTest, TheRemoteTurnPlayerTakesDueDatagrams)
 {
     m_players->InjectPadState(255, Pad(0x40, kPadSourceRemote));
-    m_net.m_pTurnPlayer = &m_remote;
+    m_net.SetTurnForTests(m_remote.GetId());
     Tick();
     EXPECT_EQ(m_players->GetNetTurnPlayer(), 2);
     EXPECT_EQ(Match(2)->GetRawPad().uButtons, 0u);
@@ -362,7 +362,7 @@ TEST_F(NetworkPadTest, TheRemoteTurnPlayerTakesDueDatagrams)
     EXPECT_NE(capture.Text().find("wtf? tNetDataGramPadState == NULL"), std::string::npos);
     EXPECT_EQ(Match(2)->GetRawPad().uButtons, 0x80u);
     // Back to no turn player: the old one's pad is emptied.
-    m_net.m_pTurnPlayer = nullptr;
+    m_net.SetTurnForTests(NetworkMan::kNoOwner);
     Tick();
     EXPECT_EQ(m_players->GetNetTurnPlayer(), -1);
     EXPECT_EQ(Match(2)->GetRawPad().uButtons, 0u);

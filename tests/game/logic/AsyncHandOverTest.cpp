@@ -41,6 +41,7 @@ protected:
         AsyncAbortScreen::s_bExists = false;
         SaveLocationTable::Reset();
         SetDefaultStorage(nullptr);
+        m_frontend.ClearCurrentScreen();  // the auto-save screen goes before the live counts are checked
         TurnTest::TearDown();
     }
     void HandOverAt(uint32_t subState)
@@ -105,9 +106,9 @@ TEST_F(AsyncHandOverTest, SendRetriesSaveAndResults)
     AsyncSendingScreen::s_Answer[0] = 1;
     Tick();
     EXPECT_EQ(Sub(), 7u);
-    const uint32_t saves = m_frontend.m_nAutoSaves;
+    const uint32_t saves = m_frontend.GetScreenCount();
     Tick(2);
-    EXPECT_EQ(m_frontend.m_nAutoSaves, saves + 1);
+    EXPECT_EQ(m_frontend.GetScreenCount(), saves + 1);
     EXPECT_FALSE(TurnLogic::s_HandOver.bResultsDone);
 }
 
@@ -209,15 +210,15 @@ TEST_F(AsyncHandOverTest, ALostLoginAbortsThroughTheAbortScreen)
     EXPECT_EQ(Sub(), 3u) << "the rest of the tick is skipped";
     Tick(3);
     EXPECT_EQ(AsyncAbortScreen::s_nPushes, 1);
-    EXPECT_EQ(m_frontend.m_nAutoSaves, 0u);
+    EXPECT_EQ(m_frontend.GetScreenCount(), 0u);
     AsyncAbortScreen::s_bDone = true;
     Tick();
-    EXPECT_EQ(m_frontend.m_nAutoSaves, 1u);
+    EXPECT_EQ(m_frontend.GetScreenCount(), 1u);
     EXPECT_TRUE(TurnLogic::s_HandOver.bAbortHandled);
     GameCenterInterface::s_bAuthenticated = true;
     Tick(3);
     EXPECT_EQ(S().uState, static_cast<uint32_t>(kTurnHandingOver)) << "the turn logic has stopped";
-    EXPECT_EQ(m_frontend.m_nAutoSaves, 1u);
+    EXPECT_EQ(m_frontend.GetScreenCount(), 1u);
 }
 
 }  // namespace

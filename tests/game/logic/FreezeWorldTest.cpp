@@ -46,14 +46,16 @@ TEST_F(FreezeWorldTest, FreezeAndThawWithTheClockRewound)
     Start({{2}, {2}});
     Tick(2);
     // In play and awake: mines 3 and 5, magnet 0, sentry gun 2, flame 4; the rest of the pools
-    // sleep out of play. Mine 3 and crate 31 are asleep already: they stay asleep.
+    // sleep out of play. Mine 3 is asleep already: it stays asleep. Of the crates, weapon crate
+    // 2 and barrel 5 are awake, the rest of the pool asleep out of play.
     const float ground[3] = {30, 60, 0};
     for (uint32_t n : {3u, 5u}) m_weapons.GetMine(n)->Launch(g_pTaskMan->m_uGameTime, ground, false, false);
     m_weapons.GetElectromagnet(0)->Launch(g_pTaskMan->m_uGameTime, ground, false, false);
     m_weapons.GetSentryGun(2)->Deploy(g_pTaskMan->m_uGameTime, ground, true);
     m_weapons.GetFlame(4)->Ignite(g_pTaskMan->m_uGameTime, Flame::eFlameGround);
     m_weapons.GetMine(3)->Sleep();
-    m_crates.m_Crates[31].SetFrozen(true);
+    m_crates.m_apCrates[kCrateWeapon][2]->Wake();
+    m_crates.m_apCrates[kCrateBarrel][5]->Wake();
     const uint32_t clock = g_pTaskMan->m_uGameTime;
     const uint32_t frozenBefore = g_pTaskMan->m_uFrozenTime;
     Turn().FreezeWorld();
@@ -62,7 +64,8 @@ TEST_F(FreezeWorldTest, FreezeAndThawWithTheClockRewound)
     for (uint32_t i = 0; i < WeaponMan::kMaxMagnets; ++i) EXPECT_TRUE(m_weapons.GetElectromagnet(i)->m_bSuspended) << i;
     for (uint32_t i = 0; i < WeaponMan::kMaxSentryGuns; ++i) EXPECT_TRUE(m_weapons.GetSentryGun(i)->m_bSuspended) << i;
     for (uint32_t i = 0; i < WeaponMan::kMaxFlames; ++i) EXPECT_TRUE(m_weapons.GetFlame(i)->m_bSuspended) << i;
-    for (const Crate& c : m_crates.m_Crates) EXPECT_TRUE(c.IsFrozen());
+    for (const auto& row : m_crates.m_apCrates)
+        for (const QimPtr<Crate>& c : row) EXPECT_TRUE(c->m_bSuspended);
 
     Tick(10);
     const uint32_t waited = g_pTaskMan->m_uGameTime - clock;
@@ -76,7 +79,11 @@ TEST_F(FreezeWorldTest, FreezeAndThawWithTheClockRewound)
     for (uint32_t i = 0; i < WeaponMan::kMaxMagnets; ++i) EXPECT_EQ(m_weapons.GetElectromagnet(i)->m_bSuspended, i != 0) << i;
     for (uint32_t i = 0; i < WeaponMan::kMaxSentryGuns; ++i) EXPECT_EQ(m_weapons.GetSentryGun(i)->m_bSuspended, i != 2) << i;
     for (uint32_t i = 0; i < WeaponMan::kMaxFlames; ++i) EXPECT_EQ(m_weapons.GetFlame(i)->m_bSuspended, i != 4) << i;
-    for (uint32_t i = 0; i < CrateMan::kMaxCrates; ++i) EXPECT_EQ(m_crates.m_Crates[i].IsFrozen(), i == 31) << i;
+    for (int32_t row = 0; row < kCrateKinds; ++row)
+        for (uint32_t slot = 0; slot < CrateMan::kSlots; ++slot)
+            EXPECT_EQ(m_crates.m_apCrates[row][slot]->m_bSuspended,
+                      !((row == kCrateWeapon && slot == 2) || (row == kCrateBarrel && slot == 5)))
+                << row << " " << slot;
 }
 
 TEST_F(FreezeWorldTest, ATurnBasedHotSeatWaitsFrozenForATapInTheLowerMiddle)

@@ -146,13 +146,11 @@ TEST_F(LocalHandOverTest, AResumedMatchReadsItsFilesAndKeepsItsSeed)
 TEST_F(LocalHandOverTest, ANetworkMatchGoesOnWithoutFiles)
 {
     NetworkMan net;
-    net.m_uFlags = kNetworkMatchOpen;
+    net.SetFlagsForTests({kNetworkMatchOpen});
     tNetPlayer players[2];
-    for (uint32_t i = 0; i < 2; ++i) {
-        players[i].m_uId = m_players->GetMatchPlayer(i)->m_uSerial;
-        players[i].m_uFlags = kNetPlayerLocal;
-        net.m_Players.push_back(&players[i]);
-    }
+    for (uint32_t i = 0; i < 2; ++i)
+        players[i].SetForTests(static_cast<uint8_t>(m_players->GetMatchPlayer(i)->m_uSerial), {kNetPlayerLocal});
+    net.SetPlayersForTests({&players[0], &players[1]});
     const uint32_t seed = 5;
     ASSERT_TRUE(SaveData::WriteFile(&seed, 4, SaveData::kSeedName, nullptr));
     Start({{1}, {1}});

@@ -153,7 +153,7 @@ TEST_F(ReplayTest, DecisionTable)
     Data().SetLogicType(kLogicTypeTurn);
     {
         NetworkMan network;
-        network.m_uFlags |= kNetworkMatchOpen;
+        network.SetFlagsForTests({kNetworkMatchOpen});
         EXPECT_FALSE(Turn().WantsReplay());
     }
     {

@@ -3,11 +3,12 @@
 #include "tests/game/InputRoot.h"
 #include "tests/game/logic/TestShapeSets.h"
 
-#include "game/actors/CrateMan.h"
+#include "game/actors/crates/CrateMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "tests/game/actors/TestPellums.h"
 #include "tests/game/actors/weapon/HeldFireState.h"
+#include "tests/game/world/TestLandscape.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/data/save/SaveData.h"
@@ -19,6 +20,7 @@
 #include "game/match/StatsMan.h"
 #include "game/match/input/PlayerMan.h"
 #include "game/world/Camera.h"
+#include "game/world/LandscapeMan.h"
 #include "game/world/WaterMan.h"
 #include "src/app/AppRandom.h"
 #include "src/app/BaseTask.h"
@@ -45,7 +47,6 @@ struct ScriptedTurnMatch::World {
     GameDataMan store;
     PellumMan pellums;
     WeaponMan weapons;
-    CrateMan crates;
     HudMan hud;
     Camera camera;
     QimPtr<TaskObject> root;
@@ -53,6 +54,12 @@ struct ScriptedTurnMatch::World {
     QimPtr<WaterMan> water;
     QimPtr<PlayerMan> players;
     QimPtr<StatsMan> stats;
+    // Crates drop on the level ground and sink into the water.
+    TestLandscape land;
+    std::unique_ptr<LandscapeMan> landMan;
+    QimPtr<CrateMan> crates;
+    bool abInPlay[kCrateBarrel][CrateMan::kSlots] = {};
+    uint32_t uCratesDropped = 0;
     QimPtr<TurnLogic> turn;
     GameSnapshot snapshot;
     uint32_t uTarget = 0;
@@ -120,7 +127,13 @@ ScriptedTurnMatch::ScriptedTurnMatch(const ScriptedTurnMatchConfig& config)
     }
     w.weapons.m_pWeapon = static_cast<Weapon*>(CreateTaskObject(CLSID_Weapon));
     SetHeldFireState(w.weapons, 0);
-    for (float x : {10.0f, 20.0f, 55.0f, 90.0f, 130.0f}) w.crates.m_Points.push_back({0, x, 300.0f, 0.0f});
+    w.land.SetUnitsPerPixel(0.5f);
+    w.land.NewLandscape(512, 256, false);
+    w.land.Paint(0, 100, 512, 156, 255);
+    w.land.FlushCellChanges();
+    w.landMan = std::make_unique<LandscapeMan>(&w.land);
+    w.crates = Make<CrateMan>(CLSID_CrateMan, root);
+    w.crates->Release();
 
     w.turn = Make<TurnLogic>(CLSID_TurnLogic, root);
     w.turn->Release();
@@ -134,12 +147,15 @@ ScriptedTurnMatch::~ScriptedTurnMatch()
     SaveData::GetTurnSnapshot().Free();
     SaveData::GetTurnSnapshot().m_uFlags = 0;
     w.turn = nullptr;
+    w.crates = nullptr;
     w.stats = nullptr;
     w.players = nullptr;
     w.activities = nullptr;
     w.water = nullptr;
     g_pTaskMan->ClearRoot();
     w.root = nullptr;
+    w.landMan.reset();
+    w.land.ReleaseLandscape();
     w.taskMan = nullptr;
 }
 
@@ -154,7 +170,7 @@ uint32_t ScriptedTurnMatch::Deaths() const
     return n;
 }
 
-uint32_t ScriptedTurnMatch::CratesDropped() const { return m_pWorld->crates.m_uDropCount; }
+uint32_t ScriptedTurnMatch::CratesDropped() const { return m_pWorld->uCratesDropped; }
 float ScriptedTurnMatch::WaterRise() const { return m_pWorld->water->m_State.m_vLevel.y - WaterMan::kStartLevel; }
 
 void ScriptedTurnMatch::Script()
@@ -230,7 +246,19 @@ bool ScriptedTurnMatch::Tick()
     if (w.turn->GetState() == kTurnResults || m_uTick >= m_uMaxTicks) return false;
     Script();
     g_pTaskMan->TimedUpdate(0);
+    // The stub creatures stand out of the tree; a dying one ticks to its explosion.
+    for (uint32_t i = 0; i < w.pellums.GetNumPellums(); ++i)
+        if (Pellum* dying = w.pellums.GetPellum(i); dying->GetStateWord() == PELLUM_STATE_DYING)
+            dying->Update(g_pTaskMan->m_uGameTime);
     ++m_uTick;
+    // A crate that came into play since the last tick was dropped.
+    for (int32_t row = 0; row < kCrateBarrel; ++row) {
+        for (uint32_t slot = 0; slot < CrateMan::kSlots; ++slot) {
+            const bool inPlay = (w.crates->m_apCrates[row][slot]->GetCrateFlags() & CF_IN_PLAY) != 0;
+            if (inPlay && !w.abInPlay[row][slot]) ++w.uCratesDropped;
+            w.abInPlay[row][slot] = inPlay;
+        }
+    }
     m_uStatesSeen |= 1u << (w.turn->GetState() & 31);
     return w.turn->GetState() != kTurnResults;
 }

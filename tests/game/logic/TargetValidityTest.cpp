@@ -15,8 +15,9 @@ protected:
     {
         PhysicsTest::SetUp();
         m_pellums.emplace();
-        AddTestPellum(*m_pellums, 0).SelectWeapon(40);
+        Pellum& p = AddTestPellum(*m_pellums, 0);
         m_pellums->SelectPellum(0);
+        p.SelectWeapon(40);
         m_turn = static_cast<TurnLogic*>(CreateTaskObject(CLSID_TurnLogic));
         ASSERT_TRUE(m_turn);
     }

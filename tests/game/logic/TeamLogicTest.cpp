@@ -173,7 +173,7 @@ TEST_F(TeamLogicTest, ANetworkMatchStartsPellumsWithTheHostsHealth)
         std::optional<NetworkMan> net;
         if (c.network) {
             net.emplace();
-            net->m_uFlags = kNetworkMatchOpen;
+            net->SetFlagsForTests({kNetworkMatchOpen});
             net->m_pMirrorGameData = host.get();
         }
         host->SetLogicType(c.hostType);

@@ -97,6 +97,7 @@ protected:
     {
         Press(kPadWeaponPanel);
         ASSERT_TRUE(Turn().IsWeaponPanelOpen());
+        MakeAvailable(kind);
         m_hud.m_nPanelTouch = kind;
         PadTick(0);
     }
@@ -195,15 +196,18 @@ TEST_F(TurnInputTest, FrontEndPadsToggleTheLabelsATapClosesAParachuteOutsideTurn
     ToInTurn();
     Press(1u << 0);  // front-end player 0 shares pad id 0 with the match players here
     EXPECT_EQ(m_hud.m_nLabelToggles, 1);
-    const int32_t closed = m_crates.m_nParachutesClosed;
+    // A crate swings down on its parachute.
+    int32_t& chute = m_crates.m_State.m_nDropAnimState.v;
+    chute = CrateMan::kChuteSwinging;
     Press(kPadTap);
-    EXPECT_EQ(m_crates.m_nParachutesClosed, closed) << "read from the previous tick's pad";
+    EXPECT_EQ(chute, CrateMan::kChuteSwinging) << "read from the previous tick's pad";
     PadTick(0);
-    EXPECT_EQ(m_crates.m_nParachutesClosed, closed + 1);
+    EXPECT_EQ(chute, CrateMan::kChuteClosing);
+    chute = CrateMan::kChuteSwinging;
     AsyncMatchMan async;
     Press(kPadTap);
     PadTick(0);
-    EXPECT_EQ(m_crates.m_nParachutesClosed, closed + 1);
+    EXPECT_EQ(chute, CrateMan::kChuteSwinging);
 }
 
 TEST_F(TurnInputTest, TheCameraManagerGetsTheTicksInputAndItsZoomButtonZooms)
@@ -275,9 +279,9 @@ TEST_F(TurnInputTest, ThePanelButtonOpensAndClosesThePanelWhenTheWeaponAllowsIt)
     // The setting button cycles the weapon's setting on its press.
     ChooseWeapon(2);
     PadTick(kPadFuse);
-    EXPECT_EQ(m_weapons.m_State.m_nFuseSetting, 1) << "the grenade's fuse";
-    EXPECT_EQ(Current().m_Rec.m_nFuseSetting.v, 1);
-    EXPECT_EQ(m_hud.m_LastMessage, "Com.Fuse1");
+    EXPECT_EQ(m_weapons.m_State.m_nFuseSetting, 4) << "the grenade's fuse: 3 once chosen, then one up";
+    EXPECT_EQ(Current().m_Rec.m_nFuseSetting.v, 4);
+    EXPECT_EQ(m_hud.m_LastMessage, "Com.Fuse4");
     EXPECT_EQ(m_hud.m_aHints[kHudHintWeaponSetting], 0u);
 }
 
@@ -378,6 +382,7 @@ TEST_F(TurnInputTest, TheStealTargetStartsAtADrawnIndexAndTakesTheFirstEnemyInPl
     const int32_t own = Current().GetTeam();
     for (uint32_t i = 0; i < 6; ++i) Creature(i).GetPosition()[0] = 100.0f * static_cast<float>(i + 1);
     Press(kPadWeaponPanel);
+    MakeAvailable(32);
     m_hud.m_nPanelTouch = 32;
     // The index the targeting will draw, found on a copy of the generator's state: the
     // creatures there and after it are hidden and out of play, so the search must go on.
@@ -772,7 +777,7 @@ TEST_F(TurnInputTest, TheDodedaZaziruButtonArmsItAndShowsTheUseScreenOnlyTheFirs
     Press(kPadGoldenDonkey);
     EXPECT_EQ(ChosenWeapon(), 16);
     EXPECT_TRUE(Turn().HasUsedGoldenDonkey());
-    EXPECT_EQ(frontend.m_nGoldenDonkeyUseScreens, 1u);
+    EXPECT_EQ(frontend.GetScreenCount(), 1u);
     EXPECT_TRUE(SaveStore::GetInstance()->GetBool("SeenGoldenDonkeyUsage"));
     ASSERT_EQ(S().uState, kTurnTargeting) << "armed, the concrete donkey is aimed";
     // Armed once per turn; a second arming in another turn shows no screen.
@@ -780,7 +785,8 @@ TEST_F(TurnInputTest, TheDodedaZaziruButtonArmsItAndShowsTheUseScreenOnlyTheFirs
     Press(kPadGoldenDonkey);
     EXPECT_EQ(S().uState, kTurnTargeting);
     EXPECT_TRUE(S().uFlags & kTurnGoldenDonkeyArmed);
-    EXPECT_EQ(frontend.m_nGoldenDonkeyUseScreens, 1u);
+    EXPECT_STREQ(frontend.GetTopScreen()->name.c_str(), "GoldenDonkeyUseScreen");
+    EXPECT_EQ(frontend.GetScreenCount(), 1u);
     // Refused: the weapon cannot be chosen.
     S().uFlags &= ~kTurnGoldenDonkeyArmed;
     m_pellums->m_uRefusedWeapons = 1ull << 16;

@@ -3,6 +3,7 @@
 // choice of the hot seat and the crate drops and wind of a new turn.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "game/actors/AIMan.h"
@@ -67,12 +68,10 @@ TEST_F(TurnLogicTest, TimersByModeAndState)
         tNetPlayer players[2];
         if (c.network) {
             net.emplace();
-            net->m_uFlags = kNetworkMatchOpen;
-            for (uint32_t i = 0; i < 2; ++i) {
-                players[i].m_uId = m_players->GetMatchPlayer(i)->m_uSerial;
-                players[i].m_uFlags = kNetPlayerLocal;
-                net->m_Players.push_back(&players[i]);
-            }
+            net->SetFlagsForTests({kNetworkMatchOpen});
+            for (uint32_t i = 0; i < 2; ++i)
+                players[i].SetForTests(static_cast<uint8_t>(m_players->GetMatchPlayer(i)->m_uSerial), {kNetPlayerLocal});
+            net->SetPlayersForTests({&players[0], &players[1]});
         }
         Start({{1}, {1}}, c.type);
         if (c.type == kLogicTypeSurvival) {
@@ -322,8 +321,20 @@ TEST_F(TurnLogicTest, DeadCreaturesDieOneAfterAnotherAndTheMatchEnds)
     ToInTurn();
     Creature(2).GetState().pendingDamage.v = 500;
     Creature(1).GetState().pendingDamage.v = 100;
+    // Above the water, where a creature that ticks does not drown.
+    for (uint32_t c = 0; c < 3; ++c) {
+        Creature(c).SetPositionXY(true, 20.0f * float(c + 1), 100);
+        Creature(c).SetResting(true);
+    }
     Turn().EndingTurn();
-    ASSERT_TRUE(TickUntil(kTurnResults, 200));
+    // The dying creatures tick: each death takes its 2 s before its explosion.
+    for (int i = 0; i < 600 && S().uState != kTurnResults; ++i) {
+        Tick();
+        for (uint32_t c = 0; c < 3; ++c)
+            if (Creature(c).GetStateWord() == PELLUM_STATE_DYING) Creature(c).Update(g_pTaskMan->m_uGameTime);
+    }
+    ASSERT_EQ(S().uState, kTurnResults);
+    EXPECT_EQ(Creature(1).GetStateWord(), uint32_t(PELLUM_STATE_IDLE)) << "dead and out of play";
     EXPECT_FALSE(Creature(1).GetFlags() & PF_ACTIVE);
     EXPECT_FALSE(Creature(2).GetFlags() & PF_ACTIVE);
     EXPECT_TRUE(Creature(0).GetFlags() & PF_ACTIVE);
@@ -377,21 +388,22 @@ TEST_F(TurnLogicTest, CrateDrawsAndSpacing)
     const struct {
         const char* name;
         uint32_t health, weapon, utility, perTurn;
-        std::vector<float> points;
-        std::vector<float> expectX;
+        bool ground;
+        size_t perKind;
     } cases[] = {
-        {"100/100/100: one crate of each kind", 100, 100, 100, 1, {0, 40, 80}, {0, 40, 80}},
-        {"0/0/0: none", 0, 0, 0, 3, {0, 40, 80}, {}},
-        {"spacing of 18 units", 100, 100, 100, 1, {0, 10, 17.9f, 18, 30, -17.5f, 36}, {0, 18, 36}},
-        {"no point found: no crate", 100, 0, 0, 1, {}, {}},
+        {"100/100/100: one crate of each kind, 18 units apart", 100, 100, 100, 1, true, 1},
+        {"0/0/0: none", 0, 0, 0, 3, true, 0},
+        {"no point found: no crate", 100, 0, 0, 1, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
-        m_crates.m_Points.clear();
-        m_crates.m_uNextPoint = m_crates.m_uDropCount = 0;
-        for (uint32_t& n : m_crates.m_auDrops) n = 0;
-        for (float x : c.points) m_crates.m_Points.push_back({0, x, 10.0f, 0.0f});
+        m_cratesHolder.emplace();
+        m_crates.Init();
+        if (c.ground)
+            MakeGround();
+        else
+            m_landMan.reset();
         Scheme().SetHealthCrateChancePC(c.health);
         Scheme().SetWeaponCrateChancePC(c.weapon);
         Scheme().SetUtilityCrateChancePC(c.utility);
@@ -400,15 +412,22 @@ TEST_F(TurnLogicTest, CrateDrawsAndSpacing)
         DebugCapture capture;
         ASSERT_TRUE(TickUntil(kTurnPreTurn));
         std::vector<float> xs;
-        for (uint32_t i = 0; i < m_crates.m_uDropCount; ++i) xs.push_back(m_crates.m_Dropped[i].x);
-        EXPECT_EQ(xs, c.expectX);
-        if (c.expectX.size() == 3) {
-            EXPECT_EQ(m_crates.m_auDrops[0], 1u);
-            EXPECT_EQ(m_crates.m_auDrops[1], 1u);
-            EXPECT_EQ(m_crates.m_auDrops[2], 1u);
+        for (int32_t kind : {kCrateWeapon, kCrateUtility, kCrateHealth}) {
+            const std::vector<const Crate*> crates = CratesInPlay(kind);
+            EXPECT_EQ(crates.size(), c.perKind) << kind;
+            for (const Crate* crate : crates) {
+                // On its parachute, up from the drop point, over the ground.
+                EXPECT_TRUE(crate->GetCrateFlags() & CF_PARACHUTE);
+                EXPECT_EQ(crate->GetLandingY(), 77.5f);
+                xs.push_back(crate->GetPosition()[0]);
+            }
+        }
+        for (size_t i = 0; i < xs.size(); ++i)
+            for (size_t j = i + 1; j < xs.size(); ++j) EXPECT_GE(std::fabs(xs[i] - xs[j]), 18.0f) << xs[i] << " " << xs[j];
+        if (c.perKind == 1) {
             EXPECT_EQ(m_hud.m_nLastCommentary, 16);
         }
-        if (c.points.empty()) {
+        if (!c.ground) {
             EXPECT_NE(capture.Text().find("Unable to determine crate drop position"), std::string::npos);
         }
     }
@@ -421,27 +440,25 @@ TEST_F(TurnLogicTest, ChancesOfHalfDropACrateInTheTurnsTheDrawSays)
     Scheme().SetUtilityCrateChancePC(10);
     Scheme().SetCratesPerTurn(1);
     m_store.GetDebug().fWind = 0.5f;  // no wind draw between the crate draws
-    for (float x = 0; x < 2000; x += 20) m_crates.m_Points.push_back({0, x, 10.0f, 0.0f});
+    MakeGround();
     Start({{1}, {1}});
     ASSERT_TRUE(TickUntil(kTurnPreTurn));
-    uint32_t dropsSoFar = m_crates.m_uDropCount;
     // Each turn draws r once: below 0.1 a utility crate, below 0.3 a weapon crate, below 0.5 a
     // health crate, else none.
     uint32_t crates = 0, turns = 0;
     for (int n = 0; n < 40; ++n) {
+        // The pool empties between the turns, as the collected crates leave it.
+        m_cratesHolder.emplace();
+        m_crates.Init();
         const LogicRandomState state = GetLogicRandomState();
         const float r = LogicRandomFloat();
         SetLogicRandomState(state);
         Turn().PreTurn();
         ++turns;
-        const uint32_t dropped = m_crates.m_uDropCount - dropsSoFar;
-        dropsSoFar = m_crates.m_uDropCount;
         const int32_t kind = r < 0.1f ? 1 : r < 0.3f ? 0 : r < 0.5f ? 2 : -1;
-        ASSERT_EQ(dropped, kind >= 0 ? 1u : 0u) << r;
-        if (kind >= 0) {
-            EXPECT_EQ(m_crates.m_Dropped[dropsSoFar - 1].uKind, static_cast<uint32_t>(kind));
-            ++crates;
-        }
+        for (int32_t k : {kCrateWeapon, kCrateUtility, kCrateHealth})
+            ASSERT_EQ(CratesInPlay(k).size(), k == kind ? 1u : 0u) << r << " kind " << k;
+        if (kind >= 0) ++crates;
         EXPECT_EQ(S().fWind, 0.5f);
     }
     EXPECT_GT(crates, 5u);
@@ -471,13 +488,11 @@ TEST_F(TurnLogicTest, WindIsTheTuningValueOnlyStrictlyInsideOne)
 TEST_F(TurnLogicTest, ANetworkMatchLogsTheChecksumsAfterEachTaggedStateChange)
 {
     NetworkMan net;
-    net.m_uFlags = kNetworkMatchOpen;
+    net.SetFlagsForTests({kNetworkMatchOpen});
     tNetPlayer players[2];
-    for (uint32_t i = 0; i < 2; ++i) {
-        players[i].m_uId = m_players->GetMatchPlayer(i)->m_uSerial;
-        players[i].m_uFlags = kNetPlayerLocal;
-        net.m_Players.push_back(&players[i]);
-    }
+    for (uint32_t i = 0; i < 2; ++i)
+        players[i].SetForTests(static_cast<uint8_t>(m_players->GetMatchPlayer(i)->m_uSerial), {kNetPlayerLocal});
+    net.SetPlayersForTests({&players[0], &players[1]});
     DebugCapture capture;
     Start({{1}, {1}});
     ASSERT_TRUE(TickUntil(kTurnHotSeat));
@@ -486,8 +501,8 @@ TEST_F(TurnLogicTest, ANetworkMatchLogsTheChecksumsAfterEachTaggedStateChange)
     EXPECT_NE(text.find("TurnLogic registering snapshot callback"), std::string::npos);
     EXPECT_NE(text.find("\nTurnLogic(TurnHandingOver) Snapshot Ticks 1 SnapCRC "), std::string::npos);
     EXPECT_NE(text.find("\nTurnLogic(HotSeat) Snapshot Ticks 1 SnapCRC "), std::string::npos);
-    EXPECT_EQ(net.m_nTurnsBegun, 1u);
-    EXPECT_EQ(net.m_nLastTurnPlayer, static_cast<int32_t>(players[0].m_uId & 0xFF));
+    EXPECT_EQ(net.GetRequestedAction(), kNetActionBeginTurn);
+    EXPECT_EQ(net.GetTurnOwner(), players[0].GetId());
 }
 
 TEST_F(TurnLogicTest, TheHotSeatDarkensTheScreenAndComputerTurnsAreAnnounced)

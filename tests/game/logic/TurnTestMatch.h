@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/actors/CrateMan.h"
+#include "game/actors/crates/CrateMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/data/logic/TeamLogic.h"
@@ -18,9 +18,11 @@
 #include "game/match/GameSnapshot.h"
 #include "game/match/input/PlayerMan.h"
 #include "game/world/Camera.h"
+#include "game/world/LandscapeMan.h"
 #include "game/world/WaterMan.h"
 #include "tests/game/actors/TestPellums.h"
 #include "tests/game/actors/weapon/HeldFireState.h"
+#include "tests/game/world/TestLandscape.h"
 #include "net/NetiPhoneTrophies.h"
 #include "tests/game/GameTestTasks.h"
 #include "tests/support/StorageTestFolders.h"
@@ -58,12 +60,16 @@ protected:
         Data().SetCurrentTeam(0xFFFFFFFFu);
         m_weapons.Init();
         SetHeldFireState(m_weapons, 0);
+        m_crates.Init();
     }
     void TearDown() override
     {
         m_turn = nullptr;
         m_pellums.reset();
         m_weaponsHolder.reset();
+        m_cratesHolder.reset();
+        m_landMan.reset();
+        m_land.ReleaseLandscape();
         SaveData::GetTurnSnapshot().Free();
         SaveData::GetTurnSnapshot().m_uFlags = 0;
         if (g_pTaskMan) g_pTaskMan->ClearRoot();
@@ -112,8 +118,21 @@ protected:
     TurnLogic::State& S() { return m_turn->m_State; }
     Pellum& Creature(uint32_t i) { return *m_pellums->GetPellum(i); }
     // The current creature's weapon choice, and what it holds now (-1 without one).
+    // The panel offers only what the current creature's team may use: a kind it has none of is
+    // given one, and the kind's turn delay is lifted.
+    void MakeAvailable(int32_t kind)
+    {
+        const Pellum* p = PellumMan::GetCurrentPellum();
+        TeamLogic* teams = TeamLogic::GetInstance();
+        if (!p || kind < 0 || kind >= WeaponKind::kKinds) return;
+        const uint32_t team = uint32_t(p->GetTeam());
+        if (teams && teams->GetAmmo(team, uint32_t(kind)) == 0) teams->AddAmmo(team, uint32_t(kind), 1);
+        m_weapons.m_anTurnDelay[kind] = 0;
+    }
+    // The player's choice from the panel.
     void ChooseWeapon(int32_t kind)
     {
+        MakeAvailable(kind);
         if (Pellum* p = PellumMan::GetCurrentPellum()) p->SelectWeapon(kind);
     }
     int32_t ChosenWeapon() const { return m_pellums->GetCurrentWeaponKind(); }
@@ -138,7 +157,28 @@ protected:
     std::optional<WeaponMan> m_weaponsHolder{std::in_place};
     WeaponMan& m_weapons = *m_weaponsHolder;
     Weapon& Held() { return *m_weapons.m_pWeapon; }
-    CrateMan m_crates;
+    // Made whole, with its pool, and let go before the fixture counts the live objects.
+    std::optional<CrateMan> m_cratesHolder{std::in_place};
+    CrateMan& m_crates = *m_cratesHolder;
+    // Crates drop on level ground: 256 x 128 world units, the ground at 77.5, above the water.
+    void MakeGround()
+    {
+        m_land.SetUnitsPerPixel(0.5f);
+        m_land.NewLandscape(512, 256, false);
+        m_land.Paint(0, 100, 512, 156, 255);
+        m_land.FlushCellChanges();
+        m_landMan.emplace(&m_land);
+    }
+    // The crates of a kind in play.
+    std::vector<const Crate*> CratesInPlay(int32_t kind) const
+    {
+        std::vector<const Crate*> crates;
+        for (const QimPtr<Crate>& c : m_crates.m_apCrates[kind])
+            if (c->GetCrateFlags() & CF_IN_PLAY) crates.push_back(c.get());
+        return crates;
+    }
+    TestLandscape m_land;
+    std::optional<LandscapeMan> m_landMan;
     HudMan m_hud;
     Camera m_camera;
     WaterMan m_water;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "game/app/GameLogic.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/hud/BaseTutorial.h"
@@ -30,9 +32,12 @@ protected:
     void Join(std::initializer_list<uint32_t> ids)
     {
         m_players.clear();
-        m_net.m_Players.clear();
-        for (uint32_t id : ids) m_players.push_back({id, kNetPlayerInMatch, 0, 0, {}});
-        for (tNetPlayer& p : m_players) m_net.m_Players.push_back(&p);
+        std::vector<tNetPlayer*> players;
+        for (uint32_t id : ids) {
+            m_players.emplace_back().SetForTests(static_cast<uint8_t>(id), {kNetPlayerJoined});
+            players.push_back(&m_players.back());
+        }
+        m_net.SetPlayersForTests(players);
     }
     std::vector<uint32_t> RecordIds() const
     {
@@ -43,7 +48,7 @@ protected:
 
     QimPtr<GameLogic> m_logic;
     NetworkMan m_net;
-    std::vector<tNetPlayer> m_players;
+    std::deque<tNetPlayer> m_players;
 };
 
 TEST_F(GameLogicTest, StateBlockAndItsCheck)
@@ -78,7 +83,7 @@ TEST_F(GameLogicTest, StateBlockAndItsCheck)
 TEST_F(GameLogicTest, NetworkPlayersByDescendingId)
 {
     Join({5, 9, 7, 3});
-    m_players[3].m_uFlags = 0;  // not in this match
+    m_players[3].SetForTests(m_players[3].GetId(), {});  // not in this match
     std::vector<std::string> names;
     for (tNetPlayer* p : m_logic->SettleNetPlayers(m_net)) names.push_back(GameLogic::GetNetTeamName(*p));
     EXPECT_EQ(names, (std::vector<std::string>{"Team 9", "Team 7", "Team 5"}));
@@ -146,19 +151,21 @@ TEST_F(GameLogicTest, RestartWaitsForTheNetworkThenClearsTheMatch)
 {
     TestGameTask* child = Make("child");
     ASSERT_EQ(Man().AddTask(m_logic.get(), child), S_OK);
-    m_net.m_uFlags = kNetworkMatchOpen | (1u << 1);
+    m_net.SetFlagsForTests({kNetworkMatchOpen});
     m_logic->RestartMatch();
     EXPECT_EQ(m_logic->GetState(), uint32_t{kGameLogicRestartWait});
-    EXPECT_EQ(m_net.m_nEndMatchRequests, 1u);
+    EXPECT_EQ(m_net.GetRequestedAction(), kNetActionEndMatch);
+    EXPECT_TRUE(m_net.TestFlag(kNetworkBusy));
     m_logic->Update(0);
     EXPECT_EQ(m_logic->GetState(), uint32_t{kGameLogicRestartWait});
-    m_net.m_uFlags = kNetworkMatchOpen;
+    m_net.SetFlagsForTests({kNetworkMatchOpen});
     m_logic->Update(0);
     EXPECT_EQ(m_logic->GetState(), uint32_t{kGameLogicRestartClear});
-    EXPECT_EQ(m_net.m_nStartGameRequests, 1u);
+    EXPECT_EQ(m_net.GetRequestedAction(), kNetActionStart);
+    m_net.SetFlagsForTests({kNetworkMatchOpen});
     m_logic->Update(0);  // the peers have not allowed it yet
     EXPECT_EQ(child->GetParent(), m_logic.get());
-    m_net.m_uFlags = kNetworkMatchOpen | (1u << 9);
+    m_net.SetFlagsForTests({kNetworkMatchOpen, kNetworkLoading});
     m_logic->Update(0);
     EXPECT_EQ(m_logic->GetState(), uint32_t{kGameLogicCreateWorld});
     EXPECT_EQ(m_logic->GetFirstChild(), nullptr);

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "game/actors/CrateMan.h"
+#include "game/actors/crates/CrateMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/app/GameFlow.h"
@@ -139,13 +140,15 @@ TEST_F(MatchStart, AGeneratedLandscapeWaitsForItsScreen)
     screen->m_bGenerated = 1;
     EXPECT_EQ(Step(), uint32_t{kGameLogicWaitLandscape}) << "both ready bytes";
     screen->m_bAccepted = 1;
+    // As the host of a match, so that the report of the loaded landscape is taken.
+    net.SetFlagsForTests({kNetworkMatchOpen, kNetworkHost});
     EXPECT_EQ(Step(), uint32_t{kGameLogicWaitPlayers});
-    EXPECT_EQ(net.m_nLoadingComplete, 1u);
-    net.m_uFlags = 1u << 1;  // busy
+    EXPECT_EQ(net.GetRequestedAction(), kNetActionLoaded);
+    net.SetFlagsForTests({kNetworkBusy});
     EXPECT_EQ(Step(), uint32_t{kGameLogicWaitPlayers});
-    net.m_uFlags = 0;  // neither host nor idle
+    net.SetFlagsForTests({});  // neither running nor idle
     EXPECT_EQ(Step(), uint32_t{kGameLogicWaitPlayers});
-    net.m_uFlags = kNetworkIdle;
+    net.SetFlagsForTests({kNetworkIdle});
     EXPECT_EQ(Step(), uint32_t{kGameLogicRunning});
     EXPECT_EQ(m_logic->m_pLandscapeScreen, nullptr);
     EXPECT_EQ(LandscapeScreen::GetInstance(), nullptr) << "removed and released";
@@ -156,12 +159,12 @@ TEST_F(MatchStart, APeerWaitingMovesOnWithoutTheLandscape)
 {
     Game().SetLevelType(kLevelTypeElectRand);
     NetworkMan net;
-    net.m_uFlags = kNetworkMatchOpen | (1u << 5);
+    net.SetFlagsForTests({kNetworkMatchOpen, kNetworkHost});
     Begin();
     EXPECT_EQ(Step(), uint32_t{kGameLogicWaitLandscape});
-    net.m_uFlags = kNetworkMatchOpen;
+    net.SetFlagsForTests({kNetworkMatchOpen});
     EXPECT_EQ(Step(), uint32_t{kGameLogicWaitPlayers});
-    EXPECT_EQ(net.m_nLoadingComplete, 0u);
+    EXPECT_EQ(net.GetRequestedAction(), kNetActionNone);
 }
 
 TEST_F(MatchStart, ThePracticeMessageShowsOncePerRunAndARestartRebuildsTheWorld)
@@ -434,7 +437,7 @@ protected:
     void SetUp() override
     {
         MatchStart::SetUp();
-        m_net.m_uFlags = kNetworkMatchOpen | kNetworkIdle;
+        m_net.SetFlagsForTests({kNetworkMatchOpen, kNetworkIdle});
         m_mirror = QimPtr<GameData>(CreateDataObject<GameData>());
         m_mirror->SetScheme(Man().GetCurrentScheme());
         m_mirror->SetLevelType(kLevelTypeImageFile);
@@ -452,18 +455,21 @@ protected:
     {
         m_players.clear();
         m_teams.clear();
+        std::vector<tNetPlayer*> players;
         for (uint32_t id : ids) {
-            m_players.push_back({id, kNetPlayerInMatch, 0, 0, {}, static_cast<uint32_t>(m_players.size()), -1});
+            const uint16_t key = static_cast<uint16_t>(m_players.size());
+            m_players.emplace_back().SetForTests(static_cast<uint8_t>(id), {kNetPlayerJoined}, "", key);
+            players.push_back(&m_players.back());
             m_teams.push_back(Man().CreateTeamData(0, static_cast<uint32_t>(m_teams.size()), false, 0));
             m_teams.back()->SetNumPellums(2 + static_cast<uint32_t>(m_teams.size()));
         }
-        for (tNetPlayer& p : m_players) m_net.m_Players.push_back(&p);
+        m_net.SetPlayersForTests(players);
         for (QimPtr<TeamData>& t : m_teams) m_net.m_PlayerGameData.push_back(t.get());
     }
 
     NetworkMan m_net;
     QimPtr<GameData> m_mirror;
-    std::vector<tNetPlayer> m_players;
+    std::deque<tNetPlayer> m_players;
     std::vector<QimPtr<TeamData>> m_teams;
 };
 

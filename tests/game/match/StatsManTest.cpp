@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "frontend/framework/CallbackPool.h"
 #include "frontend/framework/FrontendMan.h"
+#include "frontend/screens/StackedScreens.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "tests/game/actors/TestPellums.h"
 #include "game/data/logic/TeamLogic.h"
@@ -41,6 +43,10 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
+        // The results screen is handed its callbacks, made in the pool.
+        m_pool = CreateTask(CLSID_CallbackPool);
+        TaskBirthMessage birth(1);
+        ASSERT_EQ(m_pool->HandleMessage(&birth), S_OK);
         m_stats = static_cast<StatsMan*>(CreateTaskObject(CLSID_StatsMan));
         ASSERT_TRUE(m_stats);
         ASSERT_EQ(g_pStatsMan, m_stats.get());
@@ -64,6 +70,10 @@ protected:
     }
     void TearDown() override
     {
+        // The results screen and its record's callbacks go before the live counts are checked.
+        m_frontend.ClearCurrentScreen();
+        m_frontend.ClearScreenStack();
+        m_pool = nullptr;
         m_stats = nullptr;
         EXPECT_EQ(g_pStatsMan, nullptr);
         m_man.reset();
@@ -87,7 +97,10 @@ protected:
     std::vector<std::pair<std::string, uint32_t>> Rows() const
     {
         std::vector<std::pair<std::string, uint32_t>> out;
-        for (const FrontendMan::Stat& s : m_frontend.m_Results) out.emplace_back(s.text, s.uColour);
+        // The results screen's record keeps the rows it was given.
+        const auto* record = static_cast<const StatsRecord*>(m_frontend.GetTopScreen());
+        if (!record) return out;
+        for (const FrontendMan::Stat& s : record->rows) out.emplace_back(s.text, s.uColour);
         return out;
     }
 
@@ -98,6 +111,7 @@ protected:
     std::optional<TeamLogic> m_teams;
     std::optional<GameDataMan> m_store{std::in_place};
     GameDataMan& m_data = *m_store;
+    QimPtr<BaseTask> m_pool;
     FrontendMan m_frontend;
 };
 
@@ -330,9 +344,9 @@ TEST_F(StatsManTest, ResultRowsKeepTheTopFourAndThree)
         {"Stat.Pellum.Tressaly", kRed}, {"", 0}, {"Stat.Team.Exciting", kRed}, {"Stat.Team.Accurate", kRed},
         {"Stat.Team.Useless", kBlue}};
     EXPECT_EQ(Rows(), rows);
-    EXPECT_EQ(m_frontend.m_nResultsShown, 1u);
+    EXPECT_EQ(m_frontend.GetScreenCount(), 1u);
     m_stats->ShowEndOfMatchStats();
-    EXPECT_EQ(m_frontend.m_nResultsShown, 1u);
+    EXPECT_EQ(m_frontend.GetScreenCount(), 1u);
 }
 
 TEST_F(StatsManTest, SeparatorLeadsWithoutCreatureAwards)
@@ -425,14 +439,13 @@ TEST_F(StatsManTextTest, LocalNames)
 TEST_F(StatsManTextTest, NetworkNamesAndColours)
 {
     NetworkMan net;
-    net.m_uFlags = kNetworkMatchOpen;
+    net.SetFlagsForTests({kNetworkMatchOpen});
     HudMan hud;
     tNetPlayer alice;
-    alice.m_uId = 0;
-    alice.m_uColourIndex = 0;
+    alice.SetForTests(0, {}, "Alice");
+    alice.m_nColourIndex = 0;
     alice.m_uSlotColour = 0x11223344u;
-    alice.m_displayName = "Alice";
-    net.m_Players = {&alice};
+    net.SetPlayersForTests({&alice});
     m_stats->ShowEndOfMatchStats();
     // Team 1 has no network player: its creature is shown by index, the team by number.
     const std::vector<std::pair<std::string, uint32_t>> rows = {
@@ -445,7 +458,7 @@ TEST_F(StatsManTextTest, NetworkNamesAndColours)
     hud.m_bShowRemoteNames = false;
     m_stats->Init();
     m_stats->ShowEndOfMatchStats();
-    EXPECT_EQ(m_frontend.m_Results[0].text, "Pellum  0 won");
+    EXPECT_EQ(Rows()[0].first, "Pellum  0 won");
 }
 
 }  // namespace

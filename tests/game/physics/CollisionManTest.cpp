@@ -6,7 +6,7 @@
 #include <cstring>
 #include <random>
 
-#include "game/actors/CrateMan.h"
+#include "game/actors/crates/CrateMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "tests/game/actors/TestPellums.h"
 #include "tests/game/physics/PhysicsTest.h"
@@ -357,56 +357,46 @@ TEST_F(Collisions, SubStepsGuardZeroExtentsAndAbsurdMoves)
 
 }  // namespace
 
-TEST_F(Collisions, WakeObjectsNearReachesEachChosenKindsManagerOnceInItsOrder)
+TEST_F(Collisions, WakeObjectsNearWakesTheRestingCratesNearThePointForTheCrateBitOnly)
 {
     PellumMan pellums;
     CrateMan crates;
-    const char* kCrates = "CrateMan::WakeCratesNear";
-    struct Case {
-        uint32_t kinds;
-        std::vector<std::string> calls;
-    } cases[] = {
-        {0, {}},
-        {0x10, {}},                        // barrels have no wake of their own
-        {0x1 | 0x40 | 0x100 | 0x8000, {}},  // landscape, phantom, donkey, electromagnet type
-        {0x2, {}},  // the creature and weapon managers wake real bodies
-        {0x8, {kCrates}},
-        {0x4 | 0x80 | 0x200 | 0x20 | 0x4000, {}},
-        {0xFFFFFFFFu, {kCrates}},
-    };
-    const float point[3] = {12.5f, -3.25f, 0.75f};
-    CollidableEntity* exclude = Body(kCollideCreature, 0, 20, 30);
-    for (const Case& c : cases) {
-        for (bool skip : {false, true}) {
-            WakeLog::Clear();
-            Coll().WakeObjectsNear(c.kinds, point, exclude, skip, 42.5f);
-            const std::vector<WakeCall>& calls = WakeLog::Calls();
-            ASSERT_EQ(calls.size(), c.calls.size()) << std::hex << c.kinds;
-            for (size_t i = 0; i < calls.size(); ++i) {
-                EXPECT_EQ(std::string(calls[i].pMethod), c.calls[i]) << std::hex << c.kinds;
-                EXPECT_EQ(calls[i].vPoint[0], 12.5f);
-                EXPECT_EQ(calls[i].vPoint[1], -3.25f);
-                EXPECT_EQ(calls[i].vPoint[2], 0.75f);
-                EXPECT_EQ(calls[i].pExclude, exclude);
-                EXPECT_EQ(calls[i].bSkipCurrent, skip);
-                EXPECT_EQ(calls[i].fRadius, 42.5f);
-            }
-        }
+    crates.Init();
+    // A crate whose record centre is at (12.5, -3.25), 2 units from the point, and one far off.
+    Crate& near = *crates.GetCrate(kCrateHealth, 3);
+    Crate& far = *crates.GetCrate(kCrateWeapon, 0);
+    for (Crate* c : {&near, &far}) {
+        c->SetCrateFlags(CF_IN_PLAY);
+        c->Wake();
     }
-    WakeLog::Clear();
+    near.PlaceAt(true, 12.5f, -8.75f);
+    far.PlaceAt(true, 80.0f, -8.75f);
+    const struct {
+        uint32_t kinds;
+        bool wakes;
+    } cases[] = {
+        {0, false},
+        {0x10, false},                        // barrels have no wake of their own
+        {0x1 | 0x40 | 0x100 | 0x8000, false},  // landscape, phantom, donkey, electromagnet type
+        {0x2 | 0x4 | 0x80 | 0x200 | 0x20 | 0x4000, false},
+        {0x8, true},
+        {0xFFFFFFFFu, true},
+    };
+    const float point[3] = {12.5f, -1.25f, 0};
+    CollidableEntity* exclude = Body(kCollideCreature, 0, 20, 30);
+    for (const auto& c : cases) {
+        near.SetResting(true);
+        Coll().WakeObjectsNear(c.kinds, point, exclude, false, 1.0f);
+        EXPECT_EQ(near.IsResting(), !c.wakes) << std::hex << c.kinds;
+        EXPECT_TRUE(far.IsResting()) << std::hex << c.kinds;
+    }
+    for (auto& row : crates.m_apCrates)
+        for (QimPtr<Crate>& c : row) c->Shutdown();
 }
 
 TEST_F(Collisions, WakeObjectsNearSkipsAMissingManager)
 {
     const float point[3] = {1, 2, 0};
-    WakeLog::Clear();
-    {
-        CrateMan crates;  // no creature or weapon manager
-        Coll().WakeObjectsNear(0xFFFFFFFFu, point, nullptr, false, 5);
-    }
-    ASSERT_EQ(WakeLog::Calls().size(), 1u);
-    EXPECT_EQ(std::string(WakeLog::Calls()[0].pMethod), "CrateMan::WakeCratesNear");
-    WakeLog::Clear();
     Coll().WakeObjectsNear(0xFFFFFFFFu, point, nullptr, false, 5);
-    EXPECT_TRUE(WakeLog::Calls().empty());
+    EXPECT_EQ(CrateMan::GetInstance(), nullptr);
 }

@@ -11,7 +11,7 @@
 #include <limits>
 #include <vector>
 
-#include "game/actors/CrateMan.h"
+#include "game/actors/crates/CrateMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "tests/game/TestTeams.h"
 #include "tests/game/actors/TestPellums.h"
@@ -147,13 +147,15 @@ TEST_F(CameraTest, Cases)
         {"network play: a panned camera ignores the targets of another device's turn",
          [](CameraTest&, Camera& c) {
              NetworkMan net;
-             net.m_uFlags = kNetworkMatchOpen;
+             net.SetFlagsForTests({kNetworkMatchOpen});
              tNetPlayer remote, local;
-             local.m_uFlags = kNetPlayerLocal;
+             remote.SetForTests(1, {});
+             net.SetPlayersForTests({&remote, &local});
+             local.SetForTests(2, {kNetPlayerLocal});
              const float a[3] = {10.0f, 20.0f, 0.0f}, b[3] = {30.0f, 40.0f, 0.0f};
              c.SetTarget(a);
              for (tNetPlayer* turn : {&remote, static_cast<tNetPlayer*>(nullptr)}) {
-                 net.m_pTurnPlayer = turn;
+                 net.SetTurnForTests(turn ? turn->GetId() : NetworkMan::kNoOwner);
                  c.m_vPan = {5.0f, 0.0f, 0.0f};
                  c.SetTarget(b);
                  EXPECT_EQ(c.m_vTarget.x, 10.0f);
@@ -164,7 +166,7 @@ TEST_F(CameraTest, Cases)
                  EXPECT_EQ(c.m_vPan.z, 3.0f) << "no pan is cleared for a remote turn";
                  c.SetTarget(a);
              }
-             net.m_pTurnPlayer = &local;
+             net.SetTurnForTests(local.GetId());
              c.m_vPan = {5.0f, 6.0f, 0.0f};
              c.SetTarget(b);
              EXPECT_EQ(c.m_vTarget.x, 30.0f);
@@ -235,7 +237,8 @@ TEST_F(CameraTest, Cases)
              WeaponMan weapons;
              weapons.Init();
              CrateMan crates;
-             QimPtr<CollidableEntity> crate(static_cast<CollidableEntity*>(CreateTaskObject(CLSID_CollidableEntity)));
+             crates.Init();
+             const QimPtr<Crate> crate = crates.GetCrate(1, 5);
              auto distance = [&](int32_t kind) {
                  p.SelectWeapon(kind);
                  c.SetZoomLevel(0);
@@ -252,21 +255,25 @@ TEST_F(CameraTest, Cases)
              EXPECT_EQ(distance(34), 340.0f);
              EXPECT_EQ(c.m_fTargetDistance, 340.0f) << "the Vorsheen also chooses the far distance";
              weapons.GetPoolRound(WeaponMan::kMeteors + 20)->RemoveFromPlay();
+             CrateMan::State& drop = crates.m_State;
              for (int32_t state : {1, 2, 3}) {
-                 crates.m_nDropAnimState = state;
+                 drop.m_nDropAnimState.v = state;
                  EXPECT_EQ(distance(0), 340.0f) << state;
              }
-             crates.m_nDropAnimState = 4;
-             crates.m_nDropRow = 1, crates.m_nDropSlot = 5;
-             crates.m_pDropCrate = crate.get();
+             drop.m_nDropAnimState.v = 4;
+             drop.m_nDropRow.v = 1, drop.m_nDropSlot.v = 5;
              crate->SetVelocityXY(0.0f, 0.0f);
              EXPECT_EQ(distance(0), 95.0f) << "a closing parachute of a crate at rest";
              crate->SetVelocityXY(0.0f, -1.0f);
              EXPECT_EQ(distance(0), 340.0f);
-             crates.m_nDropAnimState = 0;
-             crates.m_bCrateFalling = true;
+             drop.m_nDropAnimState.v = 0;
+             // Another crate in play falls.
+             Crate& falling = *crates.GetCrate(0, 2);
+             falling.SetCrateFlags(CF_IN_PLAY);
+             falling.Wake();
+             falling.SetVelocityXY(0.0f, -3.0f);
              EXPECT_EQ(distance(0), 340.0f);
-             crates.m_bCrateFalling = false;
+             falling.SetVelocityXY(0.0f, 0.0f);
              EXPECT_EQ(distance(0), 95.0f);
          }},
     };

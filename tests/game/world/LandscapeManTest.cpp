@@ -82,7 +82,7 @@ TEST_F(LandscapeManager, MakesTheMatchLandscape)
         SetDeviceType(c.device);
         iPhoneLandscape::ResetPixelBuffer();
         NetworkMan net;
-        net.m_uFlags = c.matchOpen ? kNetworkMatchOpen : 0;
+        if (c.matchOpen) net.SetFlagsForTests({kNetworkMatchOpen});
         MakeManager();
         EXPECT_EQ(Land().GetWidthPixels(), c.width) << c.device;
         EXPECT_EQ(Land().GetHeightPixels(), c.width / 2) << c.device;

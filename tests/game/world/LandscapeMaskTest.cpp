@@ -322,7 +322,7 @@ TEST_F(LandscapeMask, FreeStoredRegionsFreesTheWholeTable)
     for (int i = 0; i < 300; ++i) land.StoreRegions(0, 0, 1, 1);
     EXPECT_EQ(land.GetStoredRegionCount(), 273u);
     EXPECT_NE(land.GetStoredRegion(272).pPixels, nullptr);
-    network.m_uFlags |= kNetworkMatchOpen;  // a network match begins
+    network.SetFlagsForTests({kNetworkMatchOpen});  // a network match begins
     land.FreeStoredRegions();
     EXPECT_EQ(land.GetStoredRegionCount(), 0u);
     for (uint32_t i = 0; i < land.GetStoredRegionSlots(); ++i) {

@@ -45,12 +45,12 @@ TEST_F(ShellFrame, FrameTimeStartsAtZeroAndTheLogicGetsIt)
     EXPECT_EQ(engine.LogicSteps(), (std::vector<uint32_t>{0, 32, 400, 32}));
     // While a network match is open the logic advances a fixed 42 ms per frame.
     NetworkMan network;
-    network.m_uFlags = kNetworkMatchOpen;
+    network.SetFlagsForTests({kNetworkMatchOpen});
     clock.Jump(400);
     Frame();
     EXPECT_EQ(engine.LogicSteps().back(), 42u);
     EXPECT_EQ(engine.DrawSteps().back(), 400u);
-    network.m_uFlags = 0;
+    network.SetFlagsForTests({});
     Frame();
     EXPECT_EQ(engine.LogicSteps().back(), 32u);
 }

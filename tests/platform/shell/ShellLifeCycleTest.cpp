@@ -39,8 +39,11 @@ TEST_F(ShellLifeCycle, ResignPausesOnlyARunningTurnWithNothingOverIt)
         {kGameFlowMatch, 0, true, 7, false, true, false},    {kGameFlowToMatch, 0, true, 7, false, false, false},
         {kGameFlowLeave, 0, true, 7, false, false, false},
     };
+    // Each pause pushes the pause screen's record.
     for (const Case& c : cases) {
-        const uint32_t before = frontend.m_nInterruptionPauses;
+        frontend.ClearScreenStack();
+        if (c.pauseScreen) PauseScreen::ScreenStackPush(false);
+        const uint32_t before = frontend.GetScreenCount();
         {
             GameFlow flow;
             flow.m_eState = c.flowState;
@@ -48,23 +51,24 @@ TEST_F(ShellLifeCycle, ResignPausesOnlyARunningTurnWithNothingOverIt)
             std::unique_ptr<TurnLogic> turn = c.turnLogic ? std::make_unique<TurnLogic>() : nullptr;
             if (turn) turn->m_State.uState = static_cast<uint32_t>(c.turnState);
             std::unique_ptr<AsyncMatchMan> async = c.asyncMatch ? std::make_unique<AsyncMatchMan>() : nullptr;
-            std::unique_ptr<PauseScreen> pause = c.pauseScreen ? std::make_unique<PauseScreen>() : nullptr;
             delegate->applicationWillResignActive();
         }
-        EXPECT_EQ(frontend.m_nInterruptionPauses - before, c.pauses ? 1u : 0u)
+        EXPECT_EQ(frontend.GetScreenCount() - before, c.pauses ? 1u : 0u)
             << "state " << c.flowState << " overlays " << c.overlays << " turn " << c.turnState;
         delegate->applicationDidBecomeActive();
     }
     // No game flow at all pauses nothing either.
-    const uint32_t before = frontend.m_nInterruptionPauses;
+    frontend.ClearScreenStack();
     delegate->applicationWillResignActive();
-    EXPECT_EQ(frontend.m_nInterruptionPauses, before);
+    EXPECT_EQ(frontend.GetScreenCount(), 0u);
 }
 
 TEST_F(ShellLifeCycle, ResignSleepsTheSocketWritesTheStoreAndStopsTheTimers)
 {
     NetiPhoneInternetImpl internet;
     NetworkMan network;
+    // In a session, so that becoming active again ends it with message 24.
+    network.SetFlagsForTests({kNetworkMatchOpen});
     SaveStore::GetInstance()->SetUInt("Probe", 7);
     delegate->applicationWillResignActive();
     EXPECT_EQ(internet.m_nSleeps, 1u);
@@ -78,7 +82,7 @@ TEST_F(ShellLifeCycle, ResignSleepsTheSocketWritesTheStoreAndStopsTheTimers)
     // Back: the socket wakes, the network manager recovers, the timers run again.
     delegate->applicationDidBecomeActive();
     EXPECT_EQ(internet.m_nWakes, 1u);
-    EXPECT_EQ(network.m_nBecameActive, 1u);
+    EXPECT_EQ(network.GetCurrentMessage(), 24u);
     EXPECT_FALSE(delegate->bLostControl);
     EXPECT_TRUE(view->IsTimerRunning());
     view->AdvanceTimers(32);

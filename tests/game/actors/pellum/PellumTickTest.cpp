@@ -48,17 +48,16 @@ TEST_F(PellumTickTest, TheLaterRulesStepsComeInTheTicksOrder)
         V steps;
     } cases[] = {
         {"current, idle", PELLUM_STATE_IDLE, true, false, true, 8,
-         V{"PullToRope", "UpdateState", "HandleStateInput", "UpdateAim", "UpdateRopeAttach"}},
+         V{"PullToRope", "UpdateState", "HandleStateInput", "UpdateRopeAttach"}},
         {"current, walking", PELLUM_STATE_WALKING, true, false, true, 8,
-         V{"PullToRope", "UpdateState", "HandleStateInput", "MoveAlongGround", "UpdateAim", "UpdateRopeAttach"}},
+         V{"PullToRope", "UpdateState", "TiltToSlope", "HandleStateInput", "UpdateRopeAttach"}},
         {"current, sliding and crowded", PELLUM_STATE_SLIDING, true, true, true, 8,
-         V{"PullToRope", "UpdateState", "HandleStateInput", "MoveAlongGround", "UpdateAim", "UpdateRopeAttach"}},
-        {"another, sliding", PELLUM_STATE_SLIDING, false, false, true, 8, V{"PullToRope", "MoveAlongGround", "UpdateState"}},
+         V{"PullToRope", "UpdateState", "CheckCrowding", "HandleStateInput", "UpdateRopeAttach"}},
+        {"another, sliding", PELLUM_STATE_SLIDING, false, false, true, 8, V{"PullToRope", "TiltToSlope", "UpdateState"}},
         {"another, crowded", PELLUM_STATE_IDLE, false, true, true, 8, V{"PullToRope", "UpdateState", "CheckCrowding"}},
         {"another, in the water", PELLUM_STATE_IDLE, false, false, true, wet, V{"PullToRope", "UpdateState", "StartDrowning"}},
         {"current, in the water", PELLUM_STATE_WALKING, true, false, true, wet,
-         V{"PullToRope", "UpdateState", "HandleStateInput", "MoveAlongGround", "UpdateAim", "UpdateRopeAttach",
-           "StartDrowning"}},
+         V{"PullToRope", "UpdateState", "HandleStateInput", "UpdateRopeAttach", "StartDrowning"}},
         {"out of play", PELLUM_STATE_IDLE, true, false, false, 8, V{}},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,8 @@
 // The held weapon: arming and the aim's clamp, charging to full power, the fire delay of the
 // kinds that do not charge, the launch along the aim and the facing with the charged speed,
 // the start points, the two shots of a turn, the kinds with no record, one speech draw per
-// released round, and the raw snapshot block with its refusals.
+// released round, the mark for death, the drops from above, the shots from a movement utility,
+// and the raw snapshot block with its refusals.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +10,9 @@
 #include <limits>
 #include <vector>
 
+#include "game/actors/pellum/PellumMan.h"
 #include "src/app/AppRandom.h"
+#include "tests/game/actors/TestPellums.h"
 #include "tests/game/actors/weapon/WeaponTest.h"
 
 namespace {
@@ -297,6 +300,88 @@ TEST_F(HeldWeaponTest, AStrikeWithNoFreeBombStillEndsItsShot)
     for (uint32_t t = 1000; t <= 1300; t += 10) H().Update(t);
     EXPECT_EQ(H().m_nLiveRounds, 0);
     EXPECT_EQ(H().m_nFireState, kWeaponUnarmed);
+}
+
+TEST_F(HeldWeaponTest, MarkedForDeathTakesTheNearestUnmarkedCreatureStrictlyWithinTwelve)
+{
+    PellumMan pellums;
+    Pellum& exactly = AddTestPellum(pellums, 0);
+    Pellum& within = AddTestPellum(pellums, 1);
+    Pellum& marked = AddTestPellum(pellums, 1);
+    const float target[3] = {30.0f, 20.0f, 0.0f};
+    exactly.SetPositionXY(true, 42.0f, 20.0f);  // 12 units: not closer than 12
+    within.SetPositionXY(true, 30.0f, 31.9f);
+    marked.SetPositionXY(true, 30.0f, 21.0f);
+    marked.m_Rec.m_nMarkedStage.v = 2;
+    pellums.SelectPellum(0);
+    H().SetWeaponKind(K::MarkedForDeath);
+    H().SetFireHeld(true);
+    Tick();
+    EXPECT_EQ(H().m_nFireState, kWeaponReady) << "nothing without a target, held or not";
+    W().SetTarget(target);
+    Tick();
+    EXPECT_EQ(within.GetMarkedStage(), 1);
+    EXPECT_EQ(exactly.GetMarkedStage(), 0);
+    EXPECT_EQ(marked.GetMarkedStage(), 2);
+    EXPECT_EQ(H().m_nFireState, kWeaponLastShotDone);
+    EXPECT_EQ(H().m_nShotsLeft, 0);
+    EXPECT_TRUE(H().m_bHasFired);
+    EXPECT_FALSE(W().IsTargetSet());
+    Tick();
+    EXPECT_FALSE(W().m_pBazookaRound->IsInPlay()) << "the held button fires nothing";
+    RemoveTestPellums(pellums);
+}
+
+TEST_F(HeldWeaponTest, TheDonkeyAndTheBunkerBusterFallFromAHundredAboveTheTop)
+{
+    // The landscape is 64 units high.
+    for (const auto& [kind, entry] : {std::pair{int32_t(K::ConcreteDonkey), WeaponMan::kConcreteDonkey},
+                                      std::pair{int32_t(K::BunkerBuster), WeaponMan::kBunkerBuster},
+                                      std::pair{int32_t(K::SuperBunkerBuster), WeaponMan::kBunkerBuster}}) {
+        SCOPED_TRACE(kind);
+        W().GetWeaponInfo(kind)->m_fFireDelay = 0.1f;
+        H().SetWeaponKind(kind);
+        const float target[3] = {30.0f, 5.0f, 0.0f};
+        W().SetTarget(target);
+        Tick();
+        ASSERT_EQ(H().m_nFireState, kWeaponFiring);
+        EXPECT_EQ(H().m_vStrikeStart[0], 30.0f);
+        EXPECT_EQ(H().m_vStrikeStart[1], 164.0f);
+        for (int i = 0; i < 5; ++i) Tick();
+        Round& r = *W().GetPoolRound(entry);
+        ASSERT_TRUE(r.IsInPlay());
+        EXPECT_EQ(r.GetPosition()[1], 164.0f);
+        EXPECT_EQ(r.GetVelocity()[0], 0.0f);
+        EXPECT_EQ(r.GetVelocity()[1], 0.0f);
+        EXPECT_EQ(H().m_nLiveRounds, 1);
+        EXPECT_FALSE(W().IsTargetSet());
+        r.RemoveFromPlay();
+    }
+}
+
+TEST_F(HeldWeaponTest, FromAMovementUtilityOnlyItsKindsFireLevelAndAtOnce)
+{
+    for (const auto& [kind, fires] : {std::pair{int32_t(K::Grenade), true}, std::pair{int32_t(K::SuperSheep), true},
+                                      std::pair{int32_t(K::Uzi), false}, std::pair{int32_t(K::Totem), false}}) {
+        SCOPED_TRACE(kind);
+        Arm(kind, 1, 1.0f, 0.0f);
+        H().m_bInAirShot = false;
+        H().SetAimAngle(40.0f);
+        H().FireFromRope(true);
+        EXPECT_EQ(H().m_bFireHeld, fires);
+        EXPECT_EQ(H().m_bInAirShot, fires);
+        EXPECT_EQ(H().m_fAimAngle, fires ? 0.0f : 40.0f);
+        H().FireFromJetpack(false);
+        H().FireFromChute(false);
+        EXPECT_FALSE(H().m_bFireHeld);
+    }
+    // In flight the shot does not charge.
+    Arm(K::Grenade, 1, 1.0f, 0.0f);
+    H().FireFromJetpack(true);
+    Tick();
+    EXPECT_EQ(H().m_nFireState, kWeaponFiring);
+    H().FireInAir(true);
+    EXPECT_TRUE(H().m_bFireAtOnce);
 }
 
 TEST_F(HeldWeaponTest, TheBlockIsSeventyThreeBytesRoundTripsAndRefusesWhatCannotBe)

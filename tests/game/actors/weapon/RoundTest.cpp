@@ -464,6 +464,7 @@ TEST_F(RoundTest, TheGuardedBlockRoundTripsAndABadOneIsRefused)
         {"a guard", 16, 0},
         {"an unknown flag bit", 108, RF_IN_PLAY | 0x200},
         {"a freeze mark of 2", 96, 2},
+        {"a firer clear count of 3", 72, 3},
         {"a launch point not a number", 8, 0x7FC00000u},
         {"an out-of-play height at infinity", 84, 0x7F800000u},
         {"a collision index past the table", 116 + 252, 320},

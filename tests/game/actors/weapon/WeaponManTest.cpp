@@ -186,8 +186,9 @@ TEST_F(WeaponManTest, TheSettingButtonCyclesTheFuseOrTheMagnetMode)
     W().m_State.m_nMagnetMode = 1;
     W().ResetMagnetMode();
     EXPECT_EQ(W().m_State.m_nMagnetMode, 0);
-    // Any other kind changes nothing.
+    // Any other kind changes nothing (choosing it reset the fuse to 3).
     p.SelectWeapon(0);
+    W().m_State.m_nFuseSetting = 1;
     const int32_t messages = hud.m_nMessages;
     W().CycleWeaponSetting();
     EXPECT_EQ(W().m_State.m_nFuseSetting, 1);

@@ -1,7 +1,5 @@
 #include "tests/game/actors/weapon/WeaponStateFuzzInput.h"
 
-#include <vector>
-
 #include "game/actors/WeaponMan.h"
 #include "game/framework/ActivityMan.h"
 #include "game/framework/TaskMan.h"
@@ -11,19 +9,6 @@
 #include "src/core/object/QimPtr.h"
 #include "tests/game/StateBlockOverlay.h"
 #include "tests/game/world/TestLandscape.h"
-
-namespace {
-
-// The block laid over the task's own; the task's own block is put back at the end, so that its
-// collision record is its own when the world goes.
-void Overlay(TaskObject& task, const uint8_t* pData, size_t size)
-{
-    std::vector<uint8_t> own(task.GetStateSize());
-    task.SaveState(own.data());
-    if (OverlayStateBlock(task, pData, size)) task.LoadState(own.data());
-}
-
-}  // namespace
 
 void RunWeaponStateFuzzInput(const uint8_t* pData, size_t size)
 {
@@ -46,11 +31,11 @@ void RunWeaponStateFuzzInput(const uint8_t* pData, size_t size)
             const uint8_t* rest = pData + 1;
             const size_t restSize = size - 1;
             switch (pData[0] % 5) {
-            case 0: Overlay(weapons, rest, restSize); break;
-            case 1: Overlay(*weapons.GetMine(0), rest, restSize); break;
-            case 2: Overlay(*weapons.GetPoolRound(WeaponMan::kClusters), rest, restSize); break;
-            case 3: Overlay(*weapons.m_pBazookaRound, rest, restSize); break;
-            default: Overlay(*weapons.m_pWeapon, rest, restSize); break;
+            case 0: OverlayAndPutBack(weapons, rest, restSize); break;
+            case 1: OverlayAndPutBack(*weapons.GetMine(0), rest, restSize); break;
+            case 2: OverlayAndPutBack(*weapons.GetPoolRound(WeaponMan::kClusters), rest, restSize); break;
+            case 3: OverlayAndPutBack(*weapons.m_pBazookaRound, rest, restSize); break;
+            default: OverlayAndPutBack(*weapons.m_pWeapon, rest, restSize); break;
             }
             for (uint32_t i = 0; i < WeaponMan::kPoolSize; ++i)
                 if (CollidableEntity* member = weapons.GetPoolMember(i)) member->Shutdown();

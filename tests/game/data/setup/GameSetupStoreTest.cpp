@@ -213,7 +213,7 @@ TEST_F(GameSetupStoreTest, RankType)
     Man().DetermineRankType();
     EXPECT_EQ(Man().GetRankType(), 0u);
     NetworkMan network;
-    network.m_uFlags |= kNetworkMatchOpen;
+    network.SetFlagsForTests({kNetworkMatchOpen});
     Man().DetermineRankType();
     EXPECT_EQ(Man().GetRankType(), 2u);
 }
@@ -328,12 +328,11 @@ TEST_F(GameSetupStoreTest, TeamsAreBoundToTheMatchPlayers)
 
     // In a network match the teams keep their network ids; a peer's team is remote.
     NetworkMan network;
-    network.m_uFlags |= kNetworkMatchOpen;
+    network.SetFlagsForTests({kNetworkMatchOpen});
     tNetPlayer peer, me;
-    peer.m_uId = 7;
-    me.m_uId = 9;
-    me.m_uFlags = kNetPlayerLocal;
-    network.m_Players = {&peer, &me};
+    peer.SetForTests(7, {});
+    me.SetForTests(9, {kNetPlayerLocal});
+    network.SetPlayersForTests({&peer, &me});
     Game().m_Team[0]->SetPlayerID(7);
     Game().m_Team[1]->SetPlayerID(9);
     Game().m_Team[1]->SetControl(0);

@@ -62,10 +62,10 @@ TEST_F(SetupQueriesTest, DeviceClasses)
     }
     // A tablet in a network match or an asynchronous match, or with no network manager.
     SetDeviceType(6);
-    network.m_uFlags |= kNetworkMatchOpen;
+    network.SetFlagsForTests({kNetworkMatchOpen});
     EXPECT_FALSE(UseHDLandscape(true));
     EXPECT_TRUE(UseHDLandscape(false));
-    network.m_uFlags &= ~kNetworkMatchOpen;
+    network.SetFlagsForTests({});
     {
         AsyncMatchMan matches;
         EXPECT_FALSE(UseHDLandscape(true));
@@ -168,11 +168,11 @@ TEST_F(SetupQueriesTest, TeamColours)
     logic.m_State.teamCount.uValue = 2;
     logic.m_State.teams[0].uPlayerId = 7;
     NetworkMan net;
-    net.m_uFlags = kNetworkMatchOpen;
+    net.SetFlagsForTests({kNetworkMatchOpen});
     tNetPlayer player;
-    player.m_uId = 7;
-    player.m_uColourIndex = 1;
-    net.m_Players.push_back(&player);
+    player.SetForTests(7, {});
+    player.m_nColourIndex = 1;
+    net.SetPlayersForTests({&player});
     EXPECT_EQ(colour(0), (std::vector<int>{255, 255, 128, 255}));
     EXPECT_EQ(GameDataMan::GetTeamColourTable()[3].g, 255);
 }
@@ -226,7 +226,7 @@ TEST_F(SetupQueriesTest, CrateWeightsAmmoAndCheats)
     EXPECT_EQ(w[47], 0.0f);
     EXPECT_EQ(std::bit_cast<uint32_t>(w[24]), 0x3B3B3EE7u);
     NetworkMan network;
-    network.m_uFlags |= kNetworkMatchOpen;
+    network.SetFlagsForTests({kNetworkMatchOpen});
     Man().GetSchemeCrateWeights(w);
     EXPECT_EQ(std::bit_cast<uint32_t>(w[47]), 0x3B3B3EE7u);
 
@@ -246,7 +246,7 @@ TEST_F(SetupQueriesTest, CrateWeightsAmmoAndCheats)
     Man().SetCheatBit(33);
     EXPECT_EQ(Game().GetCheatMask(), 2u);
     EXPECT_FALSE(Man().IsCheatActive(1));
-    network.m_uFlags &= ~kNetworkMatchOpen;
+    network.SetFlagsForTests({});
     EXPECT_TRUE(Man().IsCheatActive(33));
     Man().ToggleCheatBit(1);
     EXPECT_FALSE(Man().IsCheatActive(1));

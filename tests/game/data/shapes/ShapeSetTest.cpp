@@ -183,7 +183,7 @@ TEST_F(ShapeStore, TheFileOfTheDeviceAndTheMatch)
                           Case{9, false, false, 2, 2}}) {
         SetDeviceType(c.device);
         std::unique_ptr<NetworkMan> net;
-        if (c.network) net = std::make_unique<NetworkMan>(), net->m_uFlags = c.matchOpen ? kNetworkMatchOpen : 0;
+        if (c.network) net = std::make_unique<NetworkMan>(), net->SetFlagsForTests({c.matchOpen ? kNetworkMatchOpen : kNetworkIdle});
         Man().LoadGirderShapes();
         Man().LoadExplosionShapes();
         EXPECT_EQ(Man().GetGirderShapes().GetCount(), c.girders) << c.device << c.network << c.matchOpen;
@@ -238,7 +238,7 @@ TEST_F(ShapeStore, ExplosionShapes)
     EXPECT_EQ(w, widths[expected]);
     {
         NetworkMan net;
-        net.m_uFlags = kNetworkMatchOpen;
+        net.SetFlagsForTests({kNetworkMatchOpen});
         const LogicRandomState before = GetLogicRandomState();
         EXPECT_EQ(Man().GetExplosionShape(&w, &h), Man().GetExplosionShapes().GetShape(1)->pMask.get());
         const LogicRandomState after = GetLogicRandomState();

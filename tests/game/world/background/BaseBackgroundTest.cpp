@@ -13,6 +13,7 @@
 #include "game/data/logic/TurnLogic.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/data/setup/ThemeRecord.h"
+#include "game/framework/ActivityMan.h"
 #include "game/framework/DeviceInfo.h"
 #include "game/framework/SaveStore.h"
 #include "game/world/BaseMesh.h"
@@ -261,7 +262,7 @@ TEST_F(ThemeBackgrounds, EmittersAndIdleFollowTheDeviceNetworkAndLowGraphics)
         SaveStore::GetInstance()->SetBool("bLowGFX", c.lowGfx);
         std::optional<NetworkMan> net;
         net.emplace();
-        net->m_uFlags = c.network ? 0 : kNetworkIdle;
+        net->SetFlagsForTests({c.network ? kNetworkMatchOpen : kNetworkIdle});
         BaseBackground& bg = Built("Sport", &Record("Arctic"));
         const char* what = c.network ? "network" : "offline";
         EXPECT_EQ(AllEmitters(), c.emitters) << c.device << " " << what << " " << c.lowGfx;
@@ -395,6 +396,12 @@ class EarthquakeJolts : public ThemeBackgrounds {
 protected:
     void Pellums(uint32_t n, uint32_t airborne = 0)
     {
+        m_creatures.clear();
+        m_pellums.reset();
+        if (!m_activities) {
+            m_activities = static_cast<ActivityMan*>(CreateTaskObject(CLSID_ActivityMan));
+            m_activities->Init();
+        }
         m_pellums.emplace();
         m_creatures.clear();
         for (uint32_t i = 0; i < n; ++i) {
@@ -407,6 +414,7 @@ protected:
     {
         m_creatures.clear();
         m_pellums.reset();
+        m_activities = nullptr;
         ThemeBackgrounds::TearDown();
     }
     uint32_t Airborne() const
@@ -418,11 +426,12 @@ protected:
     std::vector<float> Impulses() const
     {
         std::vector<float> all;
-        for (const Pellum* p : m_creatures) all.insert(all.end(), p->m_vLastBlast, p->m_vLastBlast + 3);
+        for (Pellum* p : m_creatures) all.insert(all.end(), p->GetVelocity(), p->GetVelocity() + 3);
         return all;
     }
     std::optional<PellumMan> m_pellums;
     std::vector<Pellum*> m_creatures;
+    QimPtr<ActivityMan> m_activities;
 };
 
 TEST_F(EarthquakeJolts, TwoRestingPellumsAreBothThrownUpwards)
@@ -431,15 +440,18 @@ TEST_F(EarthquakeJolts, TwoRestingPellumsAreBothThrownUpwards)
     Pellums(2);
     SeedLogicRandom(7);
     bg.ApplyEarthquakeJolt(65.0f);
-    for (const Pellum* pp : m_creatures) {
-        const Pellum& p = *pp;
-        EXPECT_EQ(p.m_nBlasts, 1);
-        EXPECT_TRUE(p.m_bBlastActivity);
+    for (Pellum* pp : m_creatures) {
+        Pellum& p = *pp;
+        // The impulse is the velocity of a creature that was at rest.
+        const float* v = p.GetVelocity();
+        EXPECT_EQ(p.GetStateWord(), uint32_t(PELLUM_STATE_BLASTED));
+        EXPECT_NE(p.m_Rec.m_nActivity.v, -1) << "the blast holds the turn";
         // The logic's fast sine and cosine are good to about a thousandth.
-        EXPECT_NEAR(std::hypot(p.m_vLastBlast[0], p.m_vLastBlast[1]), 65.0f, 0.1f);
-        EXPECT_GE(p.m_vLastBlast[1], 0.0f) << "within 90 degrees of straight up";
-        EXPECT_EQ(p.m_vLastBlast[2], 0.0f);
+        EXPECT_NEAR(std::hypot(v[0], v[1]), 65.0f, 0.1f);
+        EXPECT_GE(v[1], 0.0f) << "within 90 degrees of straight up";
+        EXPECT_EQ(v[2], 0.0f);
     }
+    EXPECT_EQ(m_activities->GetActivityCount(), 2);
 }
 
 TEST_F(EarthquakeJolts, AtMostSixAreAirborneAndOutOfPlayOnesStay)
@@ -458,7 +470,8 @@ TEST_F(EarthquakeJolts, AtMostSixAreAirborneAndOutOfPlayOnesStay)
         SeedLogicRandom(11);
         bg.ApplyEarthquakeJolt(65.0f);
         EXPECT_EQ(Airborne(), c.airborneAfter) << c.pellums << " " << c.airborne;
-        for (uint32_t i = 0; i < c.outOfPlay; ++i) EXPECT_EQ(m_creatures[c.pellums - 1 - i]->m_nBlasts, 0);
+        for (uint32_t i = 0; i < c.outOfPlay; ++i)
+            EXPECT_EQ(m_creatures[c.pellums - 1 - i]->GetStateWord(), uint32_t(PELLUM_STATE_IDLE));
     }
 }
 

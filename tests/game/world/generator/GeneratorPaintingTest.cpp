@@ -256,7 +256,7 @@ TEST_F(Painting, TheFinishedLandscapeAsksTheSessionForANewDataVersion)
 {
     for (bool ask : {false, true}) {
         NetworkMan net;
-        net.m_uFlags = ask ? kNetworkForceDataVersion : 0;
+        net.SetFlagsForTests({ask ? kNetworkHost : kNetworkIdle});
         MakeWorkMask([](uint32_t, uint32_t r) -> uint8_t { return r >= 300 ? 255 : 0; });
         uint32_t steps = 0;
         m_gen->m_State = RandomLandscape::kAliasEdges;
@@ -264,7 +264,8 @@ TEST_F(Painting, TheFinishedLandscapeAsksTheSessionForANewDataVersion)
         for (; steps < 1000 && m_gen->m_State == RandomLandscape::kAliasEdges; ++steps) m_gen->SmoothColumns();
         EXPECT_EQ(steps, 160u);
         EXPECT_TRUE(m_gen->HasFinished());
-        EXPECT_EQ(net.m_bForceANewDataVersion, ask);
+        net.TimedUpdate(0);
+        EXPECT_EQ(net.GetDataVersion(), ask ? 1u : 0u);
     }
 }
 
@@ -548,20 +549,19 @@ TEST_F(Pictures, FortsComeFromTheFirstTeamAndTheFirstOfAnotherGroup)
 TEST_F(Pictures, NetworkFortTeamsAreSortedByPlayerIdAndSentTheirGroups)
 {
     NetworkMan net;
-    net.m_uFlags = kNetworkMatchOpen;
+    net.SetFlagsForTests({kNetworkMatchOpen});
     tNetPlayer players[4];
     QimPtr<TeamData> teams[4];
     const uint32_t ids[4] = {5, 9, 2, 7};
     net.m_PlayerGameData.resize(4);
     for (uint32_t i = 0; i < 4; ++i) {
-        players[i].m_uId = ids[i];
-        players[i].m_uFlags = i < 3 ? kNetPlayerHasTeam : 0;
+        players[i].SetForTests(static_cast<uint8_t>(ids[i]), {i < 3 ? kNetPlayerJoined : kNetPlayerClosed},
+                               "", static_cast<uint16_t>(3 - i));
         teams[i] = CreateDataObject<TeamData>();
         teams[i]->SetAlliedGroup(7);
-        net.m_Players.push_back(&players[i]);
-        players[i].m_uPlayerKey = 3 - i;
         net.m_PlayerGameData[3 - i] = teams[i].get();
     }
+    net.SetPlayersForTests({&players[0], &players[1], &players[2], &players[3]});
     TeamData* list[RandomLandscape::kMaxFortTeams];
     ASSERT_EQ(m_gen->GetFortTeams(list), 3u);
     // Ids 9, 5, 2: groups 1, 2, 1, each sent back to its player.

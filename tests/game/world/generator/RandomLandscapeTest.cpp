@@ -157,7 +157,7 @@ TEST_F(Generator, NoProgressOutsideTheMatchOrPausedOffline)
     EXPECT_TRUE(m_gen->m_GenMask.empty());
     {
         NetworkMan net;
-        net.m_uFlags = kNetworkMatchOpen;
+        net.SetFlagsForTests({kNetworkMatchOpen});
         EXPECT_EQ(m_gen->TimedUpdate(0), 20u);
         EXPECT_EQ(m_gen->m_uMaskStage, uint32_t(RandomLandscape::kMaskShaping));
         EXPECT_FALSE(m_gen->m_GenMask.empty());

@@ -38,7 +38,7 @@ TEST_F(BaseMeshTest, LighterModelsByDeviceOptionAndNetworkPlay)
         SetDeviceType(c.device);
         SaveStore::GetInstance()->SetBool("bLowGFX", c.lowGfx);
         std::optional<NetworkMan> net;
-        if (c.net != kNone) net.emplace().m_uFlags = c.net == kIdle ? kNetworkIdle : kNetworkMatchOpen;
+        if (c.net != kNone) net.emplace().SetFlagsForTests({c.net == kIdle ? kNetworkIdle : kNetworkMatchOpen});
         QimPtr<BaseMesh> mesh = NewMesh(c.name);
         mesh->LoadMesh();
         ASSERT_TRUE(mesh->IsLoaded());

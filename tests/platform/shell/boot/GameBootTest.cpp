@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "frontend/framework/BaseScreen.h"
 #include "frontend/framework/CallbackPool.h"
+#include "frontend/framework/FrontendMan.h"
 #include "frontend/framework/SaveGameUI.h"
 #include "game/app/GameFlow.h"
 #include "game/app/GameLogic.h"
@@ -584,6 +586,17 @@ TEST_F(GameBoot, TheFlowLoadsTheBundlesOfTheDeviceClassAndWaitsForTheLegalText)
         EXPECT_EQ(g_pGameFlow->m_uLoadedBundles & c.mask, c.mask) << c.deviceType;
         EXPECT_EQ(std::popcount(g_pGameFlow->m_uLoadedBundles ^ c.mask), 1) << c.deviceType;
         EXPECT_EQ(g_pLoadMan->m_uPhase, 0u) << "closed once the boot let go of the lock";
+        // The front end runs under the flow: its layout parser and its manager, the latter with
+        // the first screen of a fresh profile on show, the attract screen.
+        std::vector<std::string> children;
+        for (TaskObject* t = g_pGameFlow->GetFirstChild(); t; t = t->GetNextSibling())
+            children.emplace_back(t->GetClass()->GetName());
+        EXPECT_EQ(children, (std::vector<std::string>{"PlayerMan", "FrontendBackground", "FrontEndParserMan",
+                                                      "FrontendMan"}));
+        ASSERT_NE(g_pFrontendMan, nullptr);
+        EXPECT_EQ(g_pGameFlow->m_pFrontendMan.get(), g_pFrontendMan);
+        ASSERT_NE(g_pFrontendMan->GetCurrentScreen(), nullptr);
+        EXPECT_STREQ(g_pFrontendMan->GetCurrentScreen()->m_Name.c_str(), "AttractScreen");
         m_capture.reset();
         AppShutdown();
         EXPECT_EQ(g_pGameFlow, nullptr);

@@ -1,0 +1,123 @@
+// The screens the front-end manager and the screen base push by name, until each is built: a
+// bare screen base made from a plain record with the screen's name, so that the stack and the
+// screen on show say which it is. The results and statistics screens keep the match's rows and
+// their three callbacks in their record. A screen "exists" while its record is the top of the
+// current manager's stack.
+#pragma once
+#include <vector>
+
+#include "frontend/framework/BaseScreen.h"
+#include "frontend/framework/FrontendMan.h"
+
+template <const char* kName>
+class StackedScreen {
+public:
+    static constexpr const char* kScreenName = kName;
+    static void ScreenStackPush(bool show = true) { BaseScreen::ScreenStackPushT(CLSID_BaseScreen, kName, show); }
+    // The current manager's top record when it is this screen's, else null.
+    static const FrontendMan::ScreenStack* GetInstance()
+    {
+        const FrontendMan::ScreenStack* top = g_pFrontendMan ? g_pFrontendMan->GetTopScreen() : nullptr;
+        return top && top->name == kName ? top : nullptr;
+    }
+};
+
+// The record of an end-of-match screen: the rows and the callbacks (two that end the match, one
+// that saves).
+class StatsRecord : public FrontendMan::ScreenStack {
+public:
+    explicit StatsRecord(const char* pName) : ScreenStack(pName) {}
+    void Create() override { BaseScreen::CreateScreen(CLSID_BaseScreen, name); }
+    std::vector<FrontendMan::Stat> rows;
+    QimPtr<FrontEndCallback> pCallbacks[3];
+};
+
+template <const char* kName>
+class StatsStackedScreen : public StackedScreen<kName> {
+public:
+    static void ScreenStackPush(const FrontendMan::Stat* pRows, uint32_t count, const QimPtr<FrontEndCallback>& p1,
+                                const QimPtr<FrontEndCallback>& p2, const QimPtr<FrontEndCallback>& p3)
+    {
+        if (!g_pFrontendMan) return;
+        auto record = std::make_unique<StatsRecord>(kName);
+        record->rows.assign(pRows, pRows + count);
+        record->pCallbacks[0] = p1;
+        record->pCallbacks[1] = p2;
+        record->pCallbacks[2] = p3;
+        if (g_pFrontendMan->PushScreen(std::move(record))) g_pFrontendMan->ShowTopScreen();
+    }
+};
+
+inline constexpr char kAttractScreenName[] = "AttractScreen";
+inline constexpr char kStartScreenName[] = "StartScreen";
+inline constexpr char kQuickStartScreenName[] = "QuickStartScreen";
+inline constexpr char kGameSetUpName[] = "GameSetUp";
+inline constexpr char kPlayerReviewName[] = "PlayerReview";
+inline constexpr char kOptionsScreenName[] = "OptionsScreen";
+inline constexpr char kGameOptionsScreenName[] = "GameOptionsScreen";
+inline constexpr char kHelpScreenName[] = "HelpScreen";
+inline constexpr char kCreditsScreenName[] = "CreditsScreen";
+inline constexpr char kSinglePlayerScreenName[] = "SinglePlayerScreen";
+inline constexpr char kCreateTeamName[] = "CreateTeam";
+inline constexpr char kManageTeamsScreenName[] = "ManageTeamsScreen";
+inline constexpr char kPauseScreenName[] = "PauseScreen";
+inline constexpr char kAutoSaveScreenName[] = "AutoSaveScreen";
+inline constexpr char kRankScreenName[] = "RankScreen";
+inline constexpr char kResultsScreenName[] = "ResultsScreen";
+inline constexpr char kStatsScreenName[] = "StatsScreen";
+inline constexpr char kCampaignScreenName[] = "CampaignScreen";
+inline constexpr char kWarzoneScreenName[] = "WarzoneScreen";
+inline constexpr char kSurvivalScreenName[] = "SurvivalScreen";
+inline constexpr char kShopScreenName[] = "ShopScreen";
+inline constexpr char kOfflineStatsScreenName[] = "OfflineStatsScreen";
+inline constexpr char kManageStyleScreenName[] = "ManageStyleScreen";
+inline constexpr char kGoldenDonkeyUseScreenName[] = "GoldenDonkeyUseScreen";
+inline constexpr char kStudioAdScreenName[] = "StudioAdScreen";
+inline constexpr char kCreateGameNameName[] = "CreateGameName";
+inline constexpr char kWifiBluetoothJoinName[] = "WifiBluetoothJoin";
+
+using AttractScreen = StackedScreen<kAttractScreenName>;
+using StartScreen = StackedScreen<kStartScreenName>;
+using QuickStartScreen = StackedScreen<kQuickStartScreenName>;
+using GameSetUp = StackedScreen<kGameSetUpName>;
+using PlayerReview = StackedScreen<kPlayerReviewName>;
+using OptionsScreen = StackedScreen<kOptionsScreenName>;
+using HelpScreen = StackedScreen<kHelpScreenName>;
+using CreditsScreen = StackedScreen<kCreditsScreenName>;
+using SinglePlayerScreen = StackedScreen<kSinglePlayerScreenName>;
+using CreateTeam = StackedScreen<kCreateTeamName>;
+using ManageTeamsScreen = StackedScreen<kManageTeamsScreenName>;
+using AutoSaveScreen = StackedScreen<kAutoSaveScreenName>;
+using RankScreen = StackedScreen<kRankScreenName>;
+using ResultsScreen = StatsStackedScreen<kResultsScreenName>;
+using CampaignScreen = StackedScreen<kCampaignScreenName>;
+using WarzoneScreen = StackedScreen<kWarzoneScreenName>;
+using SurvivalScreen = StackedScreen<kSurvivalScreenName>;
+using ShopScreen = StackedScreen<kShopScreenName>;
+using OfflineStatsScreen = StackedScreen<kOfflineStatsScreenName>;
+using ManageStyleScreen = StackedScreen<kManageStyleScreenName>;
+using GoldenDonkeyUseScreen = StackedScreen<kGoldenDonkeyUseScreenName>;
+using StudioAdScreen = StackedScreen<kStudioAdScreenName>;
+using CreateGameName = StackedScreen<kCreateGameNameName>;
+using WifiBluetoothJoin = StackedScreen<kWifiBluetoothJoinName>;
+
+// The statistics screen counts the play-again choices in a row.
+class StatsScreen : public StatsStackedScreen<kStatsScreenName> {
+public:
+    static void ResetPlayAgainCount() { s_nPlayAgain = 0; }
+    static inline int32_t s_nPlayAgain = 0;
+};
+
+// Set when a team is made from the create-team prompt; the team creation reads and clears it.
+inline uint8_t g_bCreateTeamFromPrompt = 0;
+
+// The promotions' advertising-server client, until it is built: no advert is ever ready.
+class StudioAdServerClient {
+public:
+    static StudioAdServerClient* GetInstance()
+    {
+        static StudioAdServerClient s_Client;
+        return &s_Client;
+    }
+    bool IsAdvertReady() const { return false; }
+};

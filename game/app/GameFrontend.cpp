@@ -1,0 +1,133 @@
+#include "game/app/GameFrontend.h"
+
+#include "game/app/GameFlow.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/data/setup/DeviceQueries.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/hud/HudMan.h"
+#include "game/screens/GenericScreen.h"
+#include "game/screens/LandscapeScreen.h"
+#include "game/world/background/FrontendBackground.h"
+#include "net/AsyncMatchMan.h"
+#include "net/AsyncScreens.h"
+#include "net/NetworkMan.h"
+
+namespace {
+
+// The turn logic's state from which a turn-based match may pause, and its waiting state on the
+// opponent's turn.
+constexpr uint32_t kAsyncPauseAfterState = 3;
+constexpr uint32_t kAsyncOpponentState = 16;
+
+}  // namespace
+
+void GameFrontend::ReadMenuPad(PadState* pPad, uint32_t mode, uint32_t serial) const { ::ReadMenuPad(pPad, mode, serial); }
+
+bool GameFrontend::ForwardToMessageScreen(uint32_t gameTime, uint32_t flags, uint32_t extra, uint32_t player) const
+{
+    (void)extra;
+    GenericScreen* screen = GenericScreen::GetInstance();
+    if (!screen || !screen->IsShowingMessage()) return false;
+    screen->HandleInput(gameTime, flags, player);
+    return true;
+}
+
+float GameFrontend::GetAspectB() const
+{
+    float a = 1.0f, b = 1.0f;
+    GetAspectScale(&a, &b);
+    return b;
+}
+
+uint32_t GameFrontend::TakeReturnScreen() const
+{
+    if (!g_pGameDataMan) return kSplashScreen;
+    const uint32_t screen = g_pGameDataMan->GetFeedbackUIScreen();
+    g_pGameDataMan->SetFeedbackUIScreenMainMenu();
+    return screen;
+}
+
+void GameFrontend::SetUIScreen(uint32_t screen) const
+{
+    if (g_pGameDataMan) g_pGameDataMan->SetUIScreen(static_cast<UIReturnScreen>(screen));
+}
+
+uint32_t GameFrontend::GetLogicType() const
+{
+    const GameData* game = g_pGameDataMan ? g_pGameDataMan->GetGameData() : nullptr;
+    return game ? game->GetLogicType() : kLogicTypeTurn;
+}
+
+bool GameFrontend::HasUserHumanTeam() const { return g_pGameDataMan && g_pGameDataMan->HasUserHumanTeam(); }
+
+void GameFrontend::ClearTeams() const
+{
+    if (g_pGameDataMan) g_pGameDataMan->ClearTeams();
+}
+
+void GameFrontend::SetupPracticeGame() const
+{
+    if (g_pGameDataMan) g_pGameDataMan->SetupPracticeGame();
+}
+
+void GameFrontend::ClearCheatMask() const
+{
+    if (g_pGameDataMan) g_pGameDataMan->ClearCheatMask();
+}
+
+void GameFrontend::SetCheatBit(uint32_t n) const
+{
+    if (g_pGameDataMan) g_pGameDataMan->SetCheatBit(n);
+}
+
+void GameFrontend::ToggleCheatBit(uint32_t n) const
+{
+    if (g_pGameDataMan) g_pGameDataMan->ToggleCheatBit(n);
+    if (g_pGameFlow) g_pGameFlow->OnChallengeSoakToggled();
+}
+
+bool GameFrontend::IsDemoMatch() const { return g_pGameDataMan && g_pGameDataMan->m_bDemoMatch; }
+
+bool GameFrontend::MatchAllowsPause() const
+{
+    // The turn-based status screens are up from their push until the user is done with them.
+    const uint8_t* sent = AsyncSendingScreen::GetAnswer();
+    if (AsyncSendingScreen::s_nPushes && !sent[0] && !sent[1]) return false;
+    if (AsyncResultsScreen::s_nPushes && !AsyncResultsScreen::IsDone()) return false;
+    if (AsyncAbortScreen::Exists() && !AsyncAbortScreen::IsDone()) return false;
+    const LandscapeScreen* landscape = LandscapeScreen::GetInstance();
+    if (landscape && !landscape->m_bSuspended) return false;
+    if (NetworkMan::IsMatchOpen()) return !landscape || landscape->IsReady();
+    if (const AsyncMatchMan* async = AsyncMatchMan::GetInstance()) {
+        const TurnLogic* turn = TurnLogic::GetInstance();
+        if (turn && turn->GetState() <= kAsyncPauseAfterState) return false;
+        if (!async->IsCurrentPellumLocal()) return turn && turn->GetState() == kAsyncOpponentState;
+    }
+    return true;
+}
+
+void GameFrontend::EndMatch() const
+{
+    if (g_pGameFlow) g_pGameFlow->RequestTransition(kFlowRequestToFrontEnd);
+}
+
+void GameFrontend::HideHudElement(uint32_t n) const
+{
+    if (HudMan* hud = HudMan::GetInstance()) hud->HideElement(n);
+}
+
+void GameFrontend::ShowHudElement(uint32_t n) const
+{
+    if (HudMan* hud = HudMan::GetInstance()) hud->ShowElement(n);
+}
+
+bool GameFrontend::IsWeaponPanelOpen() const
+{
+    const HudMan* hud = HudMan::GetInstance();
+    return hud && hud->m_bWeaponPanel;
+}
+
+void GameFrontend::ShowBackgroundModels() const
+{
+    if (g_pFrontendBackground) g_pFrontendBackground->ShowModels();
+}

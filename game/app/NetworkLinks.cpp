@@ -1,0 +1,60 @@
+#include "game/app/NetworkLinks.h"
+
+#include "game/data/GameData.h"
+#include "game/data/SchemeData.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/hud/HudMan.h"
+#include "game/match/MatchLink.h"
+#include "game/match/NetGameSnapshot.h"
+#include "game/screens/GenericScreen.h"
+#include "net/NetworkLink.h"
+
+namespace {
+
+NetMatchStanding GetMatchStanding()
+{
+    const GameData* game = g_pGameDataMan ? g_pGameDataMan->GetGameData() : nullptr;
+    if (!game || game->GetLogicType() != kLogicTypeTurn) return NetMatchStanding::kNotTurnBased;
+    if (!g_pMatchLink) return NetMatchStanding::kNoGameLogic;
+    const uint32_t teams = game->m_Team.GetCount();
+    if (teams == 0) return NetMatchStanding::kNoTeams;
+    const SchemeData* scheme = g_pGameDataMan->GetCurrentScheme();
+    const uint32_t rounds = scheme ? scheme->GetRoundsToWin() : 0;
+    for (uint32_t t = 0; t < teams && t < MatchLink::kMaxNetPlayers; ++t)
+        if (g_pMatchLink->m_TeamStats[t].uWins >= rounds) return NetMatchStanding::kDecided;
+    return NetMatchStanding::kUndecided;
+}
+
+}  // namespace
+
+void LinkTheNetwork()
+{
+    NetworkLink::s_pfnAddMessage = [](const char* pId, const char* pText, float x, float y, float z, bool busy) {
+        if (GenericScreen* screen = GenericScreen::GetOrCreate()) screen->AddMessage(pId, pText, x, y, z, busy);
+    };
+    NetworkLink::s_pfnRemoveMessage = [](const char* pId) {
+        if (GenericScreen* screen = GenericScreen::GetInstance()) screen->RemoveMessage(pId);
+    };
+    NetworkLink::s_pfnHasMessageOverlay = [] { return GenericScreen::GetInstance() != nullptr; };
+    NetworkLink::s_pfnTakeResult = [](const char* pId) {
+        GenericScreen* screen = GenericScreen::GetInstance();
+        return screen ? screen->TakeResult(pId) : 0;
+    };
+    NetworkLink::s_pfnShowHudMessage = [](const char* pText) {
+        if (HudMan* hud = HudMan::GetInstance()) hud->ShowMessage(pText, 0);
+    };
+    NetworkLink::s_pfnOnAllPlayersLeft = [] {
+        if (TurnLogic* turn = TurnLogic::GetInstance()) turn->OnAllPlayersLeft();
+    };
+    NetworkLink::s_pfnReturnToPlayerReview = [] {
+        if (!g_pGameDataMan) return;
+        g_pGameDataMan->SetUIScreen(kPlayerReview);
+        g_pGameDataMan->CopyUIScreenToFeedback();
+    };
+    NetworkLink::s_pfnGetMatchStanding = &GetMatchStanding;
+    NetworkLink::s_pfnGetSnapshots = [](tNetSnapshot** ppLocal, tNetSnapshot** ppWorking) {
+        static NetGameSnapshot s_Local, s_Working;
+        *ppLocal = &s_Local, *ppWorking = &s_Working;
+    };
+}

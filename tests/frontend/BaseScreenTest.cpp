@@ -1,0 +1,298 @@
+// A screen driven by a pad script: taps with the lifted hit point and the near misses, the
+// paging drags with their thresholds, edges and return, the page dots, the pages that adds
+// make, the screen buttons and going back through the stack.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "frontend/framework/BaseScreen.h"
+#include "frontend/framework/FrontendGame.h"
+#include "frontend/framework/RootWindow.h"
+#include "frontend/framework/StaticGraphics.h"
+#include "frontend/screens/StackedScreens.h"
+#include "src/app/resources/XSpriteSetDescriptor.h"
+#include "tests/frontend/FrontendTest.h"
+
+namespace {
+
+// The menu pad as the test scripts it.
+class ScriptedPad : public FrontendGame {
+public:
+    void ReadMenuPad(PadState* pPad, uint32_t, uint32_t) const override { *pPad = pad; }
+    PadState pad = {};
+};
+
+// The window id and value of each tap's callback when it runs.
+struct Taps {
+    void Tap(const char* pId) { lines.push_back(pId + std::string("/") + std::to_string(pWatched->GetValue())); }
+    std::vector<std::string> lines;
+    FrontEndCallback* pWatched = nullptr;
+};
+
+class Screens : public FrontendTest {
+protected:
+    void SetUp() override
+    {
+        FrontendTest::SetUp();
+        ASSERT_EQ(LoadMemory("sheets", KindBundle({NewSheet("ScreenButtons").get(), NewSheet("feSlider").get()})), S_OK);
+        FrontendGame::Install(&script);
+        StartScreen::ScreenStackPush();
+        screen = frontend->GetCurrentScreen();
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(screen->m_pOverlayRoot && screen->m_pPageRoot);
+    }
+    void TearDown() override
+    {
+        FrontendGame::Install(nullptr);
+        FrontendTest::TearDown();
+    }
+    // One tick with the finger down at (x, y) (to the pad's resolution) and a frame after it.
+    void Touch(float x, float y)
+    {
+        script.pad.uReleased = 0;
+        script.pad.uHeld = BaseScreen::kFingerButton;
+        script.pad.aAnalogue[4] = static_cast<int8_t>(std::lround(x / 1.875f));
+        script.pad.aAnalogue[5] = static_cast<int8_t>(std::lround(y / 1.0625f));
+        Step();
+    }
+    void Lift()
+    {
+        script.pad.uReleased = script.pad.uHeld & BaseScreen::kFingerButton;
+        script.pad.uHeld = 0;
+        Step();
+        script.pad.uReleased = 0;
+    }
+    void Step(uint32_t ms = 20)
+    {
+        frontend->HandleInput(clock, 0, 0);
+        clock += ms;
+        screen->FrameUpdate(clock);
+    }
+    // A window with a 20 x 20 tap region at (x, y) on the root, its callback recorded.
+    BaseWindow* Button(BaseWindow* pParent, const char* pId, float x, float y)
+    {
+        BaseWindow* w = Add(pParent, pId, x, y);
+        QimPtr<FrontEndCallback> tap = GenericCallback::ParamId<Taps>::Make(&taps, &Taps::Tap);
+        taps.pWatched = tap;
+        w->AddHotSpot(kMainHotSpot, true, tap, 0, 0, 20, 20);
+        return w;
+    }
+    void MakePages(uint32_t n)
+    {
+        XMath::XVector3f at = {0, 0, 0};
+        screen->PlaceOnPage(static_cast<int32_t>(n) - 1, &at);
+    }
+
+    ScriptedPad script;
+    BaseScreen* screen = nullptr;
+    Taps taps;
+    uint32_t clock = 1000;
+};
+
+TEST_F(Screens, ATapPlaysThePopAndRunsItsCallbackNextTickWithTheIdAndMinusOne)
+{
+    Button(screen->m_pOverlayRoot, "Play", 0, 15);
+    Touch(0, 0);
+    Lift();
+    EXPECT_EQ(samples, std::vector<int32_t>{72});
+    EXPECT_TRUE(taps.lines.empty()) << "fired, not run";
+    frontend->Update(0);
+    EXPECT_EQ(taps.lines, std::vector<std::string>{"Play/-1"});
+}
+
+TEST_F(Screens, TheHitPointIsFifteenAboveTheFingerButNotOnThePopUp)
+{
+    BaseWindow* modal = Add(screen->m_pOverlayRoot, "modal", 0, 0);
+    Button(modal, "Low", 0, 0);
+    Button(modal, "High", 0, 15);
+    Touch(0, 0);
+    Lift();
+    screen->m_pModalWindow = modal;
+    Touch(0, 0);
+    Lift();
+    frontend->Update(0);
+    EXPECT_EQ(taps.lines, (std::vector<std::string>{"High/-1", "Low/-1"}));
+    screen->m_pModalWindow = nullptr;
+}
+
+TEST_F(Screens, AMissByTenTakesTheNearestHotSpotAndByFifteenNothing)
+{
+    // The hit point is (30, 15); the regions reach x 20 and x 15.
+    Button(screen->m_pPageRoot, "Ten", 10, 15);
+    Touch(30, 0);
+    Lift();
+    screen->m_pPageRoot->RemoveChildByName("Ten");
+    Button(screen->m_pPageRoot, "Fifteen", 5, 15);
+    Touch(30, 0);
+    Lift();
+    frontend->Update(0);
+    EXPECT_EQ(taps.lines, std::vector<std::string>{"Ten/-1"});
+}
+
+TEST_F(Screens, PagingEngagesPastThirtyUnitsAndCancelsTheTap)
+{
+    MakePages(3);
+    Button(screen->m_pPageRoot, "Drag", 0, 15)->SetHotSpotWidth(kMainHotSpot, 100);
+    struct Case {
+        float to;
+        bool engaged;
+    };
+    // The pad moves x in steps of 1.875: 16 steps are 30 units, 17 are 31.875.
+    for (const Case c : {Case{-30.0f, false}, Case{-31.875f, true}}) {
+        SCOPED_TRACE(c.to);
+        taps.lines.clear();
+        Touch(0, 0);
+        Touch(c.to, 0);
+        EXPECT_EQ(screen->IsPaging(), c.engaged);
+        EXPECT_EQ(screen->m_bTouchFree, !c.engaged);
+        Lift();
+        frontend->Update(0);
+        EXPECT_EQ(taps.lines.size(), c.engaged ? 0u : 1u);
+        for (int i = 0; i < 20; ++i) Step();
+        EXPECT_EQ(screen->m_fDragOffset, 0.0f);
+    }
+}
+
+TEST_F(Screens, PageZeroFollowsAQuarterOfARightDragAndNeverPast120)
+{
+    MakePages(3);
+    Touch(-232.5f, 0);
+    Touch(-213.75f, 0);  // raw 18.75: the page takes a quarter, the anchor the rest
+    EXPECT_FLOAT_EQ(screen->m_fDragOffset, 4.6875f);
+    Touch(-213.75f, 0);
+    EXPECT_FLOAT_EQ(screen->m_fDragOffset, 4.6875f) << "the next tick starts where this one stopped";
+    for (float x = -195; x <= 225; x += 15) Touch(x, 0);
+    EXPECT_FLOAT_EQ(screen->m_fDragOffset, 120.0f);
+    Touch(75, 0);  // back to the left: with the finger again
+    EXPECT_FLOAT_EQ(screen->m_fDragOffset, -30.0f);
+}
+
+TEST_F(Screens, AReleaseAt160OnPageTwoShowsPageOneAndComesBackFromMinus320)
+{
+    MakePages(3);
+    screen->GotoPage(2);
+    Touch(-101.25f, 0);
+    for (float x = -75; x <= 58.125f; x += 15) Touch(x, 0);
+    Touch(58.125f, 0);
+    EXPECT_FLOAT_EQ(screen->m_fDragOffset, 159.375f);
+    Lift();  // the frame after the release turns the page and moves 20 ms on at 1,440 units/s
+    EXPECT_EQ(screen->m_uCurrentPage, 1u);
+    EXPECT_FLOAT_EQ(screen->m_fDragOffset, 159.375f - 480.0f + 28.8f);
+    Step(100);
+    EXPECT_FLOAT_EQ(screen->m_fDragOffset, 159.375f - 480.0f + 28.8f + 144.0f);
+    EXPECT_FLOAT_EQ(screen->m_pPageRoot->m_Position.x, -480.0f + screen->m_fDragOffset);
+}
+
+TEST_F(Screens, ADotTapNeedsTheFingerDownAndUpAtTheSameDot)
+{
+    MakePages(3);
+    // Dots at x -28, 0, 28 and 115 below the centre; the hit point lies 15 above the finger.
+    Touch(28.125f, -129.625f);
+    Lift();
+    EXPECT_EQ(screen->m_uCurrentPage, 2u);
+    // Down at dot 2, up at dot 0 (the last page takes a quarter of the drag: no paging).
+    Touch(28.125f, -129.625f);
+    Touch(-28.125f, -129.625f);
+    EXPECT_FALSE(screen->IsPaging());
+    Lift();
+    EXPECT_EQ(screen->m_uCurrentPage, 2u);
+    for (int i = 0; i < 5; ++i) Step();
+    Touch(0, -129.625f);
+    Lift();
+    EXPECT_EQ(screen->m_uCurrentPage, 1u);
+}
+
+TEST_F(Screens, AnAddOnPageTwoMovesX960AndMakesThreePages)
+{
+    QimPtr<StaticGraphics> p =
+        screen->AddGraphic(2, "Logo", "ScreenButtons", 128, 128, nullptr, 0, 0, {10, 5, 0}, 20, 20, 0, 23);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->GetParentWindow(), screen->m_pPageRoot.get());
+    EXPECT_FLOAT_EQ(p->m_Position.x, 970.0f);
+    EXPECT_EQ(screen->m_uPageCount, 3u);
+    EXPECT_EQ(screen->m_uReachablePages, 3u);
+    QimPtr<StaticGraphics> fixed =
+        screen->AddGraphic(-1, "Fixed", "ScreenButtons", 128, 128, nullptr, 0, 0, {10, 5, 0}, 20, 20, 0, 23);
+    EXPECT_EQ(fixed->GetParentWindow(), screen->m_pOverlayRoot.get());
+    EXPECT_FLOAT_EQ(fixed->m_Position.x, 10.0f);
+    // The page on show and those beside it are shown.
+    for (float x : {480.0f, 1440.0f}) Add(screen->m_pPageRoot, "page", x, 0);
+    screen->SetPageVisible(0);
+    std::vector<uint8_t> shown;
+    for (uint32_t i = 0; i < screen->m_pPageRoot->GetChildCount(); ++i)
+        shown.push_back(screen->m_pPageRoot->GetChild(static_cast<int32_t>(i))->m_bOnShownPage);
+    EXPECT_EQ(shown, (std::vector<uint8_t>{0, 1, 0}));
+}
+
+TEST_F(Screens, TheScreenButtonsShowTheirFramesOnlyWithACallbackAndNoPopUp)
+{
+    Step();
+    EXPECT_FALSE(screen->m_pBackButton) << "made only once a callback is set";
+    screen->SetBackCallback(GenericCallback::ZeroParam<BaseScreen>::Make(screen, &BaseScreen::Back));
+    screen->SetForwardCallbackHighlighted(GenericCallback::ZeroParam<BaseScreen>::Make(screen, &BaseScreen::Back));
+    Step();
+    ASSERT_TRUE(screen->m_pBackButton && screen->m_pForwardButton);
+    StaticGraphics& back = *screen->m_pBackButton;
+    StaticGraphics& forward = *screen->m_pForwardButton;
+    EXPECT_EQ(back.m_uCurrentFrame, 1u);
+    EXPECT_EQ(forward.m_uCurrentFrame, 2u);
+    EXPECT_FLOAT_EQ(back.m_fWidth, 36.0f);
+    EXPECT_TRUE(back.FindHotSpot(kMainHotSpot)->bEnabled);
+    screen->m_pModalWindow = screen->m_pOverlayRoot;
+    Step();
+    EXPECT_EQ(back.m_uCurrentFrame, 0u);
+    EXPECT_FALSE(back.FindHotSpot(kMainHotSpot)->bEnabled);
+    EXPECT_FALSE(forward.m_bVisible);
+    screen->m_pModalWindow = nullptr;
+    screen->SetBackCallback(nullptr);
+    Step();
+    EXPECT_EQ(back.m_uCurrentFrame, 0u);
+    EXPECT_EQ(forward.m_uCurrentFrame, 2u);
+}
+
+TEST_F(Screens, TwelvePagesGiveTwelveSmallDots11Point2ApartTwoLower)
+{
+    MakePages(12);
+    Step();
+    ASSERT_TRUE(screen->m_pPageSlider);
+    auto* dots = static_cast<XSpriteSetInstance*>(screen->m_pPageSlider.get());
+    ASSERT_EQ(dots->GetSpriteCount(), 12u);
+    const XMath::XCoord3f* at = dots->GetPositionArrayConst();
+    EXPECT_FLOAT_EQ(at[0].x, -5.5f * 11.2f);
+    EXPECT_FLOAT_EQ(at[1].x - at[0].x, 11.2f);
+    EXPECT_FLOAT_EQ(at[11].y, -2.0f);
+    EXPECT_FLOAT_EQ(dots->GetSizeArray()[0].x, 4.0f);
+    EXPECT_EQ(dots->GetColorArray()[0].a, 220);
+    EXPECT_EQ(dots->GetColorArray()[1].a, 100);
+}
+
+TEST_F(Screens, BackRebuildsThePreviousScreenFromItsRecord)
+{
+    GameSetUp::ScreenStackPush();
+    BaseScreen* setUp = frontend->GetCurrentScreen();
+    ASSERT_TRUE(setUp);
+    EXPECT_STREQ(setUp->m_Name.c_str(), "GameSetUp");
+    setUp->Back();
+    ASSERT_TRUE(frontend->GetCurrentScreen());
+    EXPECT_STREQ(frontend->GetCurrentScreen()->m_Name.c_str(), "StartScreen");
+    EXPECT_EQ(frontend->GetScreenCount(), 1u);
+}
+
+TEST_F(Screens, ThePressedHotSpotSurvivesItsArrayMovingAndItsWindowLeaving)
+{
+    BaseWindow* w = Button(screen->m_pOverlayRoot, "Held", 0, 15);
+    Touch(0, 0);
+    for (int32_t id = 1; id < 40; ++id) w->AddHotSpot(id, true, nullptr, 400, 400, 1, 1);
+    Touch(0, 0);
+    Lift();
+    frontend->Update(0);
+    EXPECT_EQ(taps.lines, std::vector<std::string>{"Held/-1"});
+    Touch(0, 0);
+    screen->m_pOverlayRoot->RemoveChildByName("Held");
+    Touch(0, 0);
+    Lift();
+    frontend->Update(0);
+    EXPECT_EQ(taps.lines.size(), 1u) << "a window gone before the release is not tapped";
+}
+
+}  // namespace
