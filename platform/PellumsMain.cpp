@@ -4,13 +4,8 @@
 // bundles and opens the front end over its animated backdrop (the front end's screens are not
 // built yet).
 //
-//   pellums [--headless] [--frames N] [--fake-clock MS] [--data DIR] [--particle-viewer]
-//
-// --frames N stops after N frames (headless runs default to 120); headless frames keep the
-// frame timer's 32 ms pace unless --fake-clock MS steps the frame clock by MS at every frame
-// instead of reading the monotonic clock, and then run as fast as they can; --data DIR reads the
-// game's data from DIR instead of the "gamedata" folder beside the program; --particle-viewer
-// starts the effect authors' viewer beside the game.
+// The flags are listed in platform/PellumsFlags.h (`pellums --help` prints them). Headless
+// frames keep the frame timer's 32 ms pace unless --fake-clock is given.
 #include <SDL.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +22,7 @@
 #include "game/world/audio/OpenALSoundPlayer.h"
 #include "game/world/particles/ParticleViewer.h"
 #include "platform/OpenALAudioDevice.h"
+#include "platform/PellumsFlags.h"
 #include "platform/PbufferShellSurface.h"
 #include "platform/SdlAlertPresenter.h"
 #include "platform/SndFileAudioFile.h"
@@ -56,11 +52,10 @@ struct Options {
 // The files without which the game cannot boot, in the game folder.
 constexpr const char* kBootFiles[] = {"Bundles/BundleStrings.qim", "Bundles/PreLoad.bdl", "Bundles/Startup.bdl"};
 
-// One line naming the argument that is wrong, then the usage.
+// One line naming the argument that is wrong, then the flags.
 int Usage(const std::string& problem)
 {
-    std::fprintf(stderr, "pellums: %s\n", problem.c_str());
-    std::fprintf(stderr, "usage: pellums [--headless] [--frames N] [--fake-clock MS] [--data DIR] [--particle-viewer]\n");
+    std::fprintf(stderr, "pellums: %s\n%s", problem.c_str(), PellumsFlagList().c_str());
     return 2;
 }
 
@@ -168,9 +163,14 @@ int main(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        const bool takesValue = argument == "--frames" || argument == "--fake-clock" || argument == "--data";
+        bool takesValue = false;
+        for (const PellumsFlag& flag : kPellumsFlags)
+            if (argument == flag.pName) takesValue = *flag.pValue != '\0';
         if (takesValue && i + 1 == argc) return Usage(argument + ": the value is missing");
-        if (argument == "--headless") {
+        if (argument == "--help") {
+            std::fputs(PellumsFlagList().c_str(), stdout);
+            return 0;
+        } else if (argument == "--headless") {
             options.bHeadless = true;
         } else if (argument == "--particle-viewer") {
             options.bParticleViewer = true;

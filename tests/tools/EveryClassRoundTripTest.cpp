@@ -178,7 +178,7 @@ TEST_F(EveryClassRoundTripTest, MissingFieldsKeepTheirConstructedValues)
     EXPECT_NE(printed.find("  Name = \"n\"\n"), std::string::npos) << printed;
 }
 
-// The README's example: the tool makes a binary scene file of the hand-written XML, prints it
+// The example of docs/tools.md: the tool makes a binary scene file of the hand-written XML, prints it
 // and converts it back to XML.
 TEST_F(EveryClassRoundTripTest, TheReadmeExampleConvertsAndPrints)
 {
