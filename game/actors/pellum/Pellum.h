@@ -408,7 +408,6 @@ private:
     void PlayWalkClip() { m_Steps.Add("PlayWalkClip"); }
     void UpdateIdleAnimations() { m_Steps.Add("IdleAnimations"); }
     void TouchCratesOnPath(float, float) { m_Steps.Add("TouchCratesOnPath"); }
-    void CollectCrate(CollidableEntity*, int32_t) { m_Steps.Add("CollectCrate"); }
     void OpenParachute() { m_Steps.Add("OpenParachute"); }
 
     QimPtr<BaseMesh> m_pBody, m_pHeld, m_pLightningBolt, m_pLightning, m_pRain;

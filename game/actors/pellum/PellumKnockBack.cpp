@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/actors/WeaponMan.h"
+#include "game/actors/crates/Crate.h"
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumGround.h"
 #include "game/actors/pellum/PellumMan.h"
@@ -250,7 +251,7 @@ void Pellum::OnCollide(CollidableEntity* pOther, const float* v)
         if (crate && PellumMan::IsCurrentPellum(this) && (BaseTutorial::GetInstance() || GetPendingDamage() < 1)) {
             const TurnLogic* turn = TurnLogic::GetInstance();
             const uint32_t ts = turn ? turn->GetState() : 0;
-            if (!turn || (ts >= 4 && ts <= 8) || ts == 10) CollectCrate(pOther, 1);
+            if (!turn || (ts >= 4 && ts <= 8) || ts == 10) CollectCrate(dynamic_cast<Crate*>(pOther), true);
         }
     } else if (v[1] < -kEps) {
         const float s = Length2(v);

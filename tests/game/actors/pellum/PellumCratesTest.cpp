@@ -4,6 +4,7 @@
 
 #include "game/actors/crates/CrateMan.h"
 #include "game/data/logic/TeamLogic.h"
+#include "game/data/logic/TurnLogic.h"
 #include "game/framework/TaskMan.h"
 #include "game/match/StatsMan.h"
 #include "net/NetworkMan.h"
@@ -74,6 +75,49 @@ TEST_F(PellumCratesTest, AHealthCrateHealsCuresThePoisonAndCountsItsHealth)
     EXPECT_EQ(g_pStatsMan->TurnStats()[13], stat + 25);
     EXPECT_EQ(p.GetHealth(), 65) << "applied at once";
     EXPECT_EQ(p.GetPendingDamage(), 0);
+}
+
+TEST_F(PellumCratesTest, HealingStopsAt250AndTheCrateStillShowsItsFullAmount)
+{
+    Pellum& p = Current();
+    p.SetHealth(240);
+    p.SetFlags2(PF2_POISONED);
+    Crate& c = Drop(kCrateHealth);
+    const uint32_t stat = g_pStatsMan->TurnStats()[13];
+    p.CollectCrate(&c, true);
+    EXPECT_EQ(p.GetHealth(), 250) << "10 of the 25";
+    EXPECT_EQ(g_pStatsMan->TurnStats()[13], stat + 25);
+    EXPECT_FALSE(p.GetFlags2() & PF2_POISONED);
+}
+
+// Touching a crate takes it only for the current creature without pending damage, in the
+// turn states of moving and shooting (4 to 8) and of retreating (10).
+TEST_F(PellumCratesTest, ACrateIsTakenOnContactOnlyByTheCurrentCreatureInItsTurn)
+{
+    struct Case {
+        const char* name;
+        uint32_t creature, turnState;
+        int32_t pending;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"current, state 4", 0, 4, 0, true},     {"current, state 8", 0, 8, 0, true},
+        {"current, state 10", 0, 10, 0, true},   {"current, state 9", 0, 9, 0, false},
+        {"current, state 3", 0, 3, 0, false},    {"current, state 11", 0, 11, 0, false},
+        {"pending damage", 0, 5, 1, false},      {"not current", 1, 5, 0, false},
+    };
+    const float still[3] = {0, 0, 0};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Pellum& p = *m_world->m_pellums.GetPellum(k.creature);
+        p.SetHealth(100);
+        if (k.pending) p.AddDamage(k.pending, 0);
+        m_world->Turn().m_State.uState = k.turnState;
+        Crate& c = Drop(kCrateHealth);
+        p.OnCollide(&c, still);
+        EXPECT_EQ(bool(c.GetCrateFlags() & CF_REMOVING), k.taken);
+        if (k.pending) p.ApplyPendingDamage();
+    }
 }
 
 TEST_F(PellumCratesTest, InANetworkMatchOnlyTheTurnPlayersDeviceShowsTheText)
