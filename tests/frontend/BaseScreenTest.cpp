@@ -4,14 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "frontend/framework/BaseScreen.h"
 #include "frontend/framework/FrontendGame.h"
 #include "frontend/framework/RootWindow.h"
 #include "frontend/framework/StaticGraphics.h"
+#include "frontend/framework/StaticText.h"
 #include "frontend/screens/StackedScreens.h"
 #include "src/app/resources/XSpriteSetDescriptor.h"
-#include "tests/frontend/FrontendTest.h"
+#include "tests/frontend/TextTest.h"
 
 namespace {
 
@@ -29,11 +31,16 @@ struct Taps {
     FrontEndCallback* pWatched = nullptr;
 };
 
-class Screens : public FrontendTest {
+class Screens : public TextTest {
 protected:
+    void QueueTestClasses() override
+    {
+        TextTest::QueueTestClasses();
+        QimClass::QueueRegistration(StaticText::GetClassObject());
+    }
     void SetUp() override
     {
-        FrontendTest::SetUp();
+        TextTest::SetUp();
         ASSERT_EQ(LoadMemory("sheets", KindBundle({NewSheet("ScreenButtons").get(), NewSheet("feSlider").get()})), S_OK);
         FrontendGame::Install(&script);
         StartScreen::ScreenStackPush();
@@ -44,7 +51,7 @@ protected:
     void TearDown() override
     {
         FrontendGame::Install(nullptr);
-        FrontendTest::TearDown();
+        TextTest::TearDown();
     }
     // One tick with the finger down at (x, y) (to the pad's resolution) and a frame after it.
     void Touch(float x, float y)
@@ -202,26 +209,68 @@ TEST_F(Screens, ADotTapNeedsTheFingerDownAndUpAtTheSameDot)
     EXPECT_EQ(screen->m_uCurrentPage, 1u);
 }
 
-TEST_F(Screens, AnAddOnPageTwoMovesX960AndMakesThreePages)
+TEST_F(Screens, EveryAddOnPageTwoMovesX960AndMakesThreePagesAndOnMinusOneStaysPut)
 {
-    QimPtr<StaticGraphics> p =
-        screen->AddGraphic(2, "Logo", "ScreenButtons", 128, 128, nullptr, 0, 0, {10, 5, 0}, 20, 20, 0, 23);
-    ASSERT_TRUE(p);
-    EXPECT_EQ(p->GetParentWindow(), screen->m_pPageRoot.get());
-    EXPECT_FLOAT_EQ(p->m_Position.x, 970.0f);
-    EXPECT_EQ(screen->m_uPageCount, 3u);
-    EXPECT_EQ(screen->m_uReachablePages, 3u);
-    QimPtr<StaticGraphics> fixed =
-        screen->AddGraphic(-1, "Fixed", "ScreenButtons", 128, 128, nullptr, 0, 0, {10, 5, 0}, 20, 20, 0, 23);
-    EXPECT_EQ(fixed->GetParentWindow(), screen->m_pOverlayRoot.get());
-    EXPECT_FLOAT_EQ(fixed->m_Position.x, 10.0f);
-    // The page on show and those beside it are shown.
-    for (float x : {480.0f, 1440.0f}) Add(screen->m_pPageRoot, "page", x, 0);
+    using Adder = std::function<BaseWindow*(BaseScreen*, int32_t, const char*)>;
+    const XMath::XColor4ub fill = {1, 2, 3, 4}, second = {5, 6, 7, 8}, border = {9, 10, 11, 12};
+    const std::pair<const char*, Adder> adds[] = {
+        {"graphic",
+         [](BaseScreen* s, int32_t page, const char* pId) -> BaseWindow* {
+             return s->AddGraphic(page, pId, "ScreenButtons", 128, 128, nullptr, 0, 0, {10, 5, 0}, 20, 20, 0, 23).get();
+         }},
+        {"list box",
+         [&](BaseScreen* s, int32_t page, const char* pId) -> BaseWindow* {
+             QimPtr<ListBox> list = s->AddListBox(page, pId, 10, 5, 0, 60, 40, fill, second, border, 1, 0);
+             EXPECT_STREQ(list->m_Title.c_str(), "Title");
+             EXPECT_EQ(list->m_iItemStyle, 0);
+             EXPECT_EQ(list->m_bFixedHeight, 1);
+             return list.get();
+         }},
+        {"label",
+         [](BaseScreen* s, int32_t page, const char* pId) -> BaseWindow* {
+             QimPtr<StaticText> label = s->AddStaticText(page, pId, "FEText.Hello", {10, 5, 0}, 0, 4, 23, 0, 16, 0);
+             EXPECT_STREQ(label->m_Text.c_str(), "hello there");
+             return label.get();
+         }},
+        {"sized label",
+         [](BaseScreen* s, int32_t page, const char* pId) -> BaseWindow* {
+             QimPtr<StaticText> label =
+                 s->AddStaticTextSized(page, pId, "FEText.Hello", {10, 5, 0}, 0, 4, 23, 0, 16, 0, 70);
+             EXPECT_EQ(label->m_fMaxWidth, 70.0f);
+             return label.get();
+         }},
+    };
+    for (const auto& [pName, add] : adds) {
+        SCOPED_TRACE(pName);
+        screen->m_uPageCount = screen->m_uReachablePages = 1;
+        screen->m_bPageChanged = 0;
+        QimPtr<BaseWindow> fixed = add(screen, -1, "Fixed");
+        ASSERT_TRUE(fixed);
+        EXPECT_EQ(fixed->GetParentWindow(), screen->m_pOverlayRoot.get());
+        EXPECT_FLOAT_EQ(fixed->m_Position.x, 10.0f);
+        EXPECT_EQ(screen->m_uPageCount, 1u);
+        EXPECT_FALSE(screen->m_bPageChanged);
+        QimPtr<BaseWindow> paged = add(screen, 2, "Paged");
+        ASSERT_TRUE(paged);
+        EXPECT_EQ(paged->GetParentWindow(), screen->m_pPageRoot.get());
+        EXPECT_FLOAT_EQ(paged->m_Position.x, 970.0f);
+        EXPECT_FLOAT_EQ(paged->m_Position.y, 5.0f);
+        EXPECT_EQ(screen->m_uPageCount, 3u);
+        EXPECT_EQ(screen->m_uReachablePages, 3u);
+        EXPECT_TRUE(screen->m_bPageChanged);
+        screen->m_pOverlayRoot->RemoveChildByName("Fixed");
+        screen->m_pPageRoot->RemoveChildByName("Paged");
+    }
+}
+
+TEST_F(Screens, SetPageVisibleShowsThePageOnShowAndThoseBesideIt)
+{
+    for (float x : {10.0f, 480.0f, 1440.0f}) Add(screen->m_pPageRoot, "page", x, 0);
     screen->SetPageVisible(0);
     std::vector<uint8_t> shown;
     for (uint32_t i = 0; i < screen->m_pPageRoot->GetChildCount(); ++i)
         shown.push_back(screen->m_pPageRoot->GetChild(static_cast<int32_t>(i))->m_bOnShownPage);
-    EXPECT_EQ(shown, (std::vector<uint8_t>{0, 1, 0}));
+    EXPECT_EQ(shown, (std::vector<uint8_t>{1, 1, 0}));
 }
 
 TEST_F(Screens, TheScreenButtonsShowTheirFramesOnlyWithACallbackAndNoPopUp)
