@@ -1,19 +1,25 @@
 // A screen driven by a pad script: taps with the lifted hit point and the near misses, the
 // paging drags with their thresholds, edges and return, the page dots, the pages that adds
-// make, the screen buttons and going back through the stack.
+// make (of every kind), the screen buttons, going back through the stack, and a screen's layout
+// read from its tuning slot.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 
 #include "frontend/framework/BaseScreen.h"
+#include "frontend/framework/FrontEndParserMan.h"
 #include "frontend/framework/FrontendGame.h"
 #include "frontend/framework/RootWindow.h"
 #include "frontend/framework/StaticGraphics.h"
 #include "frontend/framework/StaticText.h"
 #include "frontend/screens/StackedScreens.h"
+#include "game/framework/ParserMan.h"
 #include "src/app/resources/XSpriteSetDescriptor.h"
+#include "src/core/storage/XIPhoneStorage.h"
+#include "src/core/storage/XMultiStorage.h"
 #include "tests/frontend/TextTest.h"
+#include "tests/game/HandArchive.h"
 
 namespace {
 
@@ -342,6 +348,78 @@ TEST_F(Screens, ThePressedHotSpotSurvivesItsArrayMovingAndItsWindowLeaving)
     Lift();
     frontend->Update(0);
     EXPECT_EQ(taps.lines.size(), 1u) << "a window gone before the release is not tapped";
+}
+
+
+// A screen whose layout is its tuning slot in an archive the test writes.
+class LaidOutScreens : public TextTest {
+protected:
+    static constexpr int32_t kSlot = 45;
+    void QueueTestClasses() override
+    {
+        TextTest::QueueTestClasses();
+        for (QimClass* c : {StaticText::GetClassObject(), ParserMan::GetClassObject(), FrontEndParserMan::GetClassObject()})
+            QimClass::QueueRegistration(c);
+    }
+    void SetUp() override
+    {
+        TextTest::SetUp();
+        QimPtr<XMultiStorage> chain =
+            static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
+        QimPtr<IXStorage> files;
+        files.Attach(XIPhoneStorage::Create(""));
+        ASSERT_EQ(chain->AddStorage(files), S_OK);
+        ASSERT_EQ(chain->AddAlias("common", (folders.Game() + "/").c_str(), nullptr), S_OK);
+        SetDefaultStorage(chain);
+        std::vector<std::string> texts(kSlot + 1);
+        texts[kSlot] = "GroupWindow\n{\nId=Panel\nPositionX=-100\nStaticText\n{\nId=Title\nText=FEText.Hello\n}\n}\n"
+                       "StaticText\n{\nId=Go\nText=FEText.Short\nPositionY=40\n}\n";
+        StorageTestFolders::WriteFile(folders.Game() + "/AllTxtFiles.bin", HandArchive(texts, kSlot + 1));
+        tuning = CreateTask(CLSID_ParserMan);
+        ASSERT_TRUE(g_pParserMan);
+        ASSERT_EQ(g_pParserMan->LoadAllFiles(), S_OK);
+        layouts = CreateTaskObject(CLSID_FrontEndParserMan);
+        ASSERT_TRUE(g_pFrontEndParserMan);
+    }
+    void TearDown() override
+    {
+        layouts = nullptr;
+        tuning = nullptr;
+        SetDefaultStorage(nullptr);
+        TextTest::TearDown();
+    }
+
+    QimPtr<TaskObject> layouts;
+    QimPtr<BaseTask> tuning;
+};
+
+TEST_F(LaidOutScreens, AScreenBuildsItsSlotsLayoutIntoThePageRootAndFindsItsWindowsById)
+{
+    QimPtr<TaskObject> task = CreateTaskObject(CLSID_BaseScreen);
+    ASSERT_TRUE(task);
+    BaseScreen* screen = static_cast<BaseScreen*>(task.get());
+    screen->m_nLayout = kSlot;
+    screen->Init();
+    g_pTaskMan->AddTask(frontend, screen);
+    ASSERT_TRUE(screen->m_pPageRoot && screen->m_pOverlayRoot);
+
+    EXPECT_EQ(screen->m_pOverlayRoot->GetChildCount(), 0u);
+    ASSERT_EQ(screen->m_pPageRoot->GetChildCount(), 2u);
+    BaseWindow* panel = screen->m_pPageRoot->FindWindow("Panel");
+    BaseWindow* title = screen->m_pPageRoot->FindWindow("Title");
+    auto* go = dynamic_cast<StaticText*>(screen->m_pPageRoot->FindWindow("Go"));
+    ASSERT_TRUE(panel && title && go);
+    EXPECT_EQ(panel->GetParentWindow(), screen->m_pPageRoot.get());
+    EXPECT_EQ(title->GetParentWindow(), panel);
+    EXPECT_EQ(go->GetParentWindow(), screen->m_pPageRoot.get());
+    EXPECT_FLOAT_EQ(panel->m_Position.x, -100.0f);
+    EXPECT_FLOAT_EQ(go->m_Position.y, 40.0f);
+    EXPECT_STREQ(go->m_Text.c_str(), "Go");
+    EXPECT_STREQ(static_cast<StaticText*>(title)->m_Text.c_str(), "hello there");
+    EXPECT_FALSE(screen->m_pOverlayRoot->FindWindow("Title"));
+    EXPECT_FALSE(screen->m_pPageRoot->FindWindow("Missing"));
+    // The layout is page 0's content: it makes no other page.
+    EXPECT_EQ(screen->m_uPageCount, 1u);
 }
 
 }  // namespace
