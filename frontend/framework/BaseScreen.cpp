@@ -189,6 +189,38 @@ QimPtr<StaticGraphics> BaseScreen::AddGraphic(int32_t page, const char* pId, con
                                   width, height, alignment, parent, sceneLayer);
 }
 
+QimPtr<ListBox> BaseScreen::AddListBox(int32_t page, const char* pId, float x, float y, float z, float width,
+                                       float height, const XMath::XColor4ub& fill, const XMath::XColor4ub& second,
+                                       const XMath::XColor4ub& border, uint8_t fixedHeight, int32_t wipeChoice)
+{
+    XMath::XVector3f at = {x, y, z};
+    BaseWindow* parent = PlaceOnPage(page, &at);
+    return ListBox::Create(pId, at.x, at.y, at.z, "Title", width, height, fill, second, border, 0, fixedHeight, parent,
+                           wipeChoice);
+}
+
+QimPtr<StaticText> BaseScreen::AddStaticText(int32_t page, const char* pId, const char* pTextKey,
+                                             const XMath::XVector3f& position, uint8_t selectable,
+                                             int32_t justification, uint8_t sceneLayer, uint8_t backdropStyle,
+                                             float textSize, float minWidth)
+{
+    XMath::XVector3f at = position;
+    BaseWindow* parent = PlaceOnPage(page, &at);
+    return StaticText::Create(pId, pTextKey, at, selectable, justification, parent, sceneLayer, backdropStyle, textSize,
+                              minWidth);
+}
+
+QimPtr<StaticText> BaseScreen::AddStaticTextSized(int32_t page, const char* pId, const char* pTextKey,
+                                                  const XMath::XVector3f& position, uint8_t selectable,
+                                                  int32_t justification, uint8_t sceneLayer, uint8_t backdropStyle,
+                                                  float textSize, float minWidth, float maxWidth)
+{
+    XMath::XVector3f at = position;
+    BaseWindow* parent = PlaceOnPage(page, &at);
+    return StaticText::CreateSized(pId, pTextKey, at, selectable, justification, parent, sceneLayer, backdropStyle,
+                                   textSize, minWidth, maxWidth);
+}
+
 void BaseScreen::HandleInput(uint32_t, uint32_t, uint32_t extra) { HandleTouch(extra); }
 
 WindowHotSpot* BaseScreen::PressedHotSpot() const

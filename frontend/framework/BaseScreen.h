@@ -13,7 +13,9 @@
 
 #include "frontend/framework/FrontEndCallback.h"
 #include "frontend/framework/FrontendMan.h"
+#include "frontend/framework/ListBox.h"
 #include "frontend/framework/StaticGraphics.h"
+#include "frontend/framework/StaticText.h"
 #include "game/framework/BaseEntity.h"
 #include "game/framework/input/PadState.h"
 #include "src/app/resources/XResourceInstance.h"
@@ -91,6 +93,17 @@ public:
                                       uint32_t textureHeight, const StaticGraphics::Frame* pFrames, uint32_t frameCount,
                                       uint32_t startFrame, const XMath::XVector3f& position, float width, float height,
                                       uint32_t alignment, int32_t sceneLayer);
+    // Always titled "Title", with item style 0.
+    QimPtr<ListBox> AddListBox(int32_t page, const char* pId, float x, float y, float z, float width, float height,
+                               const XMath::XColor4ub& fill, const XMath::XColor4ub& second,
+                               const XMath::XColor4ub& border, uint8_t fixedHeight, int32_t wipeChoice);
+    QimPtr<StaticText> AddStaticText(int32_t page, const char* pId, const char* pTextKey,
+                                     const XMath::XVector3f& position, uint8_t selectable, int32_t justification,
+                                     uint8_t sceneLayer, uint8_t backdropStyle, float textSize, float minWidth);
+    QimPtr<StaticText> AddStaticTextSized(int32_t page, const char* pId, const char* pTextKey,
+                                          const XMath::XVector3f& position, uint8_t selectable, int32_t justification,
+                                          uint8_t sceneLayer, uint8_t backdropStyle, float textSize, float minWidth,
+                                          float maxWidth);
     // The root of the page (-1 the overlay root) with the position moved onto it; counts the page.
     BaseWindow* PlaceOnPage(int32_t page, XMath::XVector3f* pPosition);
 

@@ -1,17 +1,25 @@
 // A screen driven by a pad script: taps with the lifted hit point and the near misses, the
 // paging drags with their thresholds, edges and return, the page dots, the pages that adds
-// make, the screen buttons and going back through the stack.
+// make (of every kind), the screen buttons, going back through the stack, and a screen's layout
+// read from its tuning slot.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "frontend/framework/BaseScreen.h"
+#include "frontend/framework/FrontEndParserMan.h"
 #include "frontend/framework/FrontendGame.h"
 #include "frontend/framework/RootWindow.h"
 #include "frontend/framework/StaticGraphics.h"
+#include "frontend/framework/StaticText.h"
 #include "frontend/screens/StackedScreens.h"
+#include "game/framework/ParserMan.h"
 #include "src/app/resources/XSpriteSetDescriptor.h"
-#include "tests/frontend/FrontendTest.h"
+#include "src/core/storage/XIPhoneStorage.h"
+#include "src/core/storage/XMultiStorage.h"
+#include "tests/frontend/TextTest.h"
+#include "tests/game/HandArchive.h"
 
 namespace {
 
@@ -29,11 +37,16 @@ struct Taps {
     FrontEndCallback* pWatched = nullptr;
 };
 
-class Screens : public FrontendTest {
+class Screens : public TextTest {
 protected:
+    void QueueTestClasses() override
+    {
+        TextTest::QueueTestClasses();
+        QimClass::QueueRegistration(StaticText::GetClassObject());
+    }
     void SetUp() override
     {
-        FrontendTest::SetUp();
+        TextTest::SetUp();
         ASSERT_EQ(LoadMemory("sheets", KindBundle({NewSheet("ScreenButtons").get(), NewSheet("feSlider").get()})), S_OK);
         FrontendGame::Install(&script);
         StartScreen::ScreenStackPush();
@@ -44,7 +57,7 @@ protected:
     void TearDown() override
     {
         FrontendGame::Install(nullptr);
-        FrontendTest::TearDown();
+        TextTest::TearDown();
     }
     // One tick with the finger down at (x, y) (to the pad's resolution) and a frame after it.
     void Touch(float x, float y)
@@ -202,26 +215,68 @@ TEST_F(Screens, ADotTapNeedsTheFingerDownAndUpAtTheSameDot)
     EXPECT_EQ(screen->m_uCurrentPage, 1u);
 }
 
-TEST_F(Screens, AnAddOnPageTwoMovesX960AndMakesThreePages)
+TEST_F(Screens, EveryAddOnPageTwoMovesX960AndMakesThreePagesAndOnMinusOneStaysPut)
 {
-    QimPtr<StaticGraphics> p =
-        screen->AddGraphic(2, "Logo", "ScreenButtons", 128, 128, nullptr, 0, 0, {10, 5, 0}, 20, 20, 0, 23);
-    ASSERT_TRUE(p);
-    EXPECT_EQ(p->GetParentWindow(), screen->m_pPageRoot.get());
-    EXPECT_FLOAT_EQ(p->m_Position.x, 970.0f);
-    EXPECT_EQ(screen->m_uPageCount, 3u);
-    EXPECT_EQ(screen->m_uReachablePages, 3u);
-    QimPtr<StaticGraphics> fixed =
-        screen->AddGraphic(-1, "Fixed", "ScreenButtons", 128, 128, nullptr, 0, 0, {10, 5, 0}, 20, 20, 0, 23);
-    EXPECT_EQ(fixed->GetParentWindow(), screen->m_pOverlayRoot.get());
-    EXPECT_FLOAT_EQ(fixed->m_Position.x, 10.0f);
-    // The page on show and those beside it are shown.
-    for (float x : {480.0f, 1440.0f}) Add(screen->m_pPageRoot, "page", x, 0);
+    using Adder = std::function<BaseWindow*(BaseScreen*, int32_t, const char*)>;
+    const XMath::XColor4ub fill = {1, 2, 3, 4}, second = {5, 6, 7, 8}, border = {9, 10, 11, 12};
+    const std::pair<const char*, Adder> adds[] = {
+        {"graphic",
+         [](BaseScreen* s, int32_t page, const char* pId) -> BaseWindow* {
+             return s->AddGraphic(page, pId, "ScreenButtons", 128, 128, nullptr, 0, 0, {10, 5, 0}, 20, 20, 0, 23).get();
+         }},
+        {"list box",
+         [&](BaseScreen* s, int32_t page, const char* pId) -> BaseWindow* {
+             QimPtr<ListBox> list = s->AddListBox(page, pId, 10, 5, 0, 60, 40, fill, second, border, 1, 0);
+             EXPECT_STREQ(list->m_Title.c_str(), "Title");
+             EXPECT_EQ(list->m_iItemStyle, 0);
+             EXPECT_EQ(list->m_bFixedHeight, 1);
+             return list.get();
+         }},
+        {"label",
+         [](BaseScreen* s, int32_t page, const char* pId) -> BaseWindow* {
+             QimPtr<StaticText> label = s->AddStaticText(page, pId, "FEText.Hello", {10, 5, 0}, 0, 4, 23, 0, 16, 0);
+             EXPECT_STREQ(label->m_Text.c_str(), "hello there");
+             return label.get();
+         }},
+        {"sized label",
+         [](BaseScreen* s, int32_t page, const char* pId) -> BaseWindow* {
+             QimPtr<StaticText> label =
+                 s->AddStaticTextSized(page, pId, "FEText.Hello", {10, 5, 0}, 0, 4, 23, 0, 16, 0, 70);
+             EXPECT_EQ(label->m_fMaxWidth, 70.0f);
+             return label.get();
+         }},
+    };
+    for (const auto& [pName, add] : adds) {
+        SCOPED_TRACE(pName);
+        screen->m_uPageCount = screen->m_uReachablePages = 1;
+        screen->m_bPageChanged = 0;
+        QimPtr<BaseWindow> fixed = add(screen, -1, "Fixed");
+        ASSERT_TRUE(fixed);
+        EXPECT_EQ(fixed->GetParentWindow(), screen->m_pOverlayRoot.get());
+        EXPECT_FLOAT_EQ(fixed->m_Position.x, 10.0f);
+        EXPECT_EQ(screen->m_uPageCount, 1u);
+        EXPECT_FALSE(screen->m_bPageChanged);
+        QimPtr<BaseWindow> paged = add(screen, 2, "Paged");
+        ASSERT_TRUE(paged);
+        EXPECT_EQ(paged->GetParentWindow(), screen->m_pPageRoot.get());
+        EXPECT_FLOAT_EQ(paged->m_Position.x, 970.0f);
+        EXPECT_FLOAT_EQ(paged->m_Position.y, 5.0f);
+        EXPECT_EQ(screen->m_uPageCount, 3u);
+        EXPECT_EQ(screen->m_uReachablePages, 3u);
+        EXPECT_TRUE(screen->m_bPageChanged);
+        screen->m_pOverlayRoot->RemoveChildByName("Fixed");
+        screen->m_pPageRoot->RemoveChildByName("Paged");
+    }
+}
+
+TEST_F(Screens, SetPageVisibleShowsThePageOnShowAndThoseBesideIt)
+{
+    for (float x : {10.0f, 480.0f, 1440.0f}) Add(screen->m_pPageRoot, "page", x, 0);
     screen->SetPageVisible(0);
     std::vector<uint8_t> shown;
     for (uint32_t i = 0; i < screen->m_pPageRoot->GetChildCount(); ++i)
         shown.push_back(screen->m_pPageRoot->GetChild(static_cast<int32_t>(i))->m_bOnShownPage);
-    EXPECT_EQ(shown, (std::vector<uint8_t>{0, 1, 0}));
+    EXPECT_EQ(shown, (std::vector<uint8_t>{1, 1, 0}));
 }
 
 TEST_F(Screens, TheScreenButtonsShowTheirFramesOnlyWithACallbackAndNoPopUp)
@@ -293,6 +348,78 @@ TEST_F(Screens, ThePressedHotSpotSurvivesItsArrayMovingAndItsWindowLeaving)
     Lift();
     frontend->Update(0);
     EXPECT_EQ(taps.lines.size(), 1u) << "a window gone before the release is not tapped";
+}
+
+
+// A screen whose layout is its tuning slot in an archive the test writes.
+class LaidOutScreens : public TextTest {
+protected:
+    static constexpr int32_t kSlot = 45;
+    void QueueTestClasses() override
+    {
+        TextTest::QueueTestClasses();
+        for (QimClass* c : {StaticText::GetClassObject(), ParserMan::GetClassObject(), FrontEndParserMan::GetClassObject()})
+            QimClass::QueueRegistration(c);
+    }
+    void SetUp() override
+    {
+        TextTest::SetUp();
+        QimPtr<XMultiStorage> chain =
+            static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
+        QimPtr<IXStorage> files;
+        files.Attach(XIPhoneStorage::Create(""));
+        ASSERT_EQ(chain->AddStorage(files), S_OK);
+        ASSERT_EQ(chain->AddAlias("common", (folders.Game() + "/").c_str(), nullptr), S_OK);
+        SetDefaultStorage(chain);
+        std::vector<std::string> texts(kSlot + 1);
+        texts[kSlot] = "GroupWindow\n{\nId=Panel\nPositionX=-100\nStaticText\n{\nId=Title\nText=FEText.Hello\n}\n}\n"
+                       "StaticText\n{\nId=Go\nText=FEText.Short\nPositionY=40\n}\n";
+        StorageTestFolders::WriteFile(folders.Game() + "/AllTxtFiles.bin", HandArchive(texts, kSlot + 1));
+        tuning = CreateTask(CLSID_ParserMan);
+        ASSERT_TRUE(g_pParserMan);
+        ASSERT_EQ(g_pParserMan->LoadAllFiles(), S_OK);
+        layouts = CreateTaskObject(CLSID_FrontEndParserMan);
+        ASSERT_TRUE(g_pFrontEndParserMan);
+    }
+    void TearDown() override
+    {
+        layouts = nullptr;
+        tuning = nullptr;
+        SetDefaultStorage(nullptr);
+        TextTest::TearDown();
+    }
+
+    QimPtr<TaskObject> layouts;
+    QimPtr<BaseTask> tuning;
+};
+
+TEST_F(LaidOutScreens, AScreenBuildsItsSlotsLayoutIntoThePageRootAndFindsItsWindowsById)
+{
+    QimPtr<TaskObject> task = CreateTaskObject(CLSID_BaseScreen);
+    ASSERT_TRUE(task);
+    BaseScreen* screen = static_cast<BaseScreen*>(task.get());
+    screen->m_nLayout = kSlot;
+    screen->Init();
+    g_pTaskMan->AddTask(frontend, screen);
+    ASSERT_TRUE(screen->m_pPageRoot && screen->m_pOverlayRoot);
+
+    EXPECT_EQ(screen->m_pOverlayRoot->GetChildCount(), 0u);
+    ASSERT_EQ(screen->m_pPageRoot->GetChildCount(), 2u);
+    BaseWindow* panel = screen->m_pPageRoot->FindWindow("Panel");
+    BaseWindow* title = screen->m_pPageRoot->FindWindow("Title");
+    auto* go = dynamic_cast<StaticText*>(screen->m_pPageRoot->FindWindow("Go"));
+    ASSERT_TRUE(panel && title && go);
+    EXPECT_EQ(panel->GetParentWindow(), screen->m_pPageRoot.get());
+    EXPECT_EQ(title->GetParentWindow(), panel);
+    EXPECT_EQ(go->GetParentWindow(), screen->m_pPageRoot.get());
+    EXPECT_FLOAT_EQ(panel->m_Position.x, -100.0f);
+    EXPECT_FLOAT_EQ(go->m_Position.y, 40.0f);
+    EXPECT_STREQ(go->m_Text.c_str(), "Go");
+    EXPECT_STREQ(static_cast<StaticText*>(title)->m_Text.c_str(), "hello there");
+    EXPECT_FALSE(screen->m_pOverlayRoot->FindWindow("Title"));
+    EXPECT_FALSE(screen->m_pPageRoot->FindWindow("Missing"));
+    // The layout is page 0's content: it makes no other page.
+    EXPECT_EQ(screen->m_uPageCount, 1u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The front-end manager: its queue against screen changes, the screen stack's bounds, the return
-// screens, the end-of-match screens, the pause button's rules and the hidden sequences.
+// screens, the end-of-match screens, the pause button's rules, the message screen's hold on the
+// input and the hidden sequences.
 #include <gtest/gtest.h>
 
 #include "frontend/framework/FrontendGame.h"
@@ -25,6 +26,14 @@ public:
     void ToggleCheatBit(uint32_t n) const override { Note("toggle " + std::to_string(n)); }
     bool IsDemoMatch() const override { return demo; }
     bool MatchAllowsPause() const override { return allowsPause; }
+    uint32_t GetFrontEndPlayer() const override { return 3; }
+    bool ForwardToMessageScreen(uint32_t gameTime, uint32_t flags, uint32_t extra, uint32_t player) const override
+    {
+        if (message)
+            Note("message " + std::to_string(gameTime) + " " + std::to_string(flags) + " " + std::to_string(extra) + " " +
+                 std::to_string(player));
+        return message;
+    }
     void HideHudElement(uint32_t n) const override { Note("hide " + std::to_string(n)); }
     void ShowBackgroundModels() const override { Note("models"); }
     void Note(const std::string& line) const { calls.push_back(line); }
@@ -34,6 +43,7 @@ public:
     uint32_t logicType = 0;
     bool demo = false;
     bool allowsPause = true;
+    bool message = false;  // the match's message screen shows a message
     mutable std::vector<std::string> calls;
 };
 
@@ -253,6 +263,34 @@ TEST_F(Manager, ThePauseButtonPausesOnlyARunningMatchWithNothingOverIt)
     flow.requests.clear();
     Release({3});
     EXPECT_EQ(flow.requests, std::vector<uint32_t>{1});
+}
+
+TEST_F(Manager, AShownMessageTakesTheInputFromTheScreenButNotThePauseButton)
+{
+    StartScreen::ScreenStackPush();
+    BaseScreen* screen = frontend->GetCurrentScreen();
+    ASSERT_TRUE(screen);
+    // The finger down 10 pad steps right of the centre: 18.75 units.
+    game.pad.uHeld = BaseScreen::kFingerButton;
+    game.pad.aAnalogue[4] = 10;
+    game.message = true;
+    frontend->HandleInput(7, 2, 5);
+    EXPECT_EQ(game.calls, std::vector<std::string>{"message 7 2 5 3"});
+    EXPECT_EQ(screen->m_fTouchX, 0.0f) << "the screen read no input";
+    game.message = false;
+    game.calls.clear();
+    frontend->HandleInput(7, 2, 5);
+    EXPECT_TRUE(game.calls.empty());
+    EXPECT_FLOAT_EQ(screen->m_fTouchX, 18.75f);
+
+    // The manager still reads the pause button under a message.
+    game.pad = {};
+    game.message = true;
+    frontend->SetInMatch();
+    flow.m_eState = kGameFlowMatch;
+    Release({FrontendMan::kPauseButton});
+    ASSERT_FALSE(Stack().empty());
+    EXPECT_EQ(Stack().back(), "PauseScreen");
 }
 
 TEST_F(Manager, AHiddenSequenceIsTheLastCodesEnteredUninterruptedAndEmptiesTheRing)
