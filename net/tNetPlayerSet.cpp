@@ -53,7 +53,13 @@ void TakeDisplayName(char* pOut, const uint8_t* pIn)
     pOut[n] = 0;
 }
 
-void WriteName(uint8_t* pOut, const char* pName) { std::strncpy(reinterpret_cast<char*>(pOut), pName, kNameSize - 1); }
+// The name and zeros after it, in the first 63 bytes; the 64th is the packet's own.
+void WriteName(uint8_t* pOut, const char* pName)
+{
+    const size_t n = strnlen(pName, kNameSize - 1);
+    std::memcpy(pOut, pName, n);
+    std::memset(pOut + n, 0, kNameSize - 1 - n);
+}
 
 const NetworkMan* Manager() { return NetworkMan::GetInstance(); }
 
@@ -271,7 +277,7 @@ void tNetPlayerSet::Remove(uint32_t slot)
     if (p->GetFlag(kNetPlayerRemoved)) {
         std::memmove(m_aRemovedNames[1], m_aRemovedNames[0], (kMaxRemovedNames - 1) * kNameSize);
         std::memset(m_aRemovedNames[0], 0, kNameSize);
-        std::strncpy(m_aRemovedNames[0], p->GetName(), kNameSize - 1);
+        std::memcpy(m_aRemovedNames[0], p->GetName(), strnlen(p->GetName(), kNameSize - 1));
     }
     for (uint32_t i = 0; i < m_uCount; ++i)
         if (i != slot && m_apPlayers[i]->GetMirror())
