@@ -1,23 +1,9 @@
 // libFuzzer target: arbitrary bytes as the snapshot block of the camera, as a restore
 // would hand them to it, followed by the pads of the ticks after it.
-#include "game/app/GameModule.h"
-#include "src/app/AppModule.h"
-#include "src/core/object/QimCoreModule.h"
-#include "src/core/object/QimEngine.h"
-#include "src/core/serial/XCtrModule.h"
+#include "fuzz/FuzzGameStart.h"
 #include "tests/game/world/CameraStateFuzzInput.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    QueueBaseModuleClasses();
-    RegisterBaseUnit();
-    QueueCtrModuleClasses();
-    RegisterCtrUnit();
-    QueueAppModuleClasses();
-    RegisterAppUnit();
-    QueueGameModuleClasses();
-    return QimInitialise(0) == S_OK ? 0 : 1;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGameForFuzzing(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
 {

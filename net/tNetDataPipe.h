@@ -23,7 +23,7 @@ constexpr uint32_t kPipeRequestNone = 0, kPipeRequestOpen = 1, kPipeRequestClose
 // Channel 4 kinds: the stream packet.
 constexpr uint8_t kPipeChannel = 4, kPipeStream = 40;
 
-class tNetDataPipe : public tNetChannel {
+class tNetDataPipe final : public tNetChannel {
 public:
     static constexpr uint32_t kRingSize = 65536;
     static constexpr uint32_t kMaxTail = 556;

@@ -19,7 +19,7 @@ constexpr int32_t kMirrorRequestNone = 0, kMirrorRequestOpen = 1, kMirrorRequest
 // Kinds: offer, offer acknowledgement, chunk, chunk acknowledgement.
 constexpr uint8_t kMirrorOffer = 20, kMirrorOfferAck = 21, kMirrorChunk = 22, kMirrorChunkAck = 23;
 
-class tNetMirror : public tNetChannel {
+class tNetMirror final : public tNetChannel {
 public:
     static constexpr uint32_t kMaxPeers = 4;
     static constexpr uint32_t kMaxChunk = 554;

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr uint32_t kNameSize = tNetPlayer::kNameSize;
-constexpr uint32_t kHeadSize = tNetSession::kHeadSize;
 // Offsets of the join request, the refusal and the roster.
 constexpr uint32_t kRequestUids = 6, kRequestNames = 22, kRequestDisplayNames = 278, kRequestDevice = 534;
 constexpr uint32_t kRefusalUid = 6, kRefusalName = 10, kRefusalReason = 74;

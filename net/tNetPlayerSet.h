@@ -24,7 +24,7 @@ constexpr uint8_t kPlayerSetChannel = 2, kPlayerSetJoinRequest = 10, kPlayerSetR
 // Refusal reasons the host sends.
 constexpr uint8_t kRefusalNotAccepting = 0, kRefusalRemoved = 5;
 
-class tNetPlayerSet : public tNetChannel {
+class tNetPlayerSet final : public tNetChannel {
 public:
     static constexpr uint32_t kMaxPlayers = 8;
     static constexpr uint32_t kMaxDeparted = 8;

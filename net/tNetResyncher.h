@@ -19,7 +19,7 @@ constexpr uint32_t kResyncClosed = 0, kResyncBusy = 1, kResyncFailed = 2, kResyn
 constexpr int32_t kResyncRequestNone = 0, kResyncRequestOpen = 1, kResyncRequestCompare = 2, kResyncRequestKill = 3;
 constexpr uint8_t kResyncChannel = 5, kResyncSyn = 50, kResyncSnd = 51, kResyncAck = 52, kResyncFin = 53;
 
-class tNetResyncher : public tNetChannel {
+class tNetResyncher final : public tNetChannel {
 public:
     static constexpr uint32_t kChunkSize = 548;
     static constexpr uint32_t kMaxChunks = 957;

@@ -18,7 +18,7 @@ constexpr uint32_t kSequencerClosed = 0, kSequencerBusy = 1, kSequencerRunning =
 constexpr uint32_t kSequencerRequestNone = 0, kSequencerRequestOpen = 1, kSequencerRequestClose = 2;
 constexpr uint8_t kSequencerChannel = 3, kSequencerNumber = 30;
 
-class tNetSequencer : public tNetChannel {
+class tNetSequencer final : public tNetChannel {
 public:
     static constexpr uint32_t kMaxPeers = 4;
     static constexpr uint32_t kPacketSize = 8;

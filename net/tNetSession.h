@@ -22,7 +22,7 @@ constexpr uint32_t kSessionRequestNone = 0, kSessionRequestHost = 1, kSessionReq
 // Channel 1 kinds: 2 a hosted game's answer to a search, 3 a game withdrawn.
 constexpr uint8_t kSessionChannel = 1, kSessionGameAnswer = 2, kSessionGameWithdrawn = 3;
 
-class tNetSession : public tNetChannel {
+class tNetSession final : public tNetChannel {
 public:
     static constexpr uint32_t kMaxFoundGames = 25;
     // A packet's head: channel, kind and the sender's session id.
