@@ -85,9 +85,15 @@ struct LintState {
         if (!IsKeyLine(type, key)) return Problem(i, "\"" + key + "\" is no key of a " + typeName + "; the line is read by a key its value names");
         if (equals == std::string::npos) return;
         // A value may hold its own key's name ("Text=FEText.Accept"), never another's.
-        std::string value = line.substr(equals + 1);
-        for (size_t at = value.find(key); !key.empty() && at != std::string::npos; at = value.find(key, at))
-            value.replace(at, key.size(), "\x01");
+        const std::string_view raw = std::string_view(line).substr(equals + 1);
+        std::string value;
+        for (size_t from = 0;;) {
+            const size_t at = key.empty() ? std::string_view::npos : raw.find(key, from);
+            value.append(raw.substr(from, at == std::string_view::npos ? at : at - from));
+            if (at == std::string_view::npos) break;
+            value += '\x01';
+            from = at + key.size();
+        }
         if (IsKeyLine(type, value))
             return Problem(i, "the value of \"" + key + "\" holds a key name of a " + typeName +
                                   ", and the parser takes the first key it finds anywhere in the line");
