@@ -221,6 +221,65 @@ QimPtr<StaticText> BaseScreen::AddStaticTextSized(int32_t page, const char* pId,
                                    textSize, minWidth, maxWidth);
 }
 
+QimPtr<ShopIcon> BaseScreen::AddShopIcon(int32_t page, const char* pId, const char* pImage, const char* pPrice,
+                                         const XMath::XVector3f& position, uint8_t flags, uint8_t layer, float frameX,
+                                         float frameY, float frameWidth, float frameHeight, float textureWidth,
+                                         float textureHeight, float drawnWidth, float drawnHeight, float boxWidth,
+                                         float boxHeight, float pictureY, float priceY)
+{
+    XMath::XVector3f at = position;
+    BaseWindow* parent = PlaceOnPage(page, &at);
+    return ShopIcon::Create(pId, pImage, pPrice, at, flags, parent, layer, frameX, frameY, frameWidth, frameHeight,
+                            textureWidth, textureHeight, drawnWidth, drawnHeight, boxWidth, boxHeight, pictureY, priceY);
+}
+
+QimPtr<ShopIcon> BaseScreen::AddShopIconB(int32_t page, const char* pId, const char* pImage, const char* pPrice,
+                                          const XMath::XVector3f& position, uint8_t flags, uint8_t layer,
+                                          float boxWidth, float boxHeight, float pictureY, float priceY)
+{
+    XMath::XVector3f at = position;
+    BaseWindow* parent = PlaceOnPage(page, &at);
+    return ShopIcon::CreateB(pId, pImage, pPrice, at, flags, parent, layer, boxWidth, boxHeight, pictureY, priceY);
+}
+
+QimPtr<ShopIcon> BaseScreen::AddShopIconC(int32_t page, const char* pId, const char* pMesh, const char* pPrice,
+                                          const XMath::XVector3f& meshScale, const XMath::XVector3f& position,
+                                          uint8_t flags, uint8_t layer, float boxWidth, float boxHeight,
+                                          float pictureY, float priceY)
+{
+    XMath::XVector3f at = position;
+    BaseWindow* parent = PlaceOnPage(page, &at);
+    return ShopIcon::CreateC(pId, pMesh, pPrice, meshScale, at, flags, parent, layer, boxWidth, boxHeight, pictureY,
+                             priceY);
+}
+
+QimPtr<StaticWeaponEdit> BaseScreen::AddStaticWeaponEdit(int32_t page, const char* pId, int32_t weapon,
+                                                         int32_t* pAmmo, int32_t* pDelay, int32_t ammoLimit,
+                                                         const XMath::XVector3f& position, int32_t padlockFlag,
+                                                         const QimPtr<FrontEndCallback>& pOnChange, uint8_t layer)
+{
+    XMath::XVector3f at = position;
+    BaseWindow* parent = PlaceOnPage(page, &at);
+    return StaticWeaponEdit::Create(pId, weapon, pAmmo, pDelay, ammoLimit, at, padlockFlag, pOnChange, parent, layer);
+}
+
+QimPtr<BaseEntity> BaseScreen::AddMesh(int32_t page, const GUID& clsid, const char* pModel, uint8_t scene,
+                                       const XMath::XVector3f& position, const XMath::XVector3f& rotation,
+                                       const XMath::XVector3f& scale)
+{
+    XMath::XVector3f at = position;
+    BaseWindow* parent = PlaceOnPage(page, &at);
+    IXResourceInstance* instance = nullptr;
+    QimPtr<BaseEntity> mesh = FrontendGame::Get().MakeMesh(clsid, pModel, scene, &instance);
+    if (!instance) return mesh;
+    instance->SetPosition(&at, 0);
+    instance->SetRotation(&rotation, 0);
+    instance->SetVisible(true);
+    instance->SetScale(&scale, 0);
+    if (IXResourceInstance* node = parent ? parent->GetMeshNode() : nullptr) node->AttachChild(instance, nullptr);
+    return mesh;
+}
+
 void BaseScreen::HandleInput(uint32_t, uint32_t, uint32_t extra) { HandleTouch(extra); }
 
 WindowHotSpot* BaseScreen::PressedHotSpot() const

@@ -16,6 +16,8 @@
 #include "frontend/framework/ListBox.h"
 #include "frontend/framework/StaticGraphics.h"
 #include "frontend/framework/StaticText.h"
+#include "frontend/modes/ShopIcon.h"
+#include "frontend/modes/StaticWeaponEdit.h"
 #include "game/framework/BaseEntity.h"
 #include "game/framework/input/PadState.h"
 #include "src/app/resources/XResourceInstance.h"
@@ -104,6 +106,29 @@ public:
                                           const XMath::XVector3f& position, uint8_t selectable, int32_t justification,
                                           uint8_t sceneLayer, uint8_t backdropStyle, float textSize, float minWidth,
                                           float maxWidth);
+    // The gold shop's icons and the style weapon editor: the create operation's arguments but the
+    // parent, the position moved onto the page.
+    QimPtr<ShopIcon> AddShopIcon(int32_t page, const char* pId, const char* pImage, const char* pPrice,
+                                 const XMath::XVector3f& position, uint8_t flags, uint8_t layer, float frameX,
+                                 float frameY, float frameWidth, float frameHeight, float textureWidth,
+                                 float textureHeight, float drawnWidth, float drawnHeight, float boxWidth,
+                                 float boxHeight, float pictureY, float priceY);
+    QimPtr<ShopIcon> AddShopIconB(int32_t page, const char* pId, const char* pImage, const char* pPrice,
+                                  const XMath::XVector3f& position, uint8_t flags, uint8_t layer, float boxWidth,
+                                  float boxHeight, float pictureY, float priceY);
+    QimPtr<ShopIcon> AddShopIconC(int32_t page, const char* pId, const char* pMesh, const char* pPrice,
+                                  const XMath::XVector3f& meshScale, const XMath::XVector3f& position, uint8_t flags,
+                                  uint8_t layer, float boxWidth, float boxHeight, float pictureY, float priceY);
+    QimPtr<StaticWeaponEdit> AddStaticWeaponEdit(int32_t page, const char* pId, int32_t weapon, int32_t* pAmmo,
+                                                 int32_t* pDelay, int32_t ammoLimit, const XMath::XVector3f& position,
+                                                 int32_t padlockFlag, const QimPtr<FrontEndCallback>& pOnChange,
+                                                 uint8_t layer);
+    // A mesh entity made by class id with its model loaded in the scene layer, its drawable placed,
+    // turned, scaled, shown and hung under the page's mesh node; the caller keeps the entity.
+    // Null when the class makes no mesh entity; an entity without its model when that is missing.
+    QimPtr<BaseEntity> AddMesh(int32_t page, const GUID& clsid, const char* pModel, uint8_t scene,
+                               const XMath::XVector3f& position, const XMath::XVector3f& rotation,
+                               const XMath::XVector3f& scale);
     // The root of the page (-1 the overlay root) with the position moved onto it; counts the page.
     BaseWindow* PlaceOnPage(int32_t page, XMath::XVector3f* pPosition);
 

@@ -1,11 +1,15 @@
 // What the front-end manager and the screens ask of the game systems above them: the players'
 // pads, the message screen, the game set-up and the match, the HUD and the front-end background,
-// and the shell's adverts. The game module installs the answers when it queues the game's classes;
+// the models that screens show, and the shell's adverts. The game module installs the answers when it queues the game's classes;
 // until then (and in a program without the game) every question gets its neutral answer.
 #pragma once
 #include <cstdint>
 
+#include "game/framework/BaseEntity.h"
 #include "game/framework/input/PadState.h"
+#include "src/core/object/QimPtr.h"
+
+class IXResourceInstance;
 
 class FrontendGame {
 public:
@@ -45,6 +49,8 @@ public:
     virtual void SetCheatBit(uint32_t) const {}
     virtual void ToggleCheatBit(uint32_t) const {}
     virtual bool IsDemoMatch() const { return false; }
+    // Lock flag n of the profile (the items bought, the modes opened); clear without a profile.
+    virtual bool GetLockFlag(int32_t) const { return false; }
 
     // The match: the game systems' part of whether the pause button may pause it (the
     // turn-based status screens, the landscape screen, the network and turn-based rules).
@@ -54,6 +60,18 @@ public:
     virtual void ShowHudElement(uint32_t) const {}
     virtual bool IsWeaponPanelOpen() const { return false; }
     virtual void ShowBackgroundModels() const {}
+    // A mesh entity made by class id, its model named and loaded in the scene layer; null when
+    // the class makes no mesh entity. Its drawable goes to *ppInstance, null when the model did
+    // not load.
+    virtual QimPtr<BaseEntity> MakeMesh(const GUID& clsid, const char* pModel, uint8_t scene,
+                                        IXResourceInstance** ppInstance) const
+    {
+        (void)clsid;
+        (void)pModel;
+        (void)scene;
+        *ppInstance = nullptr;
+        return {};
+    }
 
     // The shell's interstitial advert of the kind (4 after a multiplayer match, 5 after a level):
     // whether one was shown. The shell answers it; without a shell nothing is shown.

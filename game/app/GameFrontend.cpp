@@ -7,10 +7,12 @@
 #include "game/hud/HudMan.h"
 #include "game/screens/GenericScreen.h"
 #include "game/screens/LandscapeScreen.h"
+#include "game/world/BaseMesh.h"
 #include "game/world/background/FrontendBackground.h"
 #include "net/AsyncMatchMan.h"
 #include "net/AsyncScreens.h"
 #include "net/NetworkMan.h"
+#include "src/core/object/QimDebug.h"
 
 namespace {
 
@@ -88,6 +90,8 @@ void GameFrontend::ToggleCheatBit(uint32_t n) const
 
 bool GameFrontend::IsDemoMatch() const { return g_pGameDataMan && g_pGameDataMan->m_bDemoMatch; }
 
+bool GameFrontend::GetLockFlag(int32_t n) const { return g_pGameDataMan && g_pGameDataMan->GetLockFlag(n); }
+
 bool GameFrontend::MatchAllowsPause() const
 {
     // The turn-based status screens are up from their push until the user is done with them.
@@ -130,4 +134,21 @@ bool GameFrontend::IsWeaponPanelOpen() const
 void GameFrontend::ShowBackgroundModels() const
 {
     if (g_pFrontendBackground) g_pFrontendBackground->ShowModels();
+}
+
+QimPtr<BaseEntity> GameFrontend::MakeMesh(const GUID& clsid, const char* pModel, uint8_t scene,
+                                          IXResourceInstance** ppInstance) const
+{
+    *ppInstance = nullptr;
+    QimPtr<TaskObject> made(CreateTaskObject(clsid));
+    if (!made || !ClassDerivesFrom(made->GetClass(), BaseMesh::GetClassObject())) {
+        WriteDebugOutputF("GameFrontend::MakeMesh the class of \"%s\" makes no mesh\n", pModel ? pModel : "");
+        return {};
+    }
+    QimPtr<BaseMesh> mesh(static_cast<BaseMesh*>(made.get()));
+    mesh->Init();
+    mesh->SetMesh(pModel);
+    mesh->LoadMesh(scene);
+    *ppInstance = mesh->GetInstance();
+    return QimPtr<BaseEntity>(mesh.get());
 }

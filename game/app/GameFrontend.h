@@ -21,6 +21,7 @@ public:
     void SetCheatBit(uint32_t n) const override;
     void ToggleCheatBit(uint32_t n) const override;
     bool IsDemoMatch() const override;
+    bool GetLockFlag(int32_t n) const override;
 
     // No turn-based status screen, the landscape screen gone or suspended; then over a network
     // the landscape ready, in a turn-based match the turn far enough on (and on the opponent's
@@ -32,4 +33,7 @@ public:
     void ShowHudElement(uint32_t n) const override;
     bool IsWeaponPanelOpen() const override;
     void ShowBackgroundModels() const override;
+    // A BaseMesh (or a class derived from it) by class id.
+    QimPtr<BaseEntity> MakeMesh(const GUID& clsid, const char* pModel, uint8_t scene,
+                                IXResourceInstance** ppInstance) const override;
 };

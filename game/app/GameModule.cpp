@@ -21,6 +21,8 @@
 #include "frontend/framework/StaticGraphics.h"
 #include "frontend/framework/StaticText.h"
 #include "frontend/framework/WindowBox.h"
+#include "frontend/modes/ShopIcon.h"
+#include "frontend/modes/StaticWeaponEdit.h"
 #include "game/actors/crates/Barrel.h"
 #include "game/actors/crates/Crate.h"
 #include "game/actors/crates/CrateHealth.h"
@@ -187,7 +189,8 @@ std::vector<QimClass*> BuiltGameClasses()
         NetworkService::GetClassObject(),    FrontEndParserMan::GetClassObject(),
         StaticGraphics::GetClassObject(),    Crate::GetClassObject(),            CrateWeapon::GetClassObject(),
         CrateUtility::GetClassObject(),      CrateHealth::GetClassObject(),      Barrel::GetClassObject(),
-        FrontendMan::GetClassObject(),       BaseScreen::GetClassObject(),
+        FrontendMan::GetClassObject(),       BaseScreen::GetClassObject(),       ShopIcon::GetClassObject(),
+        StaticWeaponEdit::GetClassObject(),
     };
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) classes.push_back(*c);
     return classes;

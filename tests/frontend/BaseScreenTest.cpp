@@ -43,6 +43,8 @@ protected:
     {
         TextTest::QueueTestClasses();
         QimClass::QueueRegistration(StaticText::GetClassObject());
+        QimClass::QueueRegistration(ShopIcon::GetClassObject());
+        QimClass::QueueRegistration(StaticWeaponEdit::GetClassObject());
     }
     void SetUp() override
     {
@@ -244,6 +246,51 @@ TEST_F(Screens, EveryAddOnPageTwoMovesX960AndMakesThreePagesAndOnMinusOneStaysPu
                  s->AddStaticTextSized(page, pId, "FEText.Hello", {10, 5, 0}, 0, 4, 23, 0, 16, 0, 70);
              EXPECT_EQ(label->m_fMaxWidth, 70.0f);
              return label.get();
+         }},
+        {"shop icon of a sprite frame",
+         [](BaseScreen* s, int32_t page, const char* pId) -> BaseWindow* {
+             QimPtr<ShopIcon> icon = s->AddShopIcon(page, pId, "WeaponIcon", "250", {10, 5, 0}, 1, 24, 64, 0, 64, 64,
+                                                    512, 256, 60, 60, 70, 80, 8, -30);
+             EXPECT_TRUE(icon->m_bFrameMode);
+             EXPECT_FALSE(icon->m_bMeshMode);
+             EXPECT_EQ(icon->m_fTextureWidth, 512.0f);
+             EXPECT_EQ(icon->m_fDrawnHeight, 60.0f);
+             EXPECT_EQ(icon->m_fPriceY, -30.0f);
+             EXPECT_STREQ(icon->m_PriceText.c_str(), "250");
+             EXPECT_EQ(icon->m_bSelectable, 1);
+             const WindowHotSpot* tap = icon->FindHotSpot(ShopIcon::kTapHotSpot);
+             EXPECT_TRUE(tap && !tap->bEnabled);
+             EXPECT_EQ(tap ? tap->fHalfWidth : 0.0f, 35.0f);
+             EXPECT_EQ(tap ? tap->fHalfHeight : 0.0f, 40.0f);
+             return icon.get();
+         }},
+        {"shop icon of a picture",
+         [](BaseScreen* s, int32_t page, const char* pId) -> BaseWindow* {
+             QimPtr<ShopIcon> icon = s->AddShopIconB(page, pId, "FortIcon", "900", {10, 5, 0}, 0, 24, 86, 92, 10, -35);
+             EXPECT_FALSE(icon->m_bFrameMode || icon->m_bMeshMode);
+             EXPECT_STREQ(icon->m_PictureName.c_str(), "FortIcon");
+             EXPECT_EQ(icon->m_fBoxHeight, 92.0f);
+             return icon.get();
+         }},
+        {"shop icon of a model",
+         [](BaseScreen* s, int32_t page, const char* pId) -> BaseWindow* {
+             QimPtr<ShopIcon> icon =
+                 s->AddShopIconC(page, pId, "G23", "100", {2, 3, 4}, {10, 5, 0}, 1, 24, 70, 80, 0, -30);
+             EXPECT_TRUE(icon->m_bMeshMode);
+             EXPECT_STREQ(icon->m_MeshName.c_str(), "G23");
+             EXPECT_EQ(icon->m_MeshScale.y, 3.0f);
+             return icon.get();
+         }},
+        {"weapon editor",
+         [](BaseScreen* s, int32_t page, const char* pId) -> BaseWindow* {
+             static int32_t ammo = 3, delay = 1;
+             QimPtr<StaticWeaponEdit> edit =
+                 s->AddStaticWeaponEdit(page, pId, 60, &ammo, &delay, 9, {10, 5, 0}, 7, nullptr, 23);
+             EXPECT_EQ(edit->m_nWeapon, 0) << "past the 49 weapons";
+             EXPECT_EQ(edit->m_pAmmo, &ammo);
+             EXPECT_EQ(edit->m_nAmmoLimit, 9);
+             EXPECT_TRUE(edit->m_bLocked) << "no profile: every lock flag is clear";
+             return edit.get();
          }},
     };
     for (const auto& [pName, add] : adds) {

@@ -24,7 +24,7 @@ TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
         "BlowTorchRound", "BazookaRound", "BananaRound", "AirStrikeRound", "RawInputTranslator", "ActivityMan", "TeamLogic", "ParticleViewer", "ParserMan", "ExplosionMan",
         "XWaterFront", "WaterMan", "MiscLogicData", "XWaterBack", "ParticleMan", "BaseParticleEffect",
         "BasePellumMesh", "BaseBackground", "CustomDraw", "XCustomDraw", "BubbleMan", "BaseWater", "BaseLava",
-        "StaticText", "StaticGraphics", "RootWindow", "GroupWindow", "FrontendMan", "FrontendBackground", "BaseWindow", "BaseScreen", "WindowBox", "ScrolledMenu",
+        "StaticText", "ShopIcon", "StaticGraphics", "StaticWeaponEdit", "RootWindow", "GroupWindow", "FrontendMan", "FrontendBackground", "BaseWindow", "BaseScreen", "WindowBox", "ScrolledMenu",
         "FrontEndParserMan", "HudMan", "ListBox", "TextMenuItem", "BaseMenuItem", "OptionMenuItem", "JoinGameMenuItem",
         "RemoveTeamMenuItem", "YesNoMenuItem", "TextMan", "MiniEmitterMan", "CrateWeapon", "CrateUtility", "CrateMan", "CrateHealth", "Crate", "Barrel", "EditMenuItem", "TaskObject",
         "TaskMan", "PlayerMan", "Player", "ReplayMan", "VolumeItem", "FlagsBox", "StringName", "KamikazeRound",
