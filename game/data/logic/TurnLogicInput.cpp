@@ -109,9 +109,12 @@ void TurnLogic::HandleInput(uint32_t gameTime, uint32_t flags, uint32_t extra)
         route.uCreatures = flags | kInputBlocked;
     }
 
+    // The creature in turn and the rounds it steers read the pad of the player whose turn it is
+    // (the player value that comes down the tree names no match player of its own).
+    const uint32_t player = s.nCurrentPlayerId >= 0 ? static_cast<uint32_t>(s.nCurrentPlayerId) : extra;
     if (WeaponMan* wm = WeaponMan::GetInstance())
-        wm->HandleInput(gameTime, (s.uFlags & kTurnGoldenDonkeyUsed) ? flags : route.uCreatures, extra);
-    if (PellumMan* pm = PellumMan::GetInstance()) pm->HandleInput(gameTime, route.uCreatures, extra);
+        wm->HandleInput(gameTime, (s.uFlags & kTurnGoldenDonkeyUsed) ? flags : route.uCreatures, player);
+    if (PellumMan* pm = PellumMan::GetInstance()) pm->HandleInput(gameTime, route.uCreatures, player);
     if (g_pCameraMan) g_pCameraMan->HandleInput(gameTime, flags, extra);
     if (g_pStatsMan) g_pStatsMan->HandleInput(gameTime, route.uStats, extra);
 }

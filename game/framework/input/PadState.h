@@ -81,9 +81,11 @@ struct PadState {
     }
 };
 
-// Read modes.
-constexpr uint32_t kPadReadNormal = 1;      // bit 0: without it the pad reads as released
-constexpr uint32_t kPadReadRemoteOnly = 2;  // bit 1: only players fed by the network are read
+// Read modes: the block flags that the input hooks pass on. Blocked input reads as released,
+// and while an overlay holds the match only players fed by the network are read.
+constexpr uint32_t kPadReadNormal = 0;
+constexpr uint32_t kPadReadBlocked = 1;     // bit 0
+constexpr uint32_t kPadReadRemoteOnly = 2;  // bit 1
 
 // Reads of PlayerMan's players (none living: the pad is cleared as for an unknown serial).
 void ReadGamePad(PadState* pPad, uint32_t mode, uint32_t serial);

@@ -150,7 +150,7 @@ void PlayerMan::ReadPad(Player* pPlayer, PadState* pOut, uint32_t mode)
         pOut->uStamp = m_uTick;
         return;
     }
-    if (!(mode & kPadReadRemoteOnly) && (!pPlayer || !(mode & kPadReadNormal))) {
+    if (!(mode & kPadReadRemoteOnly) && (!pPlayer || (mode & kPadReadBlocked))) {
         PadState::ClearHeld(pOut);
         pOut->uStamp = m_uTick;
         return;

@@ -102,12 +102,13 @@ TEST_F(PlayerManTest, ReadPadModes)
     Player* players[] = {Match(0), Match(1), Match(2), Match(3), nullptr};
     for (Player* p : players)
         if (p) p->GetRawPad() = Pad(0x30, 0, 5);
-    // Rows: local, remote, computer, local in replay, none; columns: modes 0 to 3.
+    // Rows: local, remote, computer, local in replay, none; columns: modes 0 to 3 (bit 0 the
+    // block flag, bit 1 remote players only).
     const Outcome table[5][4] = {
-        {kClearedHeld, kNormal, kCleared, kCleared},
-        {kClearedHeld, kNormal, kNormal, kNormal},
-        {kClearedHeld, kNormal, kUnchanged, kUnchanged},
-        {kClearedHeld, kNormal, kUnchanged, kUnchanged},
+        {kNormal, kClearedHeld, kCleared, kCleared},
+        {kNormal, kClearedHeld, kNormal, kNormal},
+        {kNormal, kClearedHeld, kUnchanged, kUnchanged},
+        {kNormal, kClearedHeld, kUnchanged, kUnchanged},
         {kClearedHeld, kClearedHeld, kUnchanged, kUnchanged},
     };
     Tick(3);
