@@ -2,10 +2,11 @@
 // arithmetic, add and remove tasks, and a snapshot's checksum is printed every 10 ticks. Then a
 // scripted match of stub creatures is played by the turn and team logic to its results, with
 // the checksum of every 25th tick; then physical bodies in a world of stand-in actors play a
-// pad script, with every tenth tick's checksum; then one seed's generated landscapes, normal
-// and forts, with their pixel checksums; last the math unit's Atan, Atan2, Acos and Tan over a
-// sweep of bit patterns, one checksum each. The same program built at different optimisation
-// levels, or by another compiler, must print the same lines.
+// pad script, creatures are placed and settle, and one walks, jumps and fires the bazooka at
+// another, which slides and dies, with every tenth tick's checksum; then one seed's generated
+// landscapes, normal and forts, with their pixel checksums; last the math unit's Atan, Atan2,
+// Acos and Tan over a sweep of bit patterns, one checksum each. The same program built at
+// different optimisation levels, or by another compiler, must print the same lines.
 #include <bit>
 #include <cstdio>
 #include <vector>
@@ -145,7 +146,9 @@ int main()
     }
     // Physical bodies in a match, and creatures placed from the seed dropping and settling:
     // every tenth tick's checksum and where they came to be.
-    if (!PrintScenario("actors", 128, &PlayDriftingBoxes) || !PrintScenario("pellums", 256, &PlayPellumPlacement)) return 1;
+    if (!PrintScenario("actors", 128, &PlayDriftingBoxes) || !PrintScenario("pellums", 256, &PlayPellumPlacement) ||
+        !PrintScenario("shot", 256, &PlayWalkAndFire))
+        return 1;
     if (!PrintGeneratedLandscapes(QIM_CONTENT_DIR)) return 1;
     {
         // Every 16411th bit pattern, NaNs and infinities among them; Atan2 pairs it with another.

@@ -24,3 +24,10 @@ ScenarioRun PlayDriftingBoxes(TestLandscape& land, GameDataMan& store);
 // manager from the world's seed; the hot seat is tapped away and the creatures drop and settle
 // for 200 ticks. The calls are each creature's place after the placement and at the end.
 ScenarioRun PlayPellumPlacement(TestLandscape& land, GameDataMan& store);
+
+// A 256 x 256 landscape with flat ground, two teams of one creature with the match's weapons:
+// the hot seat is tapped away, the creature whose turn it is walks towards the other, jumps,
+// draws the bazooka, aims and fires at it; the other, on its last health, is blasted, slides
+// and dies, leaving its gravestone. The calls are the creatures' places, states and health
+// at the shot and at the end, and the turn logic's state.
+ScenarioRun PlayWalkAndFire(TestLandscape& land, GameDataMan& store);

@@ -99,6 +99,7 @@ ActorWorld::ActorWorld(const ActorWorldConfig& config, TestLandscape& land, Game
         m_pRealPellums = Add<PellumMan>(CLSID_PellumMan, m_pRoot.get());
     }
     m_weapons.m_pWeapon = static_cast<Weapon*>(CreateTaskObject(CLSID_Weapon));
+    if (config.bWeapons) m_pRealWeapons = Add<WeaponMan>(CLSID_WeaponMan, m_pRoot.get());
     m_pCrates = Add<CrateMan>(CLSID_CrateMan, m_pRoot.get());
     m_pTurn = Add<TurnLogic>(CLSID_TurnLogic, m_pRoot.get());
 }
@@ -115,6 +116,7 @@ ActorWorld::~ActorWorld()
         for (QimPtr<Crate>& c : row) c->Shutdown();
     m_pCrates = nullptr;
     m_pRealPellums = nullptr;
+    m_pRealWeapons = nullptr;
     m_pStats = nullptr;
     m_pPlayers = nullptr;
     m_pWater = nullptr;

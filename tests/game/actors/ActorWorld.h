@@ -39,6 +39,8 @@ struct ActorWorldConfig {
     // Set: the creature manager of the match is made, places its creatures on the landscape
     // and ticks them; else the creatures stand where the world puts them, out of the physics.
     bool bRealPellums = false;
+    // Set: the match's weapon manager is made whole (its held weapon and its pools) in the tree.
+    bool bWeapons = false;
 };
 
 class ActorWorld {
@@ -75,6 +77,7 @@ private:
     QimPtr<PlayerMan> m_pPlayers;
     QimPtr<StatsMan> m_pStats;
     QimPtr<PellumMan> m_pRealPellums;
+    QimPtr<WeaponMan> m_pRealWeapons;
     QimPtr<CrateMan> m_pCrates;
     QimPtr<TurnLogic> m_pTurn;
     std::vector<QimPtr<RecordingBody>> m_bodies;
