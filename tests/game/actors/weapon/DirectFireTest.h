@@ -5,11 +5,14 @@
 // exactly to the left.
 #pragma once
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/weapon/DirectFireRound.h"
 #include "tests/game/actors/TestPellums.h"
 #include "tests/game/actors/weapon/WeaponTest.h"
+#include "tests/game/audio/AudioTest.h"
 #include "tests/game/physics/RecordingBody.h"
 
 class DirectFireTest : public WeaponTest {
@@ -18,23 +21,42 @@ protected:
     {
         WeaponTest::SetUp();
         m_pellums.emplace();
+        if (m_Sounds.empty()) return;
+        // The sounds on the device, and the direct-fire rounds made again to find them there.
+        FakeAudioDevice* device = StartTestAudio();
+        for (const char* name : m_Sounds) device->m_files[std::string("/res/Audio/Misc/") + name + ".wav"] = {};
+        for (uint32_t index : {WeaponMan::kShotgun, WeaponMan::kUzi, WeaponMan::kFirePunch, WeaponMan::kProd,
+                               WeaponMan::kBaseballBat}) {
+            Round& r = *W().GetPoolRound(index);
+            r.Shutdown();
+            r.Init();
+        }
     }
     void TearDown() override
     {
         RemoveTestPellums(*m_pellums);
         m_pellums.reset();
         WeaponTest::TearDown();
+        if (!m_Sounds.empty()) StopTestAudio();
     }
 
     // The current creature standing at (x, y), facing right (1) or left (0), with the held
-    // weapon's facing and aim alike and its firing origin at the creature.
+    // weapon's facing and aim alike and its firing origin at the creature: the first creature,
+    // made on the first call and on every call idle, still and unhurt again.
     Pellum& Shooter(float x, float y, int32_t facing, float aim = 0)
     {
-        Pellum& p = AddTestPellum(*m_pellums, 0);
+        if (!m_pShooter) {
+            m_pShooter = &AddTestPellum(*m_pellums, 0);
+            m_pellums->SelectPellum(int32_t(m_pellums->GetNumPellums()) - 1);
+        }
+        Pellum& p = *m_pShooter;
         p.SetPositionXY(true, x, y);
+        p.SetState(PELLUM_STATE_IDLE);
+        p.SetVelocityXY(0, 0);
+        p.GetState().pendingDamage.v = 0;
+        p.ClearFlags(PF_TURN_SPOILED);
         p.m_Rec.m_nFacing.v = facing;
         p.m_Rec.m_fAimAngle.v = aim;
-        m_pellums->SelectPellum(int32_t(m_pellums->GetNumPellums()) - 1);
         Weapon& held = *W().m_pWeapon;
         held.m_nFacing = facing;
         held.m_fAimAngle = aim;
@@ -64,5 +86,8 @@ protected:
     }
     RecordingBody* Target(uint32_t type, float x, float y, float half = 0.5f) { return Body(type, 0, x, y, half, half); }
 
+    // Misc samples by name: set by a fixture's constructor, they play on a fake device.
+    std::vector<const char*> m_Sounds;
     std::optional<PellumMan> m_pellums;
+    Pellum* m_pShooter = nullptr;
 };

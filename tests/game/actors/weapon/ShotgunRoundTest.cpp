@@ -11,7 +11,6 @@
 #include "game/world/audio/Vibration.h"
 #include "game/world/particles/BaseParticleEffect.h"
 #include "tests/game/actors/weapon/DirectFireTest.h"
-#include "tests/game/audio/AudioTest.h"
 
 namespace {
 
@@ -82,13 +81,14 @@ TEST_F(ShotgunRoundTest, TheRoundEndsASecondAfterItsShotAndShowsTheRecoilForOneT
     EXPECT_FALSE(r.IsInPlay());
 }
 
-TEST_F(ShotgunRoundTest, TheReloadSoundPlaysOnlyWithAShotLeftInAnUnspoiledTurn)
+class ShotgunSoundTest : public ShotgunRoundTest {
+protected:
+    ShotgunSoundTest() { m_Sounds = {"shotgunreload", "shotgunfire"}; }
+};
+
+TEST_F(ShotgunSoundTest, TheReloadSoundPlaysOnlyWithAShotLeftInAnUnspoiledTurn)
 {
-    FakeAudioDevice* device = StartTestAudio();
-    device->m_files["/res/Audio/Misc/shotgunreload.wav"] = {};
-    device->m_files["/res/Audio/Misc/shotgunfire.wav"] = {};
     ShotgunRound& r = Shotgun();
-    r.Init();  // the sounds on the device
     const struct {
         int32_t shotsLeft;
         bool spoiled, reloads;
@@ -106,9 +106,7 @@ TEST_F(ShotgunRoundTest, TheReloadSoundPlaysOnlyWithAShotLeftInAnUnspoiledTurn)
         EXPECT_FALSE(r.IsInPlay());
         EXPECT_EQ(r.GetReloadSound()->IsPlaying(), c.reloads);
         r.GetReloadSound()->Stop();
-        shooter.SetCollisionEnabled(false);
     }
-    StopTestAudio();
 }
 
 TEST_F(ShotgunRoundTest, ATrialScoresTheExplosionWithoutMakingItOrShakingTheDevice)

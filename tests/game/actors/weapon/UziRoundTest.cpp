@@ -114,7 +114,6 @@ TEST_F(UziRoundTest, ABulletStoppingWithinFourOfTheShooterBlastsItDealsFiveAndEn
         for (uint32_t k = 0; k < 4; ++k) Step(r, 1000 + 20 * n++);
         EXPECT_EQ(r.IsInPlay(), !c.hit) << "the next due slot ends a burst that hit its shooter";
         r.RemoveFromPlay();
-        shooter.SetCollisionEnabled(false);
     }
 }
 
@@ -140,7 +139,6 @@ TEST_F(UziRoundTest, StoppingTheBurstOrHurtingTheShooterEndsItAtTheNextDueSlot)
         EXPECT_TRUE(shots.empty()) << "no further bullet";
         EXPECT_EQ(r.GetBurst().m_nBulletsLeft, -1);
         EXPECT_LE(n, 18u);
-        shooter.SetCollisionEnabled(false);
     }
 }
 
