@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "game/actors/weapon/MeleeRound.h"
@@ -239,6 +240,66 @@ TEST_F(DirectFireRoundTest, ATrialsHitsOnlyFillTheFiveSlots)
         EXPECT_EQ(b->GetVelocity()[0], 0.0f);
         EXPECT_EQ(b->GetVelocity()[1], 0.0f);
     }
+}
+
+TEST_F(DirectFireRoundTest, TheBlocksAreTheRawFieldsBeforeTheRoundsAndRefuseWhatTheyNeverHold)
+{
+    // Own block, then the round's 116, the body's 284 and the task byte.
+    const struct {
+        uint32_t index, size;
+    } sizes[] = {{WeaponMan::kShotgun, 409}, {WeaponMan::kUzi, 409}, {WeaponMan::kBaseballBat, 409},
+                 {WeaponMan::kProd, 405}, {WeaponMan::kFirePunch, 405}};
+    for (const auto& c : sizes) EXPECT_EQ(W().GetPoolRound(c.index)->GetStateSize(), c.size) << c.index;
+    const struct {
+        const char* what;
+        uint32_t index, offset, width;
+        int32_t value;
+        bool accepted;
+    } cases[] = {
+        {"shotgun fired 1", WeaponMan::kShotgun, 0, 1, 1, true},
+        {"shotgun fired 2", WeaponMan::kShotgun, 0, 1, 2, false},
+        {"shotgun fired this tick 2", WeaponMan::kShotgun, 1, 1, 2, false},
+        {"shotgun pad", WeaponMan::kShotgun, 3, 1, 1, false},
+        {"shotgun any end time", WeaponMan::kShotgun, 4, 4, -1, true},
+        {"uzi bullets -2", WeaponMan::kUzi, 0, 4, -2, false},
+        {"uzi bullets -1", WeaponMan::kUzi, 0, 4, -1, true},
+        {"uzi bullets 25", WeaponMan::kUzi, 0, 4, 25, true},
+        {"uzi bullets 26", WeaponMan::kUzi, 0, 4, 26, false},
+        {"uzi tick count 4", WeaponMan::kUzi, 4, 1, 4, true},
+        {"uzi tick count 5", WeaponMan::kUzi, 4, 1, 5, false},
+        {"uzi pad", WeaponMan::kUzi, 7, 1, 1, false},
+        {"bat struck 1", WeaponMan::kBaseballBat, 0, 1, 1, true},
+        {"bat struck 2", WeaponMan::kBaseballBat, 0, 1, 2, false},
+        {"bat pad", WeaponMan::kBaseballBat, 1, 1, 1, false},
+        {"prod struck 2", WeaponMan::kProd, 0, 1, 2, false},
+        {"prod pad", WeaponMan::kProd, 2, 1, 1, false},
+        {"fire punch struck 1", WeaponMan::kFirePunch, 0, 1, 1, true},
+        {"fire punch struck 255", WeaponMan::kFirePunch, 0, 1, 255, false},
+        {"fire punch pad", WeaponMan::kFirePunch, 3, 1, 7, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Round& r = *W().GetPoolRound(c.index);
+        std::vector<uint8_t> own(r.GetStateSize()), block, after(own.size());
+        r.SaveState(own.data());
+        EXPECT_TRUE(r.CheckState(own.data()));
+        block = own;
+        std::memcpy(block.data() + c.offset, &c.value, c.width);
+        EXPECT_EQ(r.CheckState(block.data()), c.accepted);
+        r.SaveState(after.data());
+        EXPECT_EQ(after, own) << "a check changes nothing";
+        if (!c.accepted) continue;
+        r.LoadState(block.data());
+        r.SaveState(after.data());
+        EXPECT_EQ(after, block) << "what is loaded is saved again";
+        r.LoadState(own.data());
+    }
+    // A round's own refusals still stand behind the block.
+    Round& uzi = *W().GetPoolRound(WeaponMan::kUzi);
+    std::vector<uint8_t> bad(uzi.GetStateSize());
+    uzi.SaveState(bad.data());
+    bad[8] ^= 0xFF;  // the round block's first guard word
+    EXPECT_FALSE(uzi.CheckState(bad.data()));
 }
 
 }  // namespace
