@@ -15,6 +15,9 @@
 #include "tests/game/audio/AudioTest.h"
 #include "tests/game/physics/RecordingBody.h"
 
+// The creature manager held in an optional: final, so that its end is the exact type's.
+class TestPellumMan final : public PellumMan {};
+
 class DirectFireTest : public WeaponTest {
 protected:
     void SetUp() override
@@ -88,6 +91,6 @@ protected:
 
     // Misc samples by name: set by a fixture's constructor, they play on a fake device.
     std::vector<const char*> m_Sounds;
-    std::optional<PellumMan> m_pellums;
+    std::optional<TestPellumMan> m_pellums;
     Pellum* m_pShooter = nullptr;
 };

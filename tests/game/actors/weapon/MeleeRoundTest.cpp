@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr float kRadians = 0.017453292f;
-
 class MeleeRoundTest : public DirectFireTest {
 protected:
     void SetUp() override
