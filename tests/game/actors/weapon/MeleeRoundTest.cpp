@@ -9,6 +9,8 @@
 
 #include "game/actors/weapon/MeleeRound.h"
 #include "game/ai/AIShotTrial.h"
+#include "game/data/GameData.h"
+#include "game/match/MiscLogicData.h"
 #include "game/world/audio/BaseSound.h"
 #include "game/world/audio/Haptics.h"
 #include "game/world/audio/Vibration.h"
@@ -211,6 +213,36 @@ TEST_F(MeleeRoundTest, TrialsRecordTheBatInTheListsFirstFiveSlotsAndTheProdInSlo
     EXPECT_EQ(prodTrial.m_aHits[0].fDamage, 0.0f);
     EXPECT_NEAR(prodTrial.m_aHits[0].vPush.y, 10, 1e-4f);
     EXPECT_EQ(prodTrial.m_aHits[1].pEntity, nullptr);
+}
+
+TEST_F(MeleeRoundTest, InSurvivalAHumansPunchThatTakesAllOfAVictimsHealthIsCounted)
+{
+    m_store->CreateDefaultData();
+    QimPtr<MiscLogicData> misc(static_cast<MiscLogicData*>(CreateTaskObject(CLSID_MiscLogicData)));
+    misc->Init();
+    ASSERT_EQ(m_store->GetMiscLogicData(), misc.get());
+    Shooter(20, 30, 1);
+    FirePunchRound& r = Punch();
+    // The punch deals 31 (30.7 rounded) to a creature 6 ahead.
+    const struct {
+        LogicType type;
+        int32_t health;
+        uint32_t counted;
+    } cases[] = {{kLogicTypeSurvival, 31, 1}, {kLogicTypeSurvival, 32, 0}, {kLogicTypeTurn, 31, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.health + 100 * c.type);
+        m_store->GetGameData()->SetLogicType(c.type);
+        Pellum& victim = Creature(26, 27.5f);
+        victim.SetHealth(c.health);
+        const uint32_t before = misc->Word(MiscLogicData::kPunchersChanceCount);
+        Aim(r, 20, 30, 3.1415927f);
+        ASSERT_EQ(r.FindTargets(0), 1u);
+        r.ApplyHits(0);
+        EXPECT_EQ(victim.GetPendingDamage(), 31);
+        EXPECT_EQ(misc->Word(MiscLogicData::kPunchersChanceCount) - before, c.counted);
+        victim.SetCollisionEnabled(false);
+    }
+    r.RemoveFromPlay();
 }
 
 class FirePunchTest : public MeleeRoundTest {
