@@ -5,7 +5,10 @@
 #include <cstring>
 
 #include "game/actors/pellum/PellumMan.h"
+#include "game/actors/weapon/MeleeRound.h"
 #include "game/actors/weapon/PoolRounds.h"
+#include "game/actors/weapon/ShotgunRound.h"
+#include "game/actors/weapon/UziRound.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/AppLink.h"

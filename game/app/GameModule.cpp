@@ -33,7 +33,11 @@
 #include "game/actors/pellum/NinjaRope.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
+#include "game/actors/weapon/DirectFireRound.h"
+#include "game/actors/weapon/MeleeRound.h"
 #include "game/actors/weapon/PoolRounds.h"
+#include "game/actors/weapon/ShotgunRound.h"
+#include "game/actors/weapon/UziRound.h"
 #include "game/app/GameFlow.h"
 #include "game/app/GameFrontend.h"
 #include "game/app/GameLogic.h"
@@ -157,7 +161,7 @@ std::vector<QimClass*> BuiltGameClasses()
         BackgroundMan::GetClassObject(),     PellumMan::GetClassObject(),        Pellum::GetClassObject(),
         Gravestone::GetClassObject(),        WeaponMan::GetClassObject(),        Weapon::GetClassObject(),
         Round::GetClassObject(),             ProjectileRound::GetClassObject(),  BazookaRound::GetClassObject(),
-        HomingRound::GetClassObject(),
+        HomingRound::GetClassObject(),       DirectFireRound::GetClassObject(),
         GrenadeRound::GetClassObject(),      ClusterRound::GetClassObject(),     BananaRound::GetClassObject(),
         DynamiteRound::GetClassObject(),     AirStrikeRound::GetClassObject(),   ShotgunRound::GetClassObject(),
         UziRound::GetClassObject(),          FirePunchRound::GetClassObject(),   DragonBallRound::GetClassObject(),

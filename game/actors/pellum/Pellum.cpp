@@ -391,6 +391,8 @@ void Pellum::ResetTurnState()
     if (g_pPellumMan) g_pPellumMan->ReleaseDeathMesh();
     m_Rec.m_uFlags.v &= ~(PF_BLAST_TRAIL | PF_TURN_SPOILED | PF_THINKING | PF_GIRDERS_USED);
     m_Rec.m_nSlideTicks.v = 0;
+    // The prod's immunity to slides and pushes lasts for the turn of its use only.
+    m_Rec.m_bNoSlide.v.v = 0;
 }
 
 void Pellum::StopBodyClip()

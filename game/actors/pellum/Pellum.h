@@ -294,6 +294,8 @@ public:
     void RespawnWithNewName(int32_t health);
     // Knock-back: whatever the creature did ends and it flies with the impulse.
     void Blast(const float* pImpulse, bool withActivity);
+    // The fire punch's rise after its blow, logged until the weapon states are built.
+    void StartFirePunch() { m_Steps.Add("StartFirePunch"); }
     void StartDrowning();
     // The team utilities' starts: the emergency teleport to its stored target, leaving the
     // match, and invisibility (nothing without health).

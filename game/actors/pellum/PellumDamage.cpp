@@ -9,6 +9,7 @@
 #include "game/actors/pellum/Gravestone.h"
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumMan.h"
+#include "game/actors/weapon/UziRound.h"
 #include "game/data/GameData.h"
 #include "game/data/TeamData.h"
 #include "game/data/logic/TeamLogic.h"
@@ -95,6 +96,8 @@ void Pellum::AddDamage(int32_t amount, int32_t flags)
         r.m_nLastAttacker.v = man ? man->GetSelectedIndex() : -1;
     } else if (scaled >= 100 && !IsPhantom()) {
         r.m_uFlags.v |= PF_TURN_SPOILED;
+        if (WeaponMan* weapons = WeaponMan::GetInstance())
+            if (Round* uzi = weapons->GetPoolRound(WeaponMan::kUzi); uzi && uzi->IsInPlay()) static_cast<UziRound*>(uzi)->StopBurst();
     }
     TurnLogic* turn = trial ? nullptr : TurnLogic::GetInstance();
     if (teams && teams->AreEnemies(this, cur)) {

@@ -1,5 +1,5 @@
 // The round classes of the weapon manager's pools under their own names, each bound to its
-// weapon's record (the projectiles have their own file). Until their own flights are built
+// weapon's record (the projectiles and the direct-fire rounds have their own files). Until their own flights are built
 // they fly, bounce and explode as the round base does; the mines and magnets keep the time of their last launch, by which a full group
 // gives up its oldest member, and the sheep and the concrete donkey keep the input they were
 // handed, which they will steer by.
@@ -41,11 +41,7 @@ public:
 QIM_DECLARE_POOL_ROUND(HomingRound, Round)
 QIM_DECLARE_POOL_ROUND(DynamiteRound, Round)
 QIM_DECLARE_POOL_ROUND(AirStrikeRound, Round)
-QIM_DECLARE_POOL_ROUND(ShotgunRound, Round)
-QIM_DECLARE_POOL_ROUND(UziRound, Round)
-QIM_DECLARE_POOL_ROUND(FirePunchRound, Round)
 QIM_DECLARE_POOL_ROUND(DragonBallRound, Round)
-QIM_DECLARE_POOL_ROUND(ProdRound, Round)
 QIM_DECLARE_POOL_ROUND(BlowTorchRound, Round)
 QIM_DECLARE_POOL_ROUND(MineRound, LaunchTimedRound)
 QIM_DECLARE_POOL_ROUND(SheepRound, SteeredRound)
@@ -60,7 +56,6 @@ QIM_DECLARE_POOL_ROUND(TotemRound, Round)
 QIM_DECLARE_POOL_ROUND(FerretRound, Round)
 QIM_DECLARE_POOL_ROUND(TermiteRound, Round)
 QIM_DECLARE_POOL_ROUND(BoomerangRound, Round)
-QIM_DECLARE_POOL_ROUND(BaseballBatRound, Round)
 QIM_DECLARE_POOL_ROUND(PetrolBombRound, Round)
 QIM_DECLARE_POOL_ROUND(BuffaloRound, Round)
 QIM_DECLARE_POOL_ROUND(VorsheenRound, Round)

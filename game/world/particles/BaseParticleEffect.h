@@ -65,6 +65,11 @@ public:
     // Options bit 0: the particles vanish at once; otherwise they live out their lives.
     void Stop(uint32_t options, bool bForce = false);
     bool IsAlive() const;
+    // Cleared, the emitters stay held once their particles have died, to serve the next start.
+    void SetReleaseWhenDead(bool release)
+    {
+        m_State.uFlags = release ? m_State.uFlags | kFlagReleaseWhenDead : m_State.uFlags & ~kFlagReleaseWhenDead;
+    }
     void SetPosition(float x, float y, float z);
     void SetRotation(float x, float y, float z);
     void SetWind(float x, float y, float z);

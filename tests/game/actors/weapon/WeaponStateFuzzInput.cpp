@@ -12,12 +12,21 @@ void RunWeaponStateFuzzInput(const uint8_t* pData, size_t size)
         const float at[3] = {20, 40, 0};
         weapons.m_pBazookaRound->Launch(0, at, false, false);
         weapons.m_pBazookaRound->SetVelocityXY(30, 10);
-        switch (pick % 5) {
+        const uint32_t direct[] = {WeaponMan::kShotgun, WeaponMan::kUzi, WeaponMan::kBaseballBat, WeaponMan::kProd,
+                                   WeaponMan::kFirePunch};
+        switch (pick % 10) {
         case 0: OverlayAndPutBack(weapons, rest, restSize); break;
         case 1: OverlayAndPutBack(*weapons.GetMine(0), rest, restSize); break;
         case 2: OverlayAndPutBack(*weapons.GetPoolRound(WeaponMan::kClusters), rest, restSize); break;
         case 3: OverlayAndPutBack(*weapons.m_pBazookaRound, rest, restSize); break;
-        default: OverlayAndPutBack(*weapons.m_pWeapon, rest, restSize); break;
+        case 4: OverlayAndPutBack(*weapons.m_pWeapon, rest, restSize); break;
+        default: {
+            // A direct-fire round in play, so that a restored one strikes in its updates.
+            Round& round = *weapons.GetPoolRound(direct[pick % 10 - 5]);
+            round.Launch(0, at, false, false);
+            OverlayAndPutBack(round, rest, restSize);
+            break;
+        }
         }
         for (uint32_t i = 0; i < WeaponMan::kPoolSize; ++i)
             if (CollidableEntity* member = weapons.GetPoolMember(i)) member->Shutdown();
