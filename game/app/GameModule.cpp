@@ -19,6 +19,9 @@
 #include "frontend/framework/ScrolledMenu.h"
 #include "frontend/framework/ScrollingText.h"
 #include "frontend/framework/StaticGraphics.h"
+#include "frontend/framework/PopUp.h"
+#include "frontend/framework/PopupConfirmWindow.h"
+#include "frontend/framework/PopupWindow.h"
 #include "frontend/framework/StaticText.h"
 #include "frontend/framework/WindowBox.h"
 #include "game/actors/crates/Barrel.h"
@@ -40,6 +43,7 @@
 #include "game/app/StartUp.h"
 #include "game/data/GameDataClasses.h"
 #include "game/data/logic/TeamLogic.h"
+#include "game/data/setup/DeviceQueries.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/framework/ActivityMan.h"
@@ -187,7 +191,8 @@ std::vector<QimClass*> BuiltGameClasses()
         NetworkService::GetClassObject(),    FrontEndParserMan::GetClassObject(),
         StaticGraphics::GetClassObject(),    Crate::GetClassObject(),            CrateWeapon::GetClassObject(),
         CrateUtility::GetClassObject(),      CrateHealth::GetClassObject(),      Barrel::GetClassObject(),
-        FrontendMan::GetClassObject(),       BaseScreen::GetClassObject(),
+        FrontendMan::GetClassObject(),       BaseScreen::GetClassObject(),       PopUp::GetClassObject(),
+        PopupWindow::GetClassObject(),       PopupConfirmWindow::GetClassObject(),
     };
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) classes.push_back(*c);
     return classes;
@@ -243,6 +248,11 @@ void LinkTheFloorsBelow()
     AppLink::s_pfnSetCameraTarget = &SetAppCamera<&PellumsPSPApp::SetCameraTarget>;
     AppLink::s_pfnSetCameraUp = &SetAppCamera<&PellumsPSPApp::SetCameraUp>;
     FrontendLink::s_pfnGetTeamColour = &GetSetUpTeamColour;
+    FrontendLink::s_pfnGetAspectCorrection = [] {
+        float a = 1.0f, b = 1.0f;
+        GetAspectScale(&a, &b);
+        return b;
+    };
     static GameFrontend s_Frontend;
     FrontendGame::Install(&s_Frontend);
     LinkTheNetwork();
