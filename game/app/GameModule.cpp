@@ -22,6 +22,7 @@
 #include "frontend/framework/PopUp.h"
 #include "frontend/framework/PopupConfirmWindow.h"
 #include "frontend/framework/PopupWindow.h"
+#include "frontend/framework/SWKeyboard2.h"
 #include "frontend/framework/StaticText.h"
 #include "frontend/framework/WindowBox.h"
 #include "game/actors/crates/Barrel.h"
@@ -192,7 +193,7 @@ std::vector<QimClass*> BuiltGameClasses()
         StaticGraphics::GetClassObject(),    Crate::GetClassObject(),            CrateWeapon::GetClassObject(),
         CrateUtility::GetClassObject(),      CrateHealth::GetClassObject(),      Barrel::GetClassObject(),
         FrontendMan::GetClassObject(),       BaseScreen::GetClassObject(),       PopUp::GetClassObject(),
-        PopupWindow::GetClassObject(),       PopupConfirmWindow::GetClassObject(),
+        PopupWindow::GetClassObject(),       PopupConfirmWindow::GetClassObject(), SWKeyboard2::GetClassObject(),
     };
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) classes.push_back(*c);
     return classes;

@@ -45,30 +45,6 @@ protected:
         ScreenTest::TearDown();
         EXPECT_EQ(PopUp::GetLayerCounter(), 0) << "every pop-up gave its layers back";
     }
-    // A frame of every window on the screen (labels enable their tap regions in theirs).
-    void Walk()
-    {
-        for (TaskObject* t = screen->GetFirstChild(); t; t = t->GetNextSibling()) Walk(t);
-    }
-    void Walk(TaskObject* pTask)
-    {
-        pTask->FrameUpdate(clock);
-        for (TaskObject* t = pTask->GetFirstChild(); t; t = t->GetNextSibling()) Walk(t);
-    }
-    // A finger down and up at the point, then the callbacks it fired run.
-    void Tap(float x, float y)
-    {
-        Walk();
-        Touch(x, y);
-        Lift();
-        frontend->Update(0);
-    }
-    void Tap(BaseWindow* pWindow)
-    {
-        ASSERT_TRUE(pWindow);
-        const XMath::XVector3f at = pWindow->GetAbsoluteDisplayPosition();
-        Tap(at.x, at.y);
-    }
     QimPtr<PopupConfirmWindow> Question(const char* pId, int32_t arrangement, bool withCancel = true)
     {
         QimPtr<PopupConfirmWindow> q = PopupConfirmWindow::ShowQuestion(

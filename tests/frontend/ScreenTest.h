@@ -1,6 +1,7 @@
 // The fixture of tests on a screen: the widget fixture with labels, the screen buttons' and
 // page dots' sheets, a menu pad the test scripts, and the start screen on show; a touch is a
-// tick of input with the finger down and a frame after it.
+// tick of input with the finger down and a frame after it, a tap a frame of every window, a
+// touch, a lift and the callbacks run.
 #pragma once
 #include <cmath>
 
@@ -60,6 +61,31 @@ protected:
         frontend->HandleInput(clock, 0, 0);
         clock += ms;
         screen->FrameUpdate(clock);
+    }
+
+    // A frame of every window on the screen (labels enable their tap regions in theirs).
+    void Walk()
+    {
+        for (TaskObject* t = screen->GetFirstChild(); t; t = t->GetNextSibling()) Walk(t);
+    }
+    void Walk(TaskObject* pTask)
+    {
+        pTask->FrameUpdate(clock);
+        for (TaskObject* t = pTask->GetFirstChild(); t; t = t->GetNextSibling()) Walk(t);
+    }
+    // A finger down and up at the point after a frame, then the callbacks it fired run.
+    void Tap(float x, float y)
+    {
+        Walk();
+        Touch(x, y);
+        Lift();
+        frontend->Update(0);
+    }
+    void Tap(BaseWindow* pWindow)
+    {
+        ASSERT_TRUE(pWindow);
+        const XMath::XVector3f at = pWindow->GetAbsoluteDisplayPosition();
+        Tap(at.x, at.y);
     }
 
     ScriptedPad script;
