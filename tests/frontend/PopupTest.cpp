@@ -1,8 +1,9 @@
 // Pop-ups on a fixture screen: the layers they stack in and give back, the first highlight of
 // each arrangement, what a tap on each button runs and in which order, the full-screen tap of a
-// plain pop-up, the box of a question worked out by hand, messages and notices, and the
-// faults: a pop-up that recorded no highlight still goes, a close queued before a tap drops
-// the tap, two pop-ups of one id, an arrangement with no buttons, a fourth pop-up's layers.
+// plain pop-up, the box of a question worked out by hand, messages and notices, the drag of a
+// long text, and the faults: a pop-up that recorded no highlight still goes, a close queued
+// before a tap drops the tap, two pop-ups of one id, an arrangement with no buttons, a fourth
+// pop-up's layers.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -344,6 +345,27 @@ TEST_F(Popups, AMessageStandsFifteenHigherWithOnlyTheExitAnswering)
     EXPECT_TRUE(log.lines.empty()) << "the window itself has no callbacks";
     Tap(m->GetButton(1));
     EXPECT_EQ(log.lines, std::vector<std::string>{"done"});
+}
+
+// Twelve lines where eight fit ((220 - 51) / 20): the text rolls, and the screen's finger drags
+// it. The block's top line is at 98.5 (H = 8 x 20 + 6 + 51 + 12 = 229), so its touch box runs
+// from 98.5 + 10 - 136 = -27.5 down 160 units, and from 10 - 190 - 240 = -420 to -40 across.
+TEST_F(Popups, TheScreensFingerDragsALongQuestion)
+{
+    QimPtr<PopupConfirmWindow> q = PopupConfirmWindow::ShowQuestion(
+        "Q", "1\\n2\\n3\\n4\\n5\\n6\\n7\\n8\\n9\\n10\\n11\\n12", PopupConfirmWindow::kYesNo, screen, nullptr, nullptr, true);
+    TextLayout& text = q->GetPopUp()->GetTextBlock();
+    ASSERT_EQ(q->GetVisibleLineCount(), 8u);
+    Touch(-100, -100);
+    q->Update(0);
+    EXPECT_TRUE(text.IsTracking());
+    Touch(-100, -50);
+    q->Update(20);
+    EXPECT_TRUE(text.IsDragging());
+    Lift();
+    q->Update(40);
+    EXPECT_FALSE(text.IsTracking() || text.IsDragging());
+    PopupWindow::Close("Q", screen);
 }
 
 }  // namespace
