@@ -16,8 +16,8 @@ QIM_IMPLEMENT_TASK_CLASS(PopupConfirmWindow, PopupWindow, &CLSID_PopupConfirmWin
 namespace {
 
 // Centred on the position, half a unit raised.
-constexpr int32_t kCentred = 1;
-constexpr int32_t kRightAligned = 1 | 0x8;
+constexpr int32_t kCentred = 0;
+constexpr int32_t kRightAligned = 0x8;
 // A blank, three breaks and a blank: four lines of room for a notice's picture.
 constexpr const char* kPictureRoom = " \\n\\n\\n ";
 constexpr float kTitleMaxWidth = 350.0f;
