@@ -180,6 +180,8 @@ void SWKeyboard2::LetGoOfScreen()
 void SWKeyboard2::Shutdown()
 {
     WindowBox::Shutdown();
+    // The backdrop hangs under no node that goes with the window.
+    if (m_pBackdrop) m_pBackdrop->SetVisible(false);
     KeyboardState::GetInstance()->Close();
     LetGoOfScreen();
 }

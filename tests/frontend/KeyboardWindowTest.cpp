@@ -304,7 +304,10 @@ TEST_F(Keyboards, ShowingTakesTheScreenAndClosingOrRemovingGivesItBack)
     keyboard->Show();
     EXPECT_STREQ(state->GetText(), "Bob");
     EXPECT_TRUE(state->TakeTextChanged()) << "the field takes the current text";
+    const QimPtr<XSpriteSetInstance> backdrop = keyboard->GetBackdrop();
+    ASSERT_TRUE(backdrop && backdrop->IsVisible());
     keyboard->Remove();
+    EXPECT_FALSE(backdrop->IsVisible());
     EXPECT_FALSE(state->IsOpen());
     EXPECT_EQ(screen->m_pModalWindow, nullptr);
     EXPECT_EQ(screen->m_pKeyboardWindow, nullptr);
