@@ -186,6 +186,20 @@ TEST_F(Popups, APlainPopUpAnswersATapAnywhereWithWhatItCanDo)
     }
 }
 
+// The highlight goes back to the window that held it, not to a container above it.
+TEST_F(Popups, APlainPopUpGivesTheHighlightBackToItsHolder)
+{
+    BaseWindow* group = Add(overlay, "Group", 0, 100, CLSID_GroupWindow);
+    BaseWindow* holder = Add(group, "Holder", 0, 0);
+    holder->Highlight();
+    QimPtr<PopupWindow> p = PopupWindow::Show("P", "FEText.Short", screen, nullptr, Named("cancel"), true);
+    EXPECT_EQ(HighlightedId(overlay), "P");
+    Tap(0, 0);
+    EXPECT_EQ(log.lines, std::vector<std::string>{"cancel"});
+    EXPECT_TRUE(holder->IsHighlighted());
+    EXPECT_FALSE(group->IsHighlighted() || overlay->IsHighlighted());
+}
+
 // A pop-up that recorded no highlight still goes when answered, so it never stays as an
 // invisible modal window that takes every touch.
 TEST_F(Popups, APopUpWithoutARecordedHighlightGoesAndTheScreenBelowWorks)
