@@ -26,6 +26,7 @@
 #include "platform/PbufferShellSurface.h"
 #include "platform/SdlAlertPresenter.h"
 #include "platform/SndFileAudioFile.h"
+#include "platform/SdlTextEntry.h"
 #include "platform/SdlTouchInput.h"
 #include "platform/SdlWindowSurface.h"
 #include "platform/XdgUrlOpener.h"
@@ -134,15 +135,10 @@ void RunWindow(EAGLView& view, PellumsiPhonePSNAppDelegate& delegate, SdlWindowS
                 else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) view.layoutSubviews();
                 continue;
             }
-            if (event.type == SDL_TEXTINPUT) view.OnTextInput(event.text.text);
-            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_BACKSPACE) view.OnTextBackspace();
-            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN) view.textFieldShouldReturn();
+            ForwardSdlTextEvent(view, event);
         }
         // The hidden text field takes the keys while it is first responder.
-        if (view.IsTextFieldFirstResponder() != (SDL_IsTextInputActive() == SDL_TRUE)) {
-            if (view.IsTextFieldFirstResponder()) SDL_StartTextInput();
-            else SDL_StopTextInput();
-        }
+        MatchSdlTextInput(view);
         const uint32_t now = SDL_GetTicks();
         view.AdvanceTimers(now - last);
         last = now;

@@ -12,5 +12,9 @@ struct FrontendLink {
         return s_pfnGetTeamColour ? s_pfnGetTeamColour(team) : XMath::XColor4ub{0, 0, 0, 0};
     }
 
+    // The second aspect correction of the device's screen (heights of round dots); 1 without one.
+    static float GetAspectCorrection() { return s_pfnGetAspectCorrection ? s_pfnGetAspectCorrection() : 1.0f; }
+
     static inline XMath::XColor4ub (*s_pfnGetTeamColour)(uint32_t team) = nullptr;
+    static inline float (*s_pfnGetAspectCorrection)() = nullptr;
 };

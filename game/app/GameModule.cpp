@@ -19,6 +19,10 @@
 #include "frontend/framework/ScrolledMenu.h"
 #include "frontend/framework/ScrollingText.h"
 #include "frontend/framework/StaticGraphics.h"
+#include "frontend/framework/PopUp.h"
+#include "frontend/framework/PopupConfirmWindow.h"
+#include "frontend/framework/PopupWindow.h"
+#include "frontend/framework/SWKeyboard2.h"
 #include "frontend/framework/StaticText.h"
 #include "frontend/framework/WindowBox.h"
 #include "frontend/modes/ShopIcon.h"
@@ -46,6 +50,7 @@
 #include "game/app/StartUp.h"
 #include "game/data/GameDataClasses.h"
 #include "game/data/logic/TeamLogic.h"
+#include "game/data/setup/DeviceQueries.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/framework/ActivityMan.h"
@@ -194,7 +199,8 @@ std::vector<QimClass*> BuiltGameClasses()
         StaticGraphics::GetClassObject(),    Crate::GetClassObject(),            CrateWeapon::GetClassObject(),
         CrateUtility::GetClassObject(),      CrateHealth::GetClassObject(),      Barrel::GetClassObject(),
         FrontendMan::GetClassObject(),       BaseScreen::GetClassObject(),       ShopIcon::GetClassObject(),
-        StaticWeaponEdit::GetClassObject(),
+        StaticWeaponEdit::GetClassObject(),  PopUp::GetClassObject(),            PopupWindow::GetClassObject(),
+        PopupConfirmWindow::GetClassObject(), SWKeyboard2::GetClassObject(),
     };
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) classes.push_back(*c);
     return classes;
@@ -250,6 +256,11 @@ void LinkTheFloorsBelow()
     AppLink::s_pfnSetCameraTarget = &SetAppCamera<&PellumsPSPApp::SetCameraTarget>;
     AppLink::s_pfnSetCameraUp = &SetAppCamera<&PellumsPSPApp::SetCameraUp>;
     FrontendLink::s_pfnGetTeamColour = &GetSetUpTeamColour;
+    FrontendLink::s_pfnGetAspectCorrection = [] {
+        float a = 1.0f, b = 1.0f;
+        GetAspectScale(&a, &b);
+        return b;
+    };
     static GameFrontend s_Frontend;
     FrontendGame::Install(&s_Frontend);
     LinkTheNetwork();

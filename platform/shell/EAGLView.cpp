@@ -35,7 +35,11 @@ ShellEngine* GetEngineEntryPoints()
     return &s_entryPoints;
 }
 
-bool IsTextFieldFirstResponder() { return g_GLView && g_GLView->IsTextFieldFirstResponder(); }
+namespace {
+
+bool IsViewTextFieldActive() { return g_GLView && g_GLView->IsTextFieldFirstResponder(); }
+
+}  // namespace
 
 DepthStencil DepthStencilForDevice(uint32_t deviceType)
 {
@@ -60,6 +64,7 @@ EAGLView::EAGLView(ShellSurface* pSurface, ShellClock* pClock, const char* pPref
     : m_pSurface(pSurface), m_pClock(pClock), m_pEngine(pEngine), m_mainThread(std::this_thread::get_id())
 {
     g_GLView = this;
+    KeyboardState::s_pfnIsTextFieldActive = &IsViewTextFieldActive;
     g_SystemLanguage = DetectSystemLanguage(pPreferredLanguage);
     m_logicThread = std::thread(&EAGLView::logicThreadEntry, this);
 }
@@ -242,7 +247,7 @@ void EAGLView::updateKeyboard()
     // The game's side of the text changes on the logic thread: the bridge holds the lock.
     std::lock_guard<std::mutex> hold(m_logicLock);
     KeyboardState* keyboard = KeyboardState::GetInstance();
-    if (!keyboard || !keyboard->IsOpen()) {
+    if (!keyboard->IsOpen()) {
         deactivateTextField();
         return;
     }
@@ -252,7 +257,9 @@ void EAGLView::updateKeyboard()
     }
     if (keyboard->TakeTextChanged()) m_textField.text = keyboard->GetText();
     else keyboard->SetText(m_textField.text, false);
-    keyboard->SetReturnPressed(m_bReturnPressed.exchange(false));
+    // Only set here: the game clears it once it has seen it, so a return is never lost to a
+    // later frame without one.
+    if (m_bReturnPressed.exchange(false)) keyboard->SetReturnPressed(true);
 }
 
 void EAGLView::activateTextField(bool numeric)
@@ -264,11 +271,25 @@ void EAGLView::activateTextField(bool numeric)
     m_textField.bFirstResponder = true;
 }
 
-void EAGLView::deactivateTextField() { m_textField.bFirstResponder = false; }
+void EAGLView::deactivateTextField()
+{
+    m_textField.bFirstResponder = false;
+    m_bReturnPressed = false;  // a return for a field that has gone
+}
 
 void EAGLView::OnTextInput(const char* pText)
 {
-    if (m_textField.bFirstResponder && pText) m_textField.text += pText;
+    if (!m_textField.bFirstResponder || !pText) return;
+    std::string& text = m_textField.text;
+    // The number pad has nothing but digits.
+    for (const char* p = pText; *p; ++p)
+        if (!m_textField.bNumeric || (*p >= '0' && *p <= '9')) text += *p;
+    text.resize(KeyboardState::FitLength(text));
+}
+
+void EAGLView::textFieldShouldReturn()
+{
+    if (m_textField.bFirstResponder) m_bReturnPressed = true;
 }
 
 void EAGLView::OnTextBackspace()

@@ -89,10 +89,12 @@ public:
     void updateKeyboard();
     void activateTextField(bool numeric);
     void deactivateTextField();
-    // The text field's own events.
+    // The text field's own events: typed text is appended (only its digits on the number
+    // pad), the field holding at most 255 bytes cut at a character boundary.
     void OnTextInput(const char* pText);
     void OnTextBackspace();
-    void textFieldShouldReturn() { m_bReturnPressed = true; }
+    // The return key, while the field takes the keys.
+    void textFieldShouldReturn();
     bool IsTextFieldFirstResponder() const { return m_textField.bFirstResponder; }
     const ShellTextField& GetTextField() const { return m_textField; }
 

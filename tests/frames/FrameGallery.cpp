@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "frontend/framework/BaseScreen.h"
+#include "frontend/framework/FrontendMan.h"
 #include "game/app/GameFlow.h"
 #include "game/app/GameLogic.h"
 #include "game/data/GameData.h"
@@ -26,6 +28,8 @@ constexpr uint32_t kFrontEndFrameLimit = 600;
 constexpr uint32_t kCurtainFrames = 48;
 // The logo's intro takes 1 s; the promotion logo comes within half a unit of its place in 2 s.
 constexpr uint32_t kLogoFrames = 60;
+// Frames that let a pop-up's box and text be drawn.
+constexpr uint32_t kPopUpFrames = 10;
 // The match loads its bundles and its level within a few frames; the limit leaves room for a
 // slow start.
 constexpr uint32_t kMatchFrameLimit = 600;
@@ -87,6 +91,27 @@ std::function<bool(GameRun&, std::string*)> AtFrontEndWithLogos(const char* pThe
             g_pFrontendBackground->ShowPromoLogo();
         });
         for (uint32_t i = 0; i < kLogoFrames; ++i) run.RunFrame();
+        return true;
+    };
+}
+
+std::function<bool(GameRun&, std::string*)> AtFrontEndQuestion(const char* pTheme)
+{
+    return [front = AtFrontEnd(pTheme)](GameRun& run, std::string* pWhy) {
+        if (!front(run, pWhy)) return false;
+        bool asked = false;
+        run.WithGame([&] {
+            FrontendMan* frontend = FrontendMan::GetInstance();
+            BaseScreen* screen = frontend ? frontend->GetCurrentScreen() : nullptr;
+            if (!screen) return;
+            frontend->PromptCreateTeam(screen);
+            asked = true;
+        });
+        if (!asked) {
+            *pWhy = "the front end shows no screen to ask on";
+            return false;
+        }
+        for (uint32_t i = 0; i < kPopUpFrames; ++i) run.RunFrame();
         return true;
     };
 }

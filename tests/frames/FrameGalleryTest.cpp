@@ -118,6 +118,18 @@ const std::vector<GalleryFrame>& Gallery()
              {318, 266, {40, 90, 160}, "the logo's box"},
              {269, 130, {200, 60, 60}, "the promotion logo's badge"},
          }},
+        // The create-team question over Construction: the pop-up's backdrop (black at alpha 150)
+        // leaves 105/255 of the sky (150, 170, 190), (62, 70, 78); the box, style 0, fills with
+        // (180, 50, 50) inside a (255, 255, 50) ring. The wider of its two lines measures 378 units
+        // in the game's font (below the wrap of 400 - 20), so the box is 20 + 378 + 6 = 404 units
+        // of 2 pixels: its left edge at pixel 480 - 404 = 76, the ring drawn inwards from there.
+        {"front-end-question.png", AtFrontEndQuestion("Construction"), 0.95, 1.0,
+         {
+             {800, 20, {62, 70, 78}, "the dimmed sky"},
+             {79, 300, {255, 255, 50}, "the box's ring"},
+             {120, 300, {180, 50, 50}, "the box's fill"},
+             {480, 330, {180, 50, 50}, "the fill between the text and the buttons"},
+         }},
         {"practice-match.png", IntoPracticeMatch("Sport", "Island"), 0.95, 1.0, kPracticeMatchChecks},
     };
     return frames;

@@ -18,17 +18,10 @@
 #include "src/app/resources/XSpriteSetDescriptor.h"
 #include "src/core/storage/XIPhoneStorage.h"
 #include "src/core/storage/XMultiStorage.h"
-#include "tests/frontend/TextTest.h"
+#include "tests/frontend/ScreenTest.h"
 #include "tests/game/HandArchive.h"
 
 namespace {
-
-// The menu pad as the test scripts it.
-class ScriptedPad : public FrontendGame {
-public:
-    void ReadMenuPad(PadState* pPad, uint32_t, uint32_t) const override { *pPad = pad; }
-    PadState pad = {};
-};
 
 // The window id and value of each tap's callback when it runs.
 struct Taps {
@@ -37,51 +30,13 @@ struct Taps {
     FrontEndCallback* pWatched = nullptr;
 };
 
-class Screens : public TextTest {
+class Screens : public ScreenTest {
 protected:
     void QueueTestClasses() override
     {
-        TextTest::QueueTestClasses();
-        QimClass::QueueRegistration(StaticText::GetClassObject());
+        ScreenTest::QueueTestClasses();
         QimClass::QueueRegistration(ShopIcon::GetClassObject());
         QimClass::QueueRegistration(StaticWeaponEdit::GetClassObject());
-    }
-    void SetUp() override
-    {
-        TextTest::SetUp();
-        ASSERT_EQ(LoadMemory("sheets", KindBundle({NewSheet("ScreenButtons").get(), NewSheet("feSlider").get()})), S_OK);
-        FrontendGame::Install(&script);
-        StartScreen::ScreenStackPush();
-        screen = frontend->GetCurrentScreen();
-        ASSERT_TRUE(screen);
-        ASSERT_TRUE(screen->m_pOverlayRoot && screen->m_pPageRoot);
-    }
-    void TearDown() override
-    {
-        FrontendGame::Install(nullptr);
-        TextTest::TearDown();
-    }
-    // One tick with the finger down at (x, y) (to the pad's resolution) and a frame after it.
-    void Touch(float x, float y)
-    {
-        script.pad.uReleased = 0;
-        script.pad.uHeld = BaseScreen::kFingerButton;
-        script.pad.aAnalogue[4] = static_cast<int8_t>(std::lround(x / 1.875f));
-        script.pad.aAnalogue[5] = static_cast<int8_t>(std::lround(y / 1.0625f));
-        Step();
-    }
-    void Lift()
-    {
-        script.pad.uReleased = script.pad.uHeld & BaseScreen::kFingerButton;
-        script.pad.uHeld = 0;
-        Step();
-        script.pad.uReleased = 0;
-    }
-    void Step(uint32_t ms = 20)
-    {
-        frontend->HandleInput(clock, 0, 0);
-        clock += ms;
-        screen->FrameUpdate(clock);
     }
     // A window with a 20 x 20 tap region at (x, y) on the root, its callback recorded.
     BaseWindow* Button(BaseWindow* pParent, const char* pId, float x, float y)
@@ -98,10 +53,7 @@ protected:
         screen->PlaceOnPage(static_cast<int32_t>(n) - 1, &at);
     }
 
-    ScriptedPad script;
-    BaseScreen* screen = nullptr;
     Taps taps;
-    uint32_t clock = 1000;
 };
 
 TEST_F(Screens, ATapPlaysThePopAndRunsItsCallbackNextTickWithTheIdAndMinusOne)

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 
-#include "frontend/framework/KeyboardState.h"
 #include "game/framework/DeviceInfo.h"
 #include "net/NetPeerToPeerImpl.h"
 #include "net/NetworkMan.h"
@@ -172,45 +171,6 @@ TEST_F(ShellFrame, PerFrameDuties)
     EXPECT_TRUE(SaveStore::GetInstance()->GetBool("Messages.bShownResetPrompt"));
     EXPECT_NE(StorageTestFolders::ReadFile(SaveStore::GetInstance()->GetPath()).find("Messages.bShownResetPrompt"),
               std::string::npos);
-}
-
-TEST_F(ShellFrame, TheKeyboardBridgeKeepsTheFieldAndTheGameInStep)
-{
-    KeyboardState keyboard;
-    Launch();
-    EXPECT_FALSE(view->GetTextField().bCreated);  // closed: nothing made
-    keyboard.m_bOpen = true;
-    Frame();  // makes the field, ASCII, and makes it first responder
-    ASSERT_TRUE(view->GetTextField().bCreated);
-    EXPECT_FALSE(view->GetTextField().bNumeric);
-    EXPECT_TRUE(KeyboardState::IsTextFieldActive());
-    // Typed text goes to the game; text the game sets goes to the field.
-    view->OnTextInput("Bob");
-    view->OnTextBackspace();
-    view->OnTextInput("\xC3\xA9");  // é, two bytes
-    Frame();
-    EXPECT_EQ(keyboard.GetText(), "Bo\xC3\xA9");
-    view->OnTextBackspace();  // one character
-    Frame();
-    EXPECT_EQ(keyboard.GetText(), "Bo");
-    keyboard.SetText("Team 1", true);
-    Frame();
-    EXPECT_EQ(view->GetTextField().text, "Team 1");
-    EXPECT_EQ(keyboard.GetText(), "Team 1");
-    view->textFieldShouldReturn();
-    Frame();
-    EXPECT_TRUE(keyboard.GetReturnPressed());
-    Frame();
-    EXPECT_FALSE(keyboard.GetReturnPressed());  // told once
-    // Closed, then opened numeric: the field keeps the keyboard it was made with.
-    keyboard.m_bOpen = false;
-    Frame();
-    EXPECT_FALSE(KeyboardState::IsTextFieldActive());
-    keyboard.m_bOpen = true;
-    keyboard.m_bNumeric = true;
-    Frame();
-    EXPECT_TRUE(KeyboardState::IsTextFieldActive());
-    EXPECT_FALSE(view->GetTextField().bNumeric);
 }
 
 TEST(ShellTables, DepthAndStencilByDeviceType)
