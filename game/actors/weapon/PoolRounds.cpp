@@ -13,9 +13,7 @@
         UseWeaponInfo(WeaponKind::Kind);                                                                           \
     }
 
-QIM_IMPLEMENT_POOL_ROUND(HomingRound, HomingMissile, 0x11)
 QIM_IMPLEMENT_POOL_ROUND(DynamiteRound, Dynamite, 0x15)
-QIM_IMPLEMENT_POOL_ROUND(AirStrikeRound, AirStrike, 0x16)
 QIM_IMPLEMENT_POOL_ROUND(ShotgunRound, Shotgun, 0x17)
 QIM_IMPLEMENT_POOL_ROUND(UziRound, Uzi, 0x18)
 QIM_IMPLEMENT_POOL_ROUND(FirePunchRound, FirePunch, 0x19)
@@ -29,17 +27,13 @@ QIM_IMPLEMENT_POOL_ROUND(ConcreteDonkeyRound, ConcreteDonkey, 0x20)
 QIM_IMPLEMENT_POOL_ROUND(BunkerBusterRound, BunkerBuster, 0x21)
 QIM_IMPLEMENT_POOL_ROUND(HolyHandGrenadeRound, HolyHandGrenade, 0x22)
 QIM_IMPLEMENT_POOL_ROUND(GasPumpRound, GasPump, 0x23)
-QIM_IMPLEMENT_POOL_ROUND(GasStrikeRound, GasStrike, 0x24)
 QIM_IMPLEMENT_POOL_ROUND(EarthquakeRound, Earthquake, 0x25)
 QIM_IMPLEMENT_POOL_ROUND(TotemRound, Totem, 0x26)
 QIM_IMPLEMENT_POOL_ROUND(FerretRound, Ferret, 0x27)
 QIM_IMPLEMENT_POOL_ROUND(TermiteRound, Termite, 0x28)
 QIM_IMPLEMENT_POOL_ROUND(BoomerangRound, Boomerang, 0x29)
 QIM_IMPLEMENT_POOL_ROUND(BaseballBatRound, BaseballBat, 0x2A)
-QIM_IMPLEMENT_POOL_ROUND(PetrolBombRound, PetrolBomb, 0x2B)
 QIM_IMPLEMENT_POOL_ROUND(BuffaloRound, BuffaloOfLies, 0x2C)
-QIM_IMPLEMENT_POOL_ROUND(VorsheenRound, Vorsheen, 0x2D)
-QIM_IMPLEMENT_POOL_ROUND(NapalmStrikeRound, NapalmStrike, 0x2E)
 QIM_IMPLEMENT_POOL_ROUND(ElectromagnetRound, Electromagnet, 0x2F)
 
 #undef QIM_IMPLEMENT_POOL_ROUND
