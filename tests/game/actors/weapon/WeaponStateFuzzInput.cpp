@@ -12,7 +12,17 @@ void RunWeaponStateFuzzInput(const uint8_t* pData, size_t size)
         const float at[3] = {20, 40, 0};
         weapons.m_pBazookaRound->Launch(0, at, false, false);
         weapons.m_pBazookaRound->SetVelocityXY(30, 10);
-        switch (pick % 5) {
+        const float still[3] = {0, 0, 0}, target[3] = {50, 60, 0};
+        switch (pick % 7) {
+        case 5:
+            weapons.LightFires(1, at, still, 3);
+            OverlayAndPutBack(*weapons.GetFlame(0), rest, restSize);
+            break;
+        case 6:
+            weapons.SetTarget(target);
+            weapons.m_pHomingRound->Launch(0, at, false, false);
+            OverlayAndPutBack(*weapons.m_pHomingRound, rest, restSize);
+            break;
         case 0: OverlayAndPutBack(weapons, rest, restSize); break;
         case 1: OverlayAndPutBack(*weapons.GetMine(0), rest, restSize); break;
         case 2: OverlayAndPutBack(*weapons.GetPoolRound(WeaponMan::kClusters), rest, restSize); break;
