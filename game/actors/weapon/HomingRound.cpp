@@ -20,15 +20,15 @@ namespace {
 
 constexpr float kPi = 3.1415927f, kTwoPi = 6.2831855f, kHalfPi = 1.5707964f;
 constexpr int32_t kSampleHoming = 69, kSampleRocketRelease = 44;
+constexpr float kMaxWrapped = 64.0f * kPi;
 
 // Into (-pi, pi].
 float WrapAngle(float a)
 {
-    if (!std::isfinite(a)) return 0;
-    // The remainder is exact, so the same on every device.
-    a = std::remainder(a, kTwoPi);
-    if (a > kPi) a -= kTwoPi;
-    if (a <= -kPi) a += kTwoPi;
+    // No orientation the game sets comes near this; a restored one beyond it counts as none.
+    if (!(std::fabs(a) <= kMaxWrapped)) return 0;
+    while (a > kPi) a -= kTwoPi;
+    while (a <= -kPi) a += kTwoPi;
     return a;
 }
 

@@ -191,6 +191,17 @@ TEST_F(SkyRoundsTest, TheShowerDropsTwentyMeteorsFromTwoSecondsOn700MsApartDrift
     EXPECT_TRUE(W().IsVorsheenInPlay());
 }
 
+TEST_F(SkyRoundsTest, TheVorsheenFiredStartsTheShower)
+{
+    Weapon& held = *W().m_pWeapon;
+    held.SetWeaponKind(WeaponKind::Vorsheen);
+    held.m_nFireState = kWeaponFiring;
+    held.Update(1000);
+    EXPECT_EQ(W().m_State.m_nMeteorsLeft, 20);
+    EXPECT_EQ(W().m_State.m_uNextMeteorTime, 3000u);
+    EXPECT_FALSE(W().m_pBazookaRound->IsInPlay()) << "no round of its own";
+}
+
 TEST_F(SkyRoundsTest, BusyMeteorsHoldTheShowerBackWithoutLosingOne)
 {
     // Every meteor's explosion runs until 5000: nothing falls before, one at 5000.
