@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,15 +30,12 @@ protected:
     void SetUp() override
     {
         WeaponTest::SetUp();
-        m_pellums.emplace();
         g_Samples.clear();
         AppLink::s_pfnPlaySample = [](int32_t bank, int32_t sample) { g_Samples.push_back({bank, sample}); };
     }
     void TearDown() override
     {
         AppLink::s_pfnPlaySample = nullptr;
-        RemoveTestPellums(*m_pellums);
-        m_pellums.reset();
         WeaponTest::TearDown();
     }
     void Tick(CollidableEntity& e, uint32_t time)
@@ -67,8 +63,12 @@ protected:
             if (s == sample) return bank == SoundBankMan::FindBank("Misc");
         return false;
     }
+};
 
-    std::optional<PellumMan> m_pellums;
+// The test's creatures, out of the collision manager at its end.
+struct Creatures {
+    ~Creatures() { RemoveTestPellums(man); }
+    PellumMan man;
 };
 
 TEST_F(FlameTest, FiresFanOutEvenlyWithTheLifespansOfTheirCode)
@@ -140,12 +140,13 @@ TEST_F(FlameTest, AFullPoolRelightsTheFlameLitEarliest)
 
 TEST_F(FlameTest, ACreatureInAGroundFlameIsKnockedEveryCheckAndHurtOnceASecondThriceAtMost)
 {
+    Creatures creatures;
     const uint32_t landed = Land(20);
     Flame& f = *W().GetFlame(0);
     EXPECT_TRUE(Played(96)) << "the ignition on the Misc bank";
     EXPECT_EQ(f.GetFlameBlock().m_uBurnEndTime, landed + Flame::kBurnTime);
-    Pellum& a = AddTestPellum(*m_pellums, 0);
-    Pellum& b = AddTestPellum(*m_pellums, 1);
+    Pellum& a = AddTestPellum(creatures.man, 0);
+    Pellum& b = AddTestPellum(creatures.man, 1);
     a.SetPositionXY(true, 21, 10);
     b.SetPositionXY(true, 19, 10);
     uint32_t knocks = 0;
@@ -180,6 +181,7 @@ TEST_F(FlameTest, ACreatureInAGroundFlameIsKnockedEveryCheckAndHurtOnceASecondTh
 
 TEST_F(FlameTest, TheKnockGoesTheWayTheFlameOrTheCreatureMoves)
 {
+    Creatures creatures;
     const struct {
         float flameVx, creatureVx;
         int32_t facing;
@@ -189,7 +191,7 @@ TEST_F(FlameTest, TheKnockGoesTheWayTheFlameOrTheCreatureMoves)
     };
     Land(20);
     Flame& f = *W().GetFlame(0);
-    Pellum& a = AddTestPellum(*m_pellums, 0);
+    Pellum& a = AddTestPellum(creatures.man, 0);
     uint32_t t = f.GetFlameBlock().m_uNextCheckTime;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pushX * 1000 + c.flameVx * 10 + c.creatureVx);

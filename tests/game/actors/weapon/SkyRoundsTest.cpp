@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "game/actors/pellum/PellumMan.h"
@@ -20,12 +19,6 @@ namespace {
 
 class SkyRoundsTest : public WeaponTest {
 protected:
-    void TearDown() override
-    {
-        if (m_pellums) RemoveTestPellums(*m_pellums);
-        m_pellums.reset();
-        WeaponTest::TearDown();
-    }
     void Launch(Round& r, float x, float y, float vx, float vy)
     {
         const float at[3] = {x, y, 0}, v[3] = {vx, vy, 0};
@@ -58,8 +51,6 @@ protected:
         }
         return drops;
     }
-
-    std::optional<PellumMan> m_pellums;
 };
 
 TEST_F(SkyRoundsTest, StrikeBombsStartInARowAboveTheTargetToLandCentredOnIt)
@@ -123,12 +114,12 @@ TEST_F(SkyRoundsTest, AnAirStrikeBombSinksInTheWaterAndNeverExplodesTheOthersOnl
 
 TEST_F(SkyRoundsTest, GasPoisonsEveryCreatureInReachOfEitherTeamAndATrialCanisterNobody)
 {
-    m_pellums.emplace();
+    PellumMan pellums;
     // The outer damage radius, widened from its 10 so that the creatures stand well apart.
     W().GetWeaponInfo(WeaponKind::GasStrike)->m_Round.m_fOuterDamageRadius = 40.0f;
-    Pellum& own = AddTestPellum(*m_pellums, 0);
-    Pellum& other = AddTestPellum(*m_pellums, 1);
-    Pellum& far = AddTestPellum(*m_pellums, 1);
+    Pellum& own = AddTestPellum(pellums, 0);
+    Pellum& other = AddTestPellum(pellums, 1);
+    Pellum& far = AddTestPellum(pellums, 1);
     RecordingBody* crate = Body(kCollideCrate, 0, 22, 30);
     for (bool simulated : {true, false}) {
         SCOPED_TRACE(simulated);
@@ -143,6 +134,7 @@ TEST_F(SkyRoundsTest, GasPoisonsEveryCreatureInReachOfEitherTeamAndATrialCaniste
         gas.RemoveFromPlay();
     }
     EXPECT_NE(crate, nullptr);
+    RemoveTestPellums(pellums);
 }
 
 TEST_F(SkyRoundsTest, ANapalmBombLightsThreeOneTurnFiresAndATrialBombNone)
