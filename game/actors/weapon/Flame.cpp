@@ -291,7 +291,6 @@ void Flame::GroundStep(uint32_t time)
         Burn(time);
     } else if (f.m_uBurnEndTime != 0) {
         if (DropBelow(kSlideDepth) > 0) {
-            Wake();
             SetResting(false);
             SetVelocityXY(0, 0);
         }
