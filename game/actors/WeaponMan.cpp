@@ -5,20 +5,28 @@
 #include <cstring>
 
 #include "game/actors/pellum/PellumMan.h"
+#include "game/actors/weapon/HomingRound.h"
 #include "game/actors/weapon/MeleeRound.h"
+#include "game/actors/weapon/PetrolBombRound.h"
 #include "game/actors/weapon/PoolRounds.h"
 #include "game/actors/weapon/ShotgunRound.h"
+#include "game/actors/weapon/SkyRounds.h"
 #include "game/actors/weapon/UziRound.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/setup/GameDataMan.h"
+#include "game/framework/ActivityMan.h"
 #include "game/framework/AppLink.h"
 #include "game/framework/ParserMan.h"
 #include "game/framework/TaskMan.h"
 #include "game/hud/BaseTutorial.h"
 #include "game/hud/HudMan.h"
+#include "game/match/physics/CollisionMan.h"
+#include "game/world/LandscapeMan.h"
 #include "game/world/audio/BaseSound.h"
 #include "game/world/audio/SoundBankMan.h"
+#include "src/app/AppRandom.h"
 #include "src/app/resources/text/XTextInstance.h"
+#include "src/core/math/XMath.h"
 #include "src/core/object/QimDebug.h"
 #include "src/qimhelp/ResourceShortcuts.h"
 
@@ -34,7 +42,14 @@ WeaponMan* g_pWeaponMan = nullptr;
 namespace {
 
 constexpr int32_t kSampleCursorSelect = 14;
-constexpr int32_t kFlameLoopSample = 92, kMeteorLoopSample = 102;
+constexpr int32_t kFlameLoopSample = 92, kMeteorLoopSample = 102, kMeteorIncomingSample = 101;
+// Lifespan codes above this mix long fires with short ones.
+constexpr uint8_t kLifespanMixed = 100;
+constexpr float kDegrees = 0.017453292f;
+constexpr float kFireFan = 120.0f, kFireSpeed = 11.0f, kFireSpeedSpread = 2.0f;
+constexpr float kMeteorHeight = 100.0f;
+constexpr float kMeteorAngle = 0.34906584f, kMeteorSpeed = 200.0f;
+constexpr float kLowGravityMeteorAngle = 0.17453292f, kLowGravityMeteorSpeed = 300.0f;
 constexpr uint32_t kCountdownRed = 0xFF8080FFu, kCountdownGreen = 0xFF00FF00u;
 constexpr int32_t kCountdownRedAtMost = 49;
 constexpr int32_t kAlignCentre = 0;
@@ -596,10 +611,43 @@ void WeaponMan::WakeNear(uint32_t first, uint32_t count, const float* p, float r
     }
 }
 
+uint32_t WeaponMan::ShortLifespan(uint8_t code)
+{
+    if (code <= kLifespanMixed) return code;
+    return code - kLifespanMixed > 2 ? 2 : 1;
+}
+
+uint32_t WeaponMan::LongLifespan(uint8_t code) { return code <= kLifespanMixed ? code : code - kLifespanMixed; }
+
 void WeaponMan::LightFires(int32_t count, const float* p, const float* v, uint8_t lifespan)
 {
-    m_LastFires = {count, {p[0], p[1], p[2]}, {v[0], v[1], v[2]}, lifespan};
-    ++m_nFireRequests;
+    if (count <= 0) return;
+    const float step = kFireFan / float(count + 1);
+    float fan = step;
+    for (int32_t i = 0; i < count; ++i) {
+        Flame* flame = nullptr;
+        Flame* earliest = nullptr;
+        for (uint32_t n = 0; n < kMaxFlames && !flame; ++n) {
+            Flame* f = GetFlame(n);
+            if (!f) continue;
+            if (!f->IsInPlay())
+                flame = f;
+            else if (!earliest || f->GetLitTime() < earliest->GetLitTime())
+                earliest = f;
+        }
+        if (!flame && earliest) {
+            earliest->Extinguish();
+            flame = earliest;
+        }
+        const float theta = (fan - kFireFan / 2) * kDegrees;
+        fan += step;
+        const float speed = kFireSpeed - kFireSpeedSpread * LogicRandomFloat("FireSpeed");
+        if (!flame) continue;
+        float sine = 0, cosine = 0;
+        XMath::SinCos(theta, sine, cosine);
+        const float velocity[3] = {v[0] - speed * sine, v[1] + speed * cosine, v[2]};
+        flame->Ignite(p, velocity, i % 3 == 0 ? ShortLifespan(lifespan) : LongLifespan(lifespan));
+    }
 }
 
 void WeaponMan::PauseGroundFlames()
@@ -612,6 +660,75 @@ void WeaponMan::RekindleGroundFlames()
 {
     for (uint32_t n = 0; n < kMaxFlames; ++n)
         if (Flame* f = GetFlame(n); f && f->IsInPlay() && f->GetFlameState() == Flame::eFlameGround) f->Rekindle();
+}
+
+bool WeaponMan::IsAnyFlameOnGround() const
+{
+    for (uint32_t n = 0; n < kMaxFlames; ++n)
+        if (const Flame* f = GetFlame(n); f && f->GetFlameState() == Flame::eFlameGround) return true;
+    return false;
+}
+
+void WeaponMan::StartMeteorShower(uint32_t time)
+{
+    State& s = m_State;
+    s.m_nMeteorsLeft = kShowerMeteors;
+    s.m_uNextMeteorTime = time + kShowerDelay;
+    if (m_pMeteorLoop) m_pMeteorLoop->Play();
+    if (s.m_nMeteorActivity != -1 && g_pActivityMan) g_pActivityMan->RemoveActivity(s.m_nMeteorActivity);
+    s.m_nMeteorActivity = g_pActivityMan ? g_pActivityMan->AddActivity("Vorsheen", 1, nullptr) : -1;
+}
+
+bool WeaponMan::IsMeteorFree(uint32_t position, uint32_t time) const
+{
+    const Round* meteor = GetPoolRound(kMeteors + position);
+    return meteor && !meteor->IsInPlay() && !meteor->IsEffectPlaying(time);
+}
+
+void WeaponMan::UpdateMeteorShower(uint32_t time)
+{
+    State& s = m_State;
+    if (s.m_nMeteorsLeft < 1 || time < s.m_uNextMeteorTime) return;
+    // From the one after the cursor round to the cursor itself; all busy: the next tick tries again.
+    const uint32_t cursor = uint32_t(s.m_nMeteorCursor) % kMaxMeteors;
+    uint32_t position = cursor;
+    bool found = false;
+    do {
+        position = (position + 1) % kMaxMeteors;
+        found = IsMeteorFree(position, time);
+    } while (!found && position != cursor);
+    if (!found) return;
+    s.m_nMeteorCursor = int32_t(position);
+    Round* meteor = GetPoolRound(kMeteors + position);
+
+    const BaseLandscape* land = g_pLandscapeMan ? g_pLandscapeMan->GetLandscape() : nullptr;
+    const float width = land ? land->GetWorldWidth() : 0.0f;
+    const float start[3] = {LogicRandomFloat("UpdateVorsheen pos") * width,
+                            (land ? land->GetWorldHeight() : 0.0f) + kMeteorHeight, 0};
+    const bool low = g_pCollisionMan && g_pCollisionMan->IsLowGravity();
+    const float angle = low ? kLowGravityMeteorAngle : kMeteorAngle, speed = low ? kLowGravityMeteorSpeed : kMeteorSpeed;
+    float sine = 0, cosine = 0;
+    XMath::SinCos(angle, sine, cosine);
+    float velocity[3] = {speed * sine, -speed * cosine, 0};
+    if (start[0] > width * 0.5f) velocity[0] = -velocity[0];
+    meteor->Launch(g_pTaskMan ? g_pTaskMan->m_uGameTime : time, start, false, false);
+    meteor->SetVelocity(velocity);
+    if (m_pWeapon) ++m_pWeapon->m_nLiveRounds;
+    AppLink::PlaySample(SoundBankMan::FindBank("Misc"), kMeteorIncomingSample);
+    if (--s.m_nMeteorsLeft > 0)
+        s.m_uNextMeteorTime = time + kMeteorInterval;
+    else
+        EndMeteorShower();
+}
+
+void WeaponMan::EndMeteorShower()
+{
+    State& s = m_State;
+    s.m_nMeteorsLeft = 0;
+    s.m_uNextMeteorTime = 0;
+    if (m_pMeteorLoop && m_pMeteorLoop->IsPlaying()) m_pMeteorLoop->Stop();
+    if (s.m_nMeteorActivity != -1 && g_pActivityMan) g_pActivityMan->RemoveActivity(s.m_nMeteorActivity);
+    s.m_nMeteorActivity = -1;
 }
 
 void WeaponMan::UpdateCountdown()
@@ -637,9 +754,8 @@ uint32_t WeaponMan::Update(uint32_t now)
 {
     BaseManager::Update(now);
     UpdateCountdown();
-    bool burning = false;
-    for (uint32_t n = 0; n < kMaxFlames && !burning; ++n)
-        if (const Flame* f = GetFlame(n)) burning = f->GetFlameState() == Flame::eFlameGround;
+    if (m_State.m_nMeteorsLeft > 0) UpdateMeteorShower(now);
+    const bool burning = IsAnyFlameOnGround();
     if (m_pFlameLoop) {
         if (burning && !m_pFlameLoop->IsPlaying())
             m_pFlameLoop->Play();

@@ -3,8 +3,8 @@
 // its oldest member), the 30 flames and 8 sentry guns; and the state that belongs to no single
 // round: the active round that the camera and turn logic follow, the player's fuse and magnet
 // settings, the target point, the fuse countdown shown above a round, the fires and the meteor
-// shower. The firing rules, the computer player's trial shots, the placement at the match start
-// and the fires' and meteors' own steps are kept as the turn code needs them until they come.
+// shower. The firing rules, the computer player's trial shots and the placement at the match
+// start are kept as the turn code needs them until they come.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -72,14 +72,6 @@ public:
                   offsetof(State, m_bStrikeDirection) == 53 && offsetof(State, m_nTrialKind) == 56 &&
                   offsetof(State, m_nMeteorsLeft) == 60 && offsetof(State, m_uNextMeteorTime) == 64 &&
                   offsetof(State, m_nMeteorActivity) == 68 && offsetof(State, m_nMeteorCursor) == 72);
-
-    // A request of the fires an explosion leaves, kept until the fires are built.
-    struct FireRequest {
-        int32_t nCount;
-        float vPosition[3];
-        float vVelocity[3];
-        uint8_t uLifespan;
-    };
 
     WeaponMan();
     ~WeaponMan();
@@ -171,10 +163,26 @@ public:
     void WakeSentryGunsNear(const float* pPoint, float radius) { WakeNear(kSentryGuns, kMaxSentryGuns, pPoint, radius); }
     void WakeTotemsNear(const float* pPoint, float radius) { WakeNear(kTotems, kMaxTotems, pPoint, radius); }
 
-    // The fires and flames.
+    // The fires and flames: count flames thrown from the point in a fan 120 degrees wide about
+    // the vertical, on the base velocity; every third from the first lives the short lifespan of
+    // the code, the others the long one. With all 30 burning the one lit earliest is relit.
     void LightFires(int32_t count, const float* pPosition, const float* pVelocity, uint8_t lifespan);
+    // The two lifespans in turns of a fire lifespan code: up to 100 both the code; above it the
+    // long one the code - 100 and the short one 2, or 1 when the long one is at most 2.
+    static uint32_t ShortLifespan(uint8_t code);
+    static uint32_t LongLifespan(uint8_t code);
     void PauseGroundFlames();
     void RekindleGroundFlames();
+    bool IsAnyFlameOnGround() const;
+
+    // The meteor shower: 20 meteors, the first 2 s after the start, then one every 700 ms from
+    // a free meteor whose explosion has ended, each at a random place above the landscape.
+    static constexpr int32_t kShowerMeteors = 20;
+    static constexpr uint32_t kShowerDelay = 2000, kMeteorInterval = 700;
+    void StartMeteorShower(uint32_t time);
+    void UpdateMeteorShower(uint32_t time);
+    BaseSound* GetFlameLoop() const { return m_pFlameLoop.get(); }
+    BaseSound* GetMeteorLoop() const { return m_pMeteorLoop.get(); }
 
     // May the current creature choose the kind now: its team has it and its state allows it.
     // False outside 0-48.
@@ -194,8 +202,6 @@ public:
     void PlaceSentryGuns(uint32_t n) { m_uSentryGunsPlaced += n; }
     void PlaceMagnets(uint32_t n) { m_uMagnetsPlaced += n; }
     uint32_t m_uMinesPlaced = 0, m_uSentryGunsPlaced = 0, m_uMagnetsPlaced = 0;
-    FireRequest m_LastFires{};
-    int32_t m_nFireRequests = 0;
 
     State m_State;
     QimPtr<Weapon> m_pWeapon;
@@ -243,6 +249,10 @@ private:
     QimPtr<CollidableEntity> m_apPool[kPoolSize];
     WeaponInfo m_aWeaponInfo[WeaponKind::kWeapons];
     Round* m_pTrialRound = nullptr;
+    // The meteor at the position (0-20) may fall again: out of play, its explosion over.
+    bool IsMeteorFree(uint32_t position, uint32_t time) const;
+    void EndMeteorShower();
+
     QimPtr<BaseSound> m_pFlameLoop, m_pMeteorLoop;
     QimPtr<XTextInstance> m_pCountdownText;
 };

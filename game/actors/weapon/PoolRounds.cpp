@@ -13,9 +13,7 @@
         UseWeaponInfo(WeaponKind::Kind);                                                                           \
     }
 
-QIM_IMPLEMENT_POOL_ROUND(HomingRound, HomingMissile, 0x11)
 QIM_IMPLEMENT_POOL_ROUND(DynamiteRound, Dynamite, 0x15)
-QIM_IMPLEMENT_POOL_ROUND(AirStrikeRound, AirStrike, 0x16)
 QIM_IMPLEMENT_POOL_ROUND(DragonBallRound, DragonBall, 0x1A)
 QIM_IMPLEMENT_POOL_ROUND(BlowTorchRound, BlowTorch, 0x1C)
 QIM_IMPLEMENT_POOL_ROUND(MineRound, Mine, 0x1D)
@@ -25,16 +23,12 @@ QIM_IMPLEMENT_POOL_ROUND(ConcreteDonkeyRound, ConcreteDonkey, 0x20)
 QIM_IMPLEMENT_POOL_ROUND(BunkerBusterRound, BunkerBuster, 0x21)
 QIM_IMPLEMENT_POOL_ROUND(HolyHandGrenadeRound, HolyHandGrenade, 0x22)
 QIM_IMPLEMENT_POOL_ROUND(GasPumpRound, GasPump, 0x23)
-QIM_IMPLEMENT_POOL_ROUND(GasStrikeRound, GasStrike, 0x24)
 QIM_IMPLEMENT_POOL_ROUND(EarthquakeRound, Earthquake, 0x25)
 QIM_IMPLEMENT_POOL_ROUND(TotemRound, Totem, 0x26)
 QIM_IMPLEMENT_POOL_ROUND(FerretRound, Ferret, 0x27)
 QIM_IMPLEMENT_POOL_ROUND(TermiteRound, Termite, 0x28)
 QIM_IMPLEMENT_POOL_ROUND(BoomerangRound, Boomerang, 0x29)
-QIM_IMPLEMENT_POOL_ROUND(PetrolBombRound, PetrolBomb, 0x2B)
 QIM_IMPLEMENT_POOL_ROUND(BuffaloRound, BuffaloOfLies, 0x2C)
-QIM_IMPLEMENT_POOL_ROUND(VorsheenRound, Vorsheen, 0x2D)
-QIM_IMPLEMENT_POOL_ROUND(NapalmStrikeRound, NapalmStrike, 0x2E)
 QIM_IMPLEMENT_POOL_ROUND(ElectromagnetRound, Electromagnet, 0x2F)
 
 #undef QIM_IMPLEMENT_POOL_ROUND

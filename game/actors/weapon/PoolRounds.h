@@ -38,9 +38,7 @@ public:
         void Init() override;                   \
     };
 
-QIM_DECLARE_POOL_ROUND(HomingRound, Round)
 QIM_DECLARE_POOL_ROUND(DynamiteRound, Round)
-QIM_DECLARE_POOL_ROUND(AirStrikeRound, Round)
 QIM_DECLARE_POOL_ROUND(DragonBallRound, Round)
 QIM_DECLARE_POOL_ROUND(BlowTorchRound, Round)
 QIM_DECLARE_POOL_ROUND(MineRound, LaunchTimedRound)
@@ -50,16 +48,12 @@ QIM_DECLARE_POOL_ROUND(ConcreteDonkeyRound, SteeredRound)
 QIM_DECLARE_POOL_ROUND(BunkerBusterRound, Round)
 QIM_DECLARE_POOL_ROUND(HolyHandGrenadeRound, Round)
 QIM_DECLARE_POOL_ROUND(GasPumpRound, Round)
-QIM_DECLARE_POOL_ROUND(GasStrikeRound, Round)
 QIM_DECLARE_POOL_ROUND(EarthquakeRound, Round)
 QIM_DECLARE_POOL_ROUND(TotemRound, Round)
 QIM_DECLARE_POOL_ROUND(FerretRound, Round)
 QIM_DECLARE_POOL_ROUND(TermiteRound, Round)
 QIM_DECLARE_POOL_ROUND(BoomerangRound, Round)
-QIM_DECLARE_POOL_ROUND(PetrolBombRound, Round)
 QIM_DECLARE_POOL_ROUND(BuffaloRound, Round)
-QIM_DECLARE_POOL_ROUND(VorsheenRound, Round)
-QIM_DECLARE_POOL_ROUND(NapalmStrikeRound, Round)
 QIM_DECLARE_POOL_ROUND(ElectromagnetRound, LaunchTimedRound)
 
 #undef QIM_DECLARE_POOL_ROUND

@@ -435,10 +435,12 @@ void Round::ExplosionEffect(bool withSound)
     if (withSound && !m_bSilentExplosion && g_pExplosionMan) g_pExplosionMan->PlayExplosionSound();
 }
 
-bool Round::IsEffectPlaying() const
+// By the saved end of the effect, which a restore brings back, not by the particles, which it
+// does not; in a network match no effect holds anything up.
+bool Round::IsEffectPlaying(uint32_t now) const
 {
-    if (!NetworkMan::GetInstance() || NetworkMan::IsMatchOpen()) return false;
-    return m_pExplosionEffect && m_pExplosionEffect->IsAlive();
+    if (NetworkMan::IsMatchOpen()) return false;
+    return now < m_Round.m_uEffectEndTime.v;
 }
 
 void Round::OnEnterWater()

@@ -98,7 +98,8 @@ public:
     void RemoveActivity();
     int32_t GetActivityId() const { return m_Round.m_nActivityId.v; }
     void SetSimulationRecord(AIShotTrial* pTrial) { m_pTrial = pTrial; }
-    bool IsEffectPlaying() const;
+    // Whether the explosion effect's time has not yet run out (never in a network match).
+    bool IsEffectPlaying(uint32_t now) const;
     void UpdateOrientation();
     // What the explosion would do, into the trial record's five entity slots.
     void ScoreSimulatedExplosion(const ExplosionParams& params);

@@ -286,6 +286,9 @@ void Weapon::Release(uint32_t now)
     case WeaponKind::ConcreteDonkey:
     case WeaponKind::BunkerBuster:
     case WeaponKind::SuperBunkerBuster: ReleaseDrop(now); break;
+    case WeaponKind::Vorsheen:
+        if (g_pWeaponMan) g_pWeaponMan->StartMeteorShower(now);
+        break;
     default: ReleaseRound(now); break;
     }
     m_bInAirShot = m_bFireAtOnce = false;

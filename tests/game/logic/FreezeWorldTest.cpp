@@ -52,7 +52,8 @@ TEST_F(FreezeWorldTest, FreezeAndThawWithTheClockRewound)
     for (uint32_t n : {3u, 5u}) m_weapons.GetMine(n)->Launch(g_pTaskMan->m_uGameTime, ground, false, false);
     m_weapons.GetElectromagnet(0)->Launch(g_pTaskMan->m_uGameTime, ground, false, false);
     m_weapons.GetSentryGun(2)->Deploy(g_pTaskMan->m_uGameTime, ground, true);
-    m_weapons.GetFlame(4)->Ignite(g_pTaskMan->m_uGameTime, Flame::eFlameGround);
+    const float still[3] = {0, 0, 0};
+    m_weapons.GetFlame(4)->Ignite(ground, still, 5);
     m_weapons.GetMine(3)->Sleep();
     m_crates.m_apCrates[kCrateWeapon][2]->Wake();
     m_crates.m_apCrates[kCrateBarrel][5]->Wake();

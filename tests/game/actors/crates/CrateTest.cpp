@@ -10,8 +10,10 @@
 
 #include "game/actors/crates/CrateMan.h"
 #include "game/framework/ActivityMan.h"
+#include "game/data/logic/TurnLogic.h"
 #include "game/framework/TaskMan.h"
 #include "tests/game/actors/ActorTest.h"
+#include "tests/game/actors/weapon/LitFlames.h"
 
 namespace {
 
@@ -91,20 +93,24 @@ TEST_F(CrateTest, ExplosionsOfCratesAndBarrelsHurtEverythingWithin20ByTheirMaxim
         uint8_t lifespan;
     } cases[] = {{kCrateWeapon, 25, 2, 2}, {kCrateHealth, 25, 2, 2}, {kCrateBarrel, 40, 5, 3}};
     CrateMan& m = Begin();
+    const WeaponPoolsForTest pools(m_world->m_weapons);
     float x = 20.0f;
     for (const auto& k : cases) {
         SCOPED_TRACE(k.kind);
         ASSERT_TRUE(m.DropCrates(k.kind, 1, false, x, 8.0f, -1.0f));
         Crate& c = Last(m);
         RecordingBody* near = m_world->AddBody(kCollideCreature, 0, x + 18.0f, 9.0f);
-        const int32_t fires = m_world->m_weapons.m_nFireRequests;
+        for (Flame* f : LitFlames(m_world->m_weapons)) f->Extinguish();
+        const uint32_t turn = m_world->Turn().GetTurnCount();
         c.AddDamage(1);
         Ticks(1);
         EXPECT_EQ(near->GetPendingDamage(), k.damage);
-        EXPECT_EQ(m_world->m_weapons.m_nFireRequests, fires + 1);
-        EXPECT_EQ(m_world->m_weapons.m_LastFires.nCount, k.flames);
-        EXPECT_EQ(m_world->m_weapons.m_LastFires.uLifespan, k.lifespan);
-        EXPECT_EQ(m_world->m_weapons.m_LastFires.vPosition[0], x);
+        const std::vector<Flame*> lit = LitFlames(m_world->m_weapons);
+        ASSERT_EQ(lit.size(), size_t(k.flames));
+        for (const Flame* f : lit) {
+            EXPECT_EQ(f->GetFlameBlock().m_uLastTurn, turn + k.lifespan);
+            EXPECT_NEAR(f->GetPosition()[0], x, 0.5f) << "lit where the crate stood, one tick on";
+        }
         EXPECT_TRUE(c.GetCrateFlags() & CF_REMOVING);
         x += 40.0f;
     }
@@ -115,9 +121,9 @@ TEST_F(CrateTest, ACrateUnderWaterExplodesOnceAndShrinksAway)
     CrateMan& m = Begin(true);
     ASSERT_TRUE(m.DropCrates(kCrateWeapon, 1, false, 60.0f, 8.0f, -1.0f));
     Crate& c = Last(m);
-    const int32_t fires = m_world->m_weapons.m_nFireRequests;
+    const WeaponPoolsForTest pools(m_world->m_weapons);
     Ticks(12);
-    EXPECT_EQ(m_world->m_weapons.m_nFireRequests, fires + 1);
+    EXPECT_EQ(LitFlames(m_world->m_weapons).size(), 2u) << "one explosion: its 2 fires";
     EXPECT_TRUE(c.GetCrateFlags() & CF_GONE);
     EXPECT_FALSE(c.GetCrateFlags() & CF_IN_PLAY);
     EXPECT_EQ(m.m_State.m_anInPlay.v[kCrateWeapon].v, 0u);

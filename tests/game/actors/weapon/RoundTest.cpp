@@ -13,6 +13,7 @@
 
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/weapon/PoolRounds.h"
+#include "tests/game/actors/weapon/LitFlames.h"
 #include "game/ai/AIShotTrial.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/world/WaterMan.h"
@@ -236,7 +237,7 @@ TEST_F(RoundTest, ASimulatedRoundChangesNothingButItsTrialRecord)
     EXPECT_EQ(m_explosions->GetState().count.v, 0u);
     EXPECT_EQ(m_activities->GetActivityCount(), activities);
     EXPECT_EQ(GetLogicRandom().GetCount(), draws);
-    EXPECT_EQ(W().m_nFireRequests, 0);
+    EXPECT_TRUE(LitFlames(W()).empty()) << "a trial lights no fires";
     ASSERT_EQ(trial.m_aHits[0].pEntity, nearBody);
     EXPECT_EQ(trial.m_aHits[1].pEntity, nullptr) << "one slot for the body, whatever the blasts";
     // The blast at (20, 20) on a body 4 away: inner 7, so the full 70 twice and the push of
@@ -403,20 +404,26 @@ TEST_F(RoundTest, TheExplosionOfEachKindAndItsFires)
             body->Shutdown();
         }
     }
+    // Of the kinds above only the napalm strike lit fires: its 3 of lifespan 1 (no turn
+    // logic: the turn counter is 0).
+    const std::vector<Flame*> napalm = LitFlames(W());
+    ASSERT_EQ(napalm.size(), 3u);
+    for (const Flame* f : napalm) EXPECT_EQ(f->GetFlameBlock().m_uLastTurn, 1u);
+    for (Flame* f : napalm) f->Extinguish();
     // The petrol bomb lights its 6 fires with the round block's code 105, also for its
-    // subround; a kind without fires lights none.
-    const int32_t before = W().m_nFireRequests;
+    // subround, on a fifth of its velocity: the first 60 - 120 / 7 degrees right of straight up.
     TestRound& petrol = MakeRound(WeaponKind::PetrolBomb);
     const float at[3] = {20, 20, 0};
     petrol.Launch(0, at, false, true);
     petrol.SetVelocityXY(10, -20);
     petrol.Explode();
-    EXPECT_EQ(W().m_nFireRequests, before + 1);
-    EXPECT_EQ(W().m_LastFires.nCount, 6);
-    EXPECT_EQ(W().m_LastFires.uLifespan, 105);
-    EXPECT_EQ(W().m_LastFires.vVelocity[0], 2.0f);
-    EXPECT_EQ(W().m_LastFires.vVelocity[1], -4.0f);
-    EXPECT_EQ(before, 1) << "of the kinds above only the napalm strike lights fires";
+    const std::vector<Flame*> lit = LitFlames(W());
+    ASSERT_EQ(lit.size(), 6u);
+    std::vector<uint32_t> turns;
+    for (const Flame* f : lit) turns.push_back(f->GetFlameBlock().m_uLastTurn);
+    EXPECT_EQ(turns, (std::vector<uint32_t>{2, 5, 5, 2, 5, 5}));
+    const float* v = lit[0]->GetVelocity();
+    EXPECT_NEAR(std::atan2(v[1] + 4.0f, v[0] - 2.0f) * 57.29578f, 90.0f - 60.0f + 120.0f / 7.0f, 0.05f);
 }
 
 TEST_F(RoundTest, MinesAndTotemsAreNeverSleptByTheBase)

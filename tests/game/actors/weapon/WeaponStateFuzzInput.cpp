@@ -14,7 +14,17 @@ void RunWeaponStateFuzzInput(const uint8_t* pData, size_t size)
         weapons.m_pBazookaRound->SetVelocityXY(30, 10);
         const uint32_t direct[] = {WeaponMan::kShotgun, WeaponMan::kUzi, WeaponMan::kBaseballBat, WeaponMan::kProd,
                                    WeaponMan::kFirePunch};
-        switch (pick % 10) {
+        const float still[3] = {0, 0, 0}, target[3] = {50, 60, 0};
+        switch (pick % 12) {
+        case 10:
+            weapons.LightFires(1, at, still, 3);
+            OverlayAndPutBack(*weapons.GetFlame(0), rest, restSize);
+            break;
+        case 11:
+            weapons.SetTarget(target);
+            weapons.m_pHomingRound->Launch(0, at, false, false);
+            OverlayAndPutBack(*weapons.m_pHomingRound, rest, restSize);
+            break;
         case 0: OverlayAndPutBack(weapons, rest, restSize); break;
         case 1: OverlayAndPutBack(*weapons.GetMine(0), rest, restSize); break;
         case 2: OverlayAndPutBack(*weapons.GetPoolRound(WeaponMan::kClusters), rest, restSize); break;
@@ -22,7 +32,7 @@ void RunWeaponStateFuzzInput(const uint8_t* pData, size_t size)
         case 4: OverlayAndPutBack(*weapons.m_pWeapon, rest, restSize); break;
         default: {
             // A direct-fire round in play, so that a restored one strikes in its updates.
-            Round& round = *weapons.GetPoolRound(direct[pick % 10 - 5]);
+            Round& round = *weapons.GetPoolRound(direct[pick % 12 - 5]);
             round.Launch(0, at, false, false);
             OverlayAndPutBack(round, rest, restSize);
             break;
