@@ -30,11 +30,11 @@ protected:
         menu = made.get();
     }
 
-    // The samples of the kind played since the last call.
+    // The samples of the kind played since the last call for that kind.
     int32_t Played(int32_t sample)
     {
         const auto n = std::count(samples.begin(), samples.end(), sample);
-        samples.clear();
+        samples.erase(std::remove(samples.begin(), samples.end(), sample), samples.end());
         return static_cast<int32_t>(n);
     }
     // The queued callbacks run; the lines they logged since the last call.
