@@ -43,9 +43,10 @@ void OptionItemHighlight::Init(XSpriteSetInstance* pSprites, const XMath::XVecto
     m_uLastTime = 0;
     m_bActive = 1;
     m_BoxColour = {0, 174, 87, 255};
-    if (!pSprites) return;
-    pSprites->SetSpriteCount(kSprites);
-    pSprites->SetFrameCount(kSprites);
+    m_pPositions = nullptr;
+    if (!pSprites || QIM_FAILED(pSprites->SetSpriteCount(kSprites)) || pSprites->GetSpriteCount() != kSprites ||
+        QIM_FAILED(pSprites->SetFrameCount(kSprites)))
+        return;
     m_pPositions = pSprites->GetPositionArray();
     m_pSizes = pSprites->GetSizeArray();
     m_pColours = pSprites->GetColorArray();

@@ -34,8 +34,10 @@ void TextItemHighlight::Init(XSpriteSetInstance* pSprites, const XMath::XVector3
     m_nStyle = style;
     m_uLastTime = UINT32_MAX;
     m_nFlashCount = 0;
+    m_pPositions = nullptr;
     if (!pSprites) return;
-    pSprites->SetSpriteCount(count);
+    // A count the set cannot take leaves the strip without arrays rather than short ones.
+    if (QIM_FAILED(pSprites->SetSpriteCount(count)) || pSprites->GetSpriteCount() != count) return;
     pSprites->SetFrameCount(1);
     m_pPositions = pSprites->GetPositionArray();
     m_pSizes = pSprites->GetSizeArray();

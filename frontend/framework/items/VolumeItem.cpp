@@ -69,8 +69,9 @@ void VolumeItem::Init()
     m_pGauge = CreateSprites(kGaugeResource, kSceneFrontendText);
     if (!m_pGauge) return;
     if (m_pLabelText) m_pGauge->AttachChild(m_pLabelText.get(), nullptr);
-    m_pGauge->SetSpriteCount(kSprites);
-    m_pGauge->SetFrameCount(kFrames);
+    if (QIM_FAILED(m_pGauge->SetSpriteCount(kSprites)) || m_pGauge->GetSpriteCount() != kSprites ||
+        QIM_FAILED(m_pGauge->SetFrameCount(kFrames)))
+        return;
     XMath::XCoord2f* coords = m_pGauge->GetFrameCoordArray();
     XMath::XVector2f* sizes = m_pGauge->GetFrameSizeArray();
     uint8_t* enable = m_pGauge->GetEnableArray();
@@ -123,7 +124,7 @@ uint32_t VolumeItem::FrameUpdate(uint32_t clock)
         }
         m_pLabelText->SetVisible(visible);
     }
-    if (!m_pGauge) return 0;
+    if (!m_pGauge || m_pGauge->GetSpriteCount() != kSprites) return 0;
     XMath::XCoord3f* positions = m_pGauge->GetPositionArray();
     XMath::XVector2f* sizes = m_pGauge->GetSizeArray();
     XMath::XColor4ub* colours = m_pGauge->GetColorArray();
