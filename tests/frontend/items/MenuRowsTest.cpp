@@ -166,6 +166,20 @@ TEST_F(MenuRows, TheVolumeGaugeShowsItsLevelClampedToItsFiveSteps)
     EXPECT_EQ(VolumeItem::kGaugeResource, std::string("VolumeGauge"));
 }
 
+// "hello there" is 11 x 0.5 x 15 = 82.5 wide at the row height 15: it fits half of 200, shrinks
+// to 15 x 75 / 82.5 in half of 150 and stops at 10 in half of 100.
+TEST_F(MenuRows, AVolumeLabelWiderThanHalfTheRowShrinksButNotBelowTen)
+{
+    const std::pair<float, float> cases[] = {{200.0f, 15.0f}, {150.0f, 15.0f * 75.0f / 82.5f}, {100.0f, 10.0f}};
+    for (auto [width, size] : cases) {
+        SCOPED_TRACE(width);
+        VolumeItem* row = menu->AddVolumeItem("vl", "FEText.Hello", &vol, nullptr, nullptr, width, 15.0f);
+        Tick(row, 20);
+        EXPECT_FLOAT_EQ(row->m_pLabelText->GetScale()->y, size);
+        EXPECT_FLOAT_EQ(row->m_pLabelText->GetPosition()->x, row->GetDisplayPosition().x - width / 2.0f);
+    }
+}
+
 TEST_F(MenuRows, TheSwitchShowsYesOrNoAndFlashesOnPressAndOnRelease)
 {
     ASSERT_TRUE(yesNo->m_pSwitch);

@@ -79,6 +79,18 @@ TEST_F(Options, ALockedRowKeepsItsValueButHidesAndDisablesItsArrows)
     EXPECT_EQ(Value(row), "c");
 }
 
+TEST_F(Options, TheHighlightShiftsWithItsBoxHotSpotAndTakesItsColour)
+{
+    int32_t watched = 0;
+    OptionMenuItem* row = NewRow(&watched);
+    row->ShiftHighlight(-4.0f);
+    row->SetHighlightColour({1, 2, 3, 255});
+    EXPECT_EQ(row->m_pStrip->m_Left.x, 1.0f);
+    EXPECT_EQ(row->m_pStrip->m_Right.x, 91.0f);
+    EXPECT_EQ(SpotOf(row, TextMenuItem::kBoxHotSpot), (Spot{46, 30, 7.5f}));
+    EXPECT_EQ(row->m_pStrip->m_BoxColour.b, 3);
+}
+
 TEST_F(Options, AShorterListClampsTheRowsIndexButNotTheWatchedOne)
 {
     int32_t watched = 2;

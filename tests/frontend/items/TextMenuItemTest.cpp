@@ -166,4 +166,28 @@ TEST_F(TextRows, AValueThatDiffersFromItsLabelIsFourTallerWithoutShadow)
     EXPECT_EQ(row->GetTaskFlags(), 6u);
 }
 
+TEST_F(TextRows, ANullLocatorHangsUnderTheRowsMeshNodeAndFollowsTheRow)
+{
+    TextMenuItem* row = menu->AddTextItem("t", "abcd", nullptr, 10.0f);
+    EXPECT_FALSE(row->m_pLocator);
+    IXResourceInstance* locator = row->CreateNullLocator();
+    ASSERT_TRUE(locator);
+    EXPECT_EQ(locator->GetParent(), menu->GetMeshNode());
+    row->m_Position = {12.0f, -30.0f, 0.0f};
+    row->Update(20);
+    EXPECT_EQ(locator->GetPosition()->x, 12.0f);
+    EXPECT_EQ(locator->GetPosition()->y, -30.0f);
+}
+
+TEST_F(TextRows, ANewWidthBecomesTheLabelsLimitAndAColourReachesTheLabel)
+{
+    TextMenuItem* row = NewRow("FEText.Hello", kTextAlignLeftFlag, 200.0f, 1.0f, false);
+    ASSERT_FALSE(row->m_pLabel->IsTooWide());
+    row->SetWidth(30.0f);
+    EXPECT_EQ(row->m_pLabel->m_fMaxWidth, 30.0f);
+    EXPECT_TRUE(row->m_pLabel->IsTooWide()) << "55 units in 30: a marquee";
+    row->SetTextColour({5, 6, 7, 255});
+    EXPECT_TRUE(Same(row->m_pLabel->m_Colour, {5, 6, 7, 255}));
+}
+
 }  // namespace
