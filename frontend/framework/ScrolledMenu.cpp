@@ -367,7 +367,8 @@ MeshMenuItem* ScrolledMenu::AddMeshItem(const char* pId, const char* pLabelKey, 
                                         float arrowScale)
 {
     std::vector<QimPtr<IXResourceInstance>> models(ppMeshNames ? count : 0);
-    for (uint32_t i = 0; i < models.size(); ++i) QimHelp::CreateResourceInstance(ppMeshNames[i], models[i].Receive());
+    for (uint32_t i = 0; i < models.size(); ++i)
+        QimHelp::CreateResourceInstance(ppMeshNames[i], models[i].Receive(), BaseMenuItem::kSceneFrontendText);
     std::vector<IXResourceInstance*> held(models.size());
     for (uint32_t i = 0; i < models.size(); ++i) held[i] = models[i].get();
     MeshMenuItem* row = Append(MeshMenuItem::Create(pId, pLabelKey, held.data(), static_cast<int32_t>(held.size()),

@@ -92,8 +92,8 @@ public:
                                           float width, float height, float labelFraction, float valueFraction);
     YesNoMenuItem* AddYesNoItem(const char* pId, const char* pLabelKey, const QimPtr<FrontEndCallback>& pCallback,
                                 uint8_t value, float width, float height);
-    // Each named model made in the layer its resource names (a name that makes none holds an
-    // empty slot).
+    // Each named model made in the front end's text layer, where the rows draw (a name that
+    // makes none holds an empty slot).
     MeshMenuItem* AddMeshItem(const char* pId, const char* pLabelKey, const char* const* ppMeshNames, uint32_t count,
                               int32_t* pSelected, const QimPtr<FrontEndCallback>& pCross,
                               const QimPtr<FrontEndCallback>& pSide, float width, float height, float arrowScale);
