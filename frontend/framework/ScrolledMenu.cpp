@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "frontend/framework/FrontendLink.h"
 #include "frontend/framework/FrontendMan.h"
@@ -221,9 +222,9 @@ void ScrolledMenu::Stripe(BaseMenuItem* pRow)
     ++m_uStripeCounter;
 }
 
-void ScrolledMenu::ClampOption(uint32_t* pSelected, uint32_t count)
+void ScrolledMenu::ClampOption(int32_t* pSelected, uint32_t count)
 {
-    if (pSelected && count != 0 && *pSelected >= count) *pSelected = count - 1;
+    if (pSelected && count != 0 && *pSelected >= static_cast<int32_t>(count)) *pSelected = static_cast<int32_t>(count - 1);
 }
 
 BaseMenuItem* ScrolledMenu::AddSpacer(const char* pId, float height)
@@ -279,7 +280,7 @@ EditMenuItem* ScrolledMenu::AddEditItemSized(const char* pId, const char* pLabel
     return row;
 }
 
-VolumeItem* ScrolledMenu::AddVolumeItem(const char* pId, const char* pLabelKey, float* pVolume,
+VolumeItem* ScrolledMenu::AddVolumeItem(const char* pId, const char* pLabelKey, int32_t* pVolume,
                                         const QimPtr<FrontEndCallback>& pCross, const QimPtr<FrontEndCallback>& pSide,
                                         float width, float height)
 {
@@ -293,7 +294,7 @@ VolumeItem* ScrolledMenu::AddVolumeItem(const char* pId, const char* pLabelKey, 
 }
 
 OptionMenuItem* ScrolledMenu::AddOptionItem(const char* pId, const char* pLabelKey, const char* const* ppOptions,
-                                            uint32_t count, uint32_t* pSelected, const QimPtr<FrontEndCallback>& pCross,
+                                            uint32_t count, int32_t* pSelected, const QimPtr<FrontEndCallback>& pCross,
                                             const QimPtr<FrontEndCallback>& pSide, float width, float height,
                                             float labelFraction, float valueFraction, float arrowScale, int32_t lock)
 {
@@ -309,7 +310,7 @@ OptionMenuItem* ScrolledMenu::AddOptionItem(const char* pId, const char* pLabelK
 }
 
 OptionMenuItem* ScrolledMenu::AddOptionItemFitted(const char* pId, const char* pLabelKey, const char* const* ppOptions,
-                                                  uint32_t count, uint32_t* pSelected,
+                                                  uint32_t count, int32_t* pSelected,
                                                   const QimPtr<FrontEndCallback>& pCross,
                                                   const QimPtr<FrontEndCallback>& pSide, float width, float height,
                                                   float minLabelFraction, float maxLabelFraction, float rightMargin,
@@ -335,7 +336,7 @@ OptionMenuItem* ScrolledMenu::AddOptionItemFitted(const char* pId, const char* p
 }
 
 JoinGameMenuItem* ScrolledMenu::AddJoinGameItem(const char* pId, const char* pLabelKey, const char* const* ppOptions,
-                                                uint32_t count, uint32_t* pSelected, float width, float height,
+                                                uint32_t count, int32_t* pSelected, float width, float height,
                                                 float labelFraction, float valueFraction,
                                                 const QimPtr<FrontEndCallback>& pCallback)
 {
@@ -361,12 +362,17 @@ YesNoMenuItem* ScrolledMenu::AddYesNoItem(const char* pId, const char* pLabelKey
 }
 
 MeshMenuItem* ScrolledMenu::AddMeshItem(const char* pId, const char* pLabelKey, const char* const* ppMeshNames,
-                                        uint32_t count, uint32_t* pSelected, const QimPtr<FrontEndCallback>& pCross,
+                                        uint32_t count, int32_t* pSelected, const QimPtr<FrontEndCallback>& pCross,
                                         const QimPtr<FrontEndCallback>& pSide, float width, float height,
                                         float arrowScale)
 {
-    MeshMenuItem* row =
-        Append(MeshMenuItem::Create(pId, pLabelKey, ppMeshNames, count, pSelected, this, width, height, arrowScale));
+    std::vector<QimPtr<IXResourceInstance>> models(ppMeshNames ? count : 0);
+    for (uint32_t i = 0; i < models.size(); ++i)
+        QimHelp::CreateResourceInstance(ppMeshNames[i], models[i].Receive(), BaseMenuItem::kSceneFrontendText);
+    std::vector<IXResourceInstance*> held(models.size());
+    for (uint32_t i = 0; i < models.size(); ++i) held[i] = models[i].get();
+    MeshMenuItem* row = Append(MeshMenuItem::Create(pId, pLabelKey, held.data(), static_cast<int32_t>(held.size()),
+                                                    pSelected, this, width, height, arrowScale));
     if (!row) return nullptr;
     row->SetCrossCallback(pCross);
     row->SetLeftCallback(pSide);

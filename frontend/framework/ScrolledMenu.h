@@ -8,7 +8,15 @@
 #pragma once
 #include "frontend/framework/BaseMenuItem.h"
 #include "frontend/framework/GroupWindow.h"
-#include "frontend/framework/MenuItems.h"
+#include "frontend/framework/items/EditMenuItem.h"
+#include "frontend/framework/items/JoinGameMenuItem.h"
+#include "frontend/framework/items/MeshMenuItem.h"
+#include "frontend/framework/items/MultiTextMenuItem.h"
+#include "frontend/framework/items/OptionMenuItem.h"
+#include "frontend/framework/items/RemoveTeamMenuItem.h"
+#include "frontend/framework/items/TextMenuItem.h"
+#include "frontend/framework/items/VolumeItem.h"
+#include "frontend/framework/items/YesNoMenuItem.h"
 #include "src/app/resources/XResourceInstance.h"
 
 QIM_DECLARE_GUID(CLSID_ScrolledMenu);
@@ -59,24 +67,24 @@ public:
     EditMenuItem* AddEditItemSized(const char* pId, const char* pLabelKey, const char* pValueKey,
                                    const QimPtr<FrontEndCallback>& pCross, float width, float height,
                                    float labelFraction, float valueFraction);
-    VolumeItem* AddVolumeItem(const char* pId, const char* pLabelKey, float* pVolume,
+    VolumeItem* AddVolumeItem(const char* pId, const char* pLabelKey, int32_t* pVolume,
                               const QimPtr<FrontEndCallback>& pCross, const QimPtr<FrontEndCallback>& pSide,
                               float width, float height);
     // The sizes: width, height, label fraction, value fraction, arrow scale.
     OptionMenuItem* AddOptionItem(const char* pId, const char* pLabelKey, const char* const* ppOptions, uint32_t count,
-                                  uint32_t* pSelected, const QimPtr<FrontEndCallback>& pCross,
+                                  int32_t* pSelected, const QimPtr<FrontEndCallback>& pCross,
                                   const QimPtr<FrontEndCallback>& pSide, float width, float height,
                                   float labelFraction, float valueFraction, float arrowScale, int32_t lock);
     // The label column as wide as its text plus a row height, between the fractions given; the
     // value column takes the rest less the right margin (and a square button's room when there
     // is a cross callback).
     OptionMenuItem* AddOptionItemFitted(const char* pId, const char* pLabelKey, const char* const* ppOptions,
-                                        uint32_t count, uint32_t* pSelected, const QimPtr<FrontEndCallback>& pCross,
+                                        uint32_t count, int32_t* pSelected, const QimPtr<FrontEndCallback>& pCross,
                                         const QimPtr<FrontEndCallback>& pSide, float width, float height,
                                         float minLabelFraction, float maxLabelFraction, float rightMargin,
                                         float arrowScale);
     JoinGameMenuItem* AddJoinGameItem(const char* pId, const char* pLabelKey, const char* const* ppOptions,
-                                      uint32_t count, uint32_t* pSelected, float width, float height,
+                                      uint32_t count, int32_t* pSelected, float width, float height,
                                       float labelFraction, float valueFraction,
                                       const QimPtr<FrontEndCallback>& pCallback);
     RemoveTeamMenuItem* AddRemoveTeamItem(const char* pId, const char* pLabelKey, const char* pValueKey,
@@ -84,8 +92,10 @@ public:
                                           float width, float height, float labelFraction, float valueFraction);
     YesNoMenuItem* AddYesNoItem(const char* pId, const char* pLabelKey, const QimPtr<FrontEndCallback>& pCallback,
                                 uint8_t value, float width, float height);
+    // Each named model made in the front end's text layer, where the rows draw (a name that
+    // makes none holds an empty slot).
     MeshMenuItem* AddMeshItem(const char* pId, const char* pLabelKey, const char* const* ppMeshNames, uint32_t count,
-                              uint32_t* pSelected, const QimPtr<FrontEndCallback>& pCross,
+                              int32_t* pSelected, const QimPtr<FrontEndCallback>& pCross,
                               const QimPtr<FrontEndCallback>& pSide, float width, float height, float arrowScale);
 
     // The first row with the id leaves the menu and the tree (the row itself, not the first
@@ -135,7 +145,7 @@ private:
     T* Append(const QimPtr<T>& pRow);
     void Stripe(BaseMenuItem* pRow);
     // The selected index clamped below the count (a count of 0 leaves it).
-    static void ClampOption(uint32_t* pSelected, uint32_t count);
+    static void ClampOption(int32_t* pSelected, uint32_t count);
 
     XDynArray<BaseMenuItem*> m_Items;  // the tree holds their references
 };

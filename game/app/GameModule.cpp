@@ -12,7 +12,6 @@
 #include "frontend/framework/GroupWindow.h"
 #include "frontend/framework/LimitedSizeText.h"
 #include "frontend/framework/ListBox.h"
-#include "frontend/framework/MenuItems.h"
 #include "frontend/framework/MeshWindow.h"
 #include "frontend/framework/RootWindow.h"
 #include "frontend/framework/SaveGameUI.h"

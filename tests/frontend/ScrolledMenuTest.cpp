@@ -173,36 +173,38 @@ TEST_F(Menus, OptionIndicesAreClampedAndFittedLabelsTakeTheirTextsRoom)
 {
     ScrolledMenu* menu = NewMenu(200.0f);
     const char* options[] = {"a", "b", "c"};
-    uint32_t selected = 7, none = 7;
+    int32_t selected = 7, none = 7;
     OptionMenuItem* row = menu->AddOptionItem("o", "FEText.Short", options, 3, &selected, Ping(), Ping(), 200, 10,
                                               0.4f, 0.5f, 1.0f, 1);
-    EXPECT_EQ(selected, 2u);
+    EXPECT_EQ(selected, 2);
     EXPECT_EQ(row->m_bNarrow, 1);
+    // An active option row leaves two heights of its value column to the arrows: (W f - 2 H) / W.
     EXPECT_EQ((std::array<float, 5>{row->m_fWidth, row->m_fHeight, row->m_fLabelFraction, row->m_fValueFraction,
                                     row->m_fArrowScale}),
-              (std::array<float, 5>{200, 10, 0.4f, 0.5f, 1.0f}));
+              (std::array<float, 5>{200, 10, 0.4f, 0.4f, 1.0f}));
     EXPECT_TRUE(row->m_pCallbacks[kLeftCallback] && row->m_pCallbacks[kRightCallback]);
     menu->AddOptionItem("n", "FEText.Short", options, 0, &none, nullptr, nullptr, 200, 10, 0.4f, 0.5f, 1.0f, 0);
-    EXPECT_EQ(none, 7u) << "a count of 0 leaves it";
+    EXPECT_EQ(none, 7) << "a count of 0 leaves it";
 
     // (text width x H + H) / W between the fractions; the value takes the rest less the margin
-    // (20 of 200) and, with a cross callback, one row height more.
+    // (20 of 200) and, with a cross callback, one row height more; the active row then leaves 20
+    // of it to the arrows.
     struct Fit {
         const char* key;
         bool cross;
         float min, max, label, value;
     };
     const Fit fits[] = {
-        {"FEText.Short", true, 0.2f, 0.5f, 0.2f, 0.65f},          // "Go": 20 / 200, raised
-        {"FEText.Hello", false, 0.2f, 0.5f, 0.325f, 0.575f},      // "hello there": 65 / 200
-        {"FEText.Unknown", false, 0.2f, 0.3f, 0.3f, 0.6f},        // the key itself: 80 / 200, lowered
+        {"FEText.Short", true, 0.2f, 0.5f, 0.2f, 0.55f},          // "Go": 20 / 200, raised
+        {"FEText.Hello", false, 0.2f, 0.5f, 0.325f, 0.475f},      // "hello there": 65 / 200
+        {"FEText.Unknown", false, 0.2f, 0.3f, 0.3f, 0.5f},        // the key itself: 80 / 200, lowered
     };
     for (const Fit& f : fits) {
         SCOPED_TRACE(f.key);
         selected = 9;
         OptionMenuItem* fitted = menu->AddOptionItemFitted("f", f.key, options, 3, &selected, f.cross ? Ping() : nullptr,
                                                            nullptr, 200, 10, f.min, f.max, 20, 1.5f);
-        EXPECT_EQ(selected, 2u);
+        EXPECT_EQ(selected, 2);
         EXPECT_FLOAT_EQ(fitted->m_fLabelFraction, f.label);
         EXPECT_FLOAT_EQ(fitted->m_fValueFraction, f.value);
         EXPECT_EQ(fitted->m_bNarrow, 0);
@@ -211,7 +213,8 @@ TEST_F(Menus, OptionIndicesAreClampedAndFittedLabelsTakeTheirTextsRoom)
 
     selected = 5;
     JoinGameMenuItem* join = menu->AddJoinGameItem("j", "game", options, 3, &selected, 100, 10, 0.5f, 0.5f, Ping());
-    EXPECT_EQ(selected, 2u);
+    EXPECT_EQ(selected, 2);
+    join->FrameUpdate(0);
     EXPECT_TRUE(join->IsHotSpotActive(kMainHotSpot)) << "it takes the callback itself";
     EXPECT_EQ(join->GetParentWindow(), menu);
 }
@@ -245,6 +248,8 @@ TEST_F(Menus, TheWidestRowCountsItsTextAndItsMargin)
     EXPECT_FLOAT_EQ(menu->GetWidestItemWidth(), 30.0f);
     menu->AddTextItem("c", "FEText.Short", Ping(), 20.0f);  // "Go" at 20: 20 + 6
     menu->AddTextItem("d", "abcdef", Ping(), 10.0f);        // 30 + 3
+    EXPECT_FLOAT_EQ(menu->GetWidestItemWidth(), 30.0f) << "a main hot spot is enabled once its row is drawn";
+    for (uint32_t i = 0; i < menu->GetItemCount(); ++i) menu->GetItem(i)->FrameUpdate(0);
     EXPECT_FLOAT_EQ(menu->GetWidestItemWidth(), 33.0f);
 }
 

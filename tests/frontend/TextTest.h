@@ -1,4 +1,5 @@
-// The fixture of the front end's widget tests: the front-end fixture with the widget classes, a
+// The fixture of the front end's widget tests: the front-end fixture with the widget classes (the
+// menu rows and the texts they show), a
 // monospaced "Font" (every character from ' ' to '}' half a unit wide, so 5 units at text size
 // 10; '~' and everything else has no glyph and measures 0), a text service with a small bank,
 // and readers of what a text instance shows.
@@ -7,7 +8,6 @@
 
 #include "frontend/framework/FlagsBox.h"
 #include "frontend/framework/ListBox.h"
-#include "frontend/framework/MenuItems.h"
 #include "frontend/framework/ScrolledMenu.h"
 #include "frontend/framework/WindowBox.h"
 #include "game/framework/TextMan.h"
@@ -26,7 +26,8 @@ protected:
     void QueueTestClasses() override
     {
         FrontendTest::QueueTestClasses();
-        for (QimClass* c : {TextMan::GetClassObject(), BaseMenuItem::GetClassObject(), TextMenuItem::GetClassObject(),
+        for (QimClass* c : {TextMan::GetClassObject(), LimitedSizeText::GetClassObject(),
+                            ScrollingText::GetClassObject(), BaseMenuItem::GetClassObject(), TextMenuItem::GetClassObject(),
                             EditMenuItem::GetClassObject(), OptionMenuItem::GetClassObject(),
                             JoinGameMenuItem::GetClassObject(), YesNoMenuItem::GetClassObject(),
                             MultiTextMenuItem::GetClassObject(), VolumeItem::GetClassObject(),

@@ -22,8 +22,7 @@ protected:
     void QueueTestClasses() override
     {
         TextTest::QueueTestClasses();
-        for (QimClass* c : {StaticText::GetClassObject(), LimitedSizeText::GetClassObject(), ScrollingText::GetClassObject()})
-            QimClass::QueueRegistration(c);
+        QimClass::QueueRegistration(StaticText::GetClassObject());
     }
     void SetUp() override
     {
