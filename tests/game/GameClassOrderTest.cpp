@@ -22,7 +22,7 @@ TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
         "ProdRound",
         "MineRound", "HomingRound", "GrenadeRound", "FirePunchRound", "DynamiteRound", "DragonBallRound", "ClusterRound",
         "BlowTorchRound", "BazookaRound", "BananaRound", "AirStrikeRound", "RawInputTranslator", "ActivityMan", "TeamLogic", "ParticleViewer", "ParserMan", "ExplosionMan",
-        "XWaterFront", "WaterMan", "MiscLogicData", "XWaterBack", "ParticleMan", "BaseParticleEffect",
+        "XWaterFront", "WaterMan", "WeaponPanel", "MiscLogicData", "XWaterBack", "ParticleMan", "BaseParticleEffect",
         "BasePellumMesh", "BaseBackground", "CustomDraw", "XCustomDraw", "BubbleMan", "BaseWater", "BaseLava",
         "StaticText", "StaticGraphics", "RootWindow", "GroupWindow", "FrontendMan", "FrontendBackground", "BaseWindow", "BaseScreen", "WindowBox", "ScrolledMenu",
         "FrontEndParserMan", "HudMan", "ListBox", "TextMenuItem", "BaseMenuItem", "OptionMenuItem", "JoinGameMenuItem",
