@@ -23,6 +23,12 @@ void HudMan::Init()
     if (g_pTaskMan) g_pTaskMan->AddTask(this, m_pWeaponPanel.get());
 }
 
+void HudMan::Shutdown()
+{
+    m_pWeaponPanel = nullptr;
+    BaseManager::Shutdown();
+}
+
 uint32_t HudMan::Update(uint32_t gameTime)
 {
     if (m_pWeaponPanel) m_pWeaponPanel->UpdatePanel(gameTime);

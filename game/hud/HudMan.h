@@ -28,8 +28,10 @@ public:
     ~HudMan();
     static HudMan* GetInstance() { return s_pInstance; }
 
-    // Makes the weapon panel, a child task that the tree shuts down with the manager.
+    // Makes the weapon panel, a child task that the tree shuts down before the manager, which
+    // then lets it go.
     void Init() override;
+    void Shutdown() override;
     // Ticks the weapon panel.
     uint32_t Update(uint32_t gameTime) override;
     WeaponPanel* GetWeaponPanel() const { return m_pWeaponPanel.get(); }

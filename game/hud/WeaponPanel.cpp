@@ -700,7 +700,8 @@ int32_t WeaponPanel::HandleTouch(const PadState& pad, int32_t kind)
         return -1;
     }
     if (pad.uHeld & kPadTap) {
-        const float x = FingerCoordinate(pad.aAnalogue[4], 1.875f), y = FingerCoordinate(pad.aAnalogue[5], 1.0625f);
+        const XMath::XVector2f finger = FingerPosition(pad);
+        const float x = finger.x, y = finger.y;
         m_LastTouch = {x, y};
         if (!m_bTouchDown) {
             m_TouchStart = {x, y, 0.0f};
@@ -770,6 +771,11 @@ int32_t WeaponPanel::HandleTouch(const PadState& pad, int32_t kind)
     const bool stealable = !K::InSet(kUnstealableKinds, chosen) && Ammo(team, chosen) != -1 &&
                            Ammo(m_uVictim, chosen) != 0 && TurnsTaken(team) > TurnDelay(chosen);
     return stealable ? chosen : -1;
+}
+
+XMath::XVector2f WeaponPanel::FingerPosition(const PadState& pad)
+{
+    return {FingerCoordinate(pad.aAnalogue[4], 1.875f), FingerCoordinate(pad.aAnalogue[5], 1.0625f)};
 }
 
 void WeaponPanel::ShowHelp(int32_t)

@@ -61,6 +61,10 @@ public:
     // Takes the kind as the selected kind, applies the pad and gives the chosen kind or -1.
     int32_t HandleTouch(const PadState& pad, int32_t kind);
 
+    // The finger's place from the pad's analogue bytes 4 and 5: (b + 127) x 1.875 and
+    // (b + 127) x 1.0625, truncated to whole units; a byte of -128 gives 0.
+    static XMath::XVector2f FingerPosition(const PadState& pad);
+
     // The hold-to-help display, as far as the panel's states go: state 4, and back to 2.
     void ShowHelp(int32_t button);
     void HideHelp();
