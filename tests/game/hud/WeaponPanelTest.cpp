@@ -14,6 +14,7 @@
 #include "net/AsyncMatchMan.h"
 #include "net/NetworkMan.h"
 #include "src/app/resources/mesh/XMeshInstance.h"
+#include "src/app/resources/text/XTextInstance.h"
 #include "tests/game/hud/LoadedScreenDarken.h"
 #include "tests/game/logic/TurnTestMatch.h"
 #include "tests/support/DebugCapture.h"
@@ -487,6 +488,63 @@ TEST_F(WeaponPanelTest, ClipsFollowTheChoiceAndPausedPanelsLeaveTheOverlay)
         EXPECT_EQ(darken->GetState(), ScreenDarken::kIdle) << "paused";
     }
     panel.UpdatePanel(m_uClock += 20);
+    DropPanels();
+}
+
+// The count and delay texts under the fixture font (which draws every character it lacks as
+// '?', so a text shows as many glyphs as it has characters): "x3" for three, nothing for
+// infinite ammunition or none, "(2)" for a delay of 2 after one turn, in the full colour when
+// the kind may be chosen, else dimmed; the title asks to hold for help. The steal mode fills no
+// texts.
+TEST_F(WeaponPanelTest, CountsAndDelaysInTheirColours)
+{
+    LoadedScreenDarken darken(8, 200);
+    ASSERT_TRUE(darken.LoadFont());
+    Teams().m_State.teams[m_team].uTurnsTaken = 1;
+    SetAmmo(m_team, K::Grenade, -1);
+    SetAmmo(m_team, K::Dynamite, 0);
+    SetAmmo(m_team, K::Mine, 12);
+    m_weapons.m_anTurnDelay[K::Sheep] = 2;
+    m_weapons.m_anTurnDelay[K::Dynamite] = 2;
+    WeaponPanel& panel = NewPanel();
+    Open(panel, -1);
+    const auto text = [&](int32_t kind, bool delay) {
+        const WeaponButton& b = Button(panel, kind);
+        return delay ? b.delayText.get() : b.countText.get();
+    };
+    const auto glyphs = [](const XTextInstance* t) { return t->GetRun().Glyphs().size(); };
+    const auto colour = [](const XTextInstance* t) {
+        const XMath::XColor4ub c = t->GetRun().m_TextColour;
+        return std::vector<int>{c.r, c.g, c.b, c.a};
+    };
+    const std::vector<int> full = {255, 200, 0, 255}, dimmed = {128, 100, 0, 255};
+    ASSERT_TRUE(text(K::Bazooka, false) && text(K::Bazooka, true));
+    EXPECT_TRUE(text(K::Bazooka, false)->IsVisible());
+    EXPECT_EQ(glyphs(text(K::Bazooka, false)), 2u) << "x3";
+    EXPECT_EQ(colour(text(K::Bazooka, false)), full);
+    EXPECT_FALSE(text(K::Bazooka, true)->IsVisible());
+    EXPECT_EQ(glyphs(text(K::Mine, false)), 3u) << "x12";
+    EXPECT_FALSE(text(K::Grenade, false)->IsVisible()) << "infinite";
+    EXPECT_FALSE(text(K::Dynamite, false)->IsVisible()) << "none";
+    EXPECT_FALSE(text(K::Dynamite, true)->IsVisible()) << "none, though delayed";
+    EXPECT_TRUE(text(K::Sheep, true)->IsVisible());
+    EXPECT_EQ(glyphs(text(K::Sheep, true)), 3u) << "(2)";
+    EXPECT_EQ(colour(text(K::Sheep, true)), dimmed);
+    EXPECT_EQ(colour(text(K::Sheep, false)), dimmed);
+    EXPECT_EQ(std::string(panel.GetTitleLine()->m_Text.c_str()), "FEText.WeaponHoldHelp");
+    // Closing without a choice hides every text.
+    panel.Close();
+    EXPECT_FALSE(text(K::Bazooka, false)->IsVisible());
+    EXPECT_FALSE(text(K::Sheep, true)->IsVisible());
+    panel.UpdatePanel(m_uClock += 20);
+
+    WeaponPanel& thief = NewPanel();
+    Turn().OpenWeaponPanel(m_other);
+    Turn().CloseWeaponPanel();  // leaves the steal team for the next opening
+    Open(thief, -1);
+    ASSERT_TRUE(thief.IsStealMode());
+    EXPECT_FALSE(thief.FindButton(K::Bazooka)->countText->IsVisible());
+    EXPECT_FALSE(thief.FindButton(K::Sheep)->delayText->IsVisible());
     DropPanels();
 }
 
