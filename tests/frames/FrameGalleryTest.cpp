@@ -119,6 +119,7 @@ const std::vector<GalleryFrame>& Gallery()
              {269, 130, {200, 60, 60}, "the promotion logo's badge"},
          }},
         {"practice-match.png", IntoPracticeMatch("Sport", "Island"), 0.95, 1.0, kPracticeMatchChecks},
+        {"practice-match-weapon-panel.png", WithWeaponPanelOpen(), 0.5, 1.0, {}},
     };
     return frames;
 }
