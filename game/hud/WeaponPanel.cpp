@@ -222,7 +222,10 @@ void WeaponPanel::BuildLayout(bool forHelpScreen)
     m_fZoom = kPhoneZoom;
     m_nState = kClosed;
     m_nSelectedKind = -1;
-    for (QimPtr<BaseSound>& tick : m_apTickSounds) tick = BaseSound::CreateAttached(kTickSample, 0, false, this);
+    // The ticks play on the turn owner's device only, so they stay out of the snapshots that
+    // every device must compute alike.
+    for (QimPtr<BaseSound>& tick : m_apTickSounds)
+        if ((tick = BaseSound::CreateAttached(kTickSample, 0, false, this))) tick->m_uGroups = 0;
     m_pTitleLine = LimitedSizeText::Create(XString(), kSceneLabels, {0.0f, phoneDevice ? 110.0f : 115.0f, 0.0f}, kWhite,
                                            kBlack, 372.0f, phoneDevice ? 25.0f : 21.0f);
     if (m_pTitleLine) {

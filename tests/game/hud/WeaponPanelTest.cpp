@@ -452,6 +452,11 @@ TEST_F(WeaponPanelTest, AWatchingDeviceWithoutPicturesComputesTheSameChoice)
     EXPECT_EQ(grm->GetLastSceneBin(), last);
     local.UpdatePanel(m_uClock += 20);
     EXPECT_FALSE(local.GetPage(1)->IsVisible());
+    // Shut down while shown, the panel gives the range back too.
+    Open(local, -1);
+    EXPECT_EQ(grm->GetFirstSceneBin(), 19);
+    local.Shutdown();
+    EXPECT_EQ(grm->GetFirstSceneBin(), first);
     DropPanels();
 }
 
