@@ -239,7 +239,7 @@ void GameFlow::RequestTransition(uint32_t request)
     case kFlowRequestLeave: break;
     case kFlowRequestToFrontEnd:
         SaveData::DeleteSeedFile(nullptr);
-        if (ScreenDarken::Get().m_bDark) ScreenDarken::Get().Lighten(1);
+        ScreenDarken::Get().Lighten(true);
         break;
     default:
         // 4 names no request and could never be honoured; it would block every later one.
@@ -453,6 +453,8 @@ void GameFlow::EnterMatch()
     AddChild(CLSID_GameLogic, "GameLogic");
     if (FrontendMan* frontend = AddFrontendMan()) frontend->SetInMatch();
     PopLoadingPhase();
+    ScreenDarken::Get().Load();
+    ScreenDarken::Get().Update();
     m_uTime = 0;
     if (g_pTaskMan) g_pTaskMan->SetGameTime(0);
     if (data && data->m_bDemoMatch) m_uDeadline = kDemoMatchMs;
@@ -465,6 +467,7 @@ void GameFlow::EnterMatch()
 
 void GameFlow::UpdateMatch()
 {
+    ScreenDarken::Get().Update();
     if (g_pGameDataMan && g_pGameDataMan->m_bDemoMatch && m_uTime >= m_uDeadline)
         RequestTransition(kFlowRequestToFrontEnd);
 }

@@ -67,6 +67,7 @@
 #include "game/framework/input/Player.h"
 #include "game/hud/BaseTutorial.h"
 #include "game/hud/HudMan.h"
+#include "game/hud/WeaponPanel.h"
 #include "game/match/MiscLogicData.h"
 #include "game/match/StatsMan.h"
 #include "game/match/input/PlayerMan.h"
@@ -180,8 +181,9 @@ std::vector<QimClass*> BuiltGameClasses()
         BaseballBatRound::GetClassObject(),  PetrolBombRound::GetClassObject(),  BuffaloRound::GetClassObject(),
         VorsheenRound::GetClassObject(),     NapalmStrikeRound::GetClassObject(), ElectromagnetRound::GetClassObject(),
         SentryGun::GetClassObject(),         Flame::GetClassObject(),           NinjaRope::GetClassObject(),
-        CrateMan::GetClassObject(),          HudMan::GetClassObject(),           BaseTutorial::GetClassObject(),
-        Tutorial1::GetClassObject(),         Tutorial2::GetClassObject(),        Tutorial3::GetClassObject(),
+        CrateMan::GetClassObject(),          HudMan::GetClassObject(),           WeaponPanel::GetClassObject(),
+        BaseTutorial::GetClassObject(),      Tutorial1::GetClassObject(),        Tutorial2::GetClassObject(),
+        Tutorial3::GetClassObject(),
         LandscapeScreen::GetClassObject(),   GenericScreen::GetClassObject(),    NetworkMan::GetClassObject(),
         CallbackPool::GetClassObject(),      SaveGameUI::GetClassObject(),       SoundBankMan::GetClassObject(),
         BaseSound::GetClassObject(),         RandomSound::GetClassObject(),      XWaterFront::GetClassObject(),

@@ -1,7 +1,8 @@
 // The heads-up display as the input and turn code see it, until it is built: the aiming cursor
 // on the 480 x 280 screen and whether it is shown, the numbered elements, creature labels
 // and commentaries the turn logic shows and hides, and the weapon panel, remembered as bits
-// and counts.
+// and counts. The weapon panel calls reach the real panel, which the manager owns as its child
+// task and ticks.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -9,10 +10,12 @@
 #include <vector>
 
 #include "game/framework/BaseManager.h"
+#include "src/core/object/QimPtr.h"
 
 QIM_DECLARE_GUID(CLSID_HudMan);
 
 struct PadState;
+class WeaponPanel;
 
 // The hint values the turn input clears once the player has found the button they point at.
 constexpr uint32_t kHudHintWeaponPanel = 0;
@@ -21,9 +24,17 @@ constexpr uint32_t kHudHintWeaponSetting = 1;
 class HudMan : public BaseManager {
     QIM_DECLARE_CLASS(HudMan)
 public:
-    HudMan() { s_pInstance = this; }
-    ~HudMan() { s_pInstance = nullptr; }
+    HudMan();
+    ~HudMan();
     static HudMan* GetInstance() { return s_pInstance; }
+
+    // Makes the weapon panel, a child task that the tree shuts down before the manager, which
+    // then lets it go.
+    void Init() override;
+    void Shutdown() override;
+    // Ticks the weapon panel.
+    uint32_t Update(uint32_t gameTime) override;
+    WeaponPanel* GetWeaponPanel() const { return m_pWeaponPanel.get(); }
 
     float m_fCursorX = 0.0f;
     float m_fCursorY = 0.0f;
@@ -86,27 +97,12 @@ public:
     }
 
     void ToggleCreatureLabels() { ++m_nLabelToggles; }
-    // The weapon panel shows the team's weapons; a touch on it gives the kind touched once
-    // (m_nPanelTouch, scripted by tests), else -1.
-    void ShowWeaponPanel(uint32_t team, int32_t lastWeapon, bool iPad)
-    {
-        m_bWeaponPanel = true;
-        m_uPanelTeam = team;
-        m_nPanelLastWeapon = lastWeapon;
-        m_bIPadPanel = iPad;
-        ++m_nPanelsShown;
-    }
-    void DismissWeaponPanel()
-    {
-        m_bWeaponPanel = false;
-        ++m_nPanelsDismissed;
-    }
-    int32_t WeaponPanelTouch(const PadState*, int32_t)
-    {
-        const int32_t kind = m_nPanelTouch;
-        m_nPanelTouch = -1;
-        return kind;
-    }
+    // The weapon panel opens on the team's last weapon in the tablet or the phone layout and
+    // closes; a touch gives the kind touched once when a test scripts one (m_nPanelTouch),
+    // else the panel's answer to the pad.
+    void ShowWeaponPanel(uint32_t team, int32_t lastWeapon, bool iPad);
+    void DismissWeaponPanel();
+    int32_t WeaponPanelTouch(const PadState* pPad, int32_t kind);
 
     uint32_t m_aHints[2] = {1, 1};
     int32_t m_nLabelToggles = 0;
@@ -127,6 +123,7 @@ public:
     int32_t m_nMessages = 0;
 
 private:
+    QimPtr<WeaponPanel> m_pWeaponPanel;
     static uint32_t Bit(uint32_t n) { return n < 32 ? 1u << n : 0; }
     static inline HudMan* s_pInstance = nullptr;
 };

@@ -1,23 +1,67 @@
-// The darkening of the screen during the hot seat, as the turn logic sees it until the in-match
-// interface is built: made on first use; whether it is dark and how it was last lightened.
+// The darkening of the match behind the weapon panel and the in-game menus: one "ScreenDarken"
+// mesh in the scene layer just above the HUD, its darkness following the mesh's "FadeIn" and
+// "FadeOut" clips, advanced by a fixed step per 20 ms tick. A process-wide object reached
+// through g_pScreenDarken, made by whichever user comes first and never destroyed; until the
+// mesh is loaded nothing darkens.
 #pragma once
 #include <cstdint>
 
+#include "src/core/object/QimPtr.h"
+
+class XMeshInstance;
+
 class ScreenDarken {
 public:
-    static ScreenDarken& Get()
-    {
-        static ScreenDarken s_darken;
-        return s_darken;
-    }
-    void Darken() { m_bDark = true; }
-    // 1 when the match was decided in the hot seat.
-    void Lighten(int32_t flag)
-    {
-        m_bDark = false;
-        m_nLastLighten = flag;
-    }
+    enum State : int32_t {
+        kIdle = 0,
+        kDarkening = 1,
+        kDark = 2,
+        kLightening = 3,
+        kNotLoaded = 4,
+    };
+    static constexpr uint8_t kScene = 18;   // kSceneScreenDarken
+    static constexpr uint32_t kStepMs = 20;
+    static constexpr float kFadeRate = 2.0f;  // clip time per second
+    // A lightening stops short of the clip's end.
+    static constexpr float kLightenEnd = 0.9f;
 
-    bool m_bDark = false;
-    int32_t m_nLastLighten = -1;
+    ScreenDarken() = default;
+    ScreenDarken(const ScreenDarken&) = delete;
+    ScreenDarken& operator=(const ScreenDarken&) = delete;
+
+    // g_pScreenDarken, made on first use.
+    static ScreenDarken& Get();
+
+    // Makes the mesh once, hidden; a later call, or one that finds no mesh, changes nothing.
+    void Load();
+    void Darken();
+    // Immediately: the lightening ends in this call and the mesh is hidden.
+    void Lighten(bool immediately);
+    // One 20 ms step of the running fade.
+    void Update();
+
+    int32_t GetState() const { return m_nState; }
+    bool IsLoaded() const { return m_bLoaded; }
+    // Darkening or dark.
+    bool IsDark() const { return m_nState == kDarkening || m_nState == kDark; }
+    float GetProgress() const { return m_fProgress; }
+    uint32_t GetTime() const { return m_uTime; }
+    XMeshInstance* GetMesh() const { return m_pMeshInUse; }
+
+private:
+    // A clip the mesh lacks was logged by Load and is left alone (-1).
+    void SetClip(int32_t clip, float time, float weight);
+    int32_t FindClip(const char* pName);
+
+    bool m_bLoaded = false;
+    int32_t m_nState = kNotLoaded;
+    QimPtr<XMeshInstance> m_pMesh;
+    XMeshInstance* m_pMeshInUse = nullptr;
+    int32_t m_nBaseClip = -1, m_nFadeInClip = -1, m_nFadeOutClip = -1;
+    float m_fProgress = 0.0f;
+    uint32_t m_uTime = 0;
+    uint32_t m_uPreviousTime = 0;
 };
+
+// The overlay once a user has made it, else null.
+extern ScreenDarken* g_pScreenDarken;

@@ -5,10 +5,7 @@
 
 namespace QimHelp {
 
-namespace {
-
-// No reference added.
-IXGraphicalResourceManager* Resources()
+IXGraphicalResourceManager* GetResourceManager()
 {
     IUnknown* service = Qimmo::GetInstance()->GetService(CLSID_XGraphicalResourceManager);
     void* p = nullptr;
@@ -18,11 +15,9 @@ IXGraphicalResourceManager* Resources()
     return manager;
 }
 
-}  // namespace
-
 HRESULT CreateResourceInstance(const char* pName, IXResourceInstance** ppInstance, uint8_t scene, uint32_t flags)
 {
-    IXGraphicalResourceManager* manager = Resources();
+    IXGraphicalResourceManager* manager = GetResourceManager();
     if (!manager) {
         if (ppInstance) *ppInstance = nullptr;
         return E_FAIL;
@@ -32,19 +27,19 @@ HRESULT CreateResourceInstance(const char* pName, IXResourceInstance** ppInstanc
 
 IXBaseResourceDescriptor* FindResourceDescriptor(const char* pName)
 {
-    IXGraphicalResourceManager* manager = Resources();
+    IXGraphicalResourceManager* manager = GetResourceManager();
     return manager ? manager->FindDescriptor(pName) : nullptr;
 }
 
 HRESULT LoadBundle(const char* pName)
 {
-    IXGraphicalResourceManager* manager = Resources();
+    IXGraphicalResourceManager* manager = GetResourceManager();
     return manager ? manager->LoadBundle(pName) : E_FAIL;
 }
 
 HRESULT UnloadBundle(const char* pName)
 {
-    IXGraphicalResourceManager* manager = Resources();
+    IXGraphicalResourceManager* manager = GetResourceManager();
     return manager ? manager->UnloadBundle(pName) : E_FAIL;
 }
 

@@ -9,6 +9,8 @@ namespace QimHelp {
 HRESULT CreateResourceInstance(const char* pName, IXResourceInstance** ppInstance, uint8_t scene = 255,
                                uint32_t flags = 0);
 IXBaseResourceDescriptor* FindResourceDescriptor(const char* pName);  // no reference added
+// The manager itself; no reference added.
+IXGraphicalResourceManager* GetResourceManager();
 HRESULT LoadBundle(const char* pName);
 HRESULT UnloadBundle(const char* pName);
 

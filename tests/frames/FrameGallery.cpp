@@ -1,5 +1,6 @@
 #include "tests/frames/FrameGallery.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "frontend/framework/FrontendMan.h"
 #include "game/app/GameFlow.h"
 #include "game/app/GameLogic.h"
+#include "game/data/logic/TurnLogic.h"
 #include "game/data/GameData.h"
 #include "game/data/SchemeData.h"
 #include "game/data/setup/GameDataMan.h"
@@ -35,6 +37,9 @@ constexpr uint32_t kPopUpFrames = 10;
 constexpr uint32_t kMatchFrameLimit = 600;
 // Half a second of the running match: the camera has eased to its opening distance by then.
 constexpr uint32_t kMatchStartFrames = 16;
+constexpr uint32_t kLightenFrames = 23;
+// The darkening behind the weapon panel takes 25 ticks.
+constexpr uint32_t kDarkenFrames = 25;
 // A touch in the middle of the screen, in portrait points.
 constexpr float kTapX = 160.0f, kTapY = 240.0f;
 
@@ -155,7 +160,29 @@ std::function<bool(GameRun&, std::string*)> IntoPracticeMatch(const char* pTheme
             *pWhy = "the match did not start";
             return false;
         }
-        for (uint32_t i = 0; i < kMatchStartFrames; ++i) run.RunFrame();
+        // The first turn's hot seat darkens the screen until a tap, which then lightens it in 23
+        // ticks.
+        QueueTouchBegan(1, kTapX, kTapY);
+        run.RunFrame();
+        QueueTouchEnded(1);
+        for (uint32_t i = 0; i < std::max(kLightenFrames, kMatchStartFrames); ++i) run.RunFrame();
+        return true;
+    };
+}
+
+std::function<bool(GameRun&, std::string*)> WithWeaponPanelOpen()
+{
+    return [](GameRun& run, std::string* pWhy) {
+        bool opened = false;
+        run.WithGame([&] {
+            if (TurnLogic* turn = TurnLogic::GetInstance()) turn->OpenWeaponPanel(kPanelOwnTeam);
+            opened = TurnLogic::GetInstance() && TurnLogic::GetInstance()->IsWeaponPanelOpen();
+        });
+        if (!opened) {
+            *pWhy = "the weapon panel did not open";
+            return false;
+        }
+        for (uint32_t i = 0; i < kDarkenFrames; ++i) run.RunFrame();
         return true;
     };
 }

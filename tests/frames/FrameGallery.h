@@ -44,9 +44,11 @@ std::function<bool(GameRun&, std::string*)> AtFrontEndWithLogos(const char* pThe
 std::function<bool(GameRun&, std::string*)> AtFrontEndQuestion(const char* pTheme);
 // Runs the game into the front end and from there into a practice match in the theme on the
 // built level picture of that name (a generated level waits for the landscape screen, which
-// nothing drives yet); answers the practice message with a tap, as a player does, and runs half
-// a second of the match once it has started.
+// nothing drives yet); answers the practice message with a tap, as a player does, ends the first
+// turn's hot seat with another and runs half a second of the match.
 std::function<bool(GameRun&, std::string*)> IntoPracticeMatch(const char* pTheme, const char* pLevel);
+// In the running match: the turn owner's weapon panel opened and the screen darkened behind it.
+std::function<bool(GameRun&, std::string*)> WithWeaponPanelOpen();
 
 // The share of pixels with a channel above the black threshold.
 double NonBlackShare(const Frame& frame);

@@ -131,6 +131,7 @@ const std::vector<GalleryFrame>& Gallery()
              {480, 330, {180, 50, 50}, "the fill between the text and the buttons"},
          }},
         {"practice-match.png", IntoPracticeMatch("Sport", "Island"), 0.95, 1.0, kPracticeMatchChecks},
+        {"practice-match-weapon-panel.png", WithWeaponPanelOpen(), 0.5, 1.0, {}},
     };
     return frames;
 }

@@ -23,7 +23,7 @@ TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
         "MineRound", "HomingRound", "GrenadeRound", "FirePunchRound", "DynamiteRound", "DragonBallRound", "DirectFireRound",
         "ClusterRound",
         "BlowTorchRound", "BazookaRound", "BananaRound", "AirStrikeRound", "RawInputTranslator", "ActivityMan", "TeamLogic", "ParticleViewer", "ParserMan", "ExplosionMan",
-        "XWaterFront", "WaterMan", "MiscLogicData", "XWaterBack", "ParticleMan", "BaseParticleEffect",
+        "XWaterFront", "WaterMan", "WeaponPanel", "MiscLogicData", "XWaterBack", "ParticleMan", "BaseParticleEffect",
         "BasePellumMesh", "BaseBackground", "CustomDraw", "XCustomDraw", "BubbleMan", "BaseWater", "BaseLava",
         "StaticText", "ShopIcon", "StaticGraphics", "StaticWeaponEdit", "RootWindow", "GroupWindow", "FrontendMan", "FrontendBackground", "BaseWindow", "BaseScreen", "WindowBox", "ScrolledMenu",
         "FrontEndParserMan", "HudMan", "ListBox", "PopUp", "TextMenuItem", "BaseMenuItem", "OptionMenuItem", "JoinGameMenuItem",

@@ -8,7 +8,6 @@
 
 #include "game/actors/AIMan.h"
 #include "game/app/PellumsPSPApp.h"
-#include "game/hud/ScreenDarken.h"
 #include "game/match/StatsMan.h"
 #include "game/world/audio/SampleNames.h"
 #include "game/world/audio/SoundBankMan.h"
@@ -18,6 +17,7 @@
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"
 #include "tests/game/audio/AudioTest.h"
+#include "tests/game/hud/LoadedScreenDarken.h"
 #include "tests/game/logic/TurnTestMatch.h"
 #include "tests/support/DebugCapture.h"
 
@@ -25,6 +25,11 @@ namespace {
 
 class TurnLogicTest : public TurnTest {
 protected:
+    void QueueTestClasses() override
+    {
+        QueueMeshBundleClasses();
+        TurnTest::QueueTestClasses();
+    }
     // From the start to the first turn, the hot seat ended with a tap.
     void ToInTurn()
     {
@@ -508,10 +513,16 @@ TEST_F(TurnLogicTest, ANetworkMatchLogsTheChecksumsAfterEachTaggedStateChange)
 TEST_F(TurnLogicTest, TheHotSeatDarkensTheScreenAndComputerTurnsAreAnnounced)
 {
     AIMan ai;
+    LoadedScreenDarken darken;
     Start({{1}, {1, 0, true}});
-    ToInTurn();
-    EXPECT_FALSE(ScreenDarken::Get().m_bDark);
-    EXPECT_EQ(ScreenDarken::Get().m_nLastLighten, 0);
+    ASSERT_TRUE(TickUntil(kTurnHotSeat));
+    EXPECT_EQ(darken->GetState(), ScreenDarken::kDarkening);
+    Turn().m_Pads[0].uReleased = kPadTap;
+    Tick();
+    Turn().m_Pads[0].uReleased = 0;
+    ASSERT_EQ(S().uState, kTurnInTurn);
+    // The hot seat's end lightens with a fade.
+    EXPECT_EQ(darken->GetState(), ScreenDarken::kLightening);
     // A grenade shows the fuse button.
     ChooseWeapon(2);
     Tick();
@@ -523,7 +534,7 @@ TEST_F(TurnLogicTest, TheHotSeatDarkensTheScreenAndComputerTurnsAreAnnounced)
     EXPECT_EQ(ai.m_nTurnsStarted, 0);
     Turn().EndingTurn();
     ASSERT_TRUE(TickUntil(kTurnHotSeat));
-    EXPECT_TRUE(ScreenDarken::Get().m_bDark);
+    EXPECT_TRUE(darken->IsDark());
     EXPECT_EQ(PellumMan::GetCurrentPellum(), &Creature(1));
     EXPECT_EQ(ai.m_nTurnsStarted, 1);
     // The computer is ready when its creature says so.

@@ -2,7 +2,9 @@
 
 #include "tests/scene/animation/PaperClipFixture.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "src/app/resources/XGraphicalResourceManager.h"
@@ -79,6 +81,21 @@ const Model kModels[] = {
      false, false, nullptr, true},
     {"G1", 22, {{"GraveBob", 1, 0, 1}}},
     {"G2", 23, {{"GraveBob", 1, 0, 1}}},
+    {"ScreenDarken", 24, {{"Base", 1, 1, 1}, {"FadeIn", 1, 0, 1}, {"FadeOut", 1, 0, 1}}},
+};
+
+// The weapon panel's phone pages: "Base" and, for each button number of the page, "Button%.2d"
+// and "Unavailable%.2d" (page C without "Unavailable16").
+struct Page {
+    const char* name;
+    float mark;
+    std::vector<int> buttons;
+};
+
+const Page kPages[] = {
+    {"WeaponButtonsA", 25, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}},
+    {"WeaponButtonsB", 26, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}},
+    {"WeaponButtonsC", 27, {1, 2, 8, 9, 10, 15, 16}},
 };
 
 constexpr XMath::XVector3f kAnchorAt = {10, 20, 30};
@@ -205,7 +222,21 @@ std::string MeshBundleBytes()
         QimPtr<XMeshDescriptor> d = NewMesh(m);
         bundle->AddGraph(&GUID_GeometryGraph, d.get(), m.name);
     }
-    for (const char* name : {"Flag", "Hat001"}) {
+    for (const Page& page : kPages) {
+        std::vector<std::string> names = {"Base"};
+        for (int n : page.buttons) {
+            char name[24];
+            std::snprintf(name, sizeof name, "Button%.2d", n);
+            names.push_back(name);
+            std::snprintf(name, sizeof name, "Unavailable%.2d", n);
+            if (std::strcmp(page.name, "WeaponButtonsC") != 0 || n != 16) names.push_back(name);
+        }
+        Model m{page.name, page.mark, {}};
+        for (const std::string& name : names) m.clips.push_back({name.c_str(), 1, 0, 1});
+        QimPtr<XMeshDescriptor> d = NewMesh(m);
+        bundle->AddGraph(&GUID_GeometryGraph, d.get(), m.name);
+    }
+    for (const char* name : {"Flag", "Hat001", "NULL"}) {
         QimPtr<XNullDescriptor> d = QimNewObject<XNullDescriptor>();
         d->SetResourceId(name);
         bundle->AddGraph(&GUID_GeometryGraph, d.get(), name);
@@ -218,6 +249,8 @@ float ModelMark(const char* pName)
 {
     for (const Model& m : kModels)
         if (std::strcmp(m.name, pName) == 0) return m.mark;
+    for (const Page& page : kPages)
+        if (std::strcmp(page.name, pName) == 0) return page.mark;
     return 0.0f;
 }
 
@@ -236,13 +269,14 @@ QimPtr<IXCullSortAction> s_cullSort;
 
 }  // namespace
 
-QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes, uint32_t bitmaps)
+QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes, uint32_t bitmaps, uint32_t texts)
 {
     QimPtr<IUnknown> made = QimCreateInstance(CLSID_XGraphicalResourceManager);
     QimPtr<XGraphicalResourceManager> grm =
         static_cast<XGraphicalResourceManager*>(static_cast<IXGraphicalResourceManager*>(made.get()));
     if (!grm || grm->SetPoolSize(kResourceMesh, meshes) != S_OK || grm->SetPoolSize(kResourceNull, 2) != S_OK ||
-        (bitmaps && grm->SetPoolSize(kResourceBitmap, bitmaps) != S_OK))
+        (bitmaps && grm->SetPoolSize(kResourceBitmap, bitmaps) != S_OK) ||
+        (texts && grm->SetPoolSize(kResourceText, texts) != S_OK))
         return nullptr;
     QimPtr<IUnknown> cull = QimCreateInstance(CLSID_XCullSortAction);
     void* p = nullptr;

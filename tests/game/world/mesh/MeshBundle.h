@@ -26,7 +26,11 @@
 //             "FireJetpack", "TurnJetpack" and "Afterburn", "SurrenderHeld" with "Base",
 //             "DrawSurrender", "HoldSurrender" and "FireSurrender".
 //   "G1", "G2": the gravestones of styles 0 and 1, "GraveBob" 1 s (x 0 to 1).
-//   "Flag", "Hat001": null resources, not meshes.
+//   "ScreenDarken": "Base" 1 s (x 1), "FadeIn" and "FadeOut" 1 s (x 0 to 1).
+//   "WeaponButtonsA", "B", "C": the weapon panel's phone pages, "Base" and per button number n
+//             of the page "Button%.2d" and "Unavailable%.2d" (1 s, x 0 to 1), page C without
+//             "Unavailable16".
+//   "Flag", "Hat001", "NULL": null resources, not meshes.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -41,14 +45,14 @@ std::string MeshBundleBytes();
 // Rock 3, Jungle 4, JungleLite 5, Hawaii 6, Cheese 7, CheeseLite 8, Pellum 9, Tile 0,
 // Splash_Sport 10, Splash_Medieval 11, Sport 12, Logo 13, MenuToBlack 0, Star 14, PromoLogo 15,
 // CheeseHiFi 16, frimbo 17, Replay 18, Jetpack 19, PellumParachute 20, SurrenderHeld 21, G1 22,
-// G2 23.
+// G2 23, ScreenDarken 24, WeaponButtonsA 25, WeaponButtonsB 26, WeaponButtonsC 27.
 float ModelMark(const char* pName);
 
 // The scene classes the bundle's objects need, queued for registration.
 void QueueMeshBundleClasses();
-// A graphical resource manager with room for that many meshes (and bitmaps, when not 0),
-// holding the bundle; null when it cannot start or load.
-QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes = 8, uint32_t bitmaps = 0);
+// A graphical resource manager with room for that many meshes (and bitmaps and texts, when
+// not 0), holding the bundle; null when it cannot start or load.
+QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes = 8, uint32_t bitmaps = 0, uint32_t texts = 0);
 // Lets go of the manager's cull action (once the manager has gone) and of the action tables and
 // state manager the manager's actions made.
 void ReleaseMeshBundleState();

@@ -35,6 +35,7 @@
 #include "game/framework/SaveStore.h"
 #include "game/framework/TaskMan.h"
 #include "game/framework/TextMan.h"
+#include "game/hud/ScreenDarken.h"
 #include "game/match/input/RawInputTranslator.h"
 #include "game/world/LandscapeMan.h"
 #include "game/world/audio/SoundBankMan.h"
@@ -750,6 +751,8 @@ TEST_F(GameBoot, AMatchThroughTheFlowShowsItsLandscape)
             for (int32_t r = r0; r < r0 + 128; ++r)
                 for (int32_t c = c0; c < c0 + 256; ++c) land->WritePixel(c, r, 0xFF3060D0u);
         }
+        // The hot seat darkens the screen over the landscape; the comparison wants it clear.
+        if (g_pScreenDarken) g_pScreenDarken->Lighten(true);
         g_pApp->DrawFrame(32);
 
         // The landscape's group hangs in layer 6, "kSceneLandscape".
