@@ -5,7 +5,11 @@
 #include <cstring>
 
 #include "game/actors/pellum/PellumMan.h"
+#include "game/actors/weapon/BuffaloRound.h"
+#include "game/actors/weapon/ConcreteDonkeyRound.h"
+#include "game/actors/weapon/FerretRound.h"
 #include "game/actors/weapon/PoolRounds.h"
+#include "game/actors/weapon/SheepRound.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/AppLink.h"

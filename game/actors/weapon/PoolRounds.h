@@ -1,8 +1,7 @@
 // The round classes of the weapon manager's pools under their own names, each bound to its
 // weapon's record (the projectiles have their own file). Until their own flights are built
-// they fly, bounce and explode as the round base does; the mines and magnets keep the time of their last launch, by which a full group
-// gives up its oldest member, and the sheep and the concrete donkey keep the input they were
-// handed, which they will steer by.
+// they fly, bounce and explode as the round base does; the mines and magnets keep the time of
+// their last launch, by which a full group gives up its oldest member.
 #pragma once
 #include "game/actors/weapon/ProjectileRound.h"
 #include "game/actors/weapon/Round.h"
@@ -16,18 +15,6 @@ public:
         m_uLaunchTime = time;
     }
     uint32_t m_uLaunchTime = 0;
-};
-
-// A round that the player steers: the flags and the count of the input passes it was given.
-class SteeredRound : public Round {
-public:
-    void HandleInput(uint32_t, uint32_t flags, uint32_t) override
-    {
-        m_uInputFlags = flags;
-        ++m_nInputs;
-    }
-    uint32_t m_uInputFlags = 0;
-    int32_t m_nInputs = 0;
 };
 
 #define QIM_DECLARE_POOL_ROUND(Class, Base)     \
@@ -48,21 +35,17 @@ QIM_DECLARE_POOL_ROUND(DragonBallRound, Round)
 QIM_DECLARE_POOL_ROUND(ProdRound, Round)
 QIM_DECLARE_POOL_ROUND(BlowTorchRound, Round)
 QIM_DECLARE_POOL_ROUND(MineRound, LaunchTimedRound)
-QIM_DECLARE_POOL_ROUND(SheepRound, SteeredRound)
 QIM_DECLARE_POOL_ROUND(KamikazeRound, Round)
-QIM_DECLARE_POOL_ROUND(ConcreteDonkeyRound, SteeredRound)
 QIM_DECLARE_POOL_ROUND(BunkerBusterRound, Round)
 QIM_DECLARE_POOL_ROUND(HolyHandGrenadeRound, Round)
 QIM_DECLARE_POOL_ROUND(GasPumpRound, Round)
 QIM_DECLARE_POOL_ROUND(GasStrikeRound, Round)
 QIM_DECLARE_POOL_ROUND(EarthquakeRound, Round)
 QIM_DECLARE_POOL_ROUND(TotemRound, Round)
-QIM_DECLARE_POOL_ROUND(FerretRound, Round)
 QIM_DECLARE_POOL_ROUND(TermiteRound, Round)
 QIM_DECLARE_POOL_ROUND(BoomerangRound, Round)
 QIM_DECLARE_POOL_ROUND(BaseballBatRound, Round)
 QIM_DECLARE_POOL_ROUND(PetrolBombRound, Round)
-QIM_DECLARE_POOL_ROUND(BuffaloRound, Round)
 QIM_DECLARE_POOL_ROUND(VorsheenRound, Round)
 QIM_DECLARE_POOL_ROUND(NapalmStrikeRound, Round)
 QIM_DECLARE_POOL_ROUND(ElectromagnetRound, LaunchTimedRound)
