@@ -6,10 +6,15 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "game/actors/AIMan.h"
+#include "game/actors/pellum/PellumMan.h"
 #include "game/actors/weapon/SheepRound.h"
+#include "game/data/logic/TeamLogic.h"
 #include "game/world/WaterMan.h"
+#include "tests/game/actors/TestPellums.h"
 #include "tests/game/actors/weapon/AnimalTest.h"
 
 namespace {
@@ -328,6 +333,108 @@ TEST_F(SheepRoundTest, TheShadowEqualsTheGeneratorAfterEveryDraw)
     s.LoadState(block.data());
     s.PostRestore();
     EXPECT_EQ(s.GetRandom().NextFloat(), reference.NextFloat());
+}
+
+// Team 0 a player's, team 1 the computer's; creature n of team n.
+class SheepTeamsTest : public SheepRoundTest {
+protected:
+    void SetUp() override
+    {
+        SheepRoundTest::SetUp();
+        m_teams.m_State.teamCount.uValue = 2;
+        for (uint32_t t = 0; t < 2; ++t) {
+            m_teams.m_State.teams[t].bComputer = uint8_t(t);
+            m_teams.m_State.teams[t].uAlliedGroup = t;
+        }
+        m_pellums.emplace();
+        AddTestPellum(*m_pellums, 0);
+        AddTestPellum(*m_pellums, 1);
+    }
+    void TearDown() override
+    {
+        RemoveTestPellums(*m_pellums);
+        m_pellums.reset();
+        SheepRoundTest::TearDown();
+    }
+    TeamLogic m_teams;
+    std::optional<PellumMan> m_pellums;
+};
+
+TEST_F(SheepTeamsTest, AComputersSuperSheepTakesOffUnderAnOpenSkyAndSteersAtTheTarget)
+{
+    m_pellums->SelectPellum(1);
+    ASSERT_TRUE(PellumMan::GetCurrentPellum()->IsAIControlled());
+    // Under a slab over x 15 to 25 it walks on; in the open it takes off.
+    Fill(30, 60, 20, 4);
+    SheepRound& covered = Walker(20, 1);
+    covered.SetSuper(true);
+    Run(covered, 1020, 1);
+    EXPECT_EQ(covered.GetBlock().m_eSheepState, eSheepWalking);
+    covered.Finish();
+    SheepRound& s = Walker(5, 1);
+    s.SetSuper(true);
+    s.EditBlock().m_fSheepAITurn = 0.5f;
+    Run(s, 1020, 1);
+    EXPECT_EQ(s.GetBlock().m_eSheepState, eSheepFlying);
+    EXPECT_EQ(s.GetBlock().m_fSheepAITurn, 0.0f);
+
+    // Flying up with the target to its right: turn right by a twenty-fifth of a step, or by a
+    // thousandth when the slab stands in the way.
+    const float pi = 3.14159265f, step = 0.09424778f;
+    const struct {
+        const char* what;
+        float tx, ty, gain;
+    } cases[] = {{"in the open", 60, 42, 0.04f}, {"behind the slab", 44, 12, 0.001f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float target[3] = {c.tx, c.ty, 0};
+        W().SetTarget(target);
+        s.SetPositionXY(true, 5, 40);
+        s.SetVelocityXY(0, 100);
+        s.EditBlock().m_fHeading = -pi / 2;
+        s.EditBlock().m_fSheepAITurn = 0;
+        Step(s, 1040);
+        EXPECT_NEAR(s.GetBlock().m_fSheepAITurn, -c.gain * step, 1e-8f);
+        EXPECT_NEAR(s.GetBlock().m_fHeading, -pi / 2 - c.gain * step, 1e-6f);
+    }
+    // The restored block keeps the smoothed step.
+    const std::vector<uint8_t> block = Saved(s);
+    s.EditBlock().m_fSheepAITurn = 0;
+    s.LoadState(block.data());
+    EXPECT_NEAR(s.GetBlock().m_fSheepAITurn, -0.001f * step, 1e-8f);
+}
+
+TEST_F(SheepTeamsTest, ATrialSheepBetweenAnEnemyAndAFriendGivesUpAt5001)
+{
+    AIMan ai;
+    ai.m_pControlled = m_pellums->GetPellum(1);
+    // A friend of the computer's team and an enemy, both beside the sheep.
+    Pellum& friendly = AddTestPellum(*m_pellums, 1);
+    Pellum& enemy = *m_pellums->GetPellum(0);
+    friendly.SetPositionXY(true, 22, 9);
+    enemy.SetPositionXY(true, 18, 9);
+    m_pellums->GetPellum(1)->SetPositionXY(true, 60, 9);
+    SheepRound& s = *static_cast<SheepRound*>(W().GetPoolRound(WeaponMan::kSheep));
+    s.SetRoundFlags(RF_SIMULATED);
+    s.SetSuper(false);
+    const float at[3] = {20, kFeet + 3.5f, 0};
+    s.Launch(0, at, false, false);
+    s.EditBlock().m_uSheepFlags &= ~SF_HOP_REQUEST;
+    s.GetState().gravityScale.v = 0;
+    // Standing still between the two.
+    s.EditBlock().m_eSheepState = eSheepIdle;
+    EXPECT_FALSE(s.SimulateStep(4980));
+    EXPECT_TRUE(s.IsInPlay());
+    EXPECT_TRUE(s.SimulateStep(5001));
+    EXPECT_FALSE(s.IsInPlay());
+    EXPECT_EQ(Explosions(), 0u);
+    // With the friend gone the enemy's side wins: it explodes.
+    friendly.SetPositionXY(true, 60, 30);
+    s.SetRoundFlags(RF_SIMULATED);
+    s.Launch(0, at, false, false);
+    s.EditBlock().m_eSheepState = eSheepIdle;
+    EXPECT_TRUE(s.SimulateStep(20));
+    EXPECT_FALSE(s.IsInPlay());
 }
 
 }  // namespace
