@@ -335,6 +335,25 @@ TEST_F(SheepRoundTest, TheShadowEqualsTheGeneratorAfterEveryDraw)
     EXPECT_EQ(s.GetRandom().NextFloat(), reference.NextFloat());
 }
 
+TEST_F(SheepRoundTest, APressOnTheHeldWeaponWhileTheSheepRunsIsTheSheepsPress)
+{
+    SheepRound& s = Walker(20, 1);
+    s.SetSuper(true);
+    ASSERT_EQ(W().GetActiveRound(), &s);
+    Weapon& held = *W().m_pWeapon;
+    held.SetFireHeld(true);
+    EXPECT_EQ(s.GetBlock().m_eSheepState, eSheepFlying) << "the second press takes off";
+    held.SetFireHeld(true);
+    EXPECT_EQ(s.GetBlock().m_eSheepState, eSheepFlying) << "held on is no new press";
+    held.SetFireHeld(false);
+    held.SetFireHeld(true);
+    EXPECT_EQ(s.GetBlock().m_eSheepState, eSheepFalling);
+    held.SetFireHeld(false);
+    held.SetFireHeld(true);
+    EXPECT_FALSE(s.IsInPlay());
+    EXPECT_EQ(Explosions(), 1u);
+}
+
 // Team 0 a player's, team 1 the computer's; creature n of team n.
 class SheepTeamsTest : public SheepRoundTest {
 protected:
