@@ -274,11 +274,12 @@ void FerretRound::CheckContacts()
     if (!IsInPlay() || !g_pCollisionMan) return;
     int32_t count = 0;
     CollidableEntity** found = g_pCollisionMan->FindEntitiesInSphere(GetPosition(), this, &count, 0, kContactRadius);
-    // Collecting may query the manager again: the list is copied first.
+    // Collecting may query the manager again: the list is copied first. A trial takes no crate.
     const std::vector<CollidableEntity*> near(found, found + count);
     Pellum* current = PellumMan::GetCurrentPellum();
     for (CollidableEntity* e : near)
-        if (e->GetCollisionType() == kCollideCrate && current) current->CollectCrate(static_cast<Crate*>(e), false);
+        if (e->GetCollisionType() == kCollideCrate && current && !IsSimulated())
+            current->CollectCrate(static_cast<Crate*>(e), false);
     for (CollidableEntity* e : near)
         if ((e->GetCollisionType() & kDangerTypes) && e != current) {
             Blow();

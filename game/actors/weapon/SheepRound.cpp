@@ -295,9 +295,11 @@ bool SheepRound::IsAirborne() const
 
 void SheepRound::OnCollide(CollidableEntity* pOther, const float* v)
 {
+    // It runs through a crate, which the current creature gets; a trial takes no crate away.
     if (pOther && pOther->GetCollisionType() == kCollideCrate) {
         SetVelocity(v);
-        if (Pellum* current = PellumMan::GetCurrentPellum()) current->CollectCrate(static_cast<Crate*>(pOther), false);
+        Pellum* current = PellumMan::GetCurrentPellum();
+        if (current && !IsSimulated()) current->CollectCrate(static_cast<Crate*>(pOther), false);
         return;
     }
     if (pOther || IsAirborne()) {
