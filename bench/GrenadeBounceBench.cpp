@@ -3,10 +3,8 @@
 // size, mass and restitution thrown the same way.
 #include <benchmark/benchmark.h>
 
-#include <vector>
-
+#include "bench/ArsenalWorld.h"
 #include "bench/BenchRatios.h"
-#include "bench/GroundWorld.h"
 #include "game/actors/WeaponMan.h"
 #include "game/match/physics/CollidableEntity.h"
 
@@ -21,40 +19,6 @@ void Throw(CollidableEntity& b)
     b.SetVelocityXY(60.0f, 80.0f);
 }
 
-// Each iteration runs the ticks from the throw; the throw itself is not timed.
-template <class Tick>
-void Run(benchmark::State& state, CollidableEntity& body, Tick tick)
-{
-    std::vector<uint8_t> saved(body.GetStateSize());
-    body.SaveState(saved.data());
-    for (auto _ : state) {
-        uint32_t time = 0;
-        for (uint32_t t = 0; t < kTicks; ++t) tick(time += 20);
-        state.PauseTiming();
-        body.LoadState(saved.data());
-        body.MoveRecordToPosition();
-        state.ResumeTiming();
-    }
-}
-
-// The ground world with a weapon manager and its pool (asleep), taken down again after.
-struct Arsenal {
-    GroundWorld world;
-    QimPtr<WeaponMan> weapons;
-    Arsenal() : weapons(static_cast<WeaponMan*>(CreateTaskObject(CLSID_WeaponMan)))
-    {
-        g_pTaskMan->SetRoot(weapons.get());  // SetRoot runs Init: the pool
-    }
-    ~Arsenal()
-    {
-        for (uint32_t i = 0; i < WeaponMan::kPoolSize; ++i)
-            if (CollidableEntity* m = weapons->GetPoolMember(i)) m->Shutdown();
-        for (Round* single : {weapons->m_pBazookaRound.get(), weapons->m_pHomingRound.get(), weapons->m_pGrenadeRound.get()})
-            single->Shutdown();
-        g_pTaskMan->ClearRoot();
-    }
-};
-
 void BM_GrenadeBounce(benchmark::State& state)
 {
     Arsenal arsenal;
@@ -63,7 +27,7 @@ void BM_GrenadeBounce(benchmark::State& state)
     grenade.Launch(0, at, false, false);
     grenade.GetRoundState().m_uFuseTime.v = 0;  // bounces for the whole run
     Throw(grenade);
-    Run(state, grenade, [&](uint32_t time) { grenade.Update(time); });
+    RunTicksFromSaved(state, grenade, kTicks, [&](uint32_t time) { grenade.Update(time); });
 }
 BENCHMARK(BM_GrenadeBounce);
 
@@ -82,7 +46,7 @@ void BM_PlainBodyBounce(benchmark::State& state)
     body->GetState().bounce.v = p.m_fRestitution;
     body->GetState().gravityScale.v = 1.0f;
     Throw(*body);
-    Run(state, *body, [&](uint32_t time) { body->Update(time); });
+    RunTicksFromSaved(state, *body, kTicks, [&](uint32_t time) { body->Update(time); });
     body->Shutdown();
 }
 BENCHMARK(BM_PlainBodyBounce);

@@ -5,10 +5,14 @@
 #include <cstring>
 
 #include "game/actors/pellum/PellumMan.h"
+#include "game/actors/weapon/BuffaloRound.h"
+#include "game/actors/weapon/ConcreteDonkeyRound.h"
+#include "game/actors/weapon/FerretRound.h"
 #include "game/actors/weapon/HomingRound.h"
 #include "game/actors/weapon/MeleeRound.h"
 #include "game/actors/weapon/PetrolBombRound.h"
 #include "game/actors/weapon/PoolRounds.h"
+#include "game/actors/weapon/SheepRound.h"
 #include "game/actors/weapon/ShotgunRound.h"
 #include "game/actors/weapon/SkyRounds.h"
 #include "game/actors/weapon/UziRound.h"

@@ -1,8 +1,8 @@
 // The round classes of the weapon manager's pools under their own names, each bound to its
-// weapon's record (the projectiles and the direct-fire rounds have their own files). Until their own flights are built
-// they fly, bounce and explode as the round base does; the mines and magnets keep the time of their last launch, by which a full group
-// gives up its oldest member, and the sheep and the concrete donkey keep the input they were
-// handed, which they will steer by.
+// weapon's record (the projectiles, the direct-fire rounds and the animals have their own
+// files). Until their own flights are built they fly, bounce and explode as the round base does;
+// the mines and magnets keep the time of their last launch, by which a full group gives up its
+// oldest member.
 #pragma once
 #include "game/actors/weapon/ProjectileRound.h"
 #include "game/actors/weapon/Round.h"
@@ -18,18 +18,6 @@ public:
     uint32_t m_uLaunchTime = 0;
 };
 
-// A round that the player steers: the flags and the count of the input passes it was given.
-class SteeredRound : public Round {
-public:
-    void HandleInput(uint32_t, uint32_t flags, uint32_t) override
-    {
-        m_uInputFlags = flags;
-        ++m_nInputs;
-    }
-    uint32_t m_uInputFlags = 0;
-    int32_t m_nInputs = 0;
-};
-
 #define QIM_DECLARE_POOL_ROUND(Class, Base)     \
     QIM_DECLARE_GUID(CLSID_##Class);            \
     class Class : public Base {                 \
@@ -42,18 +30,14 @@ QIM_DECLARE_POOL_ROUND(DynamiteRound, Round)
 QIM_DECLARE_POOL_ROUND(DragonBallRound, Round)
 QIM_DECLARE_POOL_ROUND(BlowTorchRound, Round)
 QIM_DECLARE_POOL_ROUND(MineRound, LaunchTimedRound)
-QIM_DECLARE_POOL_ROUND(SheepRound, SteeredRound)
 QIM_DECLARE_POOL_ROUND(KamikazeRound, Round)
-QIM_DECLARE_POOL_ROUND(ConcreteDonkeyRound, SteeredRound)
 QIM_DECLARE_POOL_ROUND(BunkerBusterRound, Round)
 QIM_DECLARE_POOL_ROUND(HolyHandGrenadeRound, Round)
 QIM_DECLARE_POOL_ROUND(GasPumpRound, Round)
 QIM_DECLARE_POOL_ROUND(EarthquakeRound, Round)
 QIM_DECLARE_POOL_ROUND(TotemRound, Round)
-QIM_DECLARE_POOL_ROUND(FerretRound, Round)
 QIM_DECLARE_POOL_ROUND(TermiteRound, Round)
 QIM_DECLARE_POOL_ROUND(BoomerangRound, Round)
-QIM_DECLARE_POOL_ROUND(BuffaloRound, Round)
 QIM_DECLARE_POOL_ROUND(ElectromagnetRound, LaunchTimedRound)
 
 #undef QIM_DECLARE_POOL_ROUND

@@ -8,6 +8,8 @@
 #include "game/actors/WeaponMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/ai/AIShotTrial.h"
+#include "game/data/TeamData.h"
+#include "game/data/setup/GameDataMan.h"
 #include "game/framework/ActivityMan.h"
 #include "game/framework/AppLink.h"
 #include "game/framework/TaskMan.h"
@@ -433,6 +435,24 @@ void Round::ExplosionEffect(bool withSound)
     }
     m_Round.m_uEffectEndTime.v = (g_pTaskMan ? g_pTaskMan->m_uGameTime : 0) + kEffectTime;
     if (withSound && !m_bSilentExplosion && g_pExplosionMan) g_pExplosionMan->PlayExplosionSound();
+}
+
+void Round::ChooseExplosionEffect(const char* pPlain, const char* pDark, const char* pLight)
+{
+    BaseParticleEffect* effect = GetExplosionEffect();
+    if ((GetRoundFlags() & RF_SIMULATED) || !effect) return;
+    if (effect->IsAlive()) effect->Stop(1, true);
+    effect->Init();
+    const bool match = g_pGameDataMan && g_pGameDataMan->GetGameData();
+    const QimPtr<TeamData> team = match ? g_pGameDataMan->GetCurrentTeamData() : QimPtr<TeamData>();
+    const uint8_t affiliation = team ? team->GetAffiliation() : 0;
+    effect->SetEffect(affiliation == 1 ? pDark : affiliation == 2 ? pLight : pPlain);
+}
+
+void Round::AttachMiscSound(QimPtr<BaseSound>& sound, int32_t sample, bool loop)
+{
+    if (sound && g_pTaskMan) g_pTaskMan->RemoveTask(this, sound.get());
+    sound = BaseSound::CreateAttached(sample, SoundBankMan::FindBank("Misc"), loop, this);
 }
 
 // By the saved end of the effect, which a restore brings back, not by the particles, which it

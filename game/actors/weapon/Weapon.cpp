@@ -5,7 +5,9 @@
 
 #include "game/actors/WeaponMan.h"
 #include "game/actors/pellum/PellumMan.h"
+#include "game/actors/weapon/ConcreteDonkeyRound.h"
 #include "game/actors/weapon/Round.h"
+#include "game/actors/weapon/SheepRound.h"
 #include "game/actors/weapon/WeaponInfo.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/framework/AppLink.h"
@@ -144,6 +146,14 @@ uint32_t Weapon::Update(uint32_t now)
     default: break;
     }
     return 20;
+}
+
+void Weapon::SetFireHeld(bool pressed)
+{
+    Round* active = g_pWeaponMan ? g_pWeaponMan->GetActiveRound() : nullptr;
+    if (pressed && !m_bFireHeld && active && active == g_pWeaponMan->GetPoolRound(WeaponMan::kSheep))
+        static_cast<SheepRound*>(active)->Trigger(true);
+    m_bFireHeld = pressed;
 }
 
 void Weapon::FireFromUtility(bool pressed)
@@ -342,6 +352,8 @@ void Weapon::ReleaseRound(uint32_t now)
     if (!round) return;
     float start[3];
     GetStartPoint(start);
+    if (m_nKind == WeaponKind::Sheep || m_nKind == WeaponKind::SuperSheep)
+        static_cast<SheepRound*>(round)->SetSuper(m_nKind == WeaponKind::SuperSheep);
     round->Launch(now, start, true, false);
     const float a = m_nFacing == 1 ? m_fAimAngle * kDegrees + kPi : -(m_fAimAngle * kDegrees);
     const float orientation[3] = {0.0f, 0.0f, a};
@@ -383,6 +395,7 @@ void Weapon::ReleaseDrop(uint32_t now)
     const bool donkey = m_nKind == WeaponKind::ConcreteDonkey;
     Round* round = wm.GetPoolRound(donkey ? WeaponMan::kConcreteDonkey : WeaponMan::kBunkerBuster);
     if (round) {
+        if (donkey) static_cast<ConcreteDonkeyRound*>(round)->SetGolden(UsesGoldenDonkey());
         round->Launch(now, m_vStrikeStart, false, false);
         const float still[3] = {0.0f, 0.0f, 0.0f};
         round->SetVelocity(still);

@@ -58,7 +58,8 @@ public:
     void SetWeaponKind(int32_t kind);
     // Stores the aim clamped into the armed kind's range (unclamped while unarmed); the result.
     float SetAimAngle(float degrees);
-    void SetFireHeld(bool pressed) { m_bFireHeld = pressed; }
+    // A press while the sheep it launched runs is the sheep's next press.
+    void SetFireHeld(bool pressed);
     // Fire from a movement utility (only the kinds usable there): level, with the creature's
     // own velocity.
     void FireFromJetpack(bool pressed) { FireFromUtility(pressed); }

@@ -11,7 +11,6 @@
 #include <limits>
 
 #include "frontend/framework/FrontendMan.h"
-#include "game/actors/weapon/PoolRounds.h"
 #include "game/app/PellumsPSPApp.h"
 #include "game/data/logic/CameraLevelBox.h"
 #include "game/data/logic/TurnLogicShared.h"
@@ -55,15 +54,6 @@ protected:
         TurnTest::TearDown();
     }
     static double Clock() { return s_now; }
-    // The input the weapons last handed the sheep, which the concrete donkey got alike.
-    uint32_t SteeredInput()
-    {
-        const auto* sheep = static_cast<const SteeredRound*>(m_weapons.GetPoolRound(WeaponMan::kSheep));
-        const auto* donkey = static_cast<const SteeredRound*>(m_weapons.GetPoolRound(WeaponMan::kConcreteDonkey));
-        EXPECT_EQ(sheep->m_uInputFlags, donkey->m_uInputFlags);
-        return sheep->m_uInputFlags;
-    }
-
     // One tick of the script: the turn owner's pad with these buttons held, read by the turn
     // logic's input routing with the incoming flags, then the logic's tick. The player manager
     // advances the pads' tick; the tree's root is the turn logic, whose input this routes
@@ -163,7 +153,6 @@ TEST_F(TurnInputTest, PadScriptRoutesTheCreaturesInputByState)
     ASSERT_EQ(S().uState, kTurnInTurn);
     PadTick(0);
     EXPECT_EQ(m_pellums->m_uInputFlags, 0u);
-    EXPECT_EQ(SteeredInput(), 0u);
     PadTick(0, kBlocked);
     EXPECT_EQ(m_pellums->m_uInputFlags, kBlocked) << "blocked from outside";
     SetHeldFireState(m_weapons, kWeaponFireRetreat);
@@ -175,19 +164,16 @@ TEST_F(TurnInputTest, PadScriptRoutesTheCreaturesInputByState)
     SetHeldFireState(m_weapons, 0);
     PadTick(0);
     EXPECT_EQ(m_pellums->m_uInputFlags, 0u) << "retreat time";
-    // The open panel takes the pad from the creatures, and after the Dodeda Zaziru's use the
-    // weapons get the incoming value whatever the creatures get.
+    // The open panel takes the pad from the creatures, after the Dodeda Zaziru's use too.
     Restart();
     Start({{1}, {1}});
     ToInTurn();
     Press(kPadWeaponPanel);
     ASSERT_TRUE(Turn().IsWeaponPanelOpen());
     EXPECT_EQ(m_pellums->m_uInputFlags, kBlocked);
-    EXPECT_EQ(SteeredInput(), kBlocked);
     S().uFlags |= kTurnGoldenDonkeyUsed;
     PadTick(0, 0x20);
     EXPECT_EQ(m_pellums->m_uInputFlags, 0x21u);
-    EXPECT_EQ(SteeredInput(), 0x20u);
 }
 
 TEST_F(TurnInputTest, FrontEndPadsToggleTheLabelsATapClosesAParachuteOutsideTurnBasedMatches)
