@@ -737,6 +737,7 @@ void Pellum::HandleStateInput()
     }
     case PELLUM_STATE_ROPE_FALLING:
     case PELLUM_STATE_DRILLING: HandleFireButton(); break;
+    case PELLUM_STATE_ON_ROPE: HandleRopeInput(); break;
     default: break;
     }
     if (pad.uHeld & kPadFire)

@@ -187,7 +187,9 @@ public:
     static constexpr uint32_t kAnimBase = 0, kAnimWalk = 7, kAnimJumpStart = 15, kAnimJump = 16, kAnimTurn = 18,
                               kAnimBackflip = 17, kAnimFall1 = 19, kAnimFall2 = 20, kAnimRecover = 23,
                               kAnimRecoverFront = 24, kAnimRecoverBack = 25, kAnimBlastflight = 26, kAnimSkid = 27,
-                              kAnimDie = 32, kAnimTurnJetpack = 34, kAnimHoldSurrender = 42;
+                              kAnimDie = 32, kAnimTurnJetpack = 34, kAnimHoldSurrender = 42, kAnimWalkD3 = 4,
+                              kAnimFall3 = 21, kAnimKamikazeFly = 30, kAnimSwingNinjarope = 31,
+                              kAnimParachuteLoop = 38;
 
     Pellum();
     ~Pellum();
@@ -275,7 +277,13 @@ public:
     void EndBlowTorch();
     // Every tick of the current creature: the held weapon's origin, facing and clamped aim.
     void UpdateAim();
+    // The rope: the fire press on it (1 when it acted), the shot, the stick and utility fire
+    // while swinging, and letting go.
+    int32_t RopeFire();
+    void FireRope();
+    void HandleRopeInput();
     void ReleaseRope();
+    static bool EndsInvisibility(int32_t kind);
     void EndJetpack();
     void EndDrill();
     void CloseParachute();
@@ -366,10 +374,10 @@ public:
     uint8_t m_bShownHere = 1;
 
 private:
-    // The later rules' steps of a tick, logged until they are built.
-    void PullToRope() { m_Steps.Add("PullToRope"); }
+    // The rope's pull on the creature hanging from it, and the shot's catch or loss.
+    void PullToRope();
     bool CheckCrowding();
-    void UpdateRopeAttach() { m_Steps.Add("UpdateRopeAttach"); }
+    void UpdateRopeAttach();
     // Whether the creature's team belongs to a network player on another device (none when
     // no network match is open).
     bool IsOwnedElsewhere() const;
@@ -409,6 +417,7 @@ private:
     void UpdateIdleAnimations() { m_Steps.Add("IdleAnimations"); }
     void TouchCratesOnPath(float, float) { m_Steps.Add("TouchCratesOnPath"); }
     void OpenParachute() { m_Steps.Add("OpenParachute"); }
+    void StartDrill() { m_Steps.Add("StartDrill"); }
 
     QimPtr<BaseMesh> m_pBody, m_pHeld, m_pLightningBolt, m_pLightning, m_pRain;
     enum Effect { kBlastTrail, kMarked1, kMarked2, kMarked3, kMagAttract, kTeleport, kDrill, kLightningFx, kFlak, kEffects };
