@@ -53,7 +53,6 @@ constexpr float kNearestCorner = 0.5f, kLeastRadius = 1e-5f;
 constexpr float kPi = 3.14159265f, kHalfPi = 1.5707964f;
 // The HUD elements of the rope: its fire control and its aim.
 constexpr uint32_t kHudUtilityFire = 15, kHudRopeAim = 17;
-constexpr uint8_t kHookScene = 9;
 
 BaseLandscape* Land() { return g_pLandscapeMan ? g_pLandscapeMan->GetLandscape() : nullptr; }
 
@@ -80,7 +79,14 @@ NinjaRope::NinjaRope()
     b.m_vEndShift[0] = b.m_vEndShift[1] = b.m_vEndShift[2] = unset;
     b.m_vSwingVel[0] = b.m_vSwingVel[1] = unset;
     for (Point& p : b.m_aPoints) p = {unset, unset};
-    b.m_bSimulation = 0;
+    // What the block's check reads holds Init's values already, so that a rope just made
+    // saves a block it would take back.
+    b.m_nState = NINJAROPE_IDLE;
+    b.m_nHookIndex = b.m_nEndIndex = -1;
+    std::memset(b.m_aWrapSide, 0, sizeof b.m_aWrapSide);
+    b.m_bKicked = b.m_bSimulation = 0;
+    b.m_uClock = 0;
+    b.m_nControl = NINJAROPE_NO_CONTROL;
 }
 
 NinjaRope::~NinjaRope() = default;
@@ -104,8 +110,9 @@ void NinjaRope::Init()
     m_pHook = nullptr;
     m_pSections = nullptr;
     if (b.m_bSimulation) return;
+    // Both in their descriptors' scene layer: the hook's is 9.
     QimPtr<IXResourceInstance> hook;
-    if (QIM_SUCCEEDED(QimHelp::CreateResourceInstance("NinjaropeHook", hook.Receive(), kHookScene)) && hook) {
+    if (QIM_SUCCEEDED(QimHelp::CreateResourceInstance("NinjaropeHook", hook.Receive())) && hook) {
         m_pHook = hook;
         m_pHook->SetVisible(false);
     }

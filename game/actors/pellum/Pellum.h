@@ -17,6 +17,7 @@ class BaseParticleEffect;
 class BaseSound;
 class Crate;
 class Gravestone;
+class Round;
 class XMeshInstance;
 
 QIM_DECLARE_GUID(CLSID_Pellum);
@@ -245,6 +246,8 @@ public:
     uint32_t* Stats() { return m_Rec.m_Stats.v; }
     const uint32_t* Stats() const { return m_Rec.m_Stats.v; }
     const float* GetGirderPosition() const { return m_Rec.m_vGirderPos.v.v; }
+    // The girders still to lay: a fresh bridge kit's 5, down by one a piece.
+    int32_t GetGirdersLeft() const { return m_Rec.m_nGirdersLeft.v; }
     int32_t GetMarkedStage() const { return m_Rec.m_nMarkedStage.v; }
     float GetSize() const { return m_Rec.m_fSize.v; }
     float GetBoundingRadius() const { return m_Rec.m_fBoundingRadius.v; }
@@ -303,6 +306,12 @@ public:
     // Knock-back: whatever the creature did ends and it flies with the impulse.
     void Blast(const float* pImpulse, bool withActivity);
     void StartDrowning();
+    // The states the rounds start: the fire punch's rise, the blow torch's tunnel and the
+    // kamikaze ride, which ends with the creature gone without dying.
+    void StartFirePunch();
+    void StartBlowTorch();
+    void StartKamikaze();
+    void EndKamikaze();
     // The team utilities' starts: the emergency teleport to its stored target, leaving the
     // match, and invisibility (nothing without health).
     void SetTeleportTarget(const float* pPoint) { m_Rec.m_vTeleportTarget.v = {{pPoint[0], pPoint[1], pPoint[2]}}; }
@@ -363,8 +372,6 @@ public:
     int32_t m_nSurrenders = 0, m_nWeaponsPutAway = 0, m_nTurnTimeOuts = 0, m_nRespawns = 0;
     int32_t m_nDrownings = 0;
     int32_t m_nLastSpeech = -1, m_nSpeeches = 0;
-    // Bridge-kit pieces laid this turn: the weapon panel stays shut until more than 4 are down.
-    int32_t m_nBridgeKitCount = 0;
     // The creature's own aiming hides the targeting marker.
     bool m_bHideReticle = false;
     // The 12-byte stamps of the statistics: the current one and that of the last calm turn.
@@ -401,6 +408,31 @@ private:
     void UpdateRecovering();
     void UpdateDrowning();
     void UpdateDying();
+    void UpdateFirePunch();
+    void UpdateBlowTorch();
+    void UpdateKamikaze();
+    void UpdateUsingWeapon();
+    void UpdateJetpack();
+    void UpdateComputerJetpack();
+    void UpdateOnRope();
+    void UpdatePlacingGirder();
+    void FinishGirder();
+    void UpdateDrilling();
+    void UpdateParachute();
+    // Within six body sizes of a cavern's roof.
+    bool IsAtCeiling(float height) const;
+    // The fire punch's cut and blows round the fist (the fist's own round spared).
+    void PunchAround(const float* pFist, const Round* pFistRound);
+    // One bite of the drill into an entity.
+    void DrillInto(CollidableEntity* pOther, int32_t bite);
+    // True when the jet pack turned the creature round.
+    bool FaceJetpack(int32_t facing);
+    // The jet pack's flame, clip and sounds on a change of thrusting.
+    void SetJetFlame(bool on);
+    // The body's and the held model's hold clips while they show none.
+    void KeepHoldClips();
+    // Collects the unopened crates in play whose box the probe record is inside.
+    void TouchCratesOnPath(const CollisionRecord& probe, const float* pVelocity);
     void StartTurnAround();
     void LaunchJump(const float* pVector);
     void SayLandingLine();
@@ -415,7 +447,6 @@ private:
     void TiltToSlope(float, float, float) { m_Steps.Add("TiltToSlope"); }
     void PlayWalkClip() { m_Steps.Add("PlayWalkClip"); }
     void UpdateIdleAnimations() { m_Steps.Add("IdleAnimations"); }
-    void TouchCratesOnPath(float, float) { m_Steps.Add("TouchCratesOnPath"); }
     void OpenParachute() { m_Steps.Add("OpenParachute"); }
     void StartDrill() { m_Steps.Add("StartDrill"); }
 
@@ -434,4 +465,6 @@ private:
     PellumStepLog m_Steps;
     float m_fWalkSpeedSetting = 10.0f;
     uint32_t m_uTakeOffTime = 100, m_uTurnTime = 0, m_uJetTurnTime = 0, m_uRecoveryTime = 0;
+    // Whether the jet pack's flame shows (presentation only).
+    bool m_bJetFlame = false;
 };

@@ -2,7 +2,7 @@
 // after a swing), the catch pays for it and hangs the creature on it, each tick the swing pulls
 // the creature along, the stick kicks and climbs, the utility fire shoots a weapon from the rope
 // or switches to the parachute or the drill, and letting go starts the fall.
-#include <cmath>
+#include <cstdlib>
 
 #include "game/actors/WeaponMan.h"
 #include "game/actors/pellum/NinjaRope.h"
