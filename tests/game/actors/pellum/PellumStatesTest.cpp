@@ -8,7 +8,9 @@
 #include <cmath>
 #include <optional>
 
+#include "game/actors/crates/CrateMan.h"
 #include "game/actors/pellum/PellumMan.h"
+#include "game/ai/AStarMan.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/hud/HudMan.h"
@@ -337,6 +339,61 @@ TEST_F(PellumGirderTest, AnInvalidPlaceLaysNothing)
     EXPECT_EQ(P().GetGirdersLeft(), 1);
     EXPECT_EQ(Ammo(K::Girder), 9);
     EXPECT_EQ(P().m_nLastSpeech, 73);  // "pellumspring"
+}
+
+// The computer's flight: 30 a second on each axis towards the top node of its path, 0 on an
+// axis within 0.6 of it; a node reached on both is popped and the next one taken in the same
+// tick; with the path done it falls again. Crates on the way are collected.
+TEST_F(PellumGirderTest, TheComputersJetPackFliesAt30ToEachNodeAndPopsItWithin06)
+{
+    TeamLogic::GetInstance()->m_State.teams[0].bComputer = 1;
+    AStarMan* finder = AStarMan::GetInstance();
+    AIStateStack& path = finder->m_Path;
+    path.Reset();
+    const int32_t first = 40, second = 45;
+    float fx, fy, sx, sy;
+    ASSERT_TRUE(finder->GetNodePosition(first, &fx, &fy) && finder->GetNodePosition(second, &sx, &sy));
+    ASSERT_TRUE(path.Push(second) && path.Push(first));
+    Pellum& p = P();
+    p.SetState(PELLUM_STATE_JETPACK);
+    p.m_Rec.m_nJetFuel.v = 200;
+    p.GetState().gravityScale.v = 0;
+    const struct {
+        float dx, dy;
+        int32_t top;
+    } cases[] = {{-5.0f, 0.61f, first}, {3.0f, -0.59f, first}, {0.59f, -0.59f, second}};
+    for (const auto& c : cases) {
+        p.SetPositionXY(true, fx + c.dx, fy + c.dy);
+        const float still[3] = {0, 0, 0};
+        p.SetVelocity(still);
+        p.Update(m_now += 20);
+        const float tx = c.top == first ? fx : sx, ty = c.top == first ? fy : sy;
+        const float* at = p.GetPosition();
+        const float* v = p.GetVelocity();
+        EXPECT_EQ(*path.Peek(0), c.top) << c.dx;
+        EXPECT_EQ(v[0], std::fabs(tx - at[0]) < 0.6f ? 0.0f : std::copysign(30.0f, tx - at[0])) << c.dx;
+        EXPECT_EQ(v[1], std::fabs(ty - at[1]) < 0.6f ? 0.0f : std::copysign(30.0f, ty - at[1])) << c.dx;
+        EXPECT_EQ(p.GetState().gravityScale.v, 0.0f);
+    }
+    // At the last node the path is done.
+    p.SetPositionXY(true, sx, sy);
+    p.Update(m_now += 20);
+    EXPECT_TRUE(path.IsEmpty());
+    EXPECT_EQ(p.GetState().gravityScale.v, 1.0f);
+
+    // A crate where the flight passes is collected (while the turn is on).
+    m_world->Turn().m_State.uState = 4;
+    CrateMan& crates = m_world->Crates();
+    ASSERT_TRUE(crates.DropCrates(kCrateHealth, 1, false, 60.0f, 8.0f, 30.0f));
+    Crate& crate = *crates.GetCrate(kCrateHealth, crates.m_State.m_nDropSlot.v);
+    ASSERT_EQ(crate.GetCrateFlags() & 0xD, 1u);
+    const float* c = crate.GetPosition();
+    ASSERT_TRUE(path.Push(second));
+    p.SetPositionXY(true, c[0], c[1]);
+    p.Update(m_now += 20);
+    EXPECT_NE(crate.GetCrateFlags() & 0xD, 1u);
+    path.Reset();
+    TeamLogic::GetInstance()->m_State.teams[0].bComputer = 0;
 }
 
 }  // namespace
