@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "game/actors/crates/CrateMan.h"
 #include "game/actors/pellum/PellumMan.h"
@@ -280,6 +281,16 @@ protected:
         m_world->m_pellums.SelectPellum(0);
     }
     Pellum& P() { return *m_world->m_pellums.GetPellum(0); }
+    // One coloured girder shape of 8 x 2 pixels, anchored in its middle.
+    void OneGirderShape()
+    {
+        std::vector<uint8_t> bytes;
+        for (uint32_t w : {1u, 0u, 8u, 2u, 4u, 1u})
+            for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(w >> (8 * i)));
+        bytes.insert(bytes.end(), 16 * 3, 0x80);
+        bytes.insert(bytes.end(), 16, 255);
+        m_store->GetGirderShapes().Read(bytes.data(), bytes.size(), true);
+    }
     int32_t& Ammo(int32_t kind) { return TeamLogic::GetInstance()->m_State.teams[0].anAmmo[kind]; }
     void Lay()
     {
@@ -301,6 +312,8 @@ TEST_F(PellumGirderTest, ABridgeKitsFiveGirdersUseOneKitAndFiveSingleGirdersFive
     const uint32_t* stats = g_pStatsMan->TurnStats();
     const uint32_t a = stats[5], b = stats[6];
     const uint8_t queued = m_world->Turn().m_State.uStampCount;
+    OneGirderShape();
+    const uint32_t regions = m_land.GetStoredRegionCount();
     P().SetHeldModel(K::BridgeKit);
     P().StartGirder(5);
     EXPECT_EQ(P().GetGirdersLeft(), 5);
@@ -308,6 +321,8 @@ TEST_F(PellumGirderTest, ABridgeKitsFiveGirdersUseOneKitAndFiveSingleGirdersFive
         P().m_Rec.m_vGirderPos.v = {{20.0f + 8.0f * float(g), 40.0f, 0}};
         Lay();
         EXPECT_EQ(P().GetGirdersLeft(), 4 - g);
+        // Stamped: the landscape under it kept for the stamp behind the landscape.
+        EXPECT_EQ(m_land.GetStoredRegionCount(), regions + uint32_t(g) + 1) << g;
     }
     EXPECT_EQ(Ammo(K::BridgeKit), 1);
     EXPECT_EQ(stats[5], a + 10);
