@@ -411,4 +411,26 @@ TEST_F(PellumGirderTest, TheComputersJetPackFliesAt30ToEachNodeAndPopsItWithin06
     TeamLogic::GetInstance()->m_State.teams[0].bComputer = 0;
 }
 
+// The rider's health leaves the turn's health total as it goes; the phantom's trial ride
+// changes no total.
+TEST_F(PellumGirderTest, TheKamikazeRidersHealthLeavesTheTurnTotalButThePhantomsDoesNot)
+{
+    TurnLogic& turn = m_world->Turn();
+    Pellum& p = P();
+    p.GetState().health.v = 80;
+    p.GetState().pendingDamage.v = 5;
+    const int32_t before = turn.m_State.nHealthCounter;
+    p.EndKamikaze();
+    EXPECT_EQ(turn.m_State.nHealthCounter, before + 75);
+    EXPECT_EQ(p.GetHealth(), 0);
+
+    Pellum& other = *m_world->m_pellums.GetPellum(1);
+    other.SetPhantom(true);
+    other.GetState().health.v = 60;
+    other.EndKamikaze();
+    EXPECT_EQ(turn.m_State.nHealthCounter, before + 75);
+    EXPECT_FALSE(other.IsActive());
+    other.SetPhantom(false);
+}
+
 }  // namespace
