@@ -274,7 +274,11 @@ int32_t Pellum::EndUtility(int32_t kind)
     }
     // The utility goes with its model, but a raised white flag stays up.
     if (result == 1) SetHeldModel(-1);
-    if (r.m_uFlags.v & PF_ROPE_OUT) r.m_uFlags.v &= ~PF_ROPE_OUT;
+    // A hook still flying goes with the utility.
+    if (r.m_uFlags.v & PF_ROPE_OUT) {
+        r.m_uFlags.v &= ~PF_ROPE_OUT;
+        ReleaseRope();
+    }
     return result;
 }
 

@@ -143,6 +143,20 @@ TEST_F(PellumRopeTest, AfterATouchAPressEndsTheRope)
     EXPECT_FALSE(P().GetFlags() & PF_ROPE_OUT);
 }
 
+// Ending the utility while the hook flies takes the hook back: it never catches unpaid.
+TEST_F(PellumRopeTest, EndingTheUtilityTakesAFlyingHookBack)
+{
+    Roof();
+    Tick(kPadFire);
+    ASSERT_EQ(Rope().GetRopeState(), NINJAROPE_FLYING);
+    P().EndUtility(-1);
+    EXPECT_EQ(Rope().GetRopeState(), NINJAROPE_IDLE);
+    EXPECT_FALSE(P().GetFlags() & (PF_ROPE_OUT | PF_ROPE_UNPAID));
+    for (int t = 0; t < 5; ++t) Tick();
+    EXPECT_EQ(Rope().GetRopeState(), NINJAROPE_IDLE);
+    EXPECT_EQ(Ammo(), 3);
+}
+
 class PellumOnRopeTest : public PellumRopeTest {
 protected:
     void SetUp() override
