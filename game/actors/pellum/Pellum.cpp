@@ -690,6 +690,15 @@ void Pellum::UpdateState()
     case PELLUM_STATE_RECOVERING: UpdateRecovering(); break;
     case PELLUM_STATE_DROWNING: UpdateDrowning(); break;
     case PELLUM_STATE_DYING: UpdateDying(); break;
+    case PELLUM_STATE_FIRE_PUNCH: UpdateFirePunch(); break;
+    case PELLUM_STATE_BLOWTORCH: UpdateBlowTorch(); break;
+    case PELLUM_STATE_KAMIKAZE: UpdateKamikaze(); break;
+    case PELLUM_STATE_USING_WEAPON: UpdateUsingWeapon(); break;
+    case PELLUM_STATE_JETPACK: UpdateJetpack(); break;
+    case PELLUM_STATE_ON_ROPE: UpdateOnRope(); break;
+    case PELLUM_STATE_PLACING_GIRDER: UpdatePlacingGirder(); break;
+    case PELLUM_STATE_DRILLING: UpdateDrilling(); break;
+    case PELLUM_STATE_PARACHUTE: UpdateParachute(); break;
     case PELLUM_STATE_TARGETING:
         SnapToGround(false, false, false, true);
         r.m_fWalkSpeed.v = 0;
@@ -739,6 +748,7 @@ void Pellum::HandleStateInput()
     }
     case PELLUM_STATE_ROPE_FALLING:
     case PELLUM_STATE_DRILLING: HandleFireButton(); break;
+    case PELLUM_STATE_ON_ROPE: HandleRopeInput(); break;
     default: break;
     }
     if (pad.uHeld & kPadFire)

@@ -17,6 +17,7 @@ class BaseParticleEffect;
 class BaseSound;
 class Crate;
 class Gravestone;
+class Round;
 class XMeshInstance;
 
 QIM_DECLARE_GUID(CLSID_Pellum);
@@ -187,7 +188,9 @@ public:
     static constexpr uint32_t kAnimBase = 0, kAnimWalk = 7, kAnimJumpStart = 15, kAnimJump = 16, kAnimTurn = 18,
                               kAnimBackflip = 17, kAnimFall1 = 19, kAnimFall2 = 20, kAnimRecover = 23,
                               kAnimRecoverFront = 24, kAnimRecoverBack = 25, kAnimBlastflight = 26, kAnimSkid = 27,
-                              kAnimDie = 32, kAnimTurnJetpack = 34, kAnimHoldSurrender = 42;
+                              kAnimDie = 32, kAnimTurnJetpack = 34, kAnimHoldSurrender = 42, kAnimWalkD3 = 4,
+                              kAnimFall3 = 21, kAnimKamikazeFly = 30, kAnimSwingNinjarope = 31,
+                              kAnimParachuteLoop = 38;
 
     Pellum();
     ~Pellum();
@@ -243,6 +246,8 @@ public:
     uint32_t* Stats() { return m_Rec.m_Stats.v; }
     const uint32_t* Stats() const { return m_Rec.m_Stats.v; }
     const float* GetGirderPosition() const { return m_Rec.m_vGirderPos.v.v; }
+    // The girders still to lay: a fresh bridge kit's 5, down by one a piece.
+    int32_t GetGirdersLeft() const { return m_Rec.m_nGirdersLeft.v; }
     int32_t GetMarkedStage() const { return m_Rec.m_nMarkedStage.v; }
     float GetSize() const { return m_Rec.m_fSize.v; }
     float GetBoundingRadius() const { return m_Rec.m_fBoundingRadius.v; }
@@ -275,7 +280,13 @@ public:
     void EndBlowTorch();
     // Every tick of the current creature: the held weapon's origin, facing and clamped aim.
     void UpdateAim();
+    // The rope: the fire press on it (1 when it acted), the shot, the stick and utility fire
+    // while swinging, and letting go.
+    int32_t RopeFire();
+    void FireRope();
+    void HandleRopeInput();
     void ReleaseRope();
+    static bool EndsInvisibility(int32_t kind);
     void EndJetpack();
     void EndDrill();
     void CloseParachute();
@@ -297,6 +308,12 @@ public:
     // The fire punch's rise after its blow, logged until the weapon states are built.
     void StartFirePunch() { m_Steps.Add("StartFirePunch"); }
     void StartDrowning();
+    // The states the rounds start: the fire punch's rise, the blow torch's tunnel and the
+    // kamikaze ride, which ends with the creature gone without dying.
+    void StartFirePunch();
+    void StartBlowTorch();
+    void StartKamikaze();
+    void EndKamikaze();
     // The team utilities' starts: the emergency teleport to its stored target, leaving the
     // match, and invisibility (nothing without health).
     void SetTeleportTarget(const float* pPoint) { m_Rec.m_vTeleportTarget.v = {{pPoint[0], pPoint[1], pPoint[2]}}; }
@@ -357,8 +374,6 @@ public:
     int32_t m_nSurrenders = 0, m_nWeaponsPutAway = 0, m_nTurnTimeOuts = 0, m_nRespawns = 0;
     int32_t m_nDrownings = 0;
     int32_t m_nLastSpeech = -1, m_nSpeeches = 0;
-    // Bridge-kit pieces laid this turn: the weapon panel stays shut until more than 4 are down.
-    int32_t m_nBridgeKitCount = 0;
     // The creature's own aiming hides the targeting marker.
     bool m_bHideReticle = false;
     // The 12-byte stamps of the statistics: the current one and that of the last calm turn.
@@ -368,10 +383,10 @@ public:
     uint8_t m_bShownHere = 1;
 
 private:
-    // The later rules' steps of a tick, logged until they are built.
-    void PullToRope() { m_Steps.Add("PullToRope"); }
+    // The rope's pull on the creature hanging from it, and the shot's catch or loss.
+    void PullToRope();
     bool CheckCrowding();
-    void UpdateRopeAttach() { m_Steps.Add("UpdateRopeAttach"); }
+    void UpdateRopeAttach();
     // Whether the creature's team belongs to a network player on another device (none when
     // no network match is open).
     bool IsOwnedElsewhere() const;
@@ -395,6 +410,31 @@ private:
     void UpdateRecovering();
     void UpdateDrowning();
     void UpdateDying();
+    void UpdateFirePunch();
+    void UpdateBlowTorch();
+    void UpdateKamikaze();
+    void UpdateUsingWeapon();
+    void UpdateJetpack();
+    void UpdateComputerJetpack();
+    void UpdateOnRope();
+    void UpdatePlacingGirder();
+    void FinishGirder();
+    void UpdateDrilling();
+    void UpdateParachute();
+    // Within six body sizes of a cavern's roof.
+    bool IsAtCeiling(float height) const;
+    // The fire punch's cut and blows round the fist (the fist's own round spared).
+    void PunchAround(const float* pFist, const Round* pFistRound);
+    // One bite of the drill into an entity.
+    void DrillInto(CollidableEntity* pOther, int32_t bite);
+    // True when the jet pack turned the creature round.
+    bool FaceJetpack(int32_t facing);
+    // The jet pack's flame, clip and sounds on a change of thrusting.
+    void SetJetFlame(bool on);
+    // The body's and the held model's hold clips while they show none.
+    void KeepHoldClips();
+    // Collects the unopened crates in play whose box the probe record is inside.
+    void TouchCratesOnPath(const CollisionRecord& probe, const float* pVelocity);
     void StartTurnAround();
     void LaunchJump(const float* pVector);
     void SayLandingLine();
@@ -409,8 +449,8 @@ private:
     void TiltToSlope(float, float, float) { m_Steps.Add("TiltToSlope"); }
     void PlayWalkClip() { m_Steps.Add("PlayWalkClip"); }
     void UpdateIdleAnimations() { m_Steps.Add("IdleAnimations"); }
-    void TouchCratesOnPath(float, float) { m_Steps.Add("TouchCratesOnPath"); }
     void OpenParachute() { m_Steps.Add("OpenParachute"); }
+    void StartDrill() { m_Steps.Add("StartDrill"); }
 
     QimPtr<BaseMesh> m_pBody, m_pHeld, m_pLightningBolt, m_pLightning, m_pRain;
     enum Effect { kBlastTrail, kMarked1, kMarked2, kMarked3, kMagAttract, kTeleport, kDrill, kLightningFx, kFlak, kEffects };
@@ -427,4 +467,6 @@ private:
     PellumStepLog m_Steps;
     float m_fWalkSpeedSetting = 10.0f;
     uint32_t m_uTakeOffTime = 100, m_uTurnTime = 0, m_uJetTurnTime = 0, m_uRecoveryTime = 0;
+    // Whether the jet pack's flame shows (presentation only).
+    bool m_bJetFlame = false;
 };

@@ -137,6 +137,7 @@ int32_t Pellum::HandleFireButton()
     if (fire) flags |= PF_INPUT_USED;
     if (flags & PF_TURN_SPOILED) return 0;
     // A utility in use takes the button by its own rules.
+    if (r.m_nUtilityKind.v == K::Rope) return RopeFire();
     if (r.m_nUtilityKind.v != -1) return 0;
     Weapon* w = HeldWeapon();
     if (r.m_nWeaponKind.v == -1 || !w) return 0;
@@ -273,7 +274,11 @@ int32_t Pellum::EndUtility(int32_t kind)
     }
     // The utility goes with its model, but a raised white flag stays up.
     if (result == 1) SetHeldModel(-1);
-    if (r.m_uFlags.v & PF_ROPE_OUT) r.m_uFlags.v &= ~PF_ROPE_OUT;
+    // A hook still flying goes with the utility.
+    if (r.m_uFlags.v & PF_ROPE_OUT) {
+        r.m_uFlags.v &= ~PF_ROPE_OUT;
+        ReleaseRope();
+    }
     return result;
 }
 
@@ -384,19 +389,8 @@ void Pellum::StartGirder(int32_t count)
     ShowHud(kHudGirder);
 }
 
-// The utilities' ends as far as choosing another kind needs them; the rope's hook, the jet
-// pack's flight, the drill's effects and the parachute's clips are the utilities' own.
-void Pellum::ReleaseRope()
-{
-    Record& r = m_Rec;
-    GetState().gravityScale.v = 1.0f;
-    AddCollisionFlags(1);
-    r.m_uFlags.v &= ~PF_ROPE_UNPAID;
-    if (r.m_uState.v != PELLUM_STATE_ON_ROPE) return;
-    SetState(PELLUM_STATE_ROPE_FALLING);
-    r.m_fFallStartY.v = GetPosition()[1];
-}
-
+// The utilities' ends as far as choosing another kind needs them; the jet pack's flight, the
+// drill's effects and the parachute's clips are the utilities' own.
 void Pellum::EndJetpack()
 {
     Record& r = m_Rec;

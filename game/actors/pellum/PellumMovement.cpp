@@ -285,7 +285,11 @@ void Pellum::UpdateWalking()
     }
     SetResting(false);
     if (m_pBody && m_pBody->HasAnimLooped()) PlayMiscSound(68, 0);  // "walkexpand"
-    if (r.m_uState.v == PELLUM_STATE_WALKING) TouchCratesOnPath(r.m_fWalkSpeed.v, 0);
+    if (r.m_uState.v == PELLUM_STATE_WALKING)
+        if (const CollisionRecord* own = GetCollisionRecord()) {
+            const float v[3] = {r.m_fWalkSpeed.v, 0, 0};
+            TouchCratesOnPath(*own, v);
+        }
 }
 
 void Pellum::UpdateIdle()

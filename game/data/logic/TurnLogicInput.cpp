@@ -143,7 +143,7 @@ bool TurnLogic::CanChangeWeapon() const
     if (held && held->m_nKind == kShotgun && held->m_nShotsLeft != 2) return false;
     const PellumMan* pm = PellumMan::GetInstance();
     const Pellum* p = PellumMan::GetCurrentPellum();
-    if (pm && pm->GetCurrentWeaponKind() == kBridgeKit && !(p && p->m_nBridgeKitCount > 4)) return false;
+    if (pm && pm->GetCurrentWeaponKind() == kBridgeKit && !(p && p->GetGirdersLeft() > 4)) return false;
     return !(p && (p->IsMidMove() || p->IsMidUtilityAction()));
 }
 

@@ -396,7 +396,7 @@ int32_t CollisionMan::MoveEntity(CollidableEntity* pEntity, CollidableEntity** p
             auto test = [&] {
                 const float reach = rec.fRadius + other.fRadius;
                 if (Dist2(centre, other.vCentre) > reach * reach) return false;
-                if (!GetBoxContactNormal(rec, centre, other, d, normal)) return false;
+                if (!::GetBoxContactNormal(rec, centre, other, d, normal)) return false;
                 failed = !ResolvePenetration(rec, centre, other, normal);
                 return true;
             };
@@ -505,6 +505,12 @@ CollidableEntity** CollisionMan::FindEntitiesInSphere(const float* pCentre, Coll
     }
     *pCount = n;
     return n ? m_apQuery : nullptr;
+}
+
+bool CollisionMan::GetBoxContactNormal(const CollisionRecord& moved, const CollisionRecord& other, const float* d,
+                                       float* pNormal)
+{
+    return ::GetBoxContactNormal(moved, moved.vCentre, other, d, pNormal);
 }
 
 bool CollisionMan::RayCast(const float* pStart, float* pEnd, CollidableEntity* pExclude, uint32_t mask,

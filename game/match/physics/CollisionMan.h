@@ -73,6 +73,10 @@ public:
     void WakeObjectsNear(uint32_t kinds, const float* pPoint, CollidableEntity* pExclude, bool skipCurrent,
                          float radius);
     static bool RecordsOverlap(const CollisionRecord& a, const CollisionRecord& b);
+    // Whether the moved record's centre lies inside the other's box grown by both half
+    // extents; the normal of the face it came through along d.
+    static bool GetBoxContactNormal(const CollisionRecord& moved, const CollisionRecord& other, const float* d,
+                                    float* pNormal);
     // Whether the record, moved by d to where it stands, meets the landscape: the contact point
     // and the centre where it was blocked.
     bool SweepAgainstLandscape(const CollisionRecord& r, const float* d, float* pContact, float* pBlocked) const;

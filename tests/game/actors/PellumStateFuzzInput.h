@@ -1,6 +1,6 @@
 // One input of the creature-state fuzzer, shared by the libFuzzer target and the test that
-// replays its corpus: the first byte chooses the block (a creature, its gravestone or the
-// creature manager), the rest is laid over the good block of a small match of two creatures on
+// replays its corpus: the first byte chooses the block (a creature, its gravestone, the
+// creature manager or a rope, which when accepted and attached is also swung), the rest is laid over the good block of a small match of two creatures on
 // a 128 x 128 landscape. A block the check refuses is not loaded and changes nothing; an
 // accepted one is loaded, rebuilt and ticked, and saved again. Any crash, sanitizer report or
 // leak is a failure.

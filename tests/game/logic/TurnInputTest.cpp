@@ -248,14 +248,14 @@ TEST_F(TurnInputTest, ThePanelButtonOpensAndClosesThePanelWhenTheWeaponAllowsIt)
     Press(kPadWeaponPanel);
     EXPECT_FALSE(Turn().IsWeaponPanelOpen());
     EXPECT_EQ(m_hud.m_nPanelsDismissed, 1);
-    // The bridge kit keeps it shut until more than 4 pieces are laid; a creature in mid-move
-    // keeps it shut too.
+    // The bridge kit keeps it shut once its first piece is laid (fewer than 5 left); a creature
+    // in mid-move keeps it shut too.
     Held().m_nKind = 0;
     ChooseWeapon(46);
-    Current().m_nBridgeKitCount = 4;
+    Current().m_Rec.m_nGirdersLeft.v = 4;
     Press(kPadWeaponPanel);
     EXPECT_FALSE(Turn().IsWeaponPanelOpen());
-    Current().m_nBridgeKitCount = 5;
+    Current().m_Rec.m_nGirdersLeft.v = 5;
     Current().SetState(PELLUM_STATE_JUMPING, 2);
     Press(kPadWeaponPanel);
     EXPECT_FALSE(Turn().IsWeaponPanelOpen());
