@@ -305,8 +305,6 @@ public:
     void RespawnWithNewName(int32_t health);
     // Knock-back: whatever the creature did ends and it flies with the impulse.
     void Blast(const float* pImpulse, bool withActivity);
-    // The fire punch's rise after its blow, logged until the weapon states are built.
-    void StartFirePunch() { m_Steps.Add("StartFirePunch"); }
     void StartDrowning();
     // The states the rounds start: the fire punch's rise, the blow torch's tunnel and the
     // kamikaze ride, which ends with the creature gone without dying.

@@ -267,9 +267,7 @@ TEST_F(FirePunchTest, TheFirePunchHitsTheConeButNoCrateAndRisesEvenWithoutATarge
         EXPECT_EQ(body->GetPendingDamage(), c.hit ? 31 : 0);
         EXPECT_EQ(r.GetImpactSound()->IsPlaying(), c.hit);
         EXPECT_EQ(s_vibrations, c.hit ? 1 : 0);
-        const PellumStepLog& steps = user.GetStepLog();
-        ASSERT_GE(steps.uCount, 1u);
-        EXPECT_STREQ(steps.apSteps[steps.uCount - 1], "StartFirePunch");
+        EXPECT_EQ(user.GetStateWord(), PELLUM_STATE_FIRE_PUNCH) << "the rise starts";
         EXPECT_TRUE(r.IsInPlay()) << "until the rise ends";
         r.Stop();
         EXPECT_FALSE(r.IsInPlay());
@@ -278,13 +276,12 @@ TEST_F(FirePunchTest, TheFirePunchHitsTheConeButNoCrateAndRisesEvenWithoutATarge
     }
     // A trial punch leaves at once and hands over to no rise.
     Pellum& user = Shooter(20, 30, 1);
-    const uint32_t steps = user.GetStepLog().uCount;
     AIShotTrial trial;
     r.SetRoundFlags(RF_SIMULATED);
     Aim(r, 20, 30, 3.1415927f);
     r.SetSimulationRecord(&trial);
     EXPECT_TRUE(r.SimulateStep(1020));
-    EXPECT_EQ(user.GetStepLog().uCount, steps);
+    EXPECT_NE(user.GetStateWord(), PELLUM_STATE_FIRE_PUNCH);
 }
 
 }  // namespace
