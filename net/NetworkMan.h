@@ -218,6 +218,7 @@ public:
         m_uDeliveredClock = clock, m_uLastClock = lastClock;
     }
     void SetDataPipeForTests(tNetDataPipe* pPipe);
+    void SetThrottleForTests(tNetThrottle* pThrottle) { m_pThrottle = pThrottle; }
     // Tests of the channels: the session the dispatch reads and the object of a channel (0 to
     // 5), in place of the manager's own.
     void SetSessionForTests(tNetSession* pSession);
@@ -248,6 +249,8 @@ private:
     void FillPlayerResults();
     void ChooseTurnOwner();
     void FollowRemoteTurn();
+    // The game's speed follows the target (without a throttle, before the task's birth, nothing).
+    void SetThrottleTarget(uint32_t target);
     // Destroys the channel object once it reports closed; false while it is still closing.
     template <class T>
     bool CloseAndDestroy(T*& pObject, tNetChannel*& pDispatch);

@@ -31,6 +31,11 @@ constexpr uint32_t kMaxDelta = 255;
 
 }  // namespace
 
+void NetworkMan::SetThrottleTarget(uint32_t target)
+{
+    if (m_pThrottle) m_pThrottle->SetTarget(target);
+}
+
 bool NetworkMan::TakeAction(uint32_t action)
 {
     if (m_uAction != action) return false;
@@ -227,7 +232,7 @@ void NetworkMan::UpdateTurnWait()
         SetState(&NetworkMan::UpdateResync);
         return;
     }
-    tNetThrottle::GetInstance()->SetTarget(0);
+    SetThrottleTarget(0);
 }
 
 void NetworkMan::UpdateResync()
@@ -236,7 +241,7 @@ void NetworkMan::UpdateResync()
     ShowWaitingAfterDeadline(9);
     if (m_pResyncher->TestFlag(kResyncBusy)) return;
     if (TakeAction(kNetActionSnapshot)) {
-        tNetThrottle::GetInstance()->SetTarget(0);
+        SetThrottleTarget(0);
         SetState(&NetworkMan::UpdateMatchEnd1);
         return;
     }
@@ -267,7 +272,7 @@ void NetworkMan::UpdateTurnBarrier()
     ShowWaitingAfterDeadline(8);
     if (m_pSequencer->TestFlag(kSequencerBusy)) return;
     if (TakeAction(kNetActionSnapshot)) {
-        tNetThrottle::GetInstance()->SetTarget(0);
+        SetThrottleTarget(0);
         SetState(&NetworkMan::UpdateMatchEnd1);
         return;
     }
@@ -284,7 +289,7 @@ void NetworkMan::UpdateLTurnEntry1()
     tNetDataGramTurnEntry entry;
     entry.SetClock(m_uLastClock);
     m_pDataPipe->Send(entry.GetBytes());
-    tNetThrottle::GetInstance()->SetTarget(0);
+    SetThrottleTarget(0);
     m_bInTurn = 1;
     std::printf("InTurn = True\n");
     SetState(&NetworkMan::UpdateLTurn);
@@ -326,14 +331,14 @@ void NetworkMan::UpdateRTurnEntry1()
 
 void NetworkMan::FollowRemoteTurn()
 {
-    if (tNetThrottle::GetInstance()->GetTarget() != 0)
+    if (m_pThrottle && m_pThrottle->GetTarget() != 0)
         while (const uint8_t* pDelta = m_pDataPipe->FindNext(kNetDataGramFrameDelta, &m_uSearchDelta)) {
             m_uLastClock += pDelta[1];
-            tNetThrottle::GetInstance()->SetTarget(m_uLastClock);
+            SetThrottleTarget(m_uLastClock);
         }
     const uint8_t* pEnd = m_pDataPipe->FindNext(kNetDataGramTurnEnd, &m_uSearchEnd);
     if (!pEnd) return;
-    tNetThrottle::GetInstance()->SetTarget(0);
+    SetThrottleTarget(0);
     // Past the end's clock, so that every command up to it is handed out.
     m_uLastClock = tNetReadU32(pEnd + 1) + 1;
 }
