@@ -4,17 +4,13 @@
 
 #include "net/NetPeerToPeerImpl.h"
 
-namespace {
-
-NetPeerToPeerImpl* Impl() { return NetPeerToPeerImpl::theInstance(); }
-
-}  // namespace
-
 NetPeerToPeer* NetPeerToPeer::GetInstance()
 {
     static NetPeerToPeer s_transport;
     return &s_transport;
 }
+
+NetPeerToPeerImpl* NetPeerToPeer::Impl() const { return m_pImpl ? m_pImpl : NetPeerToPeerImpl::theInstance(); }
 
 void NetPeerToPeer::StartNetworkSearch(bool host) { Impl()->startNetworkSearch(host); }
 

@@ -9,6 +9,8 @@ class NetPeerToPeerImpl;
 
 class NetPeerToPeer : public NetOfflineTransport {
 public:
+    // The transport of the instance (null: of whichever is the instance at each call).
+    explicit NetPeerToPeer(NetPeerToPeerImpl* pImpl = nullptr) : m_pImpl(pImpl) {}
     static NetPeerToPeer* GetInstance();
 
     void StartNetworkSearch(bool host) override;
@@ -32,5 +34,8 @@ public:
     void DisconnectPeer(uint32_t peerId) override;
 
 private:
+    NetPeerToPeerImpl* Impl() const;
+
+    NetPeerToPeerImpl* m_pImpl;
     PeerInformationImpl m_FoundGame;
 };

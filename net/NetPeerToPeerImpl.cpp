@@ -307,7 +307,9 @@ void NetPeerToPeerImpl::OnPeerStateChange(uint32_t peerId, const std::string& di
             record.pPeerId = std::to_string(peerId);
             record.pPeerDescription = displayName;
             record.pPeerConnectionState = state;
-            if (bIsHost) {
+            // A peer connected to this device (on a browser, another introduced by the host)
+            // is kept by its whole name, as a host keeps every peer.
+            if (bIsHost || state == kNetPeerConnected) {
                 record.pUUIDString = record.pPeerId;
             } else if (!DecodeDisplayName(displayName, &record)) {
                 // Not a game of this application: never listed, never joined.

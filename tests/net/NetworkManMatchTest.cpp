@@ -11,11 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "game/framework/SaveStore.h"
 #include "game/framework/TaskMan.h"
+#include "net/NetPeerToPeer.h"
+#include "net/NetPeerToPeerImpl.h"
 #include "net/NetworkLink.h"
 #include "net/NetworkMan.h"
 #include "net/tNetDataGram.h"
 #include "net/tNetDataPipe.h"
+#include "net/tNetFoundGame.h"
 #include "net/tNetMirror.h"
 #include "net/tNetMemory.h"
 #include "net/tNetPlayerSet.h"
@@ -25,6 +29,7 @@
 #include "net/tNetThrottle.h"
 #include "tests/net/NetFakeClock.h"
 #include "tests/net/NetQueueTransport.h"
+#include "platform/net/LocalUdpSession.h"
 #include "tests/net/NetTestSnapshot.h"
 
 namespace {
@@ -34,6 +39,11 @@ protected:
     struct Device {
         uint32_t peer;
         NetQueueTransport transport;
+        // Over loopback: the peer-to-peer transport of the device's own session side.
+        std::unique_ptr<NetPeerToPeerImpl> impl;
+        std::unique_ptr<NetPeerToPeer> peerToPeer;
+        LocalUdpSession::Settings settings;
+        NetiPhoneAbstract* Transport() { return peerToPeer ? static_cast<NetiPhoneAbstract*>(peerToPeer.get()) : &transport; }
         std::unique_ptr<NetworkMan> man;
     };
 
@@ -62,6 +72,27 @@ protected:
         NetworkLink::s_pfnGetSnapshots = nullptr;
         NetworkLink::s_pfnHasRoundBeenWon = nullptr;
         NetiPhoneAbstract::SetInstanceForTests(nullptr);
+        NetiPhoneAbstract::SetPeerToPeer(false);
+        NetLocalSession::s_pfnCreate = nullptr;
+    }
+    // The devices on the local session over loopback, 127.0.0.base+k, instead of the queues.
+    void OverLoopback(uint8_t base)
+    {
+        SaveStore::Reset();
+        SaveStore* store = SaveStore::GetInstance();
+        store->SetUInt("WiFiGameStyle", 2);
+        store->SetUInt("WiFiGameMaxPlayers", 2);
+        store->SetString("WiFiGameName", "Loop");
+        NetiPhoneAbstract::SetPeerToPeer(true);
+        for (uint32_t k = 0; k < 2; ++k) {
+            Device& d = m_Devices[k];
+            d.impl = std::make_unique<NetPeerToPeerImpl>();
+            d.peerToPeer = std::make_unique<NetPeerToPeer>(d.impl.get());
+            d.settings.address = tNetUdpSocket::Loopback(static_cast<uint8_t>(base + k));
+            d.settings.port = LocalUdpSession::kDefaultPort;
+            d.settings.probes = {{tNetUdpSocket::Loopback(base), LocalUdpSession::kDefaultPort}};
+            d.settings.pfnNow = &tNetNow;
+        }
     }
     NetworkMan& Man(uint32_t k) { return *m_Devices[k].man; }
     // 20 ms: each device's game clock moves (a follower's as its throttle lets it), it updates
@@ -77,8 +108,15 @@ protected:
             if (!following || m_Throttles[k].GetSpeed() != 0.0f) m_Tasks[k].m_uGameTime += 20;
             s_uActive = k;
             m_Games[k].Tick();
-            NetiPhoneAbstract::SetInstanceForTests(&m_Devices[k].transport);
-            if (m_Devices[k].man) m_Devices[k].man->TimedUpdate(0);
+            Device& d = m_Devices[k];
+            // The frame routine's part: the session's reports, then one queued packet.
+            if (d.impl) {
+                LocalUdpSession::Install(d.settings);
+                d.impl->pumpSession();
+                d.impl->sendNextDataInQueue();
+            }
+            NetiPhoneAbstract::SetInstanceForTests(d.Transport());
+            if (d.man) d.man->TimedUpdate(0);
             if (m_Hook) m_Hook(k);
         }
         for (uint32_t k = 0; k < 2; ++k) {
@@ -106,8 +144,8 @@ protected:
         game.pPeerId = "g1";
         m_Devices[1].transport.m_Found.push_back(game);
         Man(1).SearchForGames();
-        ASSERT_TRUE(StepUntil([&] { return Man(1).GetStateNumber() == 3; }));
-        Man(1).JoinGame("g1");
+        ASSERT_TRUE(StepUntil([&] { return Man(1).GetStateNumber() == 3 && Man(1).GetNumFoundGames() > 0; }));
+        Man(1).JoinGame(Man(1).GetFoundGame(0)->GetName());
         ASSERT_TRUE(StepUntil([&] {
             if (tNetPlayer* p = Man(0).GetPendingJoinRequest()) Man(0).AcceptPlayer(p->GetPlayerKey());
             return Man(1).TestFlag(kNetworkLobby) && Man(0).GetNumPlayers() == 2;
@@ -138,6 +176,42 @@ protected:
     };
     static inline Snapshots* s_pSnapshots = nullptr;
     static inline uint32_t s_uActive = 0;
+
+    // Meet, load, and a turn of the host's player with pad states on most ticks: the follower
+    // is given each at the clock it was made.
+    void PlayATurn()
+    {
+    Meet();
+    Load();
+    // The host's player owns the turn.
+    for (uint32_t k = 0; k < 2; ++k) Man(k).BeginTurn(64);
+    ASSERT_TRUE(StepUntil([&] { return In(Man(0), &NetworkMan::UpdateLTurn) && In(Man(1), &NetworkMan::UpdateRTurn); }));
+    EXPECT_EQ(Man(1).GetDataPipe()->GetOwnerId(), 64u);
+    EXPECT_TRUE(Man(0).GetDataPipe()->TestFlag(kPipeSend));
+    EXPECT_TRUE(Man(1).GetDataPipe()->TestFlag(kPipeReceive));
+    // Each step the owner sends a pad state of a new button; the follower records each one it
+    // is given with the clock it was given at.
+    std::vector<std::pair<uint32_t, uint32_t>> sent, received;
+    uint32_t n = 0;
+    m_Hook = [&](uint32_t k) {
+        if (k == 0 && n < 10 && (n % 3) != 2) {
+            tNetDataGramPadState d;
+            d.SetButtons(n + 1);
+            Man(0).SendDatagram(d);
+            sent.emplace_back(tNetThrottle::GetClock(), n + 1);
+        }
+        if (k == 0) ++n;
+        if (k == 1 && Man(1).HasDatagram() == kNetDataGramPadState)
+            received.emplace_back(tNetThrottle::GetClock(), Man(1).Recv()->GetButtons());
+    };
+    for (int i = 0; i < 40; ++i) Step();
+    Man(0).EndTurn();
+    ASSERT_TRUE(StepUntil([&] { return In(Man(0), &NetworkMan::UpdateTurnWait) && Man(1).HasDatagram() == kNetDataGramTurnEnd; }));
+    m_Hook = nullptr;
+    EXPECT_EQ(received, sent);
+    Man(1).EndTurn();
+    ASSERT_TRUE(StepUntil([&] { return In(Man(1), &NetworkMan::UpdateTurnWait); }));
+    }
 
     uint32_t m_uNow = 5000;
     NetFakeClock m_Clock;
@@ -213,38 +287,35 @@ TEST_F(MatchFlow, AResyncOverThreeSecondsShowsMessageNine)
     EXPECT_EQ(Man(0).GetCurrentMessage(), 0u);
 }
 
-TEST_F(MatchFlow, TheOwnerSendsItsTurnAndTheFollowerReplaysItAtTheOwnersClock)
+TEST_F(MatchFlow, TheOwnerSendsItsTurnAndTheFollowerReplaysItAtTheOwnersClock) { PlayATurn(); }
+
+TEST_F(MatchFlow, OverTheLocalSessionOnLoopbackTheTurnIsTheSame)
 {
-    Meet();
-    Load();
-    // The host's player owns the turn.
-    for (uint32_t k = 0; k < 2; ++k) Man(k).BeginTurn(64);
-    ASSERT_TRUE(StepUntil([&] { return In(Man(0), &NetworkMan::UpdateLTurn) && In(Man(1), &NetworkMan::UpdateRTurn); }));
-    EXPECT_EQ(Man(1).GetDataPipe()->GetOwnerId(), 64u);
-    EXPECT_TRUE(Man(0).GetDataPipe()->TestFlag(kPipeSend));
-    EXPECT_TRUE(Man(1).GetDataPipe()->TestFlag(kPipeReceive));
-    // Each step the owner sends a pad state of a new button; the follower records each one it
-    // is given with the clock it was given at.
-    std::vector<std::pair<uint32_t, uint32_t>> sent, received;
-    uint32_t n = 0;
-    m_Hook = [&](uint32_t k) {
-        if (k == 0 && n < 10 && (n % 3) != 2) {
-            tNetDataGramPadState d;
-            d.SetButtons(n + 1);
-            Man(0).SendDatagram(d);
-            sent.emplace_back(tNetThrottle::GetClock(), n + 1);
-        }
-        if (k == 0) ++n;
-        if (k == 1 && Man(1).HasDatagram() == kNetDataGramPadState)
-            received.emplace_back(tNetThrottle::GetClock(), Man(1).Recv()->GetButtons());
-    };
-    for (int i = 0; i < 40; ++i) Step();
-    Man(0).EndTurn();
-    ASSERT_TRUE(StepUntil([&] { return In(Man(0), &NetworkMan::UpdateTurnWait) && Man(1).HasDatagram() == kNetDataGramTurnEnd; }));
-    m_Hook = nullptr;
-    EXPECT_EQ(received, sent);
-    Man(1).EndTurn();
-    ASSERT_TRUE(StepUntil([&] { return In(Man(1), &NetworkMan::UpdateTurnWait); }));
+    OverLoopback(211);
+    PlayATurn();
+    // Each device's session side heard the other connected.
+    EXPECT_TRUE(m_Devices[0].impl->IsConnected());
+    EXPECT_TRUE(m_Devices[1].impl->IsConnected());
+}
+
+TEST_F(MatchFlow, AJoinerThatTheHostDeniesFailsWithMessageTwentyFour)
+{
+    OverLoopback(221);
+    const char* host[] = {"hal"};
+    const char* joiner[] = {"jo"};
+    ASSERT_TRUE(Man(0).AddLocalPlayers(1, host, host));
+    ASSERT_TRUE(Man(1).AddLocalPlayers(1, joiner, joiner));
+    Man(0).HostGame("hal");
+    ASSERT_TRUE(StepUntil([&] { return Man(0).TestFlag(kNetworkLobby); }));
+    Man(1).SearchForGames();
+    ASSERT_TRUE(StepUntil([&] { return Man(1).GetStateNumber() == 3 && Man(1).GetNumFoundGames() > 0; }));
+    // The host takes no one from now on.
+    SaveStore::GetInstance()->SetUInt("WiFiGameMaxPlayers", 0);
+    Man(1).JoinGame(Man(1).GetFoundGame(0)->GetName());
+    ASSERT_TRUE(StepUntil([&] { return Man(1).GetCurrentMessage() == 24; }, 3000));
+    EXPECT_EQ(Man(1).GetState(), &NetworkMan::UpdateCleanUp);
+    EXPECT_EQ(Man(0).GetNumPlayers(), 1u);
+    EXPECT_FALSE(m_Devices[1].impl->IsConnected());
 }
 
 TEST_F(MatchFlow, WithoutAnOwnerTheDeviceOfTheHighestFirstIdSends)

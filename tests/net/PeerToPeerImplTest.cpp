@@ -120,6 +120,11 @@ TEST_F(PeerToPeerImpl, BadDisplayNamesAreNeverListed)
             EXPECT_EQ(impl->GetPeer(listed - 1).uSchemeId, c.scheme) << c.suffix;
         }
     }
+    // A browser introduced by the host is kept by its whole name, connected, and is no game.
+    impl->OnPeerStateChange(99, Tag() + "FFphone", kNetPeerConnected);
+    EXPECT_TRUE(impl->isPeerConnected(99));
+    EXPECT_EQ(impl->GetPeer(listed).pPeerDescription, Tag() + "FFphone");
+    EXPECT_FALSE(impl->GetPeer(listed).isAlive());
     // An ignored peer cannot be joined.
     testing::internal::CaptureStdout();
     impl->joinGame("2");
