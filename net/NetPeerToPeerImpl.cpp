@@ -52,7 +52,12 @@ NetPeerToPeerImpl* NetPeerToPeerImpl::theInstance()
     static std::mutex s_creationLock;
     std::lock_guard<std::mutex> hold(s_creationLock);
     if (NetPeerToPeerImpl* existing = s_pCurrent.load()) return existing;
-    static NetPeerToPeerImpl* s_pInstance = new NetPeerToPeerImpl();
+    // Made once; the instance again after a test's own has gone.
+    static NetPeerToPeerImpl* s_pInstance = nullptr;
+    if (s_pInstance)
+        s_pCurrent = s_pInstance;
+    else
+        s_pInstance = new NetPeerToPeerImpl();
     return s_pInstance;
 }
 

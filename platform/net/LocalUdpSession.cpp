@@ -170,8 +170,8 @@ void LocalUdpSession::Send(Kind kind, const Endpoint& to, const Packet& body)
     packet.sender = m_uPeerId;
     packet.sessionId = m_SessionId;
     if (kind == kAdvert || kind == kConnect) packet.name = m_DisplayName;
-    const uint32_t length = WritePacket(packet, m_Buffer, sizeof(m_Buffer));
-    if (length) m_Socket.SendTo(to.address, to.port, m_Buffer, length);
+    const uint32_t length = WritePacket(packet, m_SendBuffer, sizeof(m_SendBuffer));
+    if (length) m_Socket.SendTo(to.address, to.port, m_SendBuffer, length);
 }
 
 void LocalUdpSession::Send(Kind kind, const Endpoint& to) { Send(kind, to, Packet()); }

@@ -136,5 +136,7 @@ private:
     uint32_t m_uNextProbe = 0;
     uint32_t m_uNextHeartbeat = 0;
     uint32_t m_uIgnored = 0;
+    // Datagrams read (what a packet being handled points into), and those written.
     uint8_t m_Buffer[kMaxData + 512];
+    uint8_t m_SendBuffer[kMaxData + 512];
 };
