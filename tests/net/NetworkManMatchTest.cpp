@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ protected:
         std::unique_ptr<NetPeerToPeer> peerToPeer;
         LocalUdpSession::Settings settings;
         NetiPhoneAbstract* Transport() { return peerToPeer ? static_cast<NetiPhoneAbstract*>(peerToPeer.get()) : &transport; }
-        std::unique_ptr<NetworkMan> man;
+        std::optional<NetworkMan> man;
     };
 
     void SetUp() override
@@ -61,7 +62,7 @@ protected:
             m_Games[k].taskState = NetTestPattern(1200, 8);
             m_Devices[k].peer = k + 1;
             m_Devices[k].transport.m_bEveryPeerConnected = true;
-            m_Devices[k].man = std::make_unique<NetworkMan>();
+            m_Devices[k].man.emplace();
             m_Devices[k].man->SetThrottleForTests(&m_Throttles[k]);
         }
         for (TaskMan& t : m_Tasks) t.m_uGameTime = 100000;

@@ -1,13 +1,15 @@
 #!/bin/sh
-# Runs a host on 127.0.0.1 and D-1 joiners on 127.0.0.2 upwards, each killed by its PID after
-# 100 s, and compares their hand-over lines.
+# Runs a host on 127.0.0.1 and D-1 joiners on 127.0.0.2 upwards (the last with the further
+# options given), each killed by its PID after 100 s, and compares their hand-over lines.
 program=$1 devices=$2 turns=$3
+shift 3
 dir=$(mktemp -d)
 pids=""
 for n in $(seq 1 "$devices"); do
-  role=--join
+  role=--join extra=""
   [ "$n" = 1 ] && role=--host
-  "$program" --address "$n" $role --devices "$devices" --turns "$turns" > "$dir/$n.log" 2>&1 &
+  [ "$n" = "$devices" ] && extra="$*"
+  "$program" --address "$n" $role --devices "$devices" --turns "$turns" $extra > "$dir/$n.log" 2>&1 &
   pids="$pids $!"
   # The host takes its players only once it is in its lobby.
   [ "$n" = 1 ] && sleep 4
@@ -21,6 +23,7 @@ count=$(wc -l < "$dir/1.turns")
 same=yes
 for n in $(seq 2 "$devices"); do cmp -s "$dir/1.turns" "$dir/$n.turns" || same=no; done
 cat "$dir/1.turns"
+grep -h '^done' "$dir"/*.log
 if [ "$same" = yes ] && [ "$count" -eq "$turns" ]; then
   echo "all $devices devices agree on $turns hand-overs"
 else

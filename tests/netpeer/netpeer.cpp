@@ -6,7 +6,7 @@
 // the game it plays scripted turns: the owner's device sends pad states, every device folds
 // the pad states of the turn into its game state, and each turn's hand-over prints the turn
 // number and the CRC-32 of both snapshot blocks; a session that ends prints its last message.
-//   netpeer --address N (--host | --join) --devices D --turns T
+//   netpeer --address N (--host | --join) --devices D --turns T [--flip-at K]
 #include <zlib.h>
 
 #include <algorithm>
@@ -44,6 +44,8 @@ struct Options {
     bool host = false;
     uint32_t devices = 2;
     uint32_t turns = 10;
+    // After that hand-over one byte of the landscape is flipped (none: -1).
+    int32_t flipAt = -1;
 };
 
 uint32_t Crc(const std::vector<uint8_t>& b) { return static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), b.data(), static_cast<uInt>(b.size()))); }
@@ -126,13 +128,14 @@ private:
             m_bInTurn = false;
             // Applied to the snapshot's copy at the next capture, as the game's state.
             std::printf("turn %u crc %08x %08x\n", m_uTurn, Crc(g_Game.landscape), Crc(g_Game.taskState));
-            std::fflush(stdout);
+            // A fault of this device alone: the next resync must repair it.
+            if (static_cast<int32_t>(m_uTurn) == m_Options.flipAt) g_Game.landscape[100] ^= 0x40;
             ++m_uTurn;
         }
         if (waiting && m.GetRequestedAction() == kNetActionNone && !m_bInTurn) {
             if (m_uTurn == m_Options.turns) {
                 // The others may still wait for the last turn's end: it goes on being sent.
-                if (m_uGrace == 0) std::printf("done\n");
+                if (m_uGrace == 0) std::printf("done after %u restores\n", g_Game.nRestores);
                 return ++m_uGrace < kGraceTicks;
             }
             // The owners take turns by id, highest first.
@@ -186,6 +189,7 @@ int main(int argc, char** argv)
         else if (a == "--address" && more) o.address = static_cast<uint8_t>(std::atoi(argv[++i]));
         else if (a == "--devices" && more) o.devices = static_cast<uint32_t>(std::atoi(argv[++i]));
         else if (a == "--turns" && more) o.turns = static_cast<uint32_t>(std::atoi(argv[++i]));
+        else if (a == "--flip-at" && more) o.flipAt = std::atoi(argv[++i]);
         else {
             std::fprintf(stderr, "netpeer: %s: unknown argument\n", a.c_str());
             return 2;
