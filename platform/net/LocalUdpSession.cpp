@@ -136,7 +136,7 @@ LocalUdpSession::LocalUdpSession(const Settings& settings, const std::string& se
 {
     // Nothing off the machine: only a loopback address is bound.
     if (IsLoopback(settings.address))
-        m_Socket.Open(settings.address, mode == Mode::kServer ? settings.port : 0);
+        m_Socket.Open(settings.address, settings.port);
     std::printf("LocalUdpSession %s peer %u on %u.%u.%u.%u:%u\n", mode == Mode::kServer ? "host" : "client", m_uPeerId,
                 settings.address >> 24, settings.address >> 16 & 255, settings.address >> 8 & 255, settings.address & 255,
                 m_Socket.GetPort());

@@ -25,7 +25,7 @@ public:
         uint16_t port;
     };
     struct Settings {
-        // This device's own loopback address; a host binds the port, a client any free one.
+        // This device's own loopback address and port (0: any free one).
         uint32_t address = tNetUdpSocket::Loopback(1);
         uint16_t port = kDefaultPort;
         // Where a browser looks for hosts.

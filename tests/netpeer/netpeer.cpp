@@ -6,7 +6,7 @@
 // the game it plays scripted turns: the owner's device sends pad states, every device folds
 // the pad states of the turn into its game state, and each turn's hand-over prints the turn
 // number and the CRC-32 of both snapshot blocks; a session that ends prints its last message.
-//   netpeer --address N (--host | --join) --devices D --turns T [--flip-at K]
+//   netpeer --address N (--host | --join) --devices D --turns T [--flip-at K] [--probe N PORT]
 #include <zlib.h>
 
 #include <algorithm>
@@ -46,6 +46,8 @@ struct Options {
     uint32_t turns = 10;
     // After that hand-over one byte of the landscape is flipped (none: -1).
     int32_t flipAt = -1;
+    // Where a joiner looks for the host (a fault proxy may stand between).
+    LocalUdpSession::Endpoint probe{tNetUdpSocket::Loopback(1), LocalUdpSession::kDefaultPort};
 };
 
 uint32_t Crc(const std::vector<uint8_t>& b) { return static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), b.data(), static_cast<uInt>(b.size()))); }
@@ -190,6 +192,10 @@ int main(int argc, char** argv)
         else if (a == "--devices" && more) o.devices = static_cast<uint32_t>(std::atoi(argv[++i]));
         else if (a == "--turns" && more) o.turns = static_cast<uint32_t>(std::atoi(argv[++i]));
         else if (a == "--flip-at" && more) o.flipAt = std::atoi(argv[++i]);
+        else if (a == "--probe" && i + 2 < argc) {
+            o.probe.address = tNetUdpSocket::Loopback(static_cast<uint8_t>(std::atoi(argv[++i])));
+            o.probe.port = static_cast<uint16_t>(std::atoi(argv[++i]));
+        }
         else {
             std::fprintf(stderr, "netpeer: %s: unknown argument\n", a.c_str());
             return 2;
@@ -201,7 +207,7 @@ int main(int argc, char** argv)
     store->SetString("WiFiGameName", "netpeer", true);
     LocalUdpSession::Settings settings;
     settings.address = tNetUdpSocket::Loopback(o.address);
-    settings.probes = {{tNetUdpSocket::Loopback(1), LocalUdpSession::kDefaultPort}};
+    settings.probes = {o.probe};
     LocalUdpSession::Install(settings);
     NetiPhoneAbstract::SetPeerToPeer(true);
     tNetSession::m_bNetworkInit = 1;
