@@ -1,41 +1,41 @@
-// The local peer-to-peer transport, until its platform session is built: no session ever
-// opens, so it finds no game, sends and receives nothing and is never cancelled; the status
-// queries of the online game server answer false (AlwaysTrue true), and the pump and the
-// server resets do nothing.
+// The local peer-to-peer transport: every operation goes to the session side's instance
+// (NetPeerToPeerImpl), which the platform's local session carries. As the offline transport it
+// answers the status queries of the online game server with false (AlwaysTrue with true), and
+// its pump and the server resets do nothing.
 #pragma once
-#include "net/NetiPhoneAbstract.h"
+#include "net/NetOfflineTransport.h"
 
-class NetPeerToPeer : public NetiPhoneAbstract {
+class NetPeerToPeerImpl;
+
+class NetPeerToPeer : public NetOfflineTransport {
 public:
+    // The transport of the instance (null: of whichever is the instance at each call).
+    explicit NetPeerToPeer(NetPeerToPeerImpl* pImpl = nullptr) : m_pImpl(pImpl) {}
     static NetPeerToPeer* GetInstance();
 
-    void Update() override {}
-    void StartNetworkSearch(bool) override {}
-    void DisconnectFromNetwork() override {}
-    void StopAdvertisingGame() override {}
-    bool IsConnected() override { return false; }
-    bool IsCancelled() override { return false; }
-    void SendSomeData(const uint8_t*, uint32_t) override {}
-    int32_t GetNumPacketsReceivedLost() override { return 0; }
-    void ReceiveSomeData(uint8_t*, uint32_t, uint32_t* pSize, uint32_t* pPeerId) override { *pSize = *pPeerId = 0; }
-    const char* GetSessionState() override { return "no session"; }
-    uint32_t GetNumFoundGames() override { return 0; }
-    PeerInformationImpl* GetFoundGame(uint32_t) override { return nullptr; }
-    int32_t GetNumPacketsSendLost() override { return 0; }
-    void JoinGame(const char*) override {}
-    void CleanUp() override {}
-    uint32_t GetNumPeersConnected() override { return 0; }
-    bool IsPeerConnected(uint32_t) override { return false; }
-    bool IsPeerUnavailable(uint32_t) override { return false; }
-    void DisconnectPeer(uint32_t) override {}
-    bool IsGameFull() override { return false; }
-    bool WasRemovedFromGame() override { return false; }
-    bool AlwaysTrue() override { return true; }
-    bool IsClientVersionOld() override { return false; }
-    bool HasRequestTimedOut() override { return false; }
-    bool IsMatchingCancelled() override { return false; }
-    bool IsHostDeclined() override { return false; }
-    bool IsJoinDeclined() override { return false; }
-    void ResetServerState() override {}
-    void ResetServerStateCompletely() override {}
+    void StartNetworkSearch(bool host) override;
+    void DisconnectFromNetwork() override;
+    void StopAdvertisingGame() override;
+    bool IsConnected() override;
+    bool IsCancelled() override;
+    void SendSomeData(const uint8_t* pBytes, uint32_t length) override;
+    int32_t GetNumPacketsReceivedLost() override;
+    void ReceiveSomeData(uint8_t* pBuffer, uint32_t capacity, uint32_t* pSize, uint32_t* pPeerId) override;
+    const char* GetSessionState() override;
+    uint32_t GetNumFoundGames() override;
+    // The record stays the transport's until the next call.
+    PeerInformationImpl* GetFoundGame(uint32_t index) override;
+    int32_t GetNumPacketsSendLost() override;
+    void JoinGame(const char* pId) override;
+    void CleanUp() override;
+    uint32_t GetNumPeersConnected() override;
+    bool IsPeerConnected(uint32_t peerId) override;
+    bool IsPeerUnavailable(uint32_t peerId) override;
+    void DisconnectPeer(uint32_t peerId) override;
+
+private:
+    NetPeerToPeerImpl* Impl() const;
+
+    NetPeerToPeerImpl* m_pImpl;
+    PeerInformationImpl m_FoundGame;
 };

@@ -1,11 +1,11 @@
 // The online game-server transport, until its server conversation is built: it never reaches
-// the server, so it answers as the peer-to-peer transport does without a session (never
-// connected, no games, nothing relayed, no server status), except that its session state
-// reads "N/A" and every peer counts as connected, as the server's relay would have it.
+// the server, so it answers as the offline transport (never connected, no games, nothing
+// relayed, no server status), except that its session state reads "N/A" and every peer counts
+// as connected, as the server's relay would have it.
 #pragma once
-#include "net/NetPeerToPeer.h"
+#include "net/NetOfflineTransport.h"
 
-class NetiPhoneInternet : public NetPeerToPeer {
+class NetiPhoneInternet : public NetOfflineTransport {
 public:
     static NetiPhoneInternet* GetInstance();
 

@@ -1,8 +1,8 @@
 // What the network library calls of the game, which sits on the floors above it: the front
 // end's message overlay, the HUD's commentary line, the turn logic's end of a match whose
 // other players all left, the front end's return to the player review, whether the results or
-// statistics screen shows, how far the current match has come, the creatures' results and the
-// match snapshots the resyncher compares.
+// statistics screen shows, whether a round has been won, how far the current match has come,
+// the creatures' results and the match snapshots the resyncher compares.
 // The game module points them at the game's; until then a call does nothing (there is no
 // overlay, no screen shows, no match is turn-based and there are no creatures).
 #pragma once
@@ -59,6 +59,8 @@ struct NetworkLink {
         if (s_pfnReturnToPlayerReview) s_pfnReturnToPlayerReview();
     }
     static bool IsResultsScreenShown() { return s_pfnIsResultsScreenShown && s_pfnIsResultsScreenShown(); }
+    // Whether some team of the current match has won a round.
+    static bool HasRoundBeenWon() { return s_pfnHasRoundBeenWon && s_pfnHasRoundBeenWon(); }
     static NetMatchStanding GetMatchStanding()
     {
         return s_pfnGetMatchStanding ? s_pfnGetMatchStanding() : NetMatchStanding::kNotTurnBased;
@@ -84,6 +86,7 @@ struct NetworkLink {
     static inline void (*s_pfnOnAllPlayersLeft)() = nullptr;
     static inline void (*s_pfnReturnToPlayerReview)() = nullptr;
     static inline bool (*s_pfnIsResultsScreenShown)() = nullptr;
+    static inline bool (*s_pfnHasRoundBeenWon)() = nullptr;
     static inline NetMatchStanding (*s_pfnGetMatchStanding)() = nullptr;
     static inline int32_t (*s_pfnGetPellumResults)(NetPellumResult* pOut) = nullptr;
     static inline void (*s_pfnGetSnapshots)(tNetSnapshot** ppLocal, tNetSnapshot** ppWorking) = nullptr;

@@ -301,15 +301,6 @@ tNetPlayer* NetworkMan::GetTurnPlayer() const
     return m_bInTurn && TestFlag(kNetworkMatchOpen) ? GetPlayerById(m_uTurnOwner, false) : nullptr;
 }
 
-const tNetDataGramPadState* NetworkMan::Recv()
-{
-    if (m_Received.empty()) return nullptr;
-    m_Current = m_Received.front();
-    m_Received.pop_front();
-    m_uDueKind = 0;
-    return &m_Current;
-}
-
 // --- Players -----------------------------------------------------------------------------
 
 uint32_t NetworkMan::GetNumPlayers() const
@@ -745,8 +736,3 @@ void NetworkMan::UpdateWaitPlayerSet()
     SetState(&NetworkMan::UpdateLobby);
 }
 
-// The match flow from here on is still to come; the lobby only watches its players.
-void NetworkMan::UpdateLobby()
-{
-    if (!TestFlag(kNetworkHost)) CheckPlayers();
-}

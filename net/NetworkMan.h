@@ -3,11 +3,11 @@
 // resyncher), updates them every 20 ms, hands each received packet to the channel its first
 // byte names, and runs the session as a state machine. Screens and game code poll its flag word
 // and data version; every failure ends the session through the clean-up with a message shown
-// under the id "Net". The match's turn states are still to come: until then the datagrams of
-// a turn go through a queue that tests fill.
+// under the id "Net". From the lobby on, its states run the match in lock-step: the loading
+// handshake, the turn cycle in which only the turn owner sends its pad states, and the match's
+// end and restart (NetworkManMatch.cpp).
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -156,11 +156,14 @@ public:
     uint32_t GetNumPlayerResults() const { return m_uResultCount; }
     const PlayerResult& GetPlayerResult(uint32_t i) const { return m_aResults[i < kMaxResults ? i : 0]; }
 
-    // The kind of the datagram command due in this frame, 0 when none is.
-    uint8_t HasDatagram() const { return m_uDueKind; }
-    // The next received datagram (valid until the next call), or null.
+    // The kind of the received command due at this game clock, 0 when none is (frame deltas
+    // before it are taken on the way).
+    uint8_t HasDatagram();
+    // The due command (valid until the next call), or null when none is due.
     const tNetDataGramPadState* Recv();
-    void SendDatagram(const tNetDataGramPadState& datagram) { m_Sent.push_back(datagram); }
+    // Sends the command while this device owns the turn, after frame deltas up to the game
+    // clock (steps of 256 ms or more as several of at most 255).
+    void SendDatagram(const tNetDataGramPadState& datagram);
 
     // Hands every received packet to the object of the channel its first byte names (0 the
     // session mirror, 1 the session, 2 the player set, 3 the sequencer, 4 the data pipe, 5 the
@@ -180,23 +183,46 @@ public:
     void UpdateOpenChannels();
     void UpdateWaitPlayerSet();
     void UpdateLobby();
+    void UpdateLobbyDone();
+    void UpdateLoading1();
+    void UpdateLoading2();
+    void UpdateLoading3();
+    void UpdateLoading4();
+    void UpdateLoading5();
+    void UpdateLoading6();
+    void UpdateLoading7();
+    void UpdateLoading8();
+    void UpdateTurnWait();
+    void UpdateResync();
+    void UpdateTurnBarrier();
+    void UpdateLTurnEntry1();
+    void UpdateLTurn();
+    void UpdateRTurnEntry1();
+    void UpdateRTurn();
+    void UpdateMatchEnd1();
+    void UpdateMatchEnd2();
+    void UpdateRestart();
     void UpdateCleanUp();
     State GetState() const { return m_pState; }
     bool CheckPlayers();
 
     // Tests of the match code. The flag word holds exactly these bits; the players answer in
-    // place of a player set's; a turn of that owner runs; the datagrams that arrive and their
-    // kind, and those sent.
+    // place of a player set's; a turn of that owner runs from that game clock, received up to
+    // the last clock; the data pipe (made with tNetMemory, then the manager's) carries it.
     void SetFlagsForTests(std::initializer_list<uint32_t> bits) { m_uFlags = bits.size() ? tNetSetFlags(0, true, bits) : 0; }
     void SetPlayersForTests(std::vector<tNetPlayer*> players) { m_TestPlayers = std::move(players); }
-    void SetTurnForTests(uint8_t ownerId) { m_uTurnOwner = ownerId, m_bInTurn = 1; }
+    void SetTurnForTests(uint8_t ownerId, uint32_t clock = 0) { SetTurnForTests(ownerId, clock, clock); }
+    void SetTurnForTests(uint8_t ownerId, uint32_t clock, uint32_t lastClock)
+    {
+        m_uTurnOwner = ownerId, m_bInTurn = 1;
+        m_uDeliveredClock = clock, m_uLastClock = lastClock;
+    }
+    void SetDataPipeForTests(tNetDataPipe* pPipe);
+    void SetThrottleForTests(tNetThrottle* pThrottle) { m_pThrottle = pThrottle; }
     // Tests of the channels: the session the dispatch reads and the object of a channel (0 to
     // 5), in place of the manager's own.
     void SetSessionForTests(tNetSession* pSession);
     void SetChannelForTests(uint32_t channel, tNetChannel* pChannel) { m_apDispatch[channel] = pChannel; }
-    std::deque<tNetDataGramPadState> m_Received;
-    std::vector<tNetDataGramPadState> m_Sent;
-    uint8_t m_uDueKind = 0;
 
 private:
     void SetFlags(bool set, std::initializer_list<uint32_t> bits) { m_uFlags = tNetSetFlags(m_uFlags, set, bits); }
@@ -214,6 +240,17 @@ private:
     // The silent failure clean-up of an object that could not be had.
     void FailSilently() { StartCleanUp(true); }
     void SendLeaveIfUndecided();
+    // Whether the action is requested; it is then taken (set back to none).
+    bool TakeAction(uint32_t action);
+    // Frame deltas of at most 255 ms from the last clock up to the clock.
+    void SendFrameDeltas(uint32_t clock);
+    // Past the barrier deadline: the waiting message.
+    void ShowWaitingAfterDeadline(uint32_t message);
+    void FillPlayerResults();
+    void ChooseTurnOwner();
+    void FollowRemoteTurn();
+    // The game's speed follows the target (without a throttle, before the task's birth, nothing).
+    void SetThrottleTarget(uint32_t target);
     // Destroys the channel object once it reports closed; false while it is still closing.
     template <class T>
     bool CloseAndDestroy(T*& pObject, tNetChannel*& pDispatch);
@@ -236,6 +273,12 @@ private:
     uint8_t m_bTurnOwnerLocal = 0;
     uint8_t m_uTurnOwner = kNoOwner;
     uint8_t m_uPreviousTurnOwner = kNoOwner;
+    // The turn's clocks: the last sent or announced, and the last handed to the game.
+    uint32_t m_uLastClock = 0;
+    uint32_t m_uDeliveredClock = 0;
+    // Where the follower looks next for frame deltas and for the turn's end.
+    uint32_t m_uSearchDelta = 0, m_uSearchEnd = 0;
+    uint32_t m_uBarrierDeadline = 0;
     uint32_t m_uResultCount = 0;
     PlayerResult m_aResults[kMaxResults];
     tNetResyncher* m_pResyncher = nullptr;

@@ -354,8 +354,9 @@ void tNetResyncher::UpdateWaitSummaries()
         const Synch& s = m_aSynchs[i];
         uint8_t random[tNetSnapshot::kRandomStateSize] = {};
         const uint32_t taskSize = m_pLocal->GetSize(tNetSnapshot::kTaskState);
-        std::memcpy(random, m_pLocal->GetData(tNetSnapshot::kTaskState),
-                    taskSize < sizeof(random) ? taskSize : sizeof(random));
+        if (taskSize)
+            std::memcpy(random, m_pLocal->GetData(tNetSnapshot::kTaskState),
+                        taskSize < sizeof(random) ? taskSize : sizeof(random));
         differs = s.uTime != m_pLocal->GetTime() || std::memcmp(s.aRandom, random, sizeof(random)) != 0 ||
                   s.uLandSize != m_pLocal->GetSize(tNetSnapshot::kLandscape) ||
                   s.uLandCrc != m_pLocal->GetCrc(tNetSnapshot::kLandscape) || s.uSnapSize != taskSize ||

@@ -30,6 +30,7 @@
 #include "platform/SdlTouchInput.h"
 #include "platform/SdlWindowSurface.h"
 #include "platform/XdgUrlOpener.h"
+#include "platform/net/LocalUdpSession.h"
 #include "platform/shell/EAGLView.h"
 #include "platform/shell/EngineEntry.h"
 #include "platform/shell/FramePacer.h"
@@ -218,6 +219,9 @@ int main(int argc, char** argv)
     XdgUrlOpener opener;
     SetUrlOpener(&opener);
     SetBatteryLevelSource(&SdlBatteryLevel);
+    // Local network games on the loopback network: a host on 127.0.0.1; browsing finds none
+    // until probe addresses are set.
+    LocalUdpSession::Install({});
     // Sound where there is a desktop to hear it; off-screen runs stay silent (a player without
     // a device finishes every sound at once) but read the sound files' lengths all the same.
     OpenALSoundPlayer::GetInstance()->SetFileReader(CreateSndFileReader());

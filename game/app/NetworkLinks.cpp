@@ -52,6 +52,12 @@ void LinkTheNetwork()
         g_pGameDataMan->SetUIScreen(kPlayerReview);
         g_pGameDataMan->CopyUIScreenToFeedback();
     };
+    NetworkLink::s_pfnHasRoundBeenWon = [] {
+        if (!g_pMatchLink) return false;
+        for (const auto& stats : g_pMatchLink->m_TeamStats)
+            if (stats.uWins != 0) return true;
+        return false;
+    };
     NetworkLink::s_pfnGetMatchStanding = &GetMatchStanding;
     NetworkLink::s_pfnGetSnapshots = [](tNetSnapshot** ppLocal, tNetSnapshot** ppWorking) {
         static NetGameSnapshot s_Local, s_Working;

@@ -218,7 +218,11 @@ void EAGLView::drawView()
     assert(std::this_thread::get_id() == m_mainThread && "frames are drawn on the thread that owns the context");
     if (!m_pEngine->IsStarted() || m_bStopping) return;
     updateKeyboard();
-    if (NetPeerToPeerImpl::theInstance) NetPeerToPeerImpl::theInstance->sendNextDataInQueue();
+    // The local session reports here, on the main thread, before the queued packet leaves.
+    if (NetPeerToPeerImpl* peerToPeer = NetPeerToPeerImpl::GetExisting()) {
+        peerToPeer->pumpSession();
+        peerToPeer->sendNextDataInQueue();
+    }
     const uint32_t frame = ++m_uFrames;
     if (frame == kAppLaunchedFrame && onAppLaunched) onAppLaunched();
     if (g_ResetPromptPending.exchange(false)) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "net/NetPeerToPeer.h"
+#include "net/NetOfflineTransport.h"
 
-class NetQueueTransport : public NetPeerToPeer {
+class NetQueueTransport : public NetOfflineTransport {
 public:
     static constexpr uint32_t kMaxFrame = 10240;
     static constexpr size_t kMaxQueued = 512;

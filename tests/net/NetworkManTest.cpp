@@ -12,6 +12,7 @@
 #include "game/framework/DeviceInfo.h"
 #include "game/framework/GameFlowLink.h"
 #include "net/NetworkLink.h"
+#include "net/NetPeerToPeer.h"
 #include "net/NetworkMan.h"
 #include "net/tNetDebugRegistry.h"
 #include "net/tNetMemory.h"

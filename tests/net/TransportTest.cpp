@@ -25,9 +25,7 @@ TEST(Transport, StandInsNeverEndASessionByTheirStatus)
         t->Update();
         t->ResetServerState();
         t->ResetServerStateCompletely();
-        t->StartNetworkSearch(true);
         EXPECT_FALSE(t->IsConnected());
-        EXPECT_FALSE(t->IsCancelled());
         EXPECT_FALSE(t->IsGameFull());
         EXPECT_FALSE(t->WasRemovedFromGame());
         EXPECT_FALSE(t->IsClientVersionOld());
@@ -44,6 +42,11 @@ TEST(Transport, StandInsNeverEndASessionByTheirStatus)
         EXPECT_EQ(size, 0u);
         EXPECT_EQ(peer, 0u);
     }
+    NetiPhoneInternet::GetInstance()->StartNetworkSearch(true);
+    EXPECT_FALSE(NetiPhoneInternet::GetInstance()->IsCancelled());
+    // Without a local session of the platform a peer-to-peer search fails at once.
+    NetPeerToPeer::GetInstance()->StartNetworkSearch(true);
+    EXPECT_TRUE(NetPeerToPeer::GetInstance()->IsCancelled());
     EXPECT_STREQ(NetiPhoneInternet::GetInstance()->GetSessionState(), "N/A");
     EXPECT_EQ(NetiPhoneInternet::GetInstance()->GetNumPacketsSendLost(), 0);
     EXPECT_TRUE(NetiPhoneInternet::GetInstance()->IsPeerConnected(5));

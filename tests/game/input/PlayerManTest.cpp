@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "game/app/GameFlow.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
 #include "net/AsyncMatchMan.h"
 #include "net/NetworkMan.h"
+#include "net/tNetDataGram.h"
+#include "net/tNetDataPipe.h"
+#include "net/tNetMemory.h"
+#include "net/tNetSession.h"
+#include "net/tNetThrottle.h"
 #include "tests/game/TestTeams.h"
 #include "tests/game/input/PadTestTree.h"
 #include "tests/support/DebugCapture.h"
@@ -307,9 +316,29 @@ protected:
         m_local.SetForTests(static_cast<uint8_t>(Match(1)->m_uSerial), {kNetPlayerLocal});
         m_remote.SetForTests(static_cast<uint8_t>(Match(2)->m_uSerial), {});
         m_net.SetPlayersForTests({&m_local, &m_remote});
+        m_pipe = tNetMemory::New<tNetDataPipe>();
+        ASSERT_NE(m_pipe, nullptr);
+        m_pipe->Open(&m_session);
+        m_pipe->Update();
+        m_net.SetDataPipeForTests(m_pipe);
     }
     void Press(uint32_t buttons) { m_players->InjectPadState(1, Pad(buttons, kPadSourceLocal)); }
+    // The commands in the pipe since the last call: "+ms" a frame delta, "pad b" a pad state of
+    // buttons b.
+    std::vector<std::string> Commands()
+    {
+        std::vector<std::string> out;
+        while (const uint8_t* c = m_pipe->Recv()) {
+            tNetDataGramPadState pad;
+            std::memcpy(&pad, c, tNetDataPipe::kLengths[c[0]]);
+            out.push_back(c[0] == kNetDataGramFrameDelta ? "+" + std::to_string(c[1])
+                                                         : "pad " + std::to_string(pad.GetButtons()));
+        }
+        return out;
+    }
 
+    tNetSession m_session;
+    tNetDataPipe* m_pipe = nullptr;
     NetworkMan m_net;
     tNetPlayer m_local, m_remote;
 };
@@ -317,51 +346,62 @@ protected:
 TEST_F(NetworkPadTest, TheLocalTurnPlayerSendsOnChangeAndNotUnderAMenu)
 {
     m_players->InjectPadState(255, Pad(0x40, kPadSourceRemote));
-    m_net.SetTurnForTests(m_local.GetId());
+    m_pipe->SetMode(m_local.GetId(), true);
+    m_net.SetTurnForTests(m_local.GetId(), tNetThrottle::GetClock());
     Press(0x10);
     Tick();
     EXPECT_EQ(m_players->GetNetTurnPlayer(), 1);
     EXPECT_EQ(Match(2)->GetRawPad().uButtons, 0u) << "an empty remote pad when the turn player changes";
-    ASSERT_EQ(m_net.m_Sent.size(), 1u);
-    EXPECT_EQ(m_net.m_Sent[0].GetButtons(), 0x10u);
+    const std::vector<std::string> first = Commands();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.back(), "pad 16");
     Tick();
-    EXPECT_EQ(m_net.m_Sent.size(), 1u) << "unchanged: nothing sent";
+    EXPECT_TRUE(Commands().empty()) << "unchanged: nothing sent";
     Press(0x20);
     Tick();
-    ASSERT_EQ(m_net.m_Sent.size(), 2u);
-    EXPECT_EQ(m_net.m_Sent[1].GetButtons(), 0x20u);
+    // The clock moved two ticks since the last command.
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"+40", "pad 32"}));
     GameFlow flow;
     flow.m_nOverlayCount = 1;
     Press(0x40);
     Tick(2);
-    EXPECT_EQ(m_net.m_Sent.size(), 2u) << "none while a menu is open";
+    EXPECT_TRUE(Commands().empty()) << "none while a menu is open";
     flow.m_nOverlayCount = 0;
     Tick();
-    ASSERT_EQ(m_net.m_Sent.size(), 3u);
-    EXPECT_EQ(m_net.m_Sent[2].GetButtons(), 0x40u);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"+60", "pad 64"}));
 }
 
-TEST_F(NetworkPadTest, TheRemoteTurnPlayerTakesDueDatagrams)
+TEST_F(NetworkPadTest, TheRemoteTurnPlayerTakesPadStatesAtTheirClock)
 {
     m_players->InjectPadState(255, Pad(0x40, kPadSourceRemote));
-    m_net.SetTurnForTests(m_remote.GetId());
-    Tick();
-    EXPECT_EQ(m_players->GetNetTurnPlayer(), 2);
-    EXPECT_EQ(Match(2)->GetRawPad().uButtons, 0u);
+    m_pipe->SetMode(m_remote.GetId(), false);
+    const uint32_t start = tNetThrottle::GetClock();
+    // Received so far: the clock 100 ms on.
+    m_net.SetTurnForTests(m_remote.GetId(), start, start + 100);
+    // The owner's stream: 40 ms on, a pad state, 40 ms on, the turn's end.
     tNetDataGramPadState d;
     d.SetButtons(0x80);
     d.aAnalogue[4] = -3;
-    m_net.m_Received.push_back(d);
-    m_net.m_uDueKind = kNetDataGramPadState;
-    Tick();
-    EXPECT_EQ(Match(2)->GetRawPad().uButtons, 0x80u);
+    std::vector<uint8_t> stream = {2, 40};
+    stream.insert(stream.end(), d.GetBytes(), d.GetBytes() + 18);
+    for (uint8_t b : {2, 40, 3, 0, 0, 0, 0}) stream.push_back(b);
+    std::vector<uint8_t> packet = {4, 40, 0, 0, 0, 0, m_remote.GetId(), 0, static_cast<uint8_t>(stream.size()), 0};
+    packet.insert(packet.end(), stream.rbegin(), stream.rend());
+    m_pipe->ProcessPacket(tNetAddress(), packet.data(), static_cast<uint32_t>(packet.size() - 2));
+    std::vector<uint32_t> seen;
+    for (int i = 0; i < 4; ++i) {
+        Tick();
+        seen.push_back(Match(2)->GetRawPad().uButtons);
+    }
+    EXPECT_EQ(m_players->GetNetTurnPlayer(), 2);
+    // Due at 40 ms, the clock of the second tick (an update sees its tick's step), and kept.
+    EXPECT_EQ(seen, (std::vector<uint32_t>{0, 0x80, 0x80, 0x80}));
     EXPECT_EQ(Match(2)->GetRawPad().aAnalogue[4], -3);
     EXPECT_EQ(Match(2)->GetRawPad().uSource, kPadSourceRemote);
-    DebugCapture capture;
-    m_net.m_uDueKind = kNetDataGramPadState;
-    Tick();
-    EXPECT_NE(capture.Text().find("wtf? tNetDataGramPadState == NULL"), std::string::npos);
-    EXPECT_EQ(Match(2)->GetRawPad().uButtons, 0x80u);
+    // The turn's end is due at 80 ms: the player manager leaves it.
+    EXPECT_EQ(tNetThrottle::GetClock(), start + 80);
+    EXPECT_EQ(m_net.HasDatagram(), kNetDataGramTurnEnd);
+    EXPECT_EQ(m_pipe->PeekKind(), kNetDataGramTurnEnd);
     // Back to no turn player: the old one's pad is emptied.
     m_net.SetTurnForTests(NetworkMan::kNoOwner);
     Tick();

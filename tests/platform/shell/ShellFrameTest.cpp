@@ -9,6 +9,7 @@
 
 #include "game/framework/DeviceInfo.h"
 #include "net/NetPeerToPeerImpl.h"
+#include "tests/net/FakeLocalSession.h"
 #include "net/NetworkMan.h"
 #include "src/core/storage/XFileFolders.h"
 #include "tests/platform/shell/ShellTest.h"
@@ -151,7 +152,16 @@ TEST_F(ShellFrame, TimersDrawEvery32MsAndCountLifetimeMinutes)
 
 TEST_F(ShellFrame, PerFrameDuties)
 {
+    // A session with two packets queued: one leaves per frame, oldest first, after the pump.
+    FakeLocalSession::Install();
     NetPeerToPeerImpl peer;
+    peer.startNetworkSearch(true);
+    FakeLocalSession* session = FakeLocalSession::s_pNewest;
+    FakeLocalSession::Uninstall();
+    ASSERT_NE(session, nullptr);
+    const uint8_t first[] = {1}, second[] = {2, 3};
+    peer.sendSomeData(first, sizeof(first));
+    peer.sendSomeData(second, sizeof(second));
     uint32_t launches = 0;
     uint32_t launchFrame = 0;
     view->onAppLaunched = [&] {
@@ -159,10 +169,12 @@ TEST_F(ShellFrame, PerFrameDuties)
         launchFrame = view->GetFrameCount();
     };
     Launch();
+    EXPECT_EQ(session->sent, (std::vector<std::vector<uint8_t>>{{1}}));
     for (int i = 0; i < 70; ++i) Frame();
     EXPECT_EQ(launches, 1u);
     EXPECT_EQ(launchFrame, 60u);
-    EXPECT_EQ(peer.m_nSends, 71u);  // once per frame
+    EXPECT_EQ(session->pumps, 71u);  // once per frame
+    EXPECT_EQ(session->sent, (std::vector<std::vector<uint8_t>>{{1}, {2, 3}}));
     EXPECT_EQ(surface.presents, 71u);
     // The reset prompt's marker: set, written, and the request cleared.
     g_ResetPromptPending = true;
