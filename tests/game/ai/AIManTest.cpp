@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "game/actors/pellum/PellumMan.h"
+#include "game/match/input/PlayerMan.h"
 #include "game/ai/AIMan.h"
 #include "game/ai/AIPositionEvaluator.h"
+#include "game/ai/AIRopeMan.h"
 #include "game/ai/AIShotSearch.h"
 #include "tests/game/GameTestTasks.h"
 #include "tests/game/actors/TestPellums.h"
@@ -285,6 +287,43 @@ TEST_F(AIManTest, TheStateBlockKeepsThePlanAndRefusesBadBlocks)
         WriteStateBlock(bad.data(), s);
         EXPECT_FALSE(m_ai->CheckState(bad.data())) << c.what;
     }
+}
+
+TEST_F(AIManTest, ThePadRecordReachesOnlyTheComputersPlayers)
+{
+    QimPtr<PlayerMan> players(static_cast<PlayerMan*>(CreateTaskObject(CLSID_PlayerMan)));
+    players->Init();
+    Player* local = players->GetMatchPlayer(0);
+    Player* computer = players->GetMatchPlayer(1);
+    Player* replay = players->GetMatchPlayer(2);
+    ASSERT_TRUE(local && computer && replay);
+    computer->SetControlKind(kPlayerComputer);
+    replay->SetControlKind(kPlayerComputer);
+    replay->m_uFlags |= kPlayerReplay;
+    RawPadState mark;
+    mark.uButtons = 0x1234;
+    mark.uSource = kPadSourceComputer;
+    computer->SetRawPad(mark);
+
+    m_ai->UpdatePlan();
+    EXPECT_EQ(computer->GetRawPad().uButtons, 0x1234u) << "an empty plan injects nothing";
+    PushAll({PAD_RELEASE_RIGHT, PAD_PRESS_RIGHT});
+    AIRopeMan::GetInstance()->m_Plan.Push(1);
+    m_ai->UpdatePlan();
+    EXPECT_EQ(computer->GetRawPad().uButtons, 0x1234u) << "a rope plan drives the creature itself";
+    AIRopeMan::GetInstance()->m_Plan.Reset();
+    m_ai->UpdatePlan();
+    EXPECT_EQ(computer->GetRawPad().uButtons, 0u) << "released";
+    PushAll({PAD_PRESS_LEFT});
+    m_ai->UpdatePlan();
+    EXPECT_EQ(computer->GetRawPad().uButtons, uint32_t(kPadLeft));
+    EXPECT_EQ(computer->GetRawPad().uSource, kPadSourceComputer);
+    EXPECT_EQ(computer->GetRawPad().uSerial, uint8_t(computer->m_uSerial));
+    EXPECT_EQ(local->GetRawPad().uButtons, 0u) << "a local player takes no computer pads";
+    EXPECT_EQ(replay->GetRawPad().uButtons, 0u) << "nor does one fed by the replay";
+    m_ai->EndTurn();
+    EXPECT_EQ(computer->GetRawPad().uButtons, 0u) << "the turn's end releases every button";
+    EXPECT_TRUE(m_ai->GetPlan().IsEmpty());
 }
 
 TEST(AIManInstance, OnlyItsOwnInstanceClearsTheGlobal)
