@@ -228,6 +228,34 @@ TEST_F(AIManTest, PlanShotExecutesEachKindsSequence)
     }
 }
 
+TEST_F(AIManTest, AimingHoldsUpOrDownAndWritesTheAngleExactly)
+{
+    struct Case {
+        float start, shot;
+        std::vector<float> angles;  // the creature's angle before each later tick
+        std::vector<uint32_t> pads;
+    } cases[] = {
+        {0.0f, 10.5f, {6.0f, 12.0f}, {kPadAimUp, kPadAimUp, 0}},
+        {20.0f, -3.25f, {-3.0f, -6.0f}, {kPadAimDown, kPadAimDown, 0}},
+        {5.0f, 5.0f, {}, {0}},  // already there: down is pressed and let go at once
+    };
+    for (const Case& c : cases) {
+        m_pMe->m_Rec.m_fAimAngle.v = c.start;
+        AIShotSearch::GetInstance()->GetBestShot().m_fAngle = c.shot;
+        // A code in between, so that the aim starts afresh after the last case's.
+        PushAll({SHOT_AIM, PAD_RELEASE_CROSS});
+        m_ai->UpdatePlan();
+        std::vector<uint32_t> pads;
+        for (size_t i = 0; !m_ai->GetPlan().IsEmpty() && i < 10; ++i) {
+            if (i > 0 && i - 1 < c.angles.size()) m_pMe->m_Rec.m_fAimAngle.v = c.angles[i - 1];
+            m_ai->UpdatePlan();
+            pads.push_back(m_ai->GetPad().uButtons);
+        }
+        EXPECT_EQ(pads, c.pads) << c.shot;
+        EXPECT_EQ(m_pMe->GetAimAngle(), c.shot);
+    }
+}
+
 TEST_F(AIManTest, AFullPlanIsAbandoned)
 {
     for (int32_t i = 0; i < AIStateStack::kCapacity - 1; ++i) ASSERT_TRUE(m_ai->GetPlan().Push(WAIT_1_SEC));
