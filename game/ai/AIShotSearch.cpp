@@ -4,6 +4,7 @@
 
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumMan.h"
+#include "src/core/math/XMath.h"
 
 AIShotSearch* AIShotSearch::GetInstance()
 {
@@ -36,5 +37,5 @@ void AIShotSearch::AimStraight(const float* pFrom, const float* pTo)
 {
     const float dx = pTo[0] - pFrom[0], dy = pTo[1] - pFrom[1];
     m_Best.m_nFacing = dx >= 0.0f ? 1 : 0;
-    m_Best.m_fAngle = std::atan2(dy, std::fabs(dx)) * 57.29578f;
+    m_Best.m_fAngle = XMath::Atan2(dy, std::fabs(dx)) * 57.29578f;
 }
