@@ -6,9 +6,12 @@
 
 #include "frontend/framework/FrontEndParserMan.h"
 #include "frontend/framework/FrontendMan.h"
+#include "game/ai/AIMan.h"
 #include "game/app/GameLogic.h"
 #include "game/app/PellumsPSPApp.h"
 #include "game/app/StartUp.h"
+#include "game/data/GameData.h"
+#include "game/data/TeamData.h"
 #include "game/data/save/SaveData.h"
 #include "game/data/setup/DeviceQueries.h"
 #include "game/data/setup/GameDataMan.h"
@@ -82,6 +85,16 @@ bool IsTablet() { return GameDataMan::IsIPad(); }
 bool IsResuming() { return g_pGameDataMan && g_pGameDataMan->GetDebug().nLoadReplay == 1; }
 bool IsSoakRunning() { return g_pGameDataMan && g_pGameDataMan->IsCheatActive(GameFlow::kSoakCheat); }
 bool IsNetworkMatch() { return NetworkMan::IsMatchOpen(); }
+
+// Whether a team of the match set-up is played by the computer.
+bool HasComputerTeam(GameDataMan* pData)
+{
+    GameData* game = pData ? pData->GetGameData() : nullptr;
+    if (!game) return false;
+    for (uint32_t i = 0; i < game->m_Team.GetCount(); ++i)
+        if (game->m_Team[i] && game->m_Team[i]->GetControl() != 0) return true;
+    return false;
+}
 
 // The emitters go at once rather than fading out over the next frames.
 void KillParticles(uint32_t time)
@@ -448,6 +461,7 @@ void GameFlow::EnterMatch()
     PushLoadingPhase();
     AddChild(CLSID_ReplayMan, "ReplayMan");
     if (IsNetworkMatch()) SaveData::DeleteSeedFile(nullptr);
+    else if (HasComputerTeam(data)) AddChild(CLSID_AIMan, "AIMan");
     AddChild(CLSID_PlayerMan, "PlayerMan");
     if (data) data->AssignTeamsToPlayers();
     AddChild(CLSID_GameLogic, "GameLogic");

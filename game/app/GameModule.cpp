@@ -48,6 +48,7 @@
 #include "game/actors/weapon/ShotgunRound.h"
 #include "game/actors/weapon/SkyRounds.h"
 #include "game/actors/weapon/UziRound.h"
+#include "game/ai/AIMan.h"
 #include "game/app/GameFlow.h"
 #include "game/app/GameFrontend.h"
 #include "game/app/GameLogic.h"
@@ -187,7 +188,7 @@ std::vector<QimClass*> BuiltGameClasses()
         SentryGun::GetClassObject(),         Flame::GetClassObject(),           NinjaRope::GetClassObject(),
         CrateMan::GetClassObject(),          HudMan::GetClassObject(),           WeaponPanel::GetClassObject(),
         BaseTutorial::GetClassObject(),      Tutorial1::GetClassObject(),        Tutorial2::GetClassObject(),
-        Tutorial3::GetClassObject(),
+        Tutorial3::GetClassObject(),         AIMan::GetClassObject(),
         LandscapeScreen::GetClassObject(),   GenericScreen::GetClassObject(),    NetworkMan::GetClassObject(),
         CallbackPool::GetClassObject(),      SaveGameUI::GetClassObject(),       SoundBankMan::GetClassObject(),
         BaseSound::GetClassObject(),         RandomSound::GetClassObject(),      XWaterFront::GetClassObject(),

@@ -27,7 +27,7 @@ TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
         "BasePellumMesh", "BaseBackground", "CustomDraw", "XCustomDraw", "BubbleMan", "BaseWater", "BaseLava",
         "StaticText", "ShopIcon", "StaticGraphics", "StaticWeaponEdit", "RootWindow", "GroupWindow", "FrontendMan", "FrontendBackground", "BaseWindow", "BaseScreen", "WindowBox", "ScrolledMenu",
         "FrontEndParserMan", "HudMan", "ListBox", "PopUp", "TextMenuItem", "BaseMenuItem", "OptionMenuItem", "JoinGameMenuItem",
-        "RemoveTeamMenuItem", "YesNoMenuItem", "TextMan", "MiniEmitterMan", "CrateWeapon", "CrateUtility", "CrateMan", "CrateHealth", "Crate", "Barrel", "EditMenuItem", "TaskObject",
+        "RemoveTeamMenuItem", "YesNoMenuItem", "TextMan", "MiniEmitterMan", "CrateWeapon", "CrateUtility", "CrateMan", "CrateHealth", "Crate", "Barrel", "EditMenuItem", "AIMan", "TaskObject",
         "TaskMan", "PlayerMan", "Player", "PopupWindow", "ReplayMan", "VolumeItem", "FlagsBox", "StringName", "KamikazeRound",
         "NetworkMan", "SaveGameData", "StatsMan", "RandomLandscape", "Gravestone", "LandscapeScreen", "NinjaRope",
         "RandomSound", "Tutorial2", "SWKeyboard2", "GenericScreen", "BaseTutorial", "Tutorial3", "Tutorial1", "SoundBankMan",

@@ -18,7 +18,6 @@ using K = WeaponKind;
 
 // The creature's own pad bits beside the shared buttons.
 constexpr uint32_t kPadTouchAim = kPadAim;
-constexpr uint32_t kPadAimUp = 1u << 18, kPadAimDown = 1u << 19;
 
 constexpr float kAimStep = 3.0f, kKamikazeStep = 45.0f, kKamikazeShownStep = 5.0f;
 constexpr float kRaisedMuzzle = 2.5f;

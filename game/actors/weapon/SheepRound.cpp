@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/actors/AIMan.h"
+#include "game/ai/AIMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/actors/crates/Crate.h"
 #include "game/actors/pellum/PellumMan.h"

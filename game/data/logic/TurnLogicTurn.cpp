@@ -2,7 +2,7 @@
 // going off and coming to rest, retreat time, the death sequence and the after-turn effects.
 #include <cstring>
 
-#include "game/actors/AIMan.h"
+#include "game/ai/AIMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/data/logic/TeamLogic.h"

@@ -36,6 +36,8 @@ enum PadButton : uint32_t {
     kPadGoldenDonkey = 1u << 15,
     kPadFrontendXRegion = 1u << 16,
     kPadOneFinger = 1u << 17,
+    kPadAimUp = 1u << 18,    // set only by the computer player
+    kPadAimDown = 1u << 19,  // set only by the computer player
     kPadAnyTouch = 1u << 20,
     kPadPause = 1u << 21,
     kPadUp = 1u << 22,

@@ -157,7 +157,7 @@ ScenarioRun PlayWalkAndFire(TestLandscape& land, GameDataMan& store)
     pellums.SetSelectedWeapon(WeaponKind::Bazooka);
     pellums.SelectWeapon();
     play(pad(0), 20);
-    play(pad(1u << 18), 8);  // aim up
+    play(pad(kPadAimUp), 8);
     play(pad(kPadFire), 18);
     report("fired");
     target = other;

@@ -10,9 +10,11 @@
 
 #include "frontend/framework/BaseScreen.h"
 #include "frontend/framework/FrontendMan.h"
+#include "game/ai/AIMan.h"
 #include "game/app/GameFlow.h"
 #include "game/app/PellumsPSPApp.h"
 #include "game/data/GameData.h"
+#include "game/data/TeamData.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/AppLink.h"
 #include "game/framework/SaveStore.h"
@@ -427,11 +429,32 @@ TEST_F(Flow, ADebugStartGoesStraightIntoAMatch)
     std::string children;
     for (TaskObject* t = m_flow->GetFirstChild(); t; t = t->GetNextSibling())
         children += std::string(children.empty() ? "" : " ") + t->GetClass()->GetName();
-    EXPECT_EQ(children, "ReplayMan PlayerMan GameLogic FrontendMan");
-    EXPECT_EQ(m_flow->m_pFrontendMan.get(), m_flow->GetFirstChild()->GetNextSibling()->GetNextSibling()->GetNextSibling());
+    // The debug set-up has a computer team: its player sits between the replay and the pads.
+    EXPECT_EQ(children, "ReplayMan AIMan PlayerMan GameLogic FrontendMan");
+    EXPECT_EQ(m_flow->m_pFrontendMan.get(),
+              m_flow->GetFirstChild()->GetNextSibling()->GetNextSibling()->GetNextSibling()->GetNextSibling());
     EXPECT_TRUE(static_cast<FrontendMan*>(m_flow->m_pFrontendMan.get())->m_bInMatch) << "the match's own instance";
     EXPECT_EQ(m_flow->m_uTime, 0u) << "the match clock starts at 0";
     EXPECT_EQ(Man().m_uGameTime, 0u);
+}
+
+TEST_F(Flow, AMatchOfHumanTeamsHasNoComputerPlayer)
+{
+    MakeStore();
+    m_store->GetDebug().uFrontend = 0;
+    Man().SetRoot(m_flow);
+    Tick();
+    ASSERT_EQ(m_flow->m_eState, uint32_t{kGameFlowToMatch});
+    GameData* game = g_pGameDataMan ? g_pGameDataMan->GetGameData() : nullptr;
+    ASSERT_TRUE(game);
+    for (uint32_t i = 0; i < game->m_Team.GetCount(); ++i) game->m_Team[i]->m_uControl = 0;
+    Tick(5);
+    ASSERT_EQ(m_flow->m_eState, uint32_t{kGameFlowMatch});
+    std::string children;
+    for (TaskObject* t = m_flow->GetFirstChild(); t; t = t->GetNextSibling())
+        children += std::string(children.empty() ? "" : " ") + t->GetClass()->GetName();
+    EXPECT_EQ(children, "ReplayMan PlayerMan GameLogic FrontendMan");
+    EXPECT_EQ(AIMan::GetInstance(), nullptr);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // record and third-lesson flag, and the trophy bookkeeping.
 #include <gtest/gtest.h>
 
-#include "game/actors/AIMan.h"
+#include "game/ai/AIMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "tests/game/actors/TestPellums.h"
 #include "game/hud/BaseTutorial.h"
@@ -96,9 +96,9 @@ TEST_F(CreatureCalls, TrophyBookkeepingAndTheComputersCreature)
     NetiPhoneTrophies::ClearRecorded();
 
     AIMan ai;
-    EXPECT_EQ(ai.GetControlledPellum(), nullptr);
-    ai.m_pControlled = &hurt;
-    EXPECT_EQ(AIMan::GetInstance()->GetControlledPellum(), &hurt);
+    EXPECT_EQ(AIMan::GetInstance(), &ai);
+    pellums.SelectPellum(pellums.GetPellumIndex(&hurt));
+    EXPECT_EQ(ai.GetControlledPellum(), &hurt);
 }
 
 }  // namespace

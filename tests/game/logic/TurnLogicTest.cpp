@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/actors/AIMan.h"
+#include "game/ai/AIMan.h"
 #include "game/app/PellumsPSPApp.h"
 #include "game/match/StatsMan.h"
 #include "game/world/audio/SampleNames.h"
@@ -531,18 +531,20 @@ TEST_F(TurnLogicTest, TheHotSeatDarkensTheScreenAndComputerTurnsAreAnnounced)
     Tick();
     EXPECT_FALSE(m_hud.IsShown(13));
     EXPECT_TRUE(m_hud.IsShown(14));
-    EXPECT_EQ(ai.m_nTurnsStarted, 0);
+    EXPECT_TRUE(ai.GetPlan().IsEmpty());
     Turn().EndingTurn();
     ASSERT_TRUE(TickUntil(kTurnHotSeat));
     EXPECT_TRUE(darken->IsDark());
     EXPECT_EQ(PellumMan::GetCurrentPellum(), &Creature(1));
-    EXPECT_EQ(ai.m_nTurnsStarted, 1);
+    // The computer's turn starts with its plan: crates, then the shot search, then the shot.
+    EXPECT_EQ(ai.GetPlan().GetCount(), 3);
+    EXPECT_EQ(ai.GetPlan().Peek(0), CRATE_SEARCH);
     // The computer is ready when its creature says so.
     Creature(1).SetFlags(PF_INPUT_USED);
     Tick();
     EXPECT_EQ(S().uState, kTurnInTurn);
     Turn().EndingTurn();
-    EXPECT_EQ(ai.m_nTurnsEnded, 1);
+    EXPECT_TRUE(ai.GetPlan().IsEmpty());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/actors/AIMan.h"
+#include "game/ai/AIMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/weapon/SheepRound.h"
 #include "game/data/logic/TeamLogic.h"
@@ -426,7 +426,7 @@ TEST_F(SheepTeamsTest, AComputersSuperSheepTakesOffUnderAnOpenSkyAndSteersAtTheT
 TEST_F(SheepTeamsTest, ATrialSheepBetweenAnEnemyAndAFriendGivesUpAt5001)
 {
     AIMan ai;
-    ai.m_pControlled = m_pellums->GetPellum(1);
+    m_pellums->SelectPellum(1);  // the computer controls the selected creature
     // A friend of the computer's team and an enemy, both beside the sheep.
     Pellum& friendly = AddTestPellum(*m_pellums, 1);
     Pellum& enemy = *m_pellums->GetPellum(0);

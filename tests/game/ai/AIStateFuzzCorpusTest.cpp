@@ -1,0 +1,31 @@
+// Replays the computer-player state fuzzer's corpus: every input is checked as the fuzzer
+// checks it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tests/game/GameTestTasks.h"
+#include "tests/game/ai/AIStateFuzzInput.h"
+
+namespace {
+
+const std::filesystem::path kCorpus = std::filesystem::path(__FILE__).parent_path() / "../../../fuzz/corpus/ai_state";
+
+using AIStateFuzzCorpusTest = GameTest;
+
+TEST_F(AIStateFuzzCorpusTest, EveryBlockIsRefusedOrRunsCleanly)
+{
+    size_t inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes(std::istreambuf_iterator<char>(in), {});
+        SCOPED_TRACE(entry.path().filename().string());
+        RunAIStateFuzzInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ++inputs;
+    }
+    EXPECT_GE(inputs, 8u);
+}
+
+}  // namespace
