@@ -78,6 +78,11 @@
 #include "game/match/physics/ExplosionMan.h"
 #include "game/screens/GenericScreen.h"
 #include "game/screens/LandscapeScreen.h"
+#include "game/screens/MultiPlayerScreen.h"
+#include "game/screens/PlayScreen.h"
+#include "game/screens/QuickStartScreen.h"
+#include "game/screens/SinglePlayerScreen.h"
+#include "game/screens/StartScreen.h"
 #include "game/world/BaseMesh.h"
 #include "game/world/BasePellumMesh.h"
 #include "game/world/Camera.h"
@@ -205,6 +210,8 @@ std::vector<QimClass*> BuiltGameClasses()
         FrontendMan::GetClassObject(),       BaseScreen::GetClassObject(),       ShopIcon::GetClassObject(),
         StaticWeaponEdit::GetClassObject(),  PopUp::GetClassObject(),            PopupWindow::GetClassObject(),
         PopupConfirmWindow::GetClassObject(), SWKeyboard2::GetClassObject(),
+        StartScreen::GetClassObject(),       PlayScreen::GetClassObject(),       SinglePlayerScreen::GetClassObject(),
+        QuickStartScreen::GetClassObject(),  MultiPlayerScreen::GetClassObject(),
     };
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) classes.push_back(*c);
     return classes;
