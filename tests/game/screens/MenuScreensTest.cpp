@@ -177,6 +177,35 @@ TEST_F(MenuScreens, EachClassByIdWithItsLayoutScreenButtonsAndLiveCount)
     }
 }
 
+TEST_F(MenuScreens, TheScreensStillBareAreClassesOfTheirOwn)
+{
+    const char* const names[] = {
+        "AttractScreen",     "AutoSaveScreen",      "BaseMultiPlayerScreen", "ChallengesScreen", "ControllScreen",
+        "CreateScheme",      "CreateTeam",          "CreditsScreen",         "DownloadContentScreen",
+        "UpsellBrastowScreen", "EditScheme",        "EditTeam",              "GameSetUp",        "HelpScreen",
+        "ManageScheme",      "ManageSchemeWeapons", "ManageTeamsScreen",     "ManagePellumNames", "MoviesSelect",
+        "OptionsScreen",     "PlayerReview",        "RankScreen",            "ResultsScreen",    "SaveLoadScreen",
+        "SettingsScreen",    "SoundScreen",         "StatsScreen",           "InGameOptionsScreen",
+        "ChooseCreateTeam",  "ChooseAIPersonality",
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const QimClass* cls = QimClass::FindByName(name, 0);
+        ASSERT_TRUE(cls);
+        EXPECT_EQ(cls->GetParent(), BaseScreen::GetClassObject());
+        const uint32_t before = cls->GetLiveCount();
+        // The front-end manager's pushes by name make the class.
+        BaseScreen::ScreenStackPushT(CLSID_BaseScreen, name, true);
+        ASSERT_TRUE(Current());
+        EXPECT_EQ(Current()->GetClass(), cls);
+        EXPECT_EQ(Current()->m_nLayout, -1);
+        EXPECT_EQ(cls->GetLiveCount(), before + 1);
+        frontend->ClearCurrentScreen();
+        EXPECT_EQ(cls->GetLiveCount(), before);
+        frontend->ClearScreenStack();
+    }
+}
+
 TEST_F(MenuScreens, RecordsByNameMakeTheClassesAndBackRebuildsTheOneBelow)
 {
     // The front-end manager's own pushes name the screens only.
