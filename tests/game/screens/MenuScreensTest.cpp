@@ -403,6 +403,25 @@ TEST_F(MenuScreens, EachDifficultyStartsAQuickGameWithTheSecondScheme)
     }
 }
 
+TEST_F(MenuScreens, AProfileWithOneSchemeUsesItAndOneWithNoneStartsNothing)
+{
+    XMFArray<SchemeData*>& schemes = Profile().m_Scheme;
+    ASSERT_GE(schemes.GetCount(), 2u);
+    ASSERT_EQ(schemes.Remove(1, schemes.GetCount() - 1), S_OK);
+    Profile().SetCurrentSchemeIndex(0);
+    QuickStartScreen::ScreenStackPush();
+    Tap("Beginner");
+    EXPECT_EQ(Profile().GetCurrentSchemeIndex(), 0u) << "never the second, past the profile's one";
+    EXPECT_EQ(g_pGameDataMan->GetGameData()->GetScheme(), schemes[0]);
+    EXPECT_EQ(m_flow->m_eRequest, kFlowRequestToMatch);
+
+    ASSERT_EQ(schemes.Remove(0, 1), S_OK);
+    m_flow->m_eRequest = kFlowRequestNone;
+    QuickStartScreen::ScreenStackPush();
+    Tap("Professional");
+    EXPECT_EQ(m_flow->m_eRequest, kFlowRequestNone) << "no scheme, no match";
+}
+
 TEST_F(MenuScreens, ADifficultyLayoutWithoutItsListGivesNoRowsAndNoBack)
 {
     Layouts("GroupWindow\n{\nId=Other\n}\n");
