@@ -14,6 +14,17 @@ public:
     ~AsyncMatchMan() { s_pInstance = nullptr; }
     static AsyncMatchMan* GetInstance() { return s_pInstance; }
     static bool IsActive() { return s_pInstance != nullptr; }
+    // Whether the device runs turn-based matches at all (off unless a test or the platform
+    // says so), and the matchmaker shown for at most that many players.
+    static bool IsSupported() { return s_bSupported; }
+    static void ShowMatches(uint32_t maxPlayers)
+    {
+        ++s_nShowMatches;
+        s_uShowMatchesPlayers = maxPlayers;
+    }
+    static inline bool s_bSupported = false;
+    static inline int32_t s_nShowMatches = 0;
+    static inline uint32_t s_uShowMatchesPlayers = 0;
     // The match's folder inside the save folder: "AsyncSnapshots/" and the match id.
     std::string GetSnapshotFolder() const { return "AsyncSnapshots/" + m_MatchId; }
 

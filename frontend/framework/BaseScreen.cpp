@@ -73,7 +73,13 @@ BaseScreen* BaseScreen::CreateScreen(const GUID& clsid, const XString& name)
     FrontendMan* frontend = g_pFrontendMan;
     if (!frontend) return nullptr;
     frontend->ClearCurrentScreen();
-    QimPtr<TaskObject> task = CreateTaskObject(clsid);
+    // A record pushed by name alone makes the screen class of that name once the game has one.
+    const GUID* made = &clsid;
+    if (clsid == CLSID_BaseScreen)
+        if (const QimClass* named = QimClass::FindByName(name.c_str(), 0);
+            named && named != BaseScreen::GetClassObject() && ClassDerivesFrom(named, BaseScreen::GetClassObject()))
+            made = named->GetClassId();
+    QimPtr<TaskObject> task = CreateTaskObject(*made);
     if (!task || !ClassDerivesFrom(task->GetClass(), BaseScreen::GetClassObject())) {
         WriteDebugOutputF("BaseScreen: the screen \"%s\" could not be made\n", name.c_str());
         return nullptr;

@@ -77,6 +77,15 @@ public:
     // whether one was shown. The shell answers it; without a shell nothing is shown.
     static bool ShowInterstitialAd(int32_t kind) { return s_pfnShowInterstitialAd && s_pfnShowInterstitialAd(kind); }
     static inline bool (*s_pfnShowInterstitialAd)(int32_t kind) = nullptr;
+    // The shell's more-games page: whether one is cached (asking starts the caching when none
+    // is), and showing it. Without a shell none is cached.
+    static bool HasMoreAppsCached() { return s_pfnHasMoreAppsCached && s_pfnHasMoreAppsCached(); }
+    static void ShowMoreApps()
+    {
+        if (s_pfnShowMoreApps) s_pfnShowMoreApps();
+    }
+    static inline bool (*s_pfnHasMoreAppsCached)() = nullptr;
+    static inline void (*s_pfnShowMoreApps)() = nullptr;
 
 private:
     static inline FrontendGame* s_pInstalled = nullptr;

@@ -81,8 +81,43 @@
 #include "game/match/physics/CollidableEntity.h"
 #include "game/match/physics/CollisionMan.h"
 #include "game/match/physics/ExplosionMan.h"
+#include "game/screens/AttractScreen.h"
+#include "game/screens/AutoSaveScreen.h"
+#include "game/screens/BaseMultiPlayerScreen.h"
+#include "game/screens/ChallengesScreen.h"
+#include "game/screens/ChooseAIPersonality.h"
+#include "game/screens/ChooseCreateTeam.h"
+#include "game/screens/ControllScreen.h"
+#include "game/screens/CreateScheme.h"
+#include "game/screens/CreateTeam.h"
+#include "game/screens/CreditsScreen.h"
+#include "game/screens/DownloadContentScreen.h"
+#include "game/screens/EditScheme.h"
+#include "game/screens/EditTeam.h"
+#include "game/screens/GameSetUp.h"
 #include "game/screens/GenericScreen.h"
+#include "game/screens/HelpScreen.h"
+#include "game/screens/InGameOptionsScreen.h"
 #include "game/screens/LandscapeScreen.h"
+#include "game/screens/ManagePellumNames.h"
+#include "game/screens/ManageScheme.h"
+#include "game/screens/ManageSchemeWeapons.h"
+#include "game/screens/ManageTeamsScreen.h"
+#include "game/screens/MoviesSelect.h"
+#include "game/screens/MultiPlayerScreen.h"
+#include "game/screens/OptionsScreen.h"
+#include "game/screens/PlayScreen.h"
+#include "game/screens/PlayerReview.h"
+#include "game/screens/QuickStartScreen.h"
+#include "game/screens/RankScreen.h"
+#include "game/screens/ResultsScreen.h"
+#include "game/screens/SaveLoadScreen.h"
+#include "game/screens/SettingsScreen.h"
+#include "game/screens/SinglePlayerScreen.h"
+#include "game/screens/SoundScreen.h"
+#include "game/screens/StartScreen.h"
+#include "game/screens/StatsScreen.h"
+#include "game/screens/UpsellBrastowScreen.h"
 #include "game/world/BaseMesh.h"
 #include "game/world/BasePellumMesh.h"
 #include "game/world/Camera.h"
@@ -210,6 +245,18 @@ std::vector<QimClass*> BuiltGameClasses()
         FrontendMan::GetClassObject(),       BaseScreen::GetClassObject(),       ShopIcon::GetClassObject(),
         StaticWeaponEdit::GetClassObject(),  PopUp::GetClassObject(),            PopupWindow::GetClassObject(),
         PopupConfirmWindow::GetClassObject(), SWKeyboard2::GetClassObject(),
+        StartScreen::GetClassObject(),       PlayScreen::GetClassObject(),       SinglePlayerScreen::GetClassObject(),
+        QuickStartScreen::GetClassObject(),  MultiPlayerScreen::GetClassObject(),
+        AttractScreen::GetClassObject(), AutoSaveScreen::GetClassObject(), BaseMultiPlayerScreen::GetClassObject(),
+        ChallengesScreen::GetClassObject(), ControllScreen::GetClassObject(), CreateScheme::GetClassObject(),
+        CreateTeam::GetClassObject(), CreditsScreen::GetClassObject(), DownloadContentScreen::GetClassObject(),
+        UpsellBrastowScreen::GetClassObject(), EditScheme::GetClassObject(), EditTeam::GetClassObject(),
+        GameSetUp::GetClassObject(), HelpScreen::GetClassObject(), ManageScheme::GetClassObject(),
+        ManageSchemeWeapons::GetClassObject(), ManageTeamsScreen::GetClassObject(), ManagePellumNames::GetClassObject(),
+        MoviesSelect::GetClassObject(), OptionsScreen::GetClassObject(), PlayerReview::GetClassObject(),
+        RankScreen::GetClassObject(), ResultsScreen::GetClassObject(), SaveLoadScreen::GetClassObject(),
+        SettingsScreen::GetClassObject(), SoundScreen::GetClassObject(), StatsScreen::GetClassObject(),
+        InGameOptionsScreen::GetClassObject(), ChooseCreateTeam::GetClassObject(), ChooseAIPersonality::GetClassObject(),
     };
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) classes.push_back(*c);
     return classes;

@@ -152,6 +152,8 @@ void PellumsiPhonePSNAppDelegate::applicationDidBecomeActive()
         adverts.CacheMoreApps(kMoreAppsLocation);
         // The front end's advert checks after a match reach this client.
         FrontendGame::s_pfnShowInterstitialAd = [](int32_t kind) { return ShowInterstitialAd(kind); };
+        FrontendGame::s_pfnHasMoreAppsCached = [] { return HasMoreAppsCached() != 0; };
+        FrontendGame::s_pfnShowMoreApps = [] { ShowMoreApps(); };
         if (bLostControl) {
             std::printf("\n********************\n** Regained control **\n********************\n");
             bLostControl = false;

@@ -14,6 +14,7 @@
 #include "game/data/SchemeData.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/GameFlowLink.h"
+#include "game/screens/StartScreen.h"
 #include "game/world/background/FrontendBackground.h"
 #include "game/world/landscape/LevelPicture.h"
 #include "src/app/input/XTouchQueue.h"
@@ -95,6 +96,27 @@ std::function<bool(GameRun&, std::string*)> AtFrontEndWithLogos(const char* pThe
             g_pFrontendBackground->ShowModelsWithFade();
             g_pFrontendBackground->ShowPromoLogo();
         });
+        for (uint32_t i = 0; i < kLogoFrames; ++i) run.RunFrame();
+        return true;
+    };
+}
+
+std::function<bool(GameRun&, std::string*)> AtMainMenu(const char* pTheme)
+{
+    return [front = AtFrontEnd(pTheme)](GameRun& run, std::string* pWhy) {
+        if (!front(run, pWhy)) return false;
+        bool shown = false;
+        run.WithGame([&] {
+            FrontendMan* frontend = FrontendMan::GetInstance();
+            if (!frontend) return;
+            frontend->ClearScreenStack();
+            StartScreen::ScreenStackPush();
+            shown = frontend->GetCurrentScreen() != nullptr;
+        });
+        if (!shown) {
+            *pWhy = "the main menu was not shown";
+            return false;
+        }
         for (uint32_t i = 0; i < kLogoFrames; ++i) run.RunFrame();
         return true;
     };

@@ -39,6 +39,9 @@ std::function<bool(GameRun&, std::string*)> AtFrontEnd(const char* pTheme);
 // The front end in the theme with its logo and promotion logo, as the attract screen hands the
 // front end back and the start screen opens, once both have slid in.
 std::function<bool(GameRun&, std::string*)> AtFrontEndWithLogos(const char* pTheme);
+// The front end in the theme with the main menu on show (its list, cog, shop and more-games
+// icon), once its logos have slid in.
+std::function<bool(GameRun&, std::string*)> AtMainMenu(const char* pTheme);
 // The front end in the theme with the create-team question open over its screen, once the
 // pop-up has been drawn for a few frames.
 std::function<bool(GameRun&, std::string*)> AtFrontEndQuestion(const char* pTheme);

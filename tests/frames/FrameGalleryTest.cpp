@@ -118,6 +118,8 @@ const std::vector<GalleryFrame>& Gallery()
              {318, 266, {40, 90, 160}, "the logo's box"},
              {269, 130, {200, 60, 60}, "the promotion logo's badge"},
          }},
+        // The main menu over Construction: its sky stays clear at the top right.
+        {"front-end-main-menu.png", AtMainMenu("Construction"), 0.95, 1.0, {{800, 20, {150, 170, 190}, "the sky"}}},
         // The create-team question over Construction: the pop-up's backdrop (black at alpha 150)
         // leaves 105/255 of the sky (150, 170, 190), (62, 70, 78); the box, style 0, fills with
         // (180, 50, 50) inside a (255, 255, 50) ring. The wider of its two lines measures 378 units

@@ -20,6 +20,7 @@
 #include "frontend/framework/BaseScreen.h"
 #include "frontend/framework/CallbackPool.h"
 #include "frontend/framework/FrontendMan.h"
+#include "frontend/framework/RootWindow.h"
 #include "frontend/framework/SaveGameUI.h"
 #include "game/app/GameFlow.h"
 #include "game/app/GameLogic.h"
@@ -803,6 +804,48 @@ TEST_F(GameBoot, AMatchThroughTheFlowShowsItsLandscape)
     frame->ReleaseCurrent();
     frame.reset();
     m_surface->MakeCurrent();
+}
+
+}  // namespace
+
+namespace {
+
+// The main menu with the shipped layouts, and the taps that lead from it into a quick game: the
+// flow reaches the match.
+TEST_F(GameBoot, FromTheMainMenuIntoAQuickGame)
+{
+    Start();
+    RunToTick(31);
+    for (int guard = 0; g_pGameFlow->m_eState != kGameFlowFrontEnd && guard < 1000; ++guard) g_pApp->FrameUpdate(20);
+    ASSERT_EQ(g_pGameFlow->m_eState, uint32_t{kGameFlowFrontEnd});
+    ASSERT_TRUE(g_pFrontendMan);
+    g_pGameDataMan->GetGameData()->SetUIScreen(kMainMenu);
+    g_pFrontendMan->ClearScreenStack();
+    g_pFrontendMan->ShowReturnScreen();
+    const auto on = [] {
+        BaseScreen* s = g_pFrontendMan->GetCurrentScreen();
+        return std::string(s ? s->GetClass()->GetName() : "none");
+    };
+    ASSERT_EQ(on(), "StartScreen");
+    const auto tap = [](const char* pId) {
+        BaseScreen* s = g_pFrontendMan->GetCurrentScreen();
+        BaseWindow* w = s ? s->m_pPageRoot->FindWindow(pId) : nullptr;
+        if (!w && s) w = s->m_pOverlayRoot->FindWindow(pId);
+        WindowHotSpot* spot = w ? w->FindHotSpot(kMainHotSpot) : nullptr;
+        ASSERT_TRUE(spot && spot->pCallback) << pId;
+        spot->pCallback->Trigger(pId, -1);
+        for (int k = 0; k < 3; ++k) g_pApp->FrameUpdate(20);
+    };
+    tap("Play");
+    EXPECT_EQ(on(), "PlayScreen");
+    tap("SinglePlayer");
+    EXPECT_EQ(on(), "SinglePlayerScreen");
+    tap("Quick Game");
+    EXPECT_EQ(on(), "QuickStartScreen");
+    tap("Beginner");
+    for (int guard = 0; g_pGameFlow->m_eState != kGameFlowMatch && guard < 2000; ++guard) g_pApp->FrameUpdate(20);
+    EXPECT_EQ(g_pGameFlow->m_eState, uint32_t{kGameFlowMatch});
+    EXPECT_EQ(g_pGameDataMan->GetGameData()->GetDifficulty(), kGameBeginner);
 }
 
 }  // namespace

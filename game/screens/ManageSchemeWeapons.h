@@ -1,0 +1,5 @@
+// The per-weapon settings of a scheme: registered with its class id and record; its page is a bare screen so far.
+#pragma once
+#include "game/screens/BareScreen.h"
+
+QIM_DECLARE_BARE_SCREEN(ManageSchemeWeapons);
