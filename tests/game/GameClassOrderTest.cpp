@@ -29,7 +29,7 @@ TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
         "FrontEndParserMan", "HudMan", "ListBox", "PopUp", "TextMenuItem", "BaseMenuItem", "OptionMenuItem", "JoinGameMenuItem",
         "RemoveTeamMenuItem", "YesNoMenuItem", "TextMan", "MiniEmitterMan", "CrateWeapon", "CrateUtility", "CrateMan", "CrateHealth", "Crate", "Barrel", "EditMenuItem", "TaskObject",
         "TaskMan", "PlayerMan", "Player", "PopupWindow", "ReplayMan", "VolumeItem", "FlagsBox", "StringName", "KamikazeRound",
-        "NetworkMan", "SaveGameData", "StatsMan", "RandomLandscape", "Gravestone", "LandscapeScreen", "NinjaRope",
+        "NetworkMan", "SaveGameData", "StatsMan", "RandomLandscape", "HudTransMan", "Gravestone", "LandscapeScreen", "NinjaRope",
         "RandomSound", "Tutorial2", "SWKeyboard2", "GenericScreen", "BaseTutorial", "Tutorial3", "Tutorial1", "SoundBankMan",
         "MeshMenuItem", "MeshWindow", "SaveGameUI", "FadeMan", "CallbackPool", "LoadMan", "PopupConfirmWindow", "ScrollingText",
         "LimitedSizeText", "MultiTextMenuItem", "HolyHandGrenadeRound", "ConcreteDonkeyRound", "BunkerBusterRound",
