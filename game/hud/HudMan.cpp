@@ -11,7 +11,22 @@ QIM_CHAIN_ENTRY(BaseManager)
 QIM_END_INTERFACE_MAP()
 QIM_IMPLEMENT_TASK_CLASS(HudMan, BaseManager, &CLSID_HudMan)
 
+namespace {
+
+constexpr float kWindBarAnchor[3] = {17.0f, 258.0f, 0.0f};
+constexpr uint32_t kWindBarElement = 1, kWindBarAgainElement = 6;
+
+}  // namespace
+
 HudMan::HudMan() { s_pInstance = this; }
+
+void HudMan::ShowWindBarOfElements()
+{
+    if (IsShown(kWindBarElement) || IsShown(kWindBarAgainElement))
+        m_WindBar.Show();
+    else
+        m_WindBar.Hide();
+}
 
 HudMan::~HudMan() { s_pInstance = nullptr; }
 
@@ -43,6 +58,7 @@ uint32_t HudMan::Update(uint32_t gameTime)
 {
     if (m_pWeaponPanel) m_pWeaponPanel->UpdatePanel(gameTime);
     m_WindBar.Update(m_bTicked ? static_cast<float>(gameTime - m_uPreviousTick) : 0.0f);
+    m_WindBar.SetPosition(kWindBarAnchor[0], kWindBarAnchor[1], kWindBarAnchor[2]);
     m_Commentary.Update(gameTime);
     m_uPreviousTick = gameTime;
     m_bTicked = true;

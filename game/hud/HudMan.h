@@ -56,8 +56,13 @@ public:
         if (n >= 32 || (IsShown(n) && n != kElementShownAgain)) return;
         m_uShown |= Bit(n);
         ++m_auShows[n];
+        ShowWindBarOfElements();
     }
-    void HideElement(uint32_t n) { m_uShown &= ~Bit(n); }
+    void HideElement(uint32_t n)
+    {
+        m_uShown &= ~Bit(n);
+        ShowWindBarOfElements();
+    }
     bool IsShown(uint32_t n) const { return (m_uShown & Bit(n)) != 0; }
     void ShowCreatureElement(uint32_t, uint32_t) { ++m_nCreatureElementsShown; }
     void HideCreatureElement(uint32_t, uint32_t) { ++m_nCreatureElementsHidden; }
@@ -149,5 +154,7 @@ private:
     uint32_t m_uPreviousTick = 0;
     bool m_bTicked = false;
     static uint32_t Bit(uint32_t n) { return n < 32 ? 1u << n : 0; }
+    // Elements 1 and 6 both show the wind bar.
+    void ShowWindBarOfElements();
     static inline HudMan* s_pInstance = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "game/hud/HudMan.h"
 #include "game/hud/HudWindBar.h"
 #include "src/app/resources/mesh/XMeshInstance.h"
 #include "tests/game/world/mesh/BaseMeshTest.h"
@@ -143,6 +144,27 @@ TEST_F(HudWindBarTest, AWindOutOfRangeShowsTheStrongestStep)
         EXPECT_EQ(WeightedSteps().size(), 1u) << wind;
         EXPECT_EQ(WeightedSteps()[0].back(), '4') << wind;
     }
+}
+
+TEST_F(HudWindBarTest, ElementsOneAndSixBothShowTheHudsBarAtItsAnchor)
+{
+    HudMan hud;
+    HudWindBar& bar = hud.GetWindBar();
+    bar.Init();
+    XMeshInstance* mesh = bar.GetMesh();
+    ASSERT_TRUE(mesh);
+    EXPECT_FALSE(mesh->IsVisible());
+    hud.ShowElement(1);
+    hud.ShowElement(6);
+    hud.HideElement(1);
+    EXPECT_TRUE(mesh->IsVisible());
+    hud.HideElement(6);
+    EXPECT_FALSE(mesh->IsVisible());
+    hud.ShowElement(6);
+    EXPECT_TRUE(mesh->IsVisible());
+    hud.Update(20);
+    EXPECT_EQ(mesh->GetPosition()->x, 17.0f);
+    EXPECT_EQ(mesh->GetPosition()->y, 258.0f);
 }
 
 }  // namespace
