@@ -72,6 +72,7 @@
 #include "game/framework/input/Player.h"
 #include "game/hud/BaseTutorial.h"
 #include "game/hud/HudMan.h"
+#include "game/hud/HudTransMan.h"
 #include "game/hud/WeaponPanel.h"
 #include "game/match/MiscLogicData.h"
 #include "game/match/StatsMan.h"
@@ -222,6 +223,7 @@ std::vector<QimClass*> BuiltGameClasses()
         VorsheenRound::GetClassObject(),     NapalmStrikeRound::GetClassObject(), ElectromagnetRound::GetClassObject(),
         SentryGun::GetClassObject(),         Flame::GetClassObject(),           NinjaRope::GetClassObject(),
         CrateMan::GetClassObject(),          HudMan::GetClassObject(),           WeaponPanel::GetClassObject(),
+        HudTransMan::GetClassObject(),
         BaseTutorial::GetClassObject(),      Tutorial1::GetClassObject(),        Tutorial2::GetClassObject(),
         Tutorial3::GetClassObject(),         AIMan::GetClassObject(),
         LandscapeScreen::GetClassObject(),   GenericScreen::GetClassObject(),    NetworkMan::GetClassObject(),

@@ -1,8 +1,8 @@
-// The heads-up display as the input and turn code see it, until it is built: the aiming cursor
-// on the 480 x 280 screen and whether it is shown, the numbered elements, creature labels
-// and commentaries the turn logic shows and hides, and the weapon panel, remembered as bits
-// and counts. The weapon panel calls reach the real panel, which the manager owns as its child
-// task and ticks.
+// The heads-up display as the input and turn code see it, as far as it is built: the aiming
+// cursor on the 480 x 280 screen and whether it is shown, the numbered elements and creature
+// labels the turn logic shows and hides, remembered as bits and counts, and the commentary
+// line, the wind bar and the weapon panel. The manager owns the panel and the slides of its
+// sprites as child tasks; it ticks the panel, the commentary line and the wind bar.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "game/framework/BaseManager.h"
+#include "game/hud/HudCommentaryLine.h"
+#include "game/hud/HudWindBar.h"
 #include "src/core/object/QimPtr.h"
 
 QIM_DECLARE_GUID(CLSID_HudMan);
 
 struct PadState;
+class HudTransMan;
 class WeaponPanel;
 
 // The hint values the turn input clears once the player has found the button they point at.
@@ -28,13 +31,16 @@ public:
     ~HudMan();
     static HudMan* GetInstance() { return s_pInstance; }
 
-    // Makes the weapon panel, a child task that the tree shuts down before the manager, which
-    // then lets it go.
+    // Makes the weapon panel and the transition manager, child tasks that the tree shuts down
+    // before the manager, which then lets them go; readies the commentary line and the wind bar.
     void Init() override;
     void Shutdown() override;
-    // Ticks the weapon panel.
+    // Ticks the weapon panel, the wind bar and the commentary line.
     uint32_t Update(uint32_t gameTime) override;
     WeaponPanel* GetWeaponPanel() const { return m_pWeaponPanel.get(); }
+    HudTransMan* GetTransMan() const { return m_pTransMan.get(); }
+    HudCommentaryLine& GetCommentaryLine() { return m_Commentary; }
+    HudWindBar& GetWindBar() { return m_WindBar; }
 
     float m_fCursorX = 0.0f;
     float m_fCursorY = 0.0f;
@@ -50,8 +56,13 @@ public:
         if (n >= 32 || (IsShown(n) && n != kElementShownAgain)) return;
         m_uShown |= Bit(n);
         ++m_auShows[n];
+        ShowWindBarOfElements();
     }
-    void HideElement(uint32_t n) { m_uShown &= ~Bit(n); }
+    void HideElement(uint32_t n)
+    {
+        m_uShown &= ~Bit(n);
+        ShowWindBarOfElements();
+    }
     bool IsShown(uint32_t n) const { return (m_uShown & Bit(n)) != 0; }
     void ShowCreatureElement(uint32_t, uint32_t) { ++m_nCreatureElementsShown; }
     void HideCreatureElement(uint32_t, uint32_t) { ++m_nCreatureElementsHidden; }
@@ -60,6 +71,7 @@ public:
     void AnnounceWaterDeath(const char* pName)
     {
         m_WaterDeaths.push_back(pName ? pName : "");
+        m_Commentary.PushWaterDeath(pName, IsCommentaryAllowed());
     }
     void ShowDamageAmount(int32_t slot, int32_t amount) { m_DamageShown.push_back({slot, amount}); }
     void RefreshCreatureLabel(int32_t slot) { m_LabelRefreshes.push_back(slot); }
@@ -70,10 +82,18 @@ public:
 
     void ShowAll() { m_bAllShown = true; }
     void HideAll() { m_bAllShown = false; }
-    void ShowCommentary(int32_t kind, int32_t)
+    // A commentary of the kind (the waiting texts dropped first with flush); its variant is
+    // drawn even when it is not shown.
+    void ShowCommentary(int32_t kind, int32_t flush)
     {
         m_nLastCommentary = kind;
         ++m_nCommentaries;
+        m_Commentary.PushCommentary(kind, flush != 0, IsCommentaryAllowed());
+    }
+    // Commentaries show unless the HUD is hidden or a turn box stands in front of them.
+    bool IsCommentaryAllowed() const
+    {
+        return m_bAllShown && !m_bTurnPendingBox && !m_bTakingTurnBox && !m_bGetReadyBox;
     }
 
     // The turn-based boxes: waiting for the opponent's turn, and this device taking its turn.
@@ -88,12 +108,15 @@ public:
     bool m_bTurnPendingBox = false;
     bool m_bTakingTurnBox = false;
     bool m_bPauseButton = false;
-    // A message by its text key: style 0 commentary, 1 announcement.
-    void ShowMessage(const char* pTextKey, uint32_t style = 0)
+    // A message by its text key (or a text, which stands for itself) on the commentary line,
+    // the waiting texts dropped first with flush; nothing at all when commentaries are not
+    // allowed.
+    void ShowMessage(const char* pTextKey, uint32_t flush = 0)
     {
         m_LastMessage = pTextKey ? pTextKey : "";
-        m_Messages.push_back({m_LastMessage, style});
+        m_Messages.push_back({m_LastMessage, flush});
         ++m_nMessages;
+        if (IsCommentaryAllowed()) m_Commentary.PushText(m_LastMessage.c_str(), flush != 0);
     }
 
     void ToggleCreatureLabels() { ++m_nLabelToggles; }
@@ -118,12 +141,20 @@ public:
     int32_t m_nCreatureElementsShown = 0, m_nCreatureElementsHidden = 0;
     int32_t m_nLastCommentary = -1, m_nCommentaries = 0;
     std::string m_LastMessage;
-    // Every message shown, with its style.
+    // Every message asked for, with its flush flag.
     std::vector<std::pair<std::string, uint32_t>> m_Messages;
     int32_t m_nMessages = 0;
 
 private:
     QimPtr<WeaponPanel> m_pWeaponPanel;
+    QimPtr<HudTransMan> m_pTransMan;
+    HudCommentaryLine m_Commentary;
+    HudWindBar m_WindBar;
+    // The game time of the previous tick, from which the wind bar's step is measured.
+    uint32_t m_uPreviousTick = 0;
+    bool m_bTicked = false;
     static uint32_t Bit(uint32_t n) { return n < 32 ? 1u << n : 0; }
+    // Elements 1 and 6 both show the wind bar.
+    void ShowWindBarOfElements();
     static inline HudMan* s_pInstance = nullptr;
 };

@@ -31,7 +31,7 @@ TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
         "RemoveTeamMenuItem", "YesNoMenuItem", "TextMan", "MiniEmitterMan", "CrateWeapon", "CrateUtility", "CrateMan",
         "CrateHealth", "Crate", "Barrel", "EditMenuItem", "AIMan", "TaskObject", "TaskMan", "PlayerMan", "Player",
         "PopupWindow", "ReplayMan", "VolumeItem", "FlagsBox", "StringName", "KamikazeRound", "NetworkMan",
-        "SaveGameData", "StatsMan", "RandomLandscape", "Gravestone", "GameSetUp", "LandscapeScreen", "NinjaRope",
+        "SaveGameData", "StatsMan", "RandomLandscape", "HudTransMan", "Gravestone", "GameSetUp", "LandscapeScreen", "NinjaRope",
         "RandomSound", "StatsScreen", "ManageScheme", "Tutorial2", "SWKeyboard2", "GenericScreen", "BaseTutorial",
         "Tutorial3", "Tutorial1", "AttractScreen", "SoundBankMan", "ChallengesScreen", "MoviesSelect", "MeshMenuItem",
         "AutoSaveScreen", "MeshWindow", "ManagePellumNames", "ManageSchemeWeapons", "EditTeam", "EditScheme",

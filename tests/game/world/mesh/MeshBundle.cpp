@@ -82,6 +82,10 @@ const Model kModels[] = {
     {"G1", 22, {{"GraveBob", 1, 0, 1}}},
     {"G2", 23, {{"GraveBob", 1, 0, 1}}},
     {"ScreenDarken", 24, {{"Base", 1, 1, 1}, {"FadeIn", 1, 0, 1}, {"FadeOut", 1, 0, 1}}},
+    {"HudWindBar", 28,
+     {{"Base", 1, 1, 1}, {"Fan", 1, 0, 1}, {"WindBarGlowAnim", 1, 0, 1}, {"Left1", 1, 0, 1}, {"Left2", 1, 0, 1},
+      {"Left3", 1, 0, 1}, {"Left4", 1, 0, 1}, {"Right1", 1, 0, 1}, {"Right2", 1, 0, 1}, {"Right3", 1, 0, 1},
+      {"Right4", 1, 0, 1}}},
 };
 
 // The weapon panel's phone pages: "Base" and, for each button number of the page, "Button%.2d"

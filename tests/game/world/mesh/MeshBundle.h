@@ -27,6 +27,8 @@
 //             "DrawSurrender", "HoldSurrender" and "FireSurrender".
 //   "G1", "G2": the gravestones of styles 0 and 1, "GraveBob" 1 s (x 0 to 1).
 //   "ScreenDarken": "Base" 1 s (x 1), "FadeIn" and "FadeOut" 1 s (x 0 to 1).
+//   "HudWindBar": "Base" 1 s (x 1); "Fan", "WindBarGlowAnim", "Left1"-"Left4" and
+//             "Right1"-"Right4" 1 s (x 0 to 1).
 //   "WeaponButtonsA", "B", "C": the weapon panel's phone pages, "Base" and per button number n
 //             of the page "Button%.2d" and "Unavailable%.2d" (1 s, x 0 to 1), page C without
 //             "Unavailable16".
@@ -45,7 +47,7 @@ std::string MeshBundleBytes();
 // Rock 3, Jungle 4, JungleLite 5, Hawaii 6, Cheese 7, CheeseLite 8, Pellum 9, Tile 0,
 // Splash_Sport 10, Splash_Medieval 11, Sport 12, Logo 13, MenuToBlack 0, Star 14, PromoLogo 15,
 // CheeseHiFi 16, frimbo 17, Replay 18, Jetpack 19, PellumParachute 20, SurrenderHeld 21, G1 22,
-// G2 23, ScreenDarken 24, WeaponButtonsA 25, WeaponButtonsB 26, WeaponButtonsC 27.
+// G2 23, ScreenDarken 24, WeaponButtonsA 25, WeaponButtonsB 26, WeaponButtonsC 27, HudWindBar 28.
 float ModelMark(const char* pName);
 
 // The scene classes the bundle's objects need, queued for registration.
