@@ -7,6 +7,7 @@
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/weapon/HomingRound.h"
 #include "game/actors/weapon/MeleeRound.h"
+#include "game/actors/weapon/MineRound.h"
 #include "game/actors/weapon/PetrolBombRound.h"
 #include "game/actors/weapon/PoolRounds.h"
 #include "game/actors/weapon/ShotgunRound.h"
@@ -457,10 +458,10 @@ Member* TakeOldest(Member* const* members, uint32_t count, Time time, Retire ret
 
 Round* WeaponMan::TakeMine()
 {
-    LaunchTimedRound* mines[kMaxMines];
-    for (uint32_t n = 0; n < kMaxMines; ++n) mines[n] = static_cast<LaunchTimedRound*>(GetMine(n));
-    return TakeOldest(mines, kMaxMines, [](const LaunchTimedRound* r) { return r->m_uLaunchTime; },
-                      [](LaunchTimedRound* r) { r->RemoveFromPlay(); });
+    MineRound* mines[kMaxMines];
+    for (uint32_t n = 0; n < kMaxMines; ++n) mines[n] = static_cast<MineRound*>(GetMine(n));
+    return TakeOldest(mines, kMaxMines, [](const MineRound* r) { return r->GetMineState().m_uLaunchTime; },
+                      [](MineRound* r) { r->RemoveFromPlay(); });
 }
 
 Round* WeaponMan::TakeElectromagnet()

@@ -16,7 +16,6 @@
 QIM_IMPLEMENT_POOL_ROUND(DynamiteRound, Dynamite, 0x15)
 QIM_IMPLEMENT_POOL_ROUND(DragonBallRound, DragonBall, 0x1A)
 QIM_IMPLEMENT_POOL_ROUND(BlowTorchRound, BlowTorch, 0x1C)
-QIM_IMPLEMENT_POOL_ROUND(MineRound, Mine, 0x1D)
 QIM_IMPLEMENT_POOL_ROUND(SheepRound, Sheep, 0x1E)
 QIM_IMPLEMENT_POOL_ROUND(KamikazeRound, Kamikaze, 0x1F)
 QIM_IMPLEMENT_POOL_ROUND(ConcreteDonkeyRound, ConcreteDonkey, 0x20)

@@ -5,8 +5,6 @@
 #include "game/actors/WeaponMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/ai/AIShotTrial.h"
-#include "game/data/TeamData.h"
-#include "game/data/setup/GameDataMan.h"
 #include "game/framework/TaskMan.h"
 #include "game/world/BaseMesh.h"
 #include "game/world/audio/BaseSound.h"
@@ -153,18 +151,6 @@ void ProjectileRound::LaunchSubround(uint32_t time, Round& s)
     XMath::SinCos(angle, sine, cosine);
     const float v[3] = {speed * cosine, speed * sine, 0.0f};
     s.SetVelocity(v);
-}
-
-void ProjectileRound::ChooseExplosionEffect(const char* pPlain, const char* pDark, const char* pLight)
-{
-    BaseParticleEffect* effect = GetExplosionEffect();
-    if ((GetRoundFlags() & RF_SIMULATED) || !effect) return;
-    if (effect->IsAlive()) effect->Stop(1, true);
-    effect->Init();
-    const bool match = g_pGameDataMan && g_pGameDataMan->GetGameData();
-    const QimPtr<TeamData> team = match ? g_pGameDataMan->GetCurrentTeamData() : QimPtr<TeamData>();
-    const uint8_t affiliation = team ? team->GetAffiliation() : 0;
-    effect->SetEffect(affiliation == 1 ? pDark : affiliation == 2 ? pLight : pPlain);
 }
 
 void ProjectileRound::StopInWater()

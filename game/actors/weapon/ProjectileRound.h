@@ -42,9 +42,6 @@ public:
     uint32_t GetProjectileFlags() const { return m_uProjectileFlags; }
 
 protected:
-    // The explosion effect of the next blast by the current team's affiliation: the dark or
-    // light form of the name, else the plain one.
-    void ChooseExplosionEffect(const char* pPlain, const char* pDark, const char* pLight);
     // Entering the water stops the round dead, to sink at half gravity (a trial's goes on).
     void StopInWater();
     bool IsInWater() const { return (GetRoundFlags() & RF_IN_WATER) != 0; }

@@ -8,6 +8,8 @@
 #include "game/actors/WeaponMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/ai/AIShotTrial.h"
+#include "game/data/TeamData.h"
+#include "game/data/setup/GameDataMan.h"
 #include "game/framework/ActivityMan.h"
 #include "game/framework/AppLink.h"
 #include "game/framework/TaskMan.h"
@@ -152,6 +154,18 @@ void Round::SetPoolName(int32_t index)
         m_Name = m_pWeaponInfo->m_strName;
     else
         m_Name.Format("%s %d", m_pWeaponInfo->m_strName.c_str(), index);
+}
+
+void Round::ChooseExplosionEffect(const char* pPlain, const char* pDark, const char* pLight)
+{
+    BaseParticleEffect* effect = GetExplosionEffect();
+    if ((GetRoundFlags() & RF_SIMULATED) || !effect) return;
+    if (effect->IsAlive()) effect->Stop(1, true);
+    effect->Init();
+    const bool match = g_pGameDataMan && g_pGameDataMan->GetGameData();
+    const QimPtr<TeamData> team = match ? g_pGameDataMan->GetCurrentTeamData() : QimPtr<TeamData>();
+    const uint8_t affiliation = team ? team->GetAffiliation() : 0;
+    effect->SetEffect(affiliation == 1 ? pDark : affiliation == 2 ? pLight : pPlain);
 }
 
 void Round::RegisterActivity()

@@ -125,6 +125,9 @@ public:
 protected:
     // The record of the kind, from the weapon manager (none without one).
     void UseWeaponInfo(int32_t kind);
+    // The explosion effect of the next blast by the current team's affiliation: the dark or
+    // light form of the name, else the plain one.
+    void ChooseExplosionEffect(const char* pPlain, const char* pDark, const char* pLight);
 
     const WeaponInfo* m_pWeaponInfo = nullptr;
     AIShotTrial* m_pTrial = nullptr;
