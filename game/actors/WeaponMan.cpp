@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/actors/pellum/PellumMan.h"
+#include "game/actors/weapon/HandRounds.h"
 #include "game/actors/weapon/HomingRound.h"
 #include "game/actors/weapon/MeleeRound.h"
 #include "game/actors/weapon/MineRound.h"

@@ -37,6 +37,7 @@
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/actors/weapon/DirectFireRound.h"
+#include "game/actors/weapon/HandRounds.h"
 #include "game/actors/weapon/HomingRound.h"
 #include "game/actors/weapon/MeleeRound.h"
 #include "game/actors/weapon/MineRound.h"
