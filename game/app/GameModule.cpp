@@ -39,6 +39,7 @@
 #include "game/actors/weapon/DirectFireRound.h"
 #include "game/actors/weapon/HandRounds.h"
 #include "game/actors/weapon/HomingRound.h"
+#include "game/actors/weapon/KamikazeRound.h"
 #include "game/actors/weapon/MeleeRound.h"
 #include "game/actors/weapon/MineRound.h"
 #include "game/actors/weapon/PetrolBombRound.h"

@@ -15,7 +15,6 @@
 
 QIM_IMPLEMENT_POOL_ROUND(BlowTorchRound, BlowTorch, 0x1C)
 QIM_IMPLEMENT_POOL_ROUND(SheepRound, Sheep, 0x1E)
-QIM_IMPLEMENT_POOL_ROUND(KamikazeRound, Kamikaze, 0x1F)
 QIM_IMPLEMENT_POOL_ROUND(ConcreteDonkeyRound, ConcreteDonkey, 0x20)
 QIM_IMPLEMENT_POOL_ROUND(BunkerBusterRound, BunkerBuster, 0x21)
 QIM_IMPLEMENT_POOL_ROUND(GasPumpRound, GasPump, 0x23)

@@ -1,9 +1,9 @@
 // The round classes of the weapon manager's pools under their own names, each bound to its
-// weapon's record (the projectiles, the direct-fire rounds, the mine and the hand rounds have
-// their own files). Until their own flights are built they fly, bounce and explode as the round
-// base does; the magnets keep the time of their last launch, by which a full group gives up its
-// oldest member, and the sheep and the concrete donkey keep the input they were handed, which
-// they will steer by.
+// weapon's record (the projectiles, the direct-fire rounds, the mine, the hand rounds and the
+// kamikaze have their own files). Until their own flights are built they fly, bounce and
+// explode as the round base does; the magnets keep the time of their last launch, by which a
+// full group gives up its oldest member, and the sheep and the concrete donkey keep the input
+// they were handed, which they will steer by.
 #pragma once
 #include "game/actors/weapon/ProjectileRound.h"
 #include "game/actors/weapon/Round.h"
@@ -41,7 +41,6 @@ public:
 
 QIM_DECLARE_POOL_ROUND(BlowTorchRound, Round)
 QIM_DECLARE_POOL_ROUND(SheepRound, SteeredRound)
-QIM_DECLARE_POOL_ROUND(KamikazeRound, Round)
 QIM_DECLARE_POOL_ROUND(ConcreteDonkeyRound, SteeredRound)
 QIM_DECLARE_POOL_ROUND(BunkerBusterRound, Round)
 QIM_DECLARE_POOL_ROUND(GasPumpRound, Round)
