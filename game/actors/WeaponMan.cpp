@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/actors/pellum/PellumMan.h"
+#include "game/actors/weapon/BunkerBusterRound.h"
 #include "game/actors/weapon/HandRounds.h"
 #include "game/actors/weapon/HomingRound.h"
 #include "game/actors/weapon/KamikazeRound.h"

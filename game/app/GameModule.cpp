@@ -36,6 +36,7 @@
 #include "game/actors/pellum/NinjaRope.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
+#include "game/actors/weapon/BunkerBusterRound.h"
 #include "game/actors/weapon/DirectFireRound.h"
 #include "game/actors/weapon/HandRounds.h"
 #include "game/actors/weapon/HomingRound.h"

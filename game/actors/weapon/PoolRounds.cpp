@@ -16,7 +16,6 @@
 QIM_IMPLEMENT_POOL_ROUND(BlowTorchRound, BlowTorch, 0x1C)
 QIM_IMPLEMENT_POOL_ROUND(SheepRound, Sheep, 0x1E)
 QIM_IMPLEMENT_POOL_ROUND(ConcreteDonkeyRound, ConcreteDonkey, 0x20)
-QIM_IMPLEMENT_POOL_ROUND(BunkerBusterRound, BunkerBuster, 0x21)
 QIM_IMPLEMENT_POOL_ROUND(GasPumpRound, GasPump, 0x23)
 QIM_IMPLEMENT_POOL_ROUND(EarthquakeRound, Earthquake, 0x25)
 QIM_IMPLEMENT_POOL_ROUND(TotemRound, Totem, 0x26)

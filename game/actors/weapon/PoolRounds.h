@@ -1,6 +1,6 @@
 // The round classes of the weapon manager's pools under their own names, each bound to its
-// weapon's record (the projectiles, the direct-fire rounds, the mine, the hand rounds and the
-// kamikaze have their own files). Until their own flights are built they fly, bounce and
+// weapon's record (the projectiles, the direct-fire rounds, the mine, the hand rounds, the
+// kamikaze and the bunker buster have their own files). Until their own flights are built they fly, bounce and
 // explode as the round base does; the magnets keep the time of their last launch, by which a
 // full group gives up its oldest member, and the sheep and the concrete donkey keep the input
 // they were handed, which they will steer by.
@@ -42,7 +42,6 @@ public:
 QIM_DECLARE_POOL_ROUND(BlowTorchRound, Round)
 QIM_DECLARE_POOL_ROUND(SheepRound, SteeredRound)
 QIM_DECLARE_POOL_ROUND(ConcreteDonkeyRound, SteeredRound)
-QIM_DECLARE_POOL_ROUND(BunkerBusterRound, Round)
 QIM_DECLARE_POOL_ROUND(GasPumpRound, Round)
 QIM_DECLARE_POOL_ROUND(EarthquakeRound, Round)
 QIM_DECLARE_POOL_ROUND(TotemRound, Round)

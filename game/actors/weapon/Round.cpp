@@ -156,9 +156,8 @@ void Round::SetPoolName(int32_t index)
         m_Name.Format("%s %d", m_pWeaponInfo->m_strName.c_str(), index);
 }
 
-void Round::ChooseExplosionEffect(const char* pPlain, const char* pDark, const char* pLight)
+void Round::ChooseEffect(BaseParticleEffect* effect, const char* pPlain, const char* pDark, const char* pLight)
 {
-    BaseParticleEffect* effect = GetExplosionEffect();
     if ((GetRoundFlags() & RF_SIMULATED) || !effect) return;
     if (effect->IsAlive()) effect->Stop(1, true);
     effect->Init();
