@@ -256,8 +256,12 @@ void WeaponMan::Init()
     s.m_nTrialKind = -1;
     m_pTrialRound = nullptr;
     for (int32_t kind = 0; kind < WeaponKind::kWeapons; ++kind) {
-        m_aWeaponInfo[kind].SetDefaults(kind);
+        WeaponInfo& info = m_aWeaponInfo[kind];
+        info.SetDefaults(kind);
+        const RoundParams untuned = info.m_Subround;
         LoadWeaponTuning(kind);
+        // The super bunker buster's side blasts are its main blast again unless tuned apart.
+        if (kind == WeaponKind::SuperBunkerBuster && info.m_Subround == untuned) info.m_Subround = info.m_Round;
     }
     m_fMagnetRange = 80.0f, m_fMagnetStrength = 150.0f, m_nMagnetHealth = 50;
     m_fBunkerBusterParamA = 20.0f, m_nBunkerBusterParamB = 200;

@@ -112,6 +112,15 @@ TEST_F(BunkerBusterRoundTest, TheSuperBombBlastsNineTimesOver65TicksOutTo68Eithe
     EXPECT_EQ(xs, expected);
 }
 
+TEST_F(BunkerBusterRoundTest, UntunedSideBlastsOfTheSuperBombAreItsMainBlast)
+{
+    const WeaponInfo& super = *W().GetWeaponInfo(WeaponKind::SuperBunkerBuster);
+    EXPECT_TRUE(super.m_Subround == super.m_Round);
+    EXPECT_GT(super.m_Subround.m_fMaxDamage, 0.0f) << "the side blasts damage";
+    EXPECT_FALSE(W().GetWeaponInfo(WeaponKind::BunkerBuster)->m_Subround == W().GetWeaponInfo(WeaponKind::BunkerBuster)->m_Round)
+        << "only the super form";
+}
+
 TEST_F(BunkerBusterRoundTest, TheSnapshotBlockRoundTripsAndRefusesBadValues)
 {
     Drop(20, 30, true);
