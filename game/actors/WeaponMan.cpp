@@ -6,10 +6,14 @@
 
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/weapon/BuffaloRound.h"
+#include "game/actors/weapon/BunkerBusterRound.h"
 #include "game/actors/weapon/ConcreteDonkeyRound.h"
 #include "game/actors/weapon/FerretRound.h"
+#include "game/actors/weapon/HandRounds.h"
 #include "game/actors/weapon/HomingRound.h"
+#include "game/actors/weapon/KamikazeRound.h"
 #include "game/actors/weapon/MeleeRound.h"
+#include "game/actors/weapon/MineRound.h"
 #include "game/actors/weapon/PetrolBombRound.h"
 #include "game/actors/weapon/PoolRounds.h"
 #include "game/actors/weapon/SheepRound.h"
@@ -256,8 +260,12 @@ void WeaponMan::Init()
     s.m_nTrialKind = -1;
     m_pTrialRound = nullptr;
     for (int32_t kind = 0; kind < WeaponKind::kWeapons; ++kind) {
-        m_aWeaponInfo[kind].SetDefaults(kind);
+        WeaponInfo& info = m_aWeaponInfo[kind];
+        info.SetDefaults(kind);
+        const RoundParams untuned = info.m_Subround;
         LoadWeaponTuning(kind);
+        // The super bunker buster's side blasts are its main blast again unless tuned apart.
+        if (kind == WeaponKind::SuperBunkerBuster && info.m_Subround == untuned) info.m_Subround = info.m_Round;
     }
     m_fMagnetRange = 80.0f, m_fMagnetStrength = 150.0f, m_nMagnetHealth = 50;
     m_fBunkerBusterParamA = 20.0f, m_nBunkerBusterParamB = 200;
@@ -461,10 +469,10 @@ Member* TakeOldest(Member* const* members, uint32_t count, Time time, Retire ret
 
 Round* WeaponMan::TakeMine()
 {
-    LaunchTimedRound* mines[kMaxMines];
-    for (uint32_t n = 0; n < kMaxMines; ++n) mines[n] = static_cast<LaunchTimedRound*>(GetMine(n));
-    return TakeOldest(mines, kMaxMines, [](const LaunchTimedRound* r) { return r->m_uLaunchTime; },
-                      [](LaunchTimedRound* r) { r->RemoveFromPlay(); });
+    MineRound* mines[kMaxMines];
+    for (uint32_t n = 0; n < kMaxMines; ++n) mines[n] = static_cast<MineRound*>(GetMine(n));
+    return TakeOldest(mines, kMaxMines, [](const MineRound* r) { return r->GetMineState().m_uLaunchTime; },
+                      [](MineRound* r) { r->RemoveFromPlay(); });
 }
 
 Round* WeaponMan::TakeElectromagnet()

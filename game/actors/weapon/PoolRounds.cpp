@@ -13,13 +13,7 @@
         UseWeaponInfo(WeaponKind::Kind);                                                                           \
     }
 
-QIM_IMPLEMENT_POOL_ROUND(DynamiteRound, Dynamite, 0x15)
-QIM_IMPLEMENT_POOL_ROUND(DragonBallRound, DragonBall, 0x1A)
 QIM_IMPLEMENT_POOL_ROUND(BlowTorchRound, BlowTorch, 0x1C)
-QIM_IMPLEMENT_POOL_ROUND(MineRound, Mine, 0x1D)
-QIM_IMPLEMENT_POOL_ROUND(KamikazeRound, Kamikaze, 0x1F)
-QIM_IMPLEMENT_POOL_ROUND(BunkerBusterRound, BunkerBuster, 0x21)
-QIM_IMPLEMENT_POOL_ROUND(HolyHandGrenadeRound, HolyHandGrenade, 0x22)
 QIM_IMPLEMENT_POOL_ROUND(GasPumpRound, GasPump, 0x23)
 QIM_IMPLEMENT_POOL_ROUND(EarthquakeRound, Earthquake, 0x25)
 QIM_IMPLEMENT_POOL_ROUND(TotemRound, Totem, 0x26)

@@ -1,8 +1,8 @@
 // The round classes of the weapon manager's pools under their own names, each bound to its
-// weapon's record (the projectiles, the direct-fire rounds and the animals have their own
-// files). Until their own flights are built they fly, bounce and explode as the round base does;
-// the mines and magnets keep the time of their last launch, by which a full group gives up its
-// oldest member.
+// weapon's record (the projectiles, the direct-fire rounds, the animals, the mine, the hand
+// rounds, the kamikaze and the bunker buster have their own files). Until their own flights are
+// built they fly, bounce and explode as the round base does; the magnets keep the time of their
+// last launch, by which a full group gives up its oldest member.
 #pragma once
 #include "game/actors/weapon/ProjectileRound.h"
 #include "game/actors/weapon/Round.h"
@@ -26,13 +26,7 @@ public:
         void Init() override;                   \
     };
 
-QIM_DECLARE_POOL_ROUND(DynamiteRound, Round)
-QIM_DECLARE_POOL_ROUND(DragonBallRound, Round)
 QIM_DECLARE_POOL_ROUND(BlowTorchRound, Round)
-QIM_DECLARE_POOL_ROUND(MineRound, LaunchTimedRound)
-QIM_DECLARE_POOL_ROUND(KamikazeRound, Round)
-QIM_DECLARE_POOL_ROUND(BunkerBusterRound, Round)
-QIM_DECLARE_POOL_ROUND(HolyHandGrenadeRound, Round)
 QIM_DECLARE_POOL_ROUND(GasPumpRound, Round)
 QIM_DECLARE_POOL_ROUND(EarthquakeRound, Round)
 QIM_DECLARE_POOL_ROUND(TotemRound, Round)

@@ -156,6 +156,17 @@ void Round::SetPoolName(int32_t index)
         m_Name.Format("%s %d", m_pWeaponInfo->m_strName.c_str(), index);
 }
 
+void Round::ChooseEffect(BaseParticleEffect* effect, const char* pPlain, const char* pDark, const char* pLight)
+{
+    if ((GetRoundFlags() & RF_SIMULATED) || !effect) return;
+    if (effect->IsAlive()) effect->Stop(1, true);
+    effect->Init();
+    const bool match = g_pGameDataMan && g_pGameDataMan->GetGameData();
+    const QimPtr<TeamData> team = match ? g_pGameDataMan->GetCurrentTeamData() : QimPtr<TeamData>();
+    const uint8_t affiliation = team ? team->GetAffiliation() : 0;
+    effect->SetEffect(affiliation == 1 ? pDark : affiliation == 2 ? pLight : pPlain);
+}
+
 void Round::RegisterActivity()
 {
     RemoveActivity();
@@ -435,18 +446,6 @@ void Round::ExplosionEffect(bool withSound)
     }
     m_Round.m_uEffectEndTime.v = (g_pTaskMan ? g_pTaskMan->m_uGameTime : 0) + kEffectTime;
     if (withSound && !m_bSilentExplosion && g_pExplosionMan) g_pExplosionMan->PlayExplosionSound();
-}
-
-void Round::ChooseExplosionEffect(const char* pPlain, const char* pDark, const char* pLight)
-{
-    BaseParticleEffect* effect = GetExplosionEffect();
-    if ((GetRoundFlags() & RF_SIMULATED) || !effect) return;
-    if (effect->IsAlive()) effect->Stop(1, true);
-    effect->Init();
-    const bool match = g_pGameDataMan && g_pGameDataMan->GetGameData();
-    const QimPtr<TeamData> team = match ? g_pGameDataMan->GetCurrentTeamData() : QimPtr<TeamData>();
-    const uint8_t affiliation = team ? team->GetAffiliation() : 0;
-    effect->SetEffect(affiliation == 1 ? pDark : affiliation == 2 ? pLight : pPlain);
 }
 
 void Round::AttachMiscSound(QimPtr<BaseSound>& sound, int32_t sample, bool loop)

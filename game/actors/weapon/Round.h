@@ -127,7 +127,12 @@ protected:
     void UseWeaponInfo(int32_t kind);
     // The explosion effect of the next blast by the current team's affiliation: the dark or
     // light form of the name, else the plain one.
-    void ChooseExplosionEffect(const char* pPlain, const char* pDark, const char* pLight);
+    void ChooseExplosionEffect(const char* pPlain, const char* pDark, const char* pLight)
+    {
+        ChooseEffect(m_pExplosionEffect.get(), pPlain, pDark, pLight);
+    }
+    // The same for any effect of the round: stopped at once, re-initialised and named.
+    void ChooseEffect(BaseParticleEffect* pEffect, const char* pPlain, const char* pDark, const char* pLight);
     // A sound of the "Misc" bank as a child task, in place of the one the member held.
     void AttachMiscSound(QimPtr<BaseSound>& sound, int32_t sample, bool loop);
 

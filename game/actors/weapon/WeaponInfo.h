@@ -104,6 +104,8 @@ struct RoundParams {
     int32_t m_nOrientationMode = 0;  // 0 none, 2 roll, 3 along the velocity
     int32_t m_nNumFires = 0;
     uint8_t m_uFireLifespan = 0;
+
+    bool operator==(const RoundParams&) const = default;
 };
 
 // The property record of a weapon kind. Constructed zeroed with empty strings; SetDefaults and

@@ -15,7 +15,7 @@ void RunWeaponStateFuzzInput(const uint8_t* pData, size_t size)
         const uint32_t direct[] = {WeaponMan::kShotgun, WeaponMan::kUzi, WeaponMan::kBaseballBat, WeaponMan::kProd,
                                    WeaponMan::kFirePunch};
         const float still[3] = {0, 0, 0}, target[3] = {50, 60, 0};
-        switch (pick % 12) {
+        switch (pick % 14) {
         case 10:
             weapons.LightFires(1, at, still, 3);
             OverlayAndPutBack(*weapons.GetFlame(0), rest, restSize);
@@ -25,6 +25,14 @@ void RunWeaponStateFuzzInput(const uint8_t* pData, size_t size)
             weapons.m_pHomingRound->Launch(0, at, false, false);
             OverlayAndPutBack(*weapons.m_pHomingRound, rest, restSize);
             break;
+        case 12:
+        case 13: {
+            // The holy hand grenade and the bunker buster in play, with their own blocks.
+            Round& round = *weapons.GetPoolRound(pick % 14 == 12 ? WeaponMan::kHolyHandGrenade : WeaponMan::kBunkerBuster);
+            round.Launch(0, at, false, false);
+            OverlayAndPutBack(round, rest, restSize);
+            break;
+        }
         case 0: OverlayAndPutBack(weapons, rest, restSize); break;
         case 1: OverlayAndPutBack(*weapons.GetMine(0), rest, restSize); break;
         case 2: OverlayAndPutBack(*weapons.GetPoolRound(WeaponMan::kClusters), rest, restSize); break;
@@ -32,7 +40,7 @@ void RunWeaponStateFuzzInput(const uint8_t* pData, size_t size)
         case 4: OverlayAndPutBack(*weapons.m_pWeapon, rest, restSize); break;
         default: {
             // A direct-fire round in play, so that a restored one strikes in its updates.
-            Round& round = *weapons.GetPoolRound(direct[pick % 12 - 5]);
+            Round& round = *weapons.GetPoolRound(direct[pick % 14 - 5]);
             round.Launch(0, at, false, false);
             OverlayAndPutBack(round, rest, restSize);
             break;
