@@ -9,7 +9,7 @@
 #include "game/framework/input/PadState.h"
 #include "src/core/object/QimPtr.h"
 
-class IXResourceInstance;
+struct IXResourceInstance;
 
 class FrontendGame {
 public:
