@@ -12,10 +12,13 @@ KeyboardState* KeyboardState::GetInstance()
 size_t KeyboardState::FitLength(std::string_view text, size_t limit)
 {
     if (text.size() <= limit) return text.size();
+    // The byte after the cut must not continue the character before it. A character has at
+    // most three continuation bytes, so a longer run is no character and is cut at the limit.
+    const auto continues = [&text](size_t at) { return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; };
+    const size_t floor = limit > 3 ? limit - 3 : 0;
     size_t end = limit;
-    // The byte after the cut must not continue the character before it.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return end;
+    while (end > floor && continues(end)) --end;
+    return continues(end) ? limit : end;
 }
 
 void KeyboardState::SetText(std::string_view text, bool changed)

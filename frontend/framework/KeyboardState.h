@@ -42,7 +42,8 @@ public:
     static bool IsTextFieldActive() { return s_pfnIsTextFieldActive && s_pfnIsTextFieldActive(); }
 
     // The longest start of the text, at most the limit in bytes, that ends at a UTF-8
-    // character boundary (a lead byte and its continuation bytes are never parted).
+    // character boundary (a lead byte and its continuation bytes are never parted); a run of
+    // more than three continuation bytes is no character and is cut at the limit.
     static size_t FitLength(std::string_view text, size_t limit = kMaxTextLength);
 
     // The view answers whether its text field is first responder.

@@ -17,10 +17,11 @@ void CheckKept(std::string_view given, const char* pKept)
 {
     const size_t kept = std::strlen(pKept);
     if (kept > KeyboardState::kMaxTextLength || kept > given.size() || given.substr(0, kept) != pKept) std::abort();
-    // Cut only when too long, at most back to the lead byte of the character at the limit.
+    // Cut only when too long, at most back to the lead byte of the character at the limit; inside
+    // a run of continuation bytes only at the limit itself (the run is no character).
     if (kept < given.size()) {
         if (given.size() <= KeyboardState::kMaxTextLength || kept + 3 < KeyboardState::kMaxTextLength ||
-            (static_cast<unsigned char>(given[kept]) & 0xC0) == 0x80)
+            ((static_cast<unsigned char>(given[kept]) & 0xC0) == 0x80 && kept != KeyboardState::kMaxTextLength))
             std::abort();
     }
     const std::string whole(given);

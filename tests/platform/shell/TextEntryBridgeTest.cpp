@@ -161,6 +161,9 @@ TEST(KeyboardStateFit, TheCutNeverPartsACharacter)
         {"\xF0\x9F\x90\x91" "b", 4, 4},
         {"\xF0\x9F\x90\x91" "b", 3, 0},
         {"", 0, 0},
+        // More than three continuation bytes are no character: cut at the limit.
+        {"ab\xB2\xB2\xB2\xB2\xB2\xB2", 6, 6},
+        {"abc\xB2\xB2\xB2\xB2", 5, 2},  // three back from the limit is a boundary
     };
     for (const auto& c : cases) EXPECT_EQ(KeyboardState::FitLength(c.text, c.limit), c.kept) << c.text << " " << c.limit;
 }
