@@ -259,8 +259,10 @@ bool BaseLandscape::RayCast(const XMath::XVector2f& from, XMath::XVector2f& to) 
     sx = std::copysign(sx, dx);
     sy = std::copysign(sy, dy);
     // One step per pixel of the longer axis reaches the end pixel; rounding may pass it by,
-    // so the walk stops there in any case.
-    const int64_t steps = static_cast<int64_t>(std::max(ax, ay)) + 1;
+    // so the walk stops there in any case. A ray from a restored position far beyond any
+    // landscape walks no further than a bound that no real ray reaches.
+    constexpr int64_t kMaxSteps = int64_t{1} << 18;
+    const int64_t steps = std::min(static_cast<int64_t>(std::max(ax, ay)) + 1, kMaxSteps);
     float px = fx, py = fy;
     for (int64_t i = 0; i < steps; ++i) {
         const int32_t c = static_cast<int32_t>(std::floor(px + 0.5f));

@@ -226,6 +226,11 @@ TEST_F(LandscapeQueries, RaysStopAfterTheirLength)
         to = {-1e9f, 1e9f};
         EXPECT_FALSE(m_land.RayCast({-1e9f + 600, 1e9f - 900}, to)) << "above and left: free even in a cavern";
     }
+    // A ray from a position no landscape reaches (a hostile block's) walks a bounded length: the
+    // billion pixels to the landscape would take minutes.
+    m_land.SetFlags(0);
+    XMath::XVector2f to = {0, 0};
+    EXPECT_FALSE(m_land.RayCast({0, -1.7e38f}, to));
 }
 
 }  // namespace
