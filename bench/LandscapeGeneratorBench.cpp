@@ -28,9 +28,9 @@
 #include "src/core/object/QimEngine.h"
 #include "src/core/serial/XCtrModule.h"
 #include "src/core/storage/XFileFolders.h"
-#include "src/core/storage/XIPhoneStorage.h"
 #include "src/core/storage/XMultiStorage.h"
 #include "src/scene/SceneModule.h"
+#include "tests/support/CommonStorage.h"
 
 namespace {
 
@@ -51,10 +51,7 @@ struct GeneratorWorld {
         QueueGameModuleClasses();
         QimInitialise(0);
         SetGameFolder(QIM_CONTENT_DIR);
-        chain = static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
-        files.Attach(XIPhoneStorage::Create(""));
-        chain->AddStorage(files);
-        chain->AddAlias("common", QIM_CONTENT_DIR "/", nullptr);
+        chain = NewCommonStorage(QIM_CONTENT_DIR "/");
         SetDefaultStorage(chain);
         store.Init();
         store.GetGameData()->SetThemeName(XString("Jungle"));
@@ -62,7 +59,6 @@ struct GeneratorWorld {
         flow.m_eState = kGameFlowMatch;
     }
     QimPtr<XMultiStorage> chain;
-    QimPtr<IXStorage> files;
     GameDataMan store;
     GameFlow flow;
     NetworkMan net;  // a device on its own, so that the tablet builds high resolution

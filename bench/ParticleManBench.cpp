@@ -26,12 +26,11 @@
 #include "src/core/serial/XBinaryObjectOut.h"
 #include "src/core/serial/XCtrModule.h"
 #include "src/core/storage/XFileFolders.h"
-#include "src/core/storage/XIPhoneStorage.h"
-#include "src/core/storage/XMultiStorage.h"
 #include "src/core/text/XMemoryStream.h"
 #include "src/scene/SceneModule.h"
 #include "src/scene/particles/XParticleEmitter.h"
 #include "tests/game/world/particles/TwoEmitterBank.h"
+#include "tests/support/CommonStorage.h"
 
 namespace {
 
@@ -70,13 +69,7 @@ ParticleMan* Manager()
         std::ofstream(top + "/Particles/ParticleData.qim", std::ios::binary) << TwoEmitterBankBytes();
         CreateTask(CLSID_ParticleService)->AddRef();
         XCustomInstance::Pool().Resize(512);
-        QimPtr<XMultiStorage> chain =
-            static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
-        QimPtr<IXStorage> files;
-        files.Attach(XIPhoneStorage::Create(""));
-        chain->AddStorage(files);
-        chain->AddAlias("common", (top + "/").c_str(), nullptr);
-        SetDefaultStorage(chain);
+        UseCommonStorage(top + "/");
         SetGameFolder(top);
         auto* man = static_cast<ParticleMan*>(CreateTask(CLSID_ParticleMan));
         man->AddRef();

@@ -15,8 +15,8 @@
 #include "src/core/object/QimDebug.h"
 #include "src/core/object/Qimmo.h"
 #include "src/core/storage/XFileFolders.h"
-#include "src/core/storage/XIPhoneStorage.h"
 #include "src/core/storage/XMultiStorage.h"
+#include "tests/support/CommonStorage.h"
 
 struct TuningBenchEngine {
     TuningBenchEngine(const char* pName, const std::vector<std::string>& texts)
@@ -30,10 +30,7 @@ struct TuningBenchEngine {
         QueueAppModuleClasses();
         QueueGameModuleClasses();
         QimClass::RegisterQueued();
-        chain = static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
-        files.Attach(XIPhoneStorage::Create(""));
-        chain->AddStorage(files);
-        chain->AddAlias("common", (folder.string() + "/").c_str(), nullptr);
+        chain = NewCommonStorage(folder.string() + "/");
         SetDefaultStorage(chain);
         const std::vector<uint8_t> archive = BuildTuningArchive(texts);
         FILE* f = std::fopen((folder / "AllTxtFiles.bin").c_str(), "wb");
@@ -45,6 +42,5 @@ struct TuningBenchEngine {
     ~TuningBenchEngine() { std::filesystem::remove_all(folder); }
     std::filesystem::path folder;
     QimPtr<XMultiStorage> chain;
-    QimPtr<IXStorage> files;
     QimPtr<BaseTask> parser;
 };

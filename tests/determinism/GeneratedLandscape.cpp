@@ -9,20 +9,13 @@
 #include "src/app/TaskKinds.h"
 #include "src/core/object/QimDebug.h"
 #include "src/core/storage/XFileFolders.h"
-#include "src/core/storage/XIPhoneStorage.h"
-#include "src/core/storage/XMultiStorage.h"
+#include "tests/support/CommonStorage.h"
 
 bool PrintGeneratedLandscapes(const char* pContentFolder)
 {
     SetGameFolder(pContentFolder);
-    QimPtr<XMultiStorage> chain =
-        static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
-    QimPtr<IXStorage> files;
-    files.Attach(XIPhoneStorage::Create(""));
-    if (!chain || QIM_FAILED(chain->AddStorage(files)) ||
-        QIM_FAILED(chain->AddAlias("common", (std::string(pContentFolder) + "/").c_str(), nullptr)))
+    if (!UseCommonStorage(std::string(pContentFolder) + "/"))
         return false;
-    SetDefaultStorage(chain);
     // The reads log their paths, which name the build tree: no part of the landscape.
     const bool logging = IsDebugOutputEnabled();
     SetDebugOutputEnabled(false);

@@ -16,10 +16,9 @@
 #include "frontend/screens/StackedScreens.h"
 #include "game/framework/ParserMan.h"
 #include "src/app/resources/XSpriteSetDescriptor.h"
-#include "src/core/storage/XIPhoneStorage.h"
-#include "src/core/storage/XMultiStorage.h"
 #include "tests/frontend/ScreenTest.h"
 #include "tests/game/HandArchive.h"
+#include "tests/support/CommonStorage.h"
 
 namespace {
 
@@ -363,13 +362,7 @@ protected:
     void SetUp() override
     {
         TextTest::SetUp();
-        QimPtr<XMultiStorage> chain =
-            static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
-        QimPtr<IXStorage> files;
-        files.Attach(XIPhoneStorage::Create(""));
-        ASSERT_EQ(chain->AddStorage(files), S_OK);
-        ASSERT_EQ(chain->AddAlias("common", (folders.Game() + "/").c_str(), nullptr), S_OK);
-        SetDefaultStorage(chain);
+        ASSERT_TRUE(folders.UseAsCommonStorage());
         std::vector<std::string> texts(kSlot + 1);
         texts[kSlot] = "GroupWindow\n{\nId=Panel\nPositionX=-100\nStaticText\n{\nId=Title\nText=FEText.Hello\n}\n}\n"
                        "StaticText\n{\nId=Go\nText=FEText.Short\nPositionY=40\n}\n";

@@ -14,12 +14,11 @@
 #include "game/framework/TextMan.h"
 #include "src/app/data/XDataResourceManager.h"
 #include "src/core/object/Qimmo.h"
-#include "src/core/storage/XIPhoneStorage.h"
-#include "src/core/storage/XMultiStorage.h"
 #include "src/scene/SceneModule.h"
 #include "src/scene/actions/XActionClass.h"
 #include "src/scene/shading/XStateManager.h"
 #include "tests/game/GameTestTasks.h"
+#include "tests/support/CommonStorage.h"
 #include "tests/support/StorageTestFolders.h"
 
 namespace {
@@ -285,13 +284,9 @@ protected:
         GameTest::SetUp();
         // The built game folder as "data:" and "common:" (the folders restore the old one).
         SetGameFolder(QIM_CONTENT_DIR);
-        QimPtr<XMultiStorage> chain =
-            static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
-        QimPtr<IXStorage> files;
-        files.Attach(XIPhoneStorage::Create(""));
-        ASSERT_EQ(chain->AddStorage(files), S_OK);
+        QimPtr<XMultiStorage> chain = NewCommonStorage(QIM_CONTENT_DIR "/");
+        ASSERT_TRUE(chain);
         ASSERT_EQ(chain->AddAlias("data", QIM_CONTENT_DIR "/", nullptr), S_OK);
-        ASSERT_EQ(chain->AddAlias("common", QIM_CONTENT_DIR "/", nullptr), S_OK);
         SetDefaultStorage(chain);
     }
     void TearDown() override

@@ -7,8 +7,6 @@
 
 #include "game/framework/ParserMan.h"
 #include "src/core/object/Qimmo.h"
-#include "src/core/storage/XIPhoneStorage.h"
-#include "src/core/storage/XMultiStorage.h"
 #include "tests/game/GameTestTasks.h"
 #include "tests/game/HandArchive.h"
 #include "tests/support/StorageTestFolders.h"
@@ -18,13 +16,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        QimPtr<XMultiStorage> chain =
-            static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
-        QimPtr<IXStorage> files;
-        files.Attach(XIPhoneStorage::Create(""));
-        ASSERT_EQ(chain->AddStorage(files), S_OK);
-        ASSERT_EQ(chain->AddAlias("common", (m_folders.Game() + "/").c_str(), nullptr), S_OK);
-        SetDefaultStorage(chain);
+        ASSERT_TRUE(m_folders.UseAsCommonStorage());
         m_parser = CreateTask(CLSID_ParserMan);
         ASSERT_EQ(g_pParserMan, static_cast<ParserMan*>(m_parser.get()));
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "src/core/storage/XFileFolders.h"
+#include "tests/support/CommonStorage.h"
 
 class StorageTestFolders {
 public:
@@ -35,6 +36,10 @@ public:
 
     std::string Game() const { return m_top + "/game"; }
     std::string Writable() const { return m_top + "/write"; }
+
+    // Makes the default storage a chain over the plain files with "common" naming the game
+    // folder, as the tuning archive and the front-end layouts are found in a match.
+    bool UseAsCommonStorage() const { return UseCommonStorage(Game() + "/"); }
 
     static void WriteFile(const std::string& path, const std::string& bytes)
     {

@@ -29,8 +29,6 @@
 #include "net/GameCenterInterface.h"
 #include "game/app/GameModule.h"
 #include "game/framework/ParserMan.h"
-#include "src/core/storage/XIPhoneStorage.h"
-#include "src/core/storage/XMultiStorage.h"
 #include "tests/frontend/TextTest.h"
 #include "tests/game/HandArchive.h"
 #include "tests/support/StorageTestFolders.h"
@@ -54,13 +52,7 @@ protected:
     void SetUp() override
     {
         TextTest::SetUp();
-        QimPtr<XMultiStorage> chain =
-            static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
-        QimPtr<IXStorage> files;
-        files.Attach(XIPhoneStorage::Create(""));
-        ASSERT_EQ(chain->AddStorage(files), S_OK);
-        ASSERT_EQ(chain->AddAlias("common", (m_folders.Game() + "/").c_str(), nullptr), S_OK);
-        SetDefaultStorage(chain);
+        ASSERT_TRUE(m_folders.UseAsCommonStorage());
         m_parser = CreateTask(CLSID_ParserMan);
         m_store.emplace();
         m_store->Init();

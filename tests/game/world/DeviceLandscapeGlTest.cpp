@@ -13,10 +13,9 @@
 #include "src/XSOGLES/XglApi.h"
 #include "src/XSOGLES/XglES.h"
 #include "src/core/storage/XFileFolders.h"
-#include "src/core/storage/XIPhoneStorage.h"
-#include "src/core/storage/XMultiStorage.h"
 #include "src/scene/XCamera.h"
 #include "tests/game/world/DeviceLandscapeTest.h"
+#include "tests/support/CommonStorage.h"
 #include "tests/support/GlCallRecorder.h"
 
 namespace {
@@ -31,13 +30,7 @@ protected:
         // The built content is the game folder.
         m_oldGameFolder = GetGameFolder();
         SetGameFolder(QIM_CONTENT_DIR);
-        QimPtr<XMultiStorage> chain =
-            static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
-        QimPtr<IXStorage> files;
-        files.Attach(XIPhoneStorage::Create(""));
-        ASSERT_EQ(chain->AddStorage(files), S_OK);
-        ASSERT_EQ(chain->AddAlias("common", QIM_CONTENT_DIR "/", nullptr), S_OK);
-        SetDefaultStorage(chain);
+        ASSERT_TRUE(UseCommonStorage(QIM_CONTENT_DIR "/"));
         std::string error;
         m_surface = EglOffscreenSurface::Create(kWidth, kHeight, EglColourFormat::kRgba8888, &error);
         ASSERT_NE(m_surface, nullptr) << error;

@@ -15,9 +15,8 @@
 #include "game/framework/TuningArchive.h"
 #include "src/app/BaseTask.h"
 #include "src/core/storage/XFileFolders.h"
-#include "src/core/storage/XIPhoneStorage.h"
-#include "src/core/storage/XMultiStorage.h"
 #include "src/core/storage/XStoragePaths.h"
+#include "tests/support/CommonStorage.h"
 
 namespace {
 
@@ -73,12 +72,7 @@ void RunCampaignTextFuzzInput(const uint8_t* pData, size_t size)
 
     QimPtr<IXStorage> oldStorage = GetDefaultStorage();
     const std::string oldWritable = GetWritableFolder();
-    QimPtr<XMultiStorage> chain =
-        static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
-    QimPtr<IXStorage> files;
-    files.Attach(XIPhoneStorage::Create(""));
-    Require(chain->AddStorage(files) == S_OK && chain->AddAlias("common", (folder + "/").c_str(), nullptr) == S_OK);
-    SetDefaultStorage(chain);
+    Require(UseCommonStorage(folder + "/"));
     SetWritableFolder(folder);
     SaveLocationTable::Reset();
     SaveStore::Reset();

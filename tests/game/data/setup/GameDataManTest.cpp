@@ -9,8 +9,6 @@
 #include "net/NetiPhoneTrophies.h"
 #include "src/app/AppRandom.h"
 #include "src/core/object/Qimmo.h"
-#include "src/core/storage/XIPhoneStorage.h"
-#include "src/core/storage/XMultiStorage.h"
 #include "src/scene/SceneModule.h"
 #include "src/scene/actions/XActionClass.h"
 #include "src/scene/shading/XStateManager.h"
@@ -25,13 +23,7 @@ void GameDataManTest::QueueTestClasses()
 void GameDataManTest::SetUp()
 {
     GameTest::SetUp();
-    QimPtr<XMultiStorage> chain =
-        static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
-    QimPtr<IXStorage> files;
-    files.Attach(XIPhoneStorage::Create(""));
-    ASSERT_EQ(chain->AddStorage(files), S_OK);
-    ASSERT_EQ(chain->AddAlias("common", (m_folders.Game() + "/").c_str(), nullptr), S_OK);
-    SetDefaultStorage(chain);
+    ASSERT_TRUE(m_folders.UseAsCommonStorage());
     SaveLocationTable::Reset();
     SaveStore::Reset();
     SetDeviceType(9);

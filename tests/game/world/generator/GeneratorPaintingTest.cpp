@@ -13,9 +13,8 @@
 #include "game/world/background/BackgroundMan.h"
 #include "net/NetworkMan.h"
 #include "src/core/storage/XFileFolders.h"
-#include "src/core/storage/XIPhoneStorage.h"
-#include "src/core/storage/XMultiStorage.h"
 #include "tests/game/world/generator/GeneratorTest.h"
+#include "tests/support/CommonStorage.h"
 #include "tests/support/DebugCapture.h"
 
 namespace {
@@ -66,13 +65,7 @@ protected:
     // "common:" in the folder, as the default storage.
     void MountCommon(const std::string& folder)
     {
-        QimPtr<XMultiStorage> chain =
-            static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
-        QimPtr<IXStorage> files;
-        files.Attach(XIPhoneStorage::Create(""));
-        ASSERT_EQ(chain->AddStorage(files), S_OK);
-        ASSERT_EQ(chain->AddAlias("common", folder.c_str(), nullptr), S_OK);
-        SetDefaultStorage(chain);
+        ASSERT_TRUE(UseCommonStorage(folder));
     }
     void TearDown() override
     {

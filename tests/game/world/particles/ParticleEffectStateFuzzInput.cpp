@@ -19,11 +19,10 @@
 #include "src/core/object/Qimmo.h"
 #include "src/core/serial/XBinaryObjectOut.h"
 #include "src/core/storage/XFileFolders.h"
-#include "src/core/storage/XIPhoneStorage.h"
-#include "src/core/storage/XMultiStorage.h"
 #include "src/core/text/XMemoryStream.h"
 #include "src/scene/particles/XParticleEmitter.h"
 #include "tests/game/world/particles/TwoEmitterBank.h"
+#include "tests/support/CommonStorage.h"
 
 namespace {
 
@@ -87,15 +86,7 @@ void RunParticleEffectStateFuzzInput(const uint8_t* pData, size_t size)
     // Storage serves files from the game folder only.
     const std::string oldGame = GetGameFolder();
     SetGameFolder(folder.Top());
-    {
-        QimPtr<XMultiStorage> chain =
-            static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
-        QimPtr<IXStorage> files;
-        files.Attach(XIPhoneStorage::Create(""));
-        chain->AddStorage(files);
-        chain->AddAlias("common", (folder.Top() + "/").c_str(), nullptr);
-        SetDefaultStorage(chain);
-    }
+    UseCommonStorage(folder.Top() + "/");
     QimPtr<ParticleService> service(static_cast<ParticleService*>(CreateTask(CLSID_ParticleService)));
     QimPtr<ParticleMan> man(static_cast<ParticleMan*>(CreateTask(CLSID_ParticleMan)));
     if (!service || !man) std::abort();

@@ -12,13 +12,12 @@
 #include "src/app/resources/XCustomDescriptor.h"
 #include "src/core/object/Qimmo.h"
 #include "src/core/serial/XBinaryObjectOut.h"
-#include "src/core/storage/XIPhoneStorage.h"
-#include "src/core/storage/XMultiStorage.h"
 #include "src/core/text/XMemoryStream.h"
 #include "src/scene/SceneModule.h"
 #include "src/scene/particles/XParticleEmitter.h"
 #include "src/xml/XXmlObjectOut.h"
 #include "tests/game/GameTestTasks.h"
+#include "tests/support/CommonStorage.h"
 #include "tests/support/StorageTestFolders.h"
 
 class ParticleFxTest : public GameTest {
@@ -52,13 +51,7 @@ public:
     // Files through a storage chain that serves "common:/" from the folder.
     static QimPtr<IXStorage> CommonStorage(const std::string& folder)
     {
-        QimPtr<XMultiStorage> chain =
-            static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
-        QimPtr<IXStorage> files;
-        files.Attach(XIPhoneStorage::Create(""));
-        chain->AddStorage(files);
-        chain->AddAlias("common", (folder + "/").c_str(), nullptr);
-        return QimPtr<IXStorage>(chain.get());
+        return QimPtr<IXStorage>(NewCommonStorage(folder + "/").get());
     }
 
 protected:
