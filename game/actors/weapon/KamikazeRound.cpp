@@ -27,6 +27,14 @@ void Vibrate()
     if (Vibration* vibration = Vibration::GetInstance()) vibration->Vibrate();
 }
 
+// Who rides the round: the current pellum, or for a trial the phantom, so that a computer's
+// rehearsal never takes a real creature out of play.
+Pellum* Rider(bool simulated)
+{
+    if (!simulated) return PellumMan::GetCurrentPellum();
+    return g_pPellumMan ? g_pPellumMan->GetPhantom() : nullptr;
+}
+
 }  // namespace
 
 void KamikazeRound::Init()
@@ -45,6 +53,7 @@ void KamikazeRound::Launch(uint32_t time, const float* pPosition, bool ignoreFir
     if (!(GetRoundFlags() & RF_SIMULATED)) Vibrate();
     ProjectileRound::Launch(time, pPosition, ignoreFirer, subround);
     ClearCollisionFlags(0xFFFF);
+    if (Pellum* rider = Rider((GetRoundFlags() & RF_SIMULATED) != 0)) rider->StartKamikaze();
     ChooseExplosionEffect("Explosion", "ExplosionDark", "ExplosionLight");
 }
 
@@ -89,13 +98,15 @@ void KamikazeRound::Bore()
     }
 }
 
-// A trial scores the firer's health as the cost of the shot, in the first empty slot.
+// The rider leaves play, its health counted as the turn's damage; a trial scores that health
+// as the cost of the shot, in the first empty slot.
 void KamikazeRound::Detonate()
 {
     const bool simulated = (GetRoundFlags() & RF_SIMULATED) != 0;
     if (!simulated) Vibrate();
-    Pellum* current = PellumMan::GetCurrentPellum();
-    const int32_t health = current ? current->GetHealth() : 0;
+    Pellum* rider = Rider(simulated);
+    const int32_t health = rider ? rider->GetHealth() : 0;
+    if (rider) rider->EndKamikaze();
     Round::Detonate();
-    if (simulated && m_pTrial && current) m_pTrial->TakeEmptySlot(current, {0, 0, 0}, float(health));
+    if (simulated && m_pTrial && rider) m_pTrial->TakeEmptySlot(rider, {0, 0, 0}, float(health));
 }

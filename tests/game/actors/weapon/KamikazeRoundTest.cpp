@@ -1,7 +1,8 @@
 // The kamikaze round: the tunnel of radius 3.5 bored a unit above its straight path, the blast
-// at the end of its 0.6 s fuse, the knock-back of a standing creature once (the way the firer
-// faces) while a moving one is passed unharmed, its deafness to contacts and pushes, and the
-// trial that cuts nothing and scores the firer's health.
+// at the end of its 0.6 s fuse with the firer riding it out of play, the knock-back of a
+// standing creature once (the way the firer faces) while a moving one is passed unharmed, its
+// deafness to contacts and pushes, and the trial that rides the phantom, cuts nothing and
+// scores its health.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,12 +59,17 @@ protected:
 
 TEST_F(KamikazeRoundTest, ItBoresATunnelAUnitAboveItsPathAndExplodesAfterItsFuse)
 {
-    Creature(60, 40, 1);
+    Pellum& firer = Creature(60, 40, 1);
+    firer.GetState().health.v = 70;
     m_pellums->SelectPellum(0);
     // Along y 4 inside the floor, from x 6 at 25 a second: 15 units in 0.6 s.
     EXPECT_EQ(Fly(6, 4, 25, 0), 1600u);
     EXPECT_EQ(Explosions(), 1u);
     EXPECT_FALSE(K().IsInPlay());
+    // The firer rode it and left play with it, with no death of its own.
+    EXPECT_FALSE(firer.IsActive());
+    EXPECT_EQ(firer.GetHealth(), 0);
+    EXPECT_EQ(firer.GetStateWord(), PELLUM_STATE_IDLE);
     // The tunnel around y 5: 3.5 down to y 1.5; below it the floor stands.
     for (float x : {9.0f, 12.0f, 15.0f}) {
         EXPECT_FALSE(Solid(x, 5.0f)) << x;
@@ -106,10 +112,11 @@ TEST_F(KamikazeRoundTest, AStandingCreatureIsBlastedOnceAndAMovingOneIsPassedUnh
 
 TEST_F(KamikazeRoundTest, ContactsAndPushesNeverReachIt)
 {
-    Creature(60, 40, 1);
+    Pellum& firer = Creature(60, 40, 1);
     m_pellums->SelectPellum(0);
     const float at[3] = {10, 20, 0}, v[3] = {30, 0, 0}, shove[3] = {0, 500, 0};
     K().Launch(1000, at, false, false);
+    EXPECT_EQ(firer.GetStateWord(), PELLUM_STATE_KAMIKAZE) << "the firer rides it";
     K().SetVelocity(v);
     EXPECT_EQ(K().GetCollisionRecord()->uFlags & 0xFFFF, 0u);
     K().AddVelocity(shove);
@@ -120,11 +127,16 @@ TEST_F(KamikazeRoundTest, ContactsAndPushesNeverReachIt)
     K().RemoveFromPlay();
 }
 
-TEST_F(KamikazeRoundTest, ATrialCutsNothingAndScoresTheFirersHealth)
+TEST_F(KamikazeRoundTest, ATrialRidesThePhantomCutsNothingAndScoresItsHealth)
 {
+    m_pellums->Init();
+    ASSERT_TRUE(m_pellums->GetPhantom());
     Pellum& firer = Creature(60, 40, 1);
     firer.GetState().health.v = 64;
     m_pellums->SelectPellum(0);
+    Pellum& phantom = *m_pellums->GetPhantom();
+    phantom.SetActive(true);
+    phantom.GetState().health.v = 64;
     K().SetRoundFlags(RF_SIMULATED);
     AIShotTrial trial;
     const float at[3] = {6, 4, 0}, v[3] = {25, 0, 0};
@@ -135,10 +147,13 @@ TEST_F(KamikazeRoundTest, ATrialCutsNothingAndScoresTheFirersHealth)
     uint32_t t = 1000;
     while (K().IsInPlay() && t < 3000) Step(K(), t += 20);
     EXPECT_TRUE(Solid(9, 5)) << "no tunnel";
-    EXPECT_EQ(trial.m_aHits[0].pEntity, &firer);
+    EXPECT_EQ(trial.m_aHits[0].pEntity, &phantom);
     EXPECT_EQ(trial.m_aHits[0].fDamage, 64.0f);
+    EXPECT_FALSE(phantom.IsActive());
     EXPECT_EQ(firer.GetHealth(), 64) << "no change to the firer";
     EXPECT_EQ(firer.GetPendingDamage(), 0);
+    EXPECT_TRUE(firer.IsActive());
+    EXPECT_EQ(firer.GetStateWord(), PELLUM_STATE_IDLE);
 }
 
 }  // namespace
