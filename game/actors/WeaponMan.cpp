@@ -6,6 +6,7 @@
 
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/weapon/BuffaloRound.h"
+#include "game/actors/weapon/BoomerangRound.h"
 #include "game/actors/weapon/BunkerBusterRound.h"
 #include "game/actors/weapon/ConcreteDonkeyRound.h"
 #include "game/actors/weapon/FerretRound.h"
@@ -767,6 +768,7 @@ uint32_t WeaponMan::Update(uint32_t now)
     BaseManager::Update(now);
     UpdateCountdown();
     if (m_State.m_nMeteorsLeft > 0) UpdateMeteorShower(now);
+    if (Round* boomerang = GetPoolRound(kBoomerang)) static_cast<BoomerangRound*>(boomerang)->SilenceWhenAsleep();
     const bool burning = IsAnyFlameOnGround();
     if (m_pFlameLoop) {
         if (burning && !m_pFlameLoop->IsPlaying())

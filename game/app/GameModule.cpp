@@ -37,6 +37,7 @@
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/WeaponMan.h"
 #include "game/actors/weapon/BuffaloRound.h"
+#include "game/actors/weapon/BoomerangRound.h"
 #include "game/actors/weapon/BunkerBusterRound.h"
 #include "game/actors/weapon/ConcreteDonkeyRound.h"
 #include "game/actors/weapon/DirectFireRound.h"

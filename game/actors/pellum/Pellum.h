@@ -346,6 +346,8 @@ public:
     void OnFellOut() override;
     float GetWalkSpeed() const { return m_Rec.m_fWalkSpeed.v; }
     int32_t GetFacing() const { return m_Rec.m_nFacing.v; }
+    // The height of its centre above its feet, where rounds aim and are caught.
+    float GetCentreHeight() const { return 2.5f; }
     float GetFallStartY() const { return m_Rec.m_fFallStartY.v; }
     void SetFallStartY(float y) { m_Rec.m_fFallStartY.v = y; }
     void SetNoSlide(bool noSlide) { m_Rec.m_bNoSlide.v.v = noSlide ? 1 : 0; }

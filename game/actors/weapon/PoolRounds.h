@@ -1,8 +1,8 @@
 // The round classes of the weapon manager's pools under their own names, each bound to its
 // weapon's record (the projectiles, the direct-fire rounds, the animals, the mine, the hand
-// rounds, the kamikaze and the bunker buster have their own files). Until their own flights are
-// built they fly, bounce and explode as the round base does; the magnets keep the time of their
-// last launch, by which a full group gives up its oldest member.
+// rounds, the kamikaze, the bunker buster and the boomerang have their own files). Until their
+// own flights are built they fly, bounce and explode as the round base does; the magnets keep
+// the time of their last launch, by which a full group gives up its oldest member.
 #pragma once
 #include "game/actors/weapon/ProjectileRound.h"
 #include "game/actors/weapon/Round.h"
@@ -31,7 +31,6 @@ QIM_DECLARE_POOL_ROUND(GasPumpRound, Round)
 QIM_DECLARE_POOL_ROUND(EarthquakeRound, Round)
 QIM_DECLARE_POOL_ROUND(TotemRound, Round)
 QIM_DECLARE_POOL_ROUND(TermiteRound, Round)
-QIM_DECLARE_POOL_ROUND(BoomerangRound, Round)
 QIM_DECLARE_POOL_ROUND(ElectromagnetRound, LaunchTimedRound)
 
 #undef QIM_DECLARE_POOL_ROUND

@@ -5,6 +5,7 @@
 
 #include "game/actors/WeaponMan.h"
 #include "game/actors/pellum/PellumMan.h"
+#include "game/actors/weapon/BoomerangRound.h"
 #include "game/actors/weapon/ConcreteDonkeyRound.h"
 #include "game/actors/weapon/Round.h"
 #include "game/actors/weapon/SheepRound.h"
@@ -150,9 +151,17 @@ uint32_t Weapon::Update(uint32_t now)
 
 void Weapon::SetFireHeld(bool pressed)
 {
+    // A press goes first to the live round: the sheep goes off, the boomerang comes back, the
+    // super bunker buster blows where it is.
     Round* active = g_pWeaponMan ? g_pWeaponMan->GetActiveRound() : nullptr;
-    if (pressed && !m_bFireHeld && active && active == g_pWeaponMan->GetPoolRound(WeaponMan::kSheep))
-        static_cast<SheepRound*>(active)->Trigger(true);
+    if (pressed && !m_bFireHeld && active) {
+        if (active == g_pWeaponMan->GetPoolRound(WeaponMan::kSheep))
+            static_cast<SheepRound*>(active)->Trigger(true);
+        else if (active == g_pWeaponMan->GetPoolRound(WeaponMan::kBoomerang))
+            static_cast<BoomerangRound*>(active)->OnSecondPress();
+        else if (active->GetKind() == WeaponKind::SuperBunkerBuster && active->IsInPlay())
+            active->Detonate();
+    }
     m_bFireHeld = pressed;
 }
 

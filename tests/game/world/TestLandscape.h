@@ -1,6 +1,7 @@
 // A landscape whose pixels are a plain array of packed colours (red in the low byte, alpha in
 // the high byte), for tests, fuzzing and benchmarks of the mask store and its queries. The
-// drawing slots do nothing; chunk copies are taken and put back as the device does.
+// drawing slots draw nothing (a drawn picture is only noted, where and how large); chunk
+// copies are taken and put back as the device does.
 #pragma once
 #include <vector>
 
@@ -14,8 +15,11 @@ public:
     void FillImage(uint32_t colour) override;
     bool NewLandscape(uint32_t width, uint32_t height, bool clearIfSameSize) override;
     void StoreRegions(int32_t x, int32_t y, int32_t width, int32_t height) override;
-    void DrawImage(int32_t, int32_t, const uint8_t*, const uint8_t*, int32_t, int32_t, int32_t, const LandscapeRect*,
-                   const uint8_t*) override {}
+    void DrawImage(int32_t x, int32_t y, const uint8_t*, const uint8_t*, int32_t width, int32_t height, int32_t,
+                   const LandscapeRect*, const uint8_t*) override
+    {
+        m_Drawn.push_back({x, y, x + width, y + height});
+    }
     void PaintImageColour(int32_t, int32_t, const uint8_t*, const uint8_t*, int32_t, int32_t, int32_t,
                           const LandscapeRect*) override {}
     void DrawImageMirrored(int32_t, int32_t, const uint8_t*, const uint8_t*, int32_t, int32_t, int32_t,
@@ -57,6 +61,9 @@ public:
     uint32_t CellStateAt(int32_t column, int32_t row) const { return m_pCellStates[CellOf(column, row)]; }
     const StoredRegion& GetStoredRegion(uint32_t i) const { return m_pStoredRegions[i]; }
     StoredRegion& StoredRegionSlot(uint32_t i) { return m_pStoredRegions[i]; }
+
+    // The pictures drawn, in pixels.
+    std::vector<LandscapeRect> m_Drawn;
 
 private:
     std::vector<uint32_t> m_Pixels;
