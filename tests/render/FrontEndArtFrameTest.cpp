@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "game/world/landscape/LevelPicture.h"
+#include "src/app/resources/XBitmapDescriptor.h"
 #include "src/app/resources/XSpriteSetDescriptor.h"
 #include "src/app/resources/mesh/XMeshInstance.h"
 #include "tests/render/ContentFrameTest.h"
@@ -180,7 +182,10 @@ TEST(FrontEndArt, RectanglesOfDifferentUsesOverlapOnlyWhereOnePictureServesBoth)
     const std::set<std::pair<std::string, std::string>> shared = {
         // The window box's frame pieces as the box, the pop-up and the keyboard read them.
         {"WindowBox", "Box"}, {"WindowBox", "PopUp"}, {"WindowBox", "KeyboardBackdrop"},
-        {"festuff", "Remove"}, {"feSlider", "Track"}, {"feButtons", "Hidden"}, {"ScreenButtons", "Hidden"}};
+        {"festuff", "Remove"}, {"feSlider", "Track"}, {"feButtons", "Hidden"}, {"ScreenButtons", "Hidden"},
+        // The network icons' peer-to-peer frame as the hosting screen (31 wide) and the games list
+        // (32 wide) read it; the first mission icon as the shop's bonus missions show it.
+        {"NetworkIcons", "Peer"}, {"CampaignIcons", "BonusMission"}};
     const auto sharing = [&](const std::string& atlas, const std::string& frame) {
         for (const auto& [a, prefix] : shared)
             if (a == atlas && frame.rfind(prefix, 0) == 0) return true;
@@ -251,6 +256,222 @@ TEST_F(FrontEndArtFrame, EveryNamedClipAndNodeIsFoundOnItsModel)
     QimPtr<IXResourceInstance> other;
     ASSERT_EQ(resources->CreateInstance("WindowBox", other.Receive(), 21, 0), S_OK);
     EXPECT_NE(wipes->AttachChild(other.get(), "NoSuchNode"), S_OK);
+}
+
+// A 32-bit TGA file of the game folder as the picture tool writes it, rows from the top, RGBA.
+bool ReadTga(const std::string& path, uint32_t* pWidth, uint32_t* pHeight, std::vector<uint8_t>* pRgba)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    if (bytes.size() < 18 || bytes[2] != 2 || uint8_t(bytes[16]) != 32) return false;
+    const auto u16 = [&](size_t at) { return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8; };
+    const uint32_t w = u16(12), h = u16(14);
+    const size_t start = 18 + uint8_t(bytes[0]);
+    if (bytes.size() < start + size_t{w} * h * 4) return false;
+    const bool topDown = (bytes[17] & 0x20) != 0;
+    pRgba->assign(size_t{w} * h * 4, 0);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            const char* p = &bytes[start + (size_t(topDown ? y : h - 1 - y) * w + x) * 4];
+            uint8_t* out = &(*pRgba)[(size_t{y} * w + x) * 4];
+            out[0] = uint8_t(p[2]), out[1] = uint8_t(p[1]), out[2] = uint8_t(p[0]), out[3] = uint8_t(p[3]);
+        }
+    *pWidth = w, *pHeight = h;
+    return true;
+}
+
+// A screenshot pixel (x, y from the top left) against a picture's texel drawn over the clear
+// colour with its alpha: the largest channel difference.
+int Difference(const uint8_t* pShot, const uint8_t* pTexel, const XMath::XColor4f& clear)
+{
+    const float under[3] = {255.0f * clear.r, 255.0f * clear.g, 255.0f * clear.b};
+    int most = 0;
+    for (int c = 0; c < 3; ++c) {
+        const float want = (pTexel[c] * pTexel[3] + under[c] * (255 - pTexel[3])) / 255.0f;
+        most = std::max(most, static_cast<int>(std::abs(pShot[c] - want) + 0.5f));
+    }
+    return most;
+}
+
+// The shop's ten hats are bitmaps of the bundle painted from the hat recipe with their TGA files'
+// values: each drawn at its size shows the TGA's pixels, and the TGA of the next hat number (whose
+// colour and number differ) is not what it shows, as a hat painted with other values would not be.
+TEST_F(FrontEndArtFrame, EveryShopHatShowsItsAddonPicturePixelForPixel)
+{
+    for (const int hat : {33, 35, 37, 39, 51, 53, 55, 57, 61, 63}) {
+        char name[16], next[16];
+        std::snprintf(name, sizeof(name), "hat%03d", hat);
+        std::snprintf(next, sizeof(next), "hat%03d", hat + 1);
+        uint32_t w = 0, h = 0, nw = 0, nh = 0;
+        std::vector<uint8_t> tga, other;
+        ASSERT_TRUE(ReadTga(std::string(QIM_GAME_DATA_DIR "/PellumAddons/") + name + ".tga", &w, &h, &tga)) << name;
+        ASSERT_TRUE(ReadTga(std::string(QIM_GAME_DATA_DIR "/PellumAddons/") + next + ".tga", &nw, &nh, &other)) << next;
+        ASSERT_EQ(w, 128u);
+        ASSERT_EQ(h, 128u);
+        QimPtr<IXResourceInstance> picture;
+        ASSERT_EQ(resources->CreateInstance(name, picture.Receive(), 255, 0), S_OK) << name;
+        ASSERT_EQ(picture->GetKind(), kResourceBitmap) << name;
+        const XMath::XVector3f at = {64.0f, kSheetHeight - 64.0f, 0.0f}, half = {64.0f, 64.0f, 1.0f};
+        picture->SetPosition(&at, 1);
+        picture->SetScale(&half, 1);
+        picture->SetVisible(true);
+        ASSERT_EQ(manager->RenderFrame(16), S_OK);
+        const std::vector<uint8_t> shot = Screenshot();
+        picture = nullptr;
+        int wrong = 0, differing = 0;
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                const uint8_t* got = &shot[(size_t(kSheetHeight - 1 - y) * kSheetWidth + x) * 4];
+                const size_t t = (size_t{y} * w + x) * 4;
+                if (Difference(got, &tga[t], kClear) > 1 && wrong++ < 4)
+                    ADD_FAILURE() << name << " texel (" << x << ", " << y << ") is not the TGA's";
+                differing += Difference(got, &other[t], kClear) > 1;
+            }
+        EXPECT_GT(differing, 1000) << name << " against " << next;
+    }
+}
+
+// "GeneralPlaceholder1" to "3" show their plain grey until the shop gives each a fort's picture;
+// then, drawn 192 x 432 (half the high-resolution fort's size), every pixel over a block of
+// four like opaque texels of "FortsHD/Fort04.tga" ... "Fort06.tga" shows that texel.
+TEST_F(FrontEndArtFrame, AGeneralPlaceholderShowsAFortOnceItsImageIsReplaced)
+{
+    for (int n = 1; n <= 3; ++n) {
+        const std::string name = "GeneralPlaceholder" + std::to_string(n);
+        const std::string file = QIM_GAME_DATA_DIR "/FortsHD/Fort0" + std::to_string(n + 3) + ".tga";
+        uint32_t w = 0, h = 0;
+        std::vector<uint8_t> fort;
+        ASSERT_TRUE(ReadTga(file, &w, &h, &fort)) << file;
+        ASSERT_EQ(w, 384u);
+        ASSERT_EQ(h, 864u);
+        QimPtr<IXResourceInstance> picture;
+        ASSERT_EQ(resources->CreateInstance(name.c_str(), picture.Receive(), 255, 0), S_OK) << name;
+        const XMath::XVector3f at = {96.0f, kSheetHeight - 216.0f, 0.0f}, half = {96.0f, 216.0f, 1.0f};
+        picture->SetPosition(&at, 1);
+        picture->SetScale(&half, 1);
+        picture->SetVisible(true);
+        ASSERT_EQ(manager->RenderFrame(16), S_OK);
+        std::vector<uint8_t> shot = Screenshot();
+        const uint8_t* middle = &shot[(size_t(kSheetHeight - 1 - 216) * kSheetWidth + 96) * 4];
+        EXPECT_EQ(std::vector<uint8_t>(middle, middle + 3), std::vector<uint8_t>({205, 205, 215})) << name << " before";
+
+        auto* bitmap = static_cast<XBitmapDescriptor*>(resources->FindDescriptor(name.c_str()));
+        ASSERT_NE(bitmap, nullptr) << name;
+        ASSERT_EQ(bitmap->SetTextureImage(file.c_str()), S_OK) << name;
+        ASSERT_EQ(manager->RenderFrame(16), S_OK);
+        shot = Screenshot();
+        picture = nullptr;
+        int compared = 0, wrong = 0;
+        for (uint32_t y = 0; y < 432; ++y)
+            for (uint32_t x = 0; x < 192; ++x) {
+                const uint8_t* t = &fort[(size_t(2 * y) * w + 2 * x) * 4];
+                bool alike = t[3] == 255;
+                for (const size_t d : {size_t{4}, size_t{w} * 4, size_t{w} * 4 + 4}) alike = alike && std::equal(t, t + 4, t + d);
+                if (!alike) continue;
+                ++compared;
+                if (Difference(&shot[(size_t(kSheetHeight - 1 - y) * kSheetWidth + x) * 4], t, kClear) > 2 && wrong++ < 4)
+                    ADD_FAILURE() << name << " pixel (" << x << ", " << y << ") does not show the fort";
+            }
+        EXPECT_GT(compared, 5000) << name;
+    }
+}
+
+// The weapon editor's frames through its texture formula, origin (x / 128, (128 - y) / 128 -
+// h / 128) and size (w / 128, h / 128), each drawn 1:1 where its rectangle lies: the digits'
+// middle bar is lit exactly for 2 to 6, 8 and 9 (not 0, 1 and 7), the upper right stroke for
+// all but 5 and 6, digit 1 has no left stroke, the infinity sign has two rings, and the icons
+// are opaque at their middles.
+TEST_F(FrontEndArtFrame, TheWeaponEditorsFramesLandOnTheirDigitsThroughItsFormula)
+{
+    const int table[13][4] = {{4, 3, 16, 27}, {25, 3, 10, 27}, {43, 3, 17, 27}, {64, 3, 17, 27}, {83, 3, 18, 27}, {104, 4, 17, 26},
+                              {4, 37, 17, 27}, {24, 37, 16, 26}, {44, 37, 16, 27}, {64, 37, 17, 27}, {84, 40, 29, 20}, {2, 70, 60, 55},
+                              {72, 68, 51, 58}};
+    QimPtr<IXResourceInstance> made;
+    ASSERT_EQ(resources->CreateInstance("AmmoDelay", made.Receive(), 255, 0), S_OK);
+    auto* sprites = static_cast<XSpriteSetInstance*>(made.get());
+    ASSERT_EQ(sprites->SetSpriteCount(13), S_OK);
+    ASSERT_EQ(sprites->SetFrameCount(13), S_OK);
+    for (uint32_t i = 0; i < 13; ++i) {
+        const auto [x, y, w, h] = table[i];
+        sprites->GetPositionArray()[i] = {x + w / 2.0f, kSheetHeight - y - h / 2.0f, 0.0f};
+        sprites->GetSizeArray()[i] = {w / 2.0f, h / 2.0f};
+        sprites->GetColorArray()[i] = {255, 255, 255, 255};
+        sprites->GetEnableArray()[i] = 1;
+        sprites->GetFrameNumberArray()[i] = static_cast<uint8_t>(i);
+        sprites->GetRotationArray()[i] = 0.0f;
+        sprites->GetFrameCoordArray()[i] = {x / 128.0f, (128.0f - y) / 128.0f - h / 128.0f};
+        sprites->GetFrameSizeArray()[i] = {w / 128.0f, h / 128.0f};
+    }
+    ASSERT_EQ(manager->RenderFrame(16), S_OK);
+    const std::vector<uint8_t> shot = Screenshot();
+    Save(shot, "AmmoDelay_formula");
+    const auto lit = [&](float x, float y) {  // texels from the top left
+        const uint8_t* p = &shot[(size_t(kSheetHeight - 1 - int(y)) * kSheetWidth + int(x)) * 4];
+        return p[0] > 200 && p[1] > 200 && p[2] > 200;
+    };
+    for (int d = 0; d < 10; ++d) {
+        const auto [x, y, w, h] = table[d];
+        const bool middle = d != 0 && d != 1 && d != 7;
+        EXPECT_EQ(lit(x + w / 2.0f, y + h / 2.0f), middle) << "digit " << d << "'s middle bar";
+        EXPECT_EQ(lit(x + w - 1.5f, y + h * 0.25f), d != 5 && d != 6) << "digit " << d << "'s upper right stroke";
+    }
+    EXPECT_FALSE(lit(25 + 1.5f, 3 + 27 * 0.25f)) << "digit 1 has no left stroke";
+    EXPECT_TRUE(lit(84 + 1.5f, 40 + 10)) << "the infinity sign's left ring";
+    EXPECT_FALSE(lit(84 + 7.5f, 40 + 10)) << "the left ring's hole";
+    EXPECT_FALSE(lit(84 + 21.5f, 40 + 10)) << "the right ring's hole";
+    for (int icon : {11, 12}) {
+        const auto [x, y, w, h] = table[icon];
+        const uint8_t* p = &shot[(size_t(kSheetHeight - 1 - (y + h / 2)) * kSheetWidth + x + w / 2) * 4];
+        EXPECT_NE(std::vector<uint8_t>(p, p + 3), std::vector<uint8_t>({51, 102, 153})) << "icon " << icon;
+    }
+}
+
+// The turn-sending figure plays its three clips: while sending, an envelope and neither mark;
+// at the end of "ASyncTick" a green tick and no envelope; at the end of "ASyncCross" a red
+// cross.
+TEST_F(FrontEndArtFrame, TheSendingFigurePlaysItsThreeClips)
+{
+    QimPtr<IXResourceInstance> made;
+    ASSERT_EQ(resources->CreateInstance("AsyncSend", made.Receive(), 255, 0), S_OK);
+    ASSERT_EQ(made->GetKind(), kResourceMesh);
+    auto* figure = static_cast<XMeshInstance*>(made.get());
+    const XMath::XVector3f at = {128.0f, 256.0f, 0.0f}, scale = {5.0f, 5.0f, 5.0f};
+    figure->SetPosition(&at, 1);
+    figure->SetScale(&scale, 1);
+    figure->SetVisible(true);
+    struct Counts {
+        int white = 0, green = 0, red = 0;
+    };
+    const auto show = [&](const char* clip, uint32_t flags, float seconds) {
+        EXPECT_EQ(figure->StopAnim(kMeshNoAnim), S_OK);
+        EXPECT_EQ(figure->PlayAnimByName(clip, flags, 1.0f, nullptr), S_OK) << clip;
+        for (float t = 0; t < seconds; t += 0.05f) figure->Update(0.05f);
+        figure->UpdateAttachments();
+        EXPECT_EQ(resources->Update(0.0f), S_OK);
+        EXPECT_EQ(manager->RenderFrame(16), S_OK);
+        const std::vector<uint8_t> shot = Screenshot();
+        Save(shot, std::string("AsyncSend_") + clip);
+        Counts c;
+        for (size_t p = 0; p < shot.size(); p += 4) {
+            const int r = shot[p], g = shot[p + 1], b = shot[p + 2];
+            c.white += r > 230 && g > 230 && b > 230;
+            c.green += g > 170 && r < 90 && b < 120;
+            c.red += r > 190 && g < 70 && b < 70;
+        }
+        return c;
+    };
+    const Counts sending = show("ASyncSendInformation", kMeshPlayLoop, 2.0f);
+    EXPECT_GT(sending.white, 2000);
+    EXPECT_EQ(sending.green, 0);
+    EXPECT_EQ(sending.red, 0);
+    const Counts tick = show("ASyncTick", 0, 1.0f);
+    EXPECT_LT(tick.white, 50);
+    EXPECT_GT(tick.green, 1000);
+    EXPECT_EQ(tick.red, 0);
+    const Counts cross = show("ASyncCross", 0, 1.0f);
+    EXPECT_LT(cross.white, 50);
+    EXPECT_EQ(cross.green, 0);
+    EXPECT_GT(cross.red, 1000);
 }
 
 }  // namespace

@@ -407,20 +407,21 @@ TEST_F(BundleCompilerTest, EveryBuiltGameBundleLoadsByItsPathWithEveryDescriptor
             EXPECT_TRUE(d->IsBound());
             // The team skin placeholders: the four-byte images the skin pictures are copied into;
             // the front end's picture placeholder, whose image the fort and advert pictures replace,
-            // is 512 x 512.
+            // is 512 x 512, the shop's fort pictures 64 x 128.
             const std::string name = entry["ResourceId"].get<std::string>();
-            if (d->GetKind() == kResourceBitmap && (name.find("Placeholder") != std::string::npos || name == "AdPlaceHolder")) {
+            const bool skin = name.rfind("Team", 0) == 0 && name.find("Placeholder") != std::string::npos;
+            const bool advert = name == "AdPlaceHolder", fort = name.rfind("GeneralPlaceholder", 0) == 0;
+            if (d->GetKind() == kResourceBitmap && (skin || advert || fort)) {
                 const auto* map = static_cast<XOglTextureMap*>(static_cast<XBitmapDescriptor*>(d)->GetSpriteShader()->m_TextureStages[0]);
-                const bool advert = name == "AdPlaceHolder";
                 EXPECT_EQ(map->GetTexture()->GetFormat(), kImageFormat_A8R8G8B8) << name;
-                EXPECT_EQ(map->GetTexture()->GetWidth(), advert ? 512 : 256) << name;
-                EXPECT_EQ(map->GetTexture()->GetHeight(), advert ? 512 : name.find("Large") != std::string::npos ? 256 : 128) << name;
+                EXPECT_EQ(map->GetTexture()->GetWidth(), advert ? 512 : fort ? 64 : 256) << name;
+                EXPECT_EQ(map->GetTexture()->GetHeight(), advert ? 512 : !fort && name.find("Large") != std::string::npos ? 256 : 128) << name;
             }
             ++found;
         }
         ASSERT_EQ(grm->UnloadBundle(path.c_str()), S_OK);
     }
-    EXPECT_EQ(found, 286u);
+    EXPECT_EQ(found, 311u);
     SetDefaultStorage(nullptr);
     SetGameFolder(oldGameFolder);
 }

@@ -305,7 +305,9 @@ QimPtr<XBaseResourceDescriptor> MakePrototype(const json& entry, QimClass* cls, 
     Picture drawn;
     XFrameLayout layout;
     std::vector<FrameCoords> frames;
-    if (!DrawPictureFile(path, sources.fontFolder, &drawn, pError)) return nullptr;
+    PictureValues values;
+    if (entry.contains("PictureValues") && !ReadPictureValues(entry["PictureValues"], &values, pError)) return nullptr;
+    if (!DrawPictureFile(path, sources.fontFolder, &drawn, pError, values)) return nullptr;
     pCutOuts->sheets.push_back({name, drawn.width, drawn.height, drawn.drawsText});
     if (entry.contains("FrameList")) {
         // Explicit frames stand on the whole picture as one cell; the grid's keys do not apply.
@@ -398,7 +400,7 @@ QimPtr<XBaseResourceDescriptor> MakeDescriptor(const json& entry, const Lists& l
         *pError = prototypeValues.GetError().empty() ? "the prototype cannot be written" : prototypeValues.GetError();
     if (!pError->empty()) return nullptr;
     std::set<std::string> toolKeys = {"Class", sourceKey};
-    if (sourceKey == "Picture") toolKeys.insert("FrameList");
+    if (sourceKey == "Picture") toolKeys.insert({"FrameList", "PictureValues"});
     ManifestValuesIn values(entry, toolKeys, prototype ? &prototypeValues : nullptr);
     const HRESULT hr = descriptor->Read(&values);
     *pError = values.Finish();

@@ -18,7 +18,9 @@
 //       per frame ("FramesAcross" x "FramesUp" of the picture, 1 x 1 unless the entry says,
 //       or a sprite set's "FrameList" of texel rectangles [x, y, width, height] from the
 //       picture's top left, each inside it and apart from the others unless it repeats one),
-//       over a sprite set; drawn alpha-blended over everything;
+//       over a sprite set; drawn alpha-blended over everything. "PictureValues", an object of
+//       strings, fills the source's "$(NAME)" as pictc's --set does, so that a bitmap of a
+//       bundle is the picture of a file the picture tool paints with those values;
 //   "FontSource": a font source (fontc) for an XTextDescriptor: the font's pages, graph and
 //       character map;
 //   "Mesh": a mesh source (MeshSource.h) for an XMeshDescriptor: a flat textured model with its

@@ -258,18 +258,11 @@ bool BuildModelShader(const json& source, const std::string& name, const MeshSou
         const json& v = source["Picture"];
         PictureValues values;
         if (source.contains("PictureValues")) {
-            const json& given = source["PictureValues"];
-            if (!given.is_object() || !v.is_string()) {
+            if (!v.is_string()) {
                 *pError = "\"PictureValues\" is not an object of strings for a picture file";
                 return false;
             }
-            for (const auto& [key, value] : given.items()) {
-                if (!value.is_string()) {
-                    *pError = "\"PictureValues\": " + key + " is not a string";
-                    return false;
-                }
-                values[key] = value.get<std::string>();
-            }
+            if (!ReadPictureValues(source["PictureValues"], &values, pError)) return false;
         }
         bool drawn = false;
         if (v.is_string())

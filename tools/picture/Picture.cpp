@@ -272,6 +272,22 @@ bool FillPlaceholders(const std::string& text, const PictureValues& values, std:
     return true;
 }
 
+bool ReadPictureValues(const json& given, PictureValues* pValues, std::string* pError)
+{
+    if (!given.is_object()) {
+        *pError = "\"PictureValues\" is not an object of strings";
+        return false;
+    }
+    for (const auto& [key, value] : given.items()) {
+        if (!value.is_string()) {
+            *pError = "\"PictureValues\": " + key + " is not a string";
+            return false;
+        }
+        (*pValues)[key] = value.get<std::string>();
+    }
+    return true;
+}
+
 bool DrawPictureFile(const std::string& path, const std::string& fontFolder, Picture* pPicture, std::string* pError,
                      const PictureValues& values)
 {

@@ -48,6 +48,9 @@ using PictureValues = std::map<std::string, std::string>;
 // The source text with every "$(NAME)" replaced by its value; false with the reason for a
 // placeholder without one.
 bool FillPlaceholders(const std::string& text, const PictureValues& values, std::string* pFilled, std::string* pError);
+// The values a source file's "$(NAME)" take from a JSON object of strings (a model's or a bundle
+// entry's "PictureValues"); false with the reason for another value.
+bool ReadPictureValues(const nlohmann::json& given, PictureValues* pValues, std::string* pError);
 // The source file read, filled in and drawn; its reasons start "FILE: ".
 bool DrawPictureFile(const std::string& path, const std::string& fontFolder, Picture* pPicture, std::string* pError,
                      const PictureValues& values = {});
