@@ -467,7 +467,9 @@ TEST_F(GameSetUpScreen, TeamInformationPicksItsKeysAndNoticeOrMessage)
         ASSERT_TRUE(popup);
         const bool notice = std::string(c.body) == "topsecret";
         EXPECT_EQ(popup->GetPicture() != nullptr, notice) << "a notice shows the picture";
-        if (!notice) EXPECT_STREQ(popup->m_Text.c_str(), c.body);
+        if (!notice) {
+            EXPECT_STREQ(popup->m_Text.c_str(), c.body);
+        }
         ASSERT_TRUE(popup->GetButton(0));
         EXPECT_STREQ(popup->GetButton(0)->m_Text.c_str(), c.title);
         frontend->ClearScreenStack();
