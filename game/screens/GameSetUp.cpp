@@ -117,9 +117,18 @@ int32_t GameSetUp::FindProfileTeam(const char* pName)
     return -1;
 }
 
+uint32_t GameSetUp::GroupOf(const TeamData* pTeam) const
+{
+    if (const uint32_t group = pTeam->GetAlliedGroup()) return group;
+    // As the match set-up takes it: a team without a group plays in its place's.
+    for (uint32_t n = 0; n < m_uTeamCount; ++n)
+        if (m_TeamNames[n] == pTeam->GetTeamName()) return n + 1;
+    return 1;
+}
+
 uint32_t GameSetUp::SideOf(const TeamData* pTeam) const
 {
-    const uint32_t group = pTeam->GetAlliedGroup();
+    const uint32_t group = GroupOf(pTeam);
     return m_bFortsGame ? 2 - (group & 1) : group;
 }
 
@@ -418,7 +427,7 @@ void GameSetUp::OnAddTeam()
         taken = false;
         for (uint32_t n = 0; n < m_uTeamCount && !taken; ++n) {
             const TeamData* team = ProfileTeam(FindProfileTeam(m_TeamNames[n].c_str()));
-            taken = team && team->GetAlliedGroup() == group;
+            taken = team && GroupOf(team) == group;
         }
     }
     const bool lowGraphics = SaveStore::GetInstance()->GetBool("bLowGFX") && !IsHiFiDevice();

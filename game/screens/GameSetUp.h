@@ -53,6 +53,8 @@ public:
 
     // The first profile team with exactly that name, or -1.
     static int32_t FindProfileTeam(const char* pName);
+    // The group of an added team: its own, or without one its place in the list + 1.
+    uint32_t GroupOf(const TeamData* pTeam) const;
     // The side a team plays on: its group, or in a forts game 2 - (group AND 1).
     uint32_t SideOf(const TeamData* pTeam) const;
 
