@@ -32,7 +32,7 @@
 
 namespace {
 
-struct TeamSpec {
+struct ProfileTeamRow {
     const char* pName;
     uint32_t control;
     bool defaultTeam = false;
@@ -102,11 +102,11 @@ protected:
 
     SaveGameData& Profile() const { return *g_pGameDataMan->GetSaveGameData(); }
     GameData& Match() const { return *g_pGameDataMan->GetGameData(); }
-    void UseTeams(const std::vector<TeamSpec>& teams)
+    void UseTeams(const std::vector<ProfileTeamRow>& teams)
     {
         XMFArray<TeamData*>& list = Profile().m_Team;
         ASSERT_EQ(list.Remove(0, list.GetCount()), S_OK);
-        for (const TeamSpec& t : teams) {
+        for (const ProfileTeamRow& t : teams) {
             QimPtr<TeamData> team = CreateDataObject<TeamData>();
             team->SetTeamName(XString(t.pName));
             team->SetTeamNameId(XString(t.pNameId));
@@ -195,7 +195,7 @@ TEST_F(GameSetUpScreen, ScriptedAddsWriteTheMatchOrderSidesAndPellums)
 {
     struct Case {
         const char* what;
-        std::vector<TeamSpec> teams;
+        std::vector<ProfileTeamRow> teams;
         bool forts;
         bool lowGraphics;
         uint32_t device;
@@ -447,7 +447,7 @@ TEST_F(GameSetUpScreen, BackOnAModifiedPageZeroClearsTheTeamsOnYes)
 TEST_F(GameSetUpScreen, TeamInformationPicksItsKeysAndNoticeOrMessage)
 {
     struct Case {
-        TeamSpec team;
+        ProfileTeamRow team;
         const char* title;
         const char* body;
     };
@@ -549,7 +549,7 @@ TEST_F(GameSetUpScreen, TheTeamSelectorListsHumanTeamsAndAppliesTheFirstOfAName)
 {
     struct Case {
         const char* what;
-        std::vector<TeamSpec> teams;
+        std::vector<ProfileTeamRow> teams;
         uint32_t current;
         std::vector<std::string> names;
         int32_t selected;
