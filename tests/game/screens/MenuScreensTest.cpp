@@ -20,6 +20,8 @@
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/TextMan.h"
 #include "game/framework/services/Analytics.h"
+#include "game/screens/BaseMultiPlayerScreen.h"
+#include "game/screens/GameSetUp.h"
 #include "game/screens/MultiPlayerScreen.h"
 #include "game/screens/PlayScreen.h"
 #include "game/screens/QuickStartScreen.h"
@@ -147,7 +149,8 @@ TEST_F(MenuScreens, EachClassByIdWithItsLayoutScreenButtonsAndLiveCount)
     const Case cases[] = {
         {&CLSID_StartScreen, "StartScreen", 45, 0},          {&CLSID_QuickStartScreen, "QuickStartScreen", 61, 1},
         {&CLSID_SinglePlayerScreen, "SinglePlayerScreen", -1, 1}, {&CLSID_MultiPlayerScreen, "MultiPlayerScreen", -1, 1},
-        {&CLSID_PlayScreen, "PlayScreen", -1, 1},
+        {&CLSID_PlayScreen, "PlayScreen", -1, 1}, {&CLSID_GameSetUp, "GameSetUp", -1, 1},
+        {&CLSID_BaseMultiPlayerScreen, "BaseMultiPlayerScreen", -1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,9 +175,9 @@ TEST_F(MenuScreens, EachClassByIdWithItsLayoutScreenButtonsAndLiveCount)
 TEST_F(MenuScreens, TheScreensStillBareAreClassesOfTheirOwn)
 {
     const char* const names[] = {
-        "AttractScreen",     "AutoSaveScreen",      "BaseMultiPlayerScreen", "ChallengesScreen", "ControllScreen",
+        "AttractScreen",     "AutoSaveScreen",      "ChallengesScreen", "ControllScreen",
         "CreateScheme",      "CreateTeam",          "CreditsScreen",         "DownloadContentScreen",
-        "UpsellBrastowScreen", "EditScheme",        "EditTeam",              "GameSetUp",        "HelpScreen",
+        "UpsellBrastowScreen", "EditScheme",        "EditTeam",              "HelpScreen",
         "ManageScheme",      "ManageSchemeWeapons", "ManageTeamsScreen",     "ManagePellumNames", "MoviesSelect",
         "OptionsScreen",     "PlayerReview",        "RankScreen",            "ResultsScreen",    "SaveLoadScreen",
         "SettingsScreen",    "SoundScreen",         "StatsScreen",           "InGameOptionsScreen",
