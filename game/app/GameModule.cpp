@@ -56,6 +56,7 @@
 #include "game/app/GameFlow.h"
 #include "game/app/GameFrontend.h"
 #include "game/app/GameLogic.h"
+#include "game/app/AsyncMatchLinks.h"
 #include "game/app/NetworkLinks.h"
 #include "game/app/PellumsPSPApp.h"
 #include "game/app/StartUp.h"
@@ -326,6 +327,7 @@ void LinkTheFloorsBelow()
     static GameFrontend s_Frontend;
     FrontendGame::Install(&s_Frontend);
     LinkTheNetwork();
+    LinkTheAsyncMatches();
 }
 
 }  // namespace
