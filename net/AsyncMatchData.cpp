@@ -20,7 +20,9 @@ void AsyncMatchData::Write(uint8_t (&out)[kSize]) const
     tNetWriteU32(out + kVersionAt, m_nVersion);
     tNetWriteU32(out + kDeviceTypeAt, m_nDeviceType);
     std::memcpy(out + kAliasAt, m_szPlayerAlias, sizeof(m_szPlayerAlias));
-    std::memcpy(out + kPadStatesAt, m_aPadStates, sizeof(m_aPadStates));
+    // Only the used records: the slots after them go out as zeros.
+    const uint32_t used = m_nNumPadStates < kMaxPadStates ? m_nNumPadStates : kMaxPadStates;
+    std::memcpy(out + kPadStatesAt, m_aPadStates, used * sizeof(tNetDataGramPadState));
     tNetWriteU32(out + kNumPadStatesAt, m_nNumPadStates);
     tNetWriteU32(out + kTurnsPlayedAt, m_nTurnsPlayed);
     out[kExtraWeaponsAt] = m_bExtraWeapons;

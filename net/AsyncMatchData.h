@@ -40,7 +40,7 @@ struct AsyncMatchData {
 
     // Every field back to zero and every pad slot an empty pad datagram.
     void Clear();
-    // The record as it travels.
+    // The record as it travels; the pad slots after the used ones are zeros.
     void Write(uint8_t (&out)[kSize]) const;
     // Takes the bytes when there are exactly kSize of them (else the record is left as it was)
     // and judges them: the version first, then the pad-state count. The aliases are cut at

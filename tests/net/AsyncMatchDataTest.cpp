@@ -59,6 +59,13 @@ TEST(AsyncMatchData, FieldsStandAtTheirOffsetsLowByteFirst)
     EXPECT_EQ(b[50532], 1);
     EXPECT_EQ(b[50533], 0);
     EXPECT_EQ(b[50535], 0);
+
+    // With one record used, the slots after it go out as zeros, empty datagrams though they are.
+    record.m_nNumPadStates = 1;
+    const std::vector<uint8_t> one = Bytes(record);
+    EXPECT_EQ(one[524], 5);
+    EXPECT_EQ(one[544], 0);
+    EXPECT_EQ(one[50522], 0);
 }
 
 TEST(AsyncMatchData, ReadJudgesLengthVersionAndCount)
