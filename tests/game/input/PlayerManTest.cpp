@@ -7,15 +7,16 @@
 #include "game/app/GameFlow.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
-#include "tests/net/AsyncMatchScope.h"
 #include "net/NetworkMan.h"
 #include "net/tNetDataGram.h"
 #include "net/tNetDataPipe.h"
 #include "net/tNetMemory.h"
 #include "net/tNetSession.h"
 #include "net/tNetThrottle.h"
+#include "src/core/object/QimAlloc.h"
 #include "tests/game/TestTeams.h"
 #include "tests/game/input/PadTestTree.h"
+#include "tests/net/AsyncMatchScope.h"
 #include "tests/support/DebugCapture.h"
 
 namespace {
@@ -303,6 +304,26 @@ TEST_F(AsyncPadTest, TheReceivedTurnPlaysAsLocalPads)
     uint32_t count = 0;
     Buffer(&count);
     EXPECT_EQ(count, 0u) << "nothing recorded for the other participant's turn";
+}
+
+TEST_F(AsyncPadTest, RecordingAndReplayAllocateNothingPerTick)
+{
+    m_players->Update(0);
+    uint64_t before = QimAllocationCount();
+    for (uint32_t i = 0; i < 200; ++i) {
+        m_players->InjectPadState(0, Pad(i & 1 ? kPadFire : kPadJump, kPadSourceLocal, static_cast<int8_t>(i)));
+        m_players->Update(0);
+    }
+    EXPECT_EQ(QimAllocationCount(), before) << "recording";
+    m_async.PlayAsActive(false);
+    AsyncMatchData& received = AsyncMatchMan::GetInstance()->GetReceived();
+    uint32_t count = 0;
+    std::memcpy(received.m_aPadStates, Buffer(&count), sizeof(tNetDataGramPadState) * 200);
+    received.m_nNumPadStates = count;
+    m_players->Update(0);
+    before = QimAllocationCount();
+    for (int i = 0; i < 300; ++i) m_players->Update(0);
+    EXPECT_EQ(QimAllocationCount(), before) << "replay";
 }
 
 class NetworkPadTest : public PadTest {
