@@ -1,7 +1,7 @@
 // What the asynchronous match code calls of the game on the floors above it: the match set-up
 // and its seed, the turn files of a match folder, the standing of the match and its turn
-// count, the recorded pad states, the current creature's team and the alerts of the view
-// controller. The game module points them at the game's; until then each call does nothing
+// count, the recorded pad states, the current creature's team, and the view controller's
+// alerts and matchmaker. The game module points them at the game's; until then each call does nothing
 // and answers its neutral value (no set-up, no files, no teams, no creature, no alert).
 #pragma once
 #include <cstdint>
@@ -45,6 +45,12 @@ struct AsyncMatchLink {
     {
         if (s_pfnShowAlert) s_pfnShowAlert(pKey);
     }
+    // Presents the matchmaker for a request of min to max players; it shows the player's
+    // existing matches only when the request invites nobody.
+    static void ShowMatchmaker(uint32_t minPlayers, uint32_t maxPlayers, bool invitesSomeone)
+    {
+        if (s_pfnShowMatchmaker) s_pfnShowMatchmaker(minPlayers, maxPlayers, invitesSomeone);
+    }
 
     static inline void (*s_pfnSetupTurnBasedGame)(uint32_t participants, const uint32_t* pSeed) = nullptr;
     static inline void (*s_pfnLoadFromSnapshot)() = nullptr;
@@ -55,4 +61,5 @@ struct AsyncMatchLink {
     static inline const tNetDataGramPadState* (*s_pfnGetPadBuffer)(uint32_t* pCount) = nullptr;
     static inline int32_t (*s_pfnGetCurrentPellumTeam)() = nullptr;
     static inline void (*s_pfnShowAlert)(const char* pKey) = nullptr;
+    static inline void (*s_pfnShowMatchmaker)(uint32_t minPlayers, uint32_t maxPlayers, bool invitesSomeone) = nullptr;
 };

@@ -53,6 +53,7 @@ void GCTurnBasedMatchHelper::showTurnBasedMatchesWithMaxPlayers(uint32_t maxPlay
     ++m_uMatchmakerRequests;
     m_uRequestMaxPlayers = maxPlayers;
     m_RequestInvites.clear();
+    AsyncMatchLink::ShowMatchmaker(2, maxPlayers, false);
 }
 
 bool GCTurnBasedMatchHelper::ChooseAutomatch()
@@ -184,6 +185,7 @@ void GCTurnBasedMatchHelper::handleInviteFromGameCenter(const std::vector<std::s
     ++m_uMatchmakerRequests;
     m_uRequestMaxPlayers = 2;
     m_RequestInvites = playerIds;
+    AsyncMatchLink::ShowMatchmaker(2, 2, true);
 }
 
 void GCTurnBasedMatchHelper::processCurrentTurnBasedMatches()
