@@ -117,6 +117,30 @@ TEST_F(AsyncHandOverTest, SendRetriesSaveAndResults)
     EXPECT_FALSE(TurnLogic::s_HandOver.bResultsDone);
 }
 
+TEST_F(AsyncHandOverTest, FiveFailedSendsAreRetriedAndTheSixthAttemptGoesThrough)
+{
+    TurnLogic::s_HandOver.bTurnPending = true;
+    HandOverAt(3);
+    Tick();
+    m_async.Service().FailNextSends(5);
+    for (int attempt = 1; attempt <= 6; ++attempt) {
+        SCOPED_TRACE(attempt);
+        Tick();
+        ASSERT_EQ(Sub(), 9u);
+        m_async.Service().WaitIdle();
+        EXPECT_EQ(Result(), attempt < 6 ? 2 : 1);
+        Tick();
+        EXPECT_EQ(Sub(), attempt < 6 ? 8u : 10u);
+    }
+    EXPECT_EQ(TurnLogic::s_HandOver.nFailedSends, 5);
+    SaveData::DeleteSeed(nullptr, false);
+    Tick(2);
+    EXPECT_EQ(Sub(), 11u);
+    EXPECT_EQ(AsyncSendingScreen::s_nResult, 1);
+    EXPECT_EQ(m_folder, "AsyncSnapshots/" + m_match.matchId);
+    EXPECT_EQ(SaveData::LoadTurnNumber(m_folder.c_str()), Turn().GetTurnCount());
+}
+
 TEST_F(AsyncHandOverTest, OnlyAHandOverAfterThisDevicesTurnTakesATurnSnapshot)
 {
     const uint32_t seed = 9;
