@@ -1,76 +1,84 @@
-// The asynchronous (turn-based) match manager as the player manager sees it, until those
-// matches are built: whether the current creature is the local participant's, and the pad
-// datagrams of the received turn, and the folder that keeps the match's files. It exists only
-// while a turn-based match runs.
+// The game's side of asynchronous matches: it carries out the matchmaker's choice (a new
+// match, a join, a load from the device's own snapshot), builds and sends the turn record at
+// the end of a local turn, hands the opponent's recorded pad states to the player manager one
+// tick at a time and answers whether the current creature is the local participant's. One
+// instance, made on first use and kept for the run; its active flag says a match is played.
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "net/tNetDataGramPadState.h"
+#include "net/AsyncMatchData.h"
 
 class AsyncMatchMan {
 public:
-    AsyncMatchMan() { s_pInstance = this; }
-    ~AsyncMatchMan() { s_pInstance = nullptr; }
-    static AsyncMatchMan* GetInstance() { return s_pInstance; }
-    static bool IsActive() { return s_pInstance != nullptr; }
-    // Whether the device runs turn-based matches at all (off unless a test or the platform
-    // says so), and the matchmaker shown for at most that many players.
-    static bool IsSupported() { return s_bSupported; }
-    static void ShowMatches(uint32_t maxPlayers)
-    {
-        ++s_nShowMatches;
-        s_uShowMatchesPlayers = maxPlayers;
-    }
-    static inline bool s_bSupported = false;
-    static inline int32_t s_nShowMatches = 0;
-    static inline uint32_t s_uShowMatchesPlayers = 0;
-    // The match's folder inside the save folder: "AsyncSnapshots/" and the match id.
-    std::string GetSnapshotFolder() const { return "AsyncSnapshots/" + m_MatchId; }
+    // What the matchmaker chose, carried out on the next tick.
+    enum PendingAction : int32_t { kActionNone, kActionStart, kActionJoin, kActionLoad };
 
-    bool IsCurrentPellumLocal() const { return m_bCurrentPellumLocal; }
-    // 0 unknown, 1 this device's turn, 2 the opponent's.
-    uint32_t GetOverallMatchState() const { return m_uOverallMatchState; }
-    // Sends the turn just played (with the match's end when it is over); the result comes
-    // later: 1 sent, 2 failed, anything else still going.
-    void SendTurn(bool matchOver)
-    {
-        ++m_nSends;
-        m_bSentMatchOver = matchOver;
-        m_uLastSendResult = 0;
-    }
-    uint32_t GetLastSendResult() const { return m_uLastSendResult; }
-    // The device class of the other participant's device.
-    uint32_t GetOpponentDeviceKind() const { return m_uOpponentDeviceKind; }
-    // The platform alias of participant n; empty when it has none.
-    std::string GetPlayerAlias(uint32_t n) const { return n < m_PlayerAliases.size() ? m_PlayerAliases[n] : std::string(); }
-    // One tick of the received turn per call (repeat counts consumed), null at its end.
-    const tNetDataGramPadState* NextReceivedPadState()
-    {
-        while (m_uNext < m_Received.size()) {
-            const tNetDataGramPadState& d = m_Received[m_uNext];
-            if (m_uRepeat < d.GetRepeat()) {
-                ++m_uRepeat;
-                return &d;
-            }
-            ++m_uNext;
-            m_uRepeat = 0;
-        }
-        return nullptr;
-    }
+    static AsyncMatchMan* GetInstance();
+    static bool IsActive() { return GetInstance()->m_bActive; }
+    // The instance while a match is played, else null.
+    static AsyncMatchMan* GetActive() { return IsActive() ? GetInstance() : nullptr; }
+    // Whether the device plays turn-based matches (a service is there), and the matchmaker
+    // shown for at most that many players.
+    static bool IsSupported();
+    static void ShowMatches(uint32_t maxPlayers);
 
-    bool m_bCurrentPellumLocal = true;
-    uint32_t m_uOverallMatchState = 0;
-    uint32_t m_uLastSendResult = 0;
-    int32_t m_nSends = 0;
-    bool m_bSentMatchOver = false;
-    uint32_t m_uOpponentDeviceKind = 5;
-    std::string m_MatchId;
-    std::vector<tNetDataGramPadState> m_Received;
-    std::vector<std::string> m_PlayerAliases;
+    // Takes whether the service is there.
+    void Init();
+    void SetActive(bool active) { m_bActive = active; }
+    // The snapshot clean-up; called on every entry into the front end, after the active flag
+    // is cleared.
+    void ProcessCurrentMatches();
+    // Every tick: carries the pending action out and clears it.
+    void Update();
+
+    int32_t GetPendingAction() const { return m_nPendingAction.load(std::memory_order_acquire); }
+    void SetPendingAction(int32_t action) { m_nPendingAction.store(action, std::memory_order_release); }
+
+    // "AsyncSnapshots/" and the match's folder name, relative to the save folder, made there
+    // when missing; empty when not supported or without a match.
+    std::string GetSnapshotFolder() const;
+    // Builds the record of the local turn and sends it as a turn or as the end of the match.
+    void SendTurn(bool endOfMatch);
+    // 0 pending, 1 sent, 2 failed.
+    int32_t GetLastSendResult() const;
+    // The pad state of the opponent's player on this tick of the replay: each received record
+    // as many ticks as its repeat count, records counting 0 ticks skipped, the last record held
+    // once they are used up, a neutral pad state when the turn recorded none.
+    const tNetDataGramPadState& NextReceivedPadState();
+    // Participant 0's or 1's alias from the received record; empty for any other number.
+    std::string GetPlayerAlias(uint32_t participant) const;
+    // The device type of the sender of the received record, within the known codes.
+    uint32_t GetOpponentDeviceKind() const { return m_MatchDataRecieved.GetDeviceType(); }
+    bool IsCurrentPellumLocal() const;
+    bool IsTeamLocal(uint32_t team) const;
+    int32_t GetOverallMatchState() const;
+    uint8_t GetExtraWeaponsFlag() const { return m_MatchDataRecieved.m_bExtraWeapons; }
+
+    // Reads the current match's data into the received record: false (with the log line or
+    // the alert) when there is none, or it is refused.
+    bool ReceiveMatchData();
+    void StartNewMatch();
+    void LoadFromSnapshot();
+
+    const AsyncMatchData& GetOutgoing() const { return m_Outgoing; }
+    AsyncMatchData& GetReceived() { return m_MatchDataRecieved; }
+    uint32_t GetReplayIndex() const { return m_uReplayIndex; }
+
+    // Back to the state of a fresh instance (tests).
+    void Reset();
 
 private:
-    size_t m_uNext = 0;
-    uint32_t m_uRepeat = 0;
-    static inline AsyncMatchMan* s_pInstance = nullptr;
+    AsyncMatchMan();
+    // Stores the local alias in the local participant's slot of the received record.
+    void StoreLocalAlias();
+
+    bool m_bSupported = false;
+    bool m_bActive = false;
+    std::atomic<int32_t> m_nPendingAction{kActionNone};
+    AsyncMatchData m_Outgoing;
+    AsyncMatchData m_MatchDataRecieved;
+    uint32_t m_uReplayIndex = 0;
+    tNetDataGramPadState m_Neutral;
 };

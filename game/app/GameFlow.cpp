@@ -31,6 +31,7 @@
 #include "game/world/audio/TrackMan.h"
 #include "game/world/background/FrontendBackground.h"
 #include "game/world/generator/RandomLandscape.h"
+#include "net/AsyncMatchMan.h"
 #include "net/NetiPhoneAbstract.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"
@@ -181,6 +182,7 @@ uint32_t GameFlow::Update(uint32_t gameTime)
     m_uTime = gameTime;
     NetiPhoneAbstract* transport = NetiPhoneAbstract::GetInstance();
     transport->Update();
+    AsyncMatchMan::GetInstance()->Update();
     BaseManager::Update(gameTime);
     switch (m_eState) {
     case kGameFlowBoot: Boot(); break;
@@ -392,6 +394,9 @@ void GameFlow::EnterFrontEnd()
     LoadRow(kRowFrontEnd);
     PushLoadingPhase();
     SetState(kGameFlowFrontEnd);
+    AsyncMatchMan* async = AsyncMatchMan::GetInstance();
+    async->SetActive(false);
+    async->ProcessCurrentMatches();
     AddChild(CLSID_PlayerMan, "PlayerMan");
     AddChild(CLSID_FrontendBackground, "FrontendBackground");
     AddChild(CLSID_FrontEndParserMan, "FrontEndParserMan");
@@ -451,7 +456,14 @@ void GameFlow::EnterMatch()
         store->SetBool(kExtraWeaponsKey, false, true);
         if (IsResuming()) {
             data->LoadGameData();
-            if (store->GetBool(kExtraWeaponsKey)) data->SetLockFlag(GameDataMan::kLockFlagExtraWeapons);
+            // A turn-based match resumes with the weapons its record says, a local one with
+            // what it was interrupted with.
+            const bool extraWeapons =
+                AsyncMatchMan::IsActive() ? AsyncMatchMan::GetInstance()->GetExtraWeaponsFlag() != 0 : store->GetBool(kExtraWeaponsKey);
+            if (extraWeapons)
+                data->SetLockFlag(GameDataMan::kLockFlagExtraWeapons);
+            else if (AsyncMatchMan::IsActive())
+                data->ClearExtraWeaponsFlag();
         } else {
             store->SetBool(kExtraWeaponsKey, data->GetLockFlag(GameDataMan::kLockFlagExtraWeapons), false);
         }

@@ -102,7 +102,7 @@ bool GameFrontend::MatchAllowsPause() const
     const LandscapeScreen* landscape = LandscapeScreen::GetInstance();
     if (landscape && !landscape->m_bSuspended) return false;
     if (NetworkMan::IsMatchOpen()) return !landscape || landscape->IsReady();
-    if (const AsyncMatchMan* async = AsyncMatchMan::GetInstance()) {
+    if (const AsyncMatchMan* async = AsyncMatchMan::GetActive()) {
         const TurnLogic* turn = TurnLogic::GetInstance();
         if (turn && turn->GetState() <= kAsyncPauseAfterState) return false;
         if (!async->IsCurrentPellumLocal()) return turn && turn->GetState() == kAsyncOpponentState;

@@ -121,7 +121,7 @@ void GameLogic::CreateWorld()
     if (IsResuming()) {
         // The interrupted match's landscape is made again from its stored seed.
         game->SetLevelType(kLevelTypeFixedRand);
-        AsyncMatchMan* async = AsyncMatchMan::GetInstance();
+        AsyncMatchMan* async = AsyncMatchMan::GetActive();
         const std::string folder = async ? async->GetSnapshotFolder() : std::string();
         const uint32_t seed = SaveData::LoadSeed(async ? folder.c_str() : nullptr);
         if (seed == 0) WriteDebugOutputF("GameLogic::CreateWorld no landscape seed to resume; seed 0\n");

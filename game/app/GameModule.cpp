@@ -57,6 +57,7 @@
 #include "game/app/GameFlow.h"
 #include "game/app/GameFrontend.h"
 #include "game/app/GameLogic.h"
+#include "game/app/AsyncMatchLinks.h"
 #include "game/app/NetworkLinks.h"
 #include "game/app/PellumsPSPApp.h"
 #include "game/app/StartUp.h"
@@ -327,6 +328,7 @@ void LinkTheFloorsBelow()
     static GameFrontend s_Frontend;
     FrontendGame::Install(&s_Frontend);
     LinkTheNetwork();
+    LinkTheAsyncMatches();
 }
 
 }  // namespace

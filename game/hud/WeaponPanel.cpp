@@ -414,7 +414,7 @@ void WeaponPanel::Open(int32_t kindToShow, int32_t layout)
     m_bLocal = true;
     if (const NetworkMan* net = NetworkMan::GetInstance())
         if (const tNetPlayer* player = net->GetTurnPlayer()) m_bLocal = player->GetFlag(kNetPlayerLocal);
-    if (const AsyncMatchMan* async = AsyncMatchMan::GetInstance()) m_bLocal = async->IsCurrentPellumLocal();
+    if (const AsyncMatchMan* async = AsyncMatchMan::GetActive()) m_bLocal = async->IsCurrentPellumLocal();
     const uint32_t victim = TurnLogic::GetPanelTeam();
     const TeamLogic* teams = TeamLogic::GetInstance();
     m_bSteal = false;

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "game/framework/TextMan.h"
+#include "net/AsyncMatchLink.h"
+#include "net/AsyncMatchMan.h"
 #include "platform/shell/EAGLView.h"
 #include "platform/shell/PellumsiPhonePSNAppDelegate.h"
 #include "src/core/object/XViewGlobals.h"
@@ -33,10 +35,31 @@ void PellumsViewController::leaderboardViewControllerDidFinish(const std::string
     presented.push_back("dismissed");
 }
 
+namespace {
+
+// The controller that presents for the turn-based matches.
+PellumsViewController* s_pPresenting = nullptr;
+
+}  // namespace
+
+PellumsViewController::~PellumsViewController()
+{
+    if (s_pPresenting != this) return;
+    s_pPresenting = nullptr;
+    AsyncMatchLink::s_pfnShowAlert = nullptr;
+    AsyncMatchLink::s_pfnShowMatchmaker = nullptr;
+}
+
 void PellumsViewController::viewDidLoad()
 {
     std::printf("LOADED!\n");
     m_pCurrentLeaderboard.clear();
+    s_pPresenting = this;
+    AsyncMatchLink::s_pfnShowAlert = [](const char* pKey) { s_pPresenting->showGameCenterAlertWithMessage(pKey); };
+    AsyncMatchLink::s_pfnShowMatchmaker = [](uint32_t minPlayers, uint32_t maxPlayers, bool invitesSomeone) {
+        s_pPresenting->showTurnBasedMatches(minPlayers, maxPlayers, invitesSomeone);
+    };
+    AsyncMatchMan::GetInstance()->Init();
 }
 
 void PellumsViewController::showTurnBasedMatches(uint32_t minPlayers, uint32_t maxPlayers, bool bInvitesSomeone)

@@ -23,6 +23,8 @@ public:
     // The screen closes on the category it showed last; the next one opens on it.
     void leaderboardViewControllerDidFinish(const std::string& shownCategory);
 
+    ~PellumsViewController();
+    // Also starts the turn-based matches, which present their alerts and matchmaker here.
     void viewDidLoad();
     void ShowGameCenterAuth() { presented.push_back("sign-in"); }
     void showAchievements() { presented.push_back("achievements"); }

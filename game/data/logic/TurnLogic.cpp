@@ -297,7 +297,7 @@ uint32_t TurnLogic::Update(uint32_t tick)
     case kTurnEndingTurn: EndingTurnTick(); break;
     case kTurnReplay: DecideReplay(); break;
     case kTurnPostTurn:
-        if (const AsyncMatchMan* async = AsyncMatchMan::GetInstance()) {
+        if (const AsyncMatchMan* async = AsyncMatchMan::GetActive()) {
             s_HandOver.bTurnPending = async->IsCurrentPellumLocal();
             s_HandOver.bMatchOver = false;
             if (HudMan* hud = HudMan::GetInstance()) hud->HideTakingTurnBox();

@@ -47,7 +47,7 @@ bool TurnLogic::TickAsyncAbort()
 void TurnLogic::TickHandingOver()
 {
     State& s = m_State;
-    AsyncMatchMan* async = AsyncMatchMan::GetInstance();
+    AsyncMatchMan* async = AsyncMatchMan::GetActive();
     if (!async) {
         if (s.uSubState == 3) {
             s.uSubState = 7;

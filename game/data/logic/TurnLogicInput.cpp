@@ -47,7 +47,7 @@ void PlayPanelSample(int32_t sample) { AppLink::PlaySample(0, sample); }
 // The watched side of a turn-based match makes no panel sounds.
 bool IsOpponentsAsyncTurn()
 {
-    const AsyncMatchMan* async = AsyncMatchMan::GetInstance();
+    const AsyncMatchMan* async = AsyncMatchMan::GetActive();
     return async && !async->IsCurrentPellumLocal();
 }
 
@@ -159,7 +159,7 @@ void TurnLogic::OpenWeaponPanel(uint32_t team)
     }
     Pellum* p = PellumMan::GetCurrentPellum();
     bool iPad;
-    if (const AsyncMatchMan* async = AsyncMatchMan::GetInstance()) {
+    if (const AsyncMatchMan* async = AsyncMatchMan::GetActive()) {
         iPad = (async->IsCurrentPellumLocal() ? GetDeviceType() : async->GetOpponentDeviceKind()) == kIPadDeviceType;
     } else if (NetworkMan::IsMatchOpen()) {
         const TeamLogic* teams = TeamLogic::GetInstance();
@@ -209,7 +209,7 @@ void TurnLogic::HandleWeaponPanelInput()
     if (NetworkMan::IsMatchOpen()) {
         const tNetPlayer* player = NetworkMan::GetInstance()->GetTurnPlayer();
         sounds = !player || player->GetFlag(kNetPlayerLocal);
-    } else if (const AsyncMatchMan* async = AsyncMatchMan::GetInstance()) {
+    } else if (const AsyncMatchMan* async = AsyncMatchMan::GetActive()) {
         sounds = async->IsCurrentPellumLocal();
     }
     WeaponMan* wm = WeaponMan::GetInstance();

@@ -169,7 +169,7 @@ void TurnLogic::TurnHandingOver()
     // The turn files: a stored match being resumed is read back; otherwise a new turn snapshot
     // is taken for the files this hand-over writes (in a turn-based match only after this
     // device's turn, which is the one sent). A local match is not resumable meanwhile.
-    AsyncMatchMan* async = AsyncMatchMan::GetInstance();
+    AsyncMatchMan* async = AsyncMatchMan::GetActive();
     const std::string folder = async ? async->GetSnapshotFolder() : std::string();
     const char* pFolder = async ? folder.c_str() : nullptr;
     if (g_pGameDataMan && g_pGameDataMan->GetDebug().nLoadReplay == 1) {

@@ -154,7 +154,7 @@ void TurnLogic::HotSeat()
     Show({2, 3, 6, 1, 4});
     HudMan* hud = HudMan::GetInstance();
     if (hud) hud->ShowAll();
-    if (const AsyncMatchMan* async = AsyncMatchMan::GetInstance()) {
+    if (const AsyncMatchMan* async = AsyncMatchMan::GetActive()) {
         // The cell table is brought up to date before the wait; while the player looks at the
         // Get Ready box nothing moves and no match time passes.
         if (g_pLandscapeMan && g_pLandscapeMan->GetLandscape()) g_pLandscapeMan->GetLandscape()->FlushCellChanges();
@@ -177,7 +177,7 @@ void TurnLogic::HotSeatTick()
     State& s = m_State;
     Pellum* p = PellumMan::GetCurrentPellum();
     bool ready;
-    if (const AsyncMatchMan* async = AsyncMatchMan::GetInstance()) {
+    if (const AsyncMatchMan* async = AsyncMatchMan::GetActive()) {
         // This device's player starts with a tap in the lower middle of the screen; the
         // opponent's recorded turn starts at once.
         const PadState& pad = m_Pads[0];

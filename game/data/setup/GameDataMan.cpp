@@ -469,7 +469,7 @@ std::string GameDataMan::GameDataPath() const
     std::string path = SaveLocationTable::GetInstance()->GetSavePath();
     if (AsyncMatchMan::IsActive()) {
         path += '/';
-        path += AsyncMatchMan::GetInstance()->GetSnapshotFolder();
+        path += AsyncMatchMan::GetActive()->GetSnapshotFolder();
     }
     path += '/';
     path += kGameDataFileName;

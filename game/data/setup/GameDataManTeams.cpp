@@ -99,7 +99,7 @@ XString GameDataMan::GetTeamName(uint32_t team) const
 {
     if (!m_pGameData || team >= m_pGameData->m_Team.GetCount() || !m_pGameData->m_Team[team]) return XString();
     if (AsyncMatchMan::IsActive()) {
-        const std::string alias = AsyncMatchMan::GetInstance()->GetPlayerAlias(team);
+        const std::string alias = AsyncMatchMan::GetActive()->GetPlayerAlias(team);
         if (!alias.empty()) return XString(alias.c_str());
     }
     return m_pGameData->m_Team[team]->GetTeamName();

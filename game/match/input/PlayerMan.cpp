@@ -222,7 +222,7 @@ void PlayerMan::ExchangeNetworkPads()
 
 void PlayerMan::RecordAsyncPads()
 {
-    AsyncMatchMan* async = AsyncMatchMan::GetInstance();
+    AsyncMatchMan* async = AsyncMatchMan::GetActive();
     TeamLogic* teams = TeamLogic::GetInstance();
     TurnLogic* turn = TurnLogic::GetInstance();
     if (!async || !teams || !turn || turn->GetState() < kFirstTurnState || turn->GetState() > kLastTurnState) return;
@@ -231,8 +231,8 @@ void PlayerMan::RecordAsyncPads()
     if (!player) return;
     if (!async->IsCurrentPellumLocal()) {
         if (player->m_uFlags & kPlayerReplay) return;
-        if (const tNetDataGramPadState* d = async->NextReceivedPadState())
-            Broadcast(kPadSourceLocal, 0, d->GetButtons(), d->aAnalogue);
+        const tNetDataGramPadState& d = async->NextReceivedPadState();
+        Broadcast(kPadSourceLocal, 0, d.GetButtons(), d.aAnalogue);
         return;
     }
     const bool menuOpen = IsMenuOpen();
@@ -246,7 +246,12 @@ void PlayerMan::RecordAsyncPads()
         // The turn cannot be recorded further: the local input stays at what was recorded
         // last, so the peer sees the same turn.
         WriteDebugOutput("Async pad buffer full");
-        if (!menuOpen) player->GetRawPad().uButtons = m_AsyncPads[kAsyncPadCapacity - 1].GetButtons();
+        if (!menuOpen) {
+            const tNetDataGramPadState& last = m_AsyncPads[kAsyncPadCapacity - 1];
+            RawPadState& raw = player->GetRawPad();
+            raw.uButtons = last.GetButtons();
+            std::memcpy(raw.aAnalogue, last.aAnalogue, kPadAnalogueCount);
+        }
         return;
     }
     if (m_uAsyncPadCount > 0) {

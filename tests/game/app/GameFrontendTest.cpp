@@ -10,7 +10,7 @@
 #include "game/app/GameFrontend.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/screens/LandscapeScreen.h"
-#include "net/AsyncMatchMan.h"
+#include "tests/net/AsyncMatchScope.h"
 #include "net/AsyncScreens.h"
 #include "net/NetworkMan.h"
 #include "tests/game/world/mesh/BaseMeshTest.h"
@@ -92,11 +92,8 @@ TEST(GameFrontend, ThePauseButtonFollowsTheMatchRules)
             network.emplace();
             network->SetFlagsForTests({kNetworkMatchOpen});
         }
-        std::optional<AsyncMatchMan> async;
-        if (c.async != A::kNone) {
-            async.emplace();
-            async->m_bCurrentPellumLocal = c.async == A::kLocalTurn;
-        }
+        std::optional<AsyncMatchScope> async;
+        if (c.async != A::kNone) async.emplace().PlayAsActive(c.async == A::kLocalTurn);
         std::optional<TurnLogic> turn;
         if (c.turnState != kNoTurnLogic) {
             turn.emplace();

@@ -11,7 +11,7 @@
 #include "game/framework/GameFlowLink.h"
 #include "game/hud/WeaponPanel.h"
 #include "game/world/landscape/BaseLandscape.h"
-#include "net/AsyncMatchMan.h"
+#include "tests/net/AsyncMatchScope.h"
 #include "net/NetworkMan.h"
 #include "src/app/resources/mesh/XMeshInstance.h"
 #include "src/app/resources/text/XTextInstance.h"
@@ -408,8 +408,8 @@ TEST_F(WeaponPanelTest, AWatchingDeviceWithoutPicturesComputesTheSameChoice)
     ASSERT_TRUE(local.GetPage(0) && local.GetPage(2));
     ASSERT_FALSE(watching.GetPage(0));
     {
-        AsyncMatchMan async;
-        async.m_bCurrentPellumLocal = false;
+        AsyncMatchScope async;
+        async.PlayAsActive(false);
         Open(watching, -1);
     }
     EXPECT_FALSE(watching.IsLocal());

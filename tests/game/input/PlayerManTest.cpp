@@ -7,15 +7,16 @@
 #include "game/app/GameFlow.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
-#include "net/AsyncMatchMan.h"
 #include "net/NetworkMan.h"
 #include "net/tNetDataGram.h"
 #include "net/tNetDataPipe.h"
 #include "net/tNetMemory.h"
 #include "net/tNetSession.h"
 #include "net/tNetThrottle.h"
+#include "src/core/object/QimAlloc.h"
 #include "tests/game/TestTeams.h"
 #include "tests/game/input/PadTestTree.h"
+#include "tests/net/AsyncMatchScope.h"
 #include "tests/support/DebugCapture.h"
 
 namespace {
@@ -209,10 +210,11 @@ protected:
         m_teams.m_State.teams[0].uPlayerId = Match(0)->m_uSerial;
         m_turn.m_State.uState = kTurnInTurn;
         Match(0)->m_nPadId = 0;
+        m_async.PlayAsActive(true);
     }
     const tNetDataGramPadState* Buffer(uint32_t* pCount) { return m_players->GetAsyncPadBuffer(pCount); }
 
-    AsyncMatchMan m_async;
+    AsyncMatchScope m_async;
     TeamLogic m_teams;
     TurnLogic m_turn;
 };
@@ -286,14 +288,13 @@ TEST_F(AsyncPadTest, AnOpenMenuRecordsEmptyPads)
 
 TEST_F(AsyncPadTest, TheReceivedTurnPlaysAsLocalPads)
 {
-    m_async.m_bCurrentPellumLocal = false;
-    tNetDataGramPadState d;
-    d.SetButtons(7);
-    d.SetRepeat(2);
-    m_async.m_Received.push_back(d);
-    d.SetButtons(9);
-    d.SetRepeat(1);
-    m_async.m_Received.push_back(d);
+    m_async.PlayAsActive(false);
+    AsyncMatchData& received = AsyncMatchMan::GetInstance()->GetReceived();
+    received.m_aPadStates[0].SetButtons(7);
+    received.m_aPadStates[0].SetRepeat(2);
+    received.m_aPadStates[1].SetButtons(9);
+    received.m_aPadStates[1].SetRepeat(1);
+    received.m_nNumPadStates = 2;
     std::vector<uint32_t> seen;
     for (int i = 0; i < 4; ++i) {
         m_players->Update(0);
@@ -303,6 +304,26 @@ TEST_F(AsyncPadTest, TheReceivedTurnPlaysAsLocalPads)
     uint32_t count = 0;
     Buffer(&count);
     EXPECT_EQ(count, 0u) << "nothing recorded for the other participant's turn";
+}
+
+TEST_F(AsyncPadTest, RecordingAndReplayAllocateNothingPerTick)
+{
+    m_players->Update(0);
+    uint64_t before = QimAllocationCount();
+    for (uint32_t i = 0; i < 200; ++i) {
+        m_players->InjectPadState(0, Pad(i & 1 ? kPadFire : kPadJump, kPadSourceLocal, static_cast<int8_t>(i)));
+        m_players->Update(0);
+    }
+    EXPECT_EQ(QimAllocationCount(), before) << "recording";
+    m_async.PlayAsActive(false);
+    AsyncMatchData& received = AsyncMatchMan::GetInstance()->GetReceived();
+    uint32_t count = 0;
+    std::memcpy(received.m_aPadStates, Buffer(&count), sizeof(tNetDataGramPadState) * 200);
+    received.m_nNumPadStates = count;
+    m_players->Update(0);
+    before = QimAllocationCount();
+    for (int i = 0; i < 300; ++i) m_players->Update(0);
+    EXPECT_EQ(QimAllocationCount(), before) << "replay";
 }
 
 class NetworkPadTest : public PadTest {

@@ -1,12 +1,12 @@
-// The hand-over of a turn-based match on the stand-ins of the match service and its screens:
-// the send with its retries, the save of the turn files, the results, the wait for the
+// The hand-over of a turn-based match through a turn-based service in a test folder, on the
+// stand-ins of its screens: the send with its retries, the save of the turn files, the results, the wait for the
 // opponent and the abort when the game-service login is lost.
 #include <filesystem>
 
 #include "frontend/framework/FrontendMan.h"
 #include "game/data/save/SaveData.h"
 #include "game/framework/SaveLocationTable.h"
-#include "net/AsyncMatchMan.h"
+#include "tests/net/AsyncMatchScope.h"
 #include "net/AsyncScreens.h"
 #include "net/GameCenterInterface.h"
 #include "src/core/storage/XIPhoneStorage.h"
@@ -27,9 +27,9 @@ protected:
         AsyncSendingScreen::s_nPushes = AsyncResultsScreen::s_nPushes = AsyncAbortScreen::s_nPushes = 0;
         AsyncAbortScreen::s_bExists = false;
         GameCenterInterface::s_bAuthenticated = true;
-        m_async.m_MatchId = "m7";
-        std::filesystem::create_directories(std::string(SaveLocationTable::GetInstance()->GetSavePath()) +
-                                            "/AsyncSnapshots/m7");
+        m_match = m_async.PlayServiceMatch();
+        ASSERT_FALSE(m_match.matchId.empty());
+        m_folder = AsyncMatchMan::GetInstance()->GetSnapshotFolder();
         Start({{1}, {1}});
         Tick(2);
     }
@@ -50,8 +50,11 @@ protected:
         S().uSubState = subState;
     }
     uint32_t Sub() { return S().uSubState; }
+    int32_t Result() { return AsyncMatchMan::GetInstance()->GetLastSendResult(); }
 
-    AsyncMatchMan m_async;
+    AsyncMatchScope m_async;
+    TurnBasedMatch m_match;
+    std::string m_folder;
     FrontendMan m_frontend;
 };
 
@@ -67,14 +70,13 @@ TEST_F(AsyncHandOverTest, SendRetriesSaveAndResults)
     EXPECT_FALSE(m_hud.m_bAllShown);
     EXPECT_FALSE(m_hud.IsShown(12));
     // Five failures are retried; the sixth shows the failure.
+    m_async.Service().FailNextSends(6);
     for (int fail = 1; fail <= 6; ++fail) {
         SCOPED_TRACE(fail);
         Tick();
         EXPECT_EQ(Sub(), 9u);
-        EXPECT_EQ(m_async.m_nSends, fail);
-        Tick();
-        EXPECT_EQ(Sub(), 9u) << "no result yet";
-        m_async.m_uLastSendResult = 2;
+        m_async.Service().WaitIdle();
+        EXPECT_EQ(Result(), 2);
         Tick();
         EXPECT_EQ(Sub(), fail < 6 ? 8u : 11u);
         EXPECT_EQ(TurnLogic::s_HandOver.nFailedSends, fail);
@@ -88,13 +90,16 @@ TEST_F(AsyncHandOverTest, SendRetriesSaveAndResults)
     EXPECT_EQ(Sub(), 8u);
     EXPECT_EQ(TurnLogic::s_HandOver.nFailedSends, 0);
     AsyncSendingScreen::s_Answer[1] = 0;
-    Tick(2);
+    Tick();
     // The match's first hand-over followed no turn of this device's: it took no turn snapshot,
     // and while none is complete the files wait.
     EXPECT_FALSE(SaveData::GetTurnSnapshot().IsComplete());
-    m_async.m_uLastSendResult = 1;
+    m_async.Service().WaitIdle();
+    EXPECT_EQ(Result(), 1);
     Tick();
     EXPECT_EQ(Sub(), 10u);
+    // The service has the turn: the opponent's.
+    EXPECT_EQ(GCTurnBasedMatchHelper::theInstance()->GetCurrentMatch()->currentParticipant, 1);
     // The turn files wait for the turn snapshot.
     Tick(2);
     EXPECT_EQ(Sub(), 10u);
@@ -102,7 +107,7 @@ TEST_F(AsyncHandOverTest, SendRetriesSaveAndResults)
     Tick(2);
     EXPECT_EQ(Sub(), 11u);
     EXPECT_EQ(AsyncSendingScreen::s_nResult, 1);
-    EXPECT_EQ(SaveData::LoadTurnNumber("AsyncSnapshots/m7"), Turn().GetTurnCount());
+    EXPECT_EQ(SaveData::LoadTurnNumber(m_folder.c_str()), Turn().GetTurnCount());
     AsyncSendingScreen::s_Answer[0] = 1;
     Tick();
     EXPECT_EQ(Sub(), 7u);
@@ -112,10 +117,34 @@ TEST_F(AsyncHandOverTest, SendRetriesSaveAndResults)
     EXPECT_FALSE(TurnLogic::s_HandOver.bResultsDone);
 }
 
+TEST_F(AsyncHandOverTest, FiveFailedSendsAreRetriedAndTheSixthAttemptGoesThrough)
+{
+    TurnLogic::s_HandOver.bTurnPending = true;
+    HandOverAt(3);
+    Tick();
+    m_async.Service().FailNextSends(5);
+    for (int attempt = 1; attempt <= 6; ++attempt) {
+        SCOPED_TRACE(attempt);
+        Tick();
+        ASSERT_EQ(Sub(), 9u);
+        m_async.Service().WaitIdle();
+        EXPECT_EQ(Result(), attempt < 6 ? 2 : 1);
+        Tick();
+        EXPECT_EQ(Sub(), attempt < 6 ? 8u : 10u);
+    }
+    EXPECT_EQ(TurnLogic::s_HandOver.nFailedSends, 5);
+    SaveData::DeleteSeed(nullptr, false);
+    Tick(2);
+    EXPECT_EQ(Sub(), 11u);
+    EXPECT_EQ(AsyncSendingScreen::s_nResult, 1);
+    EXPECT_EQ(m_folder, "AsyncSnapshots/" + m_match.matchId);
+    EXPECT_EQ(SaveData::LoadTurnNumber(m_folder.c_str()), Turn().GetTurnCount());
+}
+
 TEST_F(AsyncHandOverTest, OnlyAHandOverAfterThisDevicesTurnTakesATurnSnapshot)
 {
     const uint32_t seed = 9;
-    ASSERT_TRUE(SaveData::WriteFile(&seed, 4, SaveData::kSeedName, "AsyncSnapshots/m7"));
+    ASSERT_TRUE(SaveData::WriteFile(&seed, 4, SaveData::kSeedName, m_folder.c_str()));
     Turn().TurnHandingOver();
     Tick();
     EXPECT_FALSE(SaveData::GetTurnSnapshot().IsComplete());
@@ -123,7 +152,7 @@ TEST_F(AsyncHandOverTest, OnlyAHandOverAfterThisDevicesTurnTakesATurnSnapshot)
     Turn().TurnHandingOver();
     Tick();
     EXPECT_TRUE(SaveData::GetTurnSnapshot().IsComplete());
-    EXPECT_EQ(SaveData::LoadSeed("AsyncSnapshots/m7"), seed) << "the match's seed stays";
+    EXPECT_EQ(SaveData::LoadSeed(m_folder.c_str()), seed) << "the match's seed stays";
 }
 
 TEST_F(AsyncHandOverTest, TheLastTurnSentShowsTheResults)
@@ -132,8 +161,8 @@ TEST_F(AsyncHandOverTest, TheLastTurnSentShowsTheResults)
     TurnLogic::s_HandOver.bTurnPending = true;
     HandOverAt(3);
     Tick(2);
-    EXPECT_TRUE(m_async.m_bSentMatchOver);
-    m_async.m_uLastSendResult = 1;
+    m_async.Service().WaitIdle();
+    EXPECT_EQ(GCTurnBasedMatchHelper::theInstance()->GetCurrentMatch()->status, uint32_t{kMatchStatusEnded});
     SaveData::DeleteSeed(nullptr, false);
     Tick(3);
     ASSERT_EQ(Sub(), 11u);
@@ -164,9 +193,10 @@ TEST_F(AsyncHandOverTest, TheLastTurnSentShowsTheResults)
     AsyncResultsScreen::s_bDone = false;
     HandOverAt(3);
     Tick();
+    // The service refuses sends for the ended match.
     for (int fail = 1; fail <= 6; ++fail) {
         Tick();
-        m_async.m_uLastSendResult = 2;
+        m_async.Service().WaitIdle();
         Tick();
     }
     ASSERT_EQ(Sub(), 11u);
@@ -182,11 +212,11 @@ TEST_F(AsyncHandOverTest, TheLastTurnSentShowsTheResults)
 TEST_F(AsyncHandOverTest, OverallMatchStateChoosesTheNextStep)
 {
     HandOverAt(3);
-    m_async.m_uOverallMatchState = 0;
+    GCTurnBasedMatchHelper::theInstance()->Reset();
     Tick(3);
     EXPECT_EQ(S().uState, static_cast<uint32_t>(kTurnHandingOver));
     EXPECT_EQ(Sub(), 3u);
-    m_async.m_uOverallMatchState = 2;
+    m_async.ChooseMatch({"p0", "p1"}, 1, true);
     Tick();
     EXPECT_EQ(S().uState, static_cast<uint32_t>(kTurnAsyncObserve));
     EXPECT_TRUE(m_hud.m_bTurnPendingBox);
@@ -195,7 +225,7 @@ TEST_F(AsyncHandOverTest, OverallMatchStateChoosesTheNextStep)
     Tick(3);
     EXPECT_EQ(S().uState, static_cast<uint32_t>(kTurnAsyncObserve)) << "no tick of its own";
     HandOverAt(3);
-    m_async.m_uOverallMatchState = 1;
+    m_async.ChooseMatch({"p0", "p1"}, 0, true);
     Tick();
     EXPECT_EQ(S().uState, static_cast<uint32_t>(kTurnPreTurn));
 }
@@ -203,7 +233,6 @@ TEST_F(AsyncHandOverTest, OverallMatchStateChoosesTheNextStep)
 TEST_F(AsyncHandOverTest, ALostLoginAbortsThroughTheAbortScreen)
 {
     HandOverAt(3);
-    m_async.m_uOverallMatchState = 1;
     GameCenterInterface::s_bAuthenticated = false;
     Tick();
     EXPECT_EQ(AsyncAbortScreen::s_nPushes, 1);

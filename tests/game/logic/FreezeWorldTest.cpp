@@ -2,7 +2,7 @@
 // only what the freeze stopped, and the game clock returns to where it stood; the hot seat
 // freezes it behind the Get Ready box until a tap in the lower middle of the screen, and at
 // once for the opponent's recorded turn.
-#include "net/AsyncMatchMan.h"
+#include "tests/net/AsyncMatchScope.h"
 #include "net/AsyncScreens.h"
 #include "net/GameCenterInterface.h"
 #include "tests/game/logic/TurnTestMatch.h"
@@ -24,10 +24,9 @@ protected:
     }
     // A turn-based match whose hand-over finds this device's turn (or the opponent's, which
     // the recorded turn plays) up to the hot seat.
-    void ToTurnBasedHotSeat(AsyncMatchMan& async, bool local)
+    void ToTurnBasedHotSeat(AsyncMatchScope& async, bool local)
     {
-        async.m_uOverallMatchState = 1;
-        async.m_bCurrentPellumLocal = local;
+        async.PlayAsActive(local);
         Start({{1}, {1}});
         ASSERT_TRUE(TickUntil(kTurnHotSeat, 50));
     }
@@ -89,7 +88,7 @@ TEST_F(FreezeWorldTest, FreezeAndThawWithTheClockRewound)
 
 TEST_F(FreezeWorldTest, ATurnBasedHotSeatWaitsFrozenForATapInTheLowerMiddle)
 {
-    AsyncMatchMan async;
+    AsyncMatchScope async;
     ToTurnBasedHotSeat(async, true);
     EXPECT_TRUE(m_hud.m_bGetReadyBox);
     EXPECT_TRUE(m_hud.m_bPauseButton);
@@ -123,7 +122,7 @@ TEST_F(FreezeWorldTest, ATurnBasedHotSeatWaitsFrozenForATapInTheLowerMiddle)
 
 TEST_F(FreezeWorldTest, TheOpponentsTurnStartsAtOnce)
 {
-    AsyncMatchMan async;
+    AsyncMatchScope async;
     ToTurnBasedHotSeat(async, false);
     EXPECT_TRUE(m_hud.m_bTakingTurnBox);
     EXPECT_FALSE(m_hud.m_bGetReadyBox);

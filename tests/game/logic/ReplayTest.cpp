@@ -9,7 +9,7 @@
 #include "game/match/GameSnapshot.h"
 #include "game/match/StatsMan.h"
 #include "game/match/input/ReplayMan.h"
-#include "net/AsyncMatchMan.h"
+#include "tests/net/AsyncMatchScope.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"
 #include "src/app/input/XJoystickDeviceIPhone.h"
@@ -157,7 +157,8 @@ TEST_F(ReplayTest, DecisionTable)
         EXPECT_FALSE(Turn().WantsReplay());
     }
     {
-        AsyncMatchMan match;
+        AsyncMatchScope match;
+        match.PlayAsActive(true);
         EXPECT_FALSE(Turn().WantsReplay());
     }
     EXPECT_TRUE(Turn().WantsReplay());

@@ -21,7 +21,7 @@
 #include "game/match/input/ReplayMan.h"
 #include "game/world/CameraMan.h"
 #include "game/world/audio/SampleNames.h"
-#include "net/AsyncMatchMan.h"
+#include "tests/net/AsyncMatchScope.h"
 #include "net/GoldenDonkeyTimer.h"
 #include "net/LocalNotifications.h"
 #include "src/app/AppRandom.h"
@@ -190,7 +190,8 @@ TEST_F(TurnInputTest, FrontEndPadsToggleTheLabelsATapClosesAParachuteOutsideTurn
     PadTick(0);
     EXPECT_EQ(chute, CrateMan::kChuteClosing);
     chute = CrateMan::kChuteSwinging;
-    AsyncMatchMan async;
+    AsyncMatchScope async;
+    async.PlayAsActive(true);
     Press(kPadTap);
     PadTick(0);
     EXPECT_EQ(chute, CrateMan::kChuteSwinging);

@@ -32,7 +32,7 @@
 #include "game/world/LandscapeMan.h"
 #include "game/world/background/BackgroundMan.h"
 #include "game/world/landscape/iPhoneLandscape.h"
-#include "net/AsyncMatchMan.h"
+#include "tests/net/AsyncMatchScope.h"
 #include "net/NetworkMan.h"
 #include "src/app/input/XJoystickDeviceIPhone.h"
 #include "tests/game/data/setup/GameDataManTest.h"
@@ -348,10 +348,9 @@ TEST_F(MatchStart, AResumedMatchTakesItsLandscapeSeedFromTheSeedFile)
         SCOPED_TRACE(c.what);
         SaveData::DeleteSeedFile(nullptr);
         if (!c.local.empty()) PutSaveFile("", "seeddata", c.local);
-        std::optional<AsyncMatchMan> async;
+        std::optional<AsyncMatchScope> async;
         if (c.async) {
-            async.emplace();
-            async->m_MatchId = "m1";
+            async.emplace().PlayAsActive(true);
             PutSaveFile("AsyncSnapshots/m1", "seeddata", SeedFile(12345));
         }
         Game().SetLevelType(kLevelTypeImageFile);

@@ -9,7 +9,7 @@
 #include "game/match/physics/ExplosionMan.h"
 #include "game/world/audio/RandomSound.h"
 #include "game/world/particles/BaseParticleEffect.h"
-#include "net/AsyncMatchMan.h"
+#include "tests/net/AsyncMatchScope.h"
 #include "tests/game/physics/PhysicsTest.h"
 
 namespace {
@@ -274,7 +274,8 @@ TEST_F(Explosions, CarvingSoftensTheEdgesOutsideAsynchronousMatches)
     EXPECT_EQ(128 * 128 - SolidPixels(), 812) << "the mask keeps the hole as cut";
     SolidLandscape();
     {
-        AsyncMatchMan async;
+        AsyncMatchScope async;
+        async.PlayAsActive(true);
         Man().CarveLandscape(32, 32, 8);
     }
     EXPECT_EQ(softened(), 0);

@@ -27,7 +27,7 @@
 #include "game/screens/QuickStartScreen.h"
 #include "game/screens/SinglePlayerScreen.h"
 #include "game/screens/StartScreen.h"
-#include "net/AsyncMatchMan.h"
+#include "tests/net/AsyncMatchScope.h"
 #include "net/GameCenterInterface.h"
 #include "game/app/GameModule.h"
 #include "game/framework/ParserMan.h"
@@ -69,14 +69,11 @@ protected:
         GameCenterInterface::s_bAvailable = false;
         GameCenterInterface::s_bAuthenticated = true;
         GameCenterInterface::s_nSignIns = 0;
-        AsyncMatchMan::s_bSupported = false;
-        AsyncMatchMan::s_nShowMatches = 0;
     }
     void TearDown() override
     {
         FrontendGame::s_pfnHasMoreAppsCached = nullptr;
         GameCenterInterface::s_bAvailable = false;
-        AsyncMatchMan::s_bSupported = false;
         Analytics::EndTimedEvent();
         if (frontend) {
             frontend->Shutdown();
@@ -292,18 +289,21 @@ TEST_F(MenuScreens, TheTurnBasedRowsFollowTheGameService)
         {true, true, true, true, both, 1, 0},       {true, true, false, true, both, 0, 1},
     };
     for (const Case& c : cases) {
+        // A service makes turn-based matches supported.
+        std::optional<AsyncMatchScope> service;
+        if (c.supported) service.emplace();
+        if (c.activeMatch) AsyncMatchMan::GetInstance()->SetActive(true);
         GameCenterInterface::s_bAvailable = c.available;
-        AsyncMatchMan::s_bSupported = c.supported;
         GameCenterInterface::s_bAuthenticated = c.signedIn;
-        AsyncMatchMan::s_nShowMatches = 0;
-        AsyncMatchMan::s_uShowMatchesPlayers = 0;
         GameCenterInterface::s_nSignIns = 0;
-        std::optional<AsyncMatchMan> match;
-        if (c.activeMatch) match.emplace();
         StartScreen::ScreenStackPush();
         EXPECT_EQ(MenuIds(), c.rows);
-        EXPECT_EQ(AsyncMatchMan::s_nShowMatches, c.matchmakers);
-        EXPECT_EQ(AsyncMatchMan::s_uShowMatchesPlayers, c.matchmakers ? 2u : 0u);
+        const GCTurnBasedMatchHelper* helper = GCTurnBasedMatchHelper::theInstance();
+        EXPECT_EQ(helper->GetMatchmakerRequests(), static_cast<uint32_t>(c.matchmakers));
+        EXPECT_EQ(helper->GetRequestMaxPlayers(), c.matchmakers ? 2u : 0u);
+        helper = nullptr;
+        service.reset();
+        AsyncMatchMan::GetInstance()->Reset();
         EXPECT_EQ(GameCenterInterface::s_nSignIns, c.signIns);
     }
 }

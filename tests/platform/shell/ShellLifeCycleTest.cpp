@@ -10,7 +10,7 @@
 #include "game/app/GameFlow.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/world/audio/OpenALSoundPlayer.h"
-#include "net/AsyncMatchMan.h"
+#include "tests/net/AsyncMatchScope.h"
 #include "net/NetiPhoneInternetImpl.h"
 #include "net/NetworkMan.h"
 #include "platform/shell/PellumsiPhonePSNAppDelegate.h"
@@ -50,7 +50,8 @@ TEST_F(ShellLifeCycle, ResignPausesOnlyARunningTurnWithNothingOverIt)
             flow.m_nOverlayCount = c.overlays;
             std::unique_ptr<TurnLogic> turn = c.turnLogic ? std::make_unique<TurnLogic>() : nullptr;
             if (turn) turn->m_State.uState = static_cast<uint32_t>(c.turnState);
-            std::unique_ptr<AsyncMatchMan> async = c.asyncMatch ? std::make_unique<AsyncMatchMan>() : nullptr;
+            std::optional<AsyncMatchScope> async;
+            if (c.asyncMatch) async.emplace().PlayAsActive(true);
             delegate->applicationWillResignActive();
         }
         EXPECT_EQ(frontend.GetScreenCount() - before, c.pauses ? 1u : 0u)

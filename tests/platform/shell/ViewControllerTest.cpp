@@ -1,9 +1,10 @@
 // The view controller: landscape only, the screen rotation kept at 0, and the leaderboard
-// reopened on the category it closed on.
+// reopened on the category it closed on, and the turn-based matches presenting through it.
 #include <gtest/gtest.h>
 
 #include "platform/shell/PellumsViewController.h"
 #include "src/core/object/XViewGlobals.h"
+#include "tests/net/AsyncMatchScope.h"
 
 namespace {
 
@@ -47,6 +48,21 @@ TEST(ViewController, TheGameServiceScreensItPresents)
     EXPECT_EQ(controller.presented,
               (std::vector<std::string>{"sign-in", "achievements", "dismissed",
                                         "turn-based matchmaker with existing matches", "turn-based matchmaker"}));
+}
+
+TEST(ViewController, TheTurnBasedMatchesPresentTheirMatchmakerHere)
+{
+    AsyncMatchScope scope;
+    {
+        PellumsViewController controller;
+        controller.viewDidLoad();
+        EXPECT_TRUE(AsyncMatchMan::IsSupported());
+        AsyncMatchMan::ShowMatches(2);
+        GCTurnBasedMatchHelper::theInstance()->handleInviteFromGameCenter({"bob"});
+        EXPECT_EQ(controller.presented,
+                  (std::vector<std::string>{"turn-based matchmaker with existing matches", "turn-based matchmaker"}));
+    }
+    EXPECT_EQ(AsyncMatchLink::s_pfnShowMatchmaker, nullptr) << "the controller gone, nothing presents";
 }
 
 }  // namespace

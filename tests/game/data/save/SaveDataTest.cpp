@@ -15,7 +15,7 @@
 #include "game/framework/SaveLocationTable.h"
 #include "game/match/GameSnapshot.h"
 #include "game/world/LandscapeMan.h"
-#include "net/AsyncMatchMan.h"
+#include "tests/net/AsyncMatchScope.h"
 #include "src/core/storage/XReplacingFile.h"
 #include "tests/game/data/GameDataTest.h"
 #include "tests/game/data/setup/GameDataManTest.h"
@@ -214,7 +214,8 @@ TEST_F(SaveDataTest, TurnFilesPastTheMaximumReadLengthAreRefused)
 {
     // A tablet in an asynchronous match reads at most 409,600 bytes.
     SetDeviceType(6);
-    AsyncMatchMan match;
+    AsyncMatchScope match;
+    match.PlayAsActive(true);
     EXPECT_EQ(SaveData::GetMaxReadLength(), 409600u);
     const std::string seven = std::string("\x07\x00\x00\x00", 4);
     PutFile("seeddata", Magic() + seven + std::string(409600 - 8, '\0'));

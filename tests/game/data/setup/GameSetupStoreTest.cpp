@@ -9,7 +9,7 @@
 #include "game/framework/SaveStore.h"
 #include "game/match/input/PlayerMan.h"
 #include "game/world/audio/XAudioMan.h"
-#include "net/AsyncMatchMan.h"
+#include "tests/net/AsyncMatchScope.h"
 #include "net/NetiPhoneTrophies.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"
@@ -224,9 +224,9 @@ TEST_F(GameSetupStoreTest, TheSetUpFileRoundTripsInTheSaveFolderAndTheMatchFolde
     const std::string saves = SaveLocationTable::GetInstance()->GetSavePath();
     for (bool async : {false, true}) {
         SCOPED_TRACE(async);
-        std::optional<AsyncMatchMan> matches;
+        std::optional<AsyncMatchScope> matches;
         if (async) {
-            matches.emplace().m_MatchId = "M42";
+            matches.emplace().PlayAsActive(true, true, "M42");
             std::filesystem::create_directories(saves + "/AsyncSnapshots/M42");
         }
         const std::string file = saves + (async ? "/AsyncSnapshots/M42" : "") + "/GameData.qim";
@@ -269,8 +269,8 @@ TEST_F(GameSetupStoreTest, AFailedStoreLeavesTheOldFileReadable)
     EXPECT_EQ(Game().GetRandLandSeed(), 7u);
 
     // A path past the buffer fails as an unopenable file, for both directions.
-    AsyncMatchMan matches;
-    matches.m_MatchId = std::string(300, 'm');
+    AsyncMatchScope matches;
+    matches.PlayAsActive(true, true, std::string(300, 'm'));
     EXPECT_FALSE(Man().StoreGameData());
     EXPECT_FALSE(Man().LoadGameData());
     EXPECT_EQ(Game().GetRandLandSeed(), 7u);

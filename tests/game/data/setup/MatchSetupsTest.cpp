@@ -8,7 +8,7 @@
 #include "game/framework/DeviceInfo.h"
 #include "game/framework/SaveStore.h"
 #include "game/world/audio/SoundBankMan.h"
-#include "net/AsyncMatchMan.h"
+#include "tests/net/AsyncMatchScope.h"
 #include "src/app/AppRandom.h"
 #include "src/core/math/XRandom.h"
 #include "src/core/storage/QimClock.h"
@@ -445,8 +445,9 @@ TEST_F(MatchSetupsTest, TeamQueriesReplaceAndRemove)
     Profile().m_Team[5]->SetControl(3);
     EXPECT_FALSE(Man().HasUserHumanTeam());
 
-    AsyncMatchMan async;
-    async.m_PlayerAliases = {"North", ""};
+    AsyncMatchScope async;
+    async.PlayAsActive(true);
+    AsyncMatchMan::GetInstance()->GetReceived().SetAlias(0, "North");
     Man().SetupQuickGame(kGameBeginner, 0);
     EXPECT_STREQ(Man().GetTeamName(0).c_str(), "North");
     EXPECT_STREQ(Man().GetTeamName(1).c_str(), "Team.Name.4");

@@ -10,7 +10,7 @@
 #include "game/framework/DeviceInfo.h"
 #include "game/framework/SaveLocationTable.h"
 #include "game/world/LandscapeMan.h"
-#include "net/AsyncMatchMan.h"
+#include "tests/net/AsyncMatchScope.h"
 #include "net/NetworkMan.h"
 #include "tests/game/data/setup/GameDataManTest.h"
 #include "tests/game/world/TestLandscape.h"
@@ -67,7 +67,8 @@ TEST_F(SetupQueriesTest, DeviceClasses)
     EXPECT_TRUE(UseHDLandscape(false));
     network.SetFlagsForTests({});
     {
-        AsyncMatchMan matches;
+        AsyncMatchScope matches;
+        matches.PlayAsActive(true);
         EXPECT_FALSE(UseHDLandscape(true));
     }
     EXPECT_TRUE(UseHDLandscape(true));
