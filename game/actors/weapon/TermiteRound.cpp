@@ -31,7 +31,6 @@ constexpr int32_t kPassageSteps = 5;
 constexpr float kWakeRadius = 10.0f;
 // Everything but the creatures' rope bit: the classes the tunnels wake.
 constexpr uint32_t kWakeKinds = 0xFFFE;
-constexpr float kModelScale = 2.0f;
 // The tunnels are backed up 32 pixels square about the termite.
 constexpr int32_t kBackup = 32;
 
