@@ -1,14 +1,18 @@
 // The blow torch: nothing burns before the first flame point; then a hole of radius 3.5 every
 // tick where the flame is, a crate only woken, everything else pushed away from the flame and
-// scorched while its pending damage stays at 30 or below, and a trial that writes its hits
-// into the trial record and cuts nothing.
+// scorched while its pending damage stays at 30 or below, a trial that writes its hits into the
+// trial record and cuts nothing, the user's torch and turn counters that only a real torch
+// starts, and the flame that goes out with the user's torch.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "game/actors/weapon/BlowTorchRound.h"
 #include "game/ai/AIShotTrial.h"
+#include "game/match/StatsMan.h"
 #include "game/framework/TaskMan.h"
+#include "tests/game/actors/TestPellums.h"
 #include "tests/game/actors/weapon/WeaponTest.h"
 
 namespace {
@@ -91,6 +95,36 @@ TEST_F(BlowTorchRoundTest, ATrialRecordsItsHitsAndCutsNothing)
     EXPECT_EQ(trial.m_aHits[0].fDamage, 10.0f);
     EXPECT_EQ(barrel->GetPendingDamage(), 0);
     EXPECT_EQ(barrel->GetVelocity()[1], 0.0f);
+}
+
+TEST_F(BlowTorchRoundTest, ARealTorchCountsAndStartsTheUsersTorchAndATrialDoesNeither)
+{
+    std::optional<PellumMan> pellums{std::in_place};
+    QimPtr<StatsMan> stats(static_cast<StatsMan*>(CreateTaskObject(CLSID_StatsMan)));
+    stats->Init();
+    Pellum& user = AddTestPellum(*pellums, 0);
+    user.SetPositionXY(true, 20, 30);
+    pellums->SelectPellum(0);
+    struct Case {
+        bool simulated;
+        uint32_t statA, statB, state;
+    } cases[] = {{true, 0, 0, PELLUM_STATE_IDLE}, {false, 5, 3, PELLUM_STATE_BLOWTORCH}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.simulated);
+        if (c.simulated) T().SetRoundFlags(RF_SIMULATED);
+        Light(20, 30);
+        EXPECT_EQ(stats->TurnStats()[5], c.statA);
+        EXPECT_EQ(stats->TurnStats()[6], c.statB);
+        EXPECT_EQ(user.GetStateWord(), c.state);
+        T().Stop();
+        T().ClearRoundFlags(RF_SIMULATED);
+    }
+    // The user's torch ending puts the flame out.
+    Light(20, 30);
+    ASSERT_TRUE(T().IsInPlay());
+    user.EndBlowTorch();
+    EXPECT_FALSE(T().IsInPlay());
+    RemoveTestPellums(*pellums);
 }
 
 TEST_F(BlowTorchRoundTest, ARestoreRefusesABurningMarkOtherThanYesOrNo)
