@@ -1,15 +1,19 @@
 #include "game/actors/WeaponMan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "game/actors/pellum/PellumMan.h"
+#include "game/actors/weapon/BlowTorchRound.h"
 #include "game/actors/weapon/BuffaloRound.h"
 #include "game/actors/weapon/BoomerangRound.h"
 #include "game/actors/weapon/BunkerBusterRound.h"
 #include "game/actors/weapon/ConcreteDonkeyRound.h"
+#include "game/actors/weapon/EarthquakeRound.h"
 #include "game/actors/weapon/FerretRound.h"
+#include "game/actors/weapon/GasPumpRound.h"
 #include "game/actors/weapon/HandRounds.h"
 #include "game/actors/weapon/HomingRound.h"
 #include "game/actors/weapon/KamikazeRound.h"
@@ -20,6 +24,7 @@
 #include "game/actors/weapon/SheepRound.h"
 #include "game/actors/weapon/ShotgunRound.h"
 #include "game/actors/weapon/SkyRounds.h"
+#include "game/actors/weapon/TermiteRound.h"
 #include "game/actors/weapon/UziRound.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/setup/GameDataMan.h"
@@ -476,12 +481,35 @@ Round* WeaponMan::TakeMine()
                       [](MineRound* r) { r->RemoveFromPlay(); });
 }
 
-Round* WeaponMan::TakeElectromagnet()
+ElectromagnetRound* WeaponMan::TakeElectromagnet()
 {
-    LaunchTimedRound* magnets[kMaxMagnets];
-    for (uint32_t n = 0; n < kMaxMagnets; ++n) magnets[n] = static_cast<LaunchTimedRound*>(GetElectromagnet(n));
-    return TakeOldest(magnets, kMaxMagnets, [](const LaunchTimedRound* r) { return r->m_uLaunchTime; },
-                      [](LaunchTimedRound* r) { r->RemoveFromPlay(); });
+    ElectromagnetRound* magnets[kMaxMagnets];
+    for (uint32_t n = 0; n < kMaxMagnets; ++n) magnets[n] = GetElectromagnet(n);
+    return TakeOldest(magnets, kMaxMagnets,
+                      [](const ElectromagnetRound* r) { return r->GetMagnetState().m_uLaunchTime; },
+                      [](ElectromagnetRound* r) { r->Retire(); });
+}
+
+void WeaponMan::GetMagnetForce(const float* pPoint, float* pForce) const
+{
+    constexpr float kMaxForce = 1000.0f, kAttractFloor2 = 16.0f, kRepelFloor2 = 1e-10f;
+    pForce[0] = pForce[1] = pForce[2] = 0;
+    const float range2 = m_fMagnetRange * m_fMagnetRange;
+    const float k = m_fMagnetStrength * range2;
+    for (uint32_t n = 0; n < kMaxMagnets; ++n) {
+        const ElectromagnetRound* magnet = GetElectromagnet(n);
+        if (!magnet || !magnet->IsWorking()) continue;
+        const ElectromagnetRound::State& m = magnet->GetMagnetState();
+        const bool repel = m.m_nMode == ElectromagnetRound::eRepel;
+        const float* at = magnet->GetPosition();
+        const float d[3] = {at[0] - pPoint[0], at[1] - pPoint[1], at[2] - pPoint[2]};
+        const float s = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        if (!(s <= range2) || !(s > (repel ? kRepelFloor2 : kAttractFloor2))) continue;
+        float f = std::min(m.m_fStrength * k / s, kMaxForce);
+        if (repel) f = -f;
+        const float scale = f / std::sqrt(s);
+        for (int c = 0; c < 3; ++c) pForce[c] += scale * d[c];
+    }
 }
 
 SentryGun* WeaponMan::TakeSentryGun()

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/actors/weapon/ElectromagnetRound.h"
 #include "game/actors/weapon/Flame.h"
 #include "game/actors/weapon/Round.h"
 #include "game/actors/weapon/SentryGun.h"
@@ -100,7 +101,10 @@ public:
     void SetActiveRound(Round* pRound);
     Round* GetMine(uint32_t n) const { return n < kMaxMines ? GetPoolRound(kMines + n) : nullptr; }
     uint32_t CountMinesInPlay() const;
-    Round* GetElectromagnet(uint32_t n) const { return n < kMaxMagnets ? GetPoolRound(kMagnets + n) : nullptr; }
+    ElectromagnetRound* GetElectromagnet(uint32_t n) const
+    {
+        return n < kMaxMagnets ? static_cast<ElectromagnetRound*>(GetPoolRound(kMagnets + n)) : nullptr;
+    }
     SentryGun* GetSentryGun(uint32_t n) const;
     Round* GetTotem(uint32_t team) const { return team < kMaxTotems ? GetPoolRound(kTotems + team) : nullptr; }
     Round* GetCurrentTeamTotem() const;
@@ -115,7 +119,11 @@ public:
     Round* GetFreeNapalmRound() const { return FirstFree(kNapalmStrikes, kMaxNapalmStrikes); }
     // Always one: the first free member, woken, else the one launched (deployed) earliest, out
     // of play.
-    Round* TakeElectromagnet();
+    ElectromagnetRound* TakeElectromagnet();
+    // The summed pull (towards attracting magnets) and push (away from repelling ones) of the
+    // working magnets on the point, into pForce: strength x 150 x 80² / distance², at most 1000
+    // each, from magnets within 80; an attracting one does not pull from 4 or closer.
+    void GetMagnetForce(const float* pPoint, float* pForce) const;
     Round* TakeMine();
     SentryGun* TakeSentryGun();
     // The round a shot of the kind releases: its own single round, the first free one of its

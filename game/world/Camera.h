@@ -64,7 +64,15 @@ public:
     void ResetPan();
     void SetZoomLevel(uint32_t level);
     void SetMode(uint32_t mode);
-    void Shake(float) {}
+    // A request only, as shakes are not shown: the last strength asked for and the number of
+    // asks are kept for whoever looks, outside the match state.
+    void Shake(float strength)
+    {
+        m_fShakeRequest = strength;
+        ++m_uShakeRequests;
+    }
+    float m_fShakeRequest = 0;
+    uint32_t m_uShakeRequests = 0;
     // The scene camera's eye (x, y, distance); without a scene camera the wanted view.
     XMath::XVector3f GetEyePosition() const;
     // Frames the whole landscape of the landscape manager.

@@ -6,6 +6,7 @@
 #include "game/actors/WeaponMan.h"
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumMan.h"
+#include "game/actors/weapon/BlowTorchRound.h"
 #include "game/hud/HudMan.h"
 #include "game/world/BaseMesh.h"
 #include "src/app/resources/XSpriteSetDescriptor.h"
@@ -155,6 +156,7 @@ void Pellum::HandleTargetingInput()
 
 void Pellum::EndBlowTorch()
 {
+    if (BlowTorchRound* torch = BlowTorchRound::InPool()) torch->Stop();
     StopBodyClip();
     AddCollisionFlags(kCollideAll);
     GetState().gravityScale.v = 1.0f;

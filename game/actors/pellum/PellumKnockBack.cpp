@@ -8,6 +8,7 @@
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumGround.h"
 #include "game/actors/pellum/PellumMan.h"
+#include "game/actors/weapon/BlowTorchRound.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/hud/BaseTutorial.h"
 #include "game/world/BaseMesh.h"
@@ -29,6 +30,8 @@ void Pellum::Blast(const float* pImpulse, bool withActivity)
 {
     Record& r = m_Rec;
     if (!(r.m_uFlags.v & PF_ACTIVE) || r.m_uState.v == PELLUM_STATE_KAMIKAZE) return;
+    if (r.m_uState.v == PELLUM_STATE_BLOWTORCH)
+        if (BlowTorchRound* torch = BlowTorchRound::InPool()) torch->Stop();
     if (r.m_uState.v & (PELLUM_STATE_SKIPPING | PELLUM_STATE_SURRENDERING | PELLUM_STATE_JETPACK |
                         PELLUM_STATE_PLACING_GIRDER | PELLUM_STATE_DRILLING | PELLUM_STATE_LIGHTNING))
         EndUtility(-1);

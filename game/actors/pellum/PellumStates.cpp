@@ -11,6 +11,7 @@
 #include "game/actors/pellum/NinjaRope.h"
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumMan.h"
+#include "game/actors/weapon/BlowTorchRound.h"
 #include "game/actors/weapon/Round.h"
 #include "game/ai/AStarMan.h"
 #include "game/data/GameData.h"
@@ -223,10 +224,10 @@ void Pellum::UpdateBlowTorch()
     float dx = ramp * kTorchReach * (c - s);
     if (r.m_nFacing.v == 0) dx = -dx;
     const float dy = ramp * kTorchReach * (c + s) + (1.0f - ramp) * kTorchReach;
-    if (Round* flame = PoolRound(WeaponMan::kBlowTorch)) {
+    if (BlowTorchRound* flame = BlowTorchRound::InPool()) {
         const float* q = GetPosition();
         const float to[3] = {q[0] + dx, q[1] + dy, q[2]};
-        flame->SetPosition(to, true);
+        flame->SetFlamePoint(to);
     }
     if (!SnapToGround(false, false, false, true) || IsAtCeiling(GetPosition()[1])) {
         SetPosition(p0, true);

@@ -1,5 +1,6 @@
 #include "game/actors/weapon/BunkerBusterRound.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/actors/WeaponMan.h"
@@ -27,6 +28,9 @@ constexpr uint32_t kBusterContacts = kCollideLandscape | kCollideRound;
 constexpr int32_t kMaxDrillTicks = 1 << 24;
 constexpr float kMaxCoordinate = 1e6f;
 constexpr float kNoseDown = 1.5707964f;
+constexpr float kPi = 3.1415927f, kTwoPi = 6.2831855f;
+// The most the magnets turn a drilling bomb in one tick: 0.004 pi.
+constexpr float kMaxTurn = 0.012566371f;
 
 bool Finite(const float* v)
 {
@@ -153,11 +157,38 @@ uint32_t BunkerBusterRound::Update(uint32_t now)
     return 20;
 }
 
-// One drilling tick straight along the nose: no magnet pulls yet, so the course never bends.
+// The magnets bend the course towards the sum of the nose's motion and their pull, by at most
+// 0.004 pi a tick; without a pull it runs straight.
+void BunkerBusterRound::SteerByMagnets(float speed)
+{
+    if (!g_pWeaponMan || !m_pWeaponInfo) return;
+    float pull[3];
+    g_pWeaponMan->GetMagnetForce(GetPosition(), pull);
+    if (!(pull[0] * pull[0] + pull[1] * pull[1] + pull[2] * pull[2] > 1e-10f)) return;
+    State& b = m_Buster;
+    const float factor = m_pWeaponInfo->m_fMagnetFactor;
+    const float x = pull[0] * factor + b.m_vNose[0] * speed, y = pull[1] * factor + b.m_vNose[1] * speed;
+    float desired = -kNoseDown - XMath::Atan2(x, y);
+    if (desired <= -kPi) desired += kTwoPi;
+    const float a = GetOrientation()[2];
+    float d = desired - a;
+    if (d >= kPi) d -= kTwoPi;
+    if (d <= -kPi) d += kTwoPi;
+    d = std::clamp(d, -kMaxTurn, kMaxTurn);
+    const float* o = GetOrientation();
+    const float turned[3] = {o[0], o[1], a + d};
+    SetOrientation(turned, true, false);
+    float sine, cosine;
+    XMath::SinCos(turned[2], sine, cosine);
+    b.m_vNose[0] = -cosine, b.m_vNose[1] = -sine, b.m_vNose[2] = 0;
+}
+
+// One drilling tick along the nose, bent by the magnets.
 void BunkerBusterRound::Drill()
 {
     State& b = m_Buster;
     const float speed = g_pWeaponMan ? g_pWeaponMan->m_fBunkerBusterParamA : 0.0f;
+    SteerByMagnets(speed);
     const float* p = GetPosition();
     if (!(GetRoundFlags() & RF_SIMULATED)) {
         if (BaseLandscape* land = g_pLandscapeMan ? g_pLandscapeMan->GetLandscape() : nullptr)

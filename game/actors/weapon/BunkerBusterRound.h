@@ -60,6 +60,7 @@ public:
 
 private:
     void Drill();
+    void SteerByMagnets(float speed);
     void CheckBreakthrough();
     void SuperStep();
     void StartSideEffect(const float* pPoint);

@@ -75,16 +75,6 @@ void DirectFireRound::ClearTargets()
     }
 }
 
-void DirectFireRound::MakeEffect(QimPtr<BaseParticleEffect>& member, const char* pName)
-{
-    if (member && g_pTaskMan) g_pTaskMan->RemoveTask(this, member.get());
-    member = static_cast<BaseParticleEffect*>(CreateTaskObject(CLSID_BaseParticleEffect));
-    if (!member) return;
-    member->Init();
-    if (g_pTaskMan) g_pTaskMan->AddTask(this, member.get());
-    member->SetEffect(pName);
-}
-
 void DirectFireRound::MakeSound(QimPtr<BaseSound>& member, int32_t sample, bool loop)
 {
     if (member && g_pTaskMan) g_pTaskMan->RemoveTask(this, member.get());

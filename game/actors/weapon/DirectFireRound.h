@@ -55,8 +55,6 @@ protected:
         block = ReadStateBlock<Block>(pBuffer);
         return sizeof(Block) + Round::LoadState(pBuffer + sizeof(Block));
     }
-    // The member replaced by a new effect of the name, initialised, a child task of the round.
-    void MakeEffect(QimPtr<BaseParticleEffect>& member, const char* pName);
     // The member replaced by a new sound of the "Misc" bank attached to the round.
     void MakeSound(QimPtr<BaseSound>& member, int32_t sample, bool loop);
     bool IsSimulated() const { return (GetRoundFlags() & RF_SIMULATED) != 0; }

@@ -13,11 +13,6 @@
         UseWeaponInfo(WeaponKind::Kind);                                                                           \
     }
 
-QIM_IMPLEMENT_POOL_ROUND(BlowTorchRound, BlowTorch, 0x1C)
-QIM_IMPLEMENT_POOL_ROUND(GasPumpRound, GasPump, 0x23)
-QIM_IMPLEMENT_POOL_ROUND(EarthquakeRound, Earthquake, 0x25)
 QIM_IMPLEMENT_POOL_ROUND(TotemRound, Totem, 0x26)
-QIM_IMPLEMENT_POOL_ROUND(TermiteRound, Termite, 0x28)
-QIM_IMPLEMENT_POOL_ROUND(ElectromagnetRound, Electromagnet, 0x2F)
 
 #undef QIM_IMPLEMENT_POOL_ROUND

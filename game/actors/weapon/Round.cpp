@@ -448,6 +448,16 @@ void Round::ExplosionEffect(bool withSound)
     if (withSound && !m_bSilentExplosion && g_pExplosionMan) g_pExplosionMan->PlayExplosionSound();
 }
 
+void Round::MakeEffect(QimPtr<BaseParticleEffect>& member, const char* pName)
+{
+    if (member && g_pTaskMan) g_pTaskMan->RemoveTask(this, member.get());
+    member = static_cast<BaseParticleEffect*>(CreateTaskObject(CLSID_BaseParticleEffect));
+    if (!member) return;
+    member->Init();
+    if (g_pTaskMan) g_pTaskMan->AddTask(this, member.get());
+    member->SetEffect(pName);
+}
+
 void Round::AttachMiscSound(QimPtr<BaseSound>& sound, int32_t sample, bool loop)
 {
     if (sound && g_pTaskMan) g_pTaskMan->RemoveTask(this, sound.get());

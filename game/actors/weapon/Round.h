@@ -133,6 +133,8 @@ protected:
     }
     // The same for any effect of the round: stopped at once, re-initialised and named.
     void ChooseEffect(BaseParticleEffect* pEffect, const char* pPlain, const char* pDark, const char* pLight);
+    // The member replaced by a new effect of the name, initialised, a child task of the round.
+    void MakeEffect(QimPtr<BaseParticleEffect>& member, const char* pName);
     // A sound of the "Misc" bank as a child task, in place of the one the member held.
     void AttachMiscSound(QimPtr<BaseSound>& sound, int32_t sample, bool loop);
 

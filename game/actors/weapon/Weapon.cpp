@@ -9,6 +9,7 @@
 #include "game/actors/weapon/ConcreteDonkeyRound.h"
 #include "game/actors/weapon/Round.h"
 #include "game/actors/weapon/SheepRound.h"
+#include "game/actors/weapon/TermiteRound.h"
 #include "game/actors/weapon/WeaponInfo.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/framework/AppLink.h"
@@ -259,6 +260,8 @@ void Weapon::Ready(uint32_t now)
         return;
     }
     if (!m_bFireHeld || !wm->CanUseWeapon(m_nKind)) return;
+    // The termites need rock near the nest.
+    if (m_nKind == WeaponKind::Termite && !TermiteRound::CanStart(m_vFireOrigin)) return;
     const float powerUp = m_pInfo ? m_pInfo->m_fPowerUpTime : 0.0f;
     const float delay = m_pInfo ? m_pInfo->m_fFireDelay : 0.0f;
     if (m_nKind == WeaponKind::DragonBall && m_bFireAtOnce) {

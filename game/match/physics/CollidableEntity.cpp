@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/actors/WeaponMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/framework/TrackedObjectRegistry.h"
 #include "game/match/MatchLink.h"
@@ -355,8 +356,15 @@ void CollidableEntity::Integrate(uint32_t)
     }
     const float wind[3] = {MatchLink::GetWind() * kWindStrength * s.windFactor.v, 0, 0};
     const float* g = Gravity();
+    float a[3];
+    for (int c = 0; c < 3; ++c) a[c] = s.gravityScale.v * g[c] + drag[c] + wind[c];
+    if (std::fabs(s.magnet.v) > 1e-5f && g_pWeaponMan) {
+        float magnet[3];
+        g_pWeaponMan->GetMagnetForce(s.position.v.v, magnet);
+        for (int c = 0; c < 3; ++c) a[c] += s.magnet.v * magnet[c];
+    }
     float nv[3];
-    for (int c = 0; c < 3; ++c) nv[c] = v[c] + (s.gravityScale.v * g[c] + drag[c] + wind[c]) * kTick;
+    for (int c = 0; c < 3; ++c) nv[c] = v[c] + a[c] * kTick;
     SetVelocity(nv);
 
     float* p = s.position.v.v;

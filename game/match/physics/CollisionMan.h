@@ -50,6 +50,8 @@ public:
     // one, or -1 when all are live.
     int32_t AddEntity(CollidableEntity* pEntity);
     void FreeEntity(int32_t slot) { m_apEntities[slot] = nullptr; }
+    // The entity of the table slot, null for a free one or outside the table.
+    CollidableEntity* GetEntity(int32_t slot) const { return slot >= 0 && slot < kMaxRecords ? m_apEntities[slot] : nullptr; }
     int32_t AddRecord(CollisionRecord& templ);
     HRESULT RemoveRecord(int32_t index);
     void FreezeRecord(int32_t index);

@@ -4,13 +4,19 @@
 #include <bit>
 #include <cstring>
 
+#include "game/actors/crates/Crate.h"
+#include "game/actors/crates/Crate.h"
 #include "game/actors/pellum/PellumMan.h"
+#include "game/actors/weapon/MineRound.h"
+#include "game/actors/weapon/MineRound.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/data/setup/DeviceQueries.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/data/setup/ThemeRecord.h"
 #include "game/framework/SaveStore.h"
 #include "game/framework/TaskMan.h"
+#include "game/match/physics/CollisionMan.h"
+#include "game/match/physics/CollisionMan.h"
 #include "game/world/BaseMesh.h"
 #include "game/world/background/MiniEmitterMan.h"
 #include "net/NetworkMan.h"
@@ -294,6 +300,12 @@ void BaseBackground::PostRestore()
 
 void BaseBackground::ApplyEarthquakeJolt(float strength)
 {
+    JoltPellums(strength);
+    JoltObjects(strength);
+}
+
+void BaseBackground::JoltPellums(float strength)
+{
     PellumMan* pellums = PellumMan::GetInstance();
     if (!pellums) return;
     const uint32_t n = pellums->GetNumPellums();
@@ -310,6 +322,29 @@ void BaseBackground::ApplyEarthquakeJolt(float strength)
         JoltImpulse(strength, impulse);
         p->Blast(impulse, true);
         ++airborne;
+    }
+}
+
+// Resting crates in play, mines in play and barrels, awake, in the collision manager's order.
+void BaseBackground::JoltObjects(float strength)
+{
+    CollisionMan* collisions = g_pCollisionMan;
+    if (!collisions) return;
+    for (int32_t slot = 0; slot < CollisionMan::kMaxRecords; ++slot) {
+        CollidableEntity* e = collisions->GetEntity(slot);
+        if (!e || !e->IsResting()) continue;
+        bool thrown = false;
+        if (const Crate* crate = dynamic_cast<const Crate*>(e)) {
+            const bool barrel = crate->GetKind() == kCrateBarrel;
+            thrown = !e->m_bSuspended && (barrel || (crate->GetCrateFlags() & CF_IN_PLAY));
+        } else if (const MineRound* mine = dynamic_cast<const MineRound*>(e)) {
+            thrown = mine->IsInPlay();
+        }
+        if (!thrown) continue;
+        float impulse[3];
+        JoltImpulse(strength, impulse);
+        e->AddVelocity(impulse);
+        e->SetResting(false);
     }
 }
 

@@ -43,7 +43,8 @@ public:
     // Places the scenery and creates the record's ambient emitters.
     void Build(const ThemeRecord* pTheme);
     void StartSuddenDeath(uint32_t now);
-    // Throws resting creatures into the air; logic random numbers only.
+    // Throws resting creatures, crates, mines and barrels into the air; logic random numbers
+    // only.
     void ApplyEarthquakeJolt(float strength);
     // Stored for the screens shown over a match; the background itself does not act on it.
     void SetOverlayFlag(bool on) { m_bOverlay = on; }
@@ -86,6 +87,11 @@ protected:
     // Where Build put the scenery; a restore that reloads or rescales the model is undone.
     float m_vPlacement[3] = {kInitialX, -0.0f, kInitialZ};
     float m_vScale[3] = {1.0f, 1.0f, 1.0f};
+
+private:
+    // Enough resting active creatures blasted that six (or all) move.
+    void JoltPellums(float strength);
+    void JoltObjects(float strength);
 };
 
 // The theme subclasses: the base behaviour plus two fixed snow emitters, in front of and behind

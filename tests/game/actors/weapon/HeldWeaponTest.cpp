@@ -451,3 +451,28 @@ TEST_F(HeldWeaponTest, TheBlockIsSeventyThreeBytesRoundTripsAndRefusesWhatCannot
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HeldWeaponTest, TheTermitesFireOnlyFromAnOriginWithRockNearIt)
+{
+    // Rock below world y 40: from (32, 20) some direction meets it 10 units away, from the sky
+    // none does.
+    m_land.Paint(0, 48, 128, 80, 255);
+    m_land.FlushCellChanges();
+    struct Case {
+        float x, y;
+        int32_t state;
+    } cases[] = {{32, 60, kWeaponReady}, {32, 20, kWeaponFiring}};
+    for (const Case& c : cases) {
+        Arm(K::Termite, 1, 0.0f, 0.1f);
+        const float origin[3] = {c.x, c.y, 0};
+        H().SetFireOrigin(origin);
+        H().m_nFireState = kWeaponReady;
+        H().SetFireHeld(true);
+        Tick();
+        EXPECT_EQ(H().m_nFireState, c.state) << c.y;
+    }
+}
+
+}  // namespace

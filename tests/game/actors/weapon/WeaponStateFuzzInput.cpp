@@ -1,6 +1,7 @@
 #include "tests/game/actors/weapon/WeaponStateFuzzInput.h"
 
 #include "game/actors/WeaponMan.h"
+#include "game/actors/weapon/BlowTorchRound.h"
 #include "tests/game/StateBlockOverlay.h"
 #include "tests/game/actors/ActorFuzzWorld.h"
 
@@ -15,7 +16,7 @@ void RunWeaponStateFuzzInput(const uint8_t* pData, size_t size)
         const uint32_t direct[] = {WeaponMan::kShotgun, WeaponMan::kUzi, WeaponMan::kBaseballBat, WeaponMan::kProd,
                                    WeaponMan::kFirePunch};
         const float still[3] = {0, 0, 0}, target[3] = {50, 60, 0};
-        switch (pick % 14) {
+        switch (pick % 19) {
         case 10:
             weapons.LightFires(1, at, still, 3);
             OverlayAndPutBack(*weapons.GetFlame(0), rest, restSize);
@@ -30,6 +31,20 @@ void RunWeaponStateFuzzInput(const uint8_t* pData, size_t size)
             // The holy hand grenade and the bunker buster in play, with their own blocks.
             Round& round = *weapons.GetPoolRound(pick % 14 == 12 ? WeaponMan::kHolyHandGrenade : WeaponMan::kBunkerBuster);
             round.Launch(0, at, false, false);
+            OverlayAndPutBack(round, rest, restSize);
+            break;
+        }
+        case 14:
+        case 15:
+        case 16:
+        case 17:
+        case 18: {
+            // The magnet, the burning torch, the termites, the gas pump and the quake in play.
+            const uint32_t own[] = {WeaponMan::kMagnets, WeaponMan::kBlowTorch, WeaponMan::kTermite,
+                                    WeaponMan::kGasPump, WeaponMan::kEarthquake};
+            Round& round = *weapons.GetPoolRound(own[pick % 19 - 14]);
+            round.Launch(0, at, false, false);
+            if (pick % 19 == 15) static_cast<BlowTorchRound&>(round).SetFlamePoint(at);
             OverlayAndPutBack(round, rest, restSize);
             break;
         }
