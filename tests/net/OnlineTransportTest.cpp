@@ -382,4 +382,119 @@ TEST_F(OnlineTransport, ASocketOfAnotherPortIsNeverHeard)
     EXPECT_TRUE(t.IsClientVersionOld());
 }
 
+// Replies shorter than the bytes read from them, or with a foreign magic, are dropped.
+TEST_F(OnlineTransport, ShortAndForeignRepliesAreDropped)
+{
+    UseHost(78);
+    struct Case {
+        uint32_t type, size;
+        bool read;
+    };
+    const Case cases[] = {{9, 28, false},  {9, 29, true},    {27, 153, false}, {27, 154, true},  {18, 423, false},
+                          {18, 424, true}, {24, 155, false}, {15, 27, false},  {16, 23, false},  {36, 23, false},
+                          {1, 19, false},  {1, 20, true},    {30, 20, true},   {77, 20, true},   {2, 27, false}};
+    for (const Case& c : cases) {
+        NetiPhoneInternet t;
+        std::vector<uint8_t> r = Reply(c.type, std::max(c.size, 20u));
+        r.resize(c.size);
+        t.GetImpl()->HandleDatagram(r.data(), r.size());
+        EXPECT_EQ(t.GetImpl()->GetNumRepliesRefused(), c.read ? 0 : 1) << c.type << " " << c.size;
+        EXPECT_EQ(t.GetImpl()->GetLastServerPacketResponse(), c.read ? static_cast<int32_t>(c.type) : 0);
+    }
+    NetiPhoneInternet t;
+    std::vector<uint8_t> foreign = Reply(1, 20);
+    foreign[7] = 'X';
+    t.GetImpl()->HandleDatagram(foreign.data(), foreign.size());
+    EXPECT_FALSE(t.IsClientVersionOld());
+    EXPECT_EQ(t.GetImpl()->GetNumRepliesRefused(), 1);
+}
+
+TEST_F(OnlineTransport, CountsAreClampedAndTextsTerminated)
+{
+    UseHost(79);
+    struct Case {
+        int32_t numGames, listed;
+        uint8_t members, kept;
+    };
+    for (const Case& c : {Case{9, 5, 200, 4}, Case{-1, 0, 4, 4}, Case{3, 3, 1, 1}}) {
+        NetiPhoneInternet t;
+        t.GetImpl()->HandleDatagram(Reply(9, 32).data(), 32);
+        std::vector<uint8_t> r = Reply(18, 424);
+        tNetWriteU32(r.data() + 20, static_cast<uint32_t>(c.numGames));
+        for (uint32_t i = 0; i < 5; ++i) {
+            std::memset(r.data() + 24 + 80 * i + 4, 'A' + i, 64);  // both texts fill their fields
+            tNetWriteU32(r.data() + 24 + 80 * i + 76, 1000);
+        }
+        t.GetImpl()->HandleDatagram(r.data(), r.size());
+        EXPECT_EQ(t.GetNumFoundGames(), static_cast<uint32_t>(c.listed));
+        for (int32_t i = 0; i < c.listed; ++i) {
+            EXPECT_EQ(t.GetFoundGame(i)->pPeerDescription, std::string(32, static_cast<char>('A' + i)));
+            EXPECT_EQ(t.GetImpl()->GetSearchResults().m_games[i].m_uNumPlayers, 4u);
+        }
+        EXPECT_EQ(t.GetFoundGame(c.listed), nullptr);
+        std::vector<uint8_t> room = Reply(27, 154);
+        tNetWriteU32(room.data() + 20, 5);
+        std::memset(room.data() + 24, 'z', 128);
+        room[152] = c.members;
+        t.GetImpl()->HandleDatagram(room.data(), room.size());
+        EXPECT_EQ(t.GetImpl()->GetRoomInfo().m_uNumPlayers, c.kept);
+        EXPECT_EQ(std::string(t.GetImpl()->GetRoomInfo().m_Players[3]), std::string(32, 'z'));
+        std::vector<uint8_t> joined = Reply(24, 156);
+        tNetWriteU32(joined.data() + 24, c.members);
+        t.GetImpl()->HandleDatagram(joined.data(), joined.size());
+        EXPECT_EQ(t.GetImpl()->GetJoinedGame().m_uNumPlayers, c.kept);
+    }
+}
+
+TEST_F(OnlineTransport, OversizedRelaysAndAFullQueueAreDroppedAndCounted)
+{
+    UseHost(80);
+    NetiPhoneInternet t;
+    std::vector<uint8_t> created = Reply(15, 28);
+    tNetWriteU32(created.data() + 20, 12);
+    t.GetImpl()->HandleDatagram(created.data(), created.size());
+    auto relay = [](uint32_t game, uint32_t payload, uint8_t fill) {
+        std::vector<uint8_t> r = Reply(3, 28 + payload);
+        tNetWriteU32(r.data() + 20, 99);
+        tNetWriteU32(r.data() + 24, game);
+        std::memset(r.data() + 28, fill, payload);
+        return r;
+    };
+    t.GetImpl()->HandleDatagram(relay(12, 567, 1).data(), 28 + 567);
+    EXPECT_EQ(t.GetImpl()->GetNumPacketsReceivedTooLong(), 1);
+    t.GetImpl()->HandleDatagram(relay(13, 10, 1).data(), 38);
+    EXPECT_EQ(t.GetImpl()->GetNumForeignRoomPackets(), 1) << "another room's data";
+    for (uint8_t k = 0; k < 21; ++k) t.GetImpl()->HandleDatagram(relay(12, 566, k).data(), 28 + 566);
+    EXPECT_EQ(t.GetNumPacketsReceivedLost(), 1);
+    uint8_t buffer[566];
+    uint32_t size = 0, peer = 0;
+    t.ReceiveSomeData(buffer, sizeof(buffer), &size, &peer);
+    EXPECT_EQ(size, 566u);
+    EXPECT_EQ(peer, 99u);
+    EXPECT_EQ(buffer[565], 0) << "oldest first";
+}
+
+TEST_F(OnlineTransport, NoPeerDataLeavesWhileTheRoomHasOneMember)
+{
+    UseHost(81);
+    ASSERT_TRUE(OpenRaw());
+    NetiPhoneInternet t;
+    CreateUserByHand(t, 21, 22);
+    ReadRaw();
+    std::vector<uint8_t> room = Reply(27, 154);
+    tNetWriteU32(room.data() + 20, 7);
+    room[152] = 1;
+    t.GetImpl()->HandleDatagram(room.data(), room.size());
+    const uint8_t packet[3] = {1, 2, 3};
+    t.SendSomeData(packet, 3);
+    EXPECT_TRUE(ReadRaw().empty());
+    room[152] = 2;
+    room[153] = 1;
+    t.GetImpl()->HandleDatagram(room.data(), room.size());
+    t.SendSomeData(packet, 3);
+    const auto got = ReadRaw();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(Hex(got[0], 16, 15), "02000000" "15000000" "07000000" "010203");
+}
+
 }  // namespace

@@ -149,8 +149,9 @@ WPTestServer::User* WPTestServer::FindUser(uint32_t id)
 
 WPTestServer::User* WPTestServer::FindUserAt(uint32_t address, uint16_t port)
 {
-    for (User& u : m_Users)
-        if (u.address == address && u.port == port) return &u;
+    // The latest registration from there.
+    for (auto u = m_Users.rbegin(); u != m_Users.rend(); ++u)
+        if (u->address == address && u->port == port) return &*u;
     return nullptr;
 }
 
@@ -205,16 +206,11 @@ void WPTestServer::Handle(const uint8_t* p, uint32_t size, uint32_t address, uin
     const bool valid = size == expected && (!checked || CheckHolds(p, size, type));
     if (type == 39) {
         if (!valid) return Reply(Packet(10, 20), address, port);
-        const std::string device = Text(p + 52, 42);
-        User* user = nullptr;
-        for (User& u : m_Users)
-            if (u.device == device) user = &u;
-        if (!user) {
-            m_Users.push_back({});
-            user = &m_Users.back();
-            user->id = ++m_uNextId;
-            user->device = device;
-        }
+        // A device registers again after every restart: each request makes a new user.
+        m_Users.push_back({});
+        User* user = &m_Users.back();
+        user->id = ++m_uNextId;
+        user->device = Text(p + 52, 42);
         user->name = Text(p + 20, 32);
         user->enterKey = 0x5000 + ++m_uNextId;
         user->address = address;
