@@ -165,8 +165,35 @@ void NetiPhoneInternetImpl::HandleDatagram(const uint8_t* pBytes, size_t size)
         return;
     }
     const uint32_t type = tNetReadU32(pBytes + 16);
+    const int32_t answered = AnsweredState(type);
+    const bool inRoom = m_MatchingState == eMatchingInLobby || m_MatchingState == eMatchingInGame;
+    if (answered != eMatchingIdle && m_MatchingState != eMatchingIdle && m_MatchingState != answered &&
+        !(answered == eMatchingInLobby && inRoom)) {
+        ++m_uNumStaleReplies;
+        return;
+    }
     m_eLastServerPacketResponse = static_cast<int32_t>(type);
     HandleReply(type, pBytes, size);
+}
+
+int32_t NetiPhoneInternetImpl::AnsweredState(uint32_t type)
+{
+    switch (type) {
+    case eWPT_CREATEUSER_ACK_SUCCESS: return eMatchingCreateUser;
+    case eWPT_CREATE_JOIN_GAME_ACK_SUCCESS:
+    case eWPT_CREATE_JOIN_GAME_ACK_FAIL: return eMatchingHostGame;
+    case eWPT_SEARCH_GAME_ACK_SUCCESS:
+    case eWPT_SEARCH_GAME_ACK_FAIL:
+    case eWPT_SEARCH_GAME_NAMED_ACK_SUCCESS:
+    case eWPT_SEARCH_GAME_NAMED_ACK_FAIL: return eMatchingSearchGame;
+    case eWPT_JOIN_GAME_ACK_SUCCESS:
+    case eWPT_JOIN_GAME_ACK_FAIL: return eMatchingJoinGame;
+    case eWPT_PING_UPDATE_ROOM_ACK_FAIL: return eMatchingInLobby;
+    case eWPT_LEAVE_ROOM_ACK_SUCCESS: return eMatchingLeaveGame;
+    case eWPT_HIDE_ROOM_ACK_SUCCESS:
+    case eWPT_HIDE_ROOM_ACK_FAIL: return eMatchingHideGame;
+    default: return eMatchingIdle;
+    }
 }
 
 void NetiPhoneInternetImpl::HandleReply(uint32_t type, const uint8_t* p, size_t size)
@@ -384,6 +411,7 @@ QIM_LOCKED_GET(int32_t, GetNumPacketsReceivedLost, m_ReceiveQueue.GetNumLost())
 QIM_LOCKED_GET(int32_t, GetNumPacketsReceivedTooLong, m_uNumPacketsReceivedTooLong)
 QIM_LOCKED_GET(int32_t, GetNumRepliesRefused, m_uNumRepliesRefused)
 QIM_LOCKED_GET(int32_t, GetNumForeignRoomPackets, m_uNumForeignRoomPackets)
+QIM_LOCKED_GET(int32_t, GetNumStaleReplies, m_uNumStaleReplies)
 #undef QIM_LOCKED_GET
 
 void NetiPhoneInternetImpl::ClearCancelledReason()

@@ -94,7 +94,8 @@ public:
     void Update();
     void setMatchingState(int32_t state);
     // One datagram from the server: unreadable ones (a foreign magic, or shorter than the bytes
-    // read from their type) are dropped and counted.
+    // read from their type) are dropped and counted, and so are stale ones: a reply that ends a
+    // request while the machine waits for another (a duplicated or late datagram).
     void HandleDatagram(const uint8_t* pBytes, size_t size);
     // Sends one request; an unconnected socket is only opened and the request dropped.
     void sendSomeDataRawToServer(const uint8_t* pBytes, uint32_t length);
@@ -129,9 +130,12 @@ public:
     int32_t GetNumPacketsReceivedTooLong();
     int32_t GetNumRepliesRefused();
     int32_t GetNumForeignRoomPackets();
+    int32_t GetNumStaleReplies();
 
 private:
     void HandleReply(uint32_t type, const uint8_t* pBytes, size_t size);
+    // The state whose request a reply of that type ends (idle: none).
+    static int32_t AnsweredState(uint32_t type);
 
     NetiPhoneInternet* m_pOwner;
     std::recursive_mutex m_Lock;
@@ -142,6 +146,7 @@ private:
     int32_t m_uNumPacketsReceivedTooLong = 0;
     int32_t m_uNumRepliesRefused = 0;
     int32_t m_uNumForeignRoomPackets = 0;
+    int32_t m_uNumStaleReplies = 0;
     Reachability m_Reachability;
     bool m_bReachabilityChecked = false;
     uint32_t m_uTicksSinceReachability = 0;

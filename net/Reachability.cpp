@@ -81,8 +81,14 @@ void Reachability::Refresh()
     m_bReachableViaWiFi = reachable && !cellular;
     const bool canConnect = m_bAcceptCellular ? reachable : m_bReachableViaWiFi;
     const bool local = m_uAddress >> 24 == 127;
+    // Reported as a change: the first result, and whenever it differs from the last.
+    const uint32_t flags = (cellular ? 1u : 0u) | (reachable ? 2u : 0u) | (local ? 4u : 0u);
+    const bool changed = !m_bHasResult || flags != m_uLastFlags;
+    m_bHasResult = true;
+    m_uLastFlags = flags;
+    m_bStatus = canConnect;
+    if (!changed) return;
     std::printf("Reachability Flag Status: %c%c %c%c%c%c%c%c %s\n", cellular ? 'W' : '-', reachable ? 'R' : '-', '-',
                 '-', '-', '-', local ? 'l' : '-', local ? 'd' : '-',
                 canConnect ? "we think we can connect" : "we think we can't connect");
-    m_bStatus = canConnect;
 }

@@ -22,7 +22,8 @@ public:
     void Init(bool acceptCellular);
     // False before Init.
     bool StartNotifier();
-    // Resolves and checks the route again, prints the flag line and sets the status.
+    // Resolves and checks the route again and sets the status; the flag line is printed when
+    // the result changes.
     void Refresh();
     bool GetStatus() const { return m_bStatus; }
     const char* GetHostName() const { return m_sHostName; }
@@ -40,6 +41,8 @@ private:
     bool m_bReachableViaWiFi = false;
     bool m_bStarted = false;
     uint32_t m_uAddress = 0;
+    bool m_bHasResult = false;
+    uint32_t m_uLastFlags = 0;
 
     static inline Override s_eOverride = Override::kNone;
 };

@@ -209,4 +209,43 @@ TEST_F(OnlineServer, ReachabilityStartsFalseAcceptsItsRoutesAndCutsLongNames)
     EXPECT_FALSE(cut.GetStatus());
 }
 
+// The server's fault options against one host: the transport's resends carry it through.
+TEST_F(OnlineServer, TheHostGetsThroughTheServersFaults)
+{
+    UseHost(85);
+    struct Case {
+        const char* what;
+        WPTestServer::Faults faults;
+        uint32_t minTicks;
+        bool stale;
+    };
+    WPTestServer::Faults dropUser, dropGame, duplicate, reorder;
+    dropUser.dropFirst[9] = 2;
+    dropGame.dropFirst[15] = 1;
+    duplicate.duplicate = true;
+    reorder.reorder = true;
+    for (const Case& c : {Case{"drop 2 users", dropUser, 3 * 151, false}, Case{"drop 1 game", dropGame, 151 + 251, false},
+                          Case{"duplicate", duplicate, 151, true}, Case{"reorder", reorder, 151 + 251, true}}) {
+        WPTestServer server;
+        ASSERT_TRUE(server.Open(tNetUdpSocket::Loopback(85), c.faults));
+        NetiPhoneInternet t;
+        t.StartNetworkSearch(true);
+        uint32_t ticks = 0;
+        ASSERT_TRUE(RunUntil({&t}, server, [&] {
+            ++ticks;
+            return t.GetImpl()->GetMatchingState() == Impl::eMatchingInLobby;
+        })) << c.what;
+        EXPECT_GE(ticks, c.minTicks) << c.what;
+        // A duplicated or late reply to an earlier request ends no later one.
+        EXPECT_EQ(t.GetImpl()->GetNumStaleReplies() > 0, c.stale) << c.what;
+    }
+    WPTestServer::Faults old;
+    old.versionOld = true;
+    old.strayDatagram = true;
+    WPTestServer server;
+    ASSERT_TRUE(server.Open(tNetUdpSocket::Loopback(85), old));
+    NetiPhoneInternet t;
+    ASSERT_TRUE(RunUntil({&t}, server, [&] { return t.IsClientVersionOld(); }));
+}
+
 }  // namespace
