@@ -119,6 +119,13 @@ void BM_OnlineRelay(benchmark::State& state)
             received += size == packet.size();
         }
     }
+    // A tick that took a ping's answer left a relayed packet for the ticks after the loop.
+    for (int i = 0; i < 1000 && received < state.iterations() * kBatch; ++i) {
+        joiner.Update();
+        uint32_t size = 0, peer = 0;
+        joiner.ReceiveSomeData(buffer, sizeof(buffer), &size, &peer);
+        received += size == packet.size();
+    }
     NetiPhoneAbstract::SetInstanceForTests(nullptr);
     NetiPhoneInternetImpl::SetServerHostName("");
     if (received != state.iterations() * kBatch) state.SkipWithError("packets lost on loopback");
