@@ -218,26 +218,13 @@ void NetPeerToPeerImpl::sendNextDataInQueue()
 void NetPeerToPeerImpl::sessionReceiveSomeData(uint8_t* pBuffer, uint32_t capacity, uint32_t* pSize, uint32_t* pPeerId)
 {
     std::lock_guard<std::mutex> hold(m_receiveLock);
-    while (m_uNumReceiveFrames > 0) {
-        const _sRawReceiveFrame& oldest = m_RawReceiveFrameList[0];
-        const bool fits = oldest.uSize <= capacity;
-        if (fits) {
-            std::memcpy(pBuffer, oldest.buffer, oldest.uSize);
-            *pSize = oldest.uSize;
-            *pPeerId = oldest.uPeer;
-        } else {
-            ++m_uNumPacketsReceivedLost;
-        }
-        for (uint32_t i = 1; i < m_uNumReceiveFrames; ++i) {
-            _sRawReceiveFrame& to = m_RawReceiveFrameList[i - 1];
-            const _sRawReceiveFrame& from = m_RawReceiveFrameList[i];
-            std::memcpy(to.buffer, from.buffer, from.uSize);
-            to.uSize = from.uSize;
-            to.uPeer = from.uPeer;
-        }
-        --m_uNumReceiveFrames;
-        if (fits) return;
-    }
+    m_ReceiveQueue.Pop(pBuffer, capacity, pSize, pPeerId);
+}
+
+int32_t NetPeerToPeerImpl::GetNumPacketsReceivedLost() const
+{
+    std::lock_guard<std::mutex> hold(m_receiveLock);
+    return m_ReceiveQueue.GetNumLost();
 }
 
 PeerInformationImpl* NetPeerToPeerImpl::FindPeer(uint32_t peerId)
@@ -355,15 +342,7 @@ void NetPeerToPeerImpl::OnReceiveData(const uint8_t* pBytes, uint32_t length, ui
         return;
     }
     std::lock_guard<std::mutex> hold(m_receiveLock);
-    if (m_uNumReceiveFrames == kReceiveFrames) {
-        std::printf("\n**************** WARNING RECEIVED DATA LOST\n");
-        ++m_uNumPacketsReceivedLost;
-        return;
-    }
-    _sRawReceiveFrame& frame = m_RawReceiveFrameList[m_uNumReceiveFrames++];
-    if (length) std::memcpy(frame.buffer, pBytes, length);
-    frame.uSize = length;
-    frame.uPeer = peerId;
+    m_ReceiveQueue.Push(pBytes, length, peerId);
 }
 
 void NetPeerToPeerImpl::OnFailure(int32_t code, const char* pDescription)

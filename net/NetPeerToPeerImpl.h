@@ -16,11 +16,11 @@
 
 #include "net/NetLocalSession.h"
 #include "net/PeerInformationImpl.h"
+#include "net/tNetReceiveQueue.h"
 
 class NetPeerToPeerImpl : public NetLocalSessionDelegate {
 public:
     static constexpr uint32_t kFrameBytes = 10240;
-    static constexpr uint32_t kReceiveFrames = 20;
     static constexpr uint32_t kSendFrames = 5;
     static constexpr uint32_t kConnectTimeoutMs = 80000;
     static constexpr uint32_t kTagLength = 8;
@@ -55,7 +55,7 @@ public:
     bool IsConnected() const { return bConnected; }
     bool IsCancelled() const { return bCancelled; }
     const char* GetSessionState() const { return pSessionState.load(); }
-    int32_t GetNumPacketsReceivedLost() const { return m_uNumPacketsReceivedLost; }
+    int32_t GetNumPacketsReceivedLost() const;
     int32_t GetNumPacketsSendLost() const { return m_uNumPacketsSendLost; }
     int32_t GetNumPeersConnected() const { return m_uNumPeersConnected; }
     // Received packets over the packet limit, dropped on arrival.
@@ -97,9 +97,7 @@ private:
     std::string pUUIDString;
     std::string pSessionName;
     std::atomic<const char*> pSessionState = "";
-    _sRawReceiveFrame m_RawReceiveFrameList[kReceiveFrames];
-    uint32_t m_uNumReceiveFrames = 0;
-    std::atomic<int32_t> m_uNumPacketsReceivedLost = 0;
+    tNetReceiveQueue m_ReceiveQueue;
     std::atomic<int32_t> m_uNumPacketsReceivedTooLong = 0;
     _sRawReceiveFrame m_RawSendFrameList[kSendFrames];
     uint32_t m_uNumSendFrames = 0;
@@ -108,7 +106,7 @@ private:
 
     std::mutex m_sessionLock;
     std::mutex m_peerLock;
-    std::mutex m_receiveLock;
+    mutable std::mutex m_receiveLock;
     std::mutex m_sendLock;
     // The frame being sent, out of the queue, so the queue's lock is not held while sending.
     _sRawReceiveFrame m_Outgoing;

@@ -131,7 +131,7 @@ void PellumsiPhonePSNAppDelegate::applicationWillResignActive()
 {
     glView->WithLogicLock([this] {
         std::printf("\n*****************\n** Lost control **\n*****************\n");
-        if (NetiPhoneInternetImpl* internet = NetiPhoneInternetImpl::theInstance) {
+        if (NetiPhoneInternetImpl* internet = NetiPhoneInternetImpl::GetExisting()) {
             internet->SleepSocket();
             internet->disconnectAndCloseSocket();
         }
@@ -157,7 +157,7 @@ void PellumsiPhonePSNAppDelegate::applicationDidBecomeActive()
         if (bLostControl) {
             std::printf("\n********************\n** Regained control **\n********************\n");
             bLostControl = false;
-            if (NetiPhoneInternetImpl* internet = NetiPhoneInternetImpl::theInstance) internet->WakeUpSocket();
+            if (NetiPhoneInternetImpl* internet = NetiPhoneInternetImpl::GetExisting()) internet->WakeUpSocket();
             if (NetworkMan* network = NetworkMan::GetInstance()) network->OnAppBecameActive();
             if (g_pApp && g_pApp->GetInputService())
                 if (auto* devices = static_cast<XInputDeviceManagerIPhone*>(g_pApp->GetInputService()->GetDeviceManager()))

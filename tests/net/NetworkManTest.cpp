@@ -13,8 +13,10 @@
 #include "game/framework/GameFlowLink.h"
 #include "net/NetworkLink.h"
 #include "net/NetPeerToPeer.h"
+#include "net/NetiPhoneInternet.h"
 #include "net/NetworkMan.h"
 #include "net/tNetDebugRegistry.h"
+#include "net/tNetBytes.h"
 #include "net/tNetMemory.h"
 #include "net/tNetMirror.h"
 #include "net/tNetPlayerSet.h"
@@ -310,6 +312,33 @@ TEST_F(NetworkManTest, TheTransportsConditionsEndTheSessionFirstHoldingWins)
     man.SetFlagsForTests({kNetworkMatchOpen});
     man.TimedUpdate(0);
     EXPECT_EQ(man.GetCurrentMessage(), 0u);
+}
+
+// The online transport's own answers, from the server's replies, give the manager's messages.
+TEST_F(NetworkManTest, TheOnlineServersRefusalsAndSilenceBecomeTheirMessages)
+{
+    struct Case {
+        uint32_t type, reason, message;
+    } cases[] = {{0, 0, 24}, {1, 0, 27}, {25, 0x24242342, 21}, {28, 0x83753984, 23}, {16, 5, 11}, {25, 9, 12}, {28, 1, 10}};
+    m_Log.overlay = true;
+    NetiPhoneInternetImpl::SetServerHostName("");
+    for (const Case& c : cases) {
+        NetiPhoneInternet online;
+        NetiPhoneAbstract::SetInstanceForTests(&online);
+        if (c.type == 0) {
+            online.GetImpl()->setMatchingState(NetiPhoneInternetImpl::eMatchingRequestTimedOut);
+        } else {
+            uint8_t reply[24] = {'K', 'V', 'T', 'R', 'B', 'L', 'Q', ' '};
+            tNetWriteU32(reply + 16, c.type);
+            tNetWriteU32(reply + 20, c.reason);
+            online.GetImpl()->HandleDatagram(reply, sizeof(reply));
+        }
+        NetworkMan man;
+        man.SetFlagsForTests({kNetworkMatchOpen});
+        man.TimedUpdate(0);
+        EXPECT_EQ(man.GetCurrentMessage(), c.message) << c.type;
+        NetiPhoneAbstract::SetInstanceForTests(nullptr);
+    }
 }
 
 TEST_F(NetworkManTest, ALowBatteryEndsTheSessionOutsideTheMatchAndItsRequests)

@@ -10,12 +10,13 @@
 #include "game/app/GameFlow.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/world/audio/OpenALSoundPlayer.h"
-#include "tests/net/AsyncMatchScope.h"
+#include "net/NetiPhoneInternet.h"
 #include "net/NetiPhoneInternetImpl.h"
 #include "net/NetworkMan.h"
 #include "platform/shell/PellumsiPhonePSNAppDelegate.h"
 #include "platform/shell/ShellSettings.h"
 #include "tests/game/audio/FakeAudioDevice.h"
+#include "tests/net/AsyncMatchScope.h"
 #include "tests/platform/shell/ShellTest.h"
 
 namespace {
@@ -66,14 +67,15 @@ TEST_F(ShellLifeCycle, ResignPausesOnlyARunningTurnWithNothingOverIt)
 
 TEST_F(ShellLifeCycle, ResignSleepsTheSocketWritesTheStoreAndStopsTheTimers)
 {
-    NetiPhoneInternetImpl internet;
+    NetiPhoneInternet transport;
+    NetiPhoneInternetImpl& internet = *transport.GetImpl();
     NetworkMan network;
     // In a session, so that becoming active again ends it with message 24.
     network.SetFlagsForTests({kNetworkMatchOpen});
     SaveStore::GetInstance()->SetUInt("Probe", 7);
     delegate->applicationWillResignActive();
-    EXPECT_EQ(internet.m_nSleeps, 1u);
-    EXPECT_EQ(internet.m_nCloses, 1u);
+    EXPECT_TRUE(internet.IsGoneToSleep());
+    EXPECT_FALSE(internet.IsSocketConnected());
     EXPECT_NE(StorageTestFolders::ReadFile(SaveStore::GetInstance()->GetPath()).find("Probe"), std::string::npos);
     EXPECT_FALSE(view->IsTimerRunning());
     EXPECT_TRUE(delegate->bLostControl);
@@ -82,7 +84,7 @@ TEST_F(ShellLifeCycle, ResignSleepsTheSocketWritesTheStoreAndStopsTheTimers)
     EXPECT_EQ(view->GetFrameCount(), frames);  // no frames while inactive
     // Back: the socket wakes, the network manager recovers, the timers run again.
     delegate->applicationDidBecomeActive();
-    EXPECT_EQ(internet.m_nWakes, 1u);
+    EXPECT_FALSE(internet.IsGoneToSleep());
     EXPECT_EQ(network.GetCurrentMessage(), 24u);
     EXPECT_FALSE(delegate->bLostControl);
     EXPECT_TRUE(view->IsTimerRunning());
