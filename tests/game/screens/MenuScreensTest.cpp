@@ -180,9 +180,9 @@ TEST_F(MenuScreens, EachClassByIdWithItsLayoutScreenButtonsAndLiveCount)
 TEST_F(MenuScreens, TheScreensStillBareAreClassesOfTheirOwn)
 {
     const char* const names[] = {
-        "AttractScreen",     "AutoSaveScreen",      "BaseMultiPlayerScreen", "ChallengesScreen", "ControllScreen",
+        "AutoSaveScreen",      "BaseMultiPlayerScreen", "ChallengesScreen", "ControllScreen",
         "CreateScheme",      "CreateTeam",          "CreditsScreen",         "DownloadContentScreen",
-        "UpsellBrastowScreen", "EditScheme",        "EditTeam",              "GameSetUp",        "HelpScreen",
+        "EditScheme",        "EditTeam",              "GameSetUp",        "HelpScreen",
         "ManageScheme",      "ManageSchemeWeapons", "ManageTeamsScreen",     "ManagePellumNames", "MoviesSelect",
         "OptionsScreen",     "PlayerReview",        "RankScreen",            "ResultsScreen",    "SaveLoadScreen",
         "SettingsScreen",    "SoundScreen",         "StatsScreen",           "InGameOptionsScreen",

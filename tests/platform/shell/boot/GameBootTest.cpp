@@ -536,8 +536,8 @@ TEST_F(GameBoot, TheGameServicesAreMadeByClassIdAtTick30)
     }
     EXPECT_NE(Qimmo::GetInstance()->FindClass(CLSID_CallbackPool), nullptr);
     EXPECT_EQ(g_pGameFlow->m_hMiscBank, g_pSoundBankMan->LoadBank("Misc")) << "the flow holds the Misc bank";
-    EXPECT_EQ(SaveGameUI::GetInstance()->m_uState, 0u);
-    EXPECT_EQ(SaveGameUI::GetInstance()->m_uRequest, 0u);
+    EXPECT_EQ(SaveGameUI::GetInstance()->GetFlags(), SaveGameUI::kFlagIdle) << "reset at once";
+    EXPECT_EQ(SaveGameUI::GetInstance()->GetScreen(), nullptr);
 }
 
 struct FlowBootCase {
