@@ -278,6 +278,26 @@ TEST_F(TitleScreens, AScreenThatGoesDuringItsRequestIsNeverTouchedAgain)
     }
 }
 
+TEST_F(TitleScreens, TouchesWhileTheStorageIsBusyAreDroppedNotQueued)
+{
+    BaseScreen* holder = ShowHolder();
+    QimPtr<StaticText> button =
+        StaticText::Create("Button", "FEText.Short", {0.0f, -15.0f, 0.0f}, 1, 0, holder->m_pOverlayRoot.get(), 23, 0, 20.0f, 0.0f);
+    ASSERT_TRUE(button);
+    button->SetHotSpotCallback(kMainHotSpot, Ping());
+    button->FrameUpdate(m_clock);
+    Storage().Start(holder, SaveGameUI::kRequestLoad);
+    ASSERT_TRUE(Storage().IsBusy(SaveGameUI::kStorageBusyBit));
+    TapScreen();
+    Storage().Update();
+    ASSERT_FALSE(Storage().IsBusy(SaveGameUI::kStorageBusyBit));
+    frontend->Update(0);
+    button->FrameUpdate(m_clock);
+    EXPECT_TRUE(log.lines.empty()) << "the tap went nowhere";
+    TapScreen();
+    EXPECT_EQ(log.lines, std::vector<std::string>{"ping"}) << "the next tap is the button's";
+}
+
 TEST_F(TitleScreens, APromptKeyTheBankLacksShowsTheNotFoundPatternOrItself)
 {
     const std::pair<const char*, const char*> cases[] = {
