@@ -134,6 +134,9 @@ const std::vector<GalleryFrame>& Gallery()
              {120, 300, {180, 50, 50}, "the box's fill"},
              {480, 330, {180, 50, 50}, "the fill between the text and the buttons"},
          }},
+        // The promotion's panel (354 x 192 units at (0, 12)) spans pixels 126 to 834 and 56 to
+        // 440 from the top: the sky above it stays clear.
+        {"front-end-upsell.png", AtUpsell("Construction"), 0.95, 1.0, {{800, 20, {150, 170, 190}, "the sky"}}},
         {"practice-match.png", IntoPracticeMatch("Sport", "Island"), 0.95, 1.0, kPracticeMatchChecks},
         {"practice-match-weapon-panel.png", WithWeaponPanelOpen(), 0.5, 1.0, {}},
     };
