@@ -62,7 +62,8 @@ public:
     // first), and runs its load or save at once. Any other kind is refused (logged).
     void Start(BaseScreen* pScreen, int32_t request);
     // One frame: nothing while Idle; a step while no storage operation is pending; else the
-    // pending operation's result is taken.
+    // pending operation's result is taken. (The service's own update stays as it is.)
+    using Service::Update;
     void Update();
     // The screen is going: it is never touched again and its request is dropped.
     void ForgetScreen(const BaseScreen* pScreen);
