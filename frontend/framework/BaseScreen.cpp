@@ -5,6 +5,7 @@
 #include "frontend/framework/FrontEndParserMan.h"
 #include "frontend/framework/FrontendGame.h"
 #include "frontend/framework/RootWindow.h"
+#include "frontend/framework/SaveGameUI.h"
 #include "game/framework/TaskMan.h"
 #include "src/app/resources/XSpriteSetDescriptor.h"
 #include "src/core/object/QimDebug.h"
@@ -58,6 +59,7 @@ BaseScreen::BaseScreen()
 
 BaseScreen::~BaseScreen()
 {
+    if (SaveGameUI* storage = SaveGameUI::GetInstance()) storage->ForgetScreen(this);
     if (g_pFrontendMan) g_pFrontendMan->SetMenuActive(false);
 }
 

@@ -51,6 +51,14 @@ public:
     virtual bool IsDemoMatch() const { return false; }
     // Lock flag n of the profile (the items bought, the modes opened); clear without a profile.
     virtual bool GetLockFlag(int32_t) const { return false; }
+    // The profile's file: read into the profile (one that does not load leaves the profile in
+    // memory, written afresh), written from it, and the status of the last read or write (1
+    // succeeded, 2 failed); the profile's music and effect volumes applied. Without a game
+    // nothing is read or written, and every operation succeeds.
+    virtual void LoadProfile() const {}
+    virtual void SaveProfile() const {}
+    virtual int32_t GetProfileStatus() const { return 1; }
+    virtual void ApplyVolumes() const {}
 
     // The match: the game systems' part of whether the pause button may pause it (the
     // turn-based status screens, the landscape screen, the network and turn-based rules).
@@ -86,6 +94,12 @@ public:
     }
     static inline bool (*s_pfnHasMoreAppsCached)() = nullptr;
     static inline void (*s_pfnShowMoreApps)() = nullptr;
+    // The shell asks the ad service to show its pending notifications; without a shell none.
+    static void ShowAdNotifications()
+    {
+        if (s_pfnShowAdNotifications) s_pfnShowAdNotifications();
+    }
+    static inline void (*s_pfnShowAdNotifications)() = nullptr;
 
 private:
     static inline FrontendGame* s_pInstalled = nullptr;

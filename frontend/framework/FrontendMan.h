@@ -123,6 +123,8 @@ public:
     void PlayMineDudSound();
     void PlayDonkeyBraySound();
     void PlaySheepSound();
+    // An interstitial of the kind, or the studio's own advert when it has one ready.
+    void CheckAdvert(int32_t kind);
 
     // The actions screens bind.
     void GotoQuickStart();
@@ -170,8 +172,6 @@ private:
     // Back from the overlay: the pause screen's record goes (any overlay's when always).
     void LeaveOverlay(bool always);
     void EndTheMatch();
-    // An advert of the kind, or the studio's own when it has one ready.
-    void CheckAdvert(int32_t kind);
     // The first screens after the start screen, by the screen to return to.
     void ShowReturnFlow(uint32_t screen);
 

@@ -8,6 +8,7 @@
 
 #include "frontend/framework/BaseScreen.h"
 #include "frontend/framework/FrontendMan.h"
+#include "frontend/screens/StudioAdServerClient.h"
 
 template <const char* kName>
 class StackedScreen {
@@ -110,14 +111,3 @@ public:
 
 // Set when a team is made from the create-team prompt; the team creation reads and clears it.
 inline uint8_t g_bCreateTeamFromPrompt = 0;
-
-// The promotions' advertising-server client, until it is built: no advert is ever ready.
-class StudioAdServerClient {
-public:
-    static StudioAdServerClient* GetInstance()
-    {
-        static StudioAdServerClient s_Client;
-        return &s_Client;
-    }
-    bool IsAdvertReady() const { return false; }
-};

@@ -87,7 +87,8 @@ public:
     // Input only (the network throttle) keeps the match's world running.
     void Pause(bool inputOnly);
     void Resume();
-    void SetBusy(bool busy);
+    // Not while leaving, nor with the leave pending.
+    void SetBusy(bool busy) override;
 
     void LoadThemeBundle(const char* pName) override;
     void UnloadPreviousThemeBundle() override;
@@ -110,15 +111,11 @@ public:
     std::string GetDebugText() const;
     const std::string& GetStateText() const { return m_StateText; }
     void OnChallengeSoakToggled() {}
-    // The soak run and attract demos need it set; the attract screen clears it.
-    void ArmAttractDemo(bool armed) { m_bAttractDemoArmed = armed ? 1 : 0; }
 
     uint32_t m_uLoadedBundles = 0;
-    uint8_t m_bBusy = 0;
     // The front end's manager while one runs (a reference).
     QimPtr<TaskObject> m_pFrontendMan;
     uint32_t m_NumDemoGamesPlayed = 0;
-    uint8_t m_bAttractDemoArmed = 0;
     int32_t m_nCurrentTheme = -1;
     int32_t m_nPreviousTheme = -1;
 

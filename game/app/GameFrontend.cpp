@@ -1,7 +1,11 @@
 #include "game/app/GameFrontend.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/app/GameFlow.h"
 #include "game/data/logic/TurnLogic.h"
+#include "game/data/save/SaveData.h"
 #include "game/data/setup/DeviceQueries.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/hud/HudMan.h"
@@ -20,6 +24,16 @@ namespace {
 // opponent's turn.
 constexpr uint32_t kAsyncPauseAfterState = 3;
 constexpr uint32_t kAsyncOpponentState = 16;
+
+// A volume the profile file brought, within 0 to 1; a value that is no number is full volume.
+float BoundedVolume(float volume, const char* pName)
+{
+    if (std::isnan(volume)) {
+        WriteDebugOutputF("GameFrontend: the profile's %s volume is no number; full volume\n", pName);
+        return 1.0f;
+    }
+    return std::clamp(volume, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -91,6 +105,28 @@ void GameFrontend::ToggleCheatBit(uint32_t n) const
 bool GameFrontend::IsDemoMatch() const { return g_pGameDataMan && g_pGameDataMan->m_bDemoMatch; }
 
 bool GameFrontend::GetLockFlag(int32_t n) const { return g_pGameDataMan && g_pGameDataMan->GetLockFlag(n); }
+
+void GameFrontend::LoadProfile() const
+{
+    if (!g_pGameDataMan) return;
+    g_pGameDataMan->LoadSaveGame(true);
+    SaveGameData* profile = g_pGameDataMan->GetSaveGameData();
+    if (!profile) return;
+    profile->SetMusicVolume(BoundedVolume(profile->GetMusicVolume(), "music"));
+    profile->SetSfxVolume(BoundedVolume(profile->GetSfxVolume(), "effects"));
+}
+
+void GameFrontend::SaveProfile() const
+{
+    if (g_pGameDataMan) g_pGameDataMan->BuildProfileSummaryText(true);
+}
+
+int32_t GameFrontend::GetProfileStatus() const { return SaveData::GetStatus(); }
+
+void GameFrontend::ApplyVolumes() const
+{
+    if (g_pGameDataMan) g_pGameDataMan->ApplyVolumes();
+}
 
 bool GameFrontend::MatchAllowsPause() const
 {

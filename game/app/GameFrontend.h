@@ -22,6 +22,11 @@ public:
     void ToggleCheatBit(uint32_t n) const override;
     bool IsDemoMatch() const override;
     bool GetLockFlag(int32_t n) const override;
+    // The store's profile file; the volumes a file brings are brought into 0 to 1 first.
+    void LoadProfile() const override;
+    void SaveProfile() const override;
+    int32_t GetProfileStatus() const override;
+    void ApplyVolumes() const override;
 
     // No turn-based status screen, the landscape screen gone or suspended; then over a network
     // the landscape ready, in a turn-based match the turn far enough on (and on the opponent's

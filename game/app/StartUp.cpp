@@ -83,7 +83,7 @@ HRESULT StartUp::HandleMessage(Message* pMessage)
         return S_OK;
     }
     if (pMessage->m_uId == kMsgTaskDeath) {
-        if (SaveGameUI* prompts = SaveGameUI::GetInstance()) prompts->Shutdown();
+        if (SaveGameUI* storage = SaveGameUI::GetInstance()) storage->ReleasePopup();
         if (g_pTaskMan) g_pTaskMan->ClearRoot();
         PushLoadingPhase();
         if (g_pTaskManager) g_pTaskManager->KillChildTasks(GetHandle());
@@ -174,7 +174,7 @@ void StartUp::CreateGameServices()
         {&CLSID_FadeMan, "FadeMan"},
     };
     for (const auto& [clsid, name] : services) AddService(*clsid, name);
-    if (SaveGameUI* prompts = SaveGameUI::GetInstance()) prompts->Init();
+    if (SaveGameUI* storage = SaveGameUI::GetInstance()) storage->Reset();
     if (TaskObject* flow = CreateTaskObject(CLSID_GameFlow)) {
         QimPtr<TaskObject> hold(flow);
         if (g_pTaskMan) g_pTaskMan->SetRoot(flow);

@@ -10,6 +10,9 @@
 struct IXCamera;
 class SoundInstance;
 
+// Set while the application shuts down (the task tree goes with it).
+inline bool g_bApplicationQuitting = false;
+
 struct AppLink {
     // Half the height of the world camera's view window at distance 1.
     static constexpr double kHalfViewHeight = 0.48;

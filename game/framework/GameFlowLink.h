@@ -1,7 +1,7 @@
 // What the game's subsystems see of the game flow, which sits on the floor above them: the flow's
 // state, its pause and overlay counts, its clock with the attract deadline, the misc sound bank,
-// and the requests they may make of it. The flow derives from it; g_pFlowLink is the flow while
-// one lives.
+// its busy byte and the attract demo's arming, and the requests they may make of it. The flow
+// derives from it; g_pFlowLink is the flow while one lives.
 #pragma once
 #include <cstdint>
 
@@ -32,6 +32,10 @@ public:
     // Theme bundles by theme name; the previous theme's stays until it is unloaded.
     virtual void LoadThemeBundle(const char* pName) = 0;
     virtual void UnloadPreviousThemeBundle() = 0;
+    // The busy byte, which the leave state waits on.
+    virtual void SetBusy(bool busy) { m_bBusy = busy ? 1 : 0; }
+    // The soak run and attract demos need it set; the title screen clears it.
+    void ArmAttractDemo(bool armed) { m_bAttractDemoArmed = armed ? 1 : 0; }
 
     uint32_t m_eState = kGameFlowIdle;
     // The transition request waiting for the next tick (0 none).
@@ -41,6 +45,8 @@ public:
     uint32_t m_uTime = 0;
     uint32_t m_uDeadline = 0;
     int32_t m_hMiscBank = -1;
+    uint8_t m_bBusy = 0;
+    uint8_t m_bAttractDemoArmed = 0;
 
 protected:
     ~GameFlowLink();

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "game/app/GameModule.h"
+#include "game/framework/AppLink.h"
 #include "src/XSOGLES/XSOglModule.h"
 #include "src/app/AppModule.h"
 #include "src/app/input/XInputModule.h"
@@ -75,6 +76,7 @@ HRESULT CreateApplication()
 HRESULT StartEngine()
 {
     if (s_bStarted) return S_OK;
+    g_bApplicationQuitting = false;
     s_glThread = std::this_thread::get_id();
     RegisterModules();
     HRESULT hr = S_OK;
@@ -109,6 +111,7 @@ void AppShutdown()
 {
     if (!s_bStarted) return;
     g_pApp->m_bShuttingDown = 1;
+    g_bApplicationQuitting = true;
     g_pApp->Shutdown();
     s_app.reset();
     g_pApp = nullptr;

@@ -154,6 +154,7 @@ void PellumsiPhonePSNAppDelegate::applicationDidBecomeActive()
         FrontendGame::s_pfnShowInterstitialAd = [](int32_t kind) { return ShowInterstitialAd(kind); };
         FrontendGame::s_pfnHasMoreAppsCached = [] { return HasMoreAppsCached() != 0; };
         FrontendGame::s_pfnShowMoreApps = [] { ShowMoreApps(); };
+        FrontendGame::s_pfnShowAdNotifications = [] { ShowAdNotifications(); };
         if (bLostControl) {
             std::printf("\n********************\n** Regained control **\n********************\n");
             bLostControl = false;

@@ -15,6 +15,7 @@
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/GameFlowLink.h"
 #include "game/screens/StartScreen.h"
+#include "game/screens/UpsellBrastowScreen.h"
 #include "game/world/background/FrontendBackground.h"
 #include "game/world/landscape/LevelPicture.h"
 #include "src/app/input/XTouchQueue.h"
@@ -115,6 +116,26 @@ std::function<bool(GameRun&, std::string*)> AtMainMenu(const char* pTheme)
         });
         if (!shown) {
             *pWhy = "the main menu was not shown";
+            return false;
+        }
+        for (uint32_t i = 0; i < kLogoFrames; ++i) run.RunFrame();
+        return true;
+    };
+}
+
+std::function<bool(GameRun&, std::string*)> AtUpsell(const char* pTheme)
+{
+    return [front = AtFrontEnd(pTheme)](GameRun& run, std::string* pWhy) {
+        if (!front(run, pWhy)) return false;
+        bool shown = false;
+        run.WithGame([&] {
+            UpsellBrastowScreen::ScreenStackPush();
+            FrontendMan* frontend = FrontendMan::GetInstance();
+            BaseScreen* screen = frontend ? frontend->GetCurrentScreen() : nullptr;
+            shown = screen && ClassDerivesFrom(screen->GetClass(), UpsellBrastowScreen::GetClassObject());
+        });
+        if (!shown) {
+            *pWhy = "the promotion is not on show";
             return false;
         }
         for (uint32_t i = 0; i < kLogoFrames; ++i) run.RunFrame();

@@ -45,6 +45,9 @@ std::function<bool(GameRun&, std::string*)> AtMainMenu(const char* pTheme);
 // The front end in the theme with the create-team question open over its screen, once the
 // pop-up has been drawn for a few frames.
 std::function<bool(GameRun&, std::string*)> AtFrontEndQuestion(const char* pTheme);
+// The front end in the theme with the sibling product's promotion on show, once its models
+// have played for a while.
+std::function<bool(GameRun&, std::string*)> AtUpsell(const char* pTheme);
 // Runs the game into the front end and from there into a practice match in the theme on the
 // built level picture of that name (a generated level waits for the landscape screen, which
 // nothing drives yet); answers the practice message with a tap, as a player does, ends the first

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frontend/framework/FrontendMan.h"
 #include "game/app/GameFlow.h"
 #include "game/app/PellumsPSPApp.h"
 #include "game/data/setup/GameDataMan.h"
@@ -133,6 +134,9 @@ const std::vector<GalleryFrame>& Gallery()
              {120, 300, {180, 50, 50}, "the box's fill"},
              {480, 330, {180, 50, 50}, "the fill between the text and the buttons"},
          }},
+        // The promotion's panel (354 x 192 units at (0, 12)) spans pixels 126 to 834 and 56 to
+        // 440 from the top: the sky above it stays clear.
+        {"front-end-upsell.png", AtUpsell("Construction"), 0.95, 1.0, {{800, 20, {150, 170, 190}, "the sky"}}},
         {"practice-match.png", IntoPracticeMatch("Sport", "Island"), 0.95, 1.0, kPracticeMatchChecks},
         {"practice-match-weapon-panel.png", WithWeaponPanelOpen(), 0.5, 1.0, {}},
     };
@@ -274,6 +278,12 @@ TEST_F(FrameGallery, ABackdropMissingFromItsThemeBundleFailsItsFrameByName)
     const bool reached = england.reach(m_run, &why);
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(reached) << why;
+    // Only the backdrop is judged: the title screen's label and logo go.
+    m_run.WithGame([] {
+        if (g_pFrontendMan) g_pFrontendMan->ClearCurrentScreen();
+        if (g_pFrontendBackground) g_pFrontendBackground->ShowModels();
+    });
+    m_run.RunFrame();
     const std::string line = "FrontendBackground: no model England; that part is left out\n";
     const size_t at = out.find(line);
     EXPECT_NE(at, std::string::npos) << out;
@@ -378,6 +388,11 @@ TEST_F(FortPictureGallery, AMissingFortLeavesThePictureAsItWasWithOneLine)
     if (!Boot(folder.string())) GTEST_SKIP() << m_error;
     std::string why;
     ASSERT_TRUE(AtFrontEnd("Construction")(m_run, &why)) << why;
+    // The title's logo bobs behind the picture: it goes, so that the grabs differ only in the
+    // picture.
+    m_run.WithGame([] {
+        if (g_pFrontendBackground) g_pFrontendBackground->ShowModels();
+    });
     ASSERT_TRUE(ShowPlaceholder());
     ASSERT_EQ(SetPicture("common:/FortsHD/Fort04.tga"), S_OK);
     const Frame before = m_run.Grab();

@@ -172,9 +172,9 @@ TEST_F(MenuScreens, EachClassByIdWithItsLayoutScreenButtonsAndLiveCount)
 TEST_F(MenuScreens, TheScreensStillBareAreClassesOfTheirOwn)
 {
     const char* const names[] = {
-        "AttractScreen",     "AutoSaveScreen",      "ChallengesScreen", "ControllScreen",
-        "CreateScheme",      "CreateTeam",          "CreditsScreen",         "DownloadContentScreen",
-        "UpsellBrastowScreen", "EditScheme",        "EditTeam",              "HelpScreen",
+        "AutoSaveScreen",    "ChallengesScreen",    "ControllScreen",        "CreateScheme",
+        "CreateTeam",        "CreditsScreen",       "DownloadContentScreen", "EditScheme",
+        "EditTeam",          "HelpScreen",
         "ManageScheme",      "ManageSchemeWeapons", "ManageTeamsScreen",     "ManagePellumNames", "MoviesSelect",
         "OptionsScreen",     "PlayerReview",        "RankScreen",            "ResultsScreen",    "SaveLoadScreen",
         "SettingsScreen",    "SoundScreen",         "StatsScreen",           "InGameOptionsScreen",

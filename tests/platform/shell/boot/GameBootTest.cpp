@@ -33,6 +33,7 @@
 #include "game/framework/DeviceInfo.h"
 #include "game/framework/LoadMan.h"
 #include "game/framework/ParserMan.h"
+#include "game/framework/SaveLocationTable.h"
 #include "game/framework/SaveStore.h"
 #include "game/framework/TaskMan.h"
 #include "game/framework/TextMan.h"
@@ -50,6 +51,7 @@
 #include "platform/shell/EngineEntry.h"
 #include "src/app/TaskManager.h"
 #include "src/app/resources/XGraphicalResourceManager.h"
+#include "src/app/input/XTouchQueue.h"
 #include "src/core/object/Qimmo.h"
 #include "src/core/object/XViewGlobals.h"
 #include "src/core/storage/IXStorage.h"
@@ -536,8 +538,8 @@ TEST_F(GameBoot, TheGameServicesAreMadeByClassIdAtTick30)
     }
     EXPECT_NE(Qimmo::GetInstance()->FindClass(CLSID_CallbackPool), nullptr);
     EXPECT_EQ(g_pGameFlow->m_hMiscBank, g_pSoundBankMan->LoadBank("Misc")) << "the flow holds the Misc bank";
-    EXPECT_EQ(SaveGameUI::GetInstance()->m_uState, 0u);
-    EXPECT_EQ(SaveGameUI::GetInstance()->m_uRequest, 0u);
+    EXPECT_EQ(SaveGameUI::GetInstance()->GetFlags(), SaveGameUI::kFlagIdle) << "reset at once";
+    EXPECT_EQ(SaveGameUI::GetInstance()->GetScreen(), nullptr);
 }
 
 struct FlowBootCase {
@@ -809,6 +811,33 @@ TEST_F(GameBoot, AMatchThroughTheFlowShowsItsLandscape)
 }  // namespace
 
 namespace {
+
+// From an empty save folder the title loads the profile, which writes it afresh, and a finger
+// on the screen once the contacting period is over opens the main menu.
+TEST_F(GameBoot, TheTitleWritesAFreshProfileAndATapOpensTheMainMenu)
+{
+    Start();
+    RunToTick(31);
+    const std::string profile = std::string(SaveLocationTable::GetInstance()->GetSavePath()) + "/savegame";
+    ASSERT_FALSE(std::filesystem::exists(profile));
+    for (int guard = 0; g_pGameFlow->m_eState != kGameFlowFrontEnd && guard < 1000; ++guard) g_pApp->FrameUpdate(20);
+    ASSERT_EQ(g_pGameFlow->m_eState, uint32_t{kGameFlowFrontEnd});
+    const auto on = [] {
+        BaseScreen* s = g_pFrontendMan->GetCurrentScreen();
+        return std::string(s ? s->GetClass()->GetName() : "none");
+    };
+    ASSERT_EQ(on(), "AttractScreen");
+    for (int k = 0; k < 3; ++k) g_pApp->FrameUpdate(20);
+    EXPECT_TRUE(std::filesystem::exists(profile));
+    EXPECT_TRUE(SaveGameUI::IsBusy(SaveGameUI::kIdleBit));
+    for (int k = 0; k < 270; ++k) g_pApp->FrameUpdate(20);
+    QueueTouchBegan(1, 160.0f, 240.0f);
+    for (int k = 0; k < 2; ++k) g_pApp->FrameUpdate(20);
+    QueueTouchEnded(1);
+    for (int k = 0; k < 3; ++k) g_pApp->FrameUpdate(20);
+    EXPECT_EQ(on(), "StartScreen");
+    AppShutdown();
+}
 
 // The main menu with the shipped layouts, and the taps that lead from it into a quick game: the
 // flow reaches the match.
