@@ -1,7 +1,7 @@
 // The bunker buster: the plain bomb that drills its ticks of 0.4 units in a straight line into
-// flat ground and explodes at the end, the object that sets it off at
-// once, the give-up time, the super bomb's nine blasts over 65 ticks out to 68 units either
-// side with its record's subround block, and its snapshot block.
+// flat ground and explodes at the end, the cave it falls through to drill on below, the object
+// that sets it off at once, the give-up time, the super bomb's nine blasts over 65 ticks out
+// to 68 units either side with its record's subround block, and its snapshot block.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,6 +67,34 @@ TEST_F(BunkerBusterRoundTest, APlainBombDrillsItsTicksOf04StraightAndExplodesAtT
     EXPECT_EQ(B().GetBusterState().m_nDrillTicksLeft, 0);
     // The tunnel is cut: the floor under the drop point is open.
     EXPECT_EQ(m_land.Pixel(40, 127 - 8) >> 24, 0u);
+}
+
+TEST_F(BunkerBusterRoundTest, ItBreaksIntoACaveFallsThroughItAndDrillsOnBelow)
+{
+    // Ground up to y 50 with a cave 30 deep from y 40 down to y 10 (rows 47 to 106).
+    m_land.Paint(0, 27, 128, 101, 255);
+    m_land.Paint(0, 47, 128, 60, 0);
+    m_land.FlushCellChanges();
+    Drop(20, 55);
+    uint32_t t = 1000;
+    bool fellInCave = false, drilledBelow = false;
+    while (B().IsInPlay() && t < 20000) {
+        Step(B(), t += 20);
+        const float y = B().GetPosition()[1];
+        const int32_t state = B().GetBusterState().m_eBusterState;
+        if (state == BunkerBusterRound::eBusterFalling && y < 38 && y > 12) fellInCave = true;
+        if (state == BunkerBusterRound::eBusterDrilling && y < 9) drilledBelow = true;
+        if (B().IsInPlay()) {
+            EXPECT_EQ(B().GetPosition()[0], 20.0f) << "straight " << t;
+        }
+    }
+    EXPECT_TRUE(fellInCave);
+    EXPECT_TRUE(drilledBelow);
+    EXPECT_EQ(Explosions(), 1u);
+    // Tunnels above and below the cave.
+    EXPECT_EQ(m_land.Pixel(40, 127 - 90) >> 24, 0u);
+    EXPECT_EQ(m_land.Pixel(40, 127 - 14) >> 24, 0u);
+    EXPECT_NE(m_land.Pixel(60, 127 - 14) >> 24, 0u) << "beside the tunnel";
 }
 
 TEST_F(BunkerBusterRoundTest, AnObjectSetsItOffAtOnceAndOtherwiseItGivesUpAfter16Seconds)
