@@ -29,7 +29,7 @@ void RunWeaponStateFuzzInput(const uint8_t* pData, size_t size)
         case 12:
         case 13: {
             // The holy hand grenade and the bunker buster in play, with their own blocks.
-            Round& round = *weapons.GetPoolRound(pick % 14 == 12 ? WeaponMan::kHolyHandGrenade : WeaponMan::kBunkerBuster);
+            Round& round = *weapons.GetPoolRound(pick % 19 == 12 ? WeaponMan::kHolyHandGrenade : WeaponMan::kBunkerBuster);
             round.Launch(0, at, false, false);
             OverlayAndPutBack(round, rest, restSize);
             break;
@@ -55,7 +55,7 @@ void RunWeaponStateFuzzInput(const uint8_t* pData, size_t size)
         case 4: OverlayAndPutBack(*weapons.m_pWeapon, rest, restSize); break;
         default: {
             // A direct-fire round in play, so that a restored one strikes in its updates.
-            Round& round = *weapons.GetPoolRound(direct[pick % 14 - 5]);
+            Round& round = *weapons.GetPoolRound(direct[pick % 19 - 5]);
             round.Launch(0, at, false, false);
             OverlayAndPutBack(round, rest, restSize);
             break;
