@@ -39,6 +39,8 @@ constexpr int32_t kSpeechCoward = 8;
 constexpr uint32_t kTeleportStat = 5, kSkipStat = 6;
 // The bolt leans 30 degrees from the vertical.
 constexpr float kBoltLean = 0.5235988f, kCloudTilt = 0.34906584f;
+// The bolt's strike clip.
+constexpr const char* kBoltClip = "LStrike";
 // A strike reaches what is within 20 of its point.
 constexpr float kStrikeReach2 = 400.0f;
 // Survival's respawn: the clearance of the first try, the tries with halved clearance before
@@ -291,13 +293,14 @@ void Pellum::Surrender()
 
 void Pellum::RaiseSurrenderFlag()
 {
-    m_Rec.m_uFlags.v |= PF_SURRENDER_COMMITTED;
+    Record& r = m_Rec;
+    r.m_uFlags.v |= PF_SURRENDER_COMMITTED;
     if (!m_pHeld) return;
     if (m_pHeld->IsLoaded()) m_pHeld->ReleaseInstance();
-    m_pHeld->ChangeMesh("SurrenderHeld");
-    m_pHeld->LoadMesh();
-    ColourHands(m_pHeld->GetInstance());
-    m_aHeldClip[kHeldFire] = m_pHeld->IsLoaded() ? m_pHeld->FindAnim("FireSurrender") : -1;
+    // The surrender's own model with its clips and tinted hands; the utility in use stays.
+    const int32_t utility = r.m_nUtilityKind.v;
+    SetHeldModel(K::Surrender);
+    r.m_nUtilityKind.v = utility;
     m_pHeld->PlayAnim(m_aHeldClip[kHeldFire], BaseMesh::kModeLoop, false, 1.0f, 0);
     PlayBodyClip(kAnimFireSurrender, true, 1.0f);
 }
@@ -357,7 +360,7 @@ void Pellum::UpdateLightning()
     case 2:
         if (BeforeDeadline()) return;
         if (m_pLightningBolt && m_pLightningBolt->IsLoaded()) {
-            m_pLightningBolt->PlayAnim(m_pLightningBolt->FindAnim("LStrike"), BaseMesh::kModeLoop, false, 1.0f, 0);
+            m_pLightningBolt->PlayAnim(m_pLightningBolt->FindAnim(kBoltClip), BaseMesh::kModeLoop, false, 1.0f, 0);
             m_pLightningBolt->GetInstance()->SetVisible(true);
         }
         if (!IsPhantom() && m_apSounds[kLightningHit]) m_apSounds[kLightningHit]->Play();

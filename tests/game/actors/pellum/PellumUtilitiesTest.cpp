@@ -529,3 +529,23 @@ TEST_F(PellumUtilitiesTest, ARespawnWithNoFreeSurfaceStaysOutOfPlayWithNoActivit
 }
 
 }  // namespace
+
+namespace {
+
+struct NoiseCase {
+    int32_t n;
+    float noise;
+};
+// Computed apart in unsigned 32-bit arithmetic; the largest and the negative inputs wrap the
+// same way (no signed overflow for the sanitizer to meet).
+const NoiseCase kNoiseCases[] = {{0, -0.28179097f}, {1, -0.22637308f}, {2, 0.29363286f},
+                                 {-1, 0.90012628f}, {2147483647, 0.90012628f}, {100000, -0.14795160f}};
+
+TEST(PellumJetWobbleTest, TheNoiseIsUnsigned32BitAndTheSmoothingBlendsNeighbours)
+{
+    for (const NoiseCase& c : kNoiseCases) EXPECT_FLOAT_EQ(Pellum::JetNoise(c.n), c.noise) << c.n;
+    EXPECT_FLOAT_EQ(Pellum::JetSmooth(2.0f), 0.29363286f) << "a whole step is its own noise";
+    EXPECT_NEAR(Pellum::JetSmooth(0.5f), -0.25408190f, 1e-6f) << "half way, half each";
+}
+
+}  // namespace
