@@ -13,6 +13,7 @@
 #include "bench/HeapCount.h"
 #include "game/actors/pellum/Gravestone.h"
 #include "game/actors/pellum/PellumMan.h"
+#include "game/actors/weapon/WeaponInfo.h"
 #include "game/match/physics/CollidableEntity.h"
 #include "game/framework/input/PadState.h"
 #include "src/core/object/QimAlloc.h"
