@@ -2,7 +2,8 @@
 // same ticks of 17 plain physical bodies of the creatures' box; both count the allocations per
 // tick (engine and operator new), which must be 0 for the creatures. And 1,000 ticks of 16
 // creatures on a 1920 x 1024 cave, two walking, one sliding and thirteen standing, beside 16
-// standing on the same cave.
+// standing on the same cave. And 300 ticks of 16 creatures, one flying the jet pack and one
+// teleporting, beside 300 ticks of 16 standing.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -12,6 +13,7 @@
 #include "bench/HeapCount.h"
 #include "game/actors/pellum/Gravestone.h"
 #include "game/actors/pellum/PellumMan.h"
+#include "game/actors/weapon/WeaponInfo.h"
 #include "game/match/physics/CollidableEntity.h"
 #include "game/framework/input/PadState.h"
 #include "src/core/object/QimAlloc.h"
@@ -27,7 +29,7 @@ float StartHeight(uint32_t i) { return i % 2 ? 120.0f : 80.0f; }
 // Each iteration ticks the bodies 1,000 times (the step first in each tick) and puts them back
 // where they started; the allocations of the ticks are counted.
 template <class Body, class Step>
-void TickFromHere(benchmark::State& state, std::vector<QimPtr<Body>>& all, const Step& step)
+void TickFromHere(benchmark::State& state, std::vector<QimPtr<Body>>& all, const Step& step, uint32_t ticks = kTicks)
 {
     std::vector<std::vector<uint8_t>> saved;
     for (auto& b : all) {
@@ -37,7 +39,7 @@ void TickFromHere(benchmark::State& state, std::vector<QimPtr<Body>>& all, const
     uint32_t time = 0;
     const uint64_t engine = QimAllocationCount(), news = s_heapAllocations.load();
     for (auto _ : state) {
-        for (uint32_t t = 0; t < kTicks; ++t) {
+        for (uint32_t t = 0; t < ticks; ++t) {
             step(t);
             for (auto& b : all) b->Update(time += 20);
         }
@@ -48,8 +50,8 @@ void TickFromHere(benchmark::State& state, std::vector<QimPtr<Body>>& all, const
         }
         state.ResumeTiming();
     }
-    const double ticks = double(state.iterations()) * kTicks;
-    state.counters["allocs_per_tick"] = double(QimAllocationCount() - engine + s_heapAllocations.load() - news) / ticks;
+    const double ticked = double(state.iterations()) * ticks;
+    state.counters["allocs_per_tick"] = double(QimAllocationCount() - engine + s_heapAllocations.load() - news) / ticked;
     for (auto& b : all) b->Shutdown();
 }
 
@@ -143,10 +145,60 @@ BENCHMARK(BM_PellumCaveMoves);
 void BM_PellumCaveStanding(benchmark::State& state) { CaveTicks(state, false); }
 BENCHMARK(BM_PellumCaveStanding);
 
+// The current creature climbs left on the jet pack for the 300 ticks (its fuel lasts); the
+// second teleports from its place to 100 units right of it, and starts again once it has landed.
+void UtilityTicks(benchmark::State& state, bool utilities)
+{
+    GroundWorld world;
+    PellumMan pellums;
+    std::vector<QimPtr<Pellum>> all;
+    for (uint32_t i = 0; i < PellumMan::kMaxPellums; ++i) {
+        QimPtr<Pellum> p(static_cast<Pellum*>(CreateTaskObject(CLSID_Pellum)));
+        p->Init();
+        pellums.AddPellum(p.get());
+        p->SetTeam(int32_t(i % 4));
+        p->SetActive(true);
+        p->SetState(PELLUM_STATE_IDLE);
+        p->SetPositionXY(true, 300.0f + 20.0f * float(i), 80.0f);
+        p->SetResting(true);
+        all.push_back(p);
+    }
+    pellums.SelectPellum(0);
+    constexpr uint32_t kUtilityTicks = 300;
+    if (utilities) {
+        Pellum& flyer = *all[0];
+        flyer.SetHeldModel(WeaponKind::JetPack);
+        flyer.SetState(PELLUM_STATE_JETPACK);
+        flyer.m_Rec.m_nJetFuel.v = 300;
+        flyer.m_Rec.m_Pad.v.uHeld = kPadLeft | kPadTwoFingers;
+    }
+    TickFromHere(
+        state, all,
+        [&](uint32_t) {
+            if (!utilities) return;
+            Pellum& jumper = *all[1];
+            if (jumper.GetStateWord() == PELLUM_STATE_TELEPORTING) return;
+            const float* at = jumper.GetPosition();
+            const float target[3] = {at[0] > 400.0f ? at[0] - 100.0f : at[0] + 100.0f, 100.0f, 0};
+            jumper.SetTeleportTarget(target);
+            jumper.SetState(PELLUM_STATE_TELEPORTING, 2);
+        },
+        kUtilityTicks);
+    for (auto& p : all) p->GetGravestone()->Shutdown();
+}
+
+void BM_PellumUtilities(benchmark::State& state) { UtilityTicks(state, true); }
+BENCHMARK(BM_PellumUtilities);
+
+void BM_PellumUtilitiesIdle(benchmark::State& state) { UtilityTicks(state, false); }
+BENCHMARK(BM_PellumUtilitiesIdle);
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     return RunBenchmarksWithRatios(argc, argv,
-                                   {{"BM_PellumTicks", "BM_PlainBodyTicks"}, {"BM_PellumCaveMoves", "BM_PellumCaveStanding"}});
+                                   {{"BM_PellumTicks", "BM_PlainBodyTicks"},
+                                    {"BM_PellumCaveMoves", "BM_PellumCaveStanding"},
+                                    {"BM_PellumUtilities", "BM_PellumUtilitiesIdle"}});
 }

@@ -35,6 +35,7 @@
 #include "game/actors/pellum/Gravestone.h"
 #include "game/actors/pellum/NinjaRope.h"
 #include "game/actors/pellum/PellumMan.h"
+#include "game/actors/RandomPellumName.h"
 #include "game/actors/WeaponMan.h"
 #include "game/actors/weapon/BuffaloRound.h"
 #include "game/actors/weapon/BlowTorchRound.h"
@@ -160,6 +161,7 @@
 #include "net/NetworkService.h"
 #include "net/tNetThrottle.h"
 #include "src/app/sound/XSoundModule.h"
+#include "src/core/storage/QimClock.h"
 
 const char* const g_GameClassOrder[kGameClassCount] = {
     "StartUp", "Camera", "CameraMan", "Pellum", "PellumMan", "CollidableEntity", "BaseEntity", "NetworkService",
@@ -324,6 +326,7 @@ void LinkTheFloorsBelow()
     AppLink::s_pfnSetCameraEye = &SetAppCamera<&PellumsPSPApp::SetCameraEye>;
     AppLink::s_pfnSetCameraTarget = &SetAppCamera<&PellumsPSPApp::SetCameraTarget>;
     AppLink::s_pfnSetCameraUp = &SetAppCamera<&PellumsPSPApp::SetCameraUp>;
+    SetRandomNameSeedClock(&GetMillisecondsUnsigned);
     FrontendLink::s_pfnGetTeamColour = &GetSetUpTeamColour;
     FrontendLink::s_pfnGetAspectCorrection = [] {
         float a = 1.0f, b = 1.0f;

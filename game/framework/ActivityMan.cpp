@@ -28,6 +28,8 @@ ActivityMan::ActivityMan()
     g_pActivityMan = this;
 }
 
+void ActivityMan::ResetIds() { s_nLastActivityId = 0; }
+
 ActivityMan::~ActivityMan()
 {
     if (g_pActivityMan == this) g_pActivityMan = nullptr;

@@ -41,6 +41,9 @@ public:
     // next call.
     BaseEntity** GetActiveEntities(uint32_t level, int32_t* pCount);
     int32_t GetActivityCount() const { return m_State.m_nActivities; }
+    // The ids start again from 1: for a world built afresh in a process that built one before
+    // (its saved ids then match the first world's).
+    static void ResetIds();
     const State& GetState() const { return m_State; }
 
     void Init() override;

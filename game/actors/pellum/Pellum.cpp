@@ -437,14 +437,6 @@ void Pellum::PlaySpeech(int32_t kind, int32_t bank, int32_t force)
     g_pPellumMan->PlaySpeech(bank, kind, force != 0);
 }
 
-void Pellum::RespawnWithNewName(int32_t health)
-{
-    GetState().health.v = health;
-    m_Rec.m_uFlags.v |= PF_ACTIVE;
-    if (m_Rec.m_uState.v == PELLUM_STATE_DYING) SetState(PELLUM_STATE_IDLE);
-    ++m_nRespawns;
-}
-
 void Pellum::AddActivity(const char* pLabel)
 {
     if (IsPhantom() || !g_pActivityMan) return;
@@ -472,21 +464,6 @@ void Pellum::PlayBodyClip(uint32_t slot, bool loop, float speed)
 bool Pellum::IsBodyClip(uint32_t slot) const
 {
     return m_pBody && m_aAnim[slot] >= 0 && m_pBody->GetCurrentAnim() == m_aAnim[slot];
-}
-
-void Pellum::StartDrowning()
-{
-    m_Steps.Add("StartDrowning");
-    if (m_Rec.m_uState.v == PELLUM_STATE_DROWNING) return;
-    SetState(PELLUM_STATE_DROWNING);
-    m_Rec.m_uFlags.v |= PF_TURN_SPOILED;
-    ++m_nDrownings;
-}
-
-bool Pellum::CheckCrowding()
-{
-    m_Steps.Add("CheckCrowding");
-    return (m_Rec.m_uFlags.v & PF_CROWDED) != 0;
 }
 
 void Pellum::StartTeamSequence(uint32_t state)
@@ -699,6 +676,12 @@ void Pellum::UpdateState()
     case PELLUM_STATE_PLACING_GIRDER: UpdatePlacingGirder(); break;
     case PELLUM_STATE_DRILLING: UpdateDrilling(); break;
     case PELLUM_STATE_PARACHUTE: UpdateParachute(); break;
+    case PELLUM_STATE_TELEPORTING: UpdateTeleport(false); break;
+    case PELLUM_STATE_EMERGENCY_TELEPORT: UpdateTeleport(true); break;
+    case PELLUM_STATE_LEAVING: UpdateLeaving(); break;
+    case PELLUM_STATE_SKIPPING: UpdateSkipGo(); break;
+    case PELLUM_STATE_SURRENDERING: UpdateSurrendering(); break;
+    case PELLUM_STATE_LIGHTNING: UpdateLightning(); break;
     case PELLUM_STATE_TARGETING:
         SnapToGround(false, false, false, true);
         r.m_fWalkSpeed.v = 0;
@@ -749,6 +732,9 @@ void Pellum::HandleStateInput()
     case PELLUM_STATE_ROPE_FALLING:
     case PELLUM_STATE_DRILLING: HandleFireButton(); break;
     case PELLUM_STATE_ON_ROPE: HandleRopeInput(); break;
+    case PELLUM_STATE_JETPACK: HandleJetpackInput(); break;
+    case PELLUM_STATE_PARACHUTE: HandleChuteInput(); break;
+    case PELLUM_STATE_PLACING_GIRDER: HandleGirderInput(); break;
     default: break;
     }
     if (pad.uHeld & kPadFire)
@@ -843,6 +829,9 @@ uint32_t Pellum::FrameUpdate(uint32_t)
     const float* o = GetOrientation();
     float pos[3] = {p[0], p[1], p[2]};
     if (m_Rec.m_uFlags2.v & PF2_NO_GROUND_AHEAD) pos[1] -= 3.0f;
+    float wobble[2];
+    GetJetWobble(EngineClock(), &wobble[0], &wobble[1]);
+    pos[0] += wobble[0], pos[1] += wobble[1];
     const bool visible = (m_Rec.m_uFlags.v & PF_VISIBLE) && !IsPhantom() && m_bShownHere;
     const float scale = 1.5f * m_Rec.m_fSize.v;
     Place(body, pos, o, scale);

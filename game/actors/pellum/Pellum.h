@@ -104,7 +104,8 @@ struct PellumByte {
     uint8_t aFill[3];
 };
 
-// The steps of a tick whose rules come later, in the order the last Update reached them.
+// The steps of a tick that others order themselves by, in the order the last Update reached
+// them.
 struct PellumStepLog {
     static constexpr uint32_t kMax = 12;
     const char* apSteps[kMax] = {};
@@ -190,7 +191,9 @@ public:
                               kAnimRecoverFront = 24, kAnimRecoverBack = 25, kAnimBlastflight = 26, kAnimSkid = 27,
                               kAnimDie = 32, kAnimTurnJetpack = 34, kAnimHoldSurrender = 42, kAnimWalkD3 = 4,
                               kAnimFall3 = 21, kAnimKamikazeFly = 30, kAnimSwingNinjarope = 31,
-                              kAnimParachuteLoop = 38;
+                              kAnimParachuteLoop = 38, kAnimFireJetpack = 33, kAnimFireDrill = 35,
+                              kAnimFireSurrender = 36, kAnimParachuteStart = 37, kAnimParachuteEnd = 39,
+                              kAnimDrown = 40, kAnimSink = 41;
 
     Pellum();
     ~Pellum();
@@ -287,21 +290,50 @@ public:
     void HandleRopeInput();
     void ReleaseRope();
     static bool EndsInvisibility(int32_t kind);
+    // The fire actions of the utilities in use: 0 when the fire button is not held, else 1.
+    int32_t JetpackFire();
+    int32_t DrillFire();
+    int32_t ChuteFire();
+    int32_t InvisibilityFire();
+    int32_t EmergencyTeleportFire();
+    // The jet pack: its start (fuel 300), its end and the pad while flying.
+    void StartJetpack();
     void EndJetpack();
+    void HandleJetpackInput();
+    // A computer creature's flight looks hand-flown: the drawn offsets at the engine clock.
+    void GetJetWobble(uint32_t clock, float* pX, float* pY) const;
+    static float JetNoise(int32_t n);
+    static float JetSmooth(float u);
+    // The drill's digging and its end (a dug turn is spoiled); the overlap test with the
+    // creatures around (true when crowded).
+    void StartDrill();
     void EndDrill();
-    void CloseParachute();
+    bool CheckCrowding();
+    // The parachute: opening (a rise stops, the rest of the speed is quartered), closing at once
+    // or with its clip, and the pad while gliding.
+    void OpenParachute();
+    void CloseParachute(bool immediately);
+    void HandleChuteInput();
+    // The girder cursor: a drag moves it, a set touch puts it there, a tap turns it.
+    void HandleGirderInput();
+    // What a lightning bolt does to the entity it strikes.
+    void LightningHit(CollidableEntity* pEntity);
     float GetAimAngle() const { return m_Rec.m_fAimAngle.v; }
     float GetAimShown() const { return m_Rec.m_fAimShown.v; }
-    // The turn code's requests whose rules come later are counted.
+    // The turn code's request whose rules come later is counted.
     void PutAwayWeapon() { ++m_nWeaponsPutAway; }
-    void OnTurnTimeOut() { ++m_nTurnTimeOuts; }
-    void RaiseSurrenderFlag() { m_bSurrenderFlag = true; }
-    void Surrender() { ++m_nSurrenders; }
+    // The turn logic's calls: the time is up (the utilities that move end, the waiting ones
+    // give up, the turn is spoiled); the team surrenders; a team mate's white flag goes up.
+    void OnTurnTimeOut();
+    void Surrender();
+    void RaiseSurrenderFlag();
+    bool IsSurrenderFlagUp() const;
     void PlayRandomSpeech(int32_t first, int32_t second) { PlaySpeech(m_nSpeeches % 2 ? second : first, -1, 0); }
     void SetSpeechBank(const char* pBank, const char* pPackage);
     // Health gone: the death clip, then after 2 s the explosion and the gravestone.
     void StartDying();
-    // Survival's dead computer creature is back in play with the health.
+    // Survival's dead computer creature is back in play with the health under a new name,
+    // arriving through the teleport's end; it stays out of play when no place is found.
     void RespawnWithNewName(int32_t health);
     // Knock-back: whatever the creature did ends and it flies with the impulse.
     void Blast(const float* pImpulse, bool withActivity);
@@ -369,10 +401,12 @@ public:
     std::string m_sName;
     int32_t m_nSpeechBank = -1;
     std::string m_speechBank, m_speechPackage;
-    // Of the turn code's requests until their rules are built.
-    bool m_bSurrenderFlag = false;
-    int32_t m_nSurrenders = 0, m_nWeaponsPutAway = 0, m_nTurnTimeOuts = 0, m_nRespawns = 0;
-    int32_t m_nDrownings = 0;
+    // Of the turn code's request until its rules are built.
+    int32_t m_nWeaponsPutAway = 0;
+    // The lightning's reactions of magnets, mines, sentry guns and totems, whose rules come
+    // later: how many were struck, and the collision type of the last.
+    int32_t m_nStrikeHooks = 0;
+    uint32_t m_uLastStrikeHook = 0;
     int32_t m_nLastSpeech = -1, m_nSpeeches = 0;
     // The creature's own aiming hides the targeting marker.
     bool m_bHideReticle = false;
@@ -385,7 +419,6 @@ public:
 private:
     // The rope's pull on the creature hanging from it, and the shot's catch or loss.
     void PullToRope();
-    bool CheckCrowding();
     void UpdateRopeAttach();
     // Whether the creature's team belongs to a network player on another device (none when
     // no network match is open).
@@ -449,8 +482,37 @@ private:
     void TiltToSlope(float, float, float) { m_Steps.Add("TiltToSlope"); }
     void PlayWalkClip() { m_Steps.Add("PlayWalkClip"); }
     void UpdateIdleAnimations() { m_Steps.Add("IdleAnimations"); }
-    void OpenParachute() { m_Steps.Add("OpenParachute"); }
-    void StartDrill() { m_Steps.Add("StartDrill"); }
+    // The utilities' shared steps: the analytics of a human's use, the weapon held for dropping,
+    // a weapon fired from the jet pack or the parachute, a gravestone's owner brought back.
+    void LogUtility(const char* pName) const;
+    void HoldDropWeapon();
+    void FireFromMovementUtility(bool pressed, bool chute);
+    void ReviveFromGravestone(Gravestone* pGrave);
+    void OnLightningStruck(CollidableEntity* pEntity);
+    static uint32_t EngineClock();
+    // The timed sequences and their steps.
+    void UpdateTeleport(bool emergency);
+    void EndTeleport();
+    void UpdateLeaving();
+    void UpdateSkipGo();
+    void UpdateSurrendering();
+    void EndTurnAsCoward(uint32_t stat);
+    void ReturnToIdle();
+    void PutAwayUtilityModel();
+    void UpdateLightning();
+    void PlaceLightning();
+    void EndLightning();
+    CollidableEntity* FindStruckEntity(const float* pPoint);
+    void RemoveCloudActivity();
+    bool FindRespawnPoint(float* pPoint);
+    void UseTeamAmmo(int32_t kind);
+    void AddActivityOnce(const char* pLabel);
+    bool BeforeDeadline() const;
+    void NextStep(int32_t step, uint32_t ms);
+    void StartTeleportEffect(const float* pAt);
+    void StopEffect(uint32_t effect);
+    // Drowning ends the action under way; false when the creature does not drown now.
+    bool EndActionForDrowning();
 
     QimPtr<BaseMesh> m_pBody, m_pHeld, m_pLightningBolt, m_pLightning, m_pRain;
     enum Effect { kBlastTrail, kMarked1, kMarked2, kMarked3, kMagAttract, kTeleport, kDrill, kLightningFx, kFlak, kEffects };

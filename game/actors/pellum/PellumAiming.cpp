@@ -25,9 +25,8 @@ constexpr float kRaisedMuzzle = 2.5f;
 constexpr float kRopeAimMax = 130.0f;
 constexpr float kRadiansToDegrees = 57.29578f;
 constexpr int32_t kDefaultFuse = 3;
-// HUD elements: the aiming and power display, the rope's aiming, a utility's fire control,
-// girder placement and the jet pack.
-constexpr uint32_t kHudWeaponAim = 4, kHudPowerBar = 5, kHudUtilityFire = 15, kHudGirder = 16, kHudJetPack = 18;
+// HUD elements: the aiming and power display and girder placement.
+constexpr uint32_t kHudWeaponAim = 4, kHudPowerBar = 5, kHudGirder = 16;
 constexpr uint32_t kCollideAll = 0xFFFF;
 
 // Kinds that need a target point first.
@@ -137,10 +136,19 @@ int32_t Pellum::HandleFireButton()
     if (fire) flags |= PF_INPUT_USED;
     if (flags & PF_TURN_SPOILED) return 0;
     // A utility in use takes the button by its own rules.
-    if (r.m_nUtilityKind.v == K::Rope) return RopeFire();
-    if (r.m_nUtilityKind.v != -1) return 0;
+    switch (r.m_nUtilityKind.v) {
+    case -1: break;
+    case K::Rope: return RopeFire();
+    case K::JetPack: return JetpackFire();
+    case K::Parachute: return ChuteFire();
+    case K::PneumaticDrill: return DrillFire();
+    case K::Invisibility: return InvisibilityFire();
+    case K::EmergencyTeleport: return EmergencyTeleportFire();
+    default: return 0;
+    }
     Weapon* w = HeldWeapon();
     if (r.m_nWeaponKind.v == -1 || !w) return 0;
+    if (EndsInvisibility(w->m_nKind)) EndInvisibility();
     if ((flags & PF_WEAPON_CHOSEN) && !(flags & (PF_WEAPON_DRAWN | PF_TURN_SPOILED))) SelectWeapon(r.m_nLastWeaponKind.v);
     // A jump goes on: the weapon is fired in the air.
     if (r.m_uState.v != PELLUM_STATE_JUMPING) SetState(PELLUM_STATE_USING_WEAPON);
@@ -267,10 +275,16 @@ int32_t Pellum::EndUtility(int32_t kind)
         } else if (r.m_uState.v == PELLUM_STATE_ON_ROPE) {
             ReleaseRope();
         } else {
-            CloseParachute();
+            CloseParachute(true);
         }
         break;
     case PELLUM_STATE_DRILLING: EndDrill(); break;
+    case PELLUM_STATE_TELEPORTING:
+    case PELLUM_STATE_EMERGENCY_TELEPORT: EndTeleport(); break;
+    case PELLUM_STATE_LIGHTNING: EndLightning(); break;
+    case PELLUM_STATE_SKIPPING:
+    case PELLUM_STATE_SURRENDERING: ReturnToIdle(); break;
+    case PELLUM_STATE_PLACING_GIRDER: FinishGirder(); break;
     default: break;
     }
     // The utility goes with its model, but a raised white flag stays up.
@@ -388,49 +402,4 @@ void Pellum::StartGirder(int32_t count)
         if (XMath::XColor4ub* colour = cursor->GetColorArray()) *colour = {0xFF, 0xFF, 0xFF, 0xFF};
     }
     ShowHud(kHudGirder);
-}
-
-// The utilities' ends as far as choosing another kind needs them; the jet pack's flight, the
-// drill's effects and the parachute's clips are the utilities' own.
-void Pellum::EndJetpack()
-{
-    Record& r = m_Rec;
-    GetState().gravityScale.v = 1.0f;
-    GetState().bounce.v = PellumMan::Tweaks().fPellumRestitution;
-    r.m_nJetFuel.v = 300;
-    r.m_bFuelTick.v.v = 1;
-    SetState(PELLUM_STATE_FALLING);
-    r.m_fFallStartY.v = 0;
-    HideHud(kHudUtilityFire);
-    HideHud(kHudJetPack);
-}
-
-void Pellum::EndDrill()
-{
-    Record& r = m_Rec;
-    // Dug in: the turn is over.
-    if (r.m_nStateStep.v == 2) {
-        CheckCrowding();
-        if (!IsPhantom()) r.m_uFlags.v |= PF_TURN_SPOILED;
-    }
-    GetState().bounce.v = PellumMan::Tweaks().fPellumRestitution;
-    GetState().gravityScale.v = 1.0f;
-    SetState(PELLUM_STATE_IDLE);
-    r.m_fFallStartY.v = 0;
-    r.m_uFlags.v &= ~PF_FALLING_FAR;
-    if (m_pHeld && m_pHeld->IsLoaded()) m_pHeld->ReleaseInstance();
-    StopBodyClip();
-}
-
-void Pellum::CloseParachute()
-{
-    Record& r = m_Rec;
-    HideHud(kHudUtilityFire);
-    GetState().gravityScale.v = 1.0f;
-    GetState().windFactor.v = 0;
-    r.m_fFallStartY.v = GetPosition()[1];
-    if (!IsPhantom() && m_pHeld && m_pHeld->IsLoaded()) m_pHeld->ReleaseInstance();
-    SetState(r.m_uFlags.v & PF_ON_GROUND ? PELLUM_STATE_IDLE : PELLUM_STATE_FALLING);
-    if (g_pWeaponMan && !g_pWeaponMan->CanUseWeapon(K::Parachute)) EndUtility(-1);
-    r.m_uFlags.v &= ~PF_CHUTE_CLOSED_BY_FIRE;
 }

@@ -644,7 +644,7 @@ void Pellum::UpdateParachute()
     if (SnapToGround(false, false, false, true) || still || IsResting()) {
         r.m_uFlags.v |= PF_ON_GROUND;
         r.m_fFallStartY.v = 0;
-        CloseParachute();
+        CloseParachute(false);
         return;
     }
     const float* steer = r.m_vChuteSteer.v.v;

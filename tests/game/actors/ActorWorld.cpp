@@ -40,6 +40,7 @@ ActorWorld::ActorWorld(const ActorWorldConfig& config, TestLandscape& land, Game
     SeedLogicRandom(config.uSeed);
     // Every run numbers its bodies alike, so that their blocks match.
     TrackedObjectRegistry::Reset();
+    ActivityMan::ResetIds();
     g_pTaskMan->SetGameTime(0);
     m_pRoot = CreateTaskObject(CLSID_InputRoot);
     g_pTaskMan->SetRoot(m_pRoot.get());

@@ -246,10 +246,11 @@ bool ScriptedTurnMatch::Tick()
     if (w.turn->GetState() == kTurnResults || m_uTick >= m_uMaxTicks) return false;
     Script();
     g_pTaskMan->TimedUpdate(0);
-    // The stub creatures stand out of the tree; a dying one ticks to its explosion.
+    // The stub creatures stand out of the tree; a dying one ticks to its explosion, and one
+    // holding an activity (the time-out's) until it lets it go.
     for (uint32_t i = 0; i < w.pellums.GetNumPellums(); ++i)
-        if (Pellum* dying = w.pellums.GetPellum(i); dying->GetStateWord() == PELLUM_STATE_DYING)
-            dying->Update(g_pTaskMan->m_uGameTime);
+        if (Pellum* p = w.pellums.GetPellum(i); p->GetStateWord() == PELLUM_STATE_DYING || p->m_Rec.m_nActivity.v != -1)
+            p->Update(g_pTaskMan->m_uGameTime);
     ++m_uTick;
     // A crate that came into play since the last tick was dropped.
     for (int32_t row = 0; row < kCrateBarrel; ++row) {

@@ -23,7 +23,11 @@ protected:
         TurnTest::TearDown();
     }
     // Two human pellums (0, 1) against two computer pellums (2, 3).
-    void StartSurvival() { Start({{2}, {2, 0, true}}, kLogicTypeSurvival); }
+    void StartSurvival()
+    {
+        MakeGround();
+        Start({{2}, {2, 0, true}}, kLogicTypeSurvival);
+    }
     void Kills(uint32_t k) { Creature(0).Stats()[kPellumStatKills] = k; }
     std::vector<std::pair<std::string, uint32_t>> TakeMessages()
     {
@@ -48,7 +52,7 @@ TEST_F(SurvivalKillsTest, TwoKillsInAHumanTurnBringBothBackWithTheBonusAndTheSco
     Turn().CountSurvivalKills();
     for (uint32_t i : {2u, 3u}) {
         EXPECT_EQ(Creature(i).GetHealth(), 10) << i;
-        EXPECT_EQ(Creature(i).m_nRespawns, 1) << i;
+        EXPECT_EQ(Creature(i).GetStateWord(), PELLUM_STATE_TELEPORTING) << i;
     }
     EXPECT_TRUE(Creature(2).GetFlags() & PF_ACTIVE);
     EXPECT_EQ(Data().m_Team[1]->GetControl(), 3u);
@@ -82,7 +86,6 @@ TEST_F(SurvivalKillsTest, TheWaveOfTheKillsAndTheStreakThatWaitsATurn)
     Creature(3).SetHealth(0);
     Turn().CountSurvivalKills();
     EXPECT_EQ(Creature(3).GetHealth(), 0);
-    EXPECT_EQ(Creature(3).m_nRespawns, 1);
     // The ten-kill streak is a feat worth 50, counted in the score it is shown with.
     EXPECT_EQ(TakeMessages(), (Shown{{"FEText.10KillStreak", 0}, {"Current Score is 50", 0}}));
     Turn().CountSurvivalKills();

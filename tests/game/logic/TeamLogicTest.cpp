@@ -243,8 +243,8 @@ TEST_F(TeamLogicTest, TrophyHooksReportThroughThePlayersSlot)
     Teams().UseAmmo(0, 2);
     EXPECT_EQ(e.uWeaponsUsed, 1u);
     Teams().SurrenderTeam(1);
-    EXPECT_TRUE(Creature(1).m_bSurrenderFlag);
-    EXPECT_FALSE(Creature(0).m_bSurrenderFlag);
+    EXPECT_TRUE(Creature(1).IsSurrenderFlagUp());
+    EXPECT_FALSE(Creature(0).IsSurrenderFlagUp());
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST_F(PellumMovementTest, WallsStepsAndOtherCreaturesAlongTheWay)
         {"a step of 6.0 is climbed", 6.0f, 0, false, false, 0, 10.9f + 0.1001f},
         {"a step of 6.3 is refused", 6.3f, 0, false, false, 13.0f, kFloor},
         {"another creature's body is refused", 0, 0, true, false, 12.0f, kFloor},
-        {"crowded creatures walk through each other", 0, 0, true, true, 0, kFloor},
+        {"a crowded mark on a creature apart goes at its next check", 0, 0, true, true, 12.0f, kFloor},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -188,6 +188,9 @@ TEST_F(PellumStatesTest, TheParachuteLimitsTheFallAndClosesAfterAStillTick)
     P(0).SetResting(false);
     Tick();
     EXPECT_TRUE(P(0).GetFlags() & PF_ON_GROUND);
+    // The closing clip first; the tick after it the parachute is gone.
+    EXPECT_TRUE(P(0).GetFlags() & PF_CHUTE_CLOSING);
+    Tick();
     EXPECT_NE(P(0).GetStateWord(), PELLUM_STATE_PARACHUTE);
 }
 
@@ -214,7 +217,8 @@ TEST_F(PellumStatesTest, TheJetPackPushesBrakesAndShowsItsFuel)
 
     const float slower[3] = {0, 60, 0};
     P(0).SetVelocity(slower);
-    P(0).m_Rec.m_fJetThrustX.v = 2.0f;
+    // The pad with no button held took the thrust away after the tick before.
+    P(0).m_Rec.m_fJetThrustX.v = 2.0f, P(0).m_Rec.m_fJetThrustY.v = 1.0f;
     Tick();
     EXPECT_FLOAT_EQ(P(0).GetVelocity()[0], 2.0f);
     EXPECT_FLOAT_EQ(P(0).GetVelocity()[1], 61.0f);
