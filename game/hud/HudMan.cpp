@@ -37,14 +37,10 @@ constexpr float kSlideAway = 1250.0f, kLabelRate = 0.1f;
 constexpr uint32_t kBarRecords = 8;
 constexpr float kRoundClockScale = 9.1f;
 constexpr XMath::XColor4ub kTextColour = {250, 250, 250, 255};
+// A loss, a gain and no change.
+constexpr XMath::XColor4ub kDamageColours[3] = {{255, 64, 64, 255}, {64, 255, 64, 255}, {0, 0, 0, 0}};
 
 bool IsPaused() { return g_pFlowLink && g_pFlowLink->m_nPauseCount != 0; }
-
-Pellum* CreatureOfSlot(uint32_t n)
-{
-    const PellumMan* pm = PellumMan::GetInstance();
-    return pm ? pm->GetPellum(n) : nullptr;
-}
 
 // The aim angle lies strictly between -95 and 95 degrees (nothing to aim: true).
 bool IsAimingForward()
@@ -61,6 +57,23 @@ constexpr bool IsOptional(uint32_t id)
     return id == kHudElementWeaponButton || id == kHudElementFireButton || id == kHudElementRopeDisplay ||
            id == kHudElementJetPackDisplay;
 }
+
+// The clip's index on the mesh, or -1 (logged) when it has none.
+int32_t FindClip(XMeshInstance* pMesh, const char* pName)
+{
+    uint32_t index = 0;
+    if (pMesh->FindAnimClip(pName, &index) >= 0) return static_cast<int32_t>(index);
+    WriteDebugOutputF("HudMan: a mesh has no clip \"%s\"\n", pName);
+    return -1;
+}
+
+void SetClip(XMeshInstance* pMesh, int32_t clip, float time, float weight)
+{
+    if (clip >= 0) pMesh->SetAnimClipState(static_cast<uint32_t>(clip), time, weight);
+}
+
+// Texts keep a depth scale: a text is put out of sight by its width and height.
+constexpr XMath::XVector3f kNoScale = {0.0f, 0.0f, 1.0f};
 
 QimPtr<XTextInstance> MakeText(uint8_t scene, float x, float y, float scale, const char* pText, bool shadows)
 {
@@ -81,7 +94,7 @@ QimPtr<XTextInstance> MakeText(uint8_t scene, float x, float y, float scale, con
     return text;
 }
 
-QimPtr<XSpriteSetInstance> MakeSpriteSet(const char* pName, uint8_t scene, uint32_t sprites)
+QimPtr<XSpriteSetInstance> MakeSpriteSet(const char* pName, uint8_t scene, uint32_t sprites, uint32_t frames)
 {
     QimPtr<IXResourceInstance> made;
     if (!QimHelp::FindResourceDescriptor(pName) ||
@@ -91,7 +104,7 @@ QimPtr<XSpriteSetInstance> MakeSpriteSet(const char* pName, uint8_t scene, uint3
         return nullptr;
     }
     QimPtr<XSpriteSetInstance> set(static_cast<XSpriteSetInstance*>(made.get()));
-    if (set->SetSpriteCount(sprites) < 0 || set->SetFrameCount(1) < 0) return nullptr;
+    if (set->SetSpriteCount(sprites) < 0 || set->SetFrameCount(frames) < 0) return nullptr;
     uint8_t* enabled = set->GetEnableArray();
     for (uint32_t i = 0; i < sprites; ++i) enabled[i] = 0;
     return set;
@@ -116,6 +129,12 @@ uint32_t HudMan::CreatureCount()
 {
     const PellumMan* pm = PellumMan::GetInstance();
     return pm ? std::min(pm->GetNumPellums(), kMaxCreatures) : 0;
+}
+
+Pellum* HudMan::CreatureOfSlot(uint32_t n)
+{
+    const PellumMan* pm = PellumMan::GetInstance();
+    return pm ? pm->GetPellum(n) : nullptr;
 }
 
 bool HudMan::IsLocalPlayer()
@@ -161,7 +180,12 @@ void HudMan::Init()
     m_fTimerTarget = 0.0f;
     m_fFireClickTime = m_fFuseClickTime = m_fTimerClickTime = m_fWeaponClickTime = m_fDropClickTime = 1.0f;
     Word(kSlotElements) = Word(kSlotLabels) = Word(kSlotDamage) = 0;
-    for (CreatureLabel& l : m_aLabels) l = CreatureLabel();
+    for (uint32_t n = 0; n < kMaxCreatures; ++n) {
+        m_aLabels[n] = CreatureLabel();
+        if (const Pellum* p = CreatureOfSlot(n)) m_aLabels[n].tickHealth = p->GetHealth();
+    }
+    m_bFractionsStarted = false;
+    m_nHighlightedTeam = 0;
     for (uint32_t n = 0; n < kMaxCreatures; ++n) Word(kSlotActivities + n) = static_cast<uint32_t>(-1);
     const PellumMan* pm = PellumMan::GetInstance();
     if (pm && pm->GetNumPellums() > kMaxCreatures)
@@ -186,24 +210,48 @@ void HudMan::MakeMeshes()
         Mesh mesh;
         const char* pName;
         uint8_t scene;
+        // The button's own click clip on the shared button mesh, whose "Base" hides them all.
+        const char* pClick;
+        XMath::XVector3f anchor;
     };
-    static constexpr Made kMade[] = {
-        {kMeshFire, "HudElements", kSceneHUD},       {kMeshFuse, "HudElements", kSceneWeaponPanel},
-        {kMeshMagnet, "HudElements", kSceneHUD},     {kMeshTimer, "HudElements", kSceneHUD},
-        {kMeshWeapon, "HudElements", kSceneWeaponPanel}, {kMeshDrop, "HudElements", kSceneHUD},
-        {kMeshRope, "ninjaropehud", kSceneHUD},      {kMeshJetPack, "jetpackhud", kSceneHUD},
-        {kMeshDots, "Dots", kSceneHUD},              {kMeshGirder, "HudElements", kSceneHUD},
-        {kMeshDonkey, "HudGoldenDonkey", kSceneHUD},
+    static const Made kMade[] = {
+        {kMeshFire, "HudElements", kSceneHUD, "HudFireClick", {480.0f, 0.0f, 0.0f}},
+        {kMeshFuse, "HudElements", kSceneWeaponPanel, "HudFuseClick", {345.0f, 0.0f, 0.0f}},
+        {kMeshMagnet, "HudElements", kSceneHUD, "HudMagnetClick", {345.0f, 0.0f, 0.0f}},
+        {kMeshTimer, "HudElements", kSceneHUD, "HudTimerClick", {480.0f, 272.0f, 0.0f}},
+        {kMeshWeapon, "HudElements", kSceneWeaponPanel, "HudWeaponClick", {0.0f, 0.0f, 0.0f}},
+        {kMeshDrop, "HudElements", kSceneHUD, "HudDropClick", {345.0f, 0.0f, 0.0f}},
+        {kMeshRope, "ninjaropehud", kSceneHUD, nullptr, {240.0f, 140.0f, 30.0f}},
+        {kMeshJetPack, "jetpackhud", kSceneHUD, nullptr, {240.0f, 140.0f, 30.0f}},
+        {kMeshDots, "Dots", kSceneHUD, nullptr, {240.0f, 140.0f, 30.0f}},
+        {kMeshGirder, "HudElements", kSceneHUD, "HudGirderClick", {345.0f, 0.0f, 0.0f}},
+        {kMeshDonkey, "HudGoldenDonkey", kSceneHUD, nullptr, {457.0f, 205.0f, 0.0f}},
     };
+    const XMath::XVector3f buttonScale = {0.528f, 0.4488f, 0.528f}, displayScale = {0.264f, 0.26928f, 0.528f},
+                           dotsScale = {10.0f, 10.0f, 10.0f};
     const bool donkey = g_pGameDataMan && g_pGameDataMan->IsGoldenDonkeyMode();
+    m_nPauseClip = -1;
     for (const Made& m : kMade) {
         m_apMeshes[m.mesh] = m.mesh == kMeshDonkey && !donkey ? nullptr : CreateMeshInstance(m.pName, m.scene);
-        if (XMeshInstance* mesh = m_apMeshes[m.mesh].get()) mesh->SetVisible(false);
+        XMeshInstance* mesh = m_apMeshes[m.mesh].get();
+        if (!mesh) continue;
+        mesh->SetVisible(false);
+        mesh->SetPosition(&m.anchor, 0);
+        const bool display = m.mesh == kMeshRope || m.mesh == kMeshJetPack;
+        mesh->SetScale(m.mesh == kMeshDots ? &dotsScale : display ? &displayScale : &buttonScale, 0);
+        if (m.pClick) {
+            for (const char* pName : {"Base", m.pClick}) SetClip(mesh, FindClip(mesh, pName), 1.0f, 1.0f);
+        } else if (m.mesh == kMeshDots) {
+            const int32_t clip = FindClip(mesh, "Default");
+            int32_t id = kMeshNoAnim;
+            if (clip >= 0) mesh->PlayAnim(static_cast<uint32_t>(clip), kMeshPlayLoop, 1.0f, &id);
+        }
     }
-    m_nPauseClip = -1;
-    uint32_t clip = 0;
-    if (XMeshInstance* timer = GetMesh(kMeshTimer); timer && timer->FindAnimClip("HudPause", &clip) >= 0)
-        m_nPauseClip = static_cast<int32_t>(clip);
+    if (XMeshInstance* timer = GetMesh(kMeshTimer)) {
+        SetClip(timer, FindClip(timer, "HudPlay"), 0.0f, 0.0f);
+        m_nPauseClip = FindClip(timer, "HudPause");
+        SetClip(timer, m_nPauseClip, 0.0f, 0.0f);
+    }
 }
 
 void HudMan::MakeTexts()
@@ -230,8 +278,21 @@ void HudMan::MakeTexts()
 
 void HudMan::MakeSpriteSets()
 {
-    m_pBarSprites = MakeSpriteSet("HUD2", kSceneHUD, kBarRecords);
-    m_pCreatureSprites = MakeSpriteSet("HUD3D", kSceneHUD, kRecords - kBarRecords);
+    // The bar background and the four colour strips, in pixels of the 128 x 128 sheet.
+    static constexpr float kBarFrames[5][4] = {
+        {1, 96, 61, 32}, {65, 100, 56, 22}, {65, 71, 56, 22}, {65, 10, 56, 22}, {65, 41, 56, 22}};
+    m_pBarSprites = MakeSpriteSet("HUD2", kSceneHUD, kBarRecords, 5);
+    if (m_pBarSprites) {
+        XMath::XCoord2f* origins = m_pBarSprites->GetFrameCoordArray();
+        for (uint32_t f = 0; f < 5; ++f) origins[f] = {kBarFrames[f][0] / 128.0f, kBarFrames[f][1] / 128.0f};
+        XMath::XVector2f* sizes = m_pBarSprites->GetFrameSizeArray();
+        for (uint32_t f = 0; f < 5; ++f) sizes[f] = {kBarFrames[f][2] / 128.0f, kBarFrames[f][3] / 128.0f};
+    }
+    m_pCreatureSprites = MakeSpriteSet("HUD3D", kSceneHUD, kRecords - kBarRecords, 1);
+    if (m_pCreatureSprites) {
+        m_pCreatureSprites->GetFrameCoordArray()[0] = {0.09375f, 0.109375f};
+        m_pCreatureSprites->GetFrameSizeArray()[0] = {0.8125f, 0.78125f};
+    }
 }
 
 void HudMan::SetUpRecords()
@@ -281,6 +342,8 @@ uint32_t HudMan::Update(uint32_t gameTime)
     if (m_pWeaponPanel) m_pWeaponPanel->UpdatePanel(gameTime);
     m_WindBar.Update(m_bTicked ? static_cast<float>(gameTime - m_uPreviousTick) : 0.0f);
     m_WindBar.SetPosition(kWindBarAnchor[0], kWindBarAnchor[1], kWindBarAnchor[2]);
+    UpdateTeamBars(gameTime);
+    UpdateDamageLabels(gameTime);
     m_Commentary.Update(gameTime);
     m_uPreviousTick = gameTime;
     m_bTicked = true;
@@ -291,6 +354,7 @@ uint32_t HudMan::Update(uint32_t gameTime)
 uint32_t HudMan::FrameUpdate(uint32_t frameTime)
 {
     BaseManager::FrameUpdate(frameTime);
+    PlaceCreatureLabels(Word(kSlotUpdateTime));
     SyncSprites();
     return 0;
 }
@@ -311,8 +375,7 @@ void HudMan::SyncSprites()
         set->GetSizeArray()[sprite] = {r.width * half, r.height * half};
         set->GetColorArray()[sprite] = {r.colour[0], r.colour[1], r.colour[2], r.colour[3]};
         set->GetRotationArray()[sprite] = r.rotation;
-        // The sets carry one frame until their art lays out more.
-        set->GetFrameNumberArray()[sprite] = 0;
+        set->GetFrameNumberArray()[sprite] = i < kBarRecords ? r.frame : 0;
     }
 }
 
@@ -356,8 +419,7 @@ void HudMan::PostRestore()
     }
     m_Commentary.SetVisible(false);
     if (m_pTurnClock) {
-        const XMath::XVector3f zero = {0.0f, 0.0f, 0.0f};
-        m_pTurnClock->SetScale(&zero, 0);
+        m_pTurnClock->SetScale(&kNoScale, 0);
     }
     const uint32_t elements = Word(kSlotElements);
     Word(kSlotElements) = 0;
@@ -367,8 +429,15 @@ void HudMan::PostRestore()
     Word(kSlotLabels) = 0;
     const uint32_t count = CreatureCount();
     for (uint32_t n = 0; n < count; ++n) {
-        if (const Pellum* p = CreatureOfSlot(n)) m_aLabels[n].displayedHealth = static_cast<float>(p->GetHealth());
+        CreatureLabel& l = m_aLabels[n];
+        if (const Pellum* p = CreatureOfSlot(n)) l.displayedHealth = static_cast<float>(p->GetHealth());
         if (labels & (1u << n)) ShowCreatureElement(kHudCreatureLabel, n);
+        // A damage number whose activity came with the block but that does not run on this
+        // device runs its course from the restore, so the activity ends.
+        if (GetActivity(n) != -1 && l.start == 0) {
+            l.damage = std::max(l.damage, 1);
+            l.start = std::max(Word(kSlotUpdateTime), 1u);
+        }
     }
 }
 
@@ -516,9 +585,8 @@ void HudMan::HideElement(uint32_t id)
         m_fTimerTarget = 0.0f;
         SetMeshVisible(kMeshTimer, false);
         if (m_pRoundClock) {
-            const XMath::XVector3f zero = {0.0f, 0.0f, 0.0f};
             m_pRoundClock->SetVisible(false);
-            m_pRoundClock->SetScale(&zero, 0);
+            m_pRoundClock->SetScale(&kNoScale, 0);
         }
         if (m_pTurnClock) m_pTurnClock->SetVisible(false);
         return;
@@ -700,6 +768,13 @@ void HudMan::ShowDamageAmount(int32_t slot, int32_t amount)
     l.damage = amount < 0 ? -amount : amount;
     l.style = amount < 0 ? 1 : amount == 0 ? 2 : 0;
     ShowCreatureElement(kHudCreatureDamage, n);
+    if (XTextInstance* text = m_aTexts[n].pDamage.get()) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%d", static_cast<int>(l.damage));
+        text->SetTextUTF8(digits);
+        text->SetColour(kDamageColours[l.style]);
+        text->SetVisible(true);
+    }
 }
 
 void HudMan::LayoutTeamBars()
@@ -709,6 +784,7 @@ void HudMan::LayoutTeamBars()
         m_bTeamBarsShown = true;
         return;
     }
+    if (!m_bFractionsStarted) StartTeamFractions();
     struct Entry {
         uint32_t health, team;
     };
@@ -722,7 +798,7 @@ void HudMan::LayoutTeamBars()
     float y = 0.0f;
     for (uint32_t e = 0; e < count; ++e) {
         const uint32_t c = std::min(teams->GetTeamColourIndex(entries[e].team), 3u);
-        if (entries[e].health == 0) {
+        if (m_afTeamFraction[entries[e].team] <= 0.0f) {
             HideRecordNow(c);
             HideRecordNow(c + 4);
             continue;
@@ -739,7 +815,7 @@ void HudMan::ShowPauseButton(bool on)
     m_bPauseButton = on;
     XMeshInstance* timer = GetMesh(kMeshTimer);
     if (!timer) return;
-    if (m_nPauseClip >= 0) timer->SetAnimClipState(static_cast<uint32_t>(m_nPauseClip), on ? 1.0f : 0.0f, on ? 1.0f : 0.0f);
+    SetClip(timer, m_nPauseClip, on ? 1.0f : 0.0f, on ? 1.0f : 0.0f);
     if (m_pTurnClock) m_pTurnClock->SetVisible(!on);
 }
 

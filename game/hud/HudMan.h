@@ -25,6 +25,7 @@ struct PadState;
 class HudTransMan;
 class WeaponPanel;
 class XSpriteSetInstance;
+class Pellum;
 
 // The hint values the turn input clears once the player has found the button they point at.
 constexpr uint32_t kHudHintWeaponPanel = 0;
@@ -117,6 +118,11 @@ public:
     int32_t GetActivity(uint32_t n) const { return static_cast<int32_t>(Word(kSlotActivities + n)); }
     HudSpriteRecord& GetRecord(uint32_t i) { return m_aRecords[i]; }
     bool IsRecordChanged(uint32_t i) const { return m_auChanged[i] != 0; }
+    // The x of digit record i (0-2) of a damage number of that amount for a creature at x: the
+    // digits stand centred on the creature.
+    static float DamageDigitX(float x, int32_t amount, uint32_t i);
+    // The displayed fraction of team t's bar.
+    float GetTeamFraction(uint32_t t) const { return t < 4 ? m_afTeamFraction[t] : 0.0f; }
     // The three records of creature n's label, and of its damage number.
     static uint32_t LabelRecord(uint32_t n, uint32_t i) { return 8 + 4 * n + 1 + i; }
     static uint32_t DamageRecord(uint32_t n, uint32_t i) { return 8 + 4 * n + 65 + i; }
@@ -255,6 +261,8 @@ private:
         int32_t damage = 0;
         uint32_t style = 0;
         uint32_t start = 0;
+        // The health the last tick saw.
+        int32_t tickHealth = 0;
     };
     struct CreatureTexts {
         QimPtr<XTextInstance> pName, pHealth, pDamage;
@@ -264,6 +272,19 @@ private:
     uint32_t& Word(uint32_t slot) { return m_State.auWords[WordOfSlot(slot)]; }
     void SetBit(uint32_t slot, uint32_t n, bool on);
     static uint32_t CreatureCount();
+    static Pellum* CreatureOfSlot(uint32_t n);
+    // The bar of team t follows this fraction of the largest starting health.
+    float TeamTarget(uint32_t t) const;
+    // The largest team health and the fractions, once the teams are known.
+    void StartTeamFractions();
+    void UpdateTeamBars(uint32_t now);
+    // Runs the damage numbers: each holds an activity for 2255 ms from the tick that first sees
+    // its creature's health change.
+    void UpdateDamageLabels(uint32_t now);
+    // Screen units per world unit.
+    static float WorldToScreenScale();
+    void PlaceCreatureLabels(uint32_t now);
+    void PlaceCursor();
     // Draws the element whose bit is set.
     void DrawElement(uint32_t id, bool local);
     void EvaluateDropButton();
@@ -307,6 +328,12 @@ private:
     bool m_bShadows = true;
     bool m_bTeamBarsShown = true;
     bool m_bArrowWanted = false;
+    static constexpr float kFillLeftEdge = 262.0f;
+    float m_afTeamFraction[4] = {};
+    float m_fLargestHealth = 0.0f;
+    bool m_bFractionsStarted = false;
+    int32_t m_nHighlightedTeam = 0;
+    float m_fScale = 1.0f;
     float m_fTimerTarget = 0.0f;
     static inline HudMan* s_pInstance = nullptr;
 };

@@ -9,6 +9,8 @@
 #include "game/actors/pellum/PellumMan.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/setup/GameDataMan.h"
+#include "game/framework/ActivityMan.h"
+#include "game/framework/TaskMan.h"
 #include "game/hud/HudMan.h"
 #include "net/AsyncMatchMan.h"
 #include "tests/game/GameTestTasks.h"
@@ -28,6 +30,8 @@ class HudManTest : public GameTest {
 protected:
     void TearDown() override
     {
+        if (g_pTaskMan) g_pTaskMan->RemoveChildTasks(&m_hud);
+        m_hud.Shutdown();
         if (m_pellums) RemoveTestPellums(*m_pellums);
         m_teams = nullptr;
         m_pellums = nullptr;
@@ -327,6 +331,113 @@ TEST_F(HudManTest, TeamBarsStandFromTheWeakestUpAndAnEmptyTeamsBarGoes)
             EXPECT_FALSE(hud.IsRecordChanged(i)) << i;
         }
     }
+}
+
+TEST_F(HudManTest, DamageDigitsStandCentredOnTheCreature)
+{
+    const struct {
+        int32_t amount;
+        float x[3];
+    } kCases[] = {{120, {108.0f, 100.0f, 92.0f}}, {7, {100.0f, 92.0f, 84.0f}}, {45, {104.0f, 96.0f, 88.0f}}};
+    for (const auto& c : kCases)
+        for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(HudMan::DamageDigitX(100.0f, c.amount, i), c.x[i]) << c.amount << " " << i;
+}
+
+// The activity a damage number holds, tick by tick, with that many frames drawn between ticks.
+std::vector<int32_t> DamageActivityOverTicks(HudMan& hud, Pellum& hurt, int frames)
+{
+    std::vector<int32_t> held;
+    hud.ShowDamageAmount(1, 25);
+    hurt.SetHealth(75);
+    for (uint32_t now = 1000; now <= 3400; now += 20) {
+        hud.Update(now);
+        for (int f = 0; f < frames; ++f) hud.FrameUpdate(now);
+        held.push_back(hud.GetActivity(1) != -1 ? int32_t(now) : -1);
+    }
+    return held;
+}
+
+TEST_F(HudManTest, ADamageNumberHoldsAnActivityUntil2255MsAfterTheTickThatSawTheHealthChange)
+{
+    MakeCreatures(2);
+    QimPtr<ActivityMan> activities(static_cast<ActivityMan*>(CreateTaskObject(CLSID_ActivityMan)));
+    ASSERT_TRUE(activities && g_pActivityMan);
+    activities->Init();
+    m_hud.Init();
+    m_hud.ShowAll();
+    m_hud.Update(980);
+    std::vector<std::vector<int32_t>> runs;
+    for (int frames : {0, 1, 3}) {
+        SCOPED_TRACE(frames);
+        Creature(1).SetHealth(100);
+        m_hud.Update(990);
+        runs.push_back(DamageActivityOverTicks(m_hud, Creature(1), frames));
+        EXPECT_EQ(g_pActivityMan->GetActivityCount(), 0);
+        EXPECT_EQ(m_hud.GetDamageMask(), 0u);
+    }
+    // Started at 1000: held through 1000 + 2255, gone on the next tick (3260).
+    for (size_t i = 0; i < runs[0].size(); ++i) {
+        const uint32_t now = 1000 + 20 * uint32_t(i);
+        EXPECT_EQ(runs[0][i] != -1, now <= 3255) << now;
+    }
+    EXPECT_EQ(runs[1], runs[0]);
+    EXPECT_EQ(runs[2], runs[0]);
+}
+
+TEST_F(HudManTest, ADamageNumberFadesOverItsLast255Ms)
+{
+    MakeCreatures(1);
+    m_hud.Update(500);
+    m_hud.ShowDamageAmount(0, 10);
+    Creature(0).SetHealth(90);
+    const struct {
+        uint32_t now;
+        uint8_t alpha;
+    } kSteps[] = {{1000, 255}, {3000, 255}, {3001, 254}, {3100, 155}, {3255, 0}, {3256, 255}};
+    for (const auto& step : kSteps) {
+        m_hud.Update(step.now);
+        for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(m_hud.GetRecord(HudMan::DamageRecord(0, i)).colour[3], step.alpha) << step.now;
+    }
+    EXPECT_EQ(m_hud.GetDamageMask(), 0u) << "over at 3256";
+}
+
+TEST_F(HudManTest, AnEliminatedTeamsBarDecaysByATenthEachTickThenGoes)
+{
+    m_teams = static_cast<TeamLogic*>(CreateTaskObject(CLSID_TeamLogic));
+    ASSERT_TRUE(m_teams);
+    SetTestTeams(*m_teams, {{0}, {1}});
+    m_teams->m_State.teams[0].uHealth = 100;
+    m_teams->m_State.teams[1].uHealth = 100;
+    m_hud.Update(20);
+    EXPECT_EQ(m_hud.GetTeamFraction(1), 1.0f);
+    m_teams->m_State.teams[1].uHealth = 0;
+    // By hand in single precision: 0.9 to the 44th is 0.0097, below 0.01 on the 45th tick.
+    for (uint32_t tick = 1; tick <= 44; ++tick) m_hud.Update(20 + 20 * tick);
+    EXPECT_GT(m_hud.GetTeamFraction(1), 0.0f);
+    EXPECT_NEAR(m_hud.GetTeamFraction(1), 0.0096977f, 1e-6);
+    m_hud.Update(20 + 20 * 45);
+    EXPECT_EQ(m_hud.GetTeamFraction(1), 0.0f);
+    m_hud.ShowElement(kHudElementTeamBars);
+    EXPECT_TRUE(m_hud.GetRecord(0).visible);
+    EXPECT_FALSE(m_hud.GetRecord(1).visible || m_hud.GetRecord(5).visible);
+}
+
+TEST_F(HudManTest, AThousandTicksWithoutTurnLogicAsInATutorial)
+{
+    MakeCreatures(3);
+    m_hud.Init();
+    m_hud.ShowAll();
+    for (uint32_t id : {1u, 2u, 3u, 4u, 5u, 12u, 13u, 15u}) m_hud.ShowElement(id);
+    m_hud.ShowCreatureElement(kHudCreatureLabel, 0);
+    for (uint32_t tick = 1; tick <= 1000; ++tick) {
+        if (tick % 100 == 0) {
+            m_hud.ShowDamageAmount(int32_t(tick / 100 % 3), 5);
+            Creature(tick / 100 % 3).SetHealth(int32_t(100 - tick / 20));
+        }
+        m_hud.Update(20 * tick);
+        m_hud.FrameUpdate(20 * tick);
+    }
+    EXPECT_EQ(m_hud.GetState().auWords[HudMan::WordOfSlot(HudMan::kSlotUpdateTime)], 20000u);
 }
 
 }  // namespace
