@@ -177,7 +177,8 @@ void HudMan::Init()
     m_bHiddenAll = m_bLabelsHidden = false;
     m_bTeamBarsShown = true;
     m_bArrowWanted = m_bWeaponPanelOpen = m_bCursorWanted = false;
-    m_fTimerTarget = 0.0f;
+    m_fTimerTarget = m_fTimerEased = 0.0f;
+    m_nTurnSecondsShown = -1;
     m_fFireClickTime = m_fFuseClickTime = m_fTimerClickTime = m_fWeaponClickTime = m_fDropClickTime = 1.0f;
     Word(kSlotElements) = Word(kSlotLabels) = Word(kSlotDamage) = 0;
     for (uint32_t n = 0; n < kMaxCreatures; ++n) {
@@ -344,6 +345,7 @@ uint32_t HudMan::Update(uint32_t gameTime)
     m_WindBar.SetPosition(kWindBarAnchor[0], kWindBarAnchor[1], kWindBarAnchor[2]);
     UpdateTeamBars(gameTime);
     UpdateDamageLabels(gameTime);
+    UpdateClocks();
     m_Commentary.Update(gameTime);
     m_uPreviousTick = gameTime;
     m_bTicked = true;
@@ -418,9 +420,8 @@ void HudMan::PostRestore()
         m_auChanged[i] = 1;
     }
     m_Commentary.SetVisible(false);
-    if (m_pTurnClock) {
-        m_pTurnClock->SetScale(&kNoScale, 0);
-    }
+    if (m_pTurnClock) m_pTurnClock->SetScale(&kNoScale, 0);
+    m_nTurnSecondsShown = -1;
     const uint32_t elements = Word(kSlotElements);
     Word(kSlotElements) = 0;
     for (uint32_t id = 0; id <= kHudElementWindBarAgain; ++id)

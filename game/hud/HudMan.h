@@ -118,6 +118,9 @@ public:
     int32_t GetActivity(uint32_t n) const { return static_cast<int32_t>(Word(kSlotActivities + n)); }
     HudSpriteRecord& GetRecord(uint32_t i) { return m_aRecords[i]; }
     bool IsRecordChanged(uint32_t i) const { return m_auChanged[i] != 0; }
+    // The turn clock's colour and scale with that many seconds left and the clock eased in by
+    // that much: white above five seconds, then reddening and shrinking within each second.
+    static float ClockLook(float secondsLeft, float eased, XMath::XColor4ub* pColour);
     // The x of digit record i (0-2) of a damage number of that amount for a creature at x: the
     // digits stand centred on the creature.
     static float DamageDigitX(float x, int32_t amount, uint32_t i);
@@ -285,6 +288,8 @@ private:
     static float WorldToScreenScale();
     void PlaceCreatureLabels(uint32_t now);
     void PlaceCursor();
+    // The turn clock and the round clock.
+    void UpdateClocks();
     // Draws the element whose bit is set.
     void DrawElement(uint32_t id, bool local);
     void EvaluateDropButton();
@@ -335,5 +340,7 @@ private:
     int32_t m_nHighlightedTeam = 0;
     float m_fScale = 1.0f;
     float m_fTimerTarget = 0.0f;
+    float m_fTimerEased = 0.0f;
+    int32_t m_nTurnSecondsShown = -1;
     static inline HudMan* s_pInstance = nullptr;
 };

@@ -7,9 +7,14 @@
 
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumMan.h"
+#include "game/data/GameData.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/data/setup/GameDataMan.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/framework/ActivityMan.h"
 #include "game/framework/AppLink.h"
+#include "game/framework/TextMan.h"
+#include "game/hud/BaseTutorial.h"
 #include "game/hud/HudMan.h"
 #include "src/app/resources/XSpriteSetDescriptor.h"
 
@@ -210,4 +215,57 @@ void HudMan::PlaceCursor()
     m_auChanged[kCursorRecord] = 1;
     m_fCursorX = cursor.baseX;
     m_fCursorY = cursor.baseY;
+}
+
+float HudMan::ClockLook(float secondsLeft, float eased, XMath::XColor4ub* pColour)
+{
+    const auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f))); };
+    if (static_cast<int32_t>(secondsLeft) >= 6) {
+        *pColour = {255, 255, 255, byte(255.0f * eased)};
+        return 20.0f * eased;
+    }
+    // The fraction of the running second, in (0, 1].
+    float r = secondsLeft;
+    while (r > 1.0f) r -= 1.0f;
+    *pColour = {255, byte(255.0f * (1.0f - r)), byte(255.0f * (1.0f - r)), byte(255.0f * eased)};
+    return 20.0f * (0.75f + 0.25f * r) * eased;
+}
+
+void HudMan::UpdateClocks()
+{
+    const TurnLogic* turn = TurnLogic::GetInstance();
+    const BaseTutorial* tutorial = BaseTutorial::GetInstance();
+    const float turnLeft = turn ? turn->GetTurnTimeSeconds() : tutorial ? tutorial->GetTurnTimeLeft() : 0.0f;
+    const float roundLeft = turn ? turn->GetRoundTime() : tutorial ? tutorial->GetRoundTimeLeft() : 0.0f;
+    const GameData* data = g_pGameDataMan ? g_pGameDataMan->GetGameData() : nullptr;
+    const bool endless = data && data->GetLogicType() == kLogicTypeFireingRange;
+    const XString infinity = g_pTextMan ? g_pTextMan->GetText("FEText.Infinity") : XString("FEText.Infinity");
+    m_fTimerEased = 0.95f * m_fTimerEased + 0.05f * m_fTimerTarget;
+    if (m_pTurnClock) {
+        const int32_t seconds = static_cast<int32_t>(turnLeft);
+        if (endless) {
+            m_pTurnClock->SetTextUTF8(infinity.c_str());
+        } else if (seconds != m_nTurnSecondsShown) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%d", static_cast<int>(seconds));
+            m_pTurnClock->SetTextUTF8(text);
+        }
+        m_nTurnSecondsShown = seconds;
+        XMath::XColor4ub colour;
+        const float scale = ClockLook(turnLeft, m_fTimerEased, &colour);
+        const XMath::XVector3f size = {scale, scale, 1.0f};
+        m_pTurnClock->SetColour(colour);
+        m_pTurnClock->SetScale(&size, 0);
+    }
+    if (m_pRoundClock) {
+        if (endless) {
+            m_pRoundClock->SetTextUTF8(infinity.c_str());
+        } else {
+            const int32_t total = std::max(static_cast<int32_t>(roundLeft / 1000.0f), 0);
+            char text[16];
+            std::snprintf(text, sizeof text, "%d:%02d", static_cast<int>(total / 60), static_cast<int>(total % 60));
+            m_pRoundClock->SetTextUTF8(text);
+        }
+        m_pRoundClock->SetVisible(true);
+    }
 }

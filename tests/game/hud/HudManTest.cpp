@@ -440,4 +440,26 @@ TEST_F(HudManTest, AThousandTicksWithoutTurnLogicAsInATutorial)
     EXPECT_EQ(m_hud.GetState().auWords[HudMan::WordOfSlot(HudMan::kSlotUpdateTime)], 20000u);
 }
 
+TEST_F(HudManTest, TheTurnClockReddensAndShrinksWithinEachOfItsLastFiveSeconds)
+{
+    // r is the running second's fraction: 5.4 gives 0.4, 5.0 and 1.0 give 1; colour
+    // (255, 255 (1 - r), 255 (1 - r), 255 e), scale 20 (0.75 + 0.25 r) e; white and 20 e from 6 on.
+    const struct {
+        float seconds, eased;
+        XMath::XColor4ub colour;
+        float scale;
+    } kCases[] = {
+        {5.4f, 1.0f, {255, 153, 153, 255}, 17.0f}, {5.4f, 0.5f, {255, 153, 153, 128}, 8.5f},
+        {5.0f, 1.0f, {255, 0, 0, 255}, 20.0f},     {0.5f, 1.0f, {255, 128, 128, 255}, 17.5f},
+        {6.0f, 1.0f, {255, 255, 255, 255}, 20.0f}, {30.0f, 0.25f, {255, 255, 255, 64}, 5.0f},
+    };
+    for (const auto& c : kCases) {
+        XMath::XColor4ub colour = {};
+        EXPECT_FLOAT_EQ(HudMan::ClockLook(c.seconds, c.eased, &colour), c.scale) << c.seconds << " " << c.eased;
+        EXPECT_EQ((std::vector<int>{colour.r, colour.g, colour.b, colour.a}),
+                  (std::vector<int>{c.colour.r, c.colour.g, c.colour.b, c.colour.a}))
+            << c.seconds << " " << c.eased;
+    }
+}
+
 }  // namespace
