@@ -340,6 +340,7 @@ void HudMan::Shutdown()
 uint32_t HudMan::Update(uint32_t gameTime)
 {
     Word(kSlotUpdateTime) = gameTime;
+    RedrawForThisDevice();
     if (m_pWeaponPanel) m_pWeaponPanel->UpdatePanel(gameTime);
     m_WindBar.Update(m_bTicked ? static_cast<float>(gameTime - m_uPreviousTick) : 0.0f);
     m_WindBar.SetPosition(kWindBarAnchor[0], kWindBarAnchor[1], kWindBarAnchor[2]);
@@ -485,19 +486,21 @@ void HudMan::ShowElement(uint32_t id)
     if (id >= 32 || (IsShown(id) && id != kHudElementDropButton)) return;
     SetBit(kSlotElements, id, true);
     if (m_bHiddenAll) return;
-    DrawElement(id, IsLocalPlayer());
+    RedrawForThisDevice();
+    DrawElement(id, m_bDrawnLocal);
 }
 
 void HudMan::DrawElement(uint32_t id, bool local)
 {
-    if (IsLocalOnly(id) && !local) return;
+    // The bits and the panel's flag change alike on every device; this device's test decides
+    // only what it draws.
+    if (IsLocalOnly(id) && id != kHudElementCursor && !local) return;
     if (IsOptional(id) && m_bHudDisabled) return;
     const Pellum* current = PellumMan::GetCurrentPellum();
     switch (id) {
     case kHudElementWeaponPanel:
         if (m_pWeaponPanel)
             m_pWeaponPanel->Open(current ? current->GetWeaponKind() : -1, m_nLayout);
-        if (!local) return;
         if (IsShown(kHudElementFireButton)) {
             SetBit(kSlotElements, kHudElementFireButton, false);
             SetMeshVisible(kMeshFire, false);
@@ -534,14 +537,14 @@ void HudMan::DrawElement(uint32_t id, bool local)
         return;
     case kHudElementCursor:
         m_bCursorWanted = true;
-        if (!m_bWeaponPanelOpen && !IsPaused()) {
-            ShowCursorRecord(true);
+        if (!m_bWeaponPanelOpen) {
+            if (local && !IsPaused()) ShowCursorRecord(true);
             ShowElement(kHudElementWeaponButton);
             ShowElement(kHudElementGoldenDonkey);
         } else {
             SetBit(kSlotElements, kHudElementCursor, false);
         }
-        if (current && current->GetWeaponKind() == kShotgun) SetMeshVisible(kMeshDots, true);
+        if (local && current && current->GetWeaponKind() == kShotgun) SetMeshVisible(kMeshDots, true);
         return;
     case kHudElementWeaponButton: SetMeshVisible(kMeshWeapon, true); return;
     case kHudElementFireButton: SetMeshVisible(kMeshFire, true); return;
@@ -605,6 +608,13 @@ void HudMan::HideElement(uint32_t id)
         ShowCursorRecord(false);
         SetMeshVisible(kMeshDots, false);
         return;
+    default: UndrawButton(id); return;
+    }
+}
+
+void HudMan::UndrawButton(uint32_t id)
+{
+    switch (id) {
     case kHudElementWeaponButton: SetMeshVisible(kMeshWeapon, false); return;
     case kHudElementFireButton: SetMeshVisible(kMeshFire, false); return;
     case kHudElementFuseButton:
@@ -618,6 +628,27 @@ void HudMan::HideElement(uint32_t id)
     case kHudElementJetPackDisplay: SetMeshVisible(kMeshJetPack, false); return;
     case kHudElementGoldenDonkey: SetMeshVisible(kMeshDonkey, false); return;
     default: return;
+    }
+}
+
+void HudMan::RedrawForThisDevice()
+{
+    const bool local = IsLocalPlayer(), paused = IsPaused();
+    if (local == m_bDrawnLocal && paused == m_bDrawnPaused) return;
+    m_bDrawnLocal = local;
+    m_bDrawnPaused = paused;
+    if (m_bHiddenAll) return;
+    // What follows draws through DrawElement, which comes back here and finds the test unchanged.
+    if (IsShown(kHudElementCursor)) {
+        ShowCursorRecord(local && !paused);
+        if (!local) SetMeshVisible(kMeshDots, false);
+    }
+    for (uint32_t id = kHudElementWeaponButton; id <= kHudElementGoldenDonkey; ++id) {
+        if (!IsShown(id)) continue;
+        if (local)
+            DrawElement(id, true);
+        else
+            UndrawButton(id);
     }
 }
 

@@ -293,6 +293,11 @@ private:
     // Draws the element whose bit is set.
     void DrawElement(uint32_t id, bool local);
     void EvaluateDropButton();
+    // Takes a button's meshes off this device's screen.
+    void UndrawButton(uint32_t id);
+    // Redraws the cursor and the buttons from the bits when the turn passes to or from this
+    // device or a pause begins or ends.
+    void RedrawForThisDevice();
     void SetMeshVisible(Mesh m, bool on);
     void SetFuseDigitVisible(bool on);
     // The record invisible at once, marked changed, any slide on it ended.
@@ -333,6 +338,7 @@ private:
     bool m_bShadows = true;
     bool m_bTeamBarsShown = true;
     bool m_bArrowWanted = false;
+    bool m_bDrawnLocal = true, m_bDrawnPaused = false;
     static constexpr float kFillLeftEdge = 262.0f;
     float m_afTeamFraction[4] = {};
     float m_fLargestHealth = 0.0f;

@@ -147,20 +147,38 @@ TEST_F(HudManTest, TheCursorAskedForUnderTheOpenPanelComesWhenThePanelCloses)
     EXPECT_EQ(m_hud.GetElementMask(), mask);
 }
 
-TEST_F(HudManTest, ARemotePlayersPanelHidesNoButtonAndTheirCursorIsNotDrawn)
+TEST_F(HudManTest, ARemotePlayersElementsChangeTheBitsAsTheOwnersDoButDrawNothing)
 {
-    AsyncMatchMan async;
-    async.m_bCurrentPellumLocal = false;
-    EXPECT_FALSE(HudMan::IsLocalPlayer());
-    m_hud.ShowElement(kHudElementFireButton);
-    m_hud.ShowElement(kHudElementFuseButton);
-    m_hud.ShowWeaponPanel(1);
-    EXPECT_FALSE(m_hud.m_bWeaponPanelOpen);
-    EXPECT_EQ(m_hud.GetElementMask(), Bits({0, 1, 3, 12, 13}));
-    m_hud.HideElement(kHudElementWeaponPanel);
-    m_hud.ShowElement(kHudElementCursor);
-    EXPECT_TRUE(m_hud.IsShown(kHudElementCursor)) << "the bit is alike on every device";
-    EXPECT_FALSE(m_hud.IsCursorShown());
+    // The owner's device and a watcher's, on the same calls.
+    std::vector<uint32_t> masks;
+    std::vector<bool> open, cursor;
+    for (bool local : {true, false}) {
+        AsyncMatchMan async;
+        async.m_bCurrentPellumLocal = local;
+        EXPECT_EQ(HudMan::IsLocalPlayer(), local);
+        HudMan hud;
+        hud.ShowElement(kHudElementFireButton);
+        hud.ShowElement(kHudElementFuseButton);
+        hud.ShowWeaponPanel(1);
+        masks.push_back(hud.GetElementMask());
+        open.push_back(hud.m_bWeaponPanelOpen);
+        hud.ShowElement(kHudElementCursor);
+        masks.push_back(hud.GetElementMask());
+        hud.DismissWeaponPanel();
+        masks.push_back(hud.GetElementMask());
+        cursor.push_back(hud.IsCursorShown());
+        // The turn passes to the other device: the cursor follows it at the next tick.
+        async.m_bCurrentPellumLocal = !local;
+        hud.Update(20);
+        cursor.push_back(hud.IsCursorShown());
+        masks.push_back(hud.GetElementMask());
+    }
+    EXPECT_EQ(masks[0], Bits({0, 1, 3, 11}));
+    EXPECT_EQ(masks[1], Bits({0, 1, 3, 11}));
+    EXPECT_EQ(masks[2], Bits({1, 3, 5, 11, 19}));
+    EXPECT_EQ(std::vector<uint32_t>(masks.begin(), masks.begin() + 4), std::vector<uint32_t>(masks.begin() + 4, masks.end()));
+    EXPECT_EQ(open, (std::vector<bool>{true, true}));
+    EXPECT_EQ(cursor, (std::vector<bool>{true, false, false, true}));
 }
 
 TEST_F(HudManTest, HidingTheCursorAimedBackwardsKeepsItDrawn)
