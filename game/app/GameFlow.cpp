@@ -23,6 +23,7 @@
 #include "game/framework/TaskMan.h"
 #include "game/framework/TextMan.h"
 #include "game/framework/TrackedObjectRegistry.h"
+#include "game/hud/HudMan.h"
 #include "game/hud/ScreenDarken.h"
 #include "game/match/input/PlayerMan.h"
 #include "game/match/input/ReplayMan.h"
@@ -548,6 +549,7 @@ void GameFlow::Pause(bool inputOnly)
     if (m_nPauseCount++ != 0) return;
     if (g_pRandomLandscape) ++g_pRandomLandscape->m_nPauseCount;
     if (m_eState != kGameFlowMatch) return;
+    if (HudMan* hud = HudMan::GetInstance()) hud->PrepareForPause(1);
     if (g_pGameLogic) {
         if (inputOnly) {
             g_pGameLogic->SuspendMatch();

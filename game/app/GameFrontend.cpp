@@ -164,7 +164,7 @@ void GameFrontend::ShowHudElement(uint32_t n) const
 bool GameFrontend::IsWeaponPanelOpen() const
 {
     const HudMan* hud = HudMan::GetInstance();
-    return hud && hud->m_bWeaponPanel;
+    return hud && hud->m_bWeaponPanelOpen;
 }
 
 void GameFrontend::ShowBackgroundModels() const

@@ -1,8 +1,10 @@
-// The heads-up display as the input and turn code see it, as far as it is built: the aiming
-// cursor on the 480 x 280 screen and whether it is shown, the numbered elements and creature
-// labels the turn logic shows and hides, remembered as bits and counts, and the commentary
-// line, the wind bar and the weapon panel. The manager owns the panel and the slides of its
-// sprites as child tasks; it ticks the panel, the commentary line and the wind bar.
+// The heads-up display of a match: one manager that owns every HUD graphic and draws the
+// numbered elements the game shows and hides (the weapon panel, the wind bar, the clocks, the
+// team bars, the arrow, the aiming cursor and the touch buttons), the creatures' labels and
+// damage numbers, the commentary line and the turn boxes. What the game asked for is kept as
+// bits in a small state block that goes into every snapshot, and after a restore the drawing is
+// rebuilt from it. Buttons of the player whose turn it is are drawn only on that player's
+// device; the bits are alike everywhere.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,7 +13,10 @@
 
 #include "game/framework/BaseManager.h"
 #include "game/hud/HudCommentaryLine.h"
+#include "game/hud/HudSpriteRecord.h"
 #include "game/hud/HudWindBar.h"
+#include "src/app/resources/mesh/XMeshInstance.h"
+#include "src/app/resources/text/XTextInstance.h"
 #include "src/core/object/QimPtr.h"
 
 QIM_DECLARE_GUID(CLSID_HudMan);
@@ -19,69 +24,152 @@ QIM_DECLARE_GUID(CLSID_HudMan);
 struct PadState;
 class HudTransMan;
 class WeaponPanel;
+class XSpriteSetInstance;
+class Pellum;
 
 // The hint values the turn input clears once the player has found the button they point at.
 constexpr uint32_t kHudHintWeaponPanel = 0;
 constexpr uint32_t kHudHintWeaponSetting = 1;
 
+// Element ids: bit n of the element mask.
+enum HudElement : uint32_t {
+    kHudElementWeaponPanel = 0,
+    kHudElementWindBar = 1,
+    kHudElementClocks = 2,
+    kHudElementTeamBars = 3,
+    kHudElementArrow = 4,
+    kHudElementCursor = 5,
+    kHudElementWindBarAgain = 6,
+    kHudElementWeaponButton = 11,
+    kHudElementFireButton = 12,
+    kHudElementFuseButton = 13,
+    kHudElementMagnetButton = 14,
+    kHudElementDropButton = 15,
+    kHudElementGirderButton = 16,
+    kHudElementRopeDisplay = 17,
+    kHudElementJetPackDisplay = 18,
+    kHudElementGoldenDonkey = 19,
+};
+// Per-creature kinds: the label (name and health), the damage number, the name alone.
+constexpr uint32_t kHudCreatureLabel = 8, kHudCreatureDamage = 9, kHudCreatureName = 10;
+
 class HudMan : public BaseManager {
     QIM_DECLARE_CLASS(HudMan)
 public:
+    static constexpr uint32_t kMaxCreatures = 16;
+    static constexpr uint32_t kRecords = 137;
+    static constexpr uint32_t kCursorRecord = 136;
+    static constexpr uint32_t kSlots = 22;
+    static constexpr int32_t kKinds = 49;
+
+    // The snapshot block: a spare word, then slots of a value and two spare words; the last
+    // slot's second spare word lies past the block. Slot 3 is spare as a whole.
+    struct State {
+        uint32_t auWords[1 + 3 * kSlots - 1];
+    };
+    static_assert(sizeof(State) == 264);
+    enum Slot : uint32_t {
+        kSlotElements = 0,
+        kSlotLabels = 1,
+        kSlotDamage = 2,
+        kSlotSpare = 3,
+        kSlotPanelKind = 4,
+        kSlotUpdateTime = 5,
+        kSlotActivities = 6
+    };
+    static constexpr uint32_t WordOfSlot(uint32_t slot) { return 1 + 3 * slot; }
+    // Whether the word is one of the fixed spare words.
+    static constexpr bool IsSpareWord(uint32_t w)
+    {
+        return w == 0 || (w - 1) % 3 != 0 || w == WordOfSlot(kSlotSpare);
+    }
+
     HudMan();
     ~HudMan();
     static HudMan* GetInstance() { return s_pInstance; }
 
-    // Makes the weapon panel and the transition manager, child tasks that the tree shuts down
-    // before the manager, which then lets them go; readies the commentary line and the wind bar.
+    // Builds the HUD for the match (the transition manager and the weapon panel as child tasks,
+    // the meshes, texts and sprite sets) and leaves it all hidden.
     void Init() override;
     void Shutdown() override;
-    // Ticks the weapon panel, the wind bar and the commentary line.
+    // Ticks the weapon panel, the wind bar and the commentary line; returns 20.
     uint32_t Update(uint32_t gameTime) override;
+    // Copies the changed sprite records into their sprite sets; returns 0.
+    uint32_t FrameUpdate(uint32_t frameTime) override;
+    uint32_t SaveState(uint8_t* pBuffer) override;
+    uint32_t LoadState(const uint8_t* pBuffer) override;
+    // Refuses changed spare words, label bits past the creature count, a weapon kind outside
+    // -1..48 and activity ids that no activity can have.
+    bool CheckState(const uint8_t* pBuffer) override;
+    void ReportStateDiff(const uint8_t*, const uint8_t*) override {}
+    // Redraws from the block: elements 0-6 and the creature labels shown again, the rest of the
+    // elements unmarked until the game shows them.
+    void PostRestore() override;
+    uint32_t GetStateSize() override { return sizeof(State) + BaseManager::GetStateSize(); }
+
     WeaponPanel* GetWeaponPanel() const { return m_pWeaponPanel.get(); }
     HudTransMan* GetTransMan() const { return m_pTransMan.get(); }
     HudCommentaryLine& GetCommentaryLine() { return m_Commentary; }
     HudWindBar& GetWindBar() { return m_WindBar; }
+    const State& GetState() const { return m_State; }
+    uint32_t GetElementMask() const { return Word(kSlotElements); }
+    uint32_t GetLabelMask() const { return Word(kSlotLabels); }
+    uint32_t GetDamageMask() const { return Word(kSlotDamage); }
+    int32_t GetActivity(uint32_t n) const { return static_cast<int32_t>(Word(kSlotActivities + n)); }
+    HudSpriteRecord& GetRecord(uint32_t i) { return m_aRecords[i]; }
+    bool IsRecordChanged(uint32_t i) const { return m_auChanged[i] != 0; }
+    // The turn clock's colour and scale with that many seconds left and the clock eased in by
+    // that much: white above five seconds, then reddening and shrinking within each second.
+    static float ClockLook(float secondsLeft, float eased, XMath::XColor4ub* pColour);
+    // The x of digit record i (0-2) of a damage number of that amount for a creature at x: the
+    // digits stand centred on the creature.
+    static float DamageDigitX(float x, int32_t amount, uint32_t i);
+    // The displayed fraction of team t's bar.
+    float GetTeamFraction(uint32_t t) const { return t < 4 ? m_afTeamFraction[t] : 0.0f; }
+    // The three records of creature n's label, and of its damage number.
+    static uint32_t LabelRecord(uint32_t n, uint32_t i) { return 8 + 4 * n + 1 + i; }
+    static uint32_t DamageRecord(uint32_t n, uint32_t i) { return 8 + 4 * n + 65 + i; }
 
+    // The aiming cursor's screen position, where the touch translation places its region while
+    // the cursor record is drawn.
     float m_fCursorX = 0.0f;
     float m_fCursorY = 0.0f;
-    bool m_bCursorVisible = false;
+    bool IsCursorShown() const { return m_aRecords[kCursorRecord].visible != 0; }
     // Whether the names of remote players' creatures may be shown.
     bool CanShowRemoteNames() const { return m_bShowRemoteNames; }
     bool m_bShowRemoteNames = true;
 
-    // Showing a shown element does nothing, but element 15 (the fire control of a weapon used
-    // from a utility) is shown again; the shows carried out are counted per element.
-    void ShowElement(uint32_t n)
-    {
-        if (n >= 32 || (IsShown(n) && n != kElementShownAgain)) return;
-        m_uShown |= Bit(n);
-        ++m_auShows[n];
-        ShowWindBarOfElements();
-    }
-    void HideElement(uint32_t n)
-    {
-        m_uShown &= ~Bit(n);
-        ShowWindBarOfElements();
-    }
-    bool IsShown(uint32_t n) const { return (m_uShown & Bit(n)) != 0; }
-    void ShowCreatureElement(uint32_t, uint32_t) { ++m_nCreatureElementsShown; }
-    void HideCreatureElement(uint32_t, uint32_t) { ++m_nCreatureElementsHidden; }
-    // The creature calls: a drowning commentary with its name, the damage it took, and its
-    // label's visibility and name rebuilt, by creature slot.
-    void AnnounceWaterDeath(const char* pName)
-    {
-        m_WaterDeaths.push_back(pName ? pName : "");
-        m_Commentary.PushWaterDeath(pName, IsCommentaryAllowed());
-    }
-    void ShowDamageAmount(int32_t slot, int32_t amount) { m_DamageShown.push_back({slot, amount}); }
-    void RefreshCreatureLabel(int32_t slot) { m_LabelRefreshes.push_back(slot); }
-    void UpdateCreatureName(int32_t slot) { m_NameUpdates.push_back(slot); }
-    std::vector<std::string> m_WaterDeaths;
+    // Marks the element shown and draws it; a shown element is left alone, except element 15
+    // (the drop button), whose rule is evaluated again. Ids of 32 or more are ignored.
+    void ShowElement(uint32_t id);
+    void HideElement(uint32_t id);
+    bool IsShown(uint32_t id) const { return id < 32 && (GetElementMask() & (1u << id)) != 0; }
+    // The whole HUD off (once), and back on from the bits; refused in a demo match.
+    void HideAll();
+    void ShowAll();
+    bool IsHiddenAll() const { return m_bHiddenAll; }
+    // Around the in-game options: everything shown hidden and remembered, and shown again.
+    void HideElementsForMenu();
+    void RestoreElements();
+    // The HUD option: while disabled the weapon and fire buttons and the rope and jet pack
+    // displays are recorded but not drawn.
+    void SetHudDisabled(bool disable);
+    bool IsHudDisabled() const { return m_bHudDisabled; }
+    // Kinds 8, 9 and 10 of creature slot n; slots past the match's creatures are ignored.
+    void ShowCreatureElement(uint32_t kind, uint32_t n);
+    void HideCreatureElement(uint32_t kind, uint32_t n);
+    // The labels of the other living creatures off, or on again.
+    void ToggleCreatureLabels();
+    bool AreLabelsHidden() const { return m_bLabelsHidden; }
+    void RefreshCreatureLabel(int32_t slot);
+    // Writes the creature's name into its label; false when the name is not valid UTF-8.
+    bool UpdateCreatureName(int32_t slot);
+    // Creature n's damage number: a loss in red, a gain (negative amount) in green, none clear.
+    void ShowDamageAmount(int32_t slot, int32_t amount);
+    void AnnounceWaterDeath(const char* pName) { m_Commentary.PushWaterDeath(pName, IsCommentaryAllowed()); }
+    // The damage numbers asked for, by creature slot.
     std::vector<std::pair<int32_t, int32_t>> m_DamageShown;
-    std::vector<int32_t> m_LabelRefreshes, m_NameUpdates;
 
-    void ShowAll() { m_bAllShown = true; }
-    void HideAll() { m_bAllShown = false; }
     // A commentary of the kind (the waiting texts dropped first with flush); its variant is
     // drawn even when it is not shown.
     void ShowCommentary(int32_t kind, int32_t flush)
@@ -93,21 +181,8 @@ public:
     // Commentaries show unless the HUD is hidden or a turn box stands in front of them.
     bool IsCommentaryAllowed() const
     {
-        return m_bAllShown && !m_bTurnPendingBox && !m_bTakingTurnBox && !m_bGetReadyBox;
+        return !m_bHiddenAll && !m_bTurnPendingBox && !m_bTakingTurnBox && !m_bGetReadyBox;
     }
-
-    // The turn-based boxes: waiting for the opponent's turn, and this device taking its turn.
-    void ShowTurnPendingBox() { m_bTurnPendingBox = true; }
-    void ShowTakingTurnBox() { m_bTakingTurnBox = true; }
-    void HideTakingTurnBox() { m_bTakingTurnBox = false; }
-    // This device's turn-based hot seat waits for the player behind the Get Ready box.
-    void ShowGetReadyBox() { m_bGetReadyBox = true; }
-    void HideGetReadyBox() { m_bGetReadyBox = false; }
-    bool m_bGetReadyBox = false;
-    void ShowPauseButton(bool on) { m_bPauseButton = on; }
-    bool m_bTurnPendingBox = false;
-    bool m_bTakingTurnBox = false;
-    bool m_bPauseButton = false;
     // A message by its text key (or a text, which stands for itself) on the commentary line,
     // the waiting texts dropped first with flush; nothing at all when commentaries are not
     // allowed.
@@ -118,43 +193,160 @@ public:
         ++m_nMessages;
         if (IsCommentaryAllowed()) m_Commentary.PushText(m_LastMessage.c_str(), flush != 0);
     }
-
-    void ToggleCreatureLabels() { ++m_nLabelToggles; }
-    // The weapon panel opens on the team's last weapon in the tablet or the phone layout and
-    // closes; a touch gives the kind touched once when a test scripts one (m_nPanelTouch),
-    // else the panel's answer to the pad.
-    void ShowWeaponPanel(uint32_t team, int32_t lastWeapon, bool iPad);
-    void DismissWeaponPanel();
-    int32_t WeaponPanelTouch(const PadState* pPad, int32_t kind);
-
-    uint32_t m_aHints[2] = {1, 1};
-    int32_t m_nLabelToggles = 0;
-    bool m_bWeaponPanel = false, m_bIPadPanel = false;
-    uint32_t m_uPanelTeam = 0;
-    int32_t m_nPanelLastWeapon = -1, m_nPanelTouch = -1;
-    int32_t m_nPanelsShown = 0, m_nPanelsDismissed = 0;
-    static constexpr uint32_t kElementShownAgain = 15;
-    uint32_t m_uShown = 0;
-    uint32_t m_auShows[32] = {};
-    bool m_bAllShown = false;
-    bool m_bPopup = false;
-    int32_t m_nCreatureElementsShown = 0, m_nCreatureElementsHidden = 0;
     int32_t m_nLastCommentary = -1, m_nCommentaries = 0;
     std::string m_LastMessage;
     // Every message asked for, with its flush flag.
     std::vector<std::pair<std::string, uint32_t>> m_Messages;
     int32_t m_nMessages = 0;
 
+    // The turn-based boxes: waiting for the opponent's turn, this device taking its turn, and
+    // this device's hot seat waiting for the player.
+    void ShowTurnPendingBox() { m_bTurnPendingBox = true; }
+    void ShowTakingTurnBox() { m_bTakingTurnBox = true; }
+    void HideTakingTurnBox() { m_bTakingTurnBox = false; }
+    void ShowGetReadyBox() { m_bGetReadyBox = true; }
+    void HideGetReadyBox() { m_bGetReadyBox = false; }
+    bool m_bGetReadyBox = false;
+    bool m_bTurnPendingBox = false;
+    bool m_bTakingTurnBox = false;
+    // The timer button shows the pause symbol instead of the turn clock.
+    void ShowPauseButton(bool on);
+    bool m_bPauseButton = false;
+
+    // The weapon panel: shows elements 0, 1 and 3 with the layout (1 the tablet one); closed
+    // again; a touch gives the kind touched when it is the wanted one (or any with -1), and a
+    // test may script the next answer in m_nPanelTouch.
+    void ShowWeaponPanel(int32_t layout);
+    void DismissWeaponPanel();
+    int32_t WeaponPanelTouch(const PadState* pPad, int32_t wanted);
+    // Around the pause screen: the panel closed and opened again without the mask, and kept
+    // ticking.
+    void CloseWeaponPanelForPause();
+    void ReopenWeaponPanel();
+    void UpdateWeaponPanel(uint32_t gameTime);
+    // With the flag the team bars leave at once; then the sprites are synced.
+    void PrepareForPause(int32_t flag);
+    int32_t m_nPanelTouch = -1;
+    int32_t m_nLayout = 0;
+    bool m_bWeaponPanelOpen = false;
+    bool m_bCursorWanted = false;
+
+    uint32_t m_aHints[2] = {1, 1};
+    bool m_bPopup = false;
+    // The buttons' click clocks in seconds, 1 at rest; a caller plays a click by setting 0.
+    float m_fFireClickTime = 1.0f, m_fFuseClickTime = 1.0f, m_fTimerClickTime = 1.0f;
+    float m_fWeaponClickTime = 1.0f, m_fDropClickTime = 1.0f;
+
+    // Whether this device draws the turn player's buttons.
+    static bool IsLocalPlayer();
+
+    // The HUD meshes, by their use.
+    enum Mesh : uint32_t {
+        kMeshFire,
+        kMeshFuse,
+        kMeshMagnet,
+        kMeshTimer,
+        kMeshWeapon,
+        kMeshDrop,
+        kMeshRope,
+        kMeshJetPack,
+        kMeshDots,
+        kMeshGirder,
+        kMeshDonkey,
+        kMeshes
+    };
+    XMeshInstance* GetMesh(Mesh m) const { return m_apMeshes[m].get(); }
+
 private:
+    struct CreatureLabel {
+        float x = -1.0f, y = -1.0f;
+        float displayedHealth = 0.0f;
+        int32_t damage = 0;
+        uint32_t style = 0;
+        uint32_t start = 0;
+        // The health the last tick saw.
+        int32_t tickHealth = 0;
+    };
+    struct CreatureTexts {
+        QimPtr<XTextInstance> pName, pHealth, pDamage;
+    };
+
+    uint32_t Word(uint32_t slot) const { return m_State.auWords[WordOfSlot(slot)]; }
+    uint32_t& Word(uint32_t slot) { return m_State.auWords[WordOfSlot(slot)]; }
+    void SetBit(uint32_t slot, uint32_t n, bool on);
+    static uint32_t CreatureCount();
+    static Pellum* CreatureOfSlot(uint32_t n);
+    // The bar of team t follows this fraction of the largest starting health.
+    float TeamTarget(uint32_t t) const;
+    // The largest team health and the fractions, once the teams are known.
+    void StartTeamFractions();
+    void UpdateTeamBars(uint32_t now);
+    // Runs the damage numbers: each holds an activity for 2255 ms from the tick that first sees
+    // its creature's health change.
+    void UpdateDamageLabels(uint32_t now);
+    // Screen units per world unit.
+    static float WorldToScreenScale();
+    void PlaceCreatureLabels(uint32_t now);
+    void PlaceCursor();
+    // The turn clock and the round clock.
+    void UpdateClocks();
+    // Draws the element whose bit is set.
+    void DrawElement(uint32_t id, bool local);
+    void EvaluateDropButton();
+    // Takes a button's meshes off this device's screen.
+    void UndrawButton(uint32_t id);
+    // Redraws the cursor and the buttons from the bits when the turn passes to or from this
+    // device or a pause begins or ends.
+    void RedrawForThisDevice();
+    void SetMeshVisible(Mesh m, bool on);
+    void SetFuseDigitVisible(bool on);
+    // The record invisible at once, marked changed, any slide on it ended.
+    void HideRecordNow(uint32_t i);
+    void ShowCursorRecord(bool on);
+    // Records begin and begin + 1 ... begin + count - 1 slide to the offset.
+    void Slide(uint32_t record, float startY, float endY, float rate, uint8_t endVisible);
+    void LayoutTeamBars();
+    void SetLabelTextsVisible(uint32_t n, bool on);
+    void MakeMeshes();
+    void MakeTexts();
+    void MakeSpriteSets();
+    void SetUpRecords();
+    // Copies every changed record into its sprite.
+    void SyncSprites();
+
     QimPtr<WeaponPanel> m_pWeaponPanel;
     QimPtr<HudTransMan> m_pTransMan;
-    HudCommentaryLine m_Commentary;
     HudWindBar m_WindBar;
+    State m_State;
+    HudSpriteRecord m_aRecords[kRecords];
+    uint8_t m_auChanged[kRecords] = {};
+    CreatureLabel m_aLabels[kMaxCreatures];
+    CreatureTexts m_aTexts[kMaxCreatures];
+    QimPtr<XMeshInstance> m_apMeshes[kMeshes];
+    int32_t m_nPauseClip = -1;
+    QimPtr<XTextInstance> m_pTurnClock, m_pRoundClock, m_pFuseDigit;
+    QimPtr<XSpriteSetInstance> m_pBarSprites, m_pCreatureSprites;
+    HudCommentaryLine m_Commentary;
+    // The element mask kept while the options menu covers the match.
+    uint32_t m_uMenuMask = 0;
     // The game time of the previous tick, from which the wind bar's step is measured.
     uint32_t m_uPreviousTick = 0;
     bool m_bTicked = false;
-    static uint32_t Bit(uint32_t n) { return n < 32 ? 1u << n : 0; }
-    // Elements 1 and 6 both show the wind bar.
-    void ShowWindBarOfElements();
+    bool m_bHiddenAll = false;
+    bool m_bLabelsHidden = false;
+    bool m_bHudDisabled = false;
+    bool m_bShadows = true;
+    bool m_bTeamBarsShown = true;
+    bool m_bArrowWanted = false;
+    bool m_bDrawnLocal = true, m_bDrawnPaused = false;
+    static constexpr float kFillLeftEdge = 262.0f;
+    float m_afTeamFraction[4] = {};
+    float m_fLargestHealth = 0.0f;
+    bool m_bFractionsStarted = false;
+    int32_t m_nHighlightedTeam = 0;
+    float m_fScale = 1.0f;
+    float m_fTimerTarget = 0.0f;
+    float m_fTimerEased = 0.0f;
+    int32_t m_nTurnSecondsShown = -1;
     static inline HudMan* s_pInstance = nullptr;
 };

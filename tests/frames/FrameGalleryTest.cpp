@@ -57,19 +57,20 @@ const std::vector<PointCheck> kLegalTextChecks = {
 // landscape (d = 217.5) that is 0.3838 units a pixel. The scenery stands 280 behind the
 // landscape: its sky 4 units further (d = 501.5), the sun 3.
 //
-// The top right pixel (900, 20) sees the landscape at (550.3, 283.6), row 49 of the level, above
-// the island, and the scenery's sky behind it. The sun at world (-60, 420 to 436), radius 43.75,
+// The pixel (900, 120), below the HUD's clocks in the top right corner, sees the sky above the
+// island: the scenery's sky behind the level's empty rows. The sun at world (-60, 420 to 436), radius 43.75,
 // is centred at pixel x -28.5, y 8.1 to -10.0, radius 49.5, behind the HUD's wind bar, which
 // stands at its anchor (17, 258) of the 480 x 272 screen and covers the top left corner to about
 // (143, 50): (100, 25) is in the bar's dark body. On the landscape, (492, 283) is level pixel (820, 259), in the island's grass
-// (rows 250 to 266 there), 22 pixels left of the first creature; (487, 438) is level pixel
-// (816, 383), in the soil below, clear of the cave and stones. Sky above grass above soil:
+// (rows 250 to 266 there), 22 pixels left of the first creature; (620, 430), right of the HUD's
+// team bars (which stand from the bottom edge at 480 to 565), is in the soil below, clear of the
+// cave and stones. Sky above grass above soil:
 // the frame is upright. The water, its surface at y 45, lies below the view (pixel y 641).
 const std::vector<PointCheck> kPracticeMatchChecks = {
-    {900, 20, {100, 170, 230}, "the sky"},
+    {900, 120, {100, 170, 230}, "the sky"},
     {100, 25, {43, 53, 76}, "the wind bar"},
     {492, 283, {84, 150, 60}, "the island's grass"},
-    {487, 438, {120, 84, 48}, "the island's soil"},
+    {620, 430, {120, 84, 48}, "the island's soil"},
 };
 
 // The front end through the world camera at (0, 0, 59) looking down -z, upright: half the view is

@@ -15,6 +15,7 @@
 #include "game/framework/SaveStore.h"
 #include "game/framework/services/Analytics.h"
 #include "game/hud/HudMan.h"
+#include "game/hud/WeaponButton.h"
 #include "game/match/StatsMan.h"
 #include "game/match/input/PlayerMan.h"
 #include "game/match/input/ReplayMan.h"
@@ -178,7 +179,7 @@ void TurnLogic::OpenWeaponPanel(uint32_t team)
 
     s.uFlags |= kTurnWeaponPanelOpen;
     s_uPanelTeam = team;
-    if (HudMan* hud = HudMan::GetInstance()) hud->ShowWeaponPanel(p ? p->GetTeam() : 0, p ? p->GetLastWeapon() : -1, iPad);
+    if (HudMan* hud = HudMan::GetInstance()) hud->ShowWeaponPanel(iPad ? kWeaponLayoutTablet : kWeaponLayoutPhone);
     s.uFlags &= ~kTurnTargetConfirmed;
     ReleaseMarkers();
     if (!IsOpponentsAsyncTurn()) PlayPanelSample(kSampleShotgunReload);

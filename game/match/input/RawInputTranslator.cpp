@@ -314,7 +314,7 @@ bool RawInputTranslator::PlaceRegion(TouchRegion& region)
     }
     case kBitAim: {
         const HudMan* hud = HudMan::GetInstance();
-        if (!hud || !hud->m_bCursorVisible) return false;
+        if (!hud || !hud->IsCursorShown()) return false;
         region.x = hud->m_fCursorX / 480.0f - region.w / 2;
         region.y = hud->m_fCursorY / 280.0f - (region.h / 2 - 0.03f);
         return true;

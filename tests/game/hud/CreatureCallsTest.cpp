@@ -1,42 +1,17 @@
-// What the creatures ask of the display, the running tutorial, the trophies and the computer
-// player: the element shown again, the per-creature calls, the tutorial's pad filter, damage
-// record and third-lesson flag, and the trophy bookkeeping.
+// What the creatures ask of the running tutorial, the trophies and the computer player: the
+// tutorial's pad filter, damage record and third-lesson flag, and the trophy bookkeeping.
 #include <gtest/gtest.h>
 
 #include "game/ai/AIMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "tests/game/actors/TestPellums.h"
 #include "game/hud/BaseTutorial.h"
-#include "game/hud/HudMan.h"
 #include "net/NetiPhoneTrophies.h"
 #include "tests/game/GameTestTasks.h"
 
 namespace {
 
 using CreatureCalls = GameTest;
-
-TEST_F(CreatureCalls, AShownElementIsShownAgainOnlyWhenItIsFifteen)
-{
-    HudMan hud;
-    for (uint32_t n : {1u, 1u, 15u, 15u, 15u, 18u}) hud.ShowElement(n);
-    EXPECT_EQ(hud.m_auShows[1], 1u);
-    EXPECT_EQ(hud.m_auShows[15], 3u);
-    EXPECT_EQ(hud.m_auShows[18], 1u);
-    hud.HideElement(1);
-    hud.ShowElement(1);
-    EXPECT_EQ(hud.m_auShows[1], 2u);
-    hud.ShowElement(40);  // no such element
-    EXPECT_EQ(hud.m_uShown, (1u << 1) | (1u << 15) | (1u << 18));
-
-    hud.AnnounceWaterDeath("Spadge");
-    hud.ShowDamageAmount(3, 25);
-    hud.RefreshCreatureLabel(3);
-    hud.UpdateCreatureName(5);
-    EXPECT_EQ(hud.m_WaterDeaths, std::vector<std::string>{"Spadge"});
-    EXPECT_EQ(hud.m_DamageShown, (std::vector<std::pair<int32_t, int32_t>>{{3, 25}}));
-    EXPECT_EQ(hud.m_LabelRefreshes, std::vector<int32_t>{3});
-    EXPECT_EQ(hud.m_NameUpdates, std::vector<int32_t>{5});
-}
 
 TEST_F(CreatureCalls, TheTutorialFiltersButtonsAndAnalogueBytesAndRecordsDamage)
 {

@@ -146,7 +146,7 @@ TEST_F(HudWindBarTest, AWindOutOfRangeShowsTheStrongestStep)
     }
 }
 
-TEST_F(HudWindBarTest, ElementsOneAndSixBothShowTheHudsBarAtItsAnchor)
+TEST_F(HudWindBarTest, ElementsOneAndSixEachShowAndHideTheHudsBarAtItsAnchor)
 {
     HudMan hud;
     HudWindBar& bar = hud.GetWindBar();
@@ -155,11 +155,13 @@ TEST_F(HudWindBarTest, ElementsOneAndSixBothShowTheHudsBarAtItsAnchor)
     ASSERT_TRUE(mesh);
     EXPECT_FALSE(mesh->IsVisible());
     hud.ShowElement(1);
+    EXPECT_TRUE(mesh->IsVisible());
     hud.ShowElement(6);
     hud.HideElement(1);
-    EXPECT_TRUE(mesh->IsVisible());
+    EXPECT_FALSE(mesh->IsVisible()) << "either element takes the one bar away";
+    hud.ShowElement(6);
+    EXPECT_FALSE(mesh->IsVisible()) << "6 is still marked: nothing to do";
     hud.HideElement(6);
-    EXPECT_FALSE(mesh->IsVisible());
     hud.ShowElement(6);
     EXPECT_TRUE(mesh->IsVisible());
     hud.Update(20);

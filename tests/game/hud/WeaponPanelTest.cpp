@@ -354,6 +354,7 @@ TEST_F(WeaponPanelTest, TheStealModeOffersOnlyWhatMayBeStolen)
 {
     m_store.SetLockFlag(GameDataMan::kLockFlagExtraWeapons);  // the Worship and the Steal exist
     m_hud.Init();
+    m_hud.ShowAll();  // as the turn's start does
     WeaponPanel* panel = m_hud.GetWeaponPanel();
     ASSERT_TRUE(panel);
     // Scrolled away first, to see the steal mode bring the strip back.
@@ -559,6 +560,7 @@ TEST_F(WeaponPanelTest, CountsAndDelaysInTheirColours)
 TEST_F(WeaponPanelTest, APadLogThroughTheTurnLogicArmsTheCreature)
 {
     m_hud.Init();
+    m_hud.ShowAll();  // as the turn's start does
     WeaponPanel* panel = m_hud.GetWeaponPanel();
     ASSERT_TRUE(panel);
     RawPadState raw;

@@ -237,7 +237,7 @@ TEST_F(RawInputTranslatorTest, SlidingOffAFixedRegionReleasesIt)
 TEST_F(RawInputTranslatorTest, AMovingRegionStaysPressedUntilTheFingerLifts)
 {
     HudMan hud;
-    hud.m_bCursorVisible = true;
+    hud.GetRecord(HudMan::kCursorRecord).visible = 1;
     hud.m_fCursorX = 400.0f;
     hud.m_fCursorY = 100.0f;
     GameFlow flow;

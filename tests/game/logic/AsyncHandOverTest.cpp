@@ -67,7 +67,7 @@ TEST_F(AsyncHandOverTest, SendRetriesSaveAndResults)
     Tick();
     EXPECT_EQ(Sub(), 8u);
     EXPECT_EQ(AsyncSendingScreen::s_nPushes, 1);
-    EXPECT_FALSE(m_hud.m_bAllShown);
+    EXPECT_TRUE(m_hud.IsHiddenAll());
     EXPECT_FALSE(m_hud.IsShown(12));
     // Five failures are retried; the sixth shows the failure.
     m_async.Service().FailNextSends(6);

@@ -194,7 +194,7 @@ TEST_F(ReplayTest, StepsPlayAtReducedSpeedAndPutTheTurnBack)
     Tick();
     EXPECT_EQ(Turn().m_uReplayStep, 4u);
     EXPECT_EQ(TimeScale(), 0.6f);
-    EXPECT_FALSE(m_hud.m_bAllShown);
+    EXPECT_TRUE(m_hud.IsHiddenAll());
     EXPECT_TRUE(m_camera.m_bSnap);
     EXPECT_EQ(m_flow.m_nLastFade, 2);
     int ticks = 0;
@@ -208,7 +208,7 @@ TEST_F(ReplayTest, StepsPlayAtReducedSpeedAndPutTheTurnBack)
     EXPECT_EQ(Turn().m_uReplayStep, 6u);
     EXPECT_FALSE(m_replay->IsPlaying());
     EXPECT_EQ(TimeScale(), 1.0f);
-    EXPECT_TRUE(m_hud.m_bAllShown);
+    EXPECT_FALSE(m_hud.IsHiddenAll());
     EXPECT_TRUE(m_camera.m_bSnap);
     EXPECT_EQ(m_pellums->GetLastSpeechTime(), 0u) << "the speech stopped";
     const std::vector<uint8_t> after = TurnBlock();

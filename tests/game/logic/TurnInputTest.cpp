@@ -181,7 +181,7 @@ TEST_F(TurnInputTest, FrontEndPadsToggleTheLabelsATapClosesAParachuteOutsideTurn
     Start({{1}, {1}});
     ToInTurn();
     Press(1u << 0);  // front-end player 0 shares pad id 0 with the match players here
-    EXPECT_EQ(m_hud.m_nLabelToggles, 1);
+    EXPECT_TRUE(m_hud.AreLabelsHidden());
     // A crate swings down on its parachute.
     int32_t& chute = m_crates.m_State.m_nDropAnimState.v;
     chute = CrateMan::kChuteSwinging;
@@ -243,12 +243,13 @@ TEST_F(TurnInputTest, ThePanelButtonOpensAndClosesThePanelWhenTheWeaponAllowsIt)
     Held().m_nShotsLeft = 2;
     Press(kPadWeaponPanel);
     ASSERT_TRUE(Turn().IsWeaponPanelOpen());
-    EXPECT_TRUE(m_hud.m_bWeaponPanel);
+    EXPECT_TRUE(m_hud.m_bWeaponPanelOpen);
     EXPECT_EQ(TurnLogic::GetPanelTeam(), kPanelOwnTeam);
     EXPECT_EQ(PellumsPSPApp::s_nLastSample, kSampleShotgunReload);
     Press(kPadWeaponPanel);
     EXPECT_FALSE(Turn().IsWeaponPanelOpen());
-    EXPECT_EQ(m_hud.m_nPanelsDismissed, 1);
+    EXPECT_FALSE(m_hud.m_bWeaponPanelOpen);
+    EXPECT_FALSE(m_hud.IsShown(kHudElementWeaponPanel));
     // The bridge kit keeps it shut once its first piece is laid (fewer than 5 left); a creature
     // in mid-move keeps it shut too.
     Held().m_nKind = 0;
@@ -288,9 +289,9 @@ TEST_F(TurnInputTest, ClosingThePanelMakesTargetingPendingForTheTargetedKinds)
     }
     // Closing a closed panel does nothing.
     S().uFlags &= ~kTurnTargetingPending;
-    const int32_t dismissed = m_hud.m_nPanelsDismissed;
+    const uint32_t elements = m_hud.GetElementMask();
     Turn().CloseWeaponPanel();
-    EXPECT_EQ(m_hud.m_nPanelsDismissed, dismissed);
+    EXPECT_EQ(m_hud.GetElementMask(), elements);
     EXPECT_FALSE(S().uFlags & kTurnTargetingPending);
 }
 
@@ -348,7 +349,7 @@ TEST_F(TurnInputTest, StealingMovesOneRoundFromTheVictimsTeamAndClosesThePanel)
     EXPECT_EQ(Held().m_nShotsLeft, 0);
     EXPECT_EQ(PellumsPSPApp::s_nLastSample, kSampleSteal);
     EXPECT_FALSE(Turn().IsWeaponPanelOpen());
-    EXPECT_FALSE(m_hud.m_bWeaponPanel);
+    EXPECT_FALSE(m_hud.m_bWeaponPanelOpen);
     // A panel team that is no team of the match has nothing to give.
     for (uint32_t team : {2u, 7u, 0xFFFEu}) {
         Turn().OpenWeaponPanel(team);
@@ -487,12 +488,12 @@ TEST_F(TurnInputTest, TheEndOfTheTurnClosesTheWeaponPanel)
     Start({{1}, {1}});
     ToInTurn();
     Press(kPadWeaponPanel);
-    ASSERT_TRUE(m_hud.m_bWeaponPanel);
+    ASSERT_TRUE(m_hud.m_bWeaponPanelOpen);
     S().uTurnTime = 0;
     PadTick(0);
     EXPECT_EQ(S().uState, kTurnEndingTurn);
     EXPECT_FALSE(Turn().IsWeaponPanelOpen());
-    EXPECT_FALSE(m_hud.m_bWeaponPanel);
+    EXPECT_FALSE(m_hud.m_bWeaponPanelOpen);
 }
 
 TEST_F(TurnInputTest, TheMarkersFollowTheTargetAndTheCameraFollowsIt)

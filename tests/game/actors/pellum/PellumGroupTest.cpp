@@ -156,13 +156,15 @@ TEST_F(PellumGroupTest, InvisibilitySoundsOnceAndHidesTheTeamsLivingCreatures)
         made.push_back(&p);
     }
     HudMan hud;
+    for (uint32_t n = 0; n < made.size(); ++n) hud.ShowCreatureElement(kHudCreatureLabel, n);
+    const uint32_t labels = hud.GetLabelMask();
     s_samples.clear();
     AppLink::s_pfnPlaySample = [](int32_t, int32_t sample) { s_samples.push_back(sample); };
     m_pellums->MakeTeamInvisible(1);
     EXPECT_EQ(s_samples, std::vector<int32_t>{122}) << "\"Invis_In\", once for the team";
     for (size_t i = 0; i < made.size(); ++i)
         EXPECT_EQ((made[i]->GetFlags2() & PF2_INVISIBLE) != 0, kMembers[i].teleported) << i;
-    EXPECT_EQ(hud.m_nCreatureElementsHidden, 0) << "no network match: the labels stay";
+    EXPECT_EQ(hud.GetLabelMask(), labels) << "no network match: the labels stay";
     // Invisible here only for other devices: drawn on this one.
     made[0]->Update(20);
     EXPECT_EQ(made[0]->m_bShownHere, 1);

@@ -511,8 +511,6 @@ TEST_F(PellumUtilitiesTest, ARespawnArrivesThroughTheTeleportsEndUnderANewName)
     EXPECT_EQ(p.GetStateStep(), 5);
     EXPECT_EQ(p.m_sName, "Mr Blank") << "no names text in this world";
     EXPECT_EQ(p.GetTeleportTarget()[0], p.GetPosition()[0]);
-    ASSERT_FALSE(m_world->m_hud.m_NameUpdates.empty());
-    EXPECT_EQ(m_world->m_hud.m_NameUpdates.back(), 3);
     for (int t = 0; t < 300 && p.GetStateWord() == PELLUM_STATE_TELEPORTING; ++t) Tick(0, {3});
     EXPECT_NE(p.GetStateWord(), PELLUM_STATE_TELEPORTING);
 }
