@@ -8,6 +8,7 @@
 #include "game/actors/pellum/Gravestone.h"
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumMan.h"
+#include "game/actors/weapon/ElectromagnetRound.h"
 #include "game/actors/weapon/SheepRound.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/setup/GameDataMan.h"
@@ -569,8 +570,10 @@ void Pellum::LightningHit(CollidableEntity* pEntity)
 void Pellum::OnLightningStruck(CollidableEntity* pEntity)
 {
     const uint32_t type = pEntity->GetCollisionType();
-    const bool magnet = type == kCollideRound && static_cast<Round*>(pEntity)->GetKind() == K::Electromagnet;
+    ElectromagnetRound* magnet = type == kCollideMagnet ? dynamic_cast<ElectromagnetRound*>(pEntity) : nullptr;
     if (!magnet && type != kCollideMine && type != kCollideSentryGun && type != kCollideTotem) return;
+    // A bolt on a magnet runs it for another five turns.
+    if (magnet) magnet->Recharge();
     ++m_nStrikeHooks;
     m_uLastStrikeHook = type;
 }

@@ -8,11 +8,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/actors/pellum/PellumMan.h"
 #include "game/actors/weapon/BunkerBusterRound.h"
 #include "game/actors/weapon/ElectromagnetRound.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/framework/TaskMan.h"
 #include "game/world/BaseMesh.h"
+#include "tests/game/actors/TestPellums.h"
 #include "tests/game/actors/weapon/WeaponTest.h"
 
 namespace {
@@ -120,7 +122,11 @@ TEST_F(ElectromagnetRoundTest, ItWorksFiveTurnsAndARechargeStartsThemAgain)
     EXPECT_EQ(m.GetMagnetState().m_fStrength, 0.0f);
     EXPECT_TRUE(m.IsInPlay()) << "a spent magnet stays";
     EXPECT_EQ(Force(30, 9).x, 0.0f);
-    m.Recharge();
+    // A lightning bolt on it recharges it.
+    PellumMan pellums;
+    Pellum& caller = AddTestPellum(pellums, 0);
+    caller.LightningHit(&m);
+    RemoveTestPellums(pellums);
     EXPECT_EQ(m.GetMagnetState().m_fStrength, 1.0f);
     EXPECT_EQ(m.GetMagnetState().m_uLaunchTurn, 15u);
     m_turn->m_State.uTurnCount = 19;
