@@ -24,11 +24,7 @@
 #include "game/screens/BaseMultiPlayerScreen.h"
 #include "game/screens/EditTeam.h"
 #include "game/screens/GameSetUp.h"
-#include "src/core/storage/XIPhoneStorage.h"
-#include "src/core/storage/XMultiStorage.h"
-#include "tests/frontend/TextTest.h"
-#include "tests/game/HandArchive.h"
-#include "tests/support/StorageTestFolders.h"
+#include "tests/game/screens/FrontEndScreenTest.h"
 
 namespace {
 
@@ -39,32 +35,12 @@ struct ProfileTeamRow {
     const char* pNameId = "";
 };
 
-class GameSetUpScreen : public TextTest {
+class GameSetUpScreen : public FrontEndScreenTest {
 protected:
-    void QueueTestClasses() override
-    {
-        TextTest::QueueTestClasses();
-        QueueGameModuleClasses();
-    }
     void SetUp() override
     {
-        TextTest::SetUp();
-        QimPtr<XMultiStorage> chain =
-            static_cast<XMultiStorage*>(static_cast<IXMultiStorage*>(QimCreateInstance(CLSID_XMultiStorage)));
-        QimPtr<IXStorage> files;
-        files.Attach(XIPhoneStorage::Create(""));
-        ASSERT_EQ(chain->AddStorage(files), S_OK);
-        ASSERT_EQ(chain->AddAlias("common", (m_folders.Game() + "/").c_str(), nullptr), S_OK);
-        SetDefaultStorage(chain);
-        m_parser = CreateTask(CLSID_ParserMan);
-        StorageTestFolders::WriteFile(m_folders.Game() + "/AllTxtFiles.bin", HandArchive(std::vector<std::string>(62), 62));
-        ASSERT_EQ(g_pParserMan->LoadAllFiles(), S_OK);
-        m_store.emplace();
-        m_store->Init();
-        m_layouts = CreateTaskObject(CLSID_FrontEndParserMan);
-        m_flow = QimPtr<GameFlow>(static_cast<GameFlow*>(CreateTaskObject(CLSID_GameFlow)));
-        m_flow->m_eState = kGameFlowFrontEnd;
-        m_flow->m_eRequest = kFlowRequestNone;
+        FrontEndScreenTest::SetUp();
+        WriteTuning({});
         ASSERT_EQ(LoadMemory("art", KindBundle({NewSheet("CPUChip").get(), NewSheet("festuff").get(), NewSheet("HUD2").get(), NewSheet("topsecret").get(),
                                                  NewSheet("ScreenButtons").get(), NewSheet("feSlider").get()})),
                   S_OK);
@@ -86,18 +62,8 @@ protected:
     }
     void TearDown() override
     {
-        Analytics::EndTimedEvent();
         SetDeviceType(m_uDevice);
-        if (frontend) {
-            frontend->Shutdown();
-            g_pTaskMan->RemoveChildTasks(frontend);
-        }
-        m_flow = nullptr;
-        m_layouts = nullptr;
-        m_store.reset();
-        m_parser = nullptr;
-        SetDefaultStorage(nullptr);
-        TextTest::TearDown();
+        FrontEndScreenTest::TearDown();
     }
 
     SaveGameData& Profile() const { return *g_pGameDataMan->GetSaveGameData(); }
@@ -183,11 +149,6 @@ protected:
         return 3;
     }
 
-    StorageTestFolders m_folders;
-    QimPtr<BaseTask> m_parser;
-    QimPtr<TaskObject> m_layouts;
-    std::optional<GameDataMan> m_store;
-    QimPtr<GameFlow> m_flow;
     uint32_t m_uDevice = 0;
 };
 

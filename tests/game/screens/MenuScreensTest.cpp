@@ -31,9 +31,7 @@
 #include "net/GameCenterInterface.h"
 #include "game/app/GameModule.h"
 #include "game/framework/ParserMan.h"
-#include "tests/frontend/TextTest.h"
-#include "tests/game/HandArchive.h"
-#include "tests/support/StorageTestFolders.h"
+#include "tests/game/screens/FrontEndScreenTest.h"
 
 namespace {
 
@@ -44,25 +42,11 @@ const char kDifficultyLayout[] =
 // The more-games page as the shell would answer.
 bool g_bMoreApps = false;
 
-class MenuScreens : public TextTest {
+class MenuScreens : public FrontEndScreenTest {
 protected:
-    void QueueTestClasses() override
-    {
-        TextTest::QueueTestClasses();
-        QueueGameModuleClasses();
-    }
     void SetUp() override
     {
-        TextTest::SetUp();
-        ASSERT_TRUE(m_folders.UseAsCommonStorage());
-        m_parser = CreateTask(CLSID_ParserMan);
-        m_store.emplace();
-        m_store->Init();
-        m_layouts = CreateTaskObject(CLSID_FrontEndParserMan);
-        ASSERT_TRUE(g_pFrontEndParserMan);
-        m_flow = QimPtr<GameFlow>(static_cast<GameFlow*>(CreateTaskObject(CLSID_GameFlow)));
-        m_flow->m_eState = kGameFlowFrontEnd;
-        m_flow->m_eRequest = kFlowRequestNone;
+        FrontEndScreenTest::SetUp();
         Layouts(kDifficultyLayout);
         g_bMoreApps = false;
         FrontendGame::s_pfnHasMoreAppsCached = [] { return g_bMoreApps; };
@@ -74,26 +58,15 @@ protected:
     {
         FrontendGame::s_pfnHasMoreAppsCached = nullptr;
         GameCenterInterface::s_bAvailable = false;
-        Analytics::EndTimedEvent();
-        if (frontend) {
-            frontend->Shutdown();
-            g_pTaskMan->RemoveChildTasks(frontend);
-        }
-        m_flow = nullptr;
-        m_layouts = nullptr;
-        m_store.reset();
-        m_parser = nullptr;
-        SetDefaultStorage(nullptr);
-        TextTest::TearDown();
+        FrontEndScreenTest::TearDown();
     }
     // The tuning archive with the main menu in slot 45 and the given text in slot 61.
     void Layouts(const std::string& quickGame, const std::string& mainMenu = kMainMenuLayout)
     {
-        std::vector<std::string> texts(62);
+        std::vector<std::string> texts(kTuningSlots);
         texts[45] = mainMenu;
         texts[61] = quickGame;
-        StorageTestFolders::WriteFile(m_folders.Game() + "/AllTxtFiles.bin", HandArchive(texts, 62));
-        ASSERT_EQ(g_pParserMan->LoadAllFiles(), S_OK);
+        WriteTuning(texts);
     }
     BaseScreen* Current() const { return frontend->GetCurrentScreen(); }
     std::string CurrentClass() const { return Current() ? Current()->GetClass()->GetName() : "none"; }
@@ -128,11 +101,6 @@ protected:
     }
     SaveGameData& Profile() const { return *g_pGameDataMan->GetSaveGameData(); }
 
-    StorageTestFolders m_folders;
-    QimPtr<BaseTask> m_parser;
-    QimPtr<TaskObject> m_layouts;
-    std::optional<GameDataMan> m_store;
-    QimPtr<GameFlow> m_flow;
 };
 
 TEST_F(MenuScreens, EachClassByIdWithItsLayoutScreenButtonsAndLiveCount)
