@@ -1,8 +1,10 @@
 // A creature takes a crate in the actor world: ammunition for its team, health and the end of
-// its poisoning, the statistics, the message and one cheer; the phantom only notes the kind.
+// its poisoning, the statistics, the message and one cheer; the phantom only notes the kind;
+// a boomerang flying through a crate takes it for its thrower.
 #include <gtest/gtest.h>
 
 #include "game/actors/crates/CrateMan.h"
+#include "game/actors/weapon/BoomerangRound.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/framework/TaskMan.h"
@@ -168,6 +170,24 @@ TEST_F(PellumCratesTest, ThePhantomOnlyNotesTheKindsItReached)
         EXPECT_EQ(m_world->m_hud.m_Messages.size(), messages);
     }
     phantom.SetPhantom(false);
+}
+
+TEST_F(PellumCratesTest, ABoomerangFlyingThroughACrateGivesItToTheThrowerAndFliesOn)
+{
+    Crate& c = Drop(kCrateHealth);
+    QimPtr<BoomerangRound> boomerang(static_cast<BoomerangRound*>(CreateTaskObject(CLSID_BoomerangRound)));
+    ASSERT_TRUE(boomerang);
+    boomerang->Init();
+    const float at[3] = {60, 30, 0}, before[3] = {-40, 12, 0};
+    boomerang->Launch(1000, at, false, false);
+    boomerang->SetVelocityXY(0, 0);
+    boomerang->OnCollide(&c, before);
+    EXPECT_TRUE(c.GetCrateFlags() & CF_REMOVING) << "taken for the thrower";
+    EXPECT_TRUE(boomerang->IsInPlay());
+    EXPECT_EQ(boomerang->GetVelocity()[0], -40.0f) << "on through it";
+    EXPECT_EQ(boomerang->GetVelocity()[1], 12.0f);
+    boomerang->Finish();
+    boomerang->Shutdown();
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// The boomerang: sticking in with the shape of its roll and the creatures near it cut free,
-// the one recall by the held weapon's press, the return that the thrower catches for one more
-// boomerang, the return speed held at 200, the knock of resting creatures near its path, the
-// contacts it flies through and those that end the return, and its snapshot block.
+// The boomerang: sticking in with the shape of its roll, queued for the turn's end, and the
+// creatures near it cut free, the one recall by the held weapon's press, the return that the
+// thrower catches for one more boomerang, the return speed held at 200, the knock of resting
+// creatures near its path, the contacts it flies through and those that end the return, and
+// its snapshot block.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "game/actors/weapon/BoomerangRound.h"
 #include "game/actors/weapon/Weapon.h"
 #include "game/data/logic/TeamLogic.h"
+#include "game/data/logic/TurnLogic.h"
 #include "game/data/shapes/ShapeSet.h"
 #include "game/hud/HudMan.h"
 #include "tests/game/actors/TestPellums.h"
@@ -85,9 +87,12 @@ TEST_F(BoomerangRoundTest, ItSticksInWithTheShapeOfItsRollInSixteenths)
         float angle;
         int32_t shape;
     } cases[] = {{0.0f, 0}, {0.4f, 1}, {3.2f, 8}, {6.2f, 15}, {-0.01f, 15}, {-1e-7f, 15}, {NAN, 0}};
+    QimPtr<TurnLogic> turn(static_cast<TurnLogic*>(CreateTaskObject(CLSID_TurnLogic)));
+    ASSERT_EQ(TurnLogic::GetInstance(), turn.get());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.angle);
         m_land.m_Drawn.clear();
+        turn->m_State.uStampCount = 0;
         const float v[3] = {0, -20, 0};
         BoomerangRound& b = Throw(20, 30, 0, -20);
         b.GetOrientation()[2] = c.angle;
@@ -100,6 +105,12 @@ TEST_F(BoomerangRoundTest, ItSticksInWithTheShapeOfItsRollInSixteenths)
         EXPECT_EQ(r.nRight - r.nLeft, 2 * (c.shape + 1));
         EXPECT_EQ(r.nTop, 66);
         EXPECT_EQ(r.nBottom, 70);
+        // Queued to be stamped again at the turn's end.
+        ASSERT_EQ(turn->m_State.uStampCount, 1u);
+        EXPECT_EQ(turn->m_State.stampKind.entries[0].value, kStampBoomerang);
+        EXPECT_EQ(turn->m_State.stampShape.entries[0].value, c.shape);
+        EXPECT_EQ(turn->m_State.stampX.entries[0].value, 20.0f);
+        EXPECT_EQ(turn->m_State.stampY.entries[0].value, 30.0f);
     }
     EXPECT_EQ(Ammo(), 0) << "no boomerang comes back";
 }
