@@ -172,6 +172,8 @@ void Pellum::EndJetpack()
     r.m_bFuelTick.v.v = 1;
     SetState(PELLUM_STATE_FALLING);
     SetResting(false);
+    // The fall is judged at rest afresh, not by the quiet ticks of the hover.
+    GetState().quietTicks.v = 0;
     const TeamLogic* teams = TeamLogic::GetInstance();
     if (teams && r.m_nTeam.v >= 0 && teams->GetAmmo(uint32_t(r.m_nTeam.v), uint32_t(K::JetPack)) == 0) {
         // The jet pack is used up: it leaves the selection.
