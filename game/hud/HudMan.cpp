@@ -29,7 +29,7 @@ QIM_IMPLEMENT_TASK_CLASS(HudMan, BaseManager, &CLSID_HudMan)
 
 namespace {
 
-constexpr uint8_t kSceneHUD = 17, kSceneScreenDarken = 18, kSceneWeaponPanel = 19, kSceneLabels = 21;
+constexpr uint8_t kSceneHUD = 17, kSceneWeaponPanel = 19, kSceneLabels = 21;
 constexpr float kWindBarAnchor[3] = {17.0f, 258.0f, 0.0f};
 constexpr int32_t kShotgun = 7;
 constexpr int32_t kAlignCentre = 0;

@@ -88,7 +88,9 @@ uint32_t WPTestServer::Pump()
     for (int32_t n; (n = m_Socket.Receive(buffer, sizeof(buffer), &address, &port)) >= 0; ++read) {
         const uint32_t size = std::min<uint32_t>(static_cast<uint32_t>(n), sizeof(buffer));
         std::string line = size >= 20 ? std::to_string(Get32(buffer + 16)) : "short";
-        line += " " + std::to_string(size) + " ";
+        line += ' ';
+        line += std::to_string(size);
+        line += ' ';
         static const char kHex[] = "0123456789abcdef";
         for (uint32_t i = 0; i < size; ++i) {
             line += kHex[buffer[i] >> 4];
