@@ -107,7 +107,6 @@ void BoomerangRound::OnCollide(CollidableEntity* pOther, const float* pVelocityB
     Pellum* thrower = PellumMan::GetCurrentPellum();
     if (pOther == thrower && !simulated) {
         Catch();
-        Silence(m_pLoopSound.get());
         return;
     }
     const uint32_t type = pOther->GetCollisionType();
