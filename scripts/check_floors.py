@@ -30,7 +30,7 @@ FLOORS = [
     ("qim_net", ["net"], ["qim_game_framework"]),
     ("qim_frontend", ["frontend"], ["qim_game_framework", "qim_help"]),
     ("qim_game_systems",
-     ["game/world", "game/data", "game/actors", "game/ai", "game/hud", "game/screens", "game/match"],
+     ["game/world", "game/data", "game/actors", "game/ai", "game/hud", "game/screens", "game/lobby", "game/match"],
      ["qim_net", "qim_frontend", "qim_help"]),
     ("qim_game_top", ["game/app"], ["qim_game_systems"]),
     ("programs", ["platform", "tools", "tests", "bench", "fuzz"], ["qim_game_top"]),

@@ -86,6 +86,10 @@
 #include "game/hud/HudMan.h"
 #include "game/hud/HudTransMan.h"
 #include "game/hud/WeaponPanel.h"
+#include "game/lobby/CreateGameName.h"
+#include "game/lobby/WifiBluetoothHost.h"
+#include "game/lobby/WifiGameLobby.h"
+#include "game/lobby/WifiJoin.h"
 #include "game/match/MiscLogicData.h"
 #include "game/match/StatsMan.h"
 #include "game/match/input/PlayerMan.h"
@@ -272,6 +276,8 @@ std::vector<QimClass*> BuiltGameClasses()
         RankScreen::GetClassObject(), ResultsScreen::GetClassObject(), SaveLoadScreen::GetClassObject(),
         SettingsScreen::GetClassObject(), SoundScreen::GetClassObject(), StatsScreen::GetClassObject(),
         InGameOptionsScreen::GetClassObject(), ChooseCreateTeam::GetClassObject(), ChooseAIPersonality::GetClassObject(),
+        WifiGameLobby::GetClassObject(), WifiJoin::GetClassObject(), CreateGameName::GetClassObject(),
+        WifiBluetoothHost::GetClassObject(),
     };
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) classes.push_back(*c);
     return classes;

@@ -1,0 +1,25 @@
+// What the hosting and the joining screens do with the network players of this device: the one
+// local player made from the device's unique id and name, and the team sent to the local player
+// the set lists last.
+#pragma once
+#include <cstdint>
+
+#include "net/tNetPlayer.h"
+
+class NetworkMan;
+class TeamData;
+
+namespace LobbyPlayers {
+
+// A name as the player set takes it: at most 63 characters and the terminator, the rest zero.
+// A null text gives the empty name.
+void CopyName(char (&out)[tNetPlayer::kNameSize], const char* pText);
+// One local player (the device's unique id and name) when the set holds none yet; whether the
+// set holds a player afterwards.
+bool AddDevicePlayer(NetworkMan* pNet);
+// The local player with the highest index, or null (players of other devices are skipped).
+tNetPlayer* LastLocalPlayer(const NetworkMan* pNet);
+// Sends the team to that player; false when there is none.
+bool SendTeamToLocalPlayer(NetworkMan* pNet, TeamData* pTeam);
+
+}  // namespace LobbyPlayers
