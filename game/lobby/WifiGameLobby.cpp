@@ -292,7 +292,8 @@ void WifiGameLobby::RefreshPlayers()
 
 void WifiGameLobby::TryStart()
 {
-    if (!m_pNet || m_pNet->GetNumPlayers() < 2 || m_nLock != kLockNone || m_bQuestionOpen) return;
+    // Only the host starts (a joining device has no Start button to press).
+    if (!IsHost() || m_pNet->GetNumPlayers() < 2 || m_nLock != kLockNone || m_bQuestionOpen) return;
     if (m_bAllReady) {
         if (g_pGameDataMan) g_pGameDataMan->ChooseRandomTheme();
         m_pNet->RequestStartGame();

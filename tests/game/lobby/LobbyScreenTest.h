@@ -41,8 +41,8 @@ protected:
                                                  NewSheet("WindowBox").get(), NewSheet("SelectBack").get()})),
                   S_OK);
         const std::pair<const char*, const char*> bank[] = {
-            {"FEText.RemovePlayer", "Remove PlayerName?"},
-            {"FEText.RemovePlayerWifi", "Throw PlayerName out?"},
+            {"FEText.RemovePlayer", "Remove %PlayerName%?"},
+            {"FEText.RemovePlayerWifi", "Throw %PlayerName% out?"},
             {"FEText.LeaveGame", "Leave?"},
         };
         for (auto [k, v] : bank) ASSERT_EQ(drm->RegisterString(k, v, TextMan::kFrontEndGroup, 0x20), S_OK);
