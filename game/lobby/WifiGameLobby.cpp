@@ -113,6 +113,8 @@ void WifiGameLobby::Init()
         if (m_pSchemeItem) {
             m_pSchemeItem->SetHotSpotCallback(kInfoHotSpot, Action::Make(this, &WifiGameLobby::OnShowScheme));
             m_pSchemeItem->ShiftHighlight(10.0f);
+            // The one scheme of the session: shown, not chosen here.
+            m_pSchemeItem->SetLocked(true);
             m_pSchemeItem->m_bEnabled = 1;
         }
     }
@@ -221,8 +223,9 @@ uint32_t WifiGameLobby::Update(uint32_t gameTime)
         m_bStarted = 1;
         char players[24];
         std::snprintf(players, sizeof players, "players_%u", m_pNet->GetNumPlayers());
-        Analytics::LogEventWithParameter("Multi Player", NetiPhoneAbstract::IsPeerToPeer() ? "bluetooth" : "online", players,
-                                         true);
+        const char* transport = NetiPhoneAbstract::IsPeerToPeer() ? "bluetooth" : "online";
+        Analytics::LogEventWithParameter("Multi Player", transport, players, true);
+        TrackEvent("multiplayer", transport, players);
         if (g_pFlowLink) g_pFlowLink->RequestTransition(kRequestToMatch);
     }
     return 20;

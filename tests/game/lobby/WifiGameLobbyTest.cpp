@@ -12,6 +12,7 @@
 #include "frontend/framework/items/RemoveTeamMenuItem.h"
 #include "game/framework/services/Analytics.h"
 #include "game/lobby/WifiGameLobby.h"
+#include "net/tNetPlayerSet.h"
 #include "src/core/storage/QimClock.h"
 #include "tests/game/lobby/LobbyScreenTest.h"
 
@@ -116,6 +117,7 @@ TEST_F(Lobby, ActivationSetsTheMatchUpAndAsksTheManagerToEndItsWait)
     EXPECT_STREQ(static_cast<TextMenuItem*>(s->m_pTitleList->m_pMenu->FindWindow("Title"))->m_Text.c_str(), "Dunes");
     EXPECT_EQ(Store().GetString("WiFiJoinedGameName"), "Any Old Game");
     EXPECT_EQ(s->m_pNetIcons[0]->m_uCurrentFrame, 0u) << "peer-to-peer";
+    EXPECT_EQ(s->m_pSchemeItem->m_bLocked, 1) << "the session's one scheme";
     ASSERT_TRUE(s->m_pPopup1);
     EXPECT_EQ(s->m_pPopup1->m_bVisible, 0);
     // The host alone: Start is shown, disabled; from the next tick on the lists swap the focus.
@@ -228,6 +230,36 @@ TEST_F(Lobby, IfEveryoneElseLeavesWhileStartIsPendingJoinsReopen)
     EXPECT_FALSE(StartEnabled(s));
     s->TryStart();
     EXPECT_EQ(s->m_bStartPending, 0) << "alone nothing starts";
+}
+
+TEST_F(Lobby, TheHostAdmitsAJoinerOnTheTickItsRequestShowsAndMayRemoveIt)
+{
+    const char* ids[] = {"lead"};
+    const char* names[] = {"Lead"};
+    ASSERT_TRUE(net.AddLocalPlayers(1, ids, names));
+    tNetPlayerSet* set = net.GetPlayerSet();
+    set->SetLeadPlayer(set->FindByName("lead"));
+    tNetAddress address;
+    address.SetPeerId(5);
+    tNetPlayer* ann = set->FindOrAddPlayer("ann", "Ann", &address, false, 0x1234);
+    ASSERT_TRUE(ann);
+    const uint16_t key = ann->GetPlayerKey();
+    ann->SetForTests(tNetPlayer::kNoId, {kNetPlayerConnecting}, "Ann", key);
+    ann->SetAddress(address);
+    ASSERT_EQ(net.GetPendingJoinRequest(), ann);
+    WifiGameLobby* s = Open();
+    ASSERT_TRUE(s);
+    s->Update(0);
+    EXPECT_EQ(s->m_uAdmittedKey, key);
+    EXPECT_NE(ann->GetId(), tNetPlayer::kNoId) << "given the next id";
+    // Joined: its remove row asks, and the confirmation disconnects the device and removes it.
+    ann->SetForTests(ann->GetId(), {kNetPlayerJoined}, "Ann", key);
+    ann->SetAddress(address);
+    s->RefreshPlayers();
+    ASSERT_TRUE(dynamic_cast<RemoveTeamMenuItem*>(s->m_pPlayerList->m_pMenu->FindWindow("Ann")));
+    s->OnKickConfirmed(key);
+    EXPECT_EQ(transport.disconnected, std::vector<uint32_t>{5});
+    EXPECT_TRUE(ann->GetFlag(kNetPlayerRemoved));
 }
 
 TEST_F(Lobby, RemovingAPlayerAsksWithItsNameAndDisconnectsItsDevice)
