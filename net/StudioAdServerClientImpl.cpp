@@ -45,15 +45,13 @@ std::string StudioAdServerClientImpl::GetServerHostName()
 
 StudioAdServerClientImpl* StudioAdServerClientImpl::theInstance()
 {
-    static StudioAdServerClientImpl s_Client(GetServerHostName().c_str(), SaveLocationTable::GetInstance()->GetSavePath());
+    static StudioAdServerClientImpl s_Client(nullptr, "");
     return &s_Client;
 }
 
 StudioAdServerClientImpl::StudioAdServerClientImpl(const char* pHostName, std::string saveFolder)
-    : m_pReachability(pHostName), m_SaveFolder(std::move(saveFolder))
+    : m_bHostFromSetting(pHostName == nullptr), m_HostName(pHostName ? pHostName : ""), m_SaveFolder(std::move(saveFolder))
 {
-    m_pReachability.Init(true);
-    m_pReachability.StartNotifier();
     ADPWriteHeader(m_LatestAdvert.m_Bytes, eADPT_GET_ADVERT_ACK_SUCCESS);
     m_LatestAdvert.SetLocationCode(-1);
 }
@@ -189,7 +187,7 @@ sADPGetAdvertFields StudioAdServerClientImpl::GetRequestFields() const
     fields.screenWidth = static_cast<uint16_t>(std::min<uint32_t>(width, 0xFFFF));
     fields.screenHeight = static_cast<uint16_t>(std::min<uint32_t>(height, 0xFFFF));
     fields.location = m_RequestLocation;
-    fields.bWiFi = m_pReachability.IsReachableOverWiFi();
+    fields.bWiFi = m_pReachability && m_pReachability->IsReachableOverWiFi();
     return fields;
 }
 
@@ -217,8 +215,13 @@ void StudioAdServerClientImpl::sendSomeDataToAdServer(const uint8_t* pBytes, uin
 void StudioAdServerClientImpl::tryConnectAdvertSocket()
 {
     if (m_bSocketConnected) return;
-    m_pReachability.Refresh();
-    if (!m_pReachability.GetStatus() || m_pReachability.GetAddress() == 0) return;
+    if (!m_pReachability) {
+        m_pReachability = std::make_unique<Reachability>(m_bHostFromSetting ? GetServerHostName().c_str() : m_HostName.c_str());
+        m_pReachability->Init(true);
+        m_pReachability->StartNotifier();
+    }
+    m_pReachability->Refresh();
+    if (!m_pReachability->GetStatus() || m_pReachability->GetAddress() == 0) return;
     if (!m_pSocket) {
         m_pSocket = std::make_unique<tNetUdpSocket>();
         if (!m_pSocket->Open(0, 0)) {
@@ -226,7 +229,7 @@ void StudioAdServerClientImpl::tryConnectAdvertSocket()
             return;
         }
     }
-    m_bSocketConnected = m_pSocket->Connect(m_pReachability.GetAddress(), kADPServerPort);
+    m_bSocketConnected = m_pSocket->Connect(m_pReachability->GetAddress(), kADPServerPort);
 }
 
 void StudioAdServerClientImpl::CloseSocket()
@@ -295,7 +298,8 @@ void StudioAdServerClientImpl::StorePicture(const std::vector<uint8_t>& bytes)
         std::printf("advert picture refused\n");
         return;
     }
-    const std::string path = m_SaveFolder + "/" + kPictureFileName;
+    const std::string folder = m_SaveFolder.empty() ? SaveLocationTable::GetInstance()->GetSavePath() : m_SaveFolder;
+    const std::string path = folder + "/" + kPictureFileName;
     if (!AdvertPicture::WriteTga(path, pixels)) {
         std::printf("tga file write failed :(\n");
         return;

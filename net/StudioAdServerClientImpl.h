@@ -49,13 +49,15 @@ public:
     static constexpr const char* kPictureFileName = "advertimage.tga";
     static constexpr uint32_t kReceiveBytes = 1024;
 
-    // The host the game's client asks (a setting; empty: none). Read when theInstance is made.
+    // The host the game's client asks (a setting; empty: none), read when it first opens its
+    // socket.
     static void SetServerHostName(const char* pName);
     static std::string GetServerHostName();
-    // The game's client, made on first use with the host setting.
+    // The game's client: the host setting, the save folder of the save location table.
     static StudioAdServerClientImpl* theInstance();
 
-    // A client of that host (any route accepted) that saves its picture into the folder.
+    // A client of that host (null: the setting; any route accepted) that saves its picture into
+    // the folder (empty: the save folder).
     StudioAdServerClientImpl(const char* pHostName, std::string saveFolder);
     ~StudioAdServerClientImpl();
 
@@ -95,7 +97,10 @@ private:
 
     std::unique_ptr<tNetUdpSocket> m_pSocket;
     bool m_bSocketConnected = false;
-    Reachability m_pReachability;
+    bool m_bHostFromSetting = false;
+    std::string m_HostName;
+    // Made with the host name by the first opening of the socket.
+    std::unique_ptr<Reachability> m_pReachability;
     std::string m_SaveFolder;
     std::string m_AdvertFilename;
     bool m_bImageFileSaved = false;
