@@ -133,6 +133,7 @@
 #include "game/screens/StatsScreen.h"
 #include "game/screens/StudioAdScreen.h"
 #include "game/screens/UpsellBrastowScreen.h"
+#include "game/screens/UpsellFendrillScreen.h"
 #include "game/world/BaseMesh.h"
 #include "game/world/BasePellumMesh.h"
 #include "game/world/Camera.h"
@@ -268,7 +269,7 @@ std::vector<QimClass*> BuiltGameClasses()
         AttractScreen::GetClassObject(), AutoSaveScreen::GetClassObject(), BaseMultiPlayerScreen::GetClassObject(),
         ChallengesScreen::GetClassObject(), ControllScreen::GetClassObject(), CreateScheme::GetClassObject(),
         CreateTeam::GetClassObject(), CreditsScreen::GetClassObject(), DownloadContentScreen::GetClassObject(),
-        UpsellBrastowScreen::GetClassObject(), StudioAdScreen::GetClassObject(), EditScheme::GetClassObject(), EditTeam::GetClassObject(),
+        UpsellBrastowScreen::GetClassObject(), UpsellFendrillScreen::GetClassObject(), StudioAdScreen::GetClassObject(), EditScheme::GetClassObject(), EditTeam::GetClassObject(),
         GameSetUp::GetClassObject(), HelpScreen::GetClassObject(), ManageScheme::GetClassObject(),
         ManageSchemeWeapons::GetClassObject(), ManageTeamsScreen::GetClassObject(), ManagePellumNames::GetClassObject(),
         MoviesSelect::GetClassObject(), OptionsScreen::GetClassObject(), PlayerReview::GetClassObject(),

@@ -38,7 +38,7 @@ TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
         "ResultsScreen", "RankScreen", "SaveGameUI", "FadeMan", "CallbackPool", "LoadMan", "PopupConfirmWindow",
         "ScrollingText", "LimitedSizeText", "CreateTeam", "CreateScheme", "MultiTextMenuItem", "SinglePlayerScreen",
         "MultiPlayerScreen", "DownloadContentScreen", "HelpScreen", "CreditsScreen", "ControllScreen",
-        "UpsellBrastowScreen", "PlayScreen", "StudioAdScreen", "PlayerReview", "SettingsScreen", "BaseMultiPlayerScreen",
+        "UpsellFendrillScreen", "UpsellBrastowScreen", "PlayScreen", "StudioAdScreen", "PlayerReview", "SettingsScreen", "BaseMultiPlayerScreen",
         "HolyHandGrenadeRound", "ConcreteDonkeyRound", "BunkerBusterRound", "BaseballBatRound", "Flame",
         "VorsheenRound", "NapalmStrikeRound", "ElectromagnetRound", "PetrolBombRound", "GasPumpRound",
         "GasStrikeRound", "TotemRound", "FerretRound", "TermiteRound", "BoomerangRound", "SentryGun",
