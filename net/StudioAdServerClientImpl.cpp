@@ -1,6 +1,7 @@
 #include "net/StudioAdServerClientImpl.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +59,7 @@ StudioAdServerClientImpl::StudioAdServerClientImpl(const char* pHostName, std::s
 
 StudioAdServerClientImpl::~StudioAdServerClientImpl()
 {
+    if (m_PictureJob.valid()) m_PictureJob.wait();
     DownloadHelper* pHelper = DownloadHelper::theInstance();
     pHelper->cancel();
     pHelper->SetDelegate(nullptr);
@@ -97,6 +99,7 @@ bool StudioAdServerClientImpl::GetLatestAdvert(StudioAdvertRecord* pRecord)
 void StudioAdServerClientImpl::ForgetAdvert()
 {
     std::printf("advert forgotten\n");
+    ++m_uAdvertGeneration;
     m_AdvertFilename.clear();
     m_bImageFileSaved = false;
     m_LatestAdvert.SetLocationCode(-1);
@@ -105,8 +108,9 @@ void StudioAdServerClientImpl::ForgetAdvert()
 
 void StudioAdServerClientImpl::Tick()
 {
-    // The run-loop step between ticks: the download reports from here.
+    // The run-loop step between ticks: the download and the picture's thread report from here.
     DownloadHelper::theInstance()->Poll();
+    TakePicture(false);
     if (m_bSocketConnected) {
         uint32_t from = 0;
         uint16_t port = 0;
@@ -280,6 +284,7 @@ void StudioAdServerClientImpl::StartAdvertDownload()
         return;
     }
     CloseSocket();
+    ++m_uAdvertGeneration;
     m_bImageFileSaved = false;
     m_AdvertFilename.clear();
     m_SuggestedName.clear();
@@ -293,19 +298,29 @@ void StudioAdServerClientImpl::StorePicture(const std::vector<uint8_t>& bytes)
     const AdvertPicture::Kind kind = AdvertPicture::KindOfName(m_SuggestedName.c_str());
     if (kind == AdvertPicture::Kind::kNone) return;
     std::printf("converting .png or .jpg to .tga\n");
-    AdvertPixels pixels;
-    if (!AdvertPicture::Decode(kind, bytes.data(), bytes.size(), &pixels)) {
-        std::printf("advert picture refused\n");
-        return;
-    }
+    // One file at a time: a picture still being written finishes first.
+    TakePicture(true);
     const std::string folder = m_SaveFolder.empty() ? SaveLocationTable::GetInstance()->GetSavePath() : m_SaveFolder;
-    const std::string path = folder + "/" + kPictureFileName;
-    if (!AdvertPicture::WriteTga(path, pixels)) {
+    m_PicturePath = folder + "/" + kPictureFileName;
+    m_uPictureGeneration = m_uAdvertGeneration;
+    m_PictureJob = std::async(std::launch::async, [kind, bytes, path = m_PicturePath] {
+        AdvertPixels pixels;
+        return AdvertPicture::Decode(kind, bytes.data(), bytes.size(), &pixels) && AdvertPicture::WriteTga(path, pixels);
+    });
+}
+
+void StudioAdServerClientImpl::TakePicture(bool wait)
+{
+    if (!m_PictureJob.valid()) return;
+    if (!wait && m_PictureJob.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    const bool stored = m_PictureJob.get();
+    if (m_uPictureGeneration != m_uAdvertGeneration) return;
+    if (!stored) {
         std::printf("tga file write failed :(\n");
         return;
     }
     std::printf("tga file written\n");
-    m_AdvertFilename = path;
+    m_AdvertFilename = m_PicturePath;
     m_bImageFileSaved = true;
 }
 

@@ -5,9 +5,11 @@
 // the game flow's 20 ms tick: the request state sends on entry and twice more, 241 ticks
 // apart, and 241 ticks after the third send without a reply the client gives up for the run;
 // idle waits for a new location without a time-out. The socket is open only while the client
-// waits for a reply.
+// waits for a reply. A downloaded picture is decoded and written on a thread of its own (a
+// 1,024 x 1,024 PNG takes longer than a tick allows); the tick takes the finished file over.
 #pragma once
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +82,8 @@ public:
     const std::string& GetAdvertFilename() const { return m_AdvertFilename; }
     const sADPGetAdvertAckSuccess& GetLatestRecord() const { return m_LatestAdvert; }
     uint32_t GetResends() const { return m_uNumServerResends; }
+    // A downloaded picture is being decoded and written.
+    bool IsStoringPicture() const { return m_PictureJob.valid(); }
 
     // The request's fields of this device for the location.
     sADPGetAdvertFields GetRequestFields() const;
@@ -94,6 +98,9 @@ private:
     void tryConnectAdvertSocket();
     void CloseSocket();
     void StorePicture(const std::vector<uint8_t>& bytes);
+    // Takes the finished picture over (waiting for it when asked); a picture of an advert
+    // forgotten or replaced meanwhile is dropped.
+    void TakePicture(bool wait);
 
     std::unique_ptr<tNetUdpSocket> m_pSocket;
     bool m_bSocketConnected = false;
@@ -111,6 +118,10 @@ private:
     uint32_t m_uNumServerResends = 0;
     uint32_t m_uTicksSinceLastServerRequest = 0;
     std::string m_SuggestedName;
+    std::future<bool> m_PictureJob;
+    std::string m_PicturePath;
+    uint32_t m_uAdvertGeneration = 0;
+    uint32_t m_uPictureGeneration = 0;
     DownloadResponse m_Response{this};
     uint8_t m_ReceiveBuffer[kReceiveBytes] = {};
 };

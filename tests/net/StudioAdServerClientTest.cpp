@@ -95,6 +95,7 @@ protected:
         m_udp->Reply(reply);
         ASSERT_TRUE(TickUntil([&] { return m_client->GetState() != Impl::eAdServerGetAdvert; }, 5));
         ASSERT_TRUE(TickUntil([&] { return m_client->GetState() != Impl::eAdServerDownloadFile; }));
+        ASSERT_TRUE(TickUntil([&] { return !m_client->IsStoringPicture(); }));
     }
 
     fs::path m_folder;
@@ -321,6 +322,7 @@ TEST_F(AdServerPicture, PngAndJpegBecomeTheAdvertsTga)
     Tick();
     EXPECT_FALSE(m_client->IsSocketOpen()) << "closed while the picture downloads";
     ASSERT_TRUE(TickUntil([&] { return m_client->GetState() != Impl::eAdServerDownloadFile; }));
+    ASSERT_TRUE(TickUntil([&] { return !m_client->IsStoringPicture(); }));
     ASSERT_TRUE(m_client->IsAdvertReady());
     const fs::path file = m_folder / "advertimage.tga";
     const std::vector<uint8_t> want = {0, 0, 2, 0, 0, 0, 0, 32, 0, 0, 0, 0, 2, 0, 1, 0, 32, 0x20,
@@ -409,6 +411,19 @@ TEST_F(AdServerPicture, AFailedDownloadForgetsTheAdvertUntilALocationIsNamed)
     EXPECT_EQ(m_client->GetState(), Impl::eAdServerIdle);
     EXPECT_FALSE(m_client->IsAdvertReady());
     EXPECT_FALSE(fs::exists(m_folder / "advertimage.tga"));
+}
+
+TEST_F(AdServerPicture, APictureOfAForgottenAdvertIsNotTakenOver)
+{
+    Serve(109, AdvertHttpDouble::Ok(MakeTestPng(2, 1, {1, 2, 3, 4, 5, 6, 7, 8})));
+    Ask(2);
+    m_udp->Reply(MakeAdvertReply(2, 0, {"", "OK", "", "", "", m_url, "pic"}));
+    // The tick that ends the download hands the picture to its thread.
+    ASSERT_TRUE(TickUntil([&] { return m_client->IsStoringPicture(); }));
+    m_client->ForgetAdvert();
+    ASSERT_TRUE(TickUntil([&] { return !m_client->IsStoringPicture(); }));
+    EXPECT_FALSE(m_client->IsImageFileSaved());
+    EXPECT_EQ(m_client->GetAdvertFilename(), "");
 }
 
 }  // namespace
