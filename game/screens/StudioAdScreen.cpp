@@ -94,7 +94,8 @@ void StudioAdScreen::AddPicture(const LayoutValues& values)
             if (m_Advert.picturePath[0]) bitmap->SetTextureImage(m_Advert.picturePath);
         }
     if (IXResourceInstance* node = m_pBox ? m_pBox->GetMeshNode() : nullptr) node->AttachChild(instance.get(), nullptr);
-    const XMath::XVector3f scale = {values.pictureWidth, values.pictureHeight * GetPictureScale(), 0.0f};
+    // The instance refuses a depth scale of 0: the flat picture keeps 1.
+    const XMath::XVector3f scale = {values.pictureWidth, values.pictureHeight * GetPictureScale(), 1.0f};
     instance->SetScale(&scale, 0);
     instance->SetPosition(&values.picturePosition, 0);
     instance->SetVisible(true);
