@@ -40,8 +40,9 @@ const char* HeaderValue(const std::string& header, const char* pName, std::strin
 
 DownloadHelper* DownloadHelper::theInstance()
 {
-    static DownloadHelper s_Helper;
-    return &s_Helper;
+    // Never destroyed: the clients that use it may outlive the statics made after them.
+    static DownloadHelper* const s_pHelper = new DownloadHelper();
+    return s_pHelper;
 }
 
 bool DownloadHelper::ResolveByName(const std::string& host, uint32_t* pAddress)

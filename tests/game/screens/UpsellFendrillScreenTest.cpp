@@ -63,13 +63,13 @@ protected:
         std::memset(chain.pData, 0x80, chain.size);
         ASSERT_EQ(LoadMemory("upsell", KindBundle({NewSheet(UpsellFendrillScreen::kSprite, image.get()).get()})), S_OK);
     }
-    // A TGA file of width x height pixels, each (1, 2, 3, 4), at the bundle path.
-    void WritePicture(const std::string& relative, uint32_t width, uint32_t height)
+    // A TGA file of width x height pixels, each (1, 2, 3, alpha), at the bundle path.
+    void WritePicture(const std::string& relative, uint32_t width, uint32_t height, uint8_t alpha = 4)
     {
         AdvertPixels pixels;
         pixels.width = width;
         pixels.height = height;
-        for (uint32_t i = 0; i < width * height; ++i) pixels.rgba.insert(pixels.rgba.end(), {1, 2, 3, 4});
+        for (uint32_t i = 0; i < width * height; ++i) pixels.rgba.insert(pixels.rgba.end(), {1, 2, 3, alpha});
         std::filesystem::create_directories(std::filesystem::path(m_prefix + relative).parent_path());
         ASSERT_TRUE(AdvertPicture::WriteTga(m_prefix + relative, pixels));
     }
@@ -128,6 +128,10 @@ TEST_F(FendrillUpsell, OnlyAFileOfTheBuiltInSizeAndFormatReplacesThePixels)
 
     WritePicture("wrong.tga", 3, 2);
     EXPECT_FALSE(screen->SetPicture((m_prefix + "wrong.tga").c_str()));
+    EXPECT_EQ(Pixels(screen), builtIn);
+    // Every alpha 255: the reader makes it R8G8B8, another format than the built-in image's.
+    WritePicture("opaque.tga", 2, 2, 255);
+    EXPECT_FALSE(screen->SetPicture((m_prefix + "opaque.tga").c_str()));
     EXPECT_EQ(Pixels(screen), builtIn);
 
     WritePicture("FendrillUpsell/FendrillUpsellEng.tga", 2, 2);
