@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +108,8 @@ protected:
 
 TEST_F(AdServerClient, ASilentServerIsAskedAtTicks241And482ThenGivenUpForTheRun)
 {
+    // Read once, by the first request of the run.
+    setenv("LANG", "de_DE.UTF-8", 1);
     Start(100);
     m_client->SetRequestLocation(2);
     Ticks(723);
@@ -134,8 +137,8 @@ TEST_F(AdServerClient, ASilentServerIsAskedAtTicks241And482ThenGivenUpForTheRun)
         return field.substr(0, field.find('\0'));
     };
     EXPECT_EQ(text(62, 64), std::string(GetBundleAppName()).substr(0, 64));
-    EXPECT_FALSE(text(126, 8).empty()) << "locale";
-    EXPECT_FALSE(text(134, 8).empty()) << "language";
+    EXPECT_EQ(text(126, 8), "de_DE");
+    EXPECT_EQ(text(134, 8), "de");
     EXPECT_EQ(text(142, 8), "ios");
     EXPECT_EQ(text(150, 8), std::string(GetBundleVersion()).substr(0, 8));
     uint32_t width = 0, height = 0;
