@@ -23,7 +23,7 @@
 class StudioAdServerClientImpl;
 
 // The download's delegate: stores the picture the helper delivers.
-class DownloadResponse : public DownloadDelegate {
+class DownloadResponse final : public DownloadDelegate {
 public:
     explicit DownloadResponse(StudioAdServerClientImpl* pOwner) : m_pOwner(pOwner) {}
     void didReceiveFilename(const std::string& name) override;
@@ -34,7 +34,7 @@ private:
     StudioAdServerClientImpl* m_pOwner;
 };
 
-class StudioAdServerClientImpl : public StudioAdvertSource {
+class StudioAdServerClientImpl final : public StudioAdvertSource {
 public:
     enum eAdServerState : int32_t {
         eAdServerIdle = 0,
