@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libexpat1-dev python3 zip locales
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libpng-dev
+  libpng-dev libjpeg-dev
   libsdl2-dev xvfb xauth
   nlohmann-json3-dev
   libopenal-dev libopenal1 libsndfile1-dev

@@ -122,6 +122,16 @@ void StaticText::FitText()
     SetHotSpotWidth(kMainHotSpot, m_fWidth);
 }
 
+void StaticText::MatchTextSizes(StaticText* pA, StaticText* pB)
+{
+    if (!pA || !pB) return;
+    const float size = std::min(pA->m_fTextSize, pB->m_fTextSize);
+    for (StaticText* button : {pA, pB}) {
+        button->m_fTextSize = size;
+        button->FitText();
+    }
+}
+
 uint32_t StaticText::FrameUpdate(uint32_t clock)
 {
     BaseWindow::FrameUpdate(clock);

@@ -45,6 +45,9 @@ public:
     void SetText(const char* pTextKey);
     // Fits the size to the maximum width and measures the text again.
     void FitText();
+    // A row of buttons ends on one text size: both take the smaller of their two and are
+    // measured again.
+    static void MatchTextSizes(StaticText* pA, StaticText* pB);
     void SetHighlightColour(const XMath::XColor4ub& colour) { m_HighlightColour = colour; }
     void SetBackdropColour(const XMath::XColor4ub& colour);
     // The colour of the text's drop shadow.

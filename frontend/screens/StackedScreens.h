@@ -8,7 +8,7 @@
 
 #include "frontend/framework/BaseScreen.h"
 #include "frontend/framework/FrontendMan.h"
-#include "frontend/screens/StudioAdServerClient.h"
+#include "game/framework/services/StudioAdServerClient.h"
 
 template <const char* kName>
 class StackedScreen {

@@ -23,6 +23,7 @@
 #include "game/framework/TaskMan.h"
 #include "game/framework/TextMan.h"
 #include "game/framework/TrackedObjectRegistry.h"
+#include "game/framework/services/StudioAdServerClient.h"
 #include "game/hud/HudMan.h"
 #include "game/hud/ScreenDarken.h"
 #include "game/match/input/PlayerMan.h"
@@ -183,6 +184,7 @@ uint32_t GameFlow::Update(uint32_t gameTime)
     m_uTime = gameTime;
     NetiPhoneAbstract* transport = NetiPhoneAbstract::GetInstance();
     transport->Update();
+    AdServerTick();
     AsyncMatchMan::GetInstance()->Update();
     BaseManager::Update(gameTime);
     switch (m_eState) {

@@ -80,6 +80,7 @@
 #include "game/framework/LoadMan.h"
 #include "game/framework/ParserMan.h"
 #include "game/framework/TaskMan.h"
+#include "game/framework/services/StudioAdServerClient.h"
 #include "game/framework/TextMan.h"
 #include "game/framework/input/Player.h"
 #include "game/hud/BaseTutorial.h"
@@ -134,7 +135,9 @@
 #include "game/screens/SoundScreen.h"
 #include "game/screens/StartScreen.h"
 #include "game/screens/StatsScreen.h"
+#include "game/screens/StudioAdScreen.h"
 #include "game/screens/UpsellBrastowScreen.h"
+#include "game/screens/UpsellFendrillScreen.h"
 #include "game/world/BaseMesh.h"
 #include "game/world/BasePellumMesh.h"
 #include "game/world/Camera.h"
@@ -163,6 +166,7 @@
 #include "game/world/particles/ParticleViewer.h"
 #include "net/NetworkMan.h"
 #include "net/NetworkService.h"
+#include "net/StudioAdServerClientImpl.h"
 #include "net/tNetThrottle.h"
 #include "src/app/sound/XSoundModule.h"
 #include "src/core/storage/QimClock.h"
@@ -269,7 +273,7 @@ std::vector<QimClass*> BuiltGameClasses()
         AttractScreen::GetClassObject(), AutoSaveScreen::GetClassObject(), BaseMultiPlayerScreen::GetClassObject(),
         ChallengesScreen::GetClassObject(), ControllScreen::GetClassObject(), CreateScheme::GetClassObject(),
         CreateTeam::GetClassObject(), CreditsScreen::GetClassObject(), DownloadContentScreen::GetClassObject(),
-        UpsellBrastowScreen::GetClassObject(), EditScheme::GetClassObject(), EditTeam::GetClassObject(),
+        UpsellBrastowScreen::GetClassObject(), UpsellFendrillScreen::GetClassObject(), StudioAdScreen::GetClassObject(), EditScheme::GetClassObject(), EditTeam::GetClassObject(),
         GameSetUp::GetClassObject(), HelpScreen::GetClassObject(), ManageScheme::GetClassObject(),
         ManageSchemeWeapons::GetClassObject(), ManageTeamsScreen::GetClassObject(), ManagePellumNames::GetClassObject(),
         MoviesSelect::GetClassObject(), OptionsScreen::GetClassObject(), PlayerReview::GetClassObject(),
@@ -343,6 +347,7 @@ void LinkTheFloorsBelow()
     FrontendGame::Install(&s_Frontend);
     LinkTheNetwork();
     LinkTheAsyncMatches();
+    StudioAdServerClient::SetSource(StudioAdServerClientImpl::theInstance());
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "frontend/framework/FrontendGame.h"
 #include "frontend/framework/RootWindow.h"
 #include "frontend/framework/SaveGameUI.h"
-#include "frontend/screens/StudioAdServerClient.h"
+#include "game/framework/services/StudioAdServerClient.h"
 #include "game/data/save/SaveData.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/AppLink.h"

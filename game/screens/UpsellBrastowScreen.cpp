@@ -1,6 +1,5 @@
 #include "game/screens/UpsellBrastowScreen.h"
 
-#include <algorithm>
 #include <numbers>
 #include <string>
 
@@ -91,12 +90,7 @@ void UpsellBrastowScreen::AddButtons()
         button->m_bKeepReadable = 0;
         button->SetText(b.pKey);
     }
-    if (!m_pActionButton || !m_pExitButton) return;
-    const float size = std::min(m_pActionButton->m_fTextSize, m_pExitButton->m_fTextSize);
-    for (StaticText* button : {m_pActionButton.get(), m_pExitButton.get()}) {
-        button->m_fTextSize = size;
-        button->FitText();
-    }
+    StaticText::MatchTextSizes(m_pActionButton.get(), m_pExitButton.get());
 }
 
 QimPtr<BaseMesh> UpsellBrastowScreen::MakeModel(const char* pModel, const XMath::XVector3f& position,

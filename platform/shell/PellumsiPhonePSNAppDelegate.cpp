@@ -19,6 +19,7 @@
 #include "net/AsyncMatchMan.h"
 #include "net/NetiPhoneInternetImpl.h"
 #include "net/NetworkMan.h"
+#include "net/StudioAdServerClientImpl.h"
 #include "platform/shell/EngineEntry.h"
 #include "platform/shell/ShellSettings.h"
 #include "src/app/input/XInputDeviceManagerIPhone.h"
@@ -82,6 +83,7 @@ void PellumsiPhonePSNAppDelegate::applicationDidFinishLaunching()
     g_pAppDelegate = this;
     AnalyticsEventFile::StartSession(ShellSettings::kAnalyticsApiKey);
     engagement.StartSession(ShellSettings::kEngagementGameKey, this);
+    StudioAdServerClientImpl::SetServerHostName(ShellSettings::kAdvertServerHost);
     std::set_terminate(&OnUncaughtException);
     pellumsViewController.viewDidLoad();
     glView->onAppLaunched = [this] { appLaunched(); };

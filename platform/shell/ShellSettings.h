@@ -10,6 +10,8 @@ inline constexpr const char* kAnalyticsApiKey = "";
 inline constexpr const char* kEngagementGameKey = "";
 inline constexpr const char* kAdvertAppId = "";
 inline constexpr const char* kAdvertAppSignature = "";
+// The maker's advertising server; empty: the advert client asks nothing.
+inline constexpr const char* kAdvertServerHost = "";
 inline constexpr const char* kStoreHost = "itunes.apple.com";
 inline constexpr uint64_t kAppStoreId = 0;
 inline constexpr const char* kNetworkTestAddress = "https://www.example.com/";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "frontend/framework/BaseScreen.h"
@@ -14,10 +15,14 @@
 #include "game/data/SchemeData.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/GameFlowLink.h"
+#include "game/framework/SaveLocationTable.h"
+#include "game/framework/services/StudioAdServerClient.h"
 #include "game/screens/StartScreen.h"
+#include "game/screens/StudioAdScreen.h"
 #include "game/screens/UpsellBrastowScreen.h"
 #include "game/world/background/FrontendBackground.h"
 #include "game/world/landscape/LevelPicture.h"
+#include "net/AdvertPicture.h"
 #include "src/app/input/XTouchQueue.h"
 
 namespace {
@@ -139,6 +144,100 @@ std::function<bool(GameRun&, std::string*)> AtUpsell(const char* pTheme)
             return false;
         }
         for (uint32_t i = 0; i < kLogoFrames; ++i) run.RunFrame();
+        return true;
+    };
+}
+
+// Hands out one advert while it is ready, as the advertising-server client would.
+class GalleryAdverts : public StudioAdvertSource {
+public:
+    void SetRequestLocation(int32_t location) override { m_location = location; }
+    int32_t GetRequestLocation() const override { return m_location; }
+    bool IsAdvertReady() override { return m_bReady; }
+    bool GetLatestAdvert(StudioAdvertRecord* pRecord) override
+    {
+        if (m_bReady) *pRecord = m_record;
+        return m_bReady;
+    }
+    void ForgetAdvert() override { m_bReady = false; }
+    void Tick() override {}
+
+    // Body, first and second label, picture URL (offsets into the pool in that order) and the
+    // picture's path.
+    void Set(const char* pBody, const char* pButton1, const char* pButton2, const char* pImageUrl, const std::string& path)
+    {
+        m_record = {};
+        uint32_t used = 1;
+        const std::pair<sADPGetAdvertAckSuccess::TextField, const char*> texts[] = {
+            {sADPGetAdvertAckSuccess::kTextBody, pBody},
+            {sADPGetAdvertAckSuccess::kButton1, pButton1},
+            {sADPGetAdvertAckSuccess::kButton2, pButton2},
+            {sADPGetAdvertAckSuccess::kImageUrl, pImageUrl},
+            {sADPGetAdvertAckSuccess::kUniqueAdvertID, "gallery"},
+        };
+        for (auto [field, pText] : texts) {
+            const size_t n = std::strlen(pText);
+            if (n == 0) continue;
+            m_record.advert.m_Bytes[field] = static_cast<uint8_t>(used);
+            m_record.advert.m_Bytes[field + 1] = static_cast<uint8_t>(used >> 8);
+            std::memcpy(m_record.advert.m_Bytes + sADPGetAdvertAckSuccess::kPoolOffset + used, pText, n);
+            used += static_cast<uint32_t>(n) + 1;
+        }
+        std::snprintf(m_record.picturePath, sizeof(m_record.picturePath), "%s", *pImageUrl ? path.c_str() : "");
+        m_bReady = true;
+    }
+
+private:
+    StudioAdvertRecord m_record;
+    bool m_bReady = false;
+    int32_t m_location = -1;
+};
+
+// A 64 x 32 checkerboard of 8-pixel red and white squares in the save folder, where the
+// client keeps the advert's picture.
+std::string GalleryAdvertPicture()
+{
+    const std::string path = std::string(SaveLocationTable::GetInstance()->GetSavePath()) + "/advertimage.tga";
+    AdvertPixels pixels;
+    pixels.width = 64;
+    pixels.height = 32;
+    for (uint32_t y = 0; y < 32; ++y)
+        for (uint32_t x = 0; x < 64; ++x) {
+            const uint8_t other = ((x / 8 + y / 8) % 2) ? 255 : 40;
+            pixels.rgba.insert(pixels.rgba.end(), {255, other, other, 255});
+        }
+    AdvertPicture::WriteTga(path, pixels);
+    return path;
+}
+
+std::function<bool(GameRun&, std::string*)> AtAdvert(const char* pTheme, const char* pLayout)
+{
+    return [front = AtFrontEnd(pTheme), layout = std::string(pLayout)](GameRun& run, std::string* pWhy) {
+        if (!front(run, pWhy)) return false;
+        static GalleryAdverts s_Adverts;
+        std::string picture;
+        run.WithGame([&] { picture = GalleryAdvertPicture(); });
+        const char* pUrl = layout == "text only" ? "" : "http://adverts/picture.png";
+        const char* pBody = layout == "picture only" ? ""
+                                                     : "Pellums Extra: sixty new weapons, twelve themes and the "
+                                                       "whole campaign in one pack. Drag to read on.";
+        bool shown = false;
+        run.WithGame([&] {
+            FrontendMan* frontend = FrontendMan::GetInstance();
+            BaseScreen* screen = frontend ? frontend->GetCurrentScreen() : nullptr;
+            // The advert before this one is closed first, which forgets it.
+            if (screen && ClassDerivesFrom(screen->GetClass(), StudioAdScreen::GetClassObject())) screen->Back();
+            s_Adverts.Set(pBody, "Get it now", layout == "text only" ? "" : "Maybe later", pUrl, picture);
+            StudioAdServerClient::SetSource(&s_Adverts);
+            StudioAdScreen::ScreenStackPush();
+            screen = frontend ? frontend->GetCurrentScreen() : nullptr;
+            shown = screen && ClassDerivesFrom(screen->GetClass(), StudioAdScreen::GetClassObject());
+        });
+        if (!shown) {
+            *pWhy = "the advert is not on show";
+            return false;
+        }
+        for (uint32_t i = 0; i < kPopUpFrames; ++i) run.RunFrame();
         return true;
     };
 }

@@ -48,6 +48,10 @@ std::function<bool(GameRun&, std::string*)> AtFrontEndQuestion(const char* pThem
 // The front end in the theme with the sibling product's promotion on show, once its models
 // have played for a while.
 std::function<bool(GameRun&, std::string*)> AtUpsell(const char* pTheme);
+// The front end in the theme with the advert screen on show in one of its layouts ("picture and
+// text", "picture only" or "text only"), its advert handed over by a stand-in client and its
+// picture a checkerboard TGA file written for it.
+std::function<bool(GameRun&, std::string*)> AtAdvert(const char* pTheme, const char* pLayout);
 // Runs the game into the front end and from there into a practice match in the theme on the
 // built level picture of that name (a generated level waits for the landscape screen, which
 // nothing drives yet); answers the practice message with a tap, as a player does, ends the first

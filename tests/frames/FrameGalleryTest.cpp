@@ -138,6 +138,30 @@ const std::vector<GalleryFrame>& Gallery()
         // The promotion's panel (354 x 192 units at (0, 12)) spans pixels 126 to 834 and 56 to
         // 440 from the top: the sky above it stays clear.
         {"front-end-upsell.png", AtUpsell("Construction"), 0.95, 1.0, {{800, 20, {150, 170, 190}, "the sky"}}},
+        // The advert's box (338 units wide at (0, 16)) spans pixels 142 to 818, filled with
+        // (0, 80, 40); the sky at the top right stays clear. The checkerboard picture (64 x 32
+        // texels, red (255, 40, 40) squares of 8 texels from the top left) is scaled to half
+        // extents (90, 45 x 0.86) at (0, 47) with the text, pixels 300 to 660 and 100.6 to 255.4
+        // from the top, so its first square spans 300 to 345 and 100.6 to 139.3; alone it has
+        // (128, 64 x 0.86) at (0, 23), pixels 224 to 736 and 116 to 336, squares 64 x 55 pixels.
+        {"front-end-advert-picture-and-text.png", AtAdvert("Construction", "picture and text"), 0.95, 1.0,
+         {
+             {800, 20, {150, 170, 190}, "the sky"},
+             {310, 115, {255, 40, 40}, "the picture's first square"},
+             {355, 115, {255, 255, 255}, "the picture's second square"},
+         }},
+        {"front-end-advert-picture-only.png", AtAdvert("Construction", "picture only"), 0.95, 1.0,
+         {
+             {800, 20, {150, 170, 190}, "the sky"},
+             {240, 130, {255, 40, 40}, "the picture's first square"},
+             {304, 130, {255, 255, 255}, "the picture's second square"},
+             {240, 190, {255, 255, 255}, "the square below the first"},
+         }},
+        {"front-end-advert-text-only.png", AtAdvert("Construction", "text only"), 0.95, 1.0,
+         {
+             {800, 20, {150, 170, 190}, "the sky"},
+             {150, 300, {0, 80, 40}, "the box's fill"},
+         }},
         {"practice-match.png", IntoPracticeMatch("Sport", "Island"), 0.95, 1.0, kPracticeMatchChecks},
         {"practice-match-weapon-panel.png", WithWeaponPanelOpen(), 0.5, 1.0, {}},
     };

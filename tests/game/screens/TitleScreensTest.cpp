@@ -17,7 +17,7 @@
 #include "frontend/framework/RootWindow.h"
 #include "frontend/framework/SaveGameUI.h"
 #include "frontend/framework/StaticText.h"
-#include "frontend/screens/StudioAdServerClient.h"
+#include "game/framework/services/StudioAdServerClient.h"
 #include "game/app/GameFlow.h"
 #include "game/app/GameFrontend.h"
 #include "game/app/GameModule.h"
