@@ -15,7 +15,11 @@
 #include "game/data/logic/TurnLogic.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/ActivityMan.h"
+#include "game/framework/AppLink.h"
+#include "game/framework/TaskMan.h"
 #include "game/match/StatsMan.h"
+#include "game/world/audio/SoundBankMan.h"
+#include "src/app/AppRandom.h"
 #include "tests/game/actors/ActorTest.h"
 #include "tests/game/physics/RecordingBody.h"
 
@@ -465,6 +469,42 @@ TEST_F(PellumUtilitiesTest, ADrownedEnemyCountsHisHealthLessPendingDamageAndATea
     enemy.GetState().health.v = 10;
     enemy.StartDrowning();
     EXPECT_EQ(enemy.GetHealth(), 10);
+}
+
+// The samples started on the misc bank.
+std::vector<int32_t> s_started;
+
+// The splash is "splash" or "splish" by the drowning's first draw of the logic generator: the
+// same sample on every device, whatever the seed.
+TEST_F(PellumUtilitiesTest, TheSplashSampleIsOneDrawOfTheLogicGenerator)
+{
+    AppLink::s_pfnStartSample = [](int32_t bank, int32_t sample) -> SoundInstance* {
+        if (bank == SoundBankMan::FindBank("Misc")) s_started.push_back(sample);
+        return nullptr;
+    };
+    // Past the gap that keeps a second line from following too soon.
+    g_pTaskMan->m_uGameTime = 100000;
+    bool heard[2] = {};
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        SeedLogicRandom(seed);
+        const LogicRandomState state = GetLogicRandomState();
+        const int32_t expected = 51 + int32_t(LogicRandomBelow(2));
+        ASSERT_EQ(SetLogicRandomState(state), S_OK);
+        s_started.clear();
+        Pellum& p = P(2);
+        p.SetActive(true);
+        p.SetState(PELLUM_STATE_IDLE);
+        p.GetState().health.v = 60;
+        p.StartDrowning();
+        ASSERT_EQ(s_started.size(), 1u) << seed;
+        EXPECT_EQ(s_started[0], expected) << seed;
+        heard[expected - 51] = true;
+        g_pActivityMan->RemoveActivity(p.m_Rec.m_nActivity.v);
+        p.m_Rec.m_nActivity.v = -1;
+        g_pTaskMan->m_uGameTime += 1000;
+    }
+    EXPECT_TRUE(heard[0] && heard[1]) << "both samples come up";
+    AppLink::s_pfnStartSample = nullptr;
 }
 
 TEST_F(PellumUtilitiesTest, TheTimeOutEndsMovingUtilitiesIdlesTheWaitingOnesAndSpoils)
