@@ -555,6 +555,44 @@ TEST_F(PellumUtilitiesTest, ARespawnArrivesThroughTheTeleportsEndUnderANewName)
     EXPECT_NE(p.GetStateWord(), PELLUM_STATE_TELEPORTING);
 }
 
+// The respawn's tries ask for a clearance of 18, then 9, 4.5, 2.25: a surface point must lie
+// more than the clearance above the water (45 here). Every search that finds nothing has made
+// its 101 tries of two draws each; the search that finds a point in open ground its first.
+TEST_F(PellumUtilitiesTest, ARespawnHalvesItsClearanceAfterEachTryThatFindsNothing)
+{
+    struct Case {
+        int32_t groundRow;  // the first solid pixel row
+        float surface;
+        uint32_t failed;    // the tries that find nothing
+    };
+    // Surfaces 78, 56, 52 and 48 pass the clearances 18, 9, 4.5 and 2.25 first.
+    const Case kCases[] = {{100, 78, 0}, {144, 56, 1}, {152, 52, 2}, {160, 48, 3}};
+    // Alone in the world, so that only the ground can refuse a point.
+    for (uint32_t n = 0; n < 3; ++n) P(n).SetActive(false);
+    Pellum& p = P(3);
+    uint32_t baseline = 0;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.surface);
+        Paint(0, 0, 256, 256, 0);
+        Paint(0, c.groundRow, 256, 256 - c.groundRow, 255);
+        m_land.FlushCellChanges();
+        p.SetActive(false);
+        p.SetState(PELLUM_STATE_IDLE);
+        if (p.m_Rec.m_nActivity.v != -1) g_pActivityMan->RemoveActivity(p.m_Rec.m_nActivity.v);
+        p.m_Rec.m_nActivity.v = -1;
+        SeedLogicRandom(77);
+        const uint32_t before = GetLogicRandomState().uCount;
+        p.RespawnWithNewName(25);
+        const uint32_t draws = GetLogicRandomState().uCount - before;
+        if (c.failed == 0) baseline = draws;
+        EXPECT_EQ(draws, baseline + 202 * c.failed);
+        EXPECT_TRUE(p.IsActive());
+        EXPECT_EQ(p.GetStateWord(), PELLUM_STATE_TELEPORTING);
+        EXPECT_EQ(p.GetStateStep(), 5);
+        EXPECT_NEAR(p.GetPosition()[1], c.surface, 0.5f);
+    }
+}
+
 TEST_F(PellumUtilitiesTest, ARespawnWithNoFreeSurfaceStaysOutOfPlayWithNoActivity)
 {
     Paint(0, 0, 256, 256, 255);
