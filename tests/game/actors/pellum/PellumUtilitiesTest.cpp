@@ -10,6 +10,7 @@
 
 #include "game/actors/RandomPellumName.h"
 #include "game/actors/pellum/Gravestone.h"
+#include "game/actors/pellum/NinjaRope.h"
 #include "game/data/GameData.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
@@ -450,6 +451,7 @@ TEST_F(PellumUtilitiesTest, DrowningStartsOnlyWhereTheCreatureCanDrown)
 TEST_F(PellumUtilitiesTest, ADrownedEnemyCountsHisHealthLessPendingDamageAndATeamMateNoKill)
 {
     const uint32_t a = TurnStat(1), b = TurnStat(18);
+    const int32_t healthBefore = m_world->Turn().m_State.nHealthCounter;
     Pellum& enemy = P(2);
     enemy.GetState().health.v = 60;
     enemy.GetState().pendingDamage.v = 20;
@@ -460,6 +462,7 @@ TEST_F(PellumUtilitiesTest, ADrownedEnemyCountsHisHealthLessPendingDamageAndATea
     EXPECT_EQ(enemy.GetState().gravityScale.v, 0.075f);
     EXPECT_EQ(TurnStat(1), a + 1);
     EXPECT_EQ(TurnStat(18), b + 1);
+    EXPECT_EQ(m_world->Turn().m_State.nHealthCounter - healthBefore, 40) << "the health it had less the pending";
     EXPECT_EQ(m_world->m_hud.m_Messages.empty(), true);
     P(1).GetState().health.v = 60;
     P(1).StartDrowning();
@@ -505,6 +508,38 @@ TEST_F(PellumUtilitiesTest, TheSplashSampleIsOneDrawOfTheLogicGenerator)
     }
     EXPECT_TRUE(heard[0] && heard[1]) << "both samples come up";
     AppLink::s_pfnStartSample = nullptr;
+}
+
+// The phantom standing in for the current creature drowns in its rope trial: the trial's rope
+// is let go, the match's rope and the turn's health, statistics and activities are untouched.
+TEST_F(PellumUtilitiesTest, APhantomDrowningInARopeTrialLetsGoOfTheTrialRopeOnly)
+{
+    PellumMan& man = m_world->Pellums();
+    Pellum* phantom = man.GetPhantom();
+    ASSERT_NE(phantom, nullptr);
+    man.SetPhantomOriginal(&P());
+    phantom->m_bSuspended = 0;
+    ASSERT_EQ(PellumMan::GetCurrentPellum(), phantom);
+    man.UseSimulationRope();
+    man.GetSimulationRope()->Fire(60, kGround + 10, 1.0f);
+    man.GetGameRope()->Fire(60, kGround + 10, 1.0f);
+    ASSERT_NE(man.GetSimulationRope()->GetRopeState(), 0);
+    const int32_t health = m_world->Turn().m_State.nHealthCounter;
+    const uint32_t a = TurnStat(1), activities = uint32_t(g_pActivityMan->GetActivityCount());
+    phantom->SetActive(true);
+    phantom->GetState().health.v = 50;
+    phantom->StartDrowning();
+    EXPECT_EQ(phantom->GetStateWord(), PELLUM_STATE_DROWNING);
+    EXPECT_EQ(man.GetSimulationRope()->GetRopeState(), 0);
+    EXPECT_NE(man.GetGameRope()->GetRopeState(), 0);
+    EXPECT_EQ(m_world->Turn().m_State.nHealthCounter, health);
+    EXPECT_EQ(TurnStat(1), a);
+    EXPECT_EQ(uint32_t(g_pActivityMan->GetActivityCount()), activities);
+    EXPECT_FALSE(phantom->GetFlags() & PF_TURN_SPOILED);
+    man.GetGameRope()->Detach();
+    man.UseGameRope();
+    phantom->m_bSuspended = 1;
+    man.SetPhantomOriginal(nullptr);
 }
 
 TEST_F(PellumUtilitiesTest, TheTimeOutEndsMovingUtilitiesIdlesTheWaitingOnesAndSpoils)
