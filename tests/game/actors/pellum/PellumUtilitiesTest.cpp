@@ -40,6 +40,7 @@ protected:
         m_land.FlushCellChanges();
         ActorWorldConfig config;
         config.bRealPellums = true;
+        config.bWeapons = m_bWeapons;
         Start(config);
         m_world->Pellums().SelectPellum(0);
         for (uint32_t i = 0; i < 4; ++i) {
@@ -84,7 +85,28 @@ protected:
         const float at[3] = {x, y, 0};
         g_pWeaponMan->SetTarget(at);
     }
+    // Creature 3 respawned alone in the world (so that only the ground and mines refuse a
+    // point) over ground whose top is the row, the logic generator at a fixed seed; the draws.
+    uint32_t RespawnOver(int32_t groundRow)
+    {
+        for (uint32_t n = 0; n < 3; ++n) P(n).SetActive(false);
+        Paint(0, 0, 256, 256, 0);
+        Paint(0, groundRow, 256, 256 - groundRow, 255);
+        m_land.FlushCellChanges();
+        Pellum& p = P(3);
+        p.SetActive(false);
+        p.SetState(PELLUM_STATE_IDLE);
+        if (p.m_Rec.m_nActivity.v != -1) g_pActivityMan->RemoveActivity(p.m_Rec.m_nActivity.v);
+        p.m_Rec.m_nActivity.v = -1;
+        SeedLogicRandom(77);
+        const uint32_t before = GetLogicRandomState().uCount;
+        p.RespawnWithNewName(25);
+        return GetLogicRandomState().uCount - before;
+    }
+
     uint32_t m_now = 1000;
+    // The match's weapon manager whole, with its pools.
+    bool m_bWeapons = false;
 };
 
 struct JetCase {
@@ -602,23 +624,11 @@ TEST_F(PellumUtilitiesTest, ARespawnHalvesItsClearanceAfterEachTryThatFindsNothi
     };
     // Surfaces 78, 56, 52 and 48 pass the clearances 18, 9, 4.5 and 2.25 first.
     const Case kCases[] = {{100, 78, 0}, {144, 56, 1}, {152, 52, 2}, {160, 48, 3}};
-    // Alone in the world, so that only the ground can refuse a point.
-    for (uint32_t n = 0; n < 3; ++n) P(n).SetActive(false);
-    Pellum& p = P(3);
+    const Pellum& p = P(3);
     uint32_t baseline = 0;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.surface);
-        Paint(0, 0, 256, 256, 0);
-        Paint(0, c.groundRow, 256, 256 - c.groundRow, 255);
-        m_land.FlushCellChanges();
-        p.SetActive(false);
-        p.SetState(PELLUM_STATE_IDLE);
-        if (p.m_Rec.m_nActivity.v != -1) g_pActivityMan->RemoveActivity(p.m_Rec.m_nActivity.v);
-        p.m_Rec.m_nActivity.v = -1;
-        SeedLogicRandom(77);
-        const uint32_t before = GetLogicRandomState().uCount;
-        p.RespawnWithNewName(25);
-        const uint32_t draws = GetLogicRandomState().uCount - before;
+        const uint32_t draws = RespawnOver(c.groundRow);
         if (c.failed == 0) baseline = draws;
         EXPECT_EQ(draws, baseline + 202 * c.failed);
         EXPECT_TRUE(p.IsActive());
@@ -626,6 +636,35 @@ TEST_F(PellumUtilitiesTest, ARespawnHalvesItsClearanceAfterEachTryThatFindsNothi
         EXPECT_EQ(p.GetStateStep(), 5);
         EXPECT_NEAR(p.GetPosition()[1], c.surface, 0.5f);
     }
+}
+
+class PellumRespawnNearMinesTest : public PellumUtilitiesTest {
+protected:
+    PellumRespawnNearMinesTest() { m_bWeapons = true; }
+};
+
+// Over ground that the clearances 18 and 9 refuse, the third try (clearance 4.5) finds a point;
+// a mine in play within 10 of it sends the search on to the halved clearances, which end at
+// least 10 from the mine.
+TEST_F(PellumRespawnNearMinesTest, APointNearAMineIsRefusedAndTheSearchGoesOn)
+{
+    ASSERT_NE(g_pWeaponMan->GetMine(0), nullptr);
+    const uint32_t clear = RespawnOver(152);
+    const float x3 = P(3).GetPosition()[0], y3 = P(3).GetPosition()[1];
+    ASSERT_TRUE(P(3).IsActive());
+    // Eight to the side of where the third try stood, towards the middle of the world.
+    const float at[3] = {x3 < 64 ? x3 + 8 : x3 - 8, y3 + 1, 0};
+    Round& mine = *g_pWeaponMan->GetMine(0);
+    mine.Launch(m_now, at, false, false);
+    const uint32_t draws = RespawnOver(152);
+    const float* p = P(3).GetPosition();
+    EXPECT_TRUE(P(3).IsActive());
+    EXPECT_EQ(P(3).GetStateStep(), 5);
+    EXPECT_GT(draws, clear) << "more tries than without the mine";
+    const float dx = p[0] - at[0], dy = p[1] - at[1];
+    EXPECT_GE(dx * dx + dy * dy, 100.0f) << p[0];
+    EXPECT_NEAR(p[1], 52.0f, 0.5f);
+    mine.RemoveFromPlay();
 }
 
 TEST_F(PellumUtilitiesTest, ARespawnWithNoFreeSurfaceStaysOutOfPlayWithNoActivity)
