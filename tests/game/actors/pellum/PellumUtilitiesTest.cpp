@@ -638,15 +638,16 @@ TEST_F(PellumUtilitiesTest, ARespawnHalvesItsClearanceAfterEachTryThatFindsNothi
     }
 }
 
-class PellumRespawnNearMinesTest : public PellumUtilitiesTest {
+// With the match's weapons: the held weapon and the pools.
+class PellumArmedTest : public PellumUtilitiesTest {
 protected:
-    PellumRespawnNearMinesTest() { m_bWeapons = true; }
+    PellumArmedTest() { m_bWeapons = true; }
 };
 
 // Over ground that the clearances 18 and 9 refuse, the third try (clearance 4.5) finds a point;
 // a mine in play within 10 of it sends the search on to the halved clearances, which end at
 // least 10 from the mine.
-TEST_F(PellumRespawnNearMinesTest, APointNearAMineIsRefusedAndTheSearchGoesOn)
+TEST_F(PellumArmedTest, ARespawnPointNearAMineIsRefusedAndTheSearchGoesOn)
 {
     ASSERT_NE(g_pWeaponMan->GetMine(0), nullptr);
     const uint32_t clear = RespawnOver(152);
@@ -665,6 +666,25 @@ TEST_F(PellumRespawnNearMinesTest, APointNearAMineIsRefusedAndTheSearchGoesOn)
     EXPECT_GE(dx * dx + dy * dy, 100.0f) << p[0];
     EXPECT_NEAR(p[1], 52.0f, 0.5f);
     mine.RemoveFromPlay();
+}
+
+// Firing a weapon whose use shows the creature ends its invisibility; the earthquake does not.
+TEST_F(PellumArmedTest, FiringAWeaponThatShowsTheCreatureEndsItsInvisibility)
+{
+    for (const auto& [kind, ends] : {std::pair{K::Bazooka, true}, std::pair{K::Earthquake, false}}) {
+        SCOPED_TRACE(kind);
+        P().SetState(PELLUM_STATE_IDLE);
+        P().SetFlags(PF_ON_GROUND);
+        P().ClearFlags(PF_TURN_SPOILED);
+        P().StartInvisibility();
+        ASSERT_TRUE(P().GetFlags2() & PF2_INVISIBLE);
+        Select(kind);
+        Tick(kPadFire);
+        EXPECT_EQ((P().GetFlags2() & PF2_INVISIBLE) == 0, ends);
+        Tick();
+        P().EndInvisibility();
+        P().ResetTurnState();
+    }
 }
 
 TEST_F(PellumUtilitiesTest, ARespawnWithNoFreeSurfaceStaysOutOfPlayWithNoActivity)
