@@ -43,6 +43,9 @@ void TrackedObjectRegistry::Reset() { s_uCount = 0; }
 void TrackedObjectRegistry::Unregister(const BaseEntity* pEntity)
 {
     if (!pEntity) return;
-    for (uint32_t id = 0; id < kTableSize; ++id)
-        if (s_apEntries[id] == pEntity) s_apEntries[id] = nullptr, s_apPoints[id] = nullptr;
+    for (uint32_t id = 0; id < kTableSize; ++id) {
+        if (s_apEntries[id] != pEntity) continue;
+        s_apEntries[id] = nullptr;
+        s_apPoints[id] = nullptr;
+    }
 }

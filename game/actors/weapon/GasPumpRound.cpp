@@ -54,7 +54,10 @@ bool IsSaneVec(const GasPumpRound::Vec& v)
 }  // namespace
 
 // The far corner reports its own point, so that the camera frames the whole cloud.
-GasPumpRound::GasPumpRound() { m_Gas.m_BoxTracker.nId = TrackedObjectRegistry::Register(this, &m_Gas.m_BoxTracker.vPosition.x); }
+GasPumpRound::GasPumpRound()
+{
+    m_Gas.m_BoxTracker.nId = TrackedObjectRegistry::Register(this, &m_Gas.m_BoxTracker.vPosition.x);
+}
 
 GasPumpRound::~GasPumpRound() = default;
 
