@@ -5,19 +5,29 @@
 namespace {
 
 BaseEntity* s_apEntries[TrackedObjectRegistry::kTableSize];
+const float* s_apPoints[TrackedObjectRegistry::kTableSize];
 uint32_t s_uCount = 0;
 
 }  // namespace
 
-int32_t TrackedObjectRegistry::Register(BaseEntity* pEntity)
+int32_t TrackedObjectRegistry::Register(BaseEntity* pEntity, const float* pPoint)
 {
-    if (s_uCount == 0)
+    if (s_uCount == 0) {
         for (BaseEntity*& e : s_apEntries) e = nullptr;
-    else if (s_uCount >= kTableSize)
+        for (const float*& p : s_apPoints) p = nullptr;
+    } else if (s_uCount >= kTableSize) {
         s_uCount = 0;
+    }
     const uint32_t id = s_uCount++;
     s_apEntries[id] = pEntity;
+    // A point lives in its entity: without one it could outlive it.
+    s_apPoints[id] = pEntity ? pPoint : nullptr;
     return static_cast<int32_t>(id);
+}
+
+const float* TrackedObjectRegistry::LookupPoint(int32_t id)
+{
+    return id >= 0 && static_cast<uint32_t>(id) < kTableSize ? s_apPoints[id] : nullptr;
 }
 
 BaseEntity* TrackedObjectRegistry::Lookup(int32_t id)
@@ -33,6 +43,9 @@ void TrackedObjectRegistry::Reset() { s_uCount = 0; }
 void TrackedObjectRegistry::Unregister(const BaseEntity* pEntity)
 {
     if (!pEntity) return;
-    for (BaseEntity*& e : s_apEntries)
-        if (e == pEntity) e = nullptr;
+    for (uint32_t id = 0; id < kTableSize; ++id) {
+        if (s_apEntries[id] != pEntity) continue;
+        s_apEntries[id] = nullptr;
+        s_apPoints[id] = nullptr;
+    }
 }

@@ -12,9 +12,9 @@
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/ActivityMan.h"
 #include "game/framework/AppLink.h"
+#include "game/framework/TrackedObjectRegistry.h"
 #include "game/hud/BaseTutorial.h"
 #include "game/match/input/PlayerMan.h"
-#include "game/match/physics/CollidableEntity.h"
 #include "game/world/LandscapeMan.h"
 #include "game/world/audio/BaseSound.h"
 #include "net/NetworkMan.h"
@@ -297,14 +297,14 @@ uint32_t Camera::Update(uint32_t)
         // A person's turn shows the creature; a computer's also what it sets going.
         const bool targetOnly = (m_uFollowFlags & kCameraFollow) && !(current && current->IsAIControlled());
         if (!targetOnly && g_pActivityMan) {
-            int32_t n = 0;
-            BaseEntity** owners = g_pActivityMan->GetActiveEntities(kFramedActivityLevel, &n);
-            for (int32_t i = 0; i < n; ++i)
-                if (auto* body = dynamic_cast<CollidableEntity*>(owners[i])) {
-                    // The owner keeps its position in the second and third words of its record.
-                    const float* p = body->GetState().tracked.v.vPosition;
-                    widen(p[0], p[1]);
-                }
+            // Each owner's record reports a point: an entity's position, or another point an
+            // entity keeps (a gas cloud's far corner, a lightning cloud).
+            const ActivityMan::State& open = g_pActivityMan->GetState();
+            for (int32_t i = 0; i < open.m_nActivities; ++i) {
+                const ActivityMan::Activity& a = open.m_Activities[i];
+                if (a.iOwnerId == -1 || a.uLevel < kFramedActivityLevel) continue;
+                if (const float* p = TrackedObjectRegistry::LookupPoint(a.iOwnerId)) widen(p[0], p[1]);
+            }
         }
         if ((m_uFollowFlags & kCameraFollow) && std::fabs(m_vTarget.x) > 0.001f && std::fabs(m_vTarget.y) > 0.001f)
             widen(m_vTarget.x, m_vTarget.y);

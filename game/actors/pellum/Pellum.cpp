@@ -109,7 +109,7 @@ Pellum::Pellum()
     PadState& pad = m_Rec.m_Pad.v;
     pad.uPrevHeld = 0;
     PadState::Clear(&pad);
-    m_Rec.tracked.v = {TrackedObjectRegistry::Register(this), 0, {0, 0, 0}};
+    m_Rec.tracked.v = {TrackedObjectRegistry::Register(this, m_Rec.tracked.v.vPosition), 0, {0, 0, 0}};
     for (int32_t& a : m_aAnim) a = -1;
     for (int32_t& a : m_aHeldClip) a = -1;
 }

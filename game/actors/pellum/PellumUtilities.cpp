@@ -9,6 +9,7 @@
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/weapon/ElectromagnetRound.h"
+#include "game/actors/weapon/MineRound.h"
 #include "game/actors/weapon/SheepRound.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/setup/GameDataMan.h"
@@ -572,8 +573,13 @@ void Pellum::LightningHit(CollidableEntity* pEntity)
 void Pellum::OnLightningStruck(CollidableEntity* pEntity)
 {
     const uint32_t type = pEntity->GetCollisionType();
+    // A bolt sets a mine off as a creature coming near it would.
+    if (type == kCollideMine) {
+        if (auto* mine = dynamic_cast<MineRound*>(pEntity)) mine->SetOff(m_Rec.m_uNow.v, nullptr);
+        return;
+    }
     ElectromagnetRound* magnet = type == kCollideMagnet ? dynamic_cast<ElectromagnetRound*>(pEntity) : nullptr;
-    if (!magnet && type != kCollideMine && type != kCollideSentryGun && type != kCollideTotem) return;
+    if (!magnet && type != kCollideSentryGun && type != kCollideTotem) return;
     // A bolt on a magnet runs it for another five turns.
     if (magnet) magnet->Recharge();
     ++m_nStrikeHooks;

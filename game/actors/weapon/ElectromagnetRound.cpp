@@ -33,6 +33,8 @@ uint32_t TurnCounter()
     return turn ? turn->GetTurnCount() : 0;
 }
 
+uint32_t GameTime() { return g_pTaskMan ? g_pTaskMan->m_uGameTime : 0; }
+
 }  // namespace
 
 ElectromagnetRound::~ElectromagnetRound() = default;
@@ -76,7 +78,7 @@ void ElectromagnetRound::Launch(uint32_t time, const float* pPosition, bool igno
     AddCollisionFlags(kMagnetContactsOn);
     ClearCollisionFlags(kMagnetContactsOff);
     const bool simulated = (GetRoundFlags() & RF_SIMULATED) != 0;
-    if (!simulated) StartModeEffect();
+    if (!simulated) StartModeEffect(time ? time : 1);
     RemoveActivity();
     if (weapons && weapons->GetActiveRound() == this) weapons->SetActiveRound(nullptr);
     Weapon* held = weapons ? weapons->m_pWeapon.get() : nullptr;
@@ -84,13 +86,14 @@ void ElectromagnetRound::Launch(uint32_t time, const float* pPosition, bool igno
     ChooseExplosionEffect("Explosion", "ExplosionDark", "ExplosionLight");
 }
 
-void ElectromagnetRound::StartModeEffect()
+void ElectromagnetRound::StartModeEffect(uint32_t time)
 {
     BaseParticleEffect* effect = GetModeEffect(m_Magnet.m_nMode);
     if (!effect) return;
     const float* p = GetPosition();
     effect->SetPosition(p[0], p[1], p[2]);
-    effect->Start(0);
+    effect->SetStartTime(time);
+    effect->Start(1);
 }
 
 void ElectromagnetRound::StopEffects()
@@ -108,7 +111,7 @@ void ElectromagnetRound::Retire()
 void ElectromagnetRound::Recharge()
 {
     m_Magnet.m_fStrength = 1.0f;
-    StartModeEffect();
+    StartModeEffect(GameTime());
     m_Magnet.m_uLaunchTurn = TurnCounter();
     if (WeaponMan* weapons = g_pWeaponMan) weapons->WakeMinesNear(GetPosition(), weapons->m_fMagnetRange);
 }
@@ -195,7 +198,7 @@ void ElectromagnetRound::PostRestore()
     ChooseEffect(GetExplosionEffect(), "Explosion", "Explosion", "Explosion");
     if (!m_pAttractEffect || !m_pRepelEffect) MakeModeEffects();
     BaseParticleEffect* effect = GetModeEffect(m_Magnet.m_nMode);
-    if (effect && !effect->IsAlive() && IsInPlay()) StartModeEffect();
+    if (effect && !effect->IsAlive() && IsInPlay()) StartModeEffect(GameTime());
     CheckRunDown();
     Round::PostRestore();
 }

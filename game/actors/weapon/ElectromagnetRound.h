@@ -61,7 +61,8 @@ public:
 private:
     // The model of the mode, damaged or whole, loaded when asked.
     void ShowModel(bool damaged, bool load);
-    void StartModeEffect();
+    // The effect of the mode placed at the magnet and started, its emitters timed from the time.
+    void StartModeEffect(uint32_t time);
     void StopEffects();
     void MakeModeEffects();
     // Run down once five turns have passed since the launch or recharge.

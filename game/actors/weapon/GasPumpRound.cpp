@@ -53,7 +53,11 @@ bool IsSaneVec(const GasPumpRound::Vec& v)
 
 }  // namespace
 
-GasPumpRound::GasPumpRound() { m_Gas.m_BoxTracker.nId = TrackedObjectRegistry::RegisterExplosionRecord(); }
+// The far corner reports its own point, so that the camera frames the whole cloud.
+GasPumpRound::GasPumpRound()
+{
+    m_Gas.m_BoxTracker.nId = TrackedObjectRegistry::Register(this, &m_Gas.m_BoxTracker.vPosition.x);
+}
 
 GasPumpRound::~GasPumpRound() = default;
 

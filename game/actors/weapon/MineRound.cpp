@@ -181,22 +181,29 @@ void MineRound::CheckTrigger(uint32_t time)
             Pellum* creature = dynamic_cast<Pellum*>(found[i]);
             const bool phantom = type == kCollidePhantom || (creature && creature->IsPhantom());
             if (phantom && !simulated) continue;
-            GetRoundState().m_uFuseTime.v = time + uint32_t(m_Mine.m_fFuseSeconds * 1000.0f);
-            if (!simulated) {
-                RegisterActivity();
-                if (g_pWeaponMan) g_pWeaponMan->SetActiveRound(this);
-                if (m_pRoundMesh && m_pRoundMesh->IsLoaded()) {
-                    m_nBlinkClip = m_pRoundMesh->FindAnim("Wanim");
-                    m_pRoundMesh->PlayAnim(m_nBlinkClip, BaseMesh::kModeLoop, false, 1.0f, 0);
-                }
-            }
-            m_Mine.m_eMineState = eMineTriggered;
-            if (creature && creature == PellumMan::GetCurrentPellum())
-                if (const TeamLogic* teams = TeamLogic::GetInstance()) teams->ReportMineUsed(creature);
+            SetOff(time, creature);
             break;
         }
     }
     if (WaterMan::GetInstance() && GetPosition()[1] < WaterMan::GetLevel()) Blow(false);
+}
+
+void MineRound::SetOff(uint32_t time, Pellum* pCreature)
+{
+    if (m_Mine.m_eMineState != eMineArmed) return;
+    const bool simulated = (GetRoundFlags() & RF_SIMULATED) != 0;
+    GetRoundState().m_uFuseTime.v = time + uint32_t(m_Mine.m_fFuseSeconds * 1000.0f);
+    if (!simulated) {
+        RegisterActivity();
+        if (g_pWeaponMan) g_pWeaponMan->SetActiveRound(this);
+        if (m_pRoundMesh && m_pRoundMesh->IsLoaded()) {
+            m_nBlinkClip = m_pRoundMesh->FindAnim("Wanim");
+            m_pRoundMesh->PlayAnim(m_nBlinkClip, BaseMesh::kModeLoop, false, 1.0f, 0);
+        }
+    }
+    m_Mine.m_eMineState = eMineTriggered;
+    if (pCreature && pCreature == PellumMan::GetCurrentPellum())
+        if (const TeamLogic* teams = TeamLogic::GetInstance()) teams->ReportMineUsed(pCreature);
 }
 
 void MineRound::OnFuseExpired(uint32_t time)

@@ -10,6 +10,8 @@
 
 #include "game/actors/weapon/Round.h"
 
+class Pellum;
+
 QIM_DECLARE_GUID(CLSID_MineRound);
 
 class MineRound : public Round {
@@ -52,6 +54,9 @@ public:
     // After a launch: the mine was laid, not thrown, and holds no turn; a dud fizzles.
     void MarkLaid(bool dud);
     void CheckTrigger(uint32_t time);
+    // An armed mine starts its fuse, as the creature that comes near it (none for a lightning
+    // bolt) sets it off; any other state is left alone.
+    void SetOff(uint32_t time, Pellum* pCreature);
     void Blow(bool armSound);
     void ResetFuseTime();
 

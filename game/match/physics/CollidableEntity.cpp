@@ -43,7 +43,7 @@ CollidableEntity::CollidableEntity()
     guard(m_State.windFactor), guard(m_State.drag), guard(m_State.mass), guard(m_State.bounce);
     guard(m_State.magnet), guard(m_State.friction), guard(m_State.health), guard(m_State.pendingDamage);
     guard(m_State.collisionIndex), guard(m_State.minHeight), guard(m_State.flags);
-    m_State.tracked.v.nId = TrackedObjectRegistry::Register(this);
+    m_State.tracked.v.nId = TrackedObjectRegistry::Register(this, m_State.tracked.v.vPosition);
     // No record until one is added: a body that was never initialised must not name a slot.
     m_State.collisionIndex.v = -1;
 }

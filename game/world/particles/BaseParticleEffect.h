@@ -60,6 +60,9 @@ public:
     // ArmStopTimers. Nothing happens when started already, unless forced, or without an effect.
     void Start(uint32_t options, bool bForce = false);
     void ArmStopTimers();
+    // The time the next arming counts the emitters' delays from, until the next update sets
+    // the clock: for an effect whose owner slept while the game clock ran on.
+    void SetStartTime(uint32_t time) { m_State.uClock = time; }
     // The emitters go silent and stay held; their particles live on.
     void CancelStopTimers();
     // Options bit 0: the particles vanish at once; otherwise they live out their lives.

@@ -7,6 +7,13 @@
 #include <string>
 
 #include "game/actors/RandomPellumName.h"
+#include "game/framework/TextMan.h"
+#include "src/app/data/XDataResourceManager.h"
+#include "src/core/object/Qimmo.h"
+#include "src/scene/SceneModule.h"
+#include "src/scene/actions/XActionClass.h"
+#include "src/scene/shading/XStateManager.h"
+#include "tests/game/GameTestTasks.h"
 
 namespace {
 
@@ -53,6 +60,71 @@ TEST(RandomPellumNameTest, WithoutATextEveryNameIsMrBlankFromTheInjectedDraw)
     EXPECT_STREQ(GetRandomPellumName().c_str(), "Mr Blank");
     EXPECT_EQ(s_nDraws, 2);
     SetRandomNameDraw(nullptr);
+}
+
+// With the text service holding the names: the text is read at the first name and kept, the
+// C library's generator seeded from the seed clock once, and a later change of the text (as
+// by a new language) not seen while the cache holds the first.
+class RandomPellumNameCacheTest : public GameTest {
+protected:
+    void QueueTestClasses() override
+    {
+        QueueSceneModuleClasses();
+        RegisterSceneUnit();
+        GameTest::QueueTestClasses();
+    }
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        m_text = CreateTask(CLSID_TextMan);
+        ASSERT_EQ(g_pTextMan, static_cast<TextMan*>(m_text.get()));
+        m_drm = GetDataResourceManager();
+        ASSERT_NE(m_drm, nullptr);
+        ForgetRandomPellumNames();
+        SetRandomNameDraw(&CountingDraw);
+        SetRandomNameSeedClock(&SeedClock);
+        s_nDraws = 0;
+        s_nSeeds = 0;
+    }
+    void TearDown() override
+    {
+        SetRandomNameDraw(nullptr);
+        SetRandomNameSeedClock(nullptr);
+        ForgetRandomPellumNames();
+        m_drm->ResetGroup(TextMan::kFrontEndGroup);
+        m_text = nullptr;
+        if (Qimmo::Exists()) Qimmo::GetInstance()->ReleaseUnusedServices();
+        XActionClass::ReleaseClassTables();
+        XStateManagerSingleton::Stop();
+        GameTest::TearDown();
+    }
+    void SetNames(const char* pText)
+    {
+        // Registered again, the name takes the new text.
+        ASSERT_EQ(m_drm->RegisterString("FEText.RandomPellumNames", pText, TextMan::kFrontEndGroup, 0x20 | kDataUpdate),
+                  S_OK);
+    }
+    static uint32_t SeedClock() { return uint32_t(++s_nSeeds); }
+
+    static inline int s_nSeeds = 0;
+    QimPtr<BaseTask> m_text;
+    XDataResourceManager* m_drm = nullptr;
+};
+
+TEST_F(RandomPellumNameCacheTest, TheTextIsReadOnceAndTheGeneratorSeededOnce)
+{
+    SetNames("Ann,Bob,Cid,");
+    // The counting draw gives 1, 2, 3, 4: modulo the three commas Bob, Cid, Ann, Bob.
+    EXPECT_STREQ(GetRandomPellumName().c_str(), "Bob");
+    EXPECT_EQ(s_nSeeds, 1);
+    SetNames("Zed,Yan,");
+    for (const char* expected : {"Cid", "Ann", "Bob"}) EXPECT_STREQ(GetRandomPellumName().c_str(), expected);
+    EXPECT_EQ(s_nDraws, 4);
+    EXPECT_EQ(s_nSeeds, 1) << "seeded at the first load only";
+    // Emptied, the cache reads the text of now.
+    ForgetRandomPellumNames();
+    EXPECT_STREQ(GetRandomPellumName().c_str(), "Yan");
+    EXPECT_EQ(s_nSeeds, 2);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Ids of tracked objects: reset, wrap at 400, the table's bounds and freed owners.
+// Ids of tracked objects: reset, wrap at 400, the table's bounds, freed owners and the points
+// their records report.
 #include <gtest/gtest.h>
 
 #include "game/framework/TrackedObjectRegistry.h"
@@ -64,6 +65,32 @@ TEST_F(TrackedObjectRegistryTest, AFreedOwnerIsNeverReturned)
     // An entry that was handed on to a newer owner is that owner's.
     QimPtr<CollidableEntity> newer = static_cast<CollidableEntity*>(CreateTaskObject(CLSID_CollidableEntity));
     EXPECT_EQ(TrackedObjectRegistry::Lookup(newer->GetTrackedId()), newer.get());
+}
+
+// A body's id reports its position; a second record of an entity its own point; an explosion
+// record none; and a freed owner takes its points with it.
+TEST_F(TrackedObjectRegistryTest, RecordsReportTheirPointsUntilTheirOwnerIsFreed)
+{
+    TrackedObjectRegistry::Reset();
+    const float corner[3] = {7.0f, 8.0f, 0.0f};
+    int32_t bodyId, cornerId;
+    {
+        QimPtr<CollidableEntity> body = static_cast<CollidableEntity*>(CreateTaskObject(CLSID_CollidableEntity));
+        body->SetPositionXY(false, 3.0f, 4.0f);
+        bodyId = body->GetTrackedId();
+        cornerId = TrackedObjectRegistry::Register(body.get(), corner);
+        const int32_t explosion = TrackedObjectRegistry::Register(nullptr, corner);
+        const float* at = TrackedObjectRegistry::LookupPoint(bodyId);
+        ASSERT_NE(at, nullptr);
+        EXPECT_EQ(at[0], 3.0f);
+        EXPECT_EQ(at[1], 4.0f);
+        EXPECT_EQ(TrackedObjectRegistry::LookupPoint(cornerId), corner);
+        EXPECT_EQ(TrackedObjectRegistry::Lookup(cornerId), body.get());
+        EXPECT_EQ(TrackedObjectRegistry::LookupPoint(explosion), nullptr) << "no owner to keep it";
+        for (int32_t id : {400, -1}) EXPECT_EQ(TrackedObjectRegistry::LookupPoint(id), nullptr) << id;
+    }
+    EXPECT_EQ(TrackedObjectRegistry::LookupPoint(bodyId), nullptr);
+    EXPECT_EQ(TrackedObjectRegistry::LookupPoint(cornerId), nullptr);
 }
 
 }  // namespace

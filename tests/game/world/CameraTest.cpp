@@ -353,6 +353,25 @@ TEST_F(CameraTest, OnlyResolvedActivityOwnersAreFramed)
     m_camera = nullptr;
 }
 
+// An owner id that names a second record of an entity (as a gas cloud's far corner) frames
+// that record's point, not the entity's position.
+TEST_F(CameraTest, ASecondRecordOfAnEntityFramesItsOwnPoint)
+{
+    TrackedObjectRegistry::Reset();
+    Camera& c = MakeCamera();
+    c.SetMode(kCameraModeFollow);
+    QimPtr<CollidableEntity> a(static_cast<CollidableEntity*>(CreateTaskObject(CLSID_CollidableEntity)));
+    a->SetPositionXY(false, 500.0f, 300.0f);
+    const float corner[3] = {700.0f, 420.0f, 0.0f};
+    const int32_t own = a->GetTrackedId(), far = TrackedObjectRegistry::Register(a.get(), corner);
+    m_activities->AddActivity("near", 3, &own);
+    m_activities->AddActivity("far", 3, &far);
+    Step();
+    EXPECT_EQ(c.m_vCentre.x, 600.0f);
+    EXPECT_EQ(c.m_vCentre.y, 360.0f);
+    m_camera = nullptr;
+}
+
 namespace {
 
 #define GUARD 0x0C, 0xE1, 0x1E, 0xC0

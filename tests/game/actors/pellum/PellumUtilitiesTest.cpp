@@ -10,12 +10,17 @@
 
 #include "game/actors/RandomPellumName.h"
 #include "game/actors/pellum/Gravestone.h"
+#include "game/actors/pellum/NinjaRope.h"
 #include "game/data/GameData.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/ActivityMan.h"
+#include "game/framework/AppLink.h"
+#include "game/framework/TaskMan.h"
 #include "game/match/StatsMan.h"
+#include "game/world/audio/SoundBankMan.h"
+#include "src/app/AppRandom.h"
 #include "tests/game/actors/ActorTest.h"
 #include "tests/game/physics/RecordingBody.h"
 
@@ -35,6 +40,7 @@ protected:
         m_land.FlushCellChanges();
         ActorWorldConfig config;
         config.bRealPellums = true;
+        config.bWeapons = m_bWeapons;
         Start(config);
         m_world->Pellums().SelectPellum(0);
         for (uint32_t i = 0; i < 4; ++i) {
@@ -79,7 +85,28 @@ protected:
         const float at[3] = {x, y, 0};
         g_pWeaponMan->SetTarget(at);
     }
+    // Creature 3 respawned alone in the world (so that only the ground and mines refuse a
+    // point) over ground whose top is the row, the logic generator at a fixed seed; the draws.
+    uint32_t RespawnOver(int32_t groundRow)
+    {
+        for (uint32_t n = 0; n < 3; ++n) P(n).SetActive(false);
+        Paint(0, 0, 256, 256, 0);
+        Paint(0, groundRow, 256, 256 - groundRow, 255);
+        m_land.FlushCellChanges();
+        Pellum& p = P(3);
+        p.SetActive(false);
+        p.SetState(PELLUM_STATE_IDLE);
+        if (p.m_Rec.m_nActivity.v != -1) g_pActivityMan->RemoveActivity(p.m_Rec.m_nActivity.v);
+        p.m_Rec.m_nActivity.v = -1;
+        SeedLogicRandom(77);
+        const uint32_t before = GetLogicRandomState().uCount;
+        p.RespawnWithNewName(25);
+        return GetLogicRandomState().uCount - before;
+    }
+
     uint32_t m_now = 1000;
+    // The match's weapon manager whole, with its pools.
+    bool m_bWeapons = false;
 };
 
 struct JetCase {
@@ -352,10 +379,10 @@ struct HitCase {
     uint32_t type;
     int32_t damage, hooks;
 };
-// Crates and barrels take 100; the magnet's, mine's, sentry's and totem's reactions are their
-// own; anything else nothing.
+// Crates and barrels take 100; the sentry's and totem's reactions are their own; a body of the
+// mine's type that is no mine, and anything else, nothing.
 const HitCase kHitCases[] = {
-    {kCollideCrate, 100, 0}, {kCollideBarrel, 100, 0}, {kCollideMine, 0, 1},
+    {kCollideCrate, 100, 0}, {kCollideBarrel, 100, 0}, {kCollideMine, 0, 0},
     {kCollideSentryGun, 0, 1}, {kCollideTotem, 0, 1},  {kCollideFlame, 0, 0},
 };
 
@@ -446,6 +473,7 @@ TEST_F(PellumUtilitiesTest, DrowningStartsOnlyWhereTheCreatureCanDrown)
 TEST_F(PellumUtilitiesTest, ADrownedEnemyCountsHisHealthLessPendingDamageAndATeamMateNoKill)
 {
     const uint32_t a = TurnStat(1), b = TurnStat(18);
+    const int32_t healthBefore = m_world->Turn().m_State.nHealthCounter;
     Pellum& enemy = P(2);
     enemy.GetState().health.v = 60;
     enemy.GetState().pendingDamage.v = 20;
@@ -456,6 +484,7 @@ TEST_F(PellumUtilitiesTest, ADrownedEnemyCountsHisHealthLessPendingDamageAndATea
     EXPECT_EQ(enemy.GetState().gravityScale.v, 0.075f);
     EXPECT_EQ(TurnStat(1), a + 1);
     EXPECT_EQ(TurnStat(18), b + 1);
+    EXPECT_EQ(m_world->Turn().m_State.nHealthCounter - healthBefore, 40) << "the health it had less the pending";
     EXPECT_EQ(m_world->m_hud.m_Messages.empty(), true);
     P(1).GetState().health.v = 60;
     P(1).StartDrowning();
@@ -465,6 +494,74 @@ TEST_F(PellumUtilitiesTest, ADrownedEnemyCountsHisHealthLessPendingDamageAndATea
     enemy.GetState().health.v = 10;
     enemy.StartDrowning();
     EXPECT_EQ(enemy.GetHealth(), 10);
+}
+
+// The samples started on the misc bank.
+std::vector<int32_t> s_started;
+
+// The splash is "splash" or "splish" by the drowning's first draw of the logic generator: the
+// same sample on every device, whatever the seed.
+TEST_F(PellumUtilitiesTest, TheSplashSampleIsOneDrawOfTheLogicGenerator)
+{
+    AppLink::s_pfnStartSample = [](int32_t bank, int32_t sample) -> SoundInstance* {
+        if (bank == SoundBankMan::FindBank("Misc")) s_started.push_back(sample);
+        return nullptr;
+    };
+    // Past the gap that keeps a second line from following too soon.
+    g_pTaskMan->m_uGameTime = 100000;
+    bool heard[2] = {};
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        SeedLogicRandom(seed);
+        const LogicRandomState state = GetLogicRandomState();
+        const int32_t expected = 51 + int32_t(LogicRandomBelow(2));
+        ASSERT_EQ(SetLogicRandomState(state), S_OK);
+        s_started.clear();
+        Pellum& p = P(2);
+        p.SetActive(true);
+        p.SetState(PELLUM_STATE_IDLE);
+        p.GetState().health.v = 60;
+        p.StartDrowning();
+        ASSERT_EQ(s_started.size(), 1u) << seed;
+        EXPECT_EQ(s_started[0], expected) << seed;
+        heard[expected - 51] = true;
+        g_pActivityMan->RemoveActivity(p.m_Rec.m_nActivity.v);
+        p.m_Rec.m_nActivity.v = -1;
+        g_pTaskMan->m_uGameTime += 1000;
+    }
+    EXPECT_TRUE(heard[0] && heard[1]) << "both samples come up";
+    AppLink::s_pfnStartSample = nullptr;
+}
+
+// The phantom standing in for the current creature drowns in its rope trial: the trial's rope
+// is let go, the match's rope and the turn's health, statistics and activities are untouched.
+TEST_F(PellumUtilitiesTest, APhantomDrowningInARopeTrialLetsGoOfTheTrialRopeOnly)
+{
+    PellumMan& man = m_world->Pellums();
+    Pellum* phantom = man.GetPhantom();
+    ASSERT_NE(phantom, nullptr);
+    man.SetPhantomOriginal(&P());
+    phantom->m_bSuspended = 0;
+    ASSERT_EQ(PellumMan::GetCurrentPellum(), phantom);
+    man.UseSimulationRope();
+    man.GetSimulationRope()->Fire(60, kGround + 10, 1.0f);
+    man.GetGameRope()->Fire(60, kGround + 10, 1.0f);
+    ASSERT_NE(man.GetSimulationRope()->GetRopeState(), 0);
+    const int32_t health = m_world->Turn().m_State.nHealthCounter;
+    const uint32_t a = TurnStat(1), activities = uint32_t(g_pActivityMan->GetActivityCount());
+    phantom->SetActive(true);
+    phantom->GetState().health.v = 50;
+    phantom->StartDrowning();
+    EXPECT_EQ(phantom->GetStateWord(), PELLUM_STATE_DROWNING);
+    EXPECT_EQ(man.GetSimulationRope()->GetRopeState(), 0);
+    EXPECT_NE(man.GetGameRope()->GetRopeState(), 0);
+    EXPECT_EQ(m_world->Turn().m_State.nHealthCounter, health);
+    EXPECT_EQ(TurnStat(1), a);
+    EXPECT_EQ(uint32_t(g_pActivityMan->GetActivityCount()), activities);
+    EXPECT_FALSE(phantom->GetFlags() & PF_TURN_SPOILED);
+    man.GetGameRope()->Detach();
+    man.UseGameRope();
+    phantom->m_bSuspended = 1;
+    man.SetPhantomOriginal(nullptr);
 }
 
 TEST_F(PellumUtilitiesTest, TheTimeOutEndsMovingUtilitiesIdlesTheWaitingOnesAndSpoils)
@@ -513,6 +610,81 @@ TEST_F(PellumUtilitiesTest, ARespawnArrivesThroughTheTeleportsEndUnderANewName)
     EXPECT_EQ(p.GetTeleportTarget()[0], p.GetPosition()[0]);
     for (int t = 0; t < 300 && p.GetStateWord() == PELLUM_STATE_TELEPORTING; ++t) Tick(0, {3});
     EXPECT_NE(p.GetStateWord(), PELLUM_STATE_TELEPORTING);
+}
+
+// The respawn's tries ask for a clearance of 18, then 9, 4.5, 2.25: a surface point must lie
+// more than the clearance above the water (45 here). Every search that finds nothing has made
+// its 101 tries of two draws each; the search that finds a point in open ground its first.
+TEST_F(PellumUtilitiesTest, ARespawnHalvesItsClearanceAfterEachTryThatFindsNothing)
+{
+    struct Case {
+        int32_t groundRow;  // the first solid pixel row
+        float surface;
+        uint32_t failed;    // the tries that find nothing
+    };
+    // Surfaces 78, 56, 52 and 48 pass the clearances 18, 9, 4.5 and 2.25 first.
+    const Case kCases[] = {{100, 78, 0}, {144, 56, 1}, {152, 52, 2}, {160, 48, 3}};
+    const Pellum& p = P(3);
+    uint32_t baseline = 0;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.surface);
+        const uint32_t draws = RespawnOver(c.groundRow);
+        if (c.failed == 0) baseline = draws;
+        EXPECT_EQ(draws, baseline + 202 * c.failed);
+        EXPECT_TRUE(p.IsActive());
+        EXPECT_EQ(p.GetStateWord(), PELLUM_STATE_TELEPORTING);
+        EXPECT_EQ(p.GetStateStep(), 5);
+        EXPECT_NEAR(p.GetPosition()[1], c.surface, 0.5f);
+    }
+}
+
+// With the match's weapons: the held weapon and the pools.
+class PellumArmedTest : public PellumUtilitiesTest {
+protected:
+    PellumArmedTest() { m_bWeapons = true; }
+};
+
+// Over ground that the clearances 18 and 9 refuse, the third try (clearance 4.5) finds a point;
+// a mine in play within 10 of it sends the search on to the halved clearances, which end at
+// least 10 from the mine.
+TEST_F(PellumArmedTest, ARespawnPointNearAMineIsRefusedAndTheSearchGoesOn)
+{
+    ASSERT_NE(g_pWeaponMan->GetMine(0), nullptr);
+    const uint32_t clear = RespawnOver(152);
+    const float x3 = P(3).GetPosition()[0], y3 = P(3).GetPosition()[1];
+    ASSERT_TRUE(P(3).IsActive());
+    // Eight to the side of where the third try stood, towards the middle of the world.
+    const float at[3] = {x3 < 64 ? x3 + 8 : x3 - 8, y3 + 1, 0};
+    Round& mine = *g_pWeaponMan->GetMine(0);
+    mine.Launch(m_now, at, false, false);
+    const uint32_t draws = RespawnOver(152);
+    const float* p = P(3).GetPosition();
+    EXPECT_TRUE(P(3).IsActive());
+    EXPECT_EQ(P(3).GetStateStep(), 5);
+    EXPECT_GT(draws, clear) << "more tries than without the mine";
+    const float dx = p[0] - at[0], dy = p[1] - at[1];
+    EXPECT_GE(dx * dx + dy * dy, 100.0f) << p[0];
+    EXPECT_NEAR(p[1], 52.0f, 0.5f);
+    mine.RemoveFromPlay();
+}
+
+// Firing a weapon whose use shows the creature ends its invisibility; the earthquake does not.
+TEST_F(PellumArmedTest, FiringAWeaponThatShowsTheCreatureEndsItsInvisibility)
+{
+    for (const auto& [kind, ends] : {std::pair{K::Bazooka, true}, std::pair{K::Earthquake, false}}) {
+        SCOPED_TRACE(kind);
+        P().SetState(PELLUM_STATE_IDLE);
+        P().SetFlags(PF_ON_GROUND);
+        P().ClearFlags(PF_TURN_SPOILED);
+        P().StartInvisibility();
+        ASSERT_TRUE(P().GetFlags2() & PF2_INVISIBLE);
+        Select(kind);
+        Tick(kPadFire);
+        EXPECT_EQ((P().GetFlags2() & PF2_INVISIBLE) == 0, ends);
+        Tick();
+        P().EndInvisibility();
+        P().ResetTurnState();
+    }
 }
 
 TEST_F(PellumUtilitiesTest, ARespawnWithNoFreeSurfaceStaysOutOfPlayWithNoActivity)

@@ -14,6 +14,7 @@
 #include "game/data/logic/TurnLogic.h"
 #include "game/framework/TaskMan.h"
 #include "game/world/BaseMesh.h"
+#include "game/world/particles/BaseParticleEffect.h"
 #include "tests/game/actors/TestPellums.h"
 #include "tests/game/actors/weapon/WeaponTest.h"
 
@@ -132,6 +133,27 @@ TEST_F(ElectromagnetRoundTest, ItWorksFiveTurnsAndARechargeStartsThemAgain)
     m_turn->m_State.uTurnCount = 19;
     Step(m, 2040);
     EXPECT_EQ(m.GetMagnetState().m_fStrength, 1.0f);
+}
+
+// The effect of the mode counts its emitters' delays from the launch time (1 for a launch at
+// 0, which would mark no time) and from the game time of a recharge, however long the magnet's
+// effects slept before.
+TEST_F(ElectromagnetRoundTest, TheModeEffectIsTimedFromTheLaunchAndTheRecharge)
+{
+    struct Case {
+        int32_t mode;
+        uint32_t launch, startTime;
+    } cases[] = {{0, 5000, 5000}, {1, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        g_pTaskMan->m_uGameTime = 9000;
+        ElectromagnetRound& m = Place(20, 9, c.mode, c.launch);
+        EXPECT_EQ(m.GetModeEffect(c.mode)->GetState().uClock, c.startTime);
+        g_pTaskMan->m_uGameTime = 12340;
+        m.Recharge();
+        EXPECT_EQ(m.GetModeEffect(c.mode)->GetState().uClock, 12340u);
+        m.Retire();
+    }
 }
 
 TEST_F(ElectromagnetRoundTest, TheDamagedModelShowsOnlyWhenHealthFallsPast25)

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "game/actors/weapon/GasPumpRound.h"
+#include "game/framework/ActivityMan.h"
 #include "game/framework/TaskMan.h"
+#include "game/framework/TrackedObjectRegistry.h"
 #include "src/app/AppRandom.h"
 #include "tests/game/actors/TestPellums.h"
 #include "tests/game/actors/weapon/WeaponTest.h"
@@ -83,6 +85,57 @@ TEST_F(GasPumpRoundTest, TheCloudGrowsFromTheNozzleAndLeavesPlay532TicksAfterThe
         }
         EXPECT_TRUE(fromParent) << n;
     }
+}
+
+// The two activities report the cloud's corners: the round's own record the box minimum, the
+// far corner's record the maximum, each as it was before the tick's puff.
+TEST_F(GasPumpRoundTest, TheCloudsActivitiesReportBothCornersOfItsBox)
+{
+    SeedLogicRandom(19);
+    Pump(20, 30);
+    uint32_t t = 1020;
+    for (int32_t tick = 0; tick < 200; ++tick) Step(G(), t += 20);
+    const GasPumpRound::State& g = G().GetGasState();
+    ASSERT_GT(g.m_nPuffCount, 5);
+    const GasPumpRound::Vec low = g.m_vBoxMin, high = g.m_vBoxMax;
+    ASSERT_LT(low.x, high.x);
+    Step(G(), t += 20);
+    const float* near = TrackedObjectRegistry::LookupPoint(G().GetTrackedId());
+    const float* far = TrackedObjectRegistry::LookupPoint(g.m_BoxTracker.nId);
+    ASSERT_TRUE(near && far);
+    EXPECT_EQ(near[0], low.x);
+    EXPECT_EQ(near[1], low.y);
+    EXPECT_EQ(far[0], high.x);
+    EXPECT_EQ(far[1], high.y);
+    int32_t owners = 0;
+    for (int32_t i = 0; i < m_activities->GetState().m_nActivities; ++i) {
+        const int32_t id = m_activities->GetState().m_Activities[i].iOwnerId;
+        owners += id == G().GetTrackedId() || id == g.m_BoxTracker.nId;
+    }
+    EXPECT_GE(owners, 2);
+}
+
+// Draws of fixed output cancel nothing but a parent without drift: the direction has no length,
+// and the attempt is refused rather than placing a puff at no number.
+TEST_F(GasPumpRoundTest, AnAttemptWithoutADirectionIsRefused)
+{
+    SeedLogicRandom(5);
+    Pump(20, 30);
+    uint32_t t = 1020;
+    Step(G(), t);
+    GasPumpRound::State& g = G().GetGasState();
+    ASSERT_EQ(g.m_nPuffCount, 1);
+    g.m_avPuffDrift[0] = {0, 0, 0};
+    GetLogicRandom().SetFixedOutput(true);
+    for (int32_t tick = 0; tick < 40; ++tick) Step(G(), t += 20);
+    GetLogicRandom().SetFixedOutput(false);
+    EXPECT_EQ(g.m_nPuffCount, 1);
+    EXPECT_EQ(g.m_nPuffsLeft, 110);
+    float weight = 1.0f;
+    for (int32_t slot = 0; slot < 10; ++slot) weight *= 0.7f;
+    EXPECT_FLOAT_EQ(g.m_fDriftWeight, weight) << "each slot passes without a puff";
+    for (const GasPumpRound::Vec& v : {g.m_vBoxMin, g.m_vBoxMax})
+        EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
 }
 
 TEST_F(GasPumpRoundTest, TheUserIsSparedByTheFirstPuffOnly)

@@ -149,6 +149,44 @@ TEST_F(MineRoundTest, RealMinesIgnoreThePhantomAndTrialMinesReactToIt)
     }
 }
 
+// A bolt sets an armed mine off at the striking creature's time, as a creature in reach would
+// (without counting it as the creature's mine); an arming or ticking mine it leaves alone.
+TEST_F(MineRoundTest, ALightningBoltSetsAnArmedMineOffAndLeavesOthersAlone)
+{
+    Pellum& caller = Creature(200);
+    struct Case {
+        uint32_t strikeAt;
+        int32_t stateBefore;
+        uint32_t fuseAfter;
+    } cases[] = {{2000, MineRound::eMineArming, 4000}, {5000, MineRound::eMineArmed, 8000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strikeAt);
+        Put(1000, 20, true);
+        Run(1000, c.strikeAt);
+        ASSERT_EQ(M().GetMineState().m_eMineState, c.stateBefore);
+        caller.m_Rec.m_uNow.v = c.strikeAt;
+        caller.LightningHit(&M());
+        EXPECT_EQ(M().GetRoundState().m_uFuseTime.v, c.fuseAfter);
+        if (c.stateBefore == MineRound::eMineArming) {
+            EXPECT_EQ(M().GetMineState().m_eMineState, MineRound::eMineArming);
+            EXPECT_EQ(M().GetActivityId(), -1);
+            M().RemoveFromPlay();
+            continue;
+        }
+        EXPECT_EQ(M().GetMineState().m_eMineState, MineRound::eMineTriggered);
+        EXPECT_NE(M().GetActivityId(), -1) << "the fuse holds the turn";
+        EXPECT_EQ(W().GetActiveRound(), &M());
+        // A second bolt while it ticks changes nothing; the blast comes at its fuse.
+        caller.m_Rec.m_uNow.v = c.strikeAt + 1000;
+        caller.LightningHit(&M());
+        EXPECT_EQ(M().GetRoundState().m_uFuseTime.v, c.fuseAfter);
+        const uint32_t before = Explosions();
+        Run(c.strikeAt, c.fuseAfter);
+        EXPECT_FALSE(M().IsInPlay());
+        EXPECT_EQ(Explosions(), before + 1);
+    }
+}
+
 TEST_F(MineRoundTest, ADudFizzlesStaysAndStillBlowsAfter901MovingUpdates)
 {
     Creature(25);
