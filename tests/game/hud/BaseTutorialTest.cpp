@@ -5,64 +5,14 @@
 #include <string>
 
 #include "game/actors/pellum/PellumMan.h"
-#include "game/framework/TaskMan.h"
-#include "game/framework/TextMan.h"
 #include "game/hud/BaseTutorial.h"
 #include "game/world/Camera.h"
-#include "src/app/data/XDataResourceManager.h"
-#include "src/core/object/Qimmo.h"
-#include "src/scene/SceneModule.h"
-#include "src/scene/actions/XActionClass.h"
-#include "src/scene/shading/XStateManager.h"
-#include "tests/game/GameTestTasks.h"
 #include "tests/game/actors/TestPellums.h"
+#include "tests/game/hud/TutorialTest.h"
 
 namespace {
 
-class BaseTutorialTest : public GameTest {
-protected:
-    void QueueTestClasses() override
-    {
-        QueueSceneModuleClasses();
-        RegisterSceneUnit();
-        GameTest::QueueTestClasses();
-    }
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        m_text = CreateTask(CLSID_TextMan);
-        ASSERT_TRUE(g_pTextMan);
-        m_drm = GetDataResourceManager();
-        ASSERT_NE(m_drm, nullptr);
-        m_root = Make("root");
-        Man().SetRoot(m_root);
-        Man().m_uGameTime = 50000;
-    }
-    void TearDown() override
-    {
-        m_drm->ResetGroup(TextMan::kGameGroup);
-        Man().ClearRoot();
-        m_text = nullptr;
-        if (Qimmo::Exists()) Qimmo::GetInstance()->ReleaseUnusedServices();
-        XActionClass::ReleaseClassTables();
-        XStateManagerSingleton::Stop();
-        GameTest::TearDown();
-    }
-    void AddText(const std::string& key, const char* text)
-    {
-        ASSERT_EQ(m_drm->RegisterString(key.c_str(), text, TextMan::kGameGroup, 0x20), S_OK);
-    }
-    // One tick of the tutorial at the clock, which moves on by 20 ms.
-    void Tick(BaseTutorial& tutorial)
-    {
-        tutorial.Update(Man().m_uGameTime);
-        Man().m_uGameTime += 20;
-    }
-
-    QimPtr<BaseTask> m_text;
-    XDataResourceManager* m_drm = nullptr;
-    TestGameTask* m_root = nullptr;
-};
+using BaseTutorialTest = TutorialTest;
 
 TEST_F(BaseTutorialTest, TheFilterLetsThroughTheAllowedLowBitsAndForcesAnyBit)
 {
