@@ -3,65 +3,22 @@
 // and the wind's demonstration.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "game/actors/pellum/PellumMan.h"
-#include "game/hud/HudMan.h"
 #include "game/hud/Tutorial1.h"
-#include "game/screens/GenericScreen.h"
-#include "game/world/Camera.h"
-#include "tests/game/actors/TestPellums.h"
 #include "tests/game/hud/TutorialTest.h"
 
 namespace {
 
-class Tutorial1Test : public TutorialTest {
+class Tutorial1Test : public LessonTest<Tutorial1> {
 protected:
     void SetUp() override
     {
-        TutorialTest::SetUp();
-        m_world.emplace();
+        LessonTest::SetUp();
         for (int i = 0; i <= 12; ++i) AddText("TUTText.1." + std::to_string(i), "lesson text");
         AddPellum(100.0f, 200.0f);
         AddPellum(300.0f, 210.0f);
     }
-    void TearDown() override
-    {
-        RemoveTestPellums(m_world->pellums);
-        m_world.reset();
-        TutorialTest::TearDown();
-    }
-    void AddPellum(float x, float y)
-    {
-        Pellum& p = AddTestPellum(m_world->pellums, 0);
-        p.SetPositionXY(true, x, y);
-    }
-    // Ticks until the step is the current one; false after the limit.
-    bool RunTo(void (Tutorial1::*step)(), int limit)
-    {
-        for (int i = 0; i < limit; ++i) {
-            if (m_world->lesson.GetStep() == static_cast<BaseTutorial::Step>(step)) return true;
-            Tick(m_world->lesson);
-        }
-        return m_world->lesson.GetStep() == static_cast<BaseTutorial::Step>(step);
-    }
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> texts;
-        for (const GenericScreen::Message& m : GenericScreen::GetInstance()->m_Messages) texts.push_back(m.id + ":" + m.text);
-        return texts;
-    }
-
-    // Made in the set-up and gone before the tear-down counts what still lives.
-    struct World {
-        Camera camera;
-        PellumMan pellums;
-        HudMan hud;
-        Tutorial1 lesson;
-    };
-    std::optional<World> m_world;
 };
 
 TEST_F(Tutorial1Test, TheLessonRunsFromItsWelcomeToItsClosingMessage)
