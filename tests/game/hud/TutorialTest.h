@@ -9,6 +9,7 @@
 
 #include "game/actors/crates/CrateMan.h"
 #include "game/actors/pellum/PellumMan.h"
+#include "game/actors/WeaponMan.h"
 #include "game/framework/AppLink.h"
 #include "game/framework/TaskMan.h"
 #include "game/framework/TextMan.h"
@@ -75,7 +76,7 @@ protected:
 };
 
 // A lesson in a small world: the camera, the creature manager with the creatures the test adds,
-// the HUD, the crate and water managers. The world goes before the tear-down counts what lives.
+// the HUD, the crate, water and weapon managers. The world goes before the tear-down counts what lives.
 template <class Lesson>
 class LessonTest : public TutorialTest {
 protected:
@@ -85,6 +86,7 @@ protected:
         HudMan hud;
         CrateMan crates;
         WaterMan water;
+        WeaponMan weapons;
         Lesson lesson;
     };
     void SetUp() override
