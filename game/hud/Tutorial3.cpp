@@ -235,8 +235,6 @@ void Tutorial3::DropGrenadeCrates()
 void Tutorial3::DropGrenadeCrates2()
 {
     if (!DropAt(1151, 222)) return;
-    // The round's own fuse, so that the lesson's first press of the fuse key shows fuse 1.
-    if (WeaponMan* weapons = WeaponMan::GetInstance()) weapons->m_State.m_nFuseSetting = 0;
     OpenInput();
     ShowWindBar(true);
     m_bMissedLast = false;
@@ -252,6 +250,9 @@ void Tutorial3::GrenadeTurn()
         return;
     }
     SelectWeapon(kGrenade);
+    // The choice gives the creature's own fuse, which the lesson's key cycle leaves alone:
+    // each turn starts from the round's own fuse, so the first press shows fuse 1.
+    if (WeaponMan* weapons = WeaponMan::GetInstance()) weapons->m_State.m_nFuseSetting = 0;
     m_uDeadline = 0;
     SetStep(&Tutorial3::GrenadeAim);
 }
