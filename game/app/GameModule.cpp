@@ -111,6 +111,7 @@
 #include "game/screens/EditScheme.h"
 #include "game/screens/EditTeam.h"
 #include "game/screens/GameSetUp.h"
+#include "game/screens/TutorialsScreen.h"
 #include "game/screens/GenericScreen.h"
 #include "game/screens/HelpScreen.h"
 #include "game/screens/InGameOptionsScreen.h"
@@ -270,6 +271,7 @@ std::vector<QimClass*> BuiltGameClasses()
         CreateTeam::GetClassObject(), CreditsScreen::GetClassObject(), DownloadContentScreen::GetClassObject(),
         UpsellBrastowScreen::GetClassObject(), EditScheme::GetClassObject(), EditTeam::GetClassObject(),
         GameSetUp::GetClassObject(), HelpScreen::GetClassObject(), ManageScheme::GetClassObject(),
+        TutorialsScreen::GetClassObject(),
         ManageSchemeWeapons::GetClassObject(), ManageTeamsScreen::GetClassObject(), ManagePellumNames::GetClassObject(),
         MoviesSelect::GetClassObject(), OptionsScreen::GetClassObject(), PlayerReview::GetClassObject(),
         RankScreen::GetClassObject(), ResultsScreen::GetClassObject(), SaveLoadScreen::GetClassObject(),

@@ -37,7 +37,7 @@ TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
         "AutoSaveScreen", "MeshWindow", "ManagePellumNames", "ManageSchemeWeapons", "EditTeam", "EditScheme",
         "ResultsScreen", "RankScreen", "SaveGameUI", "FadeMan", "CallbackPool", "LoadMan", "PopupConfirmWindow",
         "ScrollingText", "LimitedSizeText", "CreateTeam", "CreateScheme", "MultiTextMenuItem", "SinglePlayerScreen",
-        "MultiPlayerScreen", "DownloadContentScreen", "HelpScreen", "CreditsScreen", "ControllScreen",
+        "MultiPlayerScreen", "DownloadContentScreen", "TutorialsScreen", "HelpScreen", "CreditsScreen", "ControllScreen",
         "UpsellBrastowScreen", "PlayScreen", "PlayerReview", "SettingsScreen", "BaseMultiPlayerScreen",
         "HolyHandGrenadeRound", "ConcreteDonkeyRound", "BunkerBusterRound", "BaseballBatRound", "Flame",
         "VorsheenRound", "NapalmStrikeRound", "ElectromagnetRound", "PetrolBombRound", "GasPumpRound",
