@@ -84,6 +84,9 @@
 #include "game/framework/TextMan.h"
 #include "game/framework/input/Player.h"
 #include "game/hud/BaseTutorial.h"
+#include "game/hud/Tutorial1.h"
+#include "game/hud/Tutorial2.h"
+#include "game/hud/Tutorial3.h"
 #include "game/hud/HudMan.h"
 #include "game/hud/HudTransMan.h"
 #include "game/hud/WeaponPanel.h"
@@ -113,6 +116,7 @@
 #include "game/screens/EditScheme.h"
 #include "game/screens/EditTeam.h"
 #include "game/screens/GameSetUp.h"
+#include "game/screens/TutorialsScreen.h"
 #include "game/screens/GenericScreen.h"
 #include "game/screens/HelpScreen.h"
 #include "game/screens/InGameOptionsScreen.h"
@@ -275,6 +279,7 @@ std::vector<QimClass*> BuiltGameClasses()
         CreateTeam::GetClassObject(), CreditsScreen::GetClassObject(), DownloadContentScreen::GetClassObject(),
         UpsellBrastowScreen::GetClassObject(), UpsellFendrillScreen::GetClassObject(), StudioAdScreen::GetClassObject(), EditScheme::GetClassObject(), EditTeam::GetClassObject(),
         GameSetUp::GetClassObject(), HelpScreen::GetClassObject(), ManageScheme::GetClassObject(),
+        TutorialsScreen::GetClassObject(),
         ManageSchemeWeapons::GetClassObject(), ManageTeamsScreen::GetClassObject(), ManagePellumNames::GetClassObject(),
         MoviesSelect::GetClassObject(), OptionsScreen::GetClassObject(), PlayerReview::GetClassObject(),
         RankScreen::GetClassObject(), ResultsScreen::GetClassObject(), SaveLoadScreen::GetClassObject(),

@@ -17,6 +17,8 @@
 #include "game/framework/GameFlowLink.h"
 #include "game/framework/SaveLocationTable.h"
 #include "game/framework/services/StudioAdServerClient.h"
+#include "game/hud/BaseTutorial.h"
+#include "game/screens/GenericScreen.h"
 #include "game/screens/StartScreen.h"
 #include "game/screens/StudioAdScreen.h"
 #include "game/screens/UpsellBrastowScreen.h"
@@ -308,6 +310,50 @@ std::function<bool(GameRun&, std::string*)> IntoPracticeMatch(const char* pTheme
         run.RunFrame();
         QueueTouchEnded(1);
         for (uint32_t i = 0; i < std::max(kLightenFrames, kMatchStartFrames); ++i) run.RunFrame();
+        return true;
+    };
+}
+
+std::function<bool(GameRun&, std::string*)> IntoTutorial(uint32_t levelCode, uint32_t frames)
+{
+    return [levelCode, frames](GameRun& run, std::string* pWhy) {
+        if (!run.RunToState(kGameFlowFrontEnd, kFrontEndFrameLimit)) {
+            *pWhy = "the game did not reach the front end";
+            return false;
+        }
+        run.WithGame([&] {
+            g_pGameDataMan->SetupPracticeGame();
+            GameData* game = g_pGameDataMan->GetGameData();
+            game->SetNumLandscapeBarrels(0);
+            game->SetLogicType(kLogicTypeTutorial);
+            game->SetLevelCode(levelCode);
+            game->SetThemeName(XString("Sport"));
+            game->SetLevelType(kLevelTypeImageFile);
+            char level[16];
+            std::snprintf(level, sizeof level, "Tutorial%u", levelCode + 1);
+            game->SetLevelFile(XString(level));
+            g_pGameFlow->RequestTransition(kFlowRequestToMatch);
+        });
+        if (!run.RunToState(kGameFlowMatch, kMatchFrameLimit)) {
+            *pWhy = "the game did not enter the match";
+            return false;
+        }
+        // The lesson's opening message is answered as the player would.
+        bool answered = false;
+        for (uint32_t i = 0; i < kMatchFrameLimit && !answered; ++i) {
+            run.WithGame([&] {
+                GenericScreen* screen = GenericScreen::GetInstance();
+                if (!BaseTutorial::GetInstance() || !screen || !screen->IsShowingMessage()) return;
+                screen->Answer("Tut", 1);
+                answered = true;
+            });
+            run.RunFrame();
+        }
+        if (!answered) {
+            *pWhy = "the lesson showed no opening message";
+            return false;
+        }
+        for (uint32_t i = 0; i < frames; ++i) run.RunFrame();
         return true;
     };
 }

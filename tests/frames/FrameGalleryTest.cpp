@@ -203,6 +203,23 @@ TEST_F(FrameGallery, TheFramesAPlayerMeets)
     std::printf("The gallery's frames are in %s\n", QIM_FRAMES_DIR);
 }
 
+// Each lesson on its own level, in a game of its own: its text panel coming in (the first
+// lesson) or its first target crate coming down (the third).
+TEST_F(FrameGallery, TheLessonsOnTheirLevels)
+{
+    fs::create_directories(QIM_FRAMES_DIR);
+    const GalleryFrame lessons[] = {
+        {"tutorial-1.png", IntoTutorial(0, 60), 0.5, 1.0, {}},
+        {"tutorial-3.png", IntoTutorial(2, 60), 0.5, 1.0, {}},
+    };
+    for (const GalleryFrame& entry : lessons) {
+        GameRun run;
+        std::string error;
+        if (!run.Boot(QIM_GAME_FOLDER, &error)) GTEST_SKIP() << error;
+        MeetFrame(run, entry);
+    }
+}
+
 nlohmann::json ThemeRecipe(const std::string& theme)
 {
     std::ifstream in(std::string(QIM_CONTENT_SOURCE_DIR "/bundles/themes/") + theme + ".json");

@@ -38,7 +38,7 @@ TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
         "ResultsScreen", "RankScreen", "WifiJoin", "CreateGameName", "SaveGameUI", "FadeMan", "CallbackPool", "LoadMan",
         "PopupConfirmWindow",
         "ScrollingText", "LimitedSizeText", "CreateTeam", "CreateScheme", "MultiTextMenuItem", "SinglePlayerScreen",
-        "MultiPlayerScreen", "DownloadContentScreen", "HelpScreen", "CreditsScreen", "ControllScreen",
+        "MultiPlayerScreen", "DownloadContentScreen", "TutorialsScreen", "HelpScreen", "CreditsScreen", "ControllScreen",
         "UpsellFendrillScreen", "UpsellBrastowScreen", "PlayScreen", "StudioAdScreen", "PlayerReview", "WifiBluetoothHost",
         "SettingsScreen", "BaseMultiPlayerScreen",
         "HolyHandGrenadeRound", "ConcreteDonkeyRound", "BunkerBusterRound", "BaseballBatRound", "Flame",

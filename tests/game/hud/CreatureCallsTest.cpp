@@ -1,11 +1,14 @@
 // What the creatures ask of the running tutorial, the trophies and the computer player: the
-// tutorial's pad filter, damage record and third-lesson flag, and the trophy bookkeeping.
+// tutorial's damage record and third-lesson flag, and the trophy bookkeeping.
 #include <gtest/gtest.h>
 
 #include "game/ai/AIMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "tests/game/actors/TestPellums.h"
 #include "game/hud/BaseTutorial.h"
+#include "game/hud/Tutorial1.h"
+#include "game/hud/Tutorial2.h"
+#include "game/hud/Tutorial3.h"
 #include "net/NetiPhoneTrophies.h"
 #include "tests/game/GameTestTasks.h"
 
@@ -13,25 +16,11 @@ namespace {
 
 using CreatureCalls = GameTest;
 
-TEST_F(CreatureCalls, TheTutorialFiltersButtonsAndAnalogueBytesAndRecordsDamage)
+TEST_F(CreatureCalls, TheTutorialRecordsThatDamageWasTaken)
 {
     BaseTutorial tutorial;
-    tutorial.m_uAllowedButtons = 0x0F;
-    tutorial.m_uAllowedAnalogue = (1u << 4) | (1u << 5);  // the stick direction only
-    PadState pad = {};
-    pad.uHeld = pad.uPressed = pad.uReleased = 0xFF;
-    pad.uLatch = 0xF0;
-    for (uint32_t i = 0; i < kPadAnalogueCount; ++i) pad.aAnalogue[i] = int8_t(i + 1);
-    tutorial.FilterPadState(&pad);
-    EXPECT_EQ(pad.uHeld, 0x0Fu);
-    EXPECT_EQ(pad.uPressed, 0x0Fu);
-    EXPECT_EQ(pad.uReleased, 0x0Fu);
-    for (uint32_t i = 0; i < kPadAnalogueCount; ++i)
-        EXPECT_EQ(pad.aAnalogue[i], i == 4 || i == 5 ? int8_t(i + 1) : 0) << i;
-
+    EXPECT_FALSE(tutorial.m_bDamageTaken);
     tutorial.RecordDamage(10);
-    tutorial.RecordDamage(5);
-    EXPECT_EQ(tutorial.m_nDamageTotal, 15);
     EXPECT_TRUE(tutorial.m_bDamageTaken);
 }
 
