@@ -495,7 +495,7 @@ void Pellum::StartInvisibility()
             hud->HideCreatureElement(10, uint32_t(slot));
         }
     } else if (m_apEffects[kMagAttract]) {
-        m_apEffects[kMagAttract]->Start(0);
+        m_apEffects[kMagAttract]->Start(1);
     }
 }
 
@@ -560,7 +560,7 @@ void Pellum::SetMarkedStage(int32_t stage)
     for (uint32_t e : {kMarked1, kMarked2, kMarked3})
         if (m_apEffects[e] && m_apEffects[e]->IsAlive()) m_apEffects[e]->Stop(0, true);
     if (stage != 2 && stage != 3) return;
-    if (m_apEffects[kMarked3]) m_apEffects[kMarked3]->Start(0);
+    if (m_apEffects[kMarked3]) m_apEffects[kMarked3]->Start(1);
     if (m_pLightning) {
         m_pLightning->LoadMesh();
         m_pLightning->PlayAnim(m_pLightning->FindAnim("flash"), BaseMesh::kModeLoop, false, 1.0f, 0);

@@ -329,7 +329,7 @@ void Pellum::StartDrill()
         if (BaseParticleEffect* dust = m_apEffects[kDrill].get()) {
             const float* p = GetPosition();
             dust->SetPosition(p[0], p[1], p[2]);
-            dust->Start(0);
+            dust->Start(1);
         }
         if (m_apSounds[kDrillLoop]) m_apSounds[kDrillLoop]->Play();
     }

@@ -282,7 +282,7 @@ void TermiteRound::Finish(int32_t k)
         if (burrow->IsAlive()) burrow->Stop(1, true);
         const float* at = m_Termites.m_avPos[k];
         burrow->SetPosition(at[0], at[1], at[2]);
-        burrow->Start(0, true);
+        burrow->Start(1, true);
     }
     if (g_pExplosionMan && !IsSimulated()) g_pExplosionMan->PlayExplosionSound();
     if (mesh) mesh->ReleaseInstance();
