@@ -7,19 +7,27 @@
 #include <optional>
 #include <string>
 
+#include "frontend/framework/FrontendGame.h"
 #include "frontend/framework/PopUp.h"
 #include "frontend/framework/PopupConfirmWindow.h"
 #include "frontend/framework/RootWindow.h"
+#include "game/screens/AttractScreen.h"
 #include "game/screens/GenericScreen.h"
 #include "game/screens/LandscapeScreen.h"
 #include "game/world/generator/RandomLandscape.h"
 #include "net/NetworkMan.h"
-#include "tests/frontend/ScreenTest.h"
 #include "tests/game/screens/FrontEndScreenTest.h"
 
 namespace {
 
 constexpr uint32_t kFinger = BaseScreen::kFingerButton;
+
+// The menu pad as the test scripts it.
+class ScriptedMenuPad : public FrontendGame {
+public:
+    void ReadMenuPad(PadState* pPad, uint32_t, uint32_t) const override { *pPad = pad; }
+    PadState pad = {};
+};
 
 class MessageScreen : public FrontEndScreenTest {
 protected:
@@ -75,7 +83,7 @@ protected:
     }
     uint32_t OpenMenus() const { return m_flow->m_nOverlayCount; }
 
-    ScriptedPad m_pad;
+    ScriptedMenuPad m_pad;
     GenericScreen* m_screen = nullptr;
 };
 
@@ -119,15 +127,19 @@ TEST_F(MessageScreen, ATapAnswersOnlyAfterTheFingerWasSeenDown)
         bool downBeforeMessage;
         std::vector<Step> steps;
         int32_t result;
+        bool attractDemo = false;
     };
     const Case cases[] = {
         {"down then up", false, {{kFinger, 0}, {0, GenericScreen::kTouchReleased}}, 1},
         {"down before the message, then up", true, {{0, GenericScreen::kTouchReleased}}, 0},
         {"circle", false, {{0, GenericScreen::kCircleButton}}, 2},
         {"nothing", false, {{0, 0}}, 0},
+        {"an attract demo runs", false, {{0, 0}}, 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        QimPtr<TaskObject> attract;
+        if (c.attractDemo) attract = CreateTaskObject(CLSID_AttractScreen);
         if (c.downBeforeMessage) Pad(kFinger, 0);
         Add("GameLogic", "Welcome");
         m_screen->Update(0);
@@ -214,7 +226,9 @@ TEST_F(MessageScreen, TheQuitQuestionByMatchAndAnswer)
         EXPECT_EQ(Question(), nullptr);
         EXPECT_EQ(OpenMenus(), 0u);
         EXPECT_EQ(m_flow->m_eRequest, c.request);
-        if (net) EXPECT_EQ(net->GetRequestedAction(), kNetActionLeave);
+        if (net) {
+            EXPECT_EQ(net->GetRequestedAction(), kNetActionLeave);
+        }
     }
 }
 
