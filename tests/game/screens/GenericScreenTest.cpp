@@ -4,7 +4,6 @@
 // the quit question with its network wait.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "frontend/framework/FrontendGame.h"
@@ -213,8 +212,8 @@ TEST_F(MessageScreen, TheQuitQuestionByMatchAndAnswer)
     };
     for (const Case& c : {Case{false, 0, "Quit?", 1}, Case{false, 1, "Quit?", 0}, Case{true, 0, "Leave?", 1}}) {
         SCOPED_TRACE(testing::Message() << c.network << " " << c.button);
-        std::optional<NetworkMan> net;
-        if (c.network) net.emplace().SetFlagsForTests({kNetworkMatchOpen});
+        NetworkMan net;
+        if (c.network) net.SetFlagsForTests({kNetworkMatchOpen});
         m_flow->m_eRequest = kFlowRequestNone;
         m_screen->ShowQuitPrompt();
         m_screen->ShowQuitPrompt();
@@ -226,9 +225,7 @@ TEST_F(MessageScreen, TheQuitQuestionByMatchAndAnswer)
         EXPECT_EQ(Question(), nullptr);
         EXPECT_EQ(OpenMenus(), 0u);
         EXPECT_EQ(m_flow->m_eRequest, c.request);
-        if (net) {
-            EXPECT_EQ(net->GetRequestedAction(), kNetActionLeave);
-        }
+        EXPECT_EQ(net.GetRequestedAction(), c.request ? kNetActionLeave : kNetActionNone);
     }
 }
 
