@@ -376,4 +376,20 @@ TEST_F(LandscapeScreenTest, HintsShowOnlyWhenSwitchedOn)
     }
 }
 
+TEST_F(LandscapeScreenTest, TheLeavingFlowAndADemoMatch)
+{
+    Open();
+    m_flow->m_eState = kGameFlowLeave;
+    m_flow->m_bBusy = 1;
+    EXPECT_EQ(m_screen->Update(0), 1u);
+    EXPECT_EQ(m_flow->m_bBusy, 0) << "the leave state waits on it";
+    m_flow->m_eState = kGameFlowMatch;
+    g_pGameDataMan->m_bDemoMatch = 1;
+    m_gen->m_State = RandomLandscape::kFinished;
+    EXPECT_EQ(m_screen->Update(0), 20u);
+    g_pGameDataMan->m_bDemoMatch = 0;
+    EXPECT_EQ(m_screen->m_eState, uint32_t{LS::kStateWaitingForLandscape});
+    EXPECT_TRUE(m_screen->IsReady()) << "a demo takes the landscape it has";
+}
+
 }  // namespace
