@@ -1,6 +1,6 @@
 // The landscape screen in the game's art: a match started from the game set-up with the
 // profile's first two teams opens on it; once the first landscape is made its buttons show over
-// it, and the frame is saved beside the gallery's frames.
+// it, and the frame is saved beside the gallery's frames, then the frame with its quit question.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include "frontend/framework/FrontendMan.h"
 #include "game/app/GameFlow.h"
 #include "game/screens/GameSetUp.h"
+#include "game/screens/GenericScreen.h"
 #include "game/screens/LandscapeScreen.h"
 #include "tests/frames/FrameGallery.h"
 
@@ -49,6 +50,16 @@ TEST(LandscapeScreenFrame, TheButtonsShowOverTheFirstLandscape)
     const Frame frame = run.Grab();
     ASSERT_TRUE(SaveFrame(frame, QIM_FRAMES_DIR "/landscape-screen.png", &why)) << why;
     EXPECT_GT(NonBlackShare(frame), 0.5);
+
+    // The back arrow's question over it.
+    bool asked = false;
+    run.WithGame([&] {
+        if (GenericScreen* messages = GenericScreen::GetOrCreate()) messages->ShowQuitPrompt();
+        asked = GenericScreen::GetInstance() && GenericScreen::GetInstance()->GetQuitPrompt();
+    });
+    ASSERT_TRUE(asked);
+    for (int i = 0; i < 20; ++i) run.RunFrame();
+    ASSERT_TRUE(SaveFrame(run.Grab(), QIM_FRAMES_DIR "/landscape-screen-quit.png", &why)) << why;
 }
 
 }  // namespace
