@@ -97,6 +97,9 @@ public:
     // Whether a network manager exists and has a network match open.
     static bool IsMatchOpen() { return s_pInstance && s_pInstance->TestFlag(kNetworkMatchOpen); }
     uint32_t GetDataVersion() const { return m_uDataVersion; }
+    // The host changed the session's set-up (the mirror's GameData): its readers see a new
+    // data version.
+    void PublishGameData() { ++m_uDataVersion; }
     // The next update raises the data version (a finished landscape does).
     void ForceNewDataVersion() { m_bForceANewDataVersion = 1; }
     uint32_t GetRequestedAction() const { return m_uAction; }
@@ -210,6 +213,7 @@ public:
     // place of a player set's; a turn of that owner runs from that game clock, received up to
     // the last clock; the data pipe (made with tNetMemory, then the manager's) carries it.
     void SetFlagsForTests(std::initializer_list<uint32_t> bits) { m_uFlags = bits.size() ? tNetSetFlags(0, true, bits) : 0; }
+    void SetDataVersionForTests(uint32_t version) { m_uDataVersion = version; }
     void SetPlayersForTests(std::vector<tNetPlayer*> players) { m_TestPlayers = std::move(players); }
     void SetTurnForTests(uint8_t ownerId, uint32_t clock = 0) { SetTurnForTests(ownerId, clock, clock); }
     void SetTurnForTests(uint8_t ownerId, uint32_t clock, uint32_t lastClock)

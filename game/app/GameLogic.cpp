@@ -167,7 +167,7 @@ void GameLogic::ContinueToPlayers()
 
 void GameLogic::ShowMessage(const std::string& text)
 {
-    if (GenericScreen* screen = GenericScreen::GetOrCreate()) screen->AddMessage(kMessageId, text, 0.0f, 0.0f);
+    if (GenericScreen* screen = GenericScreen::GetOrCreate()) screen->AddMessage(kMessageId, text.c_str(), {0.0f, 0.0f, 0.0f}, false);
     m_State.m_eState = kGameLogicMessage;
 }
 

@@ -31,7 +31,7 @@ NetMatchStanding GetMatchStanding()
 void LinkTheNetwork()
 {
     NetworkLink::s_pfnAddMessage = [](const char* pId, const char* pText, float x, float y, float z, bool busy) {
-        if (GenericScreen* screen = GenericScreen::GetOrCreate()) screen->AddMessage(pId, pText, x, y, z, busy);
+        if (GenericScreen* screen = GenericScreen::GetOrCreate()) screen->AddMessage(pId, pText, {x, y, z}, busy);
     };
     NetworkLink::s_pfnRemoveMessage = [](const char* pId) {
         if (GenericScreen* screen = GenericScreen::GetInstance()) screen->RemoveMessage(pId);

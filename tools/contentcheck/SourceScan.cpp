@@ -15,7 +15,7 @@ const std::vector<std::pair<std::string, std::regex>>& Asks()
 {
     static const std::vector<std::pair<std::string, std::regex>> asks = {
         {"Resources", std::regex(R"re((?:CreateResourceInstance|FindResourceDescriptor|FindDescriptor|->CreateInstance|MakeLogo)\(\s*"([^"]+)")re")},
-        {"Meshes", std::regex(R"re((?:SetMesh|MakeModel)\(\s*"([^"]+)")re")},
+        {"Meshes", std::regex(R"re((?:SetMesh|MakeModel|CreateMeshInstance)\(\s*"([^"]+)")re")},
         {"Callbacks", std::regex(R"re(RegisterCallback\(\s*"([^"]+)")re")},
         {"SceneNames", std::regex(R"re(RegisterSceneName\(\s*"([^"]+)")re")},
         {"Bundles", std::regex(R"re((?:LoadBundle|UnloadBundle)\(\s*"(?:[a-z]+:/)?([^"]+)")re")},

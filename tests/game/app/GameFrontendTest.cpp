@@ -85,7 +85,7 @@ TEST(GameFrontend, ThePauseButtonFollowsTheMatchRules)
         if (c.landscape != L::kNone) {
             landscape.emplace();
             landscape->m_bSuspended = c.landscape != L::kActive;
-            landscape->m_bGenerated = landscape->m_bAccepted = c.landscape == L::kSuspendedReady;
+            landscape->m_bFinished = landscape->m_bAccepted = c.landscape == L::kSuspendedReady;
         }
         std::optional<NetworkMan> network;
         if (c.network) {

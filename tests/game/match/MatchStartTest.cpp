@@ -100,11 +100,25 @@ protected:
         for (TaskObject* t = m_logic->GetFirstChild(); t; t = t->GetNextSibling()) c.push_back(t->GetClass());
         return c;
     }
+    void ClearMessages()
+    {
+        if (GenericScreen* screen = GenericScreen::GetInstance())
+            while (screen->GetMessageCount() > 0) screen->RemoveMessage(screen->GetMessageId(0).c_str());
+    }
+    // A finger on the screen for one step answers the match logic's message.
+    uint32_t StepTouched()
+    {
+        g_bTouchActive = true;
+        const uint32_t state = Step();
+        g_bTouchActive = false;
+        return state;
+    }
     std::vector<std::string> Messages() const
     {
         std::vector<std::string> texts;
         if (GenericScreen* screen = GenericScreen::GetInstance())
-            for (const GenericScreen::Message& m : screen->m_Messages) texts.push_back(m.id + ":" + m.text);
+            for (int32_t n = 0; n < screen->GetMessageCount(); ++n)
+                texts.push_back(screen->GetMessageId(n) + ":" + screen->GetMessageText(n));
         return texts;
     }
 
@@ -137,12 +151,9 @@ TEST_F(MatchStart, AGeneratedLandscapeWaitsForItsScreen)
     LandscapeScreen* screen = m_logic->m_pLandscapeScreen;
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(LandscapeScreen::s_nLastGeneration, -1);
-    m_logic->HandleInput(0, 0, 0);
-    EXPECT_EQ(screen->m_nInputs, 1);
-    EXPECT_EQ(Step(), uint32_t{kGameLogicWaitLandscape});
-    screen->m_bGenerated = 1;
-    EXPECT_EQ(Step(), uint32_t{kGameLogicWaitLandscape}) << "both ready bytes";
-    screen->m_bAccepted = 1;
+    EXPECT_TRUE(screen->m_bAccepted) << "nothing to choose";
+    EXPECT_EQ(Step(), uint32_t{kGameLogicWaitLandscape}) << "not yet finished";
+    screen->m_bFinished = true;
     // As the host of a match, so that the report of the loaded landscape is taken.
     net.SetFlagsForTests({kNetworkMatchOpen, kNetworkHost});
     EXPECT_EQ(Step(), uint32_t{kGameLogicWaitPlayers});
@@ -179,8 +190,7 @@ TEST_F(MatchStart, ThePracticeMessageShowsOncePerRunAndARestartRebuildsTheWorld)
     ASSERT_NE(GenericScreen::GetInstance(), nullptr);
     EXPECT_EQ(GenericScreen::GetInstance()->GetParent(), m_root) << "made under the root";
     EXPECT_EQ(Step(), uint32_t{kGameLogicMessage});
-    GenericScreen::GetInstance()->Answer("GameLogic", 1);
-    EXPECT_EQ(Step(), uint32_t{kGameLogicWaitPlayers});
+    EXPECT_EQ(StepTouched(), uint32_t{kGameLogicWaitPlayers});
     EXPECT_EQ(Step(), uint32_t{kGameLogicRunning});
 
     m_logic->RestartMatch();
@@ -191,7 +201,7 @@ TEST_F(MatchStart, ThePracticeMessageShowsOncePerRunAndARestartRebuildsTheWorld)
     EXPECT_EQ(Step(), uint32_t{kGameLogicWaitLandscape});
     EXPECT_EQ(Children(), kWorld);
     EXPECT_EQ(Step(), uint32_t{kGameLogicWaitPlayers}) << "no second practice message";
-    EXPECT_EQ(GenericScreen::GetInstance()->m_nAdded, 1);
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(MatchStart, WelcomeMessagesByLogicAndChallenge)
@@ -213,7 +223,7 @@ TEST_F(MatchStart, WelcomeMessagesByLogicAndChallenge)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.logic << " " << c.challenge << " " << c.soakTest);
-        if (GenericScreen* screen = GenericScreen::GetInstance()) screen->m_Messages.clear();
+        ClearMessages();
         Game().SetLogicType(c.logic);
         Game().SetCurrentChallenge(c.challenge);
         Game().SetCheatMask(static_cast<CheatEnum>(c.soakTest ? 1u << 13 : 0));
@@ -229,8 +239,7 @@ TEST_F(MatchStart, WelcomeMessagesByLogicAndChallenge)
         EXPECT_EQ(Step(), uint32_t{kGameLogicMessage});
         EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
         EXPECT_EQ(Children(), kWorld) << "the actors wait for the message";
-        GenericScreen::GetInstance()->Answer("GameLogic", 1);
-        EXPECT_EQ(Step(), uint32_t{kGameLogicRunning});
+        EXPECT_EQ(StepTouched(), uint32_t{kGameLogicRunning});
     }
 }
 
@@ -306,7 +315,7 @@ TEST_F(MatchStart, AResumedMatchRegeneratesItsLandscapeAndReplays)
     Begin();
     EXPECT_EQ(Game().GetLevelType(), kLevelTypeFixedRand);
     ASSERT_NE(m_logic->m_pLandscapeScreen, nullptr);
-    m_logic->m_pLandscapeScreen->m_bGenerated = m_logic->m_pLandscapeScreen->m_bAccepted = 1;
+    m_logic->m_pLandscapeScreen->m_bFinished = m_logic->m_pLandscapeScreen->m_bAccepted = true;
     EXPECT_EQ(Step(), uint32_t{kGameLogicWaitPlayers});
     EXPECT_EQ(Step(), uint32_t{kGameLogicRunning});
     EXPECT_TRUE(replay->IsPlaying());
@@ -379,7 +388,7 @@ TEST_F(MatchStart, AResumedSurvivalMatchStartsWithoutItsIntro)
     Man().GetDebug().nLoadReplay = 1;
     Game().SetLogicType(kLogicTypeSurvival);
     Begin();
-    m_logic->m_pLandscapeScreen->m_bGenerated = m_logic->m_pLandscapeScreen->m_bAccepted = 1;
+    m_logic->m_pLandscapeScreen->m_bFinished = m_logic->m_pLandscapeScreen->m_bAccepted = true;
     EXPECT_EQ(Step(), uint32_t{kGameLogicWaitPlayers});
     EXPECT_EQ(Step(), uint32_t{kGameLogicRunning});
     EXPECT_TRUE(Messages().empty());
@@ -413,7 +422,7 @@ TEST_F(MatchStart, AFingerDownAnswersTheStartMessageInTheSameTick)
         EXPECT_EQ(Step(), c.after);
         g_bTouchActive = false;
         EXPECT_EQ(Messages().empty(), c.touch);
-        if (GenericScreen* screen = GenericScreen::GetInstance()) screen->m_Messages.clear();
+        ClearMessages();
     }
 }
 

@@ -39,6 +39,7 @@
 #include "game/framework/TextMan.h"
 #include "game/hud/ScreenDarken.h"
 #include "game/match/input/RawInputTranslator.h"
+#include "game/screens/GenericScreen.h"
 #include "game/world/LandscapeMan.h"
 #include "game/world/audio/SoundBankMan.h"
 #include "game/world/audio/XAudioMan.h"
@@ -756,7 +757,10 @@ TEST_F(GameBoot, AMatchThroughTheFlowShowsItsLandscape)
         }
         // The hot seat darkens the screen over the landscape; the comparison wants it clear.
         if (g_pScreenDarken) g_pScreenDarken->Lighten(true);
+        // So does the practice message's pop-up: it is put away for the frame.
+        GenericScreen::SetSuspended(true);
         g_pApp->DrawFrame(32);
+        GenericScreen::SetSuspended(false);
 
         // The landscape's group hangs in layer 6, "kSceneLandscape".
         XInteriorNode* layer = GetSceneBinRoot(6);
