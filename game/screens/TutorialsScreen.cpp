@@ -228,7 +228,7 @@ void TutorialsScreen::OnStart()
     game->SetLogicType(kLogicTypeTutorial);
     game->SetLevelCode(static_cast<uint32_t>(m_nTutorial));
     game->SetLevelType(kLevelTypeImageFile);
-    char level[16];
+    char level[24];
     std::snprintf(level, sizeof level, "Tutorial%d", m_nTutorial + 1);
     game->SetLevelFile(XString(level));
     g_pGameDataMan->SetUIScreen(kTutorialReturn);

@@ -28,7 +28,7 @@ protected:
     }
     void Hold(bool held)
     {
-        Run().m_Pad.uHeld = held ? kPadX : 0;
+        Run().m_Pad.uHeld = held ? uint32_t{kPadX} : 0u;
         Tick(Run());
     }
     // Both crates of the lesson in play once its turn step comes.
