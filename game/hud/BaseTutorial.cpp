@@ -161,7 +161,7 @@ void BaseTutorial::ShowText(int32_t slot)
 
 void BaseTutorial::ShowMessage(const char* pKey)
 {
-    if (m_pMessageScreen) m_pMessageScreen->AddMessage(kMessageId, pKey, 0.0f, 0.0f, 0.0f, false);
+    if (m_pMessageScreen) m_pMessageScreen->AddMessage(kMessageId, pKey, {0.0f, 0.0f, 0.0f}, false);
     m_bMessageUp = true;
 }
 

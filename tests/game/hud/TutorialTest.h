@@ -121,7 +121,9 @@ protected:
     static std::vector<std::string> Messages()
     {
         std::vector<std::string> texts;
-        for (const GenericScreen::Message& m : GenericScreen::GetInstance()->m_Messages) texts.push_back(m.id + ":" + m.text);
+        const GenericScreen* screen = GenericScreen::GetInstance();
+        for (int32_t n = 0; screen && n < screen->GetMessageCount(); ++n)
+            texts.push_back(screen->GetMessageId(n) + ":" + screen->GetMessageText(n));
         return texts;
     }
 
