@@ -9,6 +9,20 @@
 
 class NetiPhoneTrophies {
 public:
+    static constexpr uint32_t kTrophiesNum = 28;
+    // The trophies' names by number: also the parameter key of their "Trophy" event.
+    static constexpr const char* kTrophyNames[kTrophiesNum] = {
+        "kTrophyNameAndFame",        "kTrophyAnywayUp",           "kTrophySixPest",
+        "kTrophyProdForVictory",     "kTrophyIllTryAnythingOnce", "kTrophyDropYourLoad",
+        "kTrophyHappyShopper",       "kTrophySixDollarPellum",    "kTrophyThrenksMissus",
+        "kTrophyMineGott",           "kTrophyGetALobOn",          "kTrophyInYourOwnTime",
+        "kTrophyCheekyFlocker",      "kTrophyOldestSwingerInTown", "kTrophyWindAssisted",
+        "kTrophyFireStarter",        "kTrophyDeadEyeDick",        "kTrophyMinesADrink",
+        "kTrophyGoingSolo",          "kTrophyMineKampf",          "kTrophyCollateralDamage",
+        "kTrophyOneGoodTurn",        "kTrophyVorsheenGoodAtThis", "kTrophyDonkeyDodger",
+        "kTrophyUltimateGoldenDonkey", "kTrophyTheFirstOfMany",   "kTrophySingledOut",
+        "kTrophyDodgingTheBullet",
+    };
     // Keeps a reference to the record (null forgets the cached one).
     static void CacheTrophyData(XContainer* pTrophyData);
     static XContainer* GetCachedTrophyData() { return s_pCached; }

@@ -33,6 +33,7 @@
 #include "game/world/background/FrontendBackground.h"
 #include "game/world/generator/RandomLandscape.h"
 #include "net/AsyncMatchMan.h"
+#include "net/GoldenDonkeyTimer.h"
 #include "net/NetiPhoneAbstract.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"
@@ -395,6 +396,7 @@ void GameFlow::EnterFrontEnd()
     LoadRow(kRowFrontEnd);
     PushLoadingPhase();
     SetState(kGameFlowFrontEnd);
+    GoldenDonkeyTimer::GetInstance()->StartLookup();
     AsyncMatchMan* async = AsyncMatchMan::GetInstance();
     async->SetActive(false);
     async->ProcessCurrentMatches();
