@@ -1,6 +1,10 @@
-// The game-service glue of the achievements. So far its cache of the profile's trophy record,
-// which the achievement code reads, and the match events handed to it, recorded as counts and
-// last values until the achievements are built.
+// The achievements' hooks. Built: the unlock of an achievement, with its two flags kept in the
+// save store ("challenge_%d_pending" and "challenge_%d_unlocked", %d = n + 1, registered false
+// and loaded on first use), its "Trophy" event and its hand-over to TrophiesThread; the
+// per-tick update that saves the flags (the store file is written the tick after an unlock)
+// and submits to the game service; and the leaderboard scores. The profile's trophy record is
+// cached for the achievement code, and the match events are still recorded as counts and last
+// values until the conditions are built.
 #pragma once
 #include <cstdint>
 
@@ -74,9 +78,33 @@ public:
     static void OnBigHit(uint32_t) { ++s_Events.uBigHits; }
     static void OnBarrelExploded(int32_t slot) { ++s_Events.uBarrelsExploded, s_Events.nLastSlot = slot; }
     static void ResetTurn() { ++s_Events.uTurnResets; }
-    static void Unlock(uint32_t trophy) { ++s_Events.uUnlocks, s_Events.uLastUnlock = trophy; }
+
+    // Every game-flow tick, in the front end and in matches: TrophiesThread's per-tick work,
+    // then at most one report to the game service.
+    static void Update();
+    // Achievement n earned (0 to 27; others are refused and logged); again for one already
+    // earned changes nothing.
+    static void Unlock(uint32_t n);
+    static void UnlockFirstTrophy() { Unlock(0); }
+    // When changed: both flag lists to the store, and the store's file written.
+    static void SaveFlags();
+    static void UpdateLeaderboard(uint32_t n, uint32_t score);
+    static bool IsUnlocked(uint32_t n) { return n < kTrophiesNum && Flags().bUnlocked[n]; }
+    static bool IsPending(uint32_t n) { return n < kTrophiesNum && Flags().bPending[n]; }
+    static bool IsDirty() { return Flags().bDirty; }
+    // Registers the store's keys and loads the flags again (a new store, tests).
+    static void LoadFlags();
 
 private:
+    struct TrophyFlags {
+        bool bPending[kTrophiesNum];
+        bool bUnlocked[kTrophiesNum];
+        bool bDirty;
+        bool bLoaded;
+    };
+    static TrophyFlags& Flags();
+
     static inline XContainer* s_pCached = nullptr;
     static inline Events s_Events{};
+    static inline TrophyFlags s_Flags{};
 };

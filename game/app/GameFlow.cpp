@@ -35,6 +35,7 @@
 #include "net/AsyncMatchMan.h"
 #include "net/GoldenDonkeyTimer.h"
 #include "net/NetiPhoneAbstract.h"
+#include "net/NetiPhoneTrophies.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"
 #include "src/app/TaskManager.h"
@@ -182,6 +183,7 @@ void GameFlow::StateLog()
 uint32_t GameFlow::Update(uint32_t gameTime)
 {
     m_uTime = gameTime;
+    NetiPhoneTrophies::Update();
     NetiPhoneAbstract* transport = NetiPhoneAbstract::GetInstance();
     transport->Update();
     AsyncMatchMan::GetInstance()->Update();
