@@ -6,7 +6,6 @@
 #include "game/framework/SaveStore.h"
 #include "game/framework/services/Analytics.h"
 #include "net/GameCenterManager.h"
-#include "net/NetiPhoneTrophies.h"
 #include "src/core/object/QimDebug.h"
 
 namespace {
@@ -62,7 +61,7 @@ void GameCenterInterface::ReportAchievement(uint32_t n)
     if (store->GetUInt(key.c_str()) != 0) return;
     store->SetUInt(key.c_str(), 1);
     const std::string minutes = std::to_string(static_cast<int32_t>(store->GetUInt("LifeTimeMinutes")));
-    Analytics::LogEventWithParameter(Analytics::kTrophyEvent, NetiPhoneTrophies::kTrophyNames[n], minutes.c_str(), false);
+    Analytics::LogEventWithParameter(Analytics::kTrophyEvent, kAchievementNames[n], minutes.c_str(), false);
 }
 
 void GameCenterInterface::StoreLeaderboardScore(uint32_t n, uint32_t score)

@@ -13,6 +13,19 @@ class GameCenterInterface {
 public:
     static constexpr uint32_t kAchievements = 28;
     static constexpr uint32_t kLeaderboards = 16;
+    // The achievements' names by number: the parameter key of their "Trophy" event.
+    static constexpr const char* kAchievementNames[kAchievements] = {
+        "kTrophyNameAndFame",        "kTrophyAnywayUp",           "kTrophySixPest",
+        "kTrophyProdForVictory",     "kTrophyIllTryAnythingOnce", "kTrophyDropYourLoad",
+        "kTrophyHappyShopper",       "kTrophySixDollarPellum",    "kTrophyThrenksMissus",
+        "kTrophyMineGott",           "kTrophyGetALobOn",          "kTrophyInYourOwnTime",
+        "kTrophyCheekyFlocker",      "kTrophyOldestSwingerInTown", "kTrophyWindAssisted",
+        "kTrophyFireStarter",        "kTrophyDeadEyeDick",        "kTrophyMinesADrink",
+        "kTrophyGoingSolo",          "kTrophyMineKampf",          "kTrophyCollateralDamage",
+        "kTrophyOneGoodTurn",        "kTrophyVorsheenGoodAtThis", "kTrophyDonkeyDodger",
+        "kTrophyUltimateGoldenDonkey", "kTrophyTheFirstOfMany",   "kTrophySingledOut",
+        "kTrophyDodgingTheBullet",
+    };
 
     // When the root view has loaded: available when a service is installed and answers so.
     static void Init();

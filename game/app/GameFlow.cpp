@@ -35,7 +35,7 @@
 #include "net/AsyncMatchMan.h"
 #include "net/GoldenDonkeyTimer.h"
 #include "net/NetiPhoneAbstract.h"
-#include "net/NetiPhoneTrophies.h"
+#include "game/match/NetiPhoneTrophies.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"
 #include "src/app/TaskManager.h"

@@ -19,7 +19,7 @@
 #include "game/match/input/PlayerMan.h"
 #include "game/world/Camera.h"
 #include "net/AsyncMatchMan.h"
-#include "net/NetiPhoneTrophies.h"
+#include "game/match/NetiPhoneTrophies.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"
 #include "src/core/object/QimDebug.h"
@@ -84,7 +84,7 @@ void TurnLogic::PreTurn()
     PadState::Clear(&m_Pads[0]);
     if (Camera* camera = Camera::GetInstance()) camera->ResetPan();
     if (g_pStatsMan) g_pStatsMan->ResetTurnStats();
-    NetiPhoneTrophies::ResetMatch();
+    NetiPhoneTrophies::OnTurnStart();
 
     const TeamLogic* teams = TeamLogic::GetInstance();
     const uint32_t deadComputers = teams ? teams->GetNumDeadPellums(1) : 0;

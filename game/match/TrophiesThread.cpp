@@ -1,9 +1,9 @@
-#include "net/TrophiesThread.h"
+#include "game/match/TrophiesThread.h"
 
 #include <cstring>
 
 #include "net/GameCenterInterface.h"
-#include "net/NetiPhoneTrophies.h"
+#include "game/match/NetiPhoneTrophies.h"
 #include "src/core/object/QimDebug.h"
 
 TrophiesThread* TrophiesThread::getInstance()
