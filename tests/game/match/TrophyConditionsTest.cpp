@@ -1,0 +1,212 @@
+// The conditions of the achievements earned by match events, on a small two-team match: each
+// hook called as its caller calls it, the achievement wanted (handed to the game service's
+// glue) or not.
+#include <gtest/gtest.h>
+
+#include "game/data/TrophyData.h"
+#include "game/framework/SaveStore.h"
+#include "game/match/NetiPhoneTrophies.h"
+#include "game/match/TrophiesThread.h"
+#include "net/NetworkMan.h"
+#include "net/tNetPlayer.h"
+#include "tests/game/data/GameDataTest.h"
+#include "tests/game/logic/TurnTestMatch.h"
+
+namespace {
+
+class TrophyConditionsTest : public TurnTest {
+protected:
+    void SetUp() override
+    {
+        TurnTest::SetUp();
+        SaveStore::Reset();
+        Start({{2}, {2}});
+        m_data = NewData<TrophyData>();
+        NetiPhoneTrophies::CacheTrophyData(m_data);
+        NetiPhoneTrophies::LoadFlags();
+        Fresh();
+    }
+    void TearDown() override
+    {
+        NetiPhoneTrophies::CacheTrophyData(nullptr);
+        m_data = nullptr;
+        TrophiesThread::getInstance()->init();
+        TurnTest::TearDown();
+        SaveStore::Reset();
+    }
+    // A new match and turn with nothing wanted yet.
+    void Fresh()
+    {
+        TrophiesThread::getInstance()->init();
+        NetiPhoneTrophies::OnMatchStart(0);
+        NetiPhoneTrophies::OnTurnStart();
+    }
+    static bool Wanted(uint32_t n) { return TrophiesThread::getInstance()->WantsToUnlock(n); }
+    // A ranked match: the network match open with two players, the current turn local or not.
+    struct Ranked {
+        explicit Ranked(bool bLocalTurn)
+        {
+            const uint8_t current = static_cast<uint8_t>(TeamLogic::GetInstance()->GetCurrentPlayerId());
+            turn.SetForTests(current, bLocalTurn ? std::initializer_list<uint32_t>{kNetPlayerLocal}
+                                                 : std::initializer_list<uint32_t>{});
+            other.SetForTests(static_cast<uint8_t>(current + 1), {});
+            net.SetPlayersForTests({&turn, &other});
+            net.SetFlagsForTests({kNetworkMatchOpen});
+        }
+        NetworkMan net;
+        tNetPlayer turn, other;
+    };
+
+    QimPtr<TrophyData> m_data;
+};
+
+TEST_F(TrophyConditionsTest, ExactlySixtyNineDamageEarnsTrophy1)
+{
+    for (const int32_t damage : {68, 70, -69, 0}) {
+        NetiPhoneTrophies::OnDamageTaken(0, damage);
+        EXPECT_FALSE(Wanted(1)) << damage;
+    }
+    NetiPhoneTrophies::OnDamageTaken(0, 69);
+    EXPECT_TRUE(Wanted(1));
+    EXPECT_EQ(SaveStore::GetInstance()->GetUInt("AchievementId_1"), 1u);
+}
+
+TEST_F(TrophyConditionsTest, SixDistinctEnemiesInOneTurnEarnTrophy2)
+{
+    const int victims[24] = {};
+    for (int i = 0; i < 5; ++i) NetiPhoneTrophies::OnKill(0, &victims[i]);
+    // Killed and then drowned: counted once; a drowning within the turn's own team not at all.
+    NetiPhoneTrophies::OnPellumDrowned(0, 1, &victims[4]);
+    NetiPhoneTrophies::OnPellumDrowned(1, 1, &victims[5]);
+    EXPECT_EQ(m_data->m_uKillThisTurn, 5u);
+    EXPECT_FALSE(Wanted(2));
+    EXPECT_EQ(m_data->m_uTotalWaterKills, 1u);
+    // The count restarts each turn.
+    NetiPhoneTrophies::OnTurnStart();
+    NetiPhoneTrophies::OnKill(0, &victims[5]);
+    EXPECT_EQ(m_data->m_uKillThisTurn, 1u);
+    EXPECT_FALSE(Wanted(2));
+    for (int i = 6; i < 11; ++i) NetiPhoneTrophies::OnKill(0, &victims[i]);
+    EXPECT_TRUE(Wanted(2));
+    // A 17th kill in one turn writes nothing past the list.
+    for (int i = 11; i < 24; ++i) NetiPhoneTrophies::OnPellumDrowned(0, 1, &victims[i]);
+    EXPECT_EQ(m_data->m_uKillThisTurn, 16u);
+    EXPECT_EQ(m_data->m_uTotalKills, 5u + 16u);
+}
+
+TEST_F(TrophyConditionsTest, EveryKindButThePresetNineEarnsTrophy4)
+{
+    const uint64_t preset = (1ull << 20) | (1ull << 24) | (1ull << 25) | (1ull << 26) | (1ull << 27) | (1ull << 32) |
+                            (1ull << 42) | (1ull << 43) | (1ull << 47);
+    std::vector<uint32_t> others;
+    for (uint32_t k = 0; k <= 48; ++k)
+        if (!(preset >> k & 1)) others.push_back(k);
+    ASSERT_EQ(others.size(), 40u);
+    NetiPhoneTrophies::WeaponUsed(0, others[0]);
+    EXPECT_EQ((uint64_t{m_data->m_uWeaponUtilitiesUsedHi} << 32) | m_data->m_uWeaponUtilitiesUsedLo, preset | 1);
+    for (size_t i = 1; i + 1 < others.size(); ++i) NetiPhoneTrophies::WeaponUsed(0, others[i]);
+    EXPECT_FALSE(Wanted(4));
+    // Kinds of 49 or more change nothing.
+    for (const uint32_t kind : {49u, 63u, 64u, 1000u}) NetiPhoneTrophies::WeaponUsed(0, kind);
+    const uint64_t before = (uint64_t{m_data->m_uWeaponUtilitiesUsedHi} << 32) | m_data->m_uWeaponUtilitiesUsedLo;
+    EXPECT_EQ(before, 0x1FFFFFFFFFFFFull & ~(1ull << others.back()));
+    EXPECT_FALSE(Wanted(4));
+    NetiPhoneTrophies::WeaponUsed(0, others.back());
+    EXPECT_TRUE(Wanted(4));
+}
+
+TEST_F(TrophyConditionsTest, TheThousandthRopeEarnsTrophy13InLocalTurnsOnly)
+{
+    m_data->m_uNinjaRopesUsed = 998;
+    NetiPhoneTrophies::WeaponUsed(0, 37);
+    EXPECT_FALSE(Wanted(13));
+    {
+        Ranked ranked(false);
+        NetiPhoneTrophies::WeaponUsed(0, 37);
+        EXPECT_EQ(m_data->m_uNinjaRopesUsed, 999u) << "the opponent's network turn";
+    }
+    NetiPhoneTrophies::WeaponUsed(0, 37);
+    EXPECT_EQ(m_data->m_uNinjaRopesUsed, 1000u);
+    EXPECT_TRUE(Wanted(13));
+}
+
+TEST_F(TrophyConditionsTest, GoldSpentPast1000EarnsTrophy8)
+{
+    NetiPhoneTrophies::AddCashSpent(600);
+    NetiPhoneTrophies::AddCashSpent(400);
+    EXPECT_FALSE(Wanted(8));
+    NetiPhoneTrophies::AddCashSpent(1);
+    EXPECT_TRUE(Wanted(8));
+    EXPECT_EQ(m_data->m_uCashSpent, 1001u);
+}
+
+TEST_F(TrophyConditionsTest, RankedMinesAndCratesInLocalTurns)
+{
+    // Not ranked: nothing counts.
+    for (int i = 0; i < 5; ++i) NetiPhoneTrophies::OnMineUsed(0);
+    EXPECT_FALSE(Wanted(9));
+    Ranked ranked(true);
+    EXPECT_TRUE(NetiPhoneTrophies::IsGameRanked());
+    NetiPhoneTrophies::OnTurnStart();
+    NetiPhoneTrophies::OnMineUsed(0);
+    NetiPhoneTrophies::OnMineUsed(0);
+    EXPECT_FALSE(Wanted(9));
+    NetiPhoneTrophies::OnMineUsed(0);
+    EXPECT_TRUE(Wanted(9));
+    NetiPhoneTrophies::OnMineUsed(0);
+    EXPECT_FALSE(Wanted(19));
+    TrophiesThread::getInstance()->init();
+    NetiPhoneTrophies::OnMineUsed(0);
+    EXPECT_TRUE(Wanted(19));
+    EXPECT_TRUE(Wanted(9)) << "and 9 again";
+    // The mines restart each turn.
+    TrophiesThread::getInstance()->init();
+    NetiPhoneTrophies::OnTurnStart();
+    NetiPhoneTrophies::OnMineUsed(0);
+    NetiPhoneTrophies::OnMineUsed(0);
+    EXPECT_FALSE(Wanted(9));
+
+    for (int i = 0; i < 9; ++i) NetiPhoneTrophies::OnCratePickedUp(0, 0);
+    for (int i = 0; i < 5; ++i) NetiPhoneTrophies::OnCratePickedUp(0, 2);
+    for (int i = 0; i < 9; ++i) NetiPhoneTrophies::OnCratePickedUp(0, 1);
+    EXPECT_FALSE(Wanted(6));
+    EXPECT_FALSE(Wanted(7));
+    NetiPhoneTrophies::OnCratePickedUp(0, 0);
+    NetiPhoneTrophies::OnCratePickedUp(0, 2);
+    EXPECT_TRUE(Wanted(6));
+    EXPECT_TRUE(Wanted(7));
+    // A new match starts the crates again.
+    TrophiesThread::getInstance()->init();
+    NetiPhoneTrophies::OnMatchStart(0);
+    NetiPhoneTrophies::OnCratePickedUp(0, 0);
+    EXPECT_FALSE(Wanted(6));
+}
+
+TEST_F(TrophyConditionsTest, ABigHitAfterAnExplodedBarrelEarnsTrophy20)
+{
+    NetiPhoneTrophies::OnBigHit(true, 200);
+    EXPECT_FALSE(Wanted(20)) << "no barrel";
+    NetiPhoneTrophies::OnBarrelExploded(0);
+    NetiPhoneTrophies::OnBigHit(true, 149);
+    NetiPhoneTrophies::OnBigHit(false, 300);
+    EXPECT_FALSE(Wanted(20));
+    NetiPhoneTrophies::OnBigHit(true, 150);
+    EXPECT_TRUE(Wanted(20));
+}
+
+TEST_F(TrophyConditionsTest, FullDamageHitsInRankedMatches)
+{
+    NetiPhoneTrophies::MaxDamageInflicted(50);
+    EXPECT_FALSE(Wanted(16)) << "not ranked";
+    {
+        Ranked theirs(false);
+        NetiPhoneTrophies::MaxDamageInflicted(50);
+        EXPECT_FALSE(Wanted(16));
+    }
+    Ranked ours(true);
+    NetiPhoneTrophies::MaxDamageInflicted(50);
+    EXPECT_TRUE(Wanted(16));
+    EXPECT_TRUE(Wanted(21)) << "right after the opponent's";
+}
+
+}  // namespace
