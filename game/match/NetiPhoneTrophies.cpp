@@ -2,10 +2,16 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "game/actors/pellum/PellumMan.h"
+#include "game/actors/WeaponMan.h"
+#include "game/actors/weapon/ConcreteDonkeyRound.h"
+#include "game/data/TeamData.h"
 #include "game/data/TrophyData.h"
 #include "game/data/logic/TeamLogic.h"
+#include "game/data/logic/TurnLogic.h"
+#include "game/match/MatchLink.h"
 #include "game/framework/SaveStore.h"
 #include "game/framework/services/Analytics.h"
 #include "net/AsyncMatchMan.h"
@@ -59,7 +65,161 @@ void CountKill(const void* pVictim)
     if (k + 1 >= kSixPestNum) NetiPhoneTrophies::Unlock(2);
 }
 
+// What differs between the challenges and the war-zone missions.
+struct CompletionKind {
+    const char* pName;
+    uint32_t uCount;
+    uint32_t TrophyData::*pCompleted;
+    XMFArray<int32_t> TrophyData::*pTimes;
+    const char *pBestRatingKey, *pBestTimeKey, *pYourTimeKey, *pBestTeamKey;
+    uint32_t uFirstBoard;
+    // The groups of the leaderboards: their first entries, then the end.
+    std::vector<uint32_t> groups;
+};
+
+const CompletionKind kChallenges = {"challenge", 35, &TrophyData::m_uChallengesCompleted, &TrophyData::m_ChallengeTimes,
+                                    "BestDonkeyRatingChal%u", "BestChallengeTime", "YourChallengeTime",
+                                    "BestTeamChallenge%u", 7, {0, 6, 12, 18, 24, 30, 35}};
+const CompletionKind kMissions = {"mission", 30, &TrophyData::m_uWarzonesCompleted, &TrophyData::m_WarZoneTimes,
+                                  "BestDonkeyRatingWarzone%u", "BestWarzoneTime", "YourWarzoneTime",
+                                  "BestTeamWarzone%u", 13, {0, 10, 20, 30}};
+constexpr uint32_t kNoRating = 999;
+
+std::string Numbered(const char* pFormat, uint32_t n)
+{
+    char key[64];
+    std::snprintf(key, sizeof key, pFormat, n);
+    return key;
+}
+
+// The damage rating 0 to 5 of a skip with the Dodeda Zaziru, from the computer's health.
+uint32_t DamageRating()
+{
+    const TeamLogic* teams = TeamLogic::GetInstance();
+    if (!teams) return 0;
+    const uint32_t initial = teams->GetInitialAIHealth(), final = teams->GetAIHealth();
+    if (initial == 0 || final == 0) return 5;
+    if (final >= initial) return 0;
+    float fraction = 1.0f - static_cast<float>(final) / static_cast<float>(initial);
+    fraction = fraction < 0.0f ? 0.0f : fraction > 1.0f ? 1.0f : fraction;
+    const uint32_t percent = static_cast<uint32_t>(fraction * 100.0f);
+    if (percent == 0) return 0;
+    if (percent <= 25) return 1;
+    if (percent <= 50) return 2;
+    if (percent <= 75) return 3;
+    return percent <= 99 ? 4 : 5;
+}
+
+void Completed(const CompletionKind& kind, uint32_t i, const TeamData* pTeam)
+{
+    if (i >= kind.uCount) {
+        WriteDebugOutputF("NetiPhoneTrophies: no %s %u\n", kind.pName, i);
+        return;
+    }
+    TrophyData* data = Record();
+    if (!data) return;
+    uint32_t& completed = data->*kind.pCompleted;
+    if (i > completed) completed = i;
+    SaveStore* store = SaveStore::GetInstance();
+    const TurnLogic* turn = TurnLogic::GetInstance();
+    if (turn && turn->HasSkippedWithGoldenDonkey()) {
+        const uint32_t rating = DamageRating();
+        store->SetInt("CurrentDonkeyRating", static_cast<int32_t>(rating));
+        const std::string key = Numbered(kind.pBestRatingKey, i);
+        store->SetUInt(key.c_str(), kNoRating, true);
+        const uint32_t best = store->GetUInt(key.c_str());
+        if (best == kNoRating || best < rating) store->SetUInt(key.c_str(), rating);
+        NetiPhoneTrophies::CheckGoldenDonkeyTrophies();
+        return;
+    }
+    int32_t* times = (data->*kind.pTimes).MakeWritable(kind.uCount);
+    if (!times) return;
+    const float elapsed = turn ? turn->GetElapsedTime() : 0.0f;
+    // Truncated; a time past the 32 bits (or none that is a number) counts as the longest.
+    const int32_t ms = elapsed >= 0.0f && elapsed < 2147483520.0f ? static_cast<int32_t>(elapsed)
+                       : elapsed < 0.0f                            ? 0
+                                                                   : INT32_MAX;
+    const int32_t best = times[i];
+    store->SetUInt(kind.pBestTimeKey, static_cast<uint32_t>(best));
+    store->SetUInt(kind.pYourTimeKey, static_cast<uint32_t>(ms));
+    if (ms < best || best < 1) {
+        times[i] = ms;
+        store->SetString(Numbered(kind.pBestTeamKey, i).c_str(), pTeam ? pTeam->GetTeamName().c_str() : "");
+    }
+    for (size_t g = 0; g + 1 < kind.groups.size(); ++g) {
+        uint32_t sum = 0;
+        bool complete = true;
+        for (uint32_t j = kind.groups[g]; j < kind.groups[g + 1]; ++j) {
+            if (times[j] == 0) complete = false;
+            sum += static_cast<uint32_t>(times[j]);
+        }
+        if (complete) TrophiesThread::getInstance()->updateLeaderboard(kind.uFirstBoard + static_cast<uint32_t>(g), sum);
+    }
+}
+
 }  // namespace
+
+void NetiPhoneTrophies::ChallengeCompleted(uint32_t challenge, const TeamData* pTeam)
+{
+    ++s_Events.uChallengesCompleted, s_Events.uLastChallenge = challenge;
+    Completed(kChallenges, challenge, pTeam);
+}
+
+void NetiPhoneTrophies::WarzoneCompleted(uint32_t mission, const TeamData* pTeam)
+{
+    ++s_Events.uWarzonesCompleted, s_Events.uLastWarzone = mission;
+    Completed(kMissions, mission, pTeam);
+}
+
+void NetiPhoneTrophies::CheckGoldenDonkeyTrophies()
+{
+    SaveStore* store = SaveStore::GetInstance();
+    store->SetInt("CurrentDonkeyRating", 0, true);
+    if (store->GetInt("CurrentDonkeyRating") == 5) Unlock(25);
+    bool allFive = true;
+    for (uint32_t i = 0; i < kChallenges.uCount && allFive; ++i) {
+        const std::string key = Numbered(kChallenges.pBestRatingKey, i);
+        store->SetUInt(key.c_str(), kNoRating, true);
+        allFive = store->GetUInt(key.c_str()) == 5;
+    }
+    if (allFive) Unlock(24);
+    const TeamLogic* teams = TeamLogic::GetInstance();
+    if (!teams) return;
+    store->SetUInt("PreGoldenDonkeyNumAI", 0, true);
+    const uint32_t before = store->GetUInt("PreGoldenDonkeyNumAI"), now = teams->GetNumLivingAIPellums();
+    if (before == now) {
+        const WeaponMan* weapons = WeaponMan::GetInstance();
+        const auto* donkey =
+            weapons ? dynamic_cast<const ConcreteDonkeyRound*>(weapons->GetPoolRound(WeaponMan::kConcreteDonkey)) : nullptr;
+        if (donkey && donkey->GetImpactCount() >= 10) Unlock(27);
+    } else if (before > now && before - now == 1) {
+        Unlock(26);
+    }
+}
+
+void NetiPhoneTrophies::UpdatePostMatch()
+{
+    ++s_Events.uPostMatchUpdates;
+    const TeamLogic* teams = TeamLogic::GetInstance();
+    if (AsyncMatchMan::IsActive() || !teams || teams->GetNumTeams() == 0) return;
+    const PellumMan* pellums = PellumMan::GetInstance();
+    const bool prod = pellums && pellums->GetCurrentWeaponKind() == static_cast<int32_t>(kProd);
+    const NetworkMan* net = NetworkMan::GetInstance();
+    const TurnLogic* turn = TurnLogic::GetInstance();
+    const TrophyData* data = Record();
+    for (uint32_t t = 0; t < teams->GetNumTeams() && t < TeamLogic::kMaxTeams; ++t) {
+        const bool won = g_pMatchLink && t < MatchLink::kMaxNetPlayers && g_pMatchLink->m_TeamStats[t].uWins != 0;
+        if (won && prod) Unlock(3);
+        const int32_t id = teams->GetTeamPlayerId(t);
+        const tNetPlayer* player = net && id >= 0 ? net->GetPlayerById(static_cast<uint32_t>(id), false) : nullptr;
+        if (!player || !player->GetFlag(2) || !IsGameRanked() || !won) continue;
+        if (turn && (turn->GetFlags() & kTurnSuddenDeath)) Unlock(11);
+        if (g_Counts.bOpponentUsedDonkey) Unlock(23);
+        if (data && data->m_uTotalNonGrenadesUsed == 0 && g_Counts.uGrenades > 0) Unlock(10);
+        if (data && data->m_uTotalNonBazookaUsed == 0 && g_Counts.uBazookas > 0) Unlock(14);
+        if (g_Counts.bVorsheenFired) Unlock(22);
+    }
+}
 
 bool NetiPhoneTrophies::IsGameRanked()
 {

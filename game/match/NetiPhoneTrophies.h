@@ -5,14 +5,14 @@
 // on first use), logs its "Trophy" event and goes to TrophiesThread; the per-tick update saves
 // the flags (the store file is written the tick after an unlock) and submits to the game
 // service. Every event is also recorded as counts and last values for the tests of its callers.
-// Built so far: the conditions of the match events; not yet the completion of challenges and
-// war-zone missions (times, leaderboards, Dodeda Zaziru ratings) nor the post-match checks.
 #pragma once
 #include <cstdint>
 
 #include "game/framework/ReplayLink.h"
 #include "net/GameCenterInterface.h"
 #include "src/core/serial/XContainer.h"
+
+class TeamData;
 
 class NetiPhoneTrophies {
 public:
@@ -50,9 +50,15 @@ public:
     static void OnCratePickedUp(int32_t slot, uint32_t kind);
     static void OnMineUsed(int32_t slot);
     static void OnBarrelExploded(int32_t slot);
-    static void ChallengeCompleted(uint32_t challenge) { ++s_Events.uChallengesCompleted, s_Events.uLastChallenge = challenge; }
-    static void WarzoneCompleted(uint32_t mission) { ++s_Events.uWarzonesCompleted, s_Events.uLastWarzone = mission; }
-    static void UpdatePostMatch() { ++s_Events.uPostMatchUpdates; }
+    // A challenge (0 to 34) or war-zone mission (0 to 29) won, or skipped with the Dodeda
+    // Zaziru, by the human team: its time or its damage rating, and the leaderboards of the
+    // time groups that are complete. Indices past the tables are refused and logged.
+    static void ChallengeCompleted(uint32_t challenge, const TeamData* pTeam);
+    static void WarzoneCompleted(uint32_t mission, const TeamData* pTeam);
+    // Ratings 5 of a skip and of all 35 challenges, and the computer creatures it killed.
+    static void CheckGoldenDonkeyTrophies();
+    // At the end of every match but a tutorial, after the completion hooks.
+    static void UpdatePostMatch();
     static void OnMatchStart(int32_t slot);
     static void OnTurnStart();
     static void SetHumanFiredFlag() { s_Events.bHumanFired = true; }

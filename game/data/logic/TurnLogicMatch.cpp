@@ -277,7 +277,7 @@ void TurnLogic::EndMatch()
             bool raised = false;
             if (type == kLogicTypeWarZone) {
                 const uint32_t m = data->GetCurrentWarZone();
-                NetiPhoneTrophies::WarzoneCompleted(m);
+                NetiPhoneTrophies::WarzoneCompleted(m, profile);
                 uint64_t bits = profile->GetWarZoneCompleted();
                 uint32_t level = profile->GetCurrentWarZone();
                 raised = CompleteLevel(m, bits, level, "warzone_team%d_mission%d", "set warzone key %s = %d\n");
@@ -285,7 +285,7 @@ void TurnLogic::EndMatch()
                 profile->SetCurrentWarZone(level);
             } else if (type == kLogicTypeChallenge) {
                 const uint32_t c = data->GetCurrentChallenge();
-                NetiPhoneTrophies::ChallengeCompleted(c);
+                NetiPhoneTrophies::ChallengeCompleted(c, profile);
                 uint64_t bits = profile->GetChallengesCompleted();
                 uint32_t level = profile->GetCurrentChallenge();
                 if (c == 29) g_pGameDataMan->SetLockFlag(3);

@@ -11,6 +11,7 @@
 #include "net/tNetPlayer.h"
 #include "tests/game/data/GameDataTest.h"
 #include "tests/game/logic/TurnTestMatch.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 
@@ -20,7 +21,9 @@ protected:
     {
         TurnTest::SetUp();
         SaveStore::Reset();
-        Start({{2}, {2}});
+        // A challenge against the computer, so that the Dodeda Zaziru can skip it.
+        Data().SetCurrentChallenge(4);
+        Start({{2}, {2, 0, true}}, kLogicTypeChallenge);
         m_data = NewData<TrophyData>();
         NetiPhoneTrophies::CacheTrophyData(m_data);
         NetiPhoneTrophies::LoadFlags();
@@ -207,6 +210,117 @@ TEST_F(TrophyConditionsTest, FullDamageHitsInRankedMatches)
     NetiPhoneTrophies::MaxDamageInflicted(50);
     EXPECT_TRUE(Wanted(16));
     EXPECT_TRUE(Wanted(21)) << "right after the opponent's";
+}
+
+TEST_F(TrophyConditionsTest, ASkipIsRatedByTheComputersHealth)
+{
+    SaveStore* store = SaveStore::GetInstance();
+    S().uFlags |= kTurnGoldenDonkeyUsed;
+    ASSERT_TRUE(Turn().HasSkippedWithGoldenDonkey());
+    auto& computer = Teams().m_State.teams[1];
+    const struct {
+        uint32_t initial, final, rating;
+    } cases[] = {{400, 100, 3}, {400, 0, 5},   {400, 400, 0}, {400, 500, 0}, {400, 399, 0}, {400, 300, 1},
+                 {400, 299, 1}, {400, 280, 2}, {400, 40, 4},  {400, 1, 4},   {0, 50, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.initial << " to " << c.final);
+        Teams().m_State.uInitialComputerHealth = c.initial;
+        computer.uHealth = c.final;
+        store->SetUInt("BestDonkeyRatingChal3", 999);
+        TrophiesThread::getInstance()->init();
+        NetiPhoneTrophies::ChallengeCompleted(3, nullptr);
+        EXPECT_EQ(store->GetInt("CurrentDonkeyRating"), static_cast<int32_t>(c.rating));
+        EXPECT_EQ(store->GetUInt("BestDonkeyRatingChal3"), c.rating);
+        EXPECT_EQ(Wanted(25), c.rating == 5);
+    }
+    // The best stays unless beaten.
+    Teams().m_State.uInitialComputerHealth = 400;
+    computer.uHealth = 100;
+    store->SetUInt("BestDonkeyRatingChal3", 4);
+    NetiPhoneTrophies::ChallengeCompleted(3, nullptr);
+    EXPECT_EQ(store->GetUInt("BestDonkeyRatingChal3"), 4u);
+    EXPECT_EQ(m_data->m_uChallengesCompleted, 3u);
+    EXPECT_TRUE(m_data->m_ChallengeTimes.GetCount() == 0 || m_data->m_ChallengeTimes[3] == 0) << "no time for a skip";
+    // All 35 best ratings 5 earn trophy 24.
+    computer.uHealth = 0;
+    for (uint32_t i = 0; i < 35; ++i) store->SetUInt(("BestDonkeyRatingChal" + std::to_string(i)).c_str(), i == 34 ? 4 : 5);
+    TrophiesThread::getInstance()->init();
+    NetiPhoneTrophies::ChallengeCompleted(3, nullptr);
+    EXPECT_FALSE(Wanted(24));
+    NetiPhoneTrophies::ChallengeCompleted(34, nullptr);
+    EXPECT_TRUE(Wanted(24));
+}
+
+TEST_F(TrophyConditionsTest, ASkipThatKillsOneComputerCreatureEarnsTrophy26)
+{
+    SaveStore* store = SaveStore::GetInstance();
+    S().uFlags |= kTurnGoldenDonkeyUsed;
+    const uint32_t living = Teams().GetNumLivingAIPellums();
+    ASSERT_EQ(living, 2u);
+    for (const uint32_t before : {2u, 4u, 1u}) {
+        store->SetUInt("PreGoldenDonkeyNumAI", before);
+        TrophiesThread::getInstance()->init();
+        NetiPhoneTrophies::CheckGoldenDonkeyTrophies();
+        EXPECT_FALSE(Wanted(26)) << before;
+    }
+    store->SetUInt("PreGoldenDonkeyNumAI", 3);
+    NetiPhoneTrophies::CheckGoldenDonkeyTrophies();
+    EXPECT_TRUE(Wanted(26));
+}
+
+TEST_F(TrophyConditionsTest, TimesKeepTheBestAndPostCompleteGroups)
+{
+    SaveStore* store = SaveStore::GetInstance();
+    QimPtr<TeamData> team = CreateDataObject<TeamData>();
+    team->SetTeamName("Aces");
+    int32_t* times = m_data->m_ChallengeTimes.MakeWritable(35);
+    for (uint32_t i = 0; i < 35; ++i) times[i] = 0;
+    // Challenges 0 to 4 done; 5 has a stored best of -3, which is replaced.
+    for (uint32_t i = 0; i < 5; ++i) times[i] = 1000 * static_cast<int32_t>(i + 1);
+    times[5] = -3;
+    S().fElapsedTime = 2500.9f;
+    NetiPhoneTrophies::ChallengeCompleted(5, team);
+    EXPECT_EQ(m_data->m_ChallengeTimes[5], 2500);
+    EXPECT_EQ(store->GetUInt("YourChallengeTime"), 2500u);
+    EXPECT_EQ(store->GetInt("BestChallengeTime"), -3);
+    EXPECT_EQ(store->GetString("BestTeamChallenge5"), "Aces");
+    // 1000 + 2000 + 3000 + 4000 + 5000 + 2500.
+    EXPECT_TRUE(TrophiesThread::getInstance()->GetLeaderboard(7).bDirty);
+    EXPECT_EQ(store->GetUInt("leaderboard_7_score"), 17500u);
+    EXPECT_FALSE(store->Has("leaderboard_12_score"));
+    // A slower time keeps the best, and the complete group is posted again.
+    store->SetUInt("leaderboard_7_score", 0);
+    team->SetTeamName("Slow");
+    S().fElapsedTime = 9000.0f;
+    NetiPhoneTrophies::ChallengeCompleted(5, team);
+    EXPECT_EQ(m_data->m_ChallengeTimes[5], 2500);
+    EXPECT_EQ(store->GetString("BestTeamChallenge5"), "Aces");
+    EXPECT_EQ(store->GetUInt("leaderboard_7_score"), 17500u);
+    // Leaderboard 12 needs challenges 30 to 34.
+    for (uint32_t i = 30; i < 34; ++i) times[i] = 100;
+    NetiPhoneTrophies::ChallengeCompleted(33, team);
+    EXPECT_FALSE(store->Has("leaderboard_12_score"));
+    S().fElapsedTime = 50.0f;
+    NetiPhoneTrophies::ChallengeCompleted(34, team);
+    EXPECT_EQ(store->GetUInt("leaderboard_12_score"), 450u);
+    EXPECT_EQ(m_data->m_uChallengesCompleted, 34u);
+    // War-zone missions: 30 entries, leaderboards 13 to 15.
+    int32_t* missions = m_data->m_WarZoneTimes.MakeWritable(30);
+    for (uint32_t i = 0; i < 30; ++i) missions[i] = i < 10 ? 10 : 0;
+    NetiPhoneTrophies::WarzoneCompleted(12, team);
+    EXPECT_EQ(store->GetUInt("leaderboard_13_score"), 100u);
+    EXPECT_FALSE(store->Has("leaderboard_14_score"));
+    EXPECT_EQ(m_data->m_WarZoneTimes.GetCount(), 30u);
+}
+
+TEST_F(TrophyConditionsTest, IndicesPastTheTablesAreRefused)
+{
+    DebugCapture log;
+    NetiPhoneTrophies::ChallengeCompleted(35, nullptr);
+    NetiPhoneTrophies::WarzoneCompleted(30, nullptr);
+    EXPECT_EQ(log.Text(), "NetiPhoneTrophies: no challenge 35\nNetiPhoneTrophies: no mission 30\n");
+    EXPECT_EQ(m_data->m_uChallengesCompleted, 0u);
+    EXPECT_EQ(m_data->m_uWarzonesCompleted, 0u);
 }
 
 }  // namespace
