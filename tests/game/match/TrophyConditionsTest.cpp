@@ -3,8 +3,11 @@
 // glue) or not.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "game/data/TrophyData.h"
 #include "game/framework/SaveStore.h"
+#include "game/match/MatchLink.h"
 #include "game/match/NetiPhoneTrophies.h"
 #include "game/match/TrophiesThread.h"
 #include "net/NetworkMan.h"
@@ -311,6 +314,50 @@ TEST_F(TrophyConditionsTest, TimesKeepTheBestAndPostCompleteGroups)
     EXPECT_EQ(store->GetUInt("leaderboard_13_score"), 100u);
     EXPECT_FALSE(store->Has("leaderboard_14_score"));
     EXPECT_EQ(m_data->m_WarZoneTimes.GetCount(), 30u);
+}
+
+struct TestMatchLink : MatchLink {
+    uint32_t GetPlacementSalt() const override { return 0; }
+};
+
+TEST_F(TrophyConditionsTest, RankedWinsAtTheEndOfTheMatch)
+{
+    // Team 0's player and the current one are both of this device.
+    const uint8_t ours = static_cast<uint8_t>(Teams().GetTeamPlayerId(0)),
+                  current = static_cast<uint8_t>(Teams().GetCurrentPlayerId());
+    ASSERT_NE(ours, current);
+    tNetPlayer team0, turn;
+    team0.SetForTests(ours, {kNetPlayerLocal});
+    turn.SetForTests(current, {kNetPlayerLocal});
+    TestMatchLink match;
+    const struct {
+        bool ranked, won, rope, suddenDeath;
+        bool lob, inYourOwnTime;
+    } cases[] = {
+        {true, true, false, false, true, false},  {true, true, true, false, false, false},
+        {true, false, false, false, false, false}, {false, true, false, false, false, false},
+        {true, true, false, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ranked << c.won << c.rope << c.suddenDeath);
+        std::optional<NetworkMan> net;
+        if (c.ranked) {
+            net.emplace();
+            net->SetPlayersForTests({&team0, &turn});
+            net->SetFlagsForTests({kNetworkMatchOpen});
+        }
+        Fresh();
+        NetiPhoneTrophies::WeaponUsed(0, 2);
+        NetiPhoneTrophies::WeaponUsed(0, 2);
+        if (c.rope) NetiPhoneTrophies::WeaponUsed(0, 37);
+        match.m_TeamStats[0].uWins = c.won ? 1 : 0;
+        if (c.suddenDeath) S().uFlags |= kTurnSuddenDeath;
+        else S().uFlags &= ~kTurnSuddenDeath;
+        NetiPhoneTrophies::UpdatePostMatch();
+        EXPECT_EQ(Wanted(10), c.lob);
+        EXPECT_EQ(Wanted(11), c.inYourOwnTime);
+        EXPECT_FALSE(Wanted(14)) << "no bazooka";
+    }
 }
 
 TEST_F(TrophyConditionsTest, IndicesPastTheTablesAreRefused)
