@@ -10,6 +10,7 @@
 #include "game/match/MatchLink.h"
 #include "game/match/NetiPhoneTrophies.h"
 #include "game/match/TrophiesThread.h"
+#include "net/AsyncMatchMan.h"
 #include "net/NetworkMan.h"
 #include "net/tNetPlayer.h"
 #include "tests/game/data/GameDataTest.h"
@@ -358,6 +359,21 @@ TEST_F(TrophyConditionsTest, RankedWinsAtTheEndOfTheMatch)
         EXPECT_EQ(Wanted(11), c.inYourOwnTime);
         EXPECT_FALSE(Wanted(14)) << "no bazooka";
     }
+}
+
+TEST_F(TrophyConditionsTest, AsynchronousMatchesCountNoKillWeaponOrDamage)
+{
+    AsyncMatchMan::GetInstance()->SetActive(true);
+    const int victims[6] = {};
+    for (const int& v : victims) NetiPhoneTrophies::OnKill(0, &v);
+    NetiPhoneTrophies::OnDamageTaken(0, 69);
+    NetiPhoneTrophies::WeaponUsed(0, 37);
+    NetiPhoneTrophies::OnBarrelExploded(0);
+    NetiPhoneTrophies::OnBigHit(true, 200);
+    AsyncMatchMan::GetInstance()->SetActive(false);
+    EXPECT_EQ(m_data->m_uKillThisTurn, 0u);
+    EXPECT_EQ(m_data->m_uNinjaRopesUsed, 0u);
+    for (const uint32_t n : {1u, 2u, 20u}) EXPECT_FALSE(Wanted(n)) << n;
 }
 
 TEST_F(TrophyConditionsTest, IndicesPastTheTablesAreRefused)
