@@ -1,30 +1,28 @@
-// The device's local notifications as the match code sees them, until they are built: the last
-// one scheduled (its id, its delay in whole seconds and its two text keys), and a count.
+// The device's local notifications: each one scheduled is one JSON line appended to
+// "Notifications.jsonl" in the writable folder, with its id, both texts (looked up in the
+// language tables, empty for a missing key), its delay in seconds and its fire time in seconds
+// since 1970:
+//   {"action":"Play","delay":1800,"fireTime":1767000000.0,"id":1,"message":"Recharged"}
+// While notifications are unavailable nothing is scheduled.
 #pragma once
 #include <cstdint>
 #include <string>
 
 class LocalNotifications {
 public:
-    static LocalNotifications* GetInstance()
-    {
-        static LocalNotifications s_notifications;
-        return &s_notifications;
-    }
-    // At the application's start-up; counted until notifications are built.
-    void Init() { ++m_nInits; }
-    void Schedule(int32_t id, int64_t delaySeconds, const char* pMessageKey, const char* pActionKey)
-    {
-        m_nLastId = id;
-        m_nLastDelay = delaySeconds;
-        m_lastMessage = pMessageKey ? pMessageKey : "";
-        m_lastAction = pActionKey ? pActionKey : "";
-        ++m_nScheduled;
-    }
+    static constexpr const char* kFileName = "Notifications.jsonl";
 
-    int32_t m_nLastId = -1;
-    int64_t m_nLastDelay = 0;
-    std::string m_lastMessage, m_lastAction;
-    int32_t m_nScheduled = 0;
-    int32_t m_nInits = 0;
+    static LocalNotifications* GetInstance();
+    // At the application's start-up: available as the platform says (SetAvailable), logged.
+    void Init();
+    bool IsAvailable() const { return m_bAvailable; }
+    // The platform's answer; notifications are available on this platform unless it says no.
+    static void SetPlatformAvailable(bool bAvailable) { s_bPlatformAvailable = bAvailable; }
+    void Schedule(int32_t id, const char* pMessageKey, const char* pActionKey, double delaySeconds);
+
+    static std::string GetPath();
+
+private:
+    bool m_bAvailable = false;
+    static inline bool s_bPlatformAvailable = true;
 };

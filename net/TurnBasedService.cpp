@@ -1,5 +1,7 @@
 #include "net/TurnBasedService.h"
 
+#include "net/ServiceFiles.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,84 +18,13 @@ namespace {
 
 constexpr const char* kDescriptionName = "match.json";
 constexpr const char* kDataName = "matchdata";
-constexpr const char* kLockName = ".lock";
 // A description or a turn's bytes larger than this is not a match of ours.
-constexpr off_t kMaxFileSize = 1 << 20;
+constexpr int64_t kMaxFileSize = 1 << 20;
 
 int64_t NowMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
-}
-
-// Holds the lock file of a folder for as long as it lives; not held when the file cannot be
-// opened or locked.
-class FolderLock {
-public:
-    explicit FolderLock(const std::string& folder)
-    {
-        m_nFd = ::open((folder + "/" + kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (m_nFd < 0) return;
-        int rc;
-        do rc = ::flock(m_nFd, LOCK_EX);
-        while (rc != 0 && errno == EINTR);
-        if (rc != 0) {
-            ::close(m_nFd);
-            m_nFd = -1;
-        }
-    }
-    ~FolderLock()
-    {
-        if (m_nFd >= 0) ::close(m_nFd);
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    bool IsHeld() const { return m_nFd >= 0; }
-
-private:
-    int m_nFd = -1;
-};
-
-bool ReadWhole(const std::string& path, std::vector<uint8_t>& out)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxFileSize;
-    if (ok) {
-        out.resize(static_cast<size_t>(st.st_size));
-        size_t done = 0;
-        while (ok && done < out.size()) {
-            const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
-        }
-        out.resize(done);
-    }
-    ::close(fd);
-    return ok;
-}
-
-// The file is written beside its place and renamed over it once it is whole and on disk.
-bool WriteWhole(const std::string& path, const uint8_t* pData, size_t size)
-{
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, pData + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    const bool ok = done == size && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
 }
 
 template <typename T>
@@ -163,33 +94,25 @@ bool FromJson(const std::vector<uint8_t>& text, TurnBasedMatch& match)
 bool ReadMatch(const std::string& folder, TurnBasedMatch& match)
 {
     std::vector<uint8_t> text;
-    if (!ReadWhole(folder + "/" + kDescriptionName, text) || !FromJson(text, match)) return false;
-    match.hasMatchData = ReadWhole(folder + "/" + kDataName, match.matchData);
+    if (!ServiceFiles::ReadWhole(folder + "/" + kDescriptionName, kMaxFileSize, text) || !FromJson(text, match)) return false;
+    match.hasMatchData = ServiceFiles::ReadWhole(folder + "/" + kDataName, kMaxFileSize, match.matchData);
     if (!match.hasMatchData) match.matchData.clear();
     return true;
 }
 
 bool WriteMatch(const std::string& folder, const TurnBasedMatch& match)
 {
-    if (match.hasMatchData && !WriteWhole(folder + "/" + kDataName, match.matchData.data(), match.matchData.size()))
+    if (match.hasMatchData && !ServiceFiles::WriteWhole(folder + "/" + kDataName, match.matchData.data(), match.matchData.size()))
         return false;
     const std::string text = ToJson(match).dump(1);
-    return WriteWhole(folder + "/" + kDescriptionName, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    return ServiceFiles::WriteWhole(folder + "/" + kDescriptionName, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 }  // namespace
 
-TurnBasedService::TurnBasedService(std::string folder) : m_Folder(std::move(folder)), m_Worker([this] { Run(); }) {}
+TurnBasedService::TurnBasedService(std::string folder) : m_Folder(std::move(folder)) {}
 
-TurnBasedService::~TurnBasedService()
-{
-    {
-        std::lock_guard<std::mutex> lock(m_QueueLock);
-        m_bStop = true;
-    }
-    m_Wake.notify_all();
-    m_Worker.join();
-}
+TurnBasedService::~TurnBasedService() = default;
 
 void TurnBasedService::SetLocalPlayer(const std::string& playerId, const std::string& alias)
 {
@@ -210,52 +133,13 @@ std::string TurnBasedService::GetLocalPlayerAlias() const
     return m_Alias;
 }
 
-void TurnBasedService::Post(std::function<void()> job)
-{
-    {
-        std::lock_guard<std::mutex> lock(m_QueueLock);
-        m_Jobs.push_back(std::move(job));
-    }
-    m_Wake.notify_one();
-}
+void TurnBasedService::Post(std::function<void()> job) { m_Worker.Post(std::move(job)); }
 
-void TurnBasedService::Run()
-{
-    std::unique_lock<std::mutex> lock(m_QueueLock);
-    for (;;) {
-        m_Wake.wait(lock, [this] { return m_bStop || !m_Jobs.empty(); });
-        // Requests still queued at the end are finished first, so every completion is called.
-        if (m_Jobs.empty()) return;
-        std::function<void()> job = std::move(m_Jobs.front());
-        m_Jobs.pop_front();
-        m_bBusy = true;
-        lock.unlock();
-        job();
-        lock.lock();
-        m_bBusy = false;
-        if (m_Jobs.empty()) m_Idle.notify_all();
-    }
-}
+void TurnBasedService::WaitIdle() { m_Worker.WaitIdle(); }
 
-void TurnBasedService::WaitIdle()
-{
-    std::unique_lock<std::mutex> lock(m_QueueLock);
-    m_Idle.wait(lock, [this] { return m_Jobs.empty() && !m_bBusy; });
-}
+void TurnBasedService::FailNextSends(uint32_t k) { m_Worker.FailNext(k); }
 
-void TurnBasedService::FailNextSends(uint32_t k)
-{
-    std::lock_guard<std::mutex> lock(m_QueueLock);
-    m_uFailures = k;
-}
-
-bool TurnBasedService::TakeFailure()
-{
-    std::lock_guard<std::mutex> lock(m_QueueLock);
-    if (m_uFailures == 0) return false;
-    --m_uFailures;
-    return true;
-}
+bool TurnBasedService::TakeFailure() { return m_Worker.TakeFailure(); }
 
 std::string TurnBasedService::FolderNameOf(const std::string& matchId)
 {
@@ -288,7 +172,7 @@ bool TurnBasedService::Change(const std::string& matchId, const std::function<bo
                               TurnBasedMatch* pOut)
 {
     const std::string folder = MatchFolder(matchId);
-    FolderLock lock(folder);
+    ServiceFiles::FolderLock lock(folder);
     TurnBasedMatch match;
     if (!lock.IsHeld() || !ReadMatch(folder, match) || match.matchId != matchId || !change(match) ||
         !WriteMatch(folder, match))
@@ -311,7 +195,7 @@ bool TurnBasedService::Open(TurnBasedMatch& match)
             return false;
         }
         match.matchId = id;
-        FolderLock lock(folder);
+        ServiceFiles::FolderLock lock(folder);
         return lock.IsHeld() && WriteMatch(folder, match);
     }
     return false;
@@ -332,7 +216,7 @@ void TurnBasedService::LoadMatches(ListDone done)
             if (error) break;
             if (!it->is_directory(error)) continue;
             const std::string folder = it->path().string();
-            FolderLock lock(folder);
+            ServiceFiles::FolderLock lock(folder);
             TurnBasedMatch match;
             if (!lock.IsHeld() || !ReadMatch(folder, match) || FolderNameOf(match.matchId) != it->path().filename())
                 continue;

@@ -4,15 +4,13 @@
 // held, so that several programs can share the folder. Every request runs on the service's
 // worker thread, which also calls its completion; a failure script makes the next sends fail.
 #pragma once
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "net/ServiceWorker.h"
 #include "net/TurnBasedMatch.h"
 
 class TurnBasedService {
@@ -59,7 +57,6 @@ public:
 
 private:
     void Post(std::function<void()> job);
-    void Run();
     bool TakeFailure();
     // The match's folder under the service folder.
     std::string MatchFolder(const std::string& matchId) const;
@@ -73,14 +70,8 @@ private:
     mutable std::mutex m_IdentityLock;
     std::string m_PlayerId;
     std::string m_Alias;
-
-    std::mutex m_QueueLock;
-    std::condition_variable m_Wake;
-    std::condition_variable m_Idle;
-    std::deque<std::function<void()>> m_Jobs;
-    bool m_bBusy = false;
-    bool m_bStop = false;
-    uint32_t m_uFailures = 0;
     uint32_t m_uOpened = 0;
-    std::thread m_Worker;
+
+    // Last: it ends, running what is still queued, before the fields above go.
+    ServiceWorker m_Worker;
 };

@@ -21,6 +21,8 @@
 #include "game/framework/SaveStore.h"
 #include "game/world/audio/OpenALSoundPlayer.h"
 #include "game/world/particles/ParticleViewer.h"
+#include "net/GameCenterInterface.h"
+#include "net/GameCenterManager.h"
 #include "platform/OpenALAudioDevice.h"
 #include "platform/PellumsFlags.h"
 #include "platform/PbufferShellSurface.h"
@@ -30,11 +32,14 @@
 #include "platform/SdlTouchInput.h"
 #include "platform/SdlWindowSurface.h"
 #include "platform/XdgUrlOpener.h"
+#include "platform/net/FolderGameService.h"
+#include "platform/net/GoldenDonkeyTimerImpl.h"
 #include "platform/net/LocalUdpSession.h"
 #include "platform/shell/EAGLView.h"
 #include "platform/shell/EngineEntry.h"
 #include "platform/shell/FramePacer.h"
 #include "platform/shell/PellumsiPhonePSNAppDelegate.h"
+#include "platform/shell/ShellSettings.h"
 #include "src/core/storage/XFileFolders.h"
 
 namespace {
@@ -222,6 +227,13 @@ int main(int argc, char** argv)
     // Local network games on the loopback network: a host on 127.0.0.1; browsing finds none
     // until probe addresses are set.
     LocalUdpSession::Install({});
+    // The recharge lookup the game flow starts at its first entry to the front end.
+    GoldenDonkeyTimerImpl recharge({ShellSettings::kAdvertServerHost, ShellSettings::kAdvertServerHttpPort, {}});
+    GoldenDonkeyTimer::SetLookup(&recharge);
+    // The game service on the files of "GameService" in the writable folder, which signs the
+    // local player in on its first run.
+    FolderGameService gameService(GetWritableFolder() + "/GameService", true);
+    GameCenterManager::theInstance()->SetService(&gameService);
     // Sound where there is a desktop to hear it; off-screen runs stay silent (a player without
     // a device finishes every sound at once) but read the sound files' lengths all the same.
     OpenALSoundPlayer::GetInstance()->SetFileReader(CreateSndFileReader());
@@ -273,6 +285,9 @@ int main(int argc, char** argv)
     }
     SetBatteryLevelSource(nullptr);
     SetUrlOpener(nullptr);
+    GoldenDonkeyTimer::SetLookup(nullptr);
+    GameCenterManager::theInstance()->SetService(nullptr);
+    GameCenterInterface::Reset();
     surface.reset();
     if (windowed) SDL_Quit();
     return result;

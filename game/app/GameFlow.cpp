@@ -34,7 +34,9 @@
 #include "game/world/background/FrontendBackground.h"
 #include "game/world/generator/RandomLandscape.h"
 #include "net/AsyncMatchMan.h"
+#include "net/GoldenDonkeyTimer.h"
 #include "net/NetiPhoneAbstract.h"
+#include "game/match/NetiPhoneTrophies.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"
 #include "src/app/TaskManager.h"
@@ -182,6 +184,7 @@ void GameFlow::StateLog()
 uint32_t GameFlow::Update(uint32_t gameTime)
 {
     m_uTime = gameTime;
+    NetiPhoneTrophies::Update();
     NetiPhoneAbstract* transport = NetiPhoneAbstract::GetInstance();
     transport->Update();
     AdServerTick();
@@ -397,6 +400,7 @@ void GameFlow::EnterFrontEnd()
     LoadRow(kRowFrontEnd);
     PushLoadingPhase();
     SetState(kGameFlowFrontEnd);
+    GoldenDonkeyTimer::GetInstance()->StartLookup();
     AsyncMatchMan* async = AsyncMatchMan::GetInstance();
     async->SetActive(false);
     async->ProcessCurrentMatches();

@@ -5,6 +5,7 @@
 #include "game/framework/TextMan.h"
 #include "net/AsyncMatchLink.h"
 #include "net/AsyncMatchMan.h"
+#include "net/GameCenterInterface.h"
 #include "platform/shell/EAGLView.h"
 #include "platform/shell/PellumsiPhonePSNAppDelegate.h"
 #include "src/core/object/XViewGlobals.h"
@@ -59,7 +60,9 @@ void PellumsViewController::viewDidLoad()
     AsyncMatchLink::s_pfnShowMatchmaker = [](uint32_t minPlayers, uint32_t maxPlayers, bool invitesSomeone) {
         s_pPresenting->showTurnBasedMatches(minPlayers, maxPlayers, invitesSomeone);
     };
+    GameCenterInterface::Init();
     AsyncMatchMan::GetInstance()->Init();
+    if (GameCenterInterface::IsAvailable()) GameCenterInterface::AuthenticateLocalUser();
 }
 
 void PellumsViewController::showTurnBasedMatches(uint32_t minPlayers, uint32_t maxPlayers, bool bInvitesSomeone)

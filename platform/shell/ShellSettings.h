@@ -15,5 +15,9 @@ inline constexpr const char* kAdvertServerHost = "";
 inline constexpr const char* kStoreHost = "itunes.apple.com";
 inline constexpr uint64_t kAppStoreId = 0;
 inline constexpr const char* kNetworkTestAddress = "https://www.example.com/";
+// The maker's advertising server, which also answers the Dodeda Zaziru's recharge lookup over
+// HTTP; no host: no lookup, and the recharge takes an hour.
+inline constexpr const char* kAdvertServerHost = "";
+inline constexpr uint16_t kAdvertServerHttpPort = 80;
 
 }  // namespace ShellSettings

@@ -10,6 +10,7 @@
 #include "game/framework/SaveLocationTable.h"
 #include "net/AsyncMatchLink.h"
 #include "tests/net/AsyncMatchScope.h"
+#include "tests/support/TestGameService.h"
 
 namespace {
 
@@ -415,10 +416,10 @@ TEST_F(AsyncMatchManTest, InvitationsAreTakenOnlyInTheFrontEndWhenSignedIn)
     Helper().handleInviteFromGameCenter({"bob"});
     EXPECT_EQ(Helper().GetMatchmakerRequests(), 0u);
     m_flow.m_eState = kGameFlowFrontEnd;
-    GameCenterInterface::s_bAuthenticated = false;
+    TestGameService::Use(true, false);
     Helper().handleInviteFromGameCenter({"bob"});
     EXPECT_EQ(Helper().GetMatchmakerRequests(), 0u);
-    GameCenterInterface::s_bAuthenticated = true;
+    TestGameService::Use(true, true);
     Helper().handleInviteFromGameCenter({"bob"});
     EXPECT_EQ(Helper().GetMatchmakerRequests(), 1u);
     EXPECT_EQ(Helper().GetRequestMaxPlayers(), 2u);

@@ -13,9 +13,9 @@
 #include "net/AsyncMatchLink.h"
 #include "net/AsyncMatchMan.h"
 #include "net/GCTurnBasedMatchHelper.h"
-#include "net/GameCenterInterface.h"
 #include "net/TurnBasedMatch.h"
 #include "net/TurnBasedService.h"
+#include "tests/support/TestGameService.h"
 
 class AsyncMatchScope {
 public:
@@ -55,7 +55,7 @@ inline AsyncMatchScope::AsyncMatchScope(const char* pPlayer, const char* pAlias)
     std::filesystem::create_directories(m_Folder);
     m_pService = new TurnBasedService(m_Folder.string());
     m_pService->SetLocalPlayer(pPlayer, pAlias);
-    GameCenterInterface::s_bAuthenticated = true;
+    TestGameService::Use(true, true);
     m_pfnPellumTeam = AsyncMatchLink::s_pfnGetCurrentPellumTeam;
     GCTurnBasedMatchHelper::theInstance()->Reset();
     GCTurnBasedMatchHelper::theInstance()->SetService(m_pService);
@@ -70,6 +70,7 @@ inline AsyncMatchScope::~AsyncMatchScope()
     GCTurnBasedMatchHelper::theInstance()->SetService(nullptr);
     GCTurnBasedMatchHelper::theInstance()->Reset();
     AsyncMatchMan::GetInstance()->Reset();
+    TestGameService::Remove();
     delete m_pService;
     std::error_code error;
     std::filesystem::remove_all(m_Folder, error);

@@ -23,7 +23,7 @@
 #include "game/match/physics/ExplosionMan.h"
 #include "game/world/BaseMesh.h"
 #include "game/world/audio/Vibration.h"
-#include "net/NetiPhoneTrophies.h"
+#include "game/match/NetiPhoneTrophies.h"
 #include "src/app/AppRandom.h"
 #include "src/core/object/QimFloatToInt.h"
 
@@ -156,7 +156,7 @@ void Pellum::ApplyPendingDamage()
         stats[kTurnDamage] += uint32_t(d);
         if (cur == this) stats[kTurnSelfDamage] += uint32_t(d);
         if (teams && cur && !teams->IsTeamAI(uint32_t(cur->GetTeam())) && NetiPhoneTrophies::GetCachedTrophyData())
-            NetiPhoneTrophies::OnBigHit(uint32_t(d));
+            NetiPhoneTrophies::OnBigHit(teams->AreEnemies(cur, this), uint32_t(d));
     }
     if (d == 0) {
         CollidableEntity::ApplyPendingDamage();

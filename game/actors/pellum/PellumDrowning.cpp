@@ -15,7 +15,7 @@
 #include "game/world/WaterMan.h"
 #include "game/world/landscape/BaseLandscape.h"
 #include "game/world/particles/BaseParticleEffect.h"
-#include "net/NetiPhoneTrophies.h"
+#include "game/match/NetiPhoneTrophies.h"
 #include "src/app/AppRandom.h"
 
 namespace {
@@ -84,7 +84,7 @@ void Pellum::StartDrowning()
                 water->Splash({p[0], p[1] - 8.0f, p[2]});
             }
         if (TeamLogic::GetInstance() && current)
-            NetiPhoneTrophies::OnPellumDamaged(uint32_t(r.m_nTeam.v), uint32_t(current->GetTeam()), this);
+            NetiPhoneTrophies::OnPellumDrowned(uint32_t(current->GetTeam()), uint32_t(r.m_nTeam.v), this);
     }
     if (r.m_uFlags.v & PF_BLAST_TRAIL) {
         StopEffect(kBlastTrail);

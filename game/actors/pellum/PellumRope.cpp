@@ -13,7 +13,7 @@
 #include "game/hud/HudMan.h"
 #include "game/match/StatsMan.h"
 #include "game/world/BaseMesh.h"
-#include "net/NetiPhoneTrophies.h"
+#include "game/match/NetiPhoneTrophies.h"
 #include "src/app/resources/mesh/XMeshInstance.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "game/world/audio/Vibration.h"
 #include "game/world/landscape/BaseLandscape.h"
 #include "game/world/particles/BaseParticleEffect.h"
-#include "net/NetiPhoneTrophies.h"
+#include "game/match/NetiPhoneTrophies.h"
 #include "src/app/TaskManager.h"
 #include "src/app/input/InputService.h"
 #include "src/app/input/XInputDeviceManagerIPhone.h"

@@ -8,7 +8,7 @@
 #include "game/data/setup/GameDataMan.h"
 #include "game/match/input/PlayerMan.h"
 #include "game/match/input/ReplayMan.h"
-#include "net/NetiPhoneTrophies.h"
+#include "game/match/NetiPhoneTrophies.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"
 #include "src/core/object/QimDebug.h"
@@ -508,10 +508,10 @@ void TeamLogic::ReportDamage(const Pellum* pDamaged, const Pellum* pCurrent, uin
 {
     const int32_t slot = TrophySlot(pDamaged);
     if (slot < 0) return;
-    NetiPhoneTrophies::AddDamageDealt(slot, amount);
+    NetiPhoneTrophies::AddDamageReceived(slot, amount);
     const int32_t current = pCurrent ? TrophySlot(pCurrent) : -1;
     if (current >= 0 && GetPlayerIdOfPellum(pDamaged) != GetPlayerIdOfPellum(pCurrent))
-        NetiPhoneTrophies::OnDamageKind(current, amount);
+        NetiPhoneTrophies::OnDamageTaken(current, amount);
 }
 
 void TeamLogic::ReportKill(const Pellum* pVictim, const Pellum* pKiller) const
@@ -522,12 +522,12 @@ void TeamLogic::ReportKill(const Pellum* pVictim, const Pellum* pKiller) const
 
 void TeamLogic::ReportPellumEvent(const Pellum* pPellum, uint32_t kind) const
 {
-    if (const int32_t slot = TrophySlot(pPellum); slot >= 0) NetiPhoneTrophies::OnPellumEvent(slot, kind);
+    if (const int32_t slot = TrophySlot(pPellum); slot >= 0) NetiPhoneTrophies::OnCratePickedUp(slot, kind);
 }
 
 void TeamLogic::ReportCrateCollected(const Pellum* pPellum) const
 {
-    if (const int32_t slot = TrophySlot(pPellum); slot >= 0) NetiPhoneTrophies::OnCrateCollected(slot);
+    if (const int32_t slot = TrophySlot(pPellum); slot >= 0) NetiPhoneTrophies::OnBarrelExploded(slot);
 }
 
 void TeamLogic::ReportMineUsed(const Pellum* pPellum) const

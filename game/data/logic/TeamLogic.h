@@ -79,6 +79,8 @@ public:
     // Moves on to the next team and its next creature: a creature manager index, or -1.
     int32_t GetNextPellum();
     int32_t GetCurrentPlayerId() const;
+    // The player id of team n; -1 past the teams.
+    int32_t GetTeamPlayerId(uint32_t n) const { return Team(n) ? static_cast<int32_t>(Team(n)->uPlayerId) : -1; }
 
     // Queries of team n.
     bool IsTeamAI(uint32_t n) const { return Team(n) && Team(n)->bComputer; }

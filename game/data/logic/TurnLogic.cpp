@@ -21,7 +21,7 @@
 #include "game/world/background/BackgroundMan.h"
 #include "game/world/background/BaseBackground.h"
 #include "net/AsyncMatchMan.h"
-#include "net/NetiPhoneTrophies.h"
+#include "game/match/NetiPhoneTrophies.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"
 #include "src/core/object/QimDebug.h"
@@ -344,7 +344,7 @@ void TurnLogic::MatchStartTick()
         if (data->GetNumLandscapeGuns() != 0) wm->PlaceSentryGuns(3);
         if (data->GetNumLandscapeMagnets() != 0) wm->PlaceMagnets(3);
     }
-    NetiPhoneTrophies::ResetTurn();
+    NetiPhoneTrophies::OnMatchStart(0);
 }
 
 void TurnLogic::StartSuddenDeath()

@@ -287,8 +287,8 @@ void TurnLogic::UseGoldenDonkey()
     const bool replay = IsReplayPlaying();
     if (!replay) {
         store->SetDouble(kLastUseKey, Now());
-        LocalNotifications::GetInstance()->Schedule(1, static_cast<int64_t>(RechargePeriod()), "FEText.GoldenDonkeyRecharge",
-                                                    "FEText.LaunchGame");
+        LocalNotifications::GetInstance()->Schedule(1, "FEText.GoldenDonkeyRecharge", "FEText.LaunchGame",
+                                                    RechargePeriod());
     }
     const TeamLogic* teams = TeamLogic::GetInstance();
     const uint32_t living = teams ? teams->GetNumLivingAIPellums() : 0;

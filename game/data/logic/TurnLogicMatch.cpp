@@ -19,7 +19,7 @@
 #include "game/match/input/PlayerMan.h"
 #include "game/world/Camera.h"
 #include "net/AsyncMatchMan.h"
-#include "net/NetiPhoneTrophies.h"
+#include "game/match/NetiPhoneTrophies.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"
 #include "src/core/object/QimDebug.h"
@@ -84,7 +84,7 @@ void TurnLogic::PreTurn()
     PadState::Clear(&m_Pads[0]);
     if (Camera* camera = Camera::GetInstance()) camera->ResetPan();
     if (g_pStatsMan) g_pStatsMan->ResetTurnStats();
-    NetiPhoneTrophies::ResetMatch();
+    NetiPhoneTrophies::OnTurnStart();
 
     const TeamLogic* teams = TeamLogic::GetInstance();
     const uint32_t deadComputers = teams ? teams->GetNumDeadPellums(1) : 0;
@@ -277,7 +277,7 @@ void TurnLogic::EndMatch()
             bool raised = false;
             if (type == kLogicTypeWarZone) {
                 const uint32_t m = data->GetCurrentWarZone();
-                NetiPhoneTrophies::WarzoneCompleted(m);
+                NetiPhoneTrophies::WarzoneCompleted(m, profile);
                 uint64_t bits = profile->GetWarZoneCompleted();
                 uint32_t level = profile->GetCurrentWarZone();
                 raised = CompleteLevel(m, bits, level, "warzone_team%d_mission%d", "set warzone key %s = %d\n");
@@ -285,7 +285,7 @@ void TurnLogic::EndMatch()
                 profile->SetCurrentWarZone(level);
             } else if (type == kLogicTypeChallenge) {
                 const uint32_t c = data->GetCurrentChallenge();
-                NetiPhoneTrophies::ChallengeCompleted(c);
+                NetiPhoneTrophies::ChallengeCompleted(c, profile);
                 uint64_t bits = profile->GetChallengesCompleted();
                 uint32_t level = profile->GetCurrentChallenge();
                 if (c == 29) g_pGameDataMan->SetLockFlag(3);

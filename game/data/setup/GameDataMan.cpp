@@ -16,7 +16,7 @@
 #include "game/world/audio/SoundBankMan.h"
 #include "game/world/landscape/LevelPicture.h"
 #include "net/AsyncMatchMan.h"
-#include "net/NetiPhoneTrophies.h"
+#include "game/match/NetiPhoneTrophies.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"
 #include "src/core/object/QimDebug.h"

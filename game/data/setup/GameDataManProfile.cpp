@@ -9,7 +9,7 @@
 #include "game/framework/SaveStore.h"
 #include "game/hud/HudMan.h"
 #include "game/match/MiscLogicData.h"
-#include "net/NetiPhoneTrophies.h"
+#include "game/match/NetiPhoneTrophies.h"
 #include "src/core/object/QimDebug.h"
 
 namespace {

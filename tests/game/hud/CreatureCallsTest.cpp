@@ -9,7 +9,7 @@
 #include "game/hud/Tutorial1.h"
 #include "game/hud/Tutorial2.h"
 #include "game/hud/Tutorial3.h"
-#include "net/NetiPhoneTrophies.h"
+#include "game/match/NetiPhoneTrophies.h"
 #include "tests/game/GameTestTasks.h"
 
 namespace {
@@ -44,18 +44,18 @@ TEST_F(CreatureCalls, TrophyBookkeepingAndTheComputersCreature)
     NetiPhoneTrophies::Events& e = NetiPhoneTrophies::Recorded();
     NetiPhoneTrophies::SetHumanFiredFlag();
     EXPECT_TRUE(e.bHumanFired);
-    NetiPhoneTrophies::ResetMatch();
+    NetiPhoneTrophies::OnTurnStart();
     EXPECT_FALSE(e.bHumanFired) << "cleared when a match starts";
     PellumMan pellums;
     Pellum& hurt = AddTestPellum(pellums, 0);
-    NetiPhoneTrophies::OnPellumDamaged(1, 1, &hurt);
-    EXPECT_EQ(e.uPellumsDamaged, 0u) << "hurt in its own team's turn";
-    NetiPhoneTrophies::OnPellumDamaged(1, 0, &hurt);
-    EXPECT_EQ(e.uPellumsDamaged, 1u);
+    NetiPhoneTrophies::OnPellumDrowned(1, 1, &hurt);
+    EXPECT_EQ(e.uPellumsDrowned, 0u) << "hurt in its own team's turn";
+    NetiPhoneTrophies::OnPellumDrowned(1, 0, &hurt);
+    EXPECT_EQ(e.uPellumsDrowned, 1u);
     EXPECT_EQ(e.pLastDamaged, &hurt);
     for (uint32_t amount : {40u, 90u, 60u}) NetiPhoneTrophies::MaxDamageInflicted(amount);
     EXPECT_EQ(e.uMaxDamage, 90u);
-    NetiPhoneTrophies::OnBigHit(90);
+    NetiPhoneTrophies::OnBigHit(true, 90);
     EXPECT_EQ(e.uBigHits, 1u);
     NetiPhoneTrophies::ClearRecorded();
 

@@ -4,7 +4,7 @@
 
 #include "game/match/input/RawInputTranslator.h"
 #include "game/world/LandscapeMan.h"
-#include "net/NetiPhoneTrophies.h"
+#include "game/match/NetiPhoneTrophies.h"
 #include "src/app/AppRandom.h"
 #include "src/app/input/InputService.h"
 #include "tests/game/input/PadTestTree.h"
@@ -112,8 +112,8 @@ TEST_F(ReplayManTest, TheTrophiesCountNoHurtWhileATurnPlaysBack)
     NetiPhoneTrophies::ClearRecorded();
     const int hurt = 0;
     auto hurtCount = [&hurt] {
-        NetiPhoneTrophies::OnPellumDamaged(1, 0, &hurt);
-        return NetiPhoneTrophies::Recorded().uPellumsDamaged;
+        NetiPhoneTrophies::OnPellumDrowned(1, 0, &hurt);
+        return NetiPhoneTrophies::Recorded().uPellumsDrowned;
     };
     Match(0)->SetRecording(true);
     m_replay->StartRecording();

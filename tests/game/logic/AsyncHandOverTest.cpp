@@ -8,9 +8,9 @@
 #include "game/framework/SaveLocationTable.h"
 #include "tests/net/AsyncMatchScope.h"
 #include "net/AsyncScreens.h"
-#include "net/GameCenterInterface.h"
 #include "src/core/storage/XIPhoneStorage.h"
 #include "tests/game/logic/TurnTestMatch.h"
+#include "tests/support/TestGameService.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ protected:
         TurnLogic::s_HandOver = {};
         AsyncSendingScreen::s_nPushes = AsyncResultsScreen::s_nPushes = AsyncAbortScreen::s_nPushes = 0;
         AsyncAbortScreen::s_bExists = false;
-        GameCenterInterface::s_bAuthenticated = true;
+        TestGameService::Use(true, true);
         m_match = m_async.PlayServiceMatch();
         ASSERT_FALSE(m_match.matchId.empty());
         m_folder = AsyncMatchMan::GetInstance()->GetSnapshotFolder();
@@ -37,7 +37,7 @@ protected:
     {
         SaveData::GetTurnSnapshot().Free();
         TurnLogic::s_HandOver = {};
-        GameCenterInterface::s_bAuthenticated = true;
+        TestGameService::Use(true, true);
         AsyncAbortScreen::s_bExists = false;
         SaveLocationTable::Reset();
         SetDefaultStorage(nullptr);
@@ -233,7 +233,7 @@ TEST_F(AsyncHandOverTest, OverallMatchStateChoosesTheNextStep)
 TEST_F(AsyncHandOverTest, ALostLoginAbortsThroughTheAbortScreen)
 {
     HandOverAt(3);
-    GameCenterInterface::s_bAuthenticated = false;
+    TestGameService::Use(true, false);
     Tick();
     EXPECT_EQ(AsyncAbortScreen::s_nPushes, 1);
     EXPECT_EQ(Sub(), 3u) << "the rest of the tick is skipped";
@@ -244,7 +244,7 @@ TEST_F(AsyncHandOverTest, ALostLoginAbortsThroughTheAbortScreen)
     Tick();
     EXPECT_EQ(m_frontend.GetScreenCount(), 1u);
     EXPECT_TRUE(TurnLogic::s_HandOver.bAbortHandled);
-    GameCenterInterface::s_bAuthenticated = true;
+    TestGameService::Use(true, true);
     Tick(3);
     EXPECT_EQ(S().uState, static_cast<uint32_t>(kTurnHandingOver)) << "the turn logic has stopped";
     EXPECT_EQ(m_frontend.GetScreenCount(), 1u);

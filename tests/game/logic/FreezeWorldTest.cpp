@@ -4,8 +4,8 @@
 // once for the opponent's recorded turn.
 #include "tests/net/AsyncMatchScope.h"
 #include "net/AsyncScreens.h"
-#include "net/GameCenterInterface.h"
 #include "tests/game/logic/TurnTestMatch.h"
+#include "tests/support/TestGameService.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ protected:
     {
         TurnTest::SetUp();
         TurnLogic::s_HandOver = {};
-        GameCenterInterface::s_bAuthenticated = true;
+        TestGameService::Use(true, true);
     }
     void TearDown() override
     {

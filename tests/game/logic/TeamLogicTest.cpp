@@ -213,26 +213,27 @@ TEST_F(TeamLogicTest, TrophyHooksReportThroughThePlayersSlot)
     m_players->GetMatchPlayer(0)->m_nTrophySlot = 0;
     NetiPhoneTrophies::Events& e = NetiPhoneTrophies::Recorded();
     Teams().ReportDamage(&Creature(0), &Creature(1), 30);
-    EXPECT_EQ(e.uDamageDealt, 30u);
-    EXPECT_EQ(e.uDamageKind, 0u) << "the current creature's player has no slot";
+    EXPECT_EQ(e.uDamageReceived, 30u);
+    EXPECT_EQ(e.uDamageTaken, 0u) << "the current creature's player has no slot";
     m_players->GetMatchPlayer(1)->m_nTrophySlot = 1;
     Teams().ReportDamage(&Creature(0), &Creature(1), 5);
-    EXPECT_EQ(e.uDamageKind, 5u);
+    EXPECT_EQ(e.uDamageTaken, 5u);
     Teams().ReportKill(&Creature(1), &Creature(0));
     Teams().ReportCrateCollected(&Creature(0));
     Teams().ReportMineUsed(&Creature(0));
     Teams().ReportPellumEvent(&Creature(0), 3);
     Teams().ReportBarrelExploded(&Creature(0));
-    EXPECT_EQ(e.uKills + e.uCratesCollected + e.uMinesUsed + e.uPellumEvents + e.uBarrelsExploded, 5u);
+    EXPECT_EQ(e.uKills + e.uMinesUsed + e.uCratesPickedUp + e.uBarrelsExploded, 5u);
+    EXPECT_EQ(e.uBarrelsExploded, 2u) << "a collected barrel is an exploded one";
     // The computer player's phantom and sub-state 4 report nothing.
     Creature(0).SetFlags(PF_PHANTOM);
     Teams().ReportCrateCollected(&Creature(0));
     Teams().ReportBarrelExploded(&Creature(0));
-    EXPECT_EQ(e.uBarrelsExploded, 1u);
+    EXPECT_EQ(e.uBarrelsExploded, 2u);
     Creature(0).ClearFlags(PF_PHANTOM);
     S().uSubState = 4;
     Teams().ReportMineUsed(&Creature(0));
-    EXPECT_EQ(e.uCratesCollected + e.uMinesUsed, 2u);
+    EXPECT_EQ(e.uMinesUsed, 1u);
     S().uSubState = 0;
     // A use of ammunition is reported unless the current creature is the computer's.
     m_pellums->SelectPellum(0);

@@ -41,8 +41,8 @@ protected:
         SaveStore::Reset();
         s_now = 1.0e9;
         TurnLogic::SetWallClock(&Clock);
-        GoldenDonkeyTimer::GetInstance()->m_dRechargeSeconds = 3600.0;
-        *LocalNotifications::GetInstance() = LocalNotifications();
+        GoldenDonkeyTimer::GetInstance()->Reset();
+        LocalNotifications::GetInstance()->Init();
         PellumsPSPApp::s_nLastSample = -1;
         m_pad.uSource = kPadSourceLocal;
     }
@@ -691,25 +691,25 @@ TEST_F(TurnInputTest, TheRechargeFollowsTheInjectedClock)
     EXPECT_TRUE(Turn().IsGoldenDonkeyCharged(&fraction)) << "never used";
     EXPECT_EQ(fraction, 1.0f);
     store->SetDouble("LastGoldenDonkeyUse", 1000.0);
-    GoldenDonkeyTimer::GetInstance()->m_dRechargeSeconds = 600.0;
+    GoldenDonkeyTimer::SetRechargeMinutes(10);
     const struct {
-        double period, now;
+        int32_t minutes;
+        double now;
         float fraction;
         bool charged;
     } cases[] = {
-        {600.0, 1300.0, 0.5f, false},
-        {600.0, 1599.0, static_cast<float>(599.0 / 600.0), false},
-        {600.0, 1600.0, 1.0f, true},
-        {600.0, 9000.0, 1.0f, true},
-        {600.0, 1000.0, 0.0f, false},
-        {600.0, 900.0, 0.0f, false},  // the clock behind the last use
-        {0.0, 2800.0, 0.5f, false},   // no period: an hour
-        {-60.0, 4600.0, 1.0f, true},
-        {std::numeric_limits<double>::quiet_NaN(), 1900.0, 0.25f, false},
+        {10, 1300.0, 0.5f, false},
+        {10, 1599.0, static_cast<float>(599.0 / 600.0), false},
+        {10, 1600.0, 1.0f, true},
+        {10, 9000.0, 1.0f, true},
+        {10, 1000.0, 0.0f, false},
+        {10, 900.0, 0.0f, false},  // the clock behind the last use
+        {0, 2800.0, 0.5f, false},  // no period: an hour
+        {-1, 1900.0, 0.25f, false},  // a negative period: an hour too
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.period << " " << c.now);
-        GoldenDonkeyTimer::GetInstance()->m_dRechargeSeconds = c.period;
+        SCOPED_TRACE(testing::Message() << c.minutes << " " << c.now);
+        GoldenDonkeyTimer::SetRechargeMinutes(c.minutes);
         s_now = c.now;
         fraction = -1.0f;
         EXPECT_EQ(Turn().IsGoldenDonkeyCharged(&fraction), c.charged);
@@ -723,18 +723,22 @@ TEST_F(TurnInputTest, UsingTheDodedaZaziruRecordsItUnlessAReplayPlays)
     Data().SetCurrentChallenge(4);
     Start({{1}, {1, 0, true}}, kLogicTypeChallenge);
     SaveStore* store = SaveStore::GetInstance();
-    GoldenDonkeyTimer::GetInstance()->m_dRechargeSeconds = 7200.5;
+    GoldenDonkeyTimer::SetRechargeMinutes(120);
     s_now = 123456.0;
     Turn().UseGoldenDonkey();
     EXPECT_TRUE(S().uFlags & kTurnGoldenDonkeyUsed);
     EXPECT_TRUE(Turn().HasSkippedWithGoldenDonkey());
     EXPECT_EQ(store->GetDouble("LastGoldenDonkeyUse"), 123456.0);
-    const LocalNotifications& n = *LocalNotifications::GetInstance();
-    EXPECT_EQ(n.m_nScheduled, 1);
-    EXPECT_EQ(n.m_nLastId, 1);
-    EXPECT_EQ(n.m_nLastDelay, 7200);
-    EXPECT_EQ(n.m_lastMessage, "FEText.GoldenDonkeyRecharge");
-    EXPECT_EQ(n.m_lastAction, "FEText.LaunchGame");
+    // One notification, id 1, due when the two hours are over; this match has no language
+    // tables, so both texts are empty.
+    const std::string notifications = m_folders.Writable() + "/" + LocalNotifications::kFileName;
+    const std::string line = StorageTestFolders::ReadFile(notifications);
+    const std::string head = R"({"action":"","delay":7200.0,"fireTime":)", tail = R"(,"id":1,"message":""})" "\n";
+    ASSERT_GT(line.size(), head.size() + tail.size());
+    EXPECT_EQ(line.substr(0, head.size()), head);
+    EXPECT_EQ(line.substr(line.size() - tail.size()), tail);
+    const double fireTime = std::stod(line.substr(head.size(), line.size() - head.size() - tail.size()));
+    EXPECT_NEAR(fireTime, GetSecondsSince1970() + 7200.0, 60.0);
     EXPECT_EQ(store->GetInt("PreGoldenDonkeyNumAI"), 1);
     const std::string event =
         R"({"event":"Dodeda Zaziru Skip","parameters":{"Challenge":"Mission 5"},"timed":false,"type":"event"})"
@@ -749,7 +753,7 @@ TEST_F(TurnInputTest, UsingTheDodedaZaziruRecordsItUnlessAReplayPlays)
     s_now = 200000.0;
     Turn().UseGoldenDonkey();
     EXPECT_EQ(store->GetDouble("LastGoldenDonkeyUse"), 123456.0);
-    EXPECT_EQ(n.m_nScheduled, 1);
+    EXPECT_EQ(StorageTestFolders::ReadFile(notifications), line) << "no second notification";
     EXPECT_EQ(store->GetInt("PreGoldenDonkeyNumAI"), 1);
     EXPECT_EQ(StorageTestFolders::ReadFile(m_folders.Writable() + "/AnalyticsEvents.jsonl"), event);
     replay->StopReplay();

@@ -23,7 +23,7 @@
 #include "tests/game/actors/TestPellums.h"
 #include "tests/game/actors/weapon/HeldFireState.h"
 #include "tests/game/world/TestLandscape.h"
-#include "net/NetiPhoneTrophies.h"
+#include "game/match/NetiPhoneTrophies.h"
 #include "tests/game/GameTestTasks.h"
 #include "tests/support/StorageTestFolders.h"
 

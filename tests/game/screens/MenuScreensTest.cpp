@@ -28,7 +28,7 @@
 #include "game/screens/SinglePlayerScreen.h"
 #include "game/screens/StartScreen.h"
 #include "tests/net/AsyncMatchScope.h"
-#include "net/GameCenterInterface.h"
+#include "tests/support/TestGameService.h"
 #include "game/app/GameModule.h"
 #include "game/framework/ParserMan.h"
 #include "tests/game/screens/FrontEndScreenTest.h"
@@ -50,14 +50,12 @@ protected:
         Layouts(kDifficultyLayout);
         g_bMoreApps = false;
         FrontendGame::s_pfnHasMoreAppsCached = [] { return g_bMoreApps; };
-        GameCenterInterface::s_bAvailable = false;
-        GameCenterInterface::s_bAuthenticated = true;
-        GameCenterInterface::s_nSignIns = 0;
+        TestGameService::Use(false, true);
     }
     void TearDown() override
     {
         FrontendGame::s_pfnHasMoreAppsCached = nullptr;
-        GameCenterInterface::s_bAvailable = false;
+        TestGameService::Remove();
         FrontEndScreenTest::TearDown();
     }
     // The tuning archive with the main menu in slot 45 and the given text in slot 61.
@@ -261,9 +259,7 @@ TEST_F(MenuScreens, TheTurnBasedRowsFollowTheGameService)
         std::optional<AsyncMatchScope> service;
         if (c.supported) service.emplace();
         if (c.activeMatch) AsyncMatchMan::GetInstance()->SetActive(true);
-        GameCenterInterface::s_bAvailable = c.available;
-        GameCenterInterface::s_bAuthenticated = c.signedIn;
-        GameCenterInterface::s_nSignIns = 0;
+        TestGameService& gameService = TestGameService::Use(c.available, c.signedIn);
         StartScreen::ScreenStackPush();
         EXPECT_EQ(MenuIds(), c.rows);
         const GCTurnBasedMatchHelper* helper = GCTurnBasedMatchHelper::theInstance();
@@ -272,7 +268,7 @@ TEST_F(MenuScreens, TheTurnBasedRowsFollowTheGameService)
         helper = nullptr;
         service.reset();
         AsyncMatchMan::GetInstance()->Reset();
-        EXPECT_EQ(GameCenterInterface::s_nSignIns, c.signIns);
+        EXPECT_EQ(gameService.nSignIns, c.signIns);
     }
 }
 

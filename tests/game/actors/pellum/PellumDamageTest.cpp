@@ -17,7 +17,7 @@
 #include "game/world/audio/Haptics.h"
 #include "game/world/audio/SoundInstance.h"
 #include "game/world/audio/Vibration.h"
-#include "net/NetiPhoneTrophies.h"
+#include "game/match/NetiPhoneTrophies.h"
 #include "src/app/AppRandom.h"
 #include "tests/game/actors/ActorTest.h"
 
@@ -195,7 +195,7 @@ TEST_F(PellumTrialDamageTest, ATrialLeavesTheTurnTotalsAndLogsUntouched)
     EXPECT_EQ(std::vector<uint32_t>(TurnStats(), TurnStats() + StatsMan::kTurnStatCount), stats);
     EXPECT_EQ(m_world->m_hud.m_DamageShown.size(), shown);
     EXPECT_EQ(m_world->m_hud.m_nCommentaries, commentaries);
-    EXPECT_EQ(NetiPhoneTrophies::Recorded().uDamageDealt, 0u);
+    EXPECT_EQ(NetiPhoneTrophies::Recorded().uDamageReceived, 0u);
     EXPECT_EQ(NetiPhoneTrophies::Recorded().uKills, 0u);
     EXPECT_EQ(NetiPhoneTrophies::Recorded().uBigHits, 0u);
 

@@ -6,7 +6,7 @@
 #include "game/framework/SaveLocationTable.h"
 #include "game/framework/SaveStore.h"
 #include "net/AsyncMatchMan.h"
-#include "net/NetiPhoneTrophies.h"
+#include "game/match/NetiPhoneTrophies.h"
 #include "src/app/AppRandom.h"
 #include "src/core/object/Qimmo.h"
 #include "src/scene/SceneModule.h"

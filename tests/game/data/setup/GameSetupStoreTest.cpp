@@ -10,7 +10,7 @@
 #include "game/match/input/PlayerMan.h"
 #include "game/world/audio/XAudioMan.h"
 #include "tests/net/AsyncMatchScope.h"
-#include "net/NetiPhoneTrophies.h"
+#include "game/match/NetiPhoneTrophies.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"
 #include "src/core/storage/XReplacingFile.h"

@@ -6,7 +6,7 @@
 #include "game/framework/SaveStore.h"
 #include "game/hud/HudMan.h"
 #include "game/match/MiscLogicData.h"
-#include "net/NetiPhoneTrophies.h"
+#include "game/match/NetiPhoneTrophies.h"
 #include "tests/game/data/GameDataTest.h"
 #include "tests/game/data/setup/GameDataManTest.h"
 

@@ -46,7 +46,6 @@
 #include "game/world/background/FrontendBackground.h"
 #include "game/world/landscape/XBitmapLandscape.h"
 #include "game/world/landscape/iPhoneLandscape.h"
-#include "net/LocalNotifications.h"
 #include "net/NetworkMan.h"
 #include "platform/EglOffscreenSurface.h"
 #include "platform/shell/EngineEntry.h"
@@ -519,9 +518,9 @@ TEST_F(GameBoot, TheMakerLogoIsOnScreenFromTick25)
 
 TEST_F(GameBoot, TheGameServicesAreMadeByClassIdAtTick30)
 {
-    const int32_t inits = LocalNotifications::GetInstance()->m_nInits;
     Start();
-    EXPECT_EQ(LocalNotifications::GetInstance()->m_nInits, inits + 1) << "at the application's start-up";
+    EXPECT_NE(m_capture->Text().find("Notifications are available on this hardware device\n"), std::string::npos)
+        << "at the application's start-up";
     RunToTick(30);
     EXPECT_EQ(g_pSoundBankMan, nullptr);
     EXPECT_EQ(NetworkMan::GetInstance(), nullptr);

@@ -1,5 +1,0 @@
-#include "net/NetiPhoneTrophies.h"
-
-#include "src/core/object/XCountedRef.h"
-
-void NetiPhoneTrophies::CacheTrophyData(XContainer* pTrophyData) { XAssignCounted(s_pCached, pTrophyData); }
