@@ -320,15 +320,20 @@ public:
     void LightningHit(CollidableEntity* pEntity);
     float GetAimAngle() const { return m_Rec.m_fAimAngle.v; }
     float GetAimShown() const { return m_Rec.m_fAimShown.v; }
-    // The turn code's request whose rules come later is counted.
-    void PutAwayWeapon() { ++m_nWeaponsPutAway; }
+    // The turn logic's and the tutorials' end of the weapon choice: the choice is forgotten and
+    // what is held is put away.
+    void PutAwayWeapon();
     // The turn logic's calls: the time is up (the utilities that move end, the waiting ones
     // give up, the turn is spoiled); the team surrenders; a team mate's white flag goes up.
     void OnTurnTimeOut();
     void Surrender();
     void RaiseSurrenderFlag();
     bool IsSurrenderFlagUp() const;
-    void PlayRandomSpeech(int32_t first, int32_t second) { PlaySpeech(m_nSpeeches % 2 ? second : first, -1, 0); }
+    // One line of the list of n said from the bank (-1: its own); the draw is made for the
+    // phantom and without a bank too.
+    void PlayRandomSpeech(const int32_t* pList, uint32_t n, int32_t bank, int32_t force);
+    // With a name the bank of that name (and package, none when empty); without one the bank
+    // is released.
     void SetSpeechBank(const char* pBank, const char* pPackage);
     // Health gone: the death clip, then after 2 s the explosion and the gravestone.
     void StartDying();
@@ -352,6 +357,34 @@ public:
     void StartLeaving();
     void StartInvisibility();
     const PellumStepLog& GetStepLog() const { return m_Steps; }
+
+    // The computer player's trials on the phantom, each on a clock of its own that starts at 0
+    // and goes on by 20 ms a step, so that a trial is the same whenever it runs.
+    // Move kinds: walk left and right, jump facing left and right, backflip facing right and left.
+    enum PhantomMove : int32_t { kMoveWalkLeft, kMoveWalkRight, kMoveJumpLeft, kMoveJumpRight, kMoveBackflipRight,
+                                 kMoveBackflipLeft };
+    // What one step of a move trial gives: where it began and ended, the damage added in it,
+    // the state word, the crate kinds touched so far and the trial clock.
+    struct PhantomStep {
+        float vStart[3], vEnd[3];
+        int32_t nDamage;
+        uint32_t uState, uCrates, uClock;
+    };
+    // 1 when the move cannot start because the point touches a creature, else 0.
+    int32_t BeginPhantomMove(int32_t kind, const float* pPoint);
+    PhantomStep StepPhantomMove();
+    // Direction 1 lets go of right, 0 of left; other values do nothing.
+    void ClearHeldDirection(int32_t direction);
+    void BeginPhantomBlast(const Pellum& creature, const float* pImpulse);
+    // True once the knock-back is over: idle or drowning, or the clock beyond 2 s.
+    bool StepPhantomBlast(float* pPosition);
+    void BeginPhantomRope(const float* pPoint);
+    void StepPhantomRope();
+    uint32_t GetTrialClock() const { return m_Rec.m_uTrialClock.v; }
+    // Where a lightning strike leaning to the side (0: one way, else the other) ends when aimed
+    // at the point: the point moves to the first hit on the way down, and the entity whose
+    // record centre is nearest within 20 units of it is the one struck (none beyond).
+    CollidableEntity* FindFirstHitOnDiagonal(float* pPoint, int32_t side);
 
     // Ground contact, walking, jumping and sliding.
     bool SnapToGround(bool force, bool restart, bool wide, bool standCheck);
@@ -401,8 +434,6 @@ public:
     std::string m_sName;
     int32_t m_nSpeechBank = -1;
     std::string m_speechBank, m_speechPackage;
-    // Of the turn code's request until its rules are built.
-    int32_t m_nWeaponsPutAway = 0;
     // The lightning's reactions of magnets, mines, sentry guns and totems, whose rules come
     // later: how many were struck, and the collision type of the last.
     int32_t m_nStrikeHooks = 0;
@@ -503,6 +534,9 @@ private:
     void PlaceLightning();
     void EndLightning();
     CollidableEntity* FindStruckEntity(const float* pPoint);
+    // The point moved to the first hit of the ray coming down on it at the lean from beyond
+    // the landscape's top; the lean's sine and cosine.
+    void DropStrikePoint(float* pPoint, float lean, float* pSin, float* pCos);
     void RemoveCloudActivity();
     bool FindRespawnPoint(float* pPoint);
     void UseTeamAmmo(int32_t kind);
@@ -511,6 +545,11 @@ private:
     void NextStep(int32_t step, uint32_t ms);
     void StartTeleportEffect(const float* pAt);
     void StopEffect(uint32_t effect);
+    // A trial's start: clock 0, at the point (its previous position too), idle, still and
+    // under gravity.
+    void StartTrialAt(const float* pPoint);
+    // One tick on the trial clock.
+    void UpdateTrial();
     // Drowning ends the action under way; false when the creature does not drown now.
     bool EndActionForDrowning();
 
