@@ -105,6 +105,7 @@ Pellum::Pellum()
     m_Rec.m_uState.v = PELLUM_STATE_FALLING;
     m_Rec.m_nTeam.v = m_Rec.m_nWeaponKind.v = m_Rec.m_nGirderShape.v = 0;
     m_Rec.m_nUtilityKind.v = -1;
+    m_Rec.m_nIdleMode.v = 0;
     m_Rec.m_fSize.v = 1.0f;
     PadState& pad = m_Rec.m_Pad.v;
     pad.uPrevHeld = 0;

@@ -358,6 +358,27 @@ public:
     void StartInvisibility();
     const PellumStepLog& GetStepLog() const { return m_Steps; }
 
+    // Idle behaviour of a creature whose turn it is not: ten modes scored every tick, the
+    // winner's clip played (modes below). Scores draw from the logic generator (mode 2 at
+    // every scoring), so they run alike on every device.
+    enum IdleMode : int32_t { kIdleRest, kIdleWeak, kIdleFidget, kIdleWatchRound, kIdleWatchCreature, kIdleDismay,
+                              kIdleAlarm, kIdleGrief, kIdleLook, kIdleVictory, kIdleModes };
+    void UpdateIdleBehaviour();
+    float ScoreIdleMode(int32_t mode);
+    // Starts the mode's clip; its duration in ms.
+    uint32_t StartIdleMode(int32_t mode);
+    // The body's clip for the mode (-1: none).
+    int32_t ChooseIdleClip(int32_t mode);
+    void UpdateLookAt(int32_t mode);
+    // The angle to the target of modes 3 and 4 in degrees (0 without one).
+    float GetLookAngle(int32_t mode);
+    void StartLookFallback();
+    int32_t GetIdleMode() const { return m_Rec.m_nIdleMode.v; }
+    // The think bubble with the thought's picture, at most once in 2 s; a logic draw when shown.
+    static constexpr uint32_t kThoughtKinds = 16;
+    static const char* const s_apThoughtNames[kThoughtKinds];
+    uint32_t ShowThought(uint32_t kind);
+
     // The computer player's trials on the phantom, each on a clock of its own that starts at 0
     // and goes on by 20 ms a step, so that a trial is the same whenever it runs.
     // Move kinds: walk left and right, jump facing left and right, backflip facing right and left.
@@ -512,7 +533,6 @@ private:
     // The later rules' steps that movement and landing reach, logged until they are built.
     void TiltToSlope(float, float, float) { m_Steps.Add("TiltToSlope"); }
     void PlayWalkClip() { m_Steps.Add("PlayWalkClip"); }
-    void UpdateIdleAnimations() { m_Steps.Add("IdleAnimations"); }
     // The utilities' shared steps: the analytics of a human's use, the weapon held for dropping,
     // a weapon fired from the jet pack or the parachute, a gravestone's owner brought back.
     void LogUtility(const char* pName) const;
@@ -550,6 +570,12 @@ private:
     void StartTrialAt(const float* pPoint);
     // One tick on the trial clock.
     void UpdateTrial();
+    // The target of the looking modes: the round in flight (3) or the creature in action (4);
+    // false when it is gone.
+    bool GetLookTarget(int32_t mode, float* pTarget) const;
+    // The clip of the look phase and its length in ms.
+    int32_t LookClip() const;
+    uint32_t ClipMs(int32_t clip) const;
     // Drowning ends the action under way; false when the creature does not drown now.
     bool EndActionForDrowning();
 
