@@ -374,6 +374,14 @@ public:
     float GetLookAngle(int32_t mode);
     void StartLookFallback();
     int32_t GetIdleMode() const { return m_Rec.m_nIdleMode.v; }
+    // The slope under the creature from the ground heights under it, at its rear probe and
+    // 1.4 beyond (-1: none found), and the tail's tilt on it while it is not walking.
+    void TiltToSlope(float ground, float rear, float farRear);
+    // The walk clip of the smoothed slope ("WalkShallow" near the water), kept in phase.
+    void PlayWalkClip();
+    float GetGroundSlope() const { return m_Rec.m_fGroundSlope.v; }
+    float GetWalkSlope() const { return m_Rec.m_fWalkSlope.v; }
+    int32_t GetMoveClip() const { return m_Rec.m_nMoveClip.v; }
     // The think bubble with the thought's picture, at most once in 2 s; a logic draw when shown.
     static constexpr uint32_t kThoughtKinds = 16;
     static const char* const s_apThoughtNames[kThoughtKinds];
@@ -530,9 +538,6 @@ private:
     void PlayMiscSound(int32_t sample, int32_t force);
     void PlayBodyClip(uint32_t slot, bool loop, float speed);
     bool IsBodyClip(uint32_t slot) const;
-    // The later rules' steps that movement and landing reach, logged until they are built.
-    void TiltToSlope(float, float, float) { m_Steps.Add("TiltToSlope"); }
-    void PlayWalkClip() { m_Steps.Add("PlayWalkClip"); }
     // The utilities' shared steps: the analytics of a human's use, the weapon held for dropping,
     // a weapon fired from the jet pack or the parachute, a gravestone's owner brought back.
     void LogUtility(const char* pName) const;

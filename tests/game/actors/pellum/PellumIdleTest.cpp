@@ -203,3 +203,41 @@ TEST_F(PellumIdleTest, ARestoreInTheMiddleOfIdlingGoesOnAlike)
 }
 
 }  // namespace
+
+namespace {
+
+// The slope measure is -0.8 x (rear - ground height): no rear ground counts as 1 below, a
+// missing ground ahead raises the rear by 20; the walk smooths it 0.4 : 0.6; the phantom has none.
+TEST_F(PellumIdleTest, TheSlopeUnderTheCreatureAndItsSmoothingForTheWalk)
+{
+    Pellum& p = Idler();
+    const struct {
+        const char* name;
+        bool noGroundAhead;
+        float ground, rear, slope;
+    } cases[] = {
+        {"rear 1 above", false, 10, 11, -0.8f},
+        {"rear 2 below", false, 10, 8, 1.6f},
+        {"no rear ground", false, 10, -1, 0.8f},
+        {"no ground ahead", true, 10, 11, -16.8f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.ClearFlags2(PF2_NO_GROUND_AHEAD);
+        if (c.noGroundAhead) p.SetFlags2(PF2_NO_GROUND_AHEAD);
+        p.TiltToSlope(c.ground, c.rear, -1);
+        EXPECT_FLOAT_EQ(p.GetGroundSlope(), c.slope);
+    }
+    p.ClearFlags2(PF2_NO_GROUND_AHEAD);
+    p.TiltToSlope(10, 11, -1);
+    p.m_Rec.m_fWalkSlope.v = 1.0f;
+    p.PlayWalkClip();
+    EXPECT_FLOAT_EQ(p.GetWalkSlope(), 0.4f * -0.8f + 0.6f * 1.0f);
+    Pellum& phantom = *m_pellums->GetPhantom();
+    phantom.TiltToSlope(10, 11, -1);
+    phantom.PlayWalkClip();
+    EXPECT_EQ(phantom.GetGroundSlope(), 0.0f);
+    EXPECT_EQ(phantom.GetWalkSlope(), 0.0f);
+}
+
+}  // namespace
