@@ -105,6 +105,7 @@ Pellum::Pellum()
     m_Rec.m_uState.v = PELLUM_STATE_FALLING;
     m_Rec.m_nTeam.v = m_Rec.m_nWeaponKind.v = m_Rec.m_nGirderShape.v = 0;
     m_Rec.m_nUtilityKind.v = -1;
+    m_Rec.m_nIdleMode.v = 0;
     m_Rec.m_fSize.v = 1.0f;
     PadState& pad = m_Rec.m_Pad.v;
     pad.uPrevHeld = 0;
@@ -383,12 +384,14 @@ void Pellum::ResetTurnState()
 {
     EndUtility(-1);
     PutAwayHeldWeapon();
-    if (WeaponMan* weapons = WeaponMan::GetInstance()) weapons->ClearTarget();
+    // A trial's selection leaves the match's target and death mesh alone.
+    WeaponMan* weapons = IsPhantom() ? nullptr : WeaponMan::GetInstance();
+    if (weapons) weapons->ClearTarget();
     PadState::Clear(&m_Rec.m_Pad.v);
     StopBodyClip();
     if (m_apEffects[kBlastTrail] && m_apEffects[kBlastTrail]->IsAlive()) m_apEffects[kBlastTrail]->Stop(0, true);
     if (m_pHeld && m_pHeld->IsLoaded() && !(m_Rec.m_uFlags.v & PF_SURRENDER_COMMITTED)) m_pHeld->ReleaseInstance();
-    if (g_pPellumMan) g_pPellumMan->ReleaseDeathMesh();
+    if (g_pPellumMan && !IsPhantom()) g_pPellumMan->ReleaseDeathMesh();
     m_Rec.m_uFlags.v &= ~(PF_BLAST_TRAIL | PF_TURN_SPOILED | PF_THINKING | PF_GIRDERS_USED);
     m_Rec.m_nSlideTicks.v = 0;
     // The prod's immunity to slides and pushes lasts for the turn of its use only.
@@ -420,11 +423,33 @@ void Pellum::SetPhantom(bool phantom)
 
 void Pellum::SetSpeechBank(const char* pBank, const char* pPackage)
 {
-    m_speechBank = pBank ? pBank : "";
+    if (!pBank) {
+        if (g_pSoundBankMan) g_pSoundBankMan->ReleaseBank(m_nSpeechBank);
+        m_nSpeechBank = -1;
+        m_speechBank.clear();
+        m_speechPackage.clear();
+        return;
+    }
+    m_speechBank = pBank;
     m_speechPackage = pPackage ? pPackage : "";
-    // The bank follows from its name alone, so that the saved speech clock never depends on
-    // whether the audio runs.
-    m_nSpeechBank = m_speechBank.empty() ? -1 : SoundBankMan::FindBank(m_speechBank.c_str());
+    // The bank follows from its name alone (an unknown name is the default voice), so that the
+    // saved speech clock never depends on whether the audio runs.
+    m_nSpeechBank = SoundBankMan::GetBankIndex(pBank);
+}
+
+void Pellum::PlayRandomSpeech(const int32_t* pList, uint32_t n, int32_t bank, int32_t force)
+{
+    const uint32_t r = LogicRandomBelow(n, "RandomSpeech");
+    if (IsPhantom() || r >= n) return;
+    if (bank == -1) bank = m_nSpeechBank;
+    if (bank == -1) return;
+    PlaySpeech(pList[r], bank, force);
+}
+
+void Pellum::PutAwayWeapon()
+{
+    m_Rec.m_uFlags.v &= ~PF_WEAPON_CHOSEN;
+    PutAwayHeldWeapon();
 }
 
 void Pellum::PlaySpeech(int32_t kind, int32_t bank, int32_t force)
@@ -868,8 +893,8 @@ uint32_t Pellum::LoadState(const uint8_t* pBuffer)
     return sizeof(Record) + CollidableEntity::LoadState(pBuffer + sizeof(Record));
 }
 
-// A block from a peer or a file: its guards, one state, a team, a girder shape and the body
-// size in range, and no float that is not a number.
+// A block from a peer or a file: its guards, one state, a team, a girder shape, the idle mode
+// and the body size in range, and no float that is not a number.
 bool Pellum::CheckState(const uint8_t* pBuffer)
 {
     const Record r = ReadStateBlock<Record>(pBuffer);
@@ -880,7 +905,7 @@ bool Pellum::CheckState(const uint8_t* pBuffer)
 #undef QIM_CHECK
     if (!guards || !IsOneState(r.m_uState.v) || r.m_nTeam.v < 0 || r.m_nTeam.v >= int32_t(TeamLogic::kMaxTeams) ||
         r.m_nGirderShape.v < 0 || r.m_nGirderShape.v > 7 || r.m_nWeaponKind.v < -1 || r.m_nWeaponKind.v >= kWeaponKinds ||
-        r.m_nUtilityKind.v < -1 || r.m_nUtilityKind.v >= kWeaponKinds)
+        r.m_nUtilityKind.v < -1 || r.m_nUtilityKind.v >= kWeaponKinds || r.m_nIdleMode.v < 0 || r.m_nIdleMode.v > 9)
         return false;
     const float floats[] = {r.m_fWalkSpeed.v,    r.m_fJetThrustX.v,   r.m_fJetThrustY.v,   r.m_fBoundingRadius.v,
                             r.m_fAimAngle.v,     r.m_fAimShown.v,     r.m_fAimPrev.v,      r.m_fRopeAimBlend.v,

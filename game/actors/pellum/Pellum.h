@@ -320,15 +320,20 @@ public:
     void LightningHit(CollidableEntity* pEntity);
     float GetAimAngle() const { return m_Rec.m_fAimAngle.v; }
     float GetAimShown() const { return m_Rec.m_fAimShown.v; }
-    // The turn code's request whose rules come later is counted.
-    void PutAwayWeapon() { ++m_nWeaponsPutAway; }
+    // The turn logic's and the tutorials' end of the weapon choice: the choice is forgotten and
+    // what is held is put away.
+    void PutAwayWeapon();
     // The turn logic's calls: the time is up (the utilities that move end, the waiting ones
     // give up, the turn is spoiled); the team surrenders; a team mate's white flag goes up.
     void OnTurnTimeOut();
     void Surrender();
     void RaiseSurrenderFlag();
     bool IsSurrenderFlagUp() const;
-    void PlayRandomSpeech(int32_t first, int32_t second) { PlaySpeech(m_nSpeeches % 2 ? second : first, -1, 0); }
+    // One line of the list of n said from the bank (-1: its own); the draw is made for the
+    // phantom and without a bank too.
+    void PlayRandomSpeech(const int32_t* pList, uint32_t n, int32_t bank, int32_t force);
+    // With a name the bank of that name (and package, none when empty); without one the bank
+    // is released.
     void SetSpeechBank(const char* pBank, const char* pPackage);
     // Health gone: the death clip, then after 2 s the explosion and the gravestone.
     void StartDying();
@@ -352,6 +357,63 @@ public:
     void StartLeaving();
     void StartInvisibility();
     const PellumStepLog& GetStepLog() const { return m_Steps; }
+
+    // Idle behaviour of a creature whose turn it is not: ten modes scored every tick, the
+    // winner's clip played (modes below). Scores draw from the logic generator (mode 2 at
+    // every scoring), so they run alike on every device.
+    enum IdleMode : int32_t { kIdleRest, kIdleWeak, kIdleFidget, kIdleWatchRound, kIdleWatchCreature, kIdleDismay,
+                              kIdleAlarm, kIdleGrief, kIdleLook, kIdleVictory, kIdleModes };
+    void UpdateIdleBehaviour();
+    float ScoreIdleMode(int32_t mode);
+    // Starts the mode's clip; its duration in ms.
+    uint32_t StartIdleMode(int32_t mode);
+    // The body's clip for the mode (-1: none).
+    int32_t ChooseIdleClip(int32_t mode);
+    void UpdateLookAt(int32_t mode);
+    // The angle to the target of modes 3 and 4 in degrees (0 without one).
+    float GetLookAngle(int32_t mode);
+    void StartLookFallback();
+    int32_t GetIdleMode() const { return m_Rec.m_nIdleMode.v; }
+    // The slope under the creature from the ground heights under it, at its rear probe and
+    // 1.4 beyond (-1: none found), and the tail's tilt on it while it is not walking.
+    void TiltToSlope(float ground, float rear, float farRear);
+    // The walk clip of the smoothed slope ("WalkShallow" near the water), kept in phase.
+    void PlayWalkClip();
+    float GetGroundSlope() const { return m_Rec.m_fGroundSlope.v; }
+    float GetWalkSlope() const { return m_Rec.m_fWalkSlope.v; }
+    int32_t GetMoveClip() const { return m_Rec.m_nMoveClip.v; }
+    // The think bubble with the thought's picture, at most once in 2 s; a logic draw when shown.
+    static constexpr uint32_t kThoughtKinds = 16;
+    static const char* const s_apThoughtNames[kThoughtKinds];
+    uint32_t ShowThought(uint32_t kind);
+
+    // The computer player's trials on the phantom, each on a clock of its own that starts at 0
+    // and goes on by 20 ms a step, so that a trial is the same whenever it runs.
+    // Move kinds: walk left and right, jump facing left and right, backflip facing right and left.
+    enum PhantomMove : int32_t { kMoveWalkLeft, kMoveWalkRight, kMoveJumpLeft, kMoveJumpRight, kMoveBackflipRight,
+                                 kMoveBackflipLeft };
+    // What one step of a move trial gives: where it began and ended, the damage added in it,
+    // the state word, the crate kinds touched so far and the trial clock.
+    struct PhantomStep {
+        float vStart[3], vEnd[3];
+        int32_t nDamage;
+        uint32_t uState, uCrates, uClock;
+    };
+    // 1 when the move cannot start because the point touches a creature, else 0.
+    int32_t BeginPhantomMove(int32_t kind, const float* pPoint);
+    PhantomStep StepPhantomMove();
+    // Direction 1 lets go of right, 0 of left; other values do nothing.
+    void ClearHeldDirection(int32_t direction);
+    void BeginPhantomBlast(const Pellum& creature, const float* pImpulse);
+    // True once the knock-back is over: idle or drowning, or the clock beyond 2 s.
+    bool StepPhantomBlast(float* pPosition);
+    void BeginPhantomRope(const float* pPoint);
+    void StepPhantomRope();
+    uint32_t GetTrialClock() const { return m_Rec.m_uTrialClock.v; }
+    // Where a lightning strike leaning to the side (0: one way, else the other) ends when aimed
+    // at the point: the point moves to the first hit on the way down, and the entity whose
+    // record centre is nearest within 20 units of it is the one struck (none beyond).
+    CollidableEntity* FindFirstHitOnDiagonal(float* pPoint, int32_t side);
 
     // Ground contact, walking, jumping and sliding.
     bool SnapToGround(bool force, bool restart, bool wide, bool standCheck);
@@ -401,8 +463,6 @@ public:
     std::string m_sName;
     int32_t m_nSpeechBank = -1;
     std::string m_speechBank, m_speechPackage;
-    // Of the turn code's request until its rules are built.
-    int32_t m_nWeaponsPutAway = 0;
     // The lightning's reactions of magnets, sentry guns and totems, whose rules come later:
     // how many were struck, and the collision type of the last.
     int32_t m_nStrikeHooks = 0;
@@ -478,10 +538,6 @@ private:
     void PlayMiscSound(int32_t sample, int32_t force);
     void PlayBodyClip(uint32_t slot, bool loop, float speed);
     bool IsBodyClip(uint32_t slot) const;
-    // The later rules' steps that movement and landing reach, logged until they are built.
-    void TiltToSlope(float, float, float) { m_Steps.Add("TiltToSlope"); }
-    void PlayWalkClip() { m_Steps.Add("PlayWalkClip"); }
-    void UpdateIdleAnimations() { m_Steps.Add("IdleAnimations"); }
     // The utilities' shared steps: the analytics of a human's use, the weapon held for dropping,
     // a weapon fired from the jet pack or the parachute, a gravestone's owner brought back.
     void LogUtility(const char* pName) const;
@@ -503,6 +559,9 @@ private:
     void PlaceLightning();
     void EndLightning();
     CollidableEntity* FindStruckEntity(const float* pPoint);
+    // The point moved to the first hit of the ray coming down on it at the lean from beyond
+    // the landscape's top; the lean's sine and cosine.
+    void DropStrikePoint(float* pPoint, float lean, float* pSin, float* pCos);
     void RemoveCloudActivity();
     bool FindRespawnPoint(float* pPoint);
     void UseTeamAmmo(int32_t kind);
@@ -511,6 +570,17 @@ private:
     void NextStep(int32_t step, uint32_t ms);
     void StartTeleportEffect(const float* pAt);
     void StopEffect(uint32_t effect);
+    // A trial's start: clock 0, at the point (its previous position too), idle, still and
+    // under gravity.
+    void StartTrialAt(const float* pPoint);
+    // One tick on the trial clock.
+    void UpdateTrial();
+    // The target of the looking modes: the round in flight (3) or the creature in action (4);
+    // false when it is gone.
+    bool GetLookTarget(int32_t mode, float* pTarget) const;
+    // The clip of the look phase and its length in ms.
+    int32_t LookClip() const;
+    uint32_t ClipMs(int32_t clip) const;
     // Drowning ends the action under way; false when the creature does not drown now.
     bool EndActionForDrowning();
 

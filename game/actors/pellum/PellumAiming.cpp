@@ -361,7 +361,7 @@ void Pellum::DrawWeapon()
 
 void Pellum::PutAwayHeldWeapon()
 {
-    HideHud(kHudPowerBar);
+    if (!IsPhantom()) HideHud(kHudPowerBar);
     uint32_t& flags = m_Rec.m_uFlags.v;
     if (!(flags & PF_WEAPON_DRAWN)) return;
     flags &= ~PF_WEAPON_DRAWN;

@@ -94,6 +94,33 @@ public:
     Pellum* GetPhantom() const { return m_pPhantom.get(); }
     // The phantom stands in for the creature (null: for none).
     void SetPhantomOriginal(Pellum* pPellum) { m_pPhantomOriginal = pPellum; }
+    Pellum* GetPhantomOriginal() const { return m_pPhantomOriginal; }
+
+    // The computer player's trials on the phantom. Each leaves the real creature awake and the
+    // phantom asleep, so that only the real one runs with the match. The phantom takes the
+    // creature's team, health and pending damage; a rope trial's also meets rounds and mines.
+    void PreparePhantom(Pellum* pCreature, bool ropeTrial);
+    // A move trial of the computer player's creature from the point (move kinds of Pellum): 1
+    // when the point touches a creature and the move cannot start, else 0.
+    int32_t BeginSimulation(int32_t moveKind, const float* pPoint);
+    // The phantom awake in the creature's place, and back.
+    void SwitchToPhantom();
+    void SwitchToOriginal();
+    Pellum::PhantomStep StepPhantom();
+    // Lets go of the held direction (1 right, 0 left) so that a walk stops.
+    void ReleasePhantomDirection(int32_t direction);
+    // The direction let go and the phantom out of play.
+    void ReleasePhantom(int32_t direction);
+    void EndSimulation();
+    // A knock-back trial of the creature with the impulse; a step is true once it is over, and
+    // the phantom is then out of play.
+    void BeginBlastSimulation(Pellum* pCreature, const float* pImpulse);
+    bool StepBlastSimulation(float* pPosition);
+    // A rope trial of the computer player's creature from the point, on the simulation rope;
+    // the creatures' rope stays as it was. Reset ends it.
+    void BeginRopeSimulation(const float* pPoint);
+    void StepRopeSimulation();
+    void ResetSimulation();
 
     int32_t GetCurrentWeaponKind() const;
     int32_t GetCurrentUtilityKind() const;
@@ -165,6 +192,8 @@ public:
     uint64_t m_uRefusedWeapons = 0;
 
 private:
+    // The computer player's creature, the selected one without a computer player.
+    Pellum* GetTrialCreature() const;
     void PlacePellums();
     void CreateRopes();
     void CreateGirderCursor();

@@ -322,7 +322,7 @@ void Pellum::UpdateIdle()
         const int32_t hold = m_aHeldClip[kHeldHold];
         if (m_pHeld && hold >= 0 && m_pHeld->GetCurrentAnim() != hold) m_pHeld->PlayAnim(hold, BaseMesh::kModeLoop, false, 1.0f, 0);
     } else if (!current && PellumMan::GetCurrentPellum()) {
-        UpdateIdleAnimations();
+        UpdateIdleBehaviour();
     }
     const uint32_t turnFlags = PF_KEEP_THINKING | PF_WEAPON_DRAWN | PF_TURN_SPOILED | PF_WEAPON_CHOSEN;
     if (current && r.m_uState.v == PELLUM_STATE_IDLE && (r.m_uFlags.v & turnFlags) == PF_WEAPON_CHOSEN) {

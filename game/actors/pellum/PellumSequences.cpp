@@ -425,23 +425,36 @@ void Pellum::RemoveCloudActivity()
     r.m_nCloudActivity.v = -1;
 }
 
+void Pellum::DropStrikePoint(float* pPoint, float lean, float* pSin, float* pCos)
+{
+    float& s = *pSin;
+    float& c = *pCos;
+    XMath::SinCos(lean, s, c);
+    const BaseLandscape* land = g_pLandscapeMan ? g_pLandscapeMan->GetLandscape() : nullptr;
+    const float length = (land ? land->GetWorldHeight() : 0.0f) + 100.0f;
+    if (!g_pCollisionMan) return;
+    const float from[3] = {pPoint[0] - s * length, pPoint[1] + c * length, pPoint[2]};
+    float to[3] = {pPoint[0], pPoint[1], pPoint[2]};
+    CollidableEntity* hit = nullptr;
+    // The landscape, girders included, takes the bolt first.
+    if (g_pCollisionMan->RayCast(from, to, this, 0xFFFFFFFEu, &hit))
+        for (uint32_t k = 0; k < 3; ++k) pPoint[k] = to[k];
+}
+
+CollidableEntity* Pellum::FindFirstHitOnDiagonal(float* pPoint, int32_t side)
+{
+    float s, c;
+    DropStrikePoint(pPoint, side == 0 ? kBoltLean : -kBoltLean, &s, &c);
+    return FindStruckEntity(pPoint);
+}
+
 void Pellum::PlaceLightning()
 {
     Record& r = m_Rec;
     const float lean = g_pWeaponMan && g_pWeaponMan->m_State.m_bStrikeDirection ? -kBoltLean : kBoltLean;
     float s, c;
-    XMath::SinCos(lean, s, c);
     float* strike = r.m_vStrikePoint.v.v;
-    const BaseLandscape* land = g_pLandscapeMan ? g_pLandscapeMan->GetLandscape() : nullptr;
-    const float length = (land ? land->GetWorldHeight() : 0.0f) + 100.0f;
-    if (g_pCollisionMan) {
-        const float from[3] = {strike[0] - s * length, strike[1] + c * length, strike[2]};
-        float to[3] = {strike[0], strike[1], strike[2]};
-        CollidableEntity* hit = nullptr;
-        // The landscape, girders included, takes the bolt first.
-        if (g_pCollisionMan->RayCast(from, to, this, 0xFFFFFFFEu, &hit))
-            for (uint32_t k = 0; k < 3; ++k) strike[k] = to[k];
-    }
+    DropStrikePoint(strike, lean, &s, &c);
     if (m_apEffects[kLightningFx]) m_apEffects[kLightningFx]->SetPosition(strike[0], strike[1], strike[2]);
     const float bolt[3] = {strike[0] - s * 80.0f, strike[1] + c * 80.0f, strike[2]};
     if (m_pLightningBolt && !IsPhantom()) {

@@ -238,7 +238,8 @@ void TurnLogic::InTurn()
     Enter(kTurnInTurn, 0);
     Pellum* p = PellumMan::GetCurrentPellum();
     CameraFollow(p);
-    if (p) p->PlayRandomSpeech(38, 55);  // "orders", "yessir"
+    static const int32_t kTurnStartLines[2] = {38, 55};  // "orders", "yessir"
+    if (p) p->PlayRandomSpeech(kTurnStartLines, 2, -1, 0);
     s.uIdleTime = 0;
     const SchemeData* scheme = TurnScheme();
     const uint32_t seconds = SecondsToMs(scheme ? scheme->GetTurnTime() : 0.0f) / 1000;
@@ -306,7 +307,8 @@ void TurnLogic::InTurnTick()
         s.uIdleTime += 20;
     }
     if (s.uTurnTime / 1000 + 1 < 15 && !(s.uFlags & kTurnHurrySpeechSaid)) {
-        p->PlayRandomSpeech(7, 21);  // "comeonthen", "hurry"
+        static const int32_t kHurryLines[2] = {7, 21};  // "comeonthen", "hurry"
+        p->PlayRandomSpeech(kHurryLines, 2, -1, 0);
         s.uFlags |= kTurnHurrySpeechSaid;
     }
     if (s.uIdleTime >= 2000 && !(s.uFlags & kTurnIdleHintsShown) && IsHuman(p)) {

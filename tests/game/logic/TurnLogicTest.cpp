@@ -211,9 +211,11 @@ TEST_F(TurnLogicTest, RetreatTimeByWeapon)
         Start({{1}, {1}});
         ToInTurn();
         ChooseWeapon(c.kind);
+        Creature(0).SetFlags(PF_WEAPON_CHOSEN);
         FireForRetreat();
         EXPECT_EQ(S().uTurnTime, c.ms);
-        EXPECT_EQ(Creature(0).m_nWeaponsPutAway, 1);
+        // The weapon is put away: the choice is forgotten.
+        EXPECT_FALSE(Creature(0).GetFlags() & PF_WEAPON_CHOSEN);
     }
 }
 
