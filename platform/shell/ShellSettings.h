@@ -10,13 +10,11 @@ inline constexpr const char* kAnalyticsApiKey = "";
 inline constexpr const char* kEngagementGameKey = "";
 inline constexpr const char* kAdvertAppId = "";
 inline constexpr const char* kAdvertAppSignature = "";
-// The maker's advertising server; empty: the advert client asks nothing.
-inline constexpr const char* kAdvertServerHost = "";
 inline constexpr const char* kStoreHost = "itunes.apple.com";
 inline constexpr uint64_t kAppStoreId = 0;
 inline constexpr const char* kNetworkTestAddress = "https://www.example.com/";
 // The maker's advertising server, which also answers the Dodeda Zaziru's recharge lookup over
-// HTTP; no host: no lookup, and the recharge takes an hour.
+// HTTP; empty: the advert client asks nothing, there is no lookup and the recharge takes an hour.
 inline constexpr const char* kAdvertServerHost = "";
 inline constexpr uint16_t kAdvertServerHttpPort = 80;
 

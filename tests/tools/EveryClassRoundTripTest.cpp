@@ -182,7 +182,7 @@ TEST_F(EveryClassRoundTripTest, MissingFieldsKeepTheirConstructedValues)
 // and converts it back to XML.
 TEST_F(EveryClassRoundTripTest, TheReadmeExampleConvertsAndPrints)
 {
-    const std::filesystem::path xml = std::filesystem::path(__FILE__).parent_path() / "fixtures/crate.xml";
+    const std::filesystem::path xml = std::filesystem::path(QIM_SOURCE_DIR) / "tests/tools/fixtures/crate.xml";
     char pattern[] = "/tmp/qim_readme_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string dir = pattern, bin = dir + "/crate.bin", back = dir + "/crate-again.xml";
