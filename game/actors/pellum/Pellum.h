@@ -403,8 +403,8 @@ public:
     std::string m_speechBank, m_speechPackage;
     // Of the turn code's request until its rules are built.
     int32_t m_nWeaponsPutAway = 0;
-    // The lightning's reactions of magnets, mines, sentry guns and totems, whose rules come
-    // later: how many were struck, and the collision type of the last.
+    // The lightning's reactions of magnets and mines, whose rules come later: how many were
+    // struck, and the collision type of the last.
     int32_t m_nStrikeHooks = 0;
     uint32_t m_uLastStrikeHook = 0;
     int32_t m_nLastSpeech = -1, m_nSpeeches = 0;

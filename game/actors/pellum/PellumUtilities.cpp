@@ -9,7 +9,9 @@
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/weapon/ElectromagnetRound.h"
+#include "game/actors/weapon/SentryGun.h"
 #include "game/actors/weapon/SheepRound.h"
+#include "game/actors/weapon/TotemRound.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/TextMan.h"
@@ -572,8 +574,17 @@ void Pellum::LightningHit(CollidableEntity* pEntity)
 void Pellum::OnLightningStruck(CollidableEntity* pEntity)
 {
     const uint32_t type = pEntity->GetCollisionType();
+    // A bolt on an enemy gun wins it over; one on a totem destroys it.
+    if (type == kCollideSentryGun) {
+        if (SentryGun* gun = dynamic_cast<SentryGun*>(pEntity); gun && gun->GetTeam() != GetTeam()) gun->SetTeam(GetTeam(), true);
+        return;
+    }
+    if (type == kCollideTotem) {
+        if (TotemRound* totem = dynamic_cast<TotemRound*>(pEntity)) totem->Destroy();
+        return;
+    }
     ElectromagnetRound* magnet = type == kCollideMagnet ? dynamic_cast<ElectromagnetRound*>(pEntity) : nullptr;
-    if (!magnet && type != kCollideMine && type != kCollideSentryGun && type != kCollideTotem) return;
+    if (!magnet && type != kCollideMine) return;
     // A bolt on a magnet runs it for another five turns.
     if (magnet) magnet->Recharge();
     ++m_nStrikeHooks;

@@ -352,11 +352,11 @@ struct HitCase {
     uint32_t type;
     int32_t damage, hooks;
 };
-// Crates and barrels take 100; the magnet's, mine's, sentry's and totem's reactions are their
-// own; anything else nothing.
+// Crates and barrels take 100; the magnet's and mine's reactions are their own; a body of a
+// gun's or totem's type that is neither, and anything else, nothing.
 const HitCase kHitCases[] = {
     {kCollideCrate, 100, 0}, {kCollideBarrel, 100, 0}, {kCollideMine, 0, 1},
-    {kCollideSentryGun, 0, 1}, {kCollideTotem, 0, 1},  {kCollideFlame, 0, 0},
+    {kCollideSentryGun, 0, 0}, {kCollideTotem, 0, 0},  {kCollideFlame, 0, 0},
 };
 
 TEST_F(PellumUtilitiesTest, ABoltActsOnWhatItStrikesByItsCollisionType)
