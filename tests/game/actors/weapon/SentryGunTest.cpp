@@ -15,6 +15,7 @@
 #include "game/framework/ActivityMan.h"
 #include "game/framework/TaskMan.h"
 #include "tests/game/actors/ActorTest.h"
+#include "tests/game/physics/RecordingBody.h"
 
 namespace {
 
@@ -178,6 +179,29 @@ TEST_F(SentryGunTest, ItLocksOnForASecondThenFiresFiftyBulletsInTwoSecondsAndLow
     Tick(gun);
     EXPECT_EQ(gun.GetAmmo(), 50);
     EXPECT_EQ(gun.GetSentryState(), SentryGun::eSentryTurningToRest);
+}
+
+// Another gun's body set down in front of the barrel once the target is locked: the sight passes
+// it, the bullets stop at it, each hurting by 1 and pushing by 8 within 0.3 rad of the aim.
+TEST_F(SentryGunTest, EveryBulletHurtsBy1AndPushesBy8AlongItsSpread)
+{
+    SentryGun& gun = Deploy(50.0f);
+    Tick(gun);
+    Move(P(2), 90.0f, kGround);
+    Tick(gun);
+    ASSERT_EQ(Until(gun, SentryGun::eSentryFiring), 50);
+    RecordingBody* shield = m_world->AddBody(kCollideSentryGun, 0, 64.0f, 25.0f, 5.0f, 5.0f);
+    const float aim = gun.GetAim();
+    Tick(gun, 120);
+    ASSERT_EQ(gun.GetSentryState(), SentryGun::eSentryLowered);
+    EXPECT_EQ(shield->GetPendingDamage(), 50);
+    EXPECT_EQ(P(2).GetPendingDamage(), 0);
+    const float* v = shield->GetVelocity();
+    const float push = std::sqrt(v[0] * v[0] + v[1] * v[1]);
+    EXPECT_LE(push, 400.0f + 1e-3f);
+    EXPECT_GE(push, 400.0f * std::cos(0.3f));
+    // Along the aim: the bullet direction (-sin a, -cos a) of an aim near 270 degrees.
+    EXPECT_NEAR(std::atan2(-v[0], -v[1]) + 2 * kPi, aim, 0.35f);
 }
 
 TEST_F(SentryGunTest, ADeadOrFarTargetEndsTheBurstAndOneBelowTheStopIsDropped)
