@@ -3,8 +3,8 @@
 // its oldest member), the 30 flames and 8 sentry guns; and the state that belongs to no single
 // round: the active round that the camera and turn logic follow, the player's fuse and magnet
 // settings, the target point, the fuse countdown shown above a round, the fires and the meteor
-// shower. The firing rules, the computer player's trial shots and the placement at the match
-// start are kept as the turn code needs them until they come.
+// shower; the firing rules, the computer player's trial shots and the placement of mines, guns
+// and magnets at the match start.
 #pragma once
 #include <cstddef>
 #include <cstdint>

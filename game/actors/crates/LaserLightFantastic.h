@@ -32,7 +32,6 @@ public:
     float GetX(uint32_t i) const { return m_afX[i]; }
     float GetSpeed(uint32_t i) const { return m_afSpeed[i]; }
     void SetStreak(uint32_t i, float x, float speed) { m_afX[i] = x, m_afSpeed[i] = speed; }
-    XSpriteSetInstance* GetSprites() const { return m_pStreaks.get(); }
 
 private:
     uint8_t m_bSaved = 0;

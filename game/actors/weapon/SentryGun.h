@@ -127,7 +127,6 @@ public:
     float GetAim() const { return m_Gun.m_vAim[1]; }
     const State& GetGunState() const { return m_Gun; }
     State& GetGunState() { return m_Gun; }
-    BaseParticleEffect* GetDamageSmoke() const { return m_pDamageSmokeEffect.get(); }
     uint8_t& FreezeMark() { return m_Gun.m_bFrozen; }
 
 private:

@@ -20,7 +20,6 @@ QIM_IMPLEMENT_TASK_CLASS(TotemRound, Round, &CLSID_TotemRound)
 
 namespace {
 
-constexpr uint32_t kCountdownFlag = RF_COUNTDOWN;
 constexpr uint32_t kTotemContacts = 0xBFFF, kNoTotemContacts = 0x142;
 constexpr uint8_t kDark = 1, kLight = 2;
 
@@ -37,7 +36,7 @@ TotemRound::~TotemRound() = default;
 void TotemRound::Init()
 {
     Round::Init();
-    ClearRoundFlags(kCountdownFlag);
+    ClearRoundFlags(RF_COUNTDOWN);
     UseWeaponInfo(WeaponKind::Totem);
     if (m_pRoundMesh && m_pWeaponInfo) m_pRoundMesh->SetMesh(m_pWeaponInfo->m_strRoundModel.c_str());
     if (m_pExplosionEffect) m_pExplosionEffect->SetEffect("Mine");

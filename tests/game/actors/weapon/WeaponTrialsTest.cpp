@@ -8,7 +8,9 @@
 #include <cstring>
 #include <vector>
 
+#include "game/actors/weapon/BunkerBusterRound.h"
 #include "game/actors/weapon/MineRound.h"
+#include "game/actors/weapon/SheepRound.h"
 #include "game/ai/AIShotTrial.h"
 #include "src/core/math/XMath.h"
 #include "tests/game/actors/weapon/WeaponTest.h"
@@ -167,6 +169,23 @@ TEST_F(WeaponTrialsTest, AnAbandonedTrialLeavesItsRoundOutOfPlaySoTheNextRealSho
     EXPECT_NE(round.GetActivityId(), -1);
     for (uint32_t time = 20; round.IsInPlay() && time < 10000; time += 20) Step(round, time);
     EXPECT_EQ(Explosions(), 1u) << "a real blast";
+}
+
+TEST_F(WeaponTrialsTest, TheSuperKindsTryTheirRoundsWithTheSuperMarkAndThePlainOnesClearIt)
+{
+    const SheepRound& sheep = *static_cast<SheepRound*>(W().GetPoolRound(WeaponMan::kSheep));
+    const BunkerBusterRound& buster = *static_cast<BunkerBusterRound*>(W().GetPoolRound(WeaponMan::kBunkerBuster));
+    W().TakeRound(K::SuperSheep);
+    EXPECT_EQ(W().GetTrialRound(), &sheep);
+    EXPECT_TRUE(sheep.GetBlock().m_uSheepFlags & SF_SUPER);
+    W().TakeRound(K::Sheep);
+    EXPECT_FALSE(sheep.GetBlock().m_uSheepFlags & SF_SUPER);
+    W().TakeRound(K::SuperBunkerBuster);
+    EXPECT_EQ(W().GetTrialRound(), &buster);
+    EXPECT_EQ(buster.GetBusterState().m_bSuper, 1);
+    W().TakeRound(K::BunkerBuster);
+    EXPECT_EQ(buster.GetBusterState().m_bSuper, 0);
+    EXPECT_EQ(W().m_State.m_nTrialKind, K::BunkerBuster);
 }
 
 }  // namespace
