@@ -20,7 +20,7 @@
 #include "game/actors/weapon/MeleeRound.h"
 #include "game/actors/weapon/MineRound.h"
 #include "game/actors/weapon/PetrolBombRound.h"
-#include "game/actors/weapon/PoolRounds.h"
+#include "game/actors/weapon/TotemRound.h"
 #include "game/actors/weapon/SheepRound.h"
 #include "game/actors/weapon/ShotgunRound.h"
 #include "game/actors/weapon/SkyRounds.h"
@@ -520,8 +520,23 @@ SentryGun* WeaponMan::TakeSentryGun()
                       [](SentryGun* g) { g->Retire(); });
 }
 
+bool WeaponMan::IsSimulable(int32_t kind)
+{
+    switch (kind) {
+    case WeaponKind::GasPump:
+    case WeaponKind::SentryGun:
+    case WeaponKind::Ferret:
+    case WeaponKind::MarkedForDeath:
+    case WeaponKind::Termite:
+    case WeaponKind::Steal:
+    case WeaponKind::Vorsheen: return false;
+    default: return kind >= 0 && kind < WeaponKind::kWeapons;
+    }
+}
+
 Round* WeaponMan::FindTrialRound(int32_t kind) const
 {
+    if (!IsSimulable(kind)) return nullptr;
     switch (kind) {
     case WeaponKind::Bazooka: return m_pBazookaRound.get();
     case WeaponKind::HomingMissile: return m_pHomingRound.get();
@@ -542,19 +557,18 @@ Round* WeaponMan::FindTrialRound(int32_t kind) const
 void WeaponMan::TakeRound(int32_t kind)
 {
     m_State.m_nTrialKind = kind;
-    switch (kind) {
-    case WeaponKind::ClusterBomb: m_pTrialRound = GetFreeClusterRound(); return;
-    case WeaponKind::BananaBomb: m_pTrialRound = GetFreeBananaRound(); return;
-    case WeaponKind::AirStrike: m_pTrialRound = GetFreeAirStrikeRound(); return;
-    case WeaponKind::GasStrike: m_pTrialRound = GetFreeGasStrikeRound(); return;
-    case WeaponKind::NapalmStrike: m_pTrialRound = GetFreeNapalmRound(); return;
-    case WeaponKind::Mine: m_pTrialRound = TakeMine(); return;
-    case WeaponKind::Electromagnet: m_pTrialRound = TakeElectromagnet(); return;
-    // No trial round: the ferrets, the meteors and the kinds without rounds.
-    case WeaponKind::Ferret:
-    case WeaponKind::Vorsheen: return;
-    default: m_pTrialRound = FindTrialRound(kind); return;
-    }
+    m_pTrialRound = nullptr;
+    if (!IsSimulable(kind)) return;
+    // Only a free member: a trial never retires a mine or magnet in play nor moves a standing
+    // totem.
+    const Group* g = kind == WeaponKind::Totem ? nullptr : FindGroup(kind);
+    Round* r = g ? FirstFree(g->uFirst, g->uCount) : FindTrialRound(kind);
+    if (!r || r->IsInPlay()) return;
+    if (kind == WeaponKind::Sheep || kind == WeaponKind::SuperSheep)
+        static_cast<SheepRound*>(r)->SetSuper(kind == WeaponKind::SuperSheep);
+    if (kind == WeaponKind::BunkerBuster || kind == WeaponKind::SuperBunkerBuster)
+        static_cast<BunkerBusterRound*>(r)->SetSuper(kind == WeaponKind::SuperBunkerBuster);
+    m_pTrialRound = r;
 }
 
 void WeaponMan::CycleWeaponSetting()

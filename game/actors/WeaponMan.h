@@ -3,8 +3,8 @@
 // its oldest member), the 30 flames and 8 sentry guns; and the state that belongs to no single
 // round: the active round that the camera and turn logic follow, the player's fuse and magnet
 // settings, the target point, the fuse countdown shown above a round, the fires and the meteor
-// shower. The firing rules, the computer player's trial shots and the placement at the match
-// start are kept as the turn code needs them until they come.
+// shower; the firing rules, the computer player's trial shots and the placement of mines, guns
+// and magnets at the match start.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -131,9 +131,18 @@ public:
     // kinds with no round of their own; none for the parachute, outside the weapons and when
     // the group has no free round.
     Round* TakeReleaseRound(int32_t kind);
-    // The trial round of the kind (the computer player's trial shots).
+    // The computer player's trial shots. The trial round of the kind: a free member only, none
+    // for the kinds that cannot be tried (the gas pump, sentry gun, ferrets, marked for death,
+    // termites, steal and meteors) and when the group has no free round.
     void TakeRound(int32_t kind);
     Round* GetTrialRound() const { return m_pTrialRound; }
+    static bool IsSimulable(int32_t kind);
+    // One 20 ms step of the trial: 1 when the whole shot has flown (a strike's five bombs), or
+    // at once when the kind has no trial round; 0 to be called again. The fuse setting and the
+    // target are the match's again afterwards.
+    int32_t SimulateShot(AIShotTrial& trial);
+    // The trial abandoned: its round out of play, no longer simulated.
+    void EndSimulationShot();
 
     // The current weapon. Arming waits while a shot is under way and keeps the shotgun from
     // being re-armed (its second barrel thrown away) once it has fired, outside a tutorial.
@@ -205,11 +214,14 @@ public:
     // held weapon is left in play.
     uint32_t GetFireState() const;
 
-    // The placement at the match start as the turn code uses it until it comes: counted.
-    void PlaceMines(uint32_t n) { m_uMinesPlaced += n; }
-    void PlaceSentryGuns(uint32_t n) { m_uSentryGunsPlaced += n; }
-    void PlaceMagnets(uint32_t n) { m_uMagnetsPlaced += n; }
-    uint32_t m_uMinesPlaced = 0, m_uSentryGunsPlaced = 0, m_uMagnetsPlaced = 0;
+    // The placement at the match start, on random surface points (the logic generator): n mines
+    // laid and armed, each a dud by a 5 % chance when the scheme has duds; n neutral sentry guns,
+    // each facing a random way; n magnets of random mode, none within 1.1 x the magnet range of
+    // a mine (a magnet that finds no such point in 10 attempts is left out). A point that is
+    // not found leaves its object out.
+    void PlaceMines(uint32_t n);
+    void PlaceSentryGuns(uint32_t n);
+    void PlaceMagnets(uint32_t n);
 
     State m_State;
     QimPtr<Weapon> m_pWeapon;

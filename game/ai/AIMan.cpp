@@ -11,7 +11,7 @@
 #include "game/ai/AIRopeMan.h"
 #include "game/ai/AIShotSearch.h"
 #include "game/ai/AStarMan.h"
-#include "game/ai/WeaponPicker.h"
+#include "game/actors/weapon/WeaponPicker.h"
 #include "game/data/GameData.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/data/SchemeData.h"

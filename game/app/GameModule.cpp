@@ -32,6 +32,7 @@
 #include "game/actors/crates/CrateMan.h"
 #include "game/actors/crates/CrateUtility.h"
 #include "game/actors/crates/CrateWeapon.h"
+#include "game/actors/crates/LaserLightFantastic.h"
 #include "game/actors/pellum/Gravestone.h"
 #include "game/actors/pellum/NinjaRope.h"
 #include "game/actors/pellum/PellumMan.h"
@@ -53,7 +54,7 @@
 #include "game/actors/weapon/MeleeRound.h"
 #include "game/actors/weapon/MineRound.h"
 #include "game/actors/weapon/PetrolBombRound.h"
-#include "game/actors/weapon/PoolRounds.h"
+#include "game/actors/weapon/TotemRound.h"
 #include "game/actors/weapon/SheepRound.h"
 #include "game/actors/weapon/ShotgunRound.h"
 #include "game/actors/weapon/SkyRounds.h"
@@ -269,6 +270,7 @@ std::vector<QimClass*> BuiltGameClasses()
         NetworkService::GetClassObject(),    FrontEndParserMan::GetClassObject(),
         StaticGraphics::GetClassObject(),    Crate::GetClassObject(),            CrateWeapon::GetClassObject(),
         CrateUtility::GetClassObject(),      CrateHealth::GetClassObject(),      Barrel::GetClassObject(),
+        LaserLightFantastic::GetClassObject(),
         FrontendMan::GetClassObject(),       BaseScreen::GetClassObject(),       ShopIcon::GetClassObject(),
         StaticWeaponEdit::GetClassObject(),  PopUp::GetClassObject(),            PopupWindow::GetClassObject(),
         PopupConfirmWindow::GetClassObject(), SWKeyboard2::GetClassObject(),

@@ -305,7 +305,12 @@ std::function<bool(GameRun&, std::string*)> IntoPracticeMatch(const char* pTheme
             return false;
         }
         // The first turn's hot seat darkens the screen until a tap, which then lightens it in 23
-        // ticks.
+        // ticks. It comes once the objects laid at the start have settled.
+        uint32_t turn = kTurnNone;
+        for (uint32_t i = 0; i < kMatchFrameLimit && turn != kTurnHotSeat; ++i) {
+            run.WithGame([&] { turn = TurnLogic::GetInstance() ? TurnLogic::GetInstance()->GetState() : kTurnNone; });
+            if (turn != kTurnHotSeat) run.RunFrame();
+        }
         QueueTouchBegan(1, kTapX, kTapY);
         run.RunFrame();
         QueueTouchEnded(1);

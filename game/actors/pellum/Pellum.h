@@ -463,8 +463,7 @@ public:
     std::string m_sName;
     int32_t m_nSpeechBank = -1;
     std::string m_speechBank, m_speechPackage;
-    // The lightning's reactions of magnets, sentry guns and totems, whose rules come later:
-    // how many were struck, and the collision type of the last.
+    // The bolts that struck a magnet, and the collision type of the last.
     int32_t m_nStrikeHooks = 0;
     uint32_t m_uLastStrikeHook = 0;
     int32_t m_nLastSpeech = -1, m_nSpeeches = 0;

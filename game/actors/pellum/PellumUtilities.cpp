@@ -10,7 +10,9 @@
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/weapon/ElectromagnetRound.h"
 #include "game/actors/weapon/MineRound.h"
+#include "game/actors/weapon/SentryGun.h"
 #include "game/actors/weapon/SheepRound.h"
+#include "game/actors/weapon/TotemRound.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/TextMan.h"
@@ -578,8 +580,17 @@ void Pellum::OnLightningStruck(CollidableEntity* pEntity)
         if (auto* mine = dynamic_cast<MineRound*>(pEntity)) mine->SetOff(m_Rec.m_uNow.v, nullptr);
         return;
     }
+    // A bolt on an enemy gun wins it over; one on a totem destroys it.
+    if (type == kCollideSentryGun) {
+        if (SentryGun* gun = dynamic_cast<SentryGun*>(pEntity); gun && gun->GetTeam() != GetTeam()) gun->SetTeam(GetTeam(), true);
+        return;
+    }
+    if (type == kCollideTotem) {
+        if (TotemRound* totem = dynamic_cast<TotemRound*>(pEntity)) totem->Destroy();
+        return;
+    }
     ElectromagnetRound* magnet = type == kCollideMagnet ? dynamic_cast<ElectromagnetRound*>(pEntity) : nullptr;
-    if (!magnet && type != kCollideSentryGun && type != kCollideTotem) return;
+    if (!magnet) return;
     // A bolt on a magnet runs it for another five turns.
     if (magnet) magnet->Recharge();
     ++m_nStrikeHooks;

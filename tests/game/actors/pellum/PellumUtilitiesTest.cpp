@@ -379,11 +379,11 @@ struct HitCase {
     uint32_t type;
     int32_t damage, hooks;
 };
-// Crates and barrels take 100; the sentry's and totem's reactions are their own; a body of the
-// mine's type that is no mine, and anything else, nothing.
+// Crates and barrels take 100; the mine's, sentry gun's and totem's reactions are their own; a
+// body of such a type that is none of them, and anything else, nothing.
 const HitCase kHitCases[] = {
     {kCollideCrate, 100, 0}, {kCollideBarrel, 100, 0}, {kCollideMine, 0, 0},
-    {kCollideSentryGun, 0, 1}, {kCollideTotem, 0, 1},  {kCollideFlame, 0, 0},
+    {kCollideSentryGun, 0, 0}, {kCollideTotem, 0, 0},  {kCollideFlame, 0, 0},
 };
 
 TEST_F(PellumUtilitiesTest, ABoltActsOnWhatItStrikesByItsCollisionType)

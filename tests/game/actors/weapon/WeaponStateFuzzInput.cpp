@@ -16,7 +16,7 @@ void RunWeaponStateFuzzInput(const uint8_t* pData, size_t size)
         const uint32_t direct[] = {WeaponMan::kShotgun, WeaponMan::kUzi, WeaponMan::kBaseballBat, WeaponMan::kProd,
                                    WeaponMan::kFirePunch};
         const float still[3] = {0, 0, 0}, target[3] = {50, 60, 0};
-        switch (pick % 19) {
+        switch (pick % 21) {
         case 10:
             weapons.LightFires(1, at, still, 3);
             OverlayAndPutBack(*weapons.GetFlame(0), rest, restSize);
@@ -29,7 +29,7 @@ void RunWeaponStateFuzzInput(const uint8_t* pData, size_t size)
         case 12:
         case 13: {
             // The holy hand grenade and the bunker buster in play, with their own blocks.
-            Round& round = *weapons.GetPoolRound(pick % 19 == 12 ? WeaponMan::kHolyHandGrenade : WeaponMan::kBunkerBuster);
+            Round& round = *weapons.GetPoolRound(pick % 21 == 12 ? WeaponMan::kHolyHandGrenade : WeaponMan::kBunkerBuster);
             round.Launch(0, at, false, false);
             OverlayAndPutBack(round, rest, restSize);
             break;
@@ -42,10 +42,24 @@ void RunWeaponStateFuzzInput(const uint8_t* pData, size_t size)
             // The magnet, the burning torch, the termites, the gas pump and the quake in play.
             const uint32_t own[] = {WeaponMan::kMagnets, WeaponMan::kBlowTorch, WeaponMan::kTermite,
                                     WeaponMan::kGasPump, WeaponMan::kEarthquake};
-            Round& round = *weapons.GetPoolRound(own[pick % 19 - 14]);
+            Round& round = *weapons.GetPoolRound(own[pick % 21 - 14]);
             round.Launch(0, at, false, false);
-            if (pick % 19 == 15) static_cast<BlowTorchRound&>(round).SetFlamePoint(at);
+            if (pick % 21 == 15) static_cast<BlowTorchRound&>(round).SetFlamePoint(at);
             OverlayAndPutBack(round, rest, restSize);
+            break;
+        }
+        case 19: {
+            // A neutral sentry gun standing on the ground.
+            SentryGun& gun = *weapons.GetSentryGun(0);
+            gun.Deploy(0, at, true);
+            gun.SetTeam(-1, false);
+            OverlayAndPutBack(gun, rest, restSize);
+            break;
+        }
+        case 20: {
+            Round& totem = *weapons.GetTotem(0);
+            totem.Launch(0, at, false, false);
+            OverlayAndPutBack(totem, rest, restSize);
             break;
         }
         case 0: OverlayAndPutBack(weapons, rest, restSize); break;
@@ -55,7 +69,7 @@ void RunWeaponStateFuzzInput(const uint8_t* pData, size_t size)
         case 4: OverlayAndPutBack(*weapons.m_pWeapon, rest, restSize); break;
         default: {
             // A direct-fire round in play, so that a restored one strikes in its updates.
-            Round& round = *weapons.GetPoolRound(direct[pick % 19 - 5]);
+            Round& round = *weapons.GetPoolRound(direct[pick % 21 - 5]);
             round.Launch(0, at, false, false);
             OverlayAndPutBack(round, rest, restSize);
             break;
