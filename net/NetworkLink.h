@@ -2,12 +2,16 @@
 // end's message overlay, the HUD's commentary line, the turn logic's end of a match whose
 // other players all left, the front end's return to the player review, whether the results or
 // statistics screen shows, whether a round has been won, how far the current match has come,
-// the creatures' results and the match snapshots the resyncher compares.
+// the creatures' results, the match snapshots the resyncher compares, and the byte form of
+// the set-ups the mirrors carry.
 // The game module points them at the game's; until then a call does nothing (there is no
-// overlay, no screen shows, no match is turn-based and there are no creatures).
+// overlay, no screen shows, no match is turn-based, there are no creatures and no set-up can
+// be written or read).
 #pragma once
 #include <cstdint>
 
+class QimClass;
+class XContainer;
 class tNetSnapshot;
 
 // How far the current match has come.
@@ -78,6 +82,23 @@ struct NetworkLink {
         if (s_pfnGetSnapshots) s_pfnGetSnapshots(ppLocal, ppWorking);
     }
 
+    // The container's bytes (valid until the next write); false when it cannot be written.
+    static bool WriteContainer(XContainer* pObject, const uint8_t** ppBytes, uint32_t* pLength)
+    {
+        return s_pfnWriteContainer && s_pfnWriteContainer(pObject, ppBytes, pLength);
+    }
+    // A new container of exactly that class read from the bytes (the caller holds its one
+    // reference); null when they hold no whole container of it.
+    static XContainer* ReadContainer(const uint8_t* pBytes, uint32_t length, const QimClass* pClass)
+    {
+        return s_pfnReadContainer ? s_pfnReadContainer(pBytes, length, pClass) : nullptr;
+    }
+    // The host's match set-up as it is published: the coming match gets the extra weapons.
+    static void PrepareSetUp(XContainer* pGameData)
+    {
+        if (s_pfnPrepareSetUp) s_pfnPrepareSetUp(pGameData);
+    }
+
     static inline void (*s_pfnAddMessage)(const char* pId, const char* pText, float x, float y, float z, bool busy) = nullptr;
     static inline void (*s_pfnRemoveMessage)(const char* pId) = nullptr;
     static inline bool (*s_pfnHasMessageOverlay)() = nullptr;
@@ -90,4 +111,7 @@ struct NetworkLink {
     static inline NetMatchStanding (*s_pfnGetMatchStanding)() = nullptr;
     static inline int32_t (*s_pfnGetPellumResults)(NetPellumResult* pOut) = nullptr;
     static inline void (*s_pfnGetSnapshots)(tNetSnapshot** ppLocal, tNetSnapshot** ppWorking) = nullptr;
+    static inline bool (*s_pfnWriteContainer)(XContainer* pObject, const uint8_t** ppBytes, uint32_t* pLength) = nullptr;
+    static inline XContainer* (*s_pfnReadContainer)(const uint8_t* pBytes, uint32_t length, const QimClass* pClass) = nullptr;
+    static inline void (*s_pfnPrepareSetUp)(XContainer* pGameData) = nullptr;
 };

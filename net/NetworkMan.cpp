@@ -360,6 +360,40 @@ tNetFoundGame* NetworkMan::GetFoundGame(uint32_t index) const
     return m_pSession ? m_pSession->GetFoundGame(index) : nullptr;
 }
 
+void NetworkMan::PublishGameData(XContainer* pGameData)
+{
+    if (!TestFlag(kNetworkHost) || !m_pMirror || !pGameData) return;
+    NetworkLink::PrepareSetUp(pGameData);
+    const uint8_t* bytes = nullptr;
+    uint32_t length = 0;
+    if (NetworkLink::WriteContainer(pGameData, &bytes, &length)) m_pMirror->SetData(bytes, length);
+}
+
+XContainer* NetworkMan::ReadMirrorContainer(const QimClass* pClass) const
+{
+    const uint8_t* bytes = nullptr;
+    uint32_t length = 0;
+    if (!m_pMirror || !m_pMirror->GetData(&bytes, &length)) return nullptr;
+    return NetworkLink::ReadContainer(bytes, length, pClass);
+}
+
+void NetworkMan::SendGameDataToPlayer(uint16_t key, XContainer* pData)
+{
+    tNetPlayer* player = GetPlayerByKey(key);
+    const uint8_t* bytes = nullptr;
+    uint32_t length = 0;
+    if (player && pData && NetworkLink::WriteContainer(pData, &bytes, &length)) player->SetMirrorData(bytes, length);
+}
+
+XContainer* NetworkMan::ReadPlayerContainer(uint16_t key, const QimClass* pClass) const
+{
+    const tNetPlayer* player = GetPlayerByKey(key);
+    const uint8_t* bytes = nullptr;
+    uint32_t length = 0;
+    if (!player || !player->GetMirrorData(&bytes, &length)) return nullptr;
+    return NetworkLink::ReadContainer(bytes, length, pClass);
+}
+
 bool NetworkMan::IsMatchDecided() const
 {
     switch (NetworkLink::GetMatchStanding()) {
@@ -487,6 +521,9 @@ void NetworkMan::SendPeers()
         if (p->GetFlag(kNetPlayerJoined) && !p->GetFlag(kNetPlayerLocal)) peers[n++] = p->GetAddress();
     }
     if (m_pMirror) m_pMirror->SetPeers(peers, n);
+    // A joiner's copy of the set-up comes from the host's lead player only.
+    const tNetPlayer* lead = m_pPlayerSet->GetLeadPlayer();
+    if (m_pMirror && lead && !lead->GetFlag(kNetPlayerLocal)) m_pMirror->SetSender(lead->GetAddress());
     if (m_pSequencer) m_pSequencer->SetPeers(peers, n);
     if (m_pResyncher) m_pResyncher->SetSynchs(peers, n);
 }

@@ -18,12 +18,13 @@
 #include "net/tNetFlags.h"
 #include "net/tNetPlayer.h"
 #include "src/app/TaskKinds.h"
+#include "src/core/object/QimPtr.h"
 #include "src/core/text/XString.h"
 
 QIM_DECLARE_GUID(CLSID_NetworkMan);
 
-class GameData;
-class TeamData;
+class QimClass;
+class XContainer;
 class tNetDataPipe;
 class tNetFoundGame;
 class tNetMirror;
@@ -145,15 +146,24 @@ public:
     tNetDataPipe* GetDataPipe() const { return m_pDataPipe; }
     tNetResyncher* GetResyncher() const { return m_pResyncher; }
 
-    // The session's copy of the match set-up (null when the session has none) and the team
-    // set-up of each player by key: until the set-up travels through the mirrors, tests fill
-    // them in, and a team sent is recorded with the player's id.
-    GameData* GetMirrorGameData() const { return m_pMirrorGameData; }
-    TeamData* GetPlayerGameData(uint32_t key) const { return key < m_PlayerGameData.size() ? m_PlayerGameData[key] : nullptr; }
-    void SendGameDataToPlayer(const tNetPlayer* pPlayer, TeamData* pTeam) { m_SentGameData.emplace_back(pPlayer->GetId(), pTeam); }
-    GameData* m_pMirrorGameData = nullptr;
-    std::vector<TeamData*> m_PlayerGameData;
-    std::vector<std::pair<uint32_t, TeamData*>> m_SentGameData;
+    // Match set-up. The host publishes the coming match's set-up (a GameData) through the session
+    // mirror, and every device reads a copy of it back once the mirror holds it whole; each
+    // player's team (a TeamData) travels in the same way through that player's own mirror, set
+    // on the device the player is local to. A read gives a new object of the class asked for,
+    // or null when the bytes are missing, incomplete or of another class.
+    void PublishGameData(XContainer* pGameData);
+    template <class T>
+    QimPtr<T> GetMirrorGameData() const
+    {
+        return Adopt<T>(ReadMirrorContainer(T::GetClassObject()));
+    }
+    // Nothing without such a player, or when the data cannot be written.
+    void SendGameDataToPlayer(uint16_t key, XContainer* pData);
+    template <class T>
+    QimPtr<T> GetPlayerGameData(uint16_t key) const
+    {
+        return Adopt<T>(ReadPlayerContainer(key, T::GetClassObject()));
+    }
     bool IsMatchDecided() const;
 
     uint32_t GetNumPlayerResults() const { return m_uResultCount; }
@@ -227,8 +237,20 @@ public:
     // 5), in place of the manager's own.
     void SetSessionForTests(tNetSession* pSession);
     void SetChannelForTests(uint32_t channel, tNetChannel* pChannel) { m_apDispatch[channel] = pChannel; }
+    // Tests of the set-up: the session mirror (made with tNetMemory), in place of the manager's
+    // own; a clean-up destroys it as it does its own.
+    void SetMirrorForTests(tNetMirror* pMirror) { m_pMirror = pMirror; }
 
 private:
+    template <class T>
+    static QimPtr<T> Adopt(XContainer* pObject)
+    {
+        QimPtr<T> held;
+        held.Attach(static_cast<T*>(pObject));
+        return held;
+    }
+    XContainer* ReadMirrorContainer(const QimClass* pClass) const;
+    XContainer* ReadPlayerContainer(uint16_t key, const QimClass* pClass) const;
     void SetFlags(bool set, std::initializer_list<uint32_t> bits) { m_uFlags = tNetSetFlags(m_uFlags, set, bits); }
     void SetState(State state);
     void Request(uint32_t action);

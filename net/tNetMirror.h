@@ -33,6 +33,8 @@ public:
     tNetMirror& operator=(const tNetMirror&) = delete;
 
     void Open(bool sender);
+    // Tests: a sender that never opens, so that a block set on it is whole and stable at once.
+    void HoldForTests() { m_uFlags = 1u << kMirrorSender; }
     void Close();
     void SetChannel(uint8_t channel) { m_uChannel = channel; }
     void SetSession(tNetSession* pSession) { m_pSession = pSession; }

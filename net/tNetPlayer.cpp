@@ -129,6 +129,7 @@ void tNetPlayer::SetForTests(uint8_t id, std::initializer_list<uint32_t> flags, 
     std::memset(m_DisplayName, 0, sizeof(m_DisplayName));
     std::strncpy(m_DisplayName, pDisplayName, kNameSize - 1);
     m_uKey = key;
+    if (!m_pMirror && (m_pMirror = tNetMemory::New<tNetMirror>())) m_pMirror->HoldForTests();
 }
 
 void tNetPlayer::GoLeaving(uint32_t extra)

@@ -61,7 +61,8 @@ public:
     bool SameAddress(const tNetPlayer& other) const { return !m_Address.Differs(other.m_Address); }
     bool IsInLeaving() const { return m_pState == &tNetPlayer::UpdateLeaving; }
 
-    // Tests of the match code: a player as a session would have left it, without a set.
+    // Tests of the match code: a player as a session would have left it, without a set; one
+    // without a mirror gets one that holds whatever is set on it (tNetMirror::HoldForTests).
     void SetForTests(uint8_t id, std::initializer_list<uint32_t> flags, const char* pDisplayName = "", uint16_t key = 0);
 
     // The team colour index: the lobby's row of the player, -1 until it shows it.

@@ -239,20 +239,22 @@ bool GameLogic::BuildMatchTeams()
 
 bool GameLogic::BuildNetworkTeams(NetworkMan& net)
 {
-    GameData* mirror = net.GetMirrorGameData();
-    // A session that never sent its set-up cannot be played; the match is left.
-    if (!mirror || !g_pGameDataMan) {
-        WriteDebugOutputF("GameLogic: the network session has no game data; leaving the match\n");
+    const QimPtr<GameData> mirror = net.GetMirrorGameData<GameData>();
+    // A session that never sent its set-up, or sent one no match can be played from, cannot be
+    // played; the match is left.
+    auto leave = [this](const char* pWhy) {
+        WriteDebugOutputF("GameLogic: the network session %s; leaving the match\n", pWhy);
         if (g_pGameFlow) g_pGameFlow->RequestTransition(1);
         m_State.m_eState = kGameLogicIdle;
         return false;
-    }
+    };
+    if (!mirror || !g_pGameDataMan) return leave("has no game data");
     if (mirror->GetWarzoneGame()) g_pGameDataMan->SetLockFlag(GameDataMan::kLockFlagExtraWeapons);
     const std::vector<tNetPlayer*> players = SettleNetPlayers(net);
     for (size_t k = 0; k < players.size(); ++k) {
         tNetPlayer* player = players[k];
         if (player->m_nTeamSlot == -1) player->m_nTeamSlot = static_cast<int32_t>(k);
-        TeamData* team = net.GetPlayerGameData(player->GetPlayerKey());
+        const QimPtr<TeamData> team = net.GetPlayerGameData<TeamData>(player->GetPlayerKey());
         if (!team) continue;
         team->SetPlayerID(player->GetId());
         team->SetTeamName(GetNetTeamName(*player).c_str());
@@ -266,7 +268,7 @@ bool GameLogic::BuildNetworkTeams(NetworkMan& net)
     uint32_t pellums = 0;
     for (uint32_t t = 0; t < mirror->m_Team.GetCount(); ++t) pellums += mirror->m_Team[t]->GetNumPellums();
     mirror->SetNumPellums(pellums);
-    g_pGameDataMan->SetGameData(mirror);
+    if (!g_pGameDataMan->SetGameData(mirror)) return leave("game data cannot be played");
     g_pGameDataMan->AssignTeamsToPlayers();
     return true;
 }

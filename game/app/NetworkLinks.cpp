@@ -1,14 +1,20 @@
 #include "game/app/NetworkLinks.h"
 
 #include "game/data/GameData.h"
+#include "game/data/RankData.h"
 #include "game/data/SchemeData.h"
+#include "game/data/StringName.h"
+#include "game/data/TeamData.h"
+#include "game/data/WeaponSchemeData.h"
 #include "game/data/logic/TurnLogic.h"
+#include "game/data/save/tNetStream.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/hud/HudMan.h"
 #include "game/match/MatchLink.h"
 #include "game/match/NetGameSnapshot.h"
 #include "game/screens/GenericScreen.h"
 #include "net/NetworkLink.h"
+#include "src/core/object/QimDebug.h"
 
 namespace {
 
@@ -26,10 +32,53 @@ NetMatchStanding GetMatchStanding()
     return NetMatchStanding::kUndecided;
 }
 
+// The stream of the set-ups the mirrors carry: the match set-up, the teams and what they
+// refer to, listed once in this order on every device.
+tNetStream& SetUpStream()
+{
+    static tNetStream s_Stream;
+    if (s_Stream.GetClassCount() == 0)
+        for (const QimClass* c : {GameData::GetClassObject(), TeamData::GetClassObject(), SchemeData::GetClassObject(),
+                                  StringName::GetClassObject(), WeaponSchemeData::GetClassObject(),
+                                  RankData::GetClassObject()})
+            if (QIM_FAILED(s_Stream.RegisterContainerClass(*c->GetClassId()))) WriteDebugOutputF("The network stream misses a class\n");
+    return s_Stream;
+}
+
+bool WriteSetUp(XContainer* pObject, const uint8_t** ppBytes, uint32_t* pLength)
+{
+    tNetStream& stream = SetUpStream();
+    if (QIM_FAILED(stream.WriteContainer(pObject))) return false;
+    *ppBytes = stream.GetBuffer(pLength);
+    return true;
+}
+
+XContainer* ReadSetUp(const uint8_t* pBytes, uint32_t length, const QimClass* pClass)
+{
+    tNetStream& stream = SetUpStream();
+    stream.SetReadPointer(pBytes, length);
+    XContainer* object = nullptr;
+    if (QIM_FAILED(stream.ReadContainer(&object)) || !object) return nullptr;
+    if (object->GetClass() == pClass) return object;
+    object->Release();
+    return nullptr;
+}
+
 }  // namespace
+
+void LinkTheNetworkStream()
+{
+    NetworkLink::s_pfnWriteContainer = &WriteSetUp;
+    NetworkLink::s_pfnReadContainer = &ReadSetUp;
+    NetworkLink::s_pfnPrepareSetUp = [](XContainer* pGameData) {
+        if (g_pGameDataMan) g_pGameDataMan->SetLockFlag(GameDataMan::kLockFlagExtraWeapons);
+        static_cast<GameData*>(pGameData)->SetWarzoneGame(true);
+    };
+}
 
 void LinkTheNetwork()
 {
+    LinkTheNetworkStream();
     NetworkLink::s_pfnAddMessage = [](const char* pId, const char* pText, float x, float y, float z, bool busy) {
         if (GenericScreen* screen = GenericScreen::GetOrCreate()) screen->AddMessage(pId, pText, {x, y, z}, busy);
     };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/data/TeamData.h"
 #include "game/framework/DeviceInfo.h"
 #include "net/NetworkMan.h"
 
@@ -37,7 +38,7 @@ bool SendTeamToLocalPlayer(NetworkMan* pNet, TeamData* pTeam)
 {
     tNetPlayer* player = LastLocalPlayer(pNet);
     if (!player) return false;
-    pNet->SendGameDataToPlayer(player, pTeam);
+    pNet->SendGameDataToPlayer(player->GetPlayerKey(), pTeam);
     return true;
 }
 

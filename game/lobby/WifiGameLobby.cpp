@@ -157,6 +157,7 @@ void WifiGameLobby::SetUpMatch()
     if (!match) return;
     match->SetRandLandUpdateHack(~0u);
     match->SetCurrentTeam(static_cast<uint32_t>(GetMilliseconds() / 16));
+    if (m_pNet) m_pNet->PublishGameData(match);
     if (const SchemeData* scheme = match->GetScheme()) {
         match->SetNumLandscapeGuns(scheme->GetSentryGunsOnLand());
         match->SetNumLandscapeMagnets(scheme->GetMagnetsOnLand());
@@ -268,7 +269,7 @@ void WifiGameLobby::RefreshPlayers()
     const float width = m_pPlayerList->m_fWidth - 10.0f;
     for (uint32_t k = 0; k < m_uListed; ++k) {
         tNetPlayer* player = m_apListed[k];
-        const TeamData* team = m_pNet->GetPlayerGameData(player->GetPlayerKey());
+        const QimPtr<TeamData> team = m_pNet->GetPlayerGameData<TeamData>(player->GetPlayerKey());
         const XString teamName = team ? team->GetTeamName() : XString();
         if (teamName.IsEmpty() || player->GetFlag(kNetPlayerBusy)) allReady = false;
         const char* name = player->GetDisplayName();

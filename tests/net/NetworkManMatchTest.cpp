@@ -151,12 +151,10 @@ protected:
             if (tNetPlayer* p = Man(0).GetPendingJoinRequest()) Man(0).AcceptPlayer(p->GetPlayerKey());
             return Man(1).TestFlag(kNetworkLobby) && Man(0).GetNumPlayers() == 2;
         }));
-        // The host's set-up, as the game would publish it, and its sender on the joiner.
+        // The host's set-up, as the game would publish it (the joiner takes it from the host's
+        // lead, which its manager names its mirror's sender).
         const uint8_t setUp[] = {1, 2, 3, 4};
         ASSERT_TRUE(Man(0).GetMirror()->SetData(setUp, sizeof(setUp)));
-        const tNetPlayer* lead = Man(1).GetPlayerById(64);
-        ASSERT_NE(lead, nullptr);
-        Man(1).GetMirror()->SetSender(lead->GetAddress());
     }
     // Both start loading, report it loaded and reach the turn wait.
     void Load()
@@ -224,6 +222,27 @@ protected:
     std::function<void(uint32_t)> m_Hook;
     bool m_bCut = false;
 };
+
+TEST_F(MatchFlow, TheJoinerTakesTheSetUpFromTheHostsLeadAndAPlayersTeamFromItsDevice)
+{
+    Meet();
+    auto holds = [](const tNetMirror* pMirror, const std::vector<uint8_t>& block) {
+        const uint8_t* bytes = nullptr;
+        uint32_t length = 0;
+        return pMirror && pMirror->GetData(&bytes, &length) && std::vector<uint8_t>(bytes, bytes + length) == block;
+    };
+    ASSERT_TRUE(StepUntil([&] { return holds(Man(1).GetMirror(), {1, 2, 3, 4}); }));
+    // The joiner's own player's mirror carries its block to the host's copy of that player.
+    tNetPlayer* mine = nullptr;
+    for (uint32_t i = 0; i < Man(1).GetNumPlayers(); ++i)
+        if (Man(1).GetPlayer(i)->GetFlag(kNetPlayerLocal)) mine = Man(1).GetPlayer(i);
+    ASSERT_NE(mine, nullptr);
+    const uint8_t team[] = {9, 8, 7};
+    mine->SetMirrorData(team, sizeof(team));
+    const tNetPlayer* there = Man(0).GetPlayerById(mine->GetId());
+    ASSERT_NE(there, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return holds(there->GetMirror(), {9, 8, 7}); }));
+}
 
 TEST_F(MatchFlow, TheLoadingHandshakeMeetsAtFourBarriersAndAFollowerIsCarriedAlong)
 {

@@ -143,7 +143,8 @@ void TeamLogic::SetupTeams()
     const SchemeData* scheme = data->GetScheme();
     // The health a pellum starts with follows the host's rules in a network match.
     NetworkMan* net = NetworkMan::GetInstance();
-    const GameData* rules = NetworkMan::IsMatchOpen() && net ? net->GetMirrorGameData() : data;
+    const QimPtr<GameData> mirror = NetworkMan::IsMatchOpen() && net ? net->GetMirrorGameData<GameData>() : nullptr;
+    const GameData* rules = NetworkMan::IsMatchOpen() && net ? mirror.get() : data;
     const SchemeData* rulesScheme = rules && rules->GetLogicType() == kLogicTypeTurn ? rules->GetScheme() : nullptr;
     State& s = m_State;
     uint32_t teams = data->m_Team.GetCount();

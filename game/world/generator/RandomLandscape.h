@@ -10,6 +10,7 @@
 #include "game/world/generator/MaskLayouts.h"
 #include "src/app/TaskKinds.h"
 #include "src/core/math/XRandom.h"
+#include "src/core/object/QimPtr.h"
 #include "src/core/text/XString.h"
 
 class BaseLandscape;
@@ -120,7 +121,7 @@ public:
     // theme folder is used.
     ShapeSet* LoadShapeSet(const char* pFile, ShapeSet* pSet, const char* pFolder);
     // The teams whose forts are drawn (at most four), in the order the fort choice reads them.
-    uint32_t GetFortTeams(TeamData** ppTeams);
+    uint32_t GetFortTeams(QimPtr<TeamData>* pTeams);
     static XString GetFortFolder(uint32_t fort, bool hd);
     static const char* GetFortFile(uint32_t fort);
     // The theme of the set-up, or the first theme (logged) for a name that is none.

@@ -44,7 +44,7 @@ uint32_t RandomLandscape::GetMatchThemeIndex() const
     return theme ? uint32_t(theme - g_pGameDataMan->GetThemes().data()) : 0;
 }
 
-uint32_t RandomLandscape::GetFortTeams(TeamData** ppTeams)
+uint32_t RandomLandscape::GetFortTeams(QimPtr<TeamData>* pTeams)
 {
     uint32_t n = 0;
     NetworkMan* net = NetworkMan::GetInstance();
@@ -58,17 +58,17 @@ uint32_t RandomLandscape::GetFortTeams(TeamData** ppTeams)
                 if (players[j]->GetId() > players[i]->GetId()) std::swap(players[i], players[j]);
         uint32_t teams = 0;
         for (uint32_t k = 0; k < n; ++k) {
-            TeamData* team = net->GetPlayerGameData(players[k]->GetPlayerKey());
+            QimPtr<TeamData> team = net->GetPlayerGameData<TeamData>(players[k]->GetPlayerKey());
             if (!team) continue;
             team->SetAlliedGroup((k & 1) + 1);
-            net->SendGameDataToPlayer(players[k], team);
-            ppTeams[teams++] = team;
+            net->SendGameDataToPlayer(players[k]->GetPlayerKey(), team);
+            pTeams[teams++] = team;
         }
         return teams;
     }
     GameData* game = g_pGameDataMan ? g_pGameDataMan->GetGameData() : nullptr;
     for (uint32_t i = 0; game && i < game->m_Team.GetCount() && n < kMaxFortTeams; ++i)
-        if (game->m_Team[i]) ppTeams[n++] = game->m_Team[i];
+        if (game->m_Team[i]) pTeams[n++] = game->m_Team[i];
     return n;
 }
 
@@ -98,7 +98,7 @@ bool RandomLandscape::LoadPictureStep()
     const uint32_t base = m_LoadState == 4 ? 2 : 1;
     XString folder;
     if (m_LoadState == 4 && step == 0) {
-        TeamData* teams[kMaxFortTeams];
+        QimPtr<TeamData> teams[kMaxFortTeams];
         const uint32_t n = GetFortTeams(teams);
         if (n > 0) {
             m_FortGroupA = teams[0]->GetAlliedGroup();

@@ -11,11 +11,14 @@
 #include "frontend/framework/PopupConfirmWindow.h"
 #include "frontend/framework/RootWindow.h"
 #include "game/data/GameData.h"
+#include "game/data/RankData.h"
+#include "game/data/TeamData.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/SaveStore.h"
 #include "net/NetOfflineTransport.h"
 #include "net/NetiPhoneAbstract.h"
 #include "net/NetworkMan.h"
+#include "net/tNetMirror.h"
 #include "tests/game/screens/FrontEndScreenTest.h"
 
 class RecordingTransport : public NetOfflineTransport {
@@ -72,8 +75,7 @@ protected:
         XMFArray<TeamData*>& list = Profile().m_Team;
         ASSERT_EQ(list.Remove(0, list.GetCount()), S_OK);
         for (const LobbyTeamRow& t : teams) {
-            QimPtr<TeamData> team = CreateDataObject<TeamData>();
-            team->SetTeamName(XString(t.pName));
+            QimPtr<TeamData> team = NewTeam(t.pName);
             team->SetControl(t.control);
             team->SetDefaultTeam(t.defaultTeam);
             team->SetAlliedGroup(3);
@@ -81,6 +83,26 @@ protected:
             ASSERT_EQ(list.Append(team.get()), S_OK);
         }
         Profile().SetCurrentTeamIndex(current);
+    }
+    // A team as a profile holds one, with its rank records, so that a mirror can carry it.
+    static QimPtr<TeamData> NewTeam(const char* pName)
+    {
+        QimPtr<TeamData> team = CreateDataObject<TeamData>();
+        team->SetTeamName(XString(pName));
+        team->SetDeathMatchRank(CreateDataObject<RankData>());
+        team->SetTotalMatchRank(CreateDataObject<RankData>());
+        team->SetNetworkRank(CreateDataObject<RankData>());
+        return team;
+    }
+    // The team the player with the key holds in its mirror, read back; null when none.
+    QimPtr<TeamData> Published(uint16_t key) const { return net.GetPlayerGameData<TeamData>(key); }
+    // How many teams the session's players have had published, all told.
+    uint32_t Publications() const
+    {
+        uint32_t n = 0;
+        for (uint32_t i = 0; i < net.GetNumPlayers(); ++i)
+            if (const tNetMirror* mirror = net.GetPlayer(i)->GetMirror()) n += mirror->GetVersion();
+        return n;
     }
     // The screen on show, of the class asked for.
     template <class S>

@@ -160,16 +160,17 @@ TEST_F(HostScreen, HostingStoresTheAdvertisedSettingsAndSendsTheTeamOnce)
         EXPECT_EQ(s->m_pStartText->m_bEnabled, 0);
         EXPECT_EQ(s->m_pfnPoll, &WifiBluetoothHost::PollHostStart);
         EXPECT_EQ(net.GetNumPlayers(), 1u) << "hosting again adds no second player";
-        ASSERT_FALSE(net.m_SentGameData.empty());
-        EXPECT_STREQ(net.m_SentGameData.back().second->GetTeamName().c_str(), "Blues");
-        EXPECT_EQ(net.m_SentGameData.back().second->GetAlliedGroup(), 0u);
-        EXPECT_EQ(net.m_SentGameData.back().second, s->m_pTeamCopy.get());
+        const QimPtr<TeamData> sent = Published(net.GetPlayer(0)->GetPlayerKey());
+        ASSERT_TRUE(sent);
+        EXPECT_STREQ(sent->GetTeamName().c_str(), "Blues");
+        EXPECT_EQ(sent->GetAlliedGroup(), 0u);
+        EXPECT_EQ(sent->GetNumPellums(), 4u);
         // Every team up to the chosen one plays with four pellums.
         for (uint32_t i = 0; i < Profile().m_Team.GetCount(); ++i)
             EXPECT_EQ(Profile().m_Team[i]->GetNumPellums(), 4u) << i;
         frontend->PopScreen();
     }
-    EXPECT_EQ(net.m_SentGameData.size(), 3u);
+    EXPECT_EQ(Publications(), 3u);
 }
 
 TEST_F(HostScreen, ThePollStepsFollowTheManagersFlags)
@@ -272,9 +273,9 @@ TEST_F(HostScreen, EmptyListsAndAStoredStyleBeyondThemNeverReachPastTheLists)
         s->Update(0);
         EXPECT_EQ(s->m_pStartText->m_bEnabled, c.available ? 1 : 0);
         EXPECT_EQ(s->IsStartAvailable(), c.available);
-        const size_t sent = net.m_SentGameData.size();
+        const uint32_t sent = Publications();
         s->OnHostGame();
-        EXPECT_EQ(net.m_SentGameData.size(), sent + (c.available ? 1 : 0));
+        EXPECT_EQ(Publications(), sent + (c.available ? 1 : 0));
         EXPECT_EQ(s->m_pfnPoll != nullptr, c.available);
         frontend->PopScreen();
     }

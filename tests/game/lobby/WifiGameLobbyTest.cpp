@@ -12,6 +12,8 @@
 #include "frontend/framework/items/RemoveTeamMenuItem.h"
 #include "game/framework/services/Analytics.h"
 #include "game/lobby/WifiGameLobby.h"
+#include "net/tNetMemory.h"
+#include "net/tNetMirror.h"
 #include "net/tNetPlayerSet.h"
 #include "src/core/storage/QimClock.h"
 #include "tests/game/lobby/LobbyScreenTest.h"
@@ -37,18 +39,17 @@ protected:
     }
     void TearDown() override
     {
-        net.m_PlayerGameData.clear();
         m_teams.clear();
         LobbyScreenTest::TearDown();
     }
     void HostFlags() { net.SetFlagsForTests({kNetworkMatchOpen, kNetworkLobby, kNetworkHost}); }
     void HostFlags(uint32_t bit) { net.SetFlagsForTests({kNetworkMatchOpen, kNetworkLobby, kNetworkHost, bit}); }
-    // The session's players, in the set's order; each published team is held here.
+    // The session's players, in the set's order (player i has key i), each with its team, if
+    // any, published in its mirror.
     void UsePlayers(const std::vector<SessionPlayer>& players)
     {
         m_players.clear();
         m_teams.clear();
-        net.m_PlayerGameData.clear();
         std::vector<tNetPlayer*> list;
         for (size_t i = 0; i < players.size(); ++i) {
             const SessionPlayer& p = players[i];
@@ -59,18 +60,15 @@ protected:
             tNetAddress address;
             address.SetPeerId(100 + static_cast<uint32_t>(i));
             player->SetAddress(address);
-            QimPtr<TeamData> team;
-            if (p.pTeam) {
-                team = CreateDataObject<TeamData>();
-                team->SetTeamName(XString(p.pTeam));
-            }
-            net.m_PlayerGameData.push_back(team.get());
-            m_teams.push_back(team);
+            m_teams.push_back(p.pTeam ? NewTeam(p.pTeam) : QimPtr<TeamData>());
             list.push_back(player.get());
             m_players.push_back(std::move(player));
         }
         net.SetPlayersForTests(list);
+        for (size_t i = 0; i < players.size(); ++i)
+            if (m_teams[i]) Publish(static_cast<uint16_t>(i));
     }
+    void Publish(uint16_t key) { net.SendGameDataToPlayer(key, m_teams[key]); }
     WifiGameLobby* Open()
     {
         WifiGameLobby::ScreenStackPush();
@@ -134,6 +132,53 @@ TEST_F(Lobby, ActivationSetsTheMatchUpAndAsksTheManagerToEndItsWait)
     EXPECT_EQ(s->m_pSelectedList, s->m_pGameStyleList.get());
 }
 
+TEST_F(Lobby, TheHostPublishesTheMatchSetUpBeforeTheLandscapeCounts)
+{
+    struct Case {
+        const char* what;
+        bool host;
+    };
+    for (const Case& c : {Case{"the host", true}, Case{"a joiner", false}}) {
+        SCOPED_TRACE(c.what);
+        g_pGameDataMan->ClearExtraWeaponsFlag();
+        Match().SetWarzoneGame(false);
+        Match().SetNumLandscapeGuns(0);
+        SchemeData* scheme = Profile().m_Scheme[0];
+        scheme->SetSentryGunsOnLand(3);
+        Match().SetScheme(scheme);
+        if (c.host) HostFlags();
+        else net.SetFlagsForTests({kNetworkMatchOpen, kNetworkLobby});
+        tNetMirror* mirror = tNetMemory::New<tNetMirror>();
+        ASSERT_TRUE(mirror);
+        mirror->HoldForTests();
+        net.SetMirrorForTests(mirror);
+        UsePlayers({{64, c.host, "Host", "Reds"}});
+        ASSERT_TRUE(Open());
+        EXPECT_EQ(mirror->GetVersion(), c.host ? 1u : 0u);
+        EXPECT_EQ(g_pGameDataMan->GetLockFlag(GameDataMan::kLockFlagExtraWeapons), c.host);
+        const QimPtr<GameData> copy = net.GetMirrorGameData<GameData>();
+        if (c.host) {
+            ASSERT_TRUE(copy);
+            EXPECT_NE(copy.get(), &Match());
+            EXPECT_EQ(copy->GetRandLandUpdateHack(), 0xFFFFFFFFu);
+            EXPECT_EQ(copy->GetCurrentTeam(), Match().GetCurrentTeam());
+            EXPECT_TRUE(copy->GetWarzoneGame());
+            EXPECT_TRUE(Match().GetWarzoneGame());
+            EXPECT_EQ(copy->GetNumLandscapeGuns(), 0u) << "counted after the publishing";
+            EXPECT_EQ(Match().GetNumLandscapeGuns(), 3u);
+            ASSERT_TRUE(copy->GetScheme());
+            EXPECT_EQ(copy->GetScheme()->GetSentryGunsOnLand(), 3u);
+        } else {
+            EXPECT_FALSE(copy) << "nothing in the mirror";
+            EXPECT_FALSE(Match().GetWarzoneGame());
+        }
+        frontend->PopScreen();
+        net.SetMirrorForTests(nullptr);
+        tNetMemory::Delete(mirror);
+    }
+    g_pGameDataMan->ClearExtraWeaponsFlag();
+}
+
 TEST_F(Lobby, RowsRunFromTheHighestIdAndStartWaitsForEveryPublishedTeam)
 {
     UsePlayers({{16, false, "Guest", nullptr}, {64, true, "Host", "Reds"}});
@@ -148,11 +193,12 @@ TEST_F(Lobby, RowsRunFromTheHighestIdAndStartWaitsForEveryPublishedTeam)
     EXPECT_EQ(net.GetPlayerById(16)->m_nColourIndex, 1);
     EXPECT_FALSE(StartEnabled(s)) << "the guest's team has not arrived";
     // Arrived with an empty name, then busy, then ready.
-    m_teams[0] = CreateDataObject<TeamData>();
-    net.m_PlayerGameData[0] = m_teams[0].get();
+    m_teams[0] = NewTeam("");
+    Publish(0);
     s->Update(0);
     EXPECT_FALSE(StartEnabled(s)) << "an empty team name";
     m_teams[0]->SetTeamName(XString("Blues"));
+    Publish(0);
     m_players[0]->SetForTests(16, {kNetPlayerJoined, kNetPlayerBusy}, "Guest", 0);
     s->Update(0);
     EXPECT_FALSE(StartEnabled(s)) << "busy";
@@ -206,9 +252,8 @@ TEST_F(Lobby, StartWhileATeamArrivesStopsJoinsAndStartsOnceItHasArrived)
     EXPECT_EQ(s->m_bStartPending, 1);
     EXPECT_EQ(net.GetCurrentMessage(), 8u) << "no more joins";
     EXPECT_NE(net.GetRequestedAction(), kNetActionStart);
-    m_teams[1] = CreateDataObject<TeamData>();
-    m_teams[1]->SetTeamName(XString("Blues"));
-    net.m_PlayerGameData[1] = m_teams[1].get();
+    m_teams[1] = NewTeam("Blues");
+    Publish(1);
     s->Update(0);
     s->Update(0);
     EXPECT_EQ(net.GetRequestedAction(), kNetActionStart);

@@ -33,9 +33,16 @@ protected:
         EXPECT_TRUE(s);
         return s;
     }
+    // The team of the local player listed last, read back from its mirror.
+    QimPtr<TeamData> SentTeamData() const
+    {
+        const tNetPlayer* player = LobbyPlayers::LastLocalPlayer(&net);
+        return player ? Published(player->GetPlayerKey()) : nullptr;
+    }
     std::string SentTeam() const
     {
-        return net.m_SentGameData.empty() ? "<none>" : net.m_SentGameData.back().second->GetTeamName().c_str();
+        const QimPtr<TeamData> team = SentTeamData();
+        return team ? team->GetTeamName().c_str() : "<none>";
     }
 };
 
@@ -61,7 +68,8 @@ TEST_F(Join, TheCurrentTeamOrTheLastHumanTeamBeforeItIsPublishedAndTheGameJoined
         ASSERT_TRUE(s);
         EXPECT_STREQ(s->m_GameName.c_str(), "Dunes");
         EXPECT_EQ(SentTeam(), c.published);
-        EXPECT_EQ(net.m_SentGameData.back().second->GetAlliedGroup(), 0u);
+        ASSERT_TRUE(SentTeamData());
+        EXPECT_EQ(SentTeamData()->GetAlliedGroup(), 0u);
         EXPECT_EQ(net.GetRequestedAction(), kNetActionJoin);
         EXPECT_EQ(Match().GetUIScreen(), kWifi);
         frontend->PopScreen();
@@ -77,14 +85,15 @@ TEST_F(Join, TheTeamGoesToTheLocalPlayerListedLast)
 {
     UseTeams({{"Reds", 0}});
     tNetPlayer players[4];
-    players[0].SetForTests(16, {kNetPlayerLocal});
-    players[1].SetForTests(17, {kNetPlayerJoined});
-    players[2].SetForTests(18, {kNetPlayerLocal});
-    players[3].SetForTests(19, {kNetPlayerJoined});
+    players[0].SetForTests(16, {kNetPlayerLocal}, "", 0);
+    players[1].SetForTests(17, {kNetPlayerJoined}, "", 1);
+    players[2].SetForTests(18, {kNetPlayerLocal}, "", 2);
+    players[3].SetForTests(19, {kNetPlayerJoined}, "", 3);
     net.SetPlayersForTests({&players[0], &players[1], &players[2], &players[3]});
     ASSERT_TRUE(Open());
-    ASSERT_EQ(net.m_SentGameData.size(), 1u);
-    EXPECT_EQ(net.m_SentGameData[0].first, 18u);
+    EXPECT_EQ(Publications(), 1u);
+    for (uint16_t key = 0; key < 4; ++key) EXPECT_EQ(Published(key) != nullptr, key == 2) << key;
+    EXPECT_STREQ(Published(2)->GetTeamName().c_str(), "Reds");
     EXPECT_EQ(LobbyPlayers::LastLocalPlayer(&net), &players[2]);
     net.SetPlayersForTests({&players[1], &players[3]});
     EXPECT_EQ(LobbyPlayers::LastLocalPlayer(&net), nullptr);
@@ -122,11 +131,11 @@ TEST_F(Join, APendingRequestIsAwaitedAndAnIdleManagerSendsTheScreenBack)
         BaseScreen::ScreenStackPushT(CLSID_BaseScreen, "WifiGamesAvailable", false);
     }
     // Idle already at activation: nothing is published or asked; the first tick goes back.
-    const size_t sent = net.m_SentGameData.size();
+    const uint32_t sent = Publications();
     net.SetFlagsForTests({kNetworkIdle});
     s = Open();
     ASSERT_TRUE(s);
-    EXPECT_EQ(net.m_SentGameData.size(), sent);
+    EXPECT_EQ(Publications(), sent);
     s->Update(0);
     EXPECT_EQ(TopName(), "WifiGamesAvailable");
 }
@@ -136,10 +145,10 @@ TEST_F(Join, TheLobbySendsTheTeamAgainAndBackFromItComesBackHere)
     UseTeams({{"Reds", 0}});
     WifiJoin* s = Open();
     ASSERT_TRUE(s);
-    EXPECT_EQ(net.m_SentGameData.size(), 1u);
+    EXPECT_EQ(Publications(), 1u);
     net.SetFlagsForTests({kNetworkLobby, kNetworkMatchOpen});
     s->Update(0);
-    EXPECT_EQ(net.m_SentGameData.size(), 2u);
+    EXPECT_EQ(Publications(), 2u);
     EXPECT_EQ(TopName(), "WifiGameLobby");
     // The deepest path: title, start, play, chooser, join screen, games list, join, lobby.
     EXPECT_EQ(frontend->GetScreenCount(), 8u);
@@ -182,7 +191,7 @@ TEST_F(Join, WithoutAHumanTeamNothingIsPublishedOrJoinedAndTheScreenGoesBack)
     WifiJoin* s = Open();
     ASSERT_TRUE(s);
     EXPECT_EQ(s->m_bNoTeam, 1);
-    EXPECT_TRUE(net.m_SentGameData.empty());
+    EXPECT_EQ(Publications(), 0u);
     EXPECT_EQ(net.GetNumPlayers(), 0u);
     EXPECT_EQ(net.GetRequestedAction(), kNetActionNone);
     s->Update(0);

@@ -2,7 +2,10 @@
 // records and the trophy hooks.
 #include <gtest/gtest.h>
 
+#include "game/data/StringName.h"
+#include "net/NetworkLink.h"
 #include "net/NetworkMan.h"
+#include "net/tNetMirror.h"
 #include "src/app/AppRandom.h"
 #include "tests/game/logic/TurnTestMatch.h"
 #include "tests/support/DebugCapture.h"
@@ -161,6 +164,7 @@ TEST_F(TeamLogicTest, ANetworkMatchStartsPellumsWithTheHostsHealth)
     QimPtr<SchemeData> hostScheme = CreateDataObject<SchemeData>();
     hostScheme->SetHealthPerPellum(150);
     hostScheme->SetRoundTime(10.0f);
+    hostScheme->SetSchemeName(CreateDataObject<StringName>());
     host->SetScheme(hostScheme);
     const struct {
         bool network;
@@ -170,16 +174,24 @@ TEST_F(TeamLogicTest, ANetworkMatchStartsPellumsWithTheHostsHealth)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.health);
         Restart();
+        host->SetLogicType(c.hostType);
+        // The host's set-up reaches this device through the session mirror.
         std::optional<NetworkMan> net;
+        tNetMirror mirror;
+        mirror.HoldForTests();
         if (c.network) {
             net.emplace();
             net->SetFlagsForTests({kNetworkMatchOpen});
-            net->m_pMirrorGameData = host.get();
+            const uint8_t* bytes = nullptr;
+            uint32_t length = 0;
+            ASSERT_TRUE(NetworkLink::WriteContainer(host, &bytes, &length));
+            ASSERT_TRUE(mirror.SetData(bytes, length));
+            net->SetMirrorForTests(&mirror);
         }
-        host->SetLogicType(c.hostType);
         Start({{1, 0, false, 255, 120}, {1, 0, false, 255, 120}});
         EXPECT_EQ(Creature(0).GetHealth(), c.health);
         EXPECT_EQ(Creature(1).GetHealth(), c.health);
+        if (net) net->SetMirrorForTests(nullptr);
     }
 }
 

@@ -36,7 +36,10 @@
 #include "game/world/background/BackgroundMan.h"
 #include "game/world/landscape/iPhoneLandscape.h"
 #include "tests/net/AsyncMatchScope.h"
+#include "net/NetworkLink.h"
 #include "net/NetworkMan.h"
+#include "net/tNetMemory.h"
+#include "net/tNetMirror.h"
 #include "src/app/input/XJoystickDeviceIPhone.h"
 #include "tests/game/data/setup/GameDataManTest.h"
 #include "tests/support/DebugCapture.h"
@@ -452,12 +455,17 @@ protected:
         m_mirror = QimPtr<GameData>(CreateDataObject<GameData>());
         m_mirror->SetScheme(Man().GetCurrentScheme());
         m_mirror->SetLevelType(kLevelTypeImageFile);
+        ASSERT_FALSE(Man().GetThemes().empty());
+        m_mirror->SetThemeName(XString(Man().GetThemes()[0].Name));
+        m_pSessionMirror = tNetMemory::New<tNetMirror>();
+        m_pSessionMirror->HoldForTests();
+        m_net.SetMirrorForTests(m_pSessionMirror);
     }
     void TearDown() override
     {
         m_logic = nullptr;
-        m_net.m_pMirrorGameData = nullptr;
-        m_net.m_PlayerGameData.clear();
+        m_net.SetMirrorForTests(nullptr);
+        tNetMemory::Delete(m_pSessionMirror);
         m_teams.clear();
         m_mirror = nullptr;
         MatchStart::TearDown();
@@ -472,14 +480,33 @@ protected:
             m_players.emplace_back().SetForTests(static_cast<uint8_t>(id), {kNetPlayerJoined}, "", key);
             players.push_back(&m_players.back());
             m_teams.push_back(Man().CreateTeamData(0, static_cast<uint32_t>(m_teams.size()), false, 0));
-            m_teams.back()->SetNumPellums(2 + static_cast<uint32_t>(m_teams.size()));
+            m_teams.back()->SetNumPellums(1 + static_cast<uint32_t>(m_teams.size()));
         }
         m_net.SetPlayersForTests(players);
-        for (QimPtr<TeamData>& t : m_teams) m_net.m_PlayerGameData.push_back(t.get());
+        for (size_t k = 0; k < m_teams.size(); ++k) m_net.SendGameDataToPlayer(static_cast<uint16_t>(k), m_teams[k]);
+    }
+    void ExpectTheMatchLeft()
+    {
+        GameFlow flow;
+        Begin();
+        Step();
+        EXPECT_EQ(Step(), uint32_t{kGameLogicIdle});
+        EXPECT_EQ(flow.m_eRequest, uint32_t{kFlowRequestToFrontEnd});
+        EXPECT_EQ(Children(), kWorld) << "no match started";
+        EXPECT_EQ(Step(), uint32_t{kGameLogicIdle});
+    }
+    // The host's set-up in the session mirror.
+    void Publish()
+    {
+        const uint8_t* bytes = nullptr;
+        uint32_t length = 0;
+        ASSERT_TRUE(NetworkLink::WriteContainer(m_mirror, &bytes, &length));
+        ASSERT_TRUE(m_pSessionMirror->SetData(bytes, length));
     }
 
     NetworkMan m_net;
     QimPtr<GameData> m_mirror;
+    tNetMirror* m_pSessionMirror = nullptr;
     std::deque<tNetPlayer> m_players;
     std::vector<QimPtr<TeamData>> m_teams;
 };
@@ -487,19 +514,24 @@ protected:
 TEST_F(NetworkMatchStart, TheSessionsPlayersBecomeTeamsByDescendingId)
 {
     Join({5, 9, 7});
-    m_net.m_pMirrorGameData = m_mirror.get();
+    Publish();
     Begin();
     Step();
     Step();
+    // The match plays a copy of the host's set-up with a copy of each player's team.
+    const GameData* game = Man().GetGameData();
+    ASSERT_TRUE(game);
+    EXPECT_NE(game, m_mirror.get());
+    EXPECT_EQ(game->GetLevelType(), kLevelTypeImageFile);
     std::vector<std::string> names;
     std::vector<uint32_t> ids;
-    for (uint32_t t = 0; t < m_mirror->m_Team.GetCount(); ++t) {
-        names.push_back(m_mirror->m_Team[t]->GetTeamName().c_str());
-        ids.push_back(m_mirror->m_Team[t]->GetPlayerID());
+    for (uint32_t t = 0; t < game->m_Team.GetCount(); ++t) {
+        names.push_back(game->m_Team[t]->GetTeamName().c_str());
+        ids.push_back(game->m_Team[t]->GetPlayerID());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Team 9", "Team 7", "Team 5"}));
     EXPECT_EQ(ids, (std::vector<uint32_t>{9, 7, 5}));
-    EXPECT_EQ(m_mirror->GetNumPellums(), 4u + 5u + 3u);
+    EXPECT_EQ(game->GetNumPellums(), 3u + 4u + 2u);
     // Slots in the order of play.
     EXPECT_EQ(m_players[1].m_nTeamSlot, 0);
     EXPECT_EQ(m_players[2].m_nTeamSlot, 1);
@@ -510,13 +542,16 @@ TEST_F(NetworkMatchStart, TheSessionsPlayersBecomeTeamsByDescendingId)
 TEST_F(NetworkMatchStart, WithoutGameDataTheMatchIsLeft)
 {
     Join({5, 9});
-    GameFlow flow;
-    Begin();
-    Step();
-    EXPECT_EQ(Step(), uint32_t{kGameLogicIdle});
-    EXPECT_EQ(flow.m_eRequest, uint32_t{kFlowRequestToFrontEnd});
-    EXPECT_EQ(Children(), kWorld) << "no match started";
-    EXPECT_EQ(Step(), uint32_t{kGameLogicIdle});
+    ExpectTheMatchLeft();
+}
+
+TEST_F(NetworkMatchStart, ASetUpNoMatchCanBePlayedFromIsLeft)
+{
+    Join({5, 9});
+    m_mirror->SetThemeName(XString("NoSuchTheme"));
+    Publish();
+    ExpectTheMatchLeft();
+    EXPECT_NE(Man().GetGameData()->GetThemeName(), XString("NoSuchTheme"));
 }
 
 }  // namespace

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "game/data/RankData.h"
+#include "game/data/TeamData.h"
 #include "game/data/setup/DeviceQueries.h"
 #include "game/framework/LoadMan.h"
 #include "game/world/LandscapeMan.h"
 #include "game/world/background/BackgroundMan.h"
 #include "net/NetworkMan.h"
+#include "net/tNetMirror.h"
 #include "src/core/storage/XFileFolders.h"
 #include "tests/game/world/generator/GeneratorTest.h"
 #include "tests/support/CommonStorage.h"
@@ -544,31 +547,38 @@ TEST_F(Pictures, NetworkFortTeamsAreSortedByPlayerIdAndSentTheirGroups)
     NetworkMan net;
     net.SetFlagsForTests({kNetworkMatchOpen});
     tNetPlayer players[4];
-    QimPtr<TeamData> teams[4];
     const uint32_t ids[4] = {5, 9, 2, 7};
-    net.m_PlayerGameData.resize(4);
-    for (uint32_t i = 0; i < 4; ++i) {
-        players[i].SetForTests(static_cast<uint8_t>(ids[i]), {i < 3 ? kNetPlayerJoined : kNetPlayerClosed},
-                               "", static_cast<uint16_t>(3 - i));
-        teams[i] = CreateDataObject<TeamData>();
-        teams[i]->SetAlliedGroup(7);
-        net.m_PlayerGameData[3 - i] = teams[i].get();
-    }
+    const char* names[4] = {"T0", "T1", "T2", "T3"};
+    for (uint32_t i = 0; i < 4; ++i)
+        players[i].SetForTests(static_cast<uint8_t>(ids[i]), {i < 3 ? kNetPlayerJoined : kNetPlayerClosed}, "",
+                               static_cast<uint16_t>(3 - i));
     net.SetPlayersForTests({&players[0], &players[1], &players[2], &players[3]});
-    TeamData* list[RandomLandscape::kMaxFortTeams];
+    // Each player's team in its mirror, as the profile holds one (with its rank records).
+    for (uint32_t i = 0; i < 4; ++i) {
+        QimPtr<TeamData> team = CreateDataObject<TeamData>();
+        team->SetTeamName(XString(names[i]));
+        team->SetAlliedGroup(7);
+        team->SetDeathMatchRank(CreateDataObject<RankData>());
+        team->SetTotalMatchRank(CreateDataObject<RankData>());
+        team->SetNetworkRank(CreateDataObject<RankData>());
+        net.SendGameDataToPlayer(static_cast<uint16_t>(3 - i), team);
+    }
+    QimPtr<TeamData> list[RandomLandscape::kMaxFortTeams];
     ASSERT_EQ(m_gen->GetFortTeams(list), 3u);
-    // Ids 9, 5, 2: groups 1, 2, 1, each sent back to its player.
-    EXPECT_EQ(list[0], teams[1].get());
-    EXPECT_EQ(list[1], teams[0].get());
-    EXPECT_EQ(list[2], teams[2].get());
-    EXPECT_EQ(teams[1]->GetAlliedGroup(), 1u);
-    EXPECT_EQ(teams[0]->GetAlliedGroup(), 2u);
-    EXPECT_EQ(teams[2]->GetAlliedGroup(), 1u);
-    EXPECT_EQ(teams[3]->GetAlliedGroup(), 7u);
-    ASSERT_EQ(net.m_SentGameData.size(), 3u);
-    EXPECT_EQ(net.m_SentGameData[0], std::make_pair(9u, teams[1].get()));
-    EXPECT_EQ(net.m_SentGameData[1], std::make_pair(5u, teams[0].get()));
-    EXPECT_EQ(net.m_SentGameData[2], std::make_pair(2u, teams[2].get()));
+    // Ids 9, 5, 2: groups 1, 2, 1, each sent back to its player; the closed player's stays.
+    const char* order[3] = {"T1", "T0", "T2"};
+    for (uint32_t k = 0; k < 3; ++k) {
+        EXPECT_STREQ(list[k]->GetTeamName().c_str(), order[k]) << k;
+        EXPECT_EQ(list[k]->GetAlliedGroup(), (k & 1) + 1) << k;
+    }
+    const uint32_t groups[4] = {2, 1, 1, 7};
+    for (uint32_t i = 0; i < 4; ++i) {
+        const QimPtr<TeamData> sent = net.GetPlayerGameData<TeamData>(static_cast<uint16_t>(3 - i));
+        ASSERT_TRUE(sent) << i;
+        EXPECT_STREQ(sent->GetTeamName().c_str(), names[i]);
+        EXPECT_EQ(sent->GetAlliedGroup(), groups[i]) << i;
+        EXPECT_EQ(players[i].GetMirror()->GetVersion(), i < 3 ? 2u : 1u) << i;
+    }
 }
 
 TEST_F(Pictures, ObjectsFilesCycleOnHighResolutionOnly)
