@@ -98,9 +98,6 @@ public:
     // Whether a network manager exists and has a network match open.
     static bool IsMatchOpen() { return s_pInstance && s_pInstance->TestFlag(kNetworkMatchOpen); }
     uint32_t GetDataVersion() const { return m_uDataVersion; }
-    // The host changed the session's set-up (the mirror's GameData): its readers see a new
-    // data version.
-    void PublishGameData() { ++m_uDataVersion; }
     // The next update raises the data version (a finished landscape does).
     void ForceNewDataVersion() { m_bForceANewDataVersion = 1; }
     uint32_t GetRequestedAction() const { return m_uAction; }

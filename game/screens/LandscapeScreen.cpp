@@ -297,16 +297,14 @@ void LandscapeScreen::ApplySeed(uint32_t value)
         m_uLoadedTheme = m_uTheme;
     }
     if (RandomLandscape* gen = Generator()) gen->Regenerate(m_uSeed, 1);
+    // The host's set-up, with this landscape in it, goes to the joined devices.
     NetworkMan* net = NetworkMan::GetInstance();
-    if (!net || !net->TestFlag(kNetworkHost)) return;
-    GameData* mirror = net->GetMirrorGameData();
-    if (!mirror) return;
-    mirror->SetRandLandSeed(m_uSeed);
-    if (theme) mirror->SetThemeName(XString(theme->Name));
-    mirror->SetRandLandUpdateHack(static_cast<uint32_t>(++s_nLastGeneration));
-    mirror->SetNumLandscapeMines(kMineCounts[m_uMinesIndex & 3]);
-    mirror->SetNumLandscapeObjects(kObjectCounts[m_uObjectsIndex & 3]);
-    net->PublishGameData();
+    if (!net || !net->TestFlag(kNetworkHost) || !game) return;
+    game->SetRandLandSeed(m_uSeed);
+    game->SetRandLandUpdateHack(static_cast<uint32_t>(++s_nLastGeneration));
+    game->SetNumLandscapeMines(kMineCounts[m_uMinesIndex & 3]);
+    game->SetNumLandscapeObjects(kObjectCounts[m_uObjectsIndex & 3]);
+    net->PublishGameData(game);
 }
 
 void LandscapeScreen::ReadHostSetUp(const GameData& mirror)
@@ -351,7 +349,7 @@ uint32_t LandscapeScreen::Update(uint32_t)
         const NetworkMan* net = NetworkMan::GetInstance();
         if (m_eState == kStateWaitingForHost && net && net->GetDataVersion() != m_uDataVersion) {
             m_uDataVersion = net->GetDataVersion();
-            if (const GameData* mirror = net->GetMirrorGameData()) ReadHostSetUp(*mirror);
+            if (const QimPtr<GameData> mirror = net->GetMirrorGameData<GameData>()) ReadHostSetUp(*mirror);
         }
     }
     UpdateWaitText();

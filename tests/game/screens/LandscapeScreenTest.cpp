@@ -15,12 +15,40 @@
 #include "game/screens/GenericScreen.h"
 #include "game/screens/LandscapeScreen.h"
 #include "game/world/generator/RandomLandscape.h"
+#include "net/NetworkLink.h"
 #include "net/NetworkMan.h"
+#include "net/tNetMemory.h"
+#include "net/tNetMirror.h"
 #include "src/app/AppRandom.h"
 #include "tests/frontend/ScreenTest.h"
 #include "tests/game/screens/FrontEndScreenTest.h"
 
 namespace {
+
+// A session mirror that never opens, set on the manager for the test's length: what the host
+// publishes stays in it, and Receive puts a host's set-up there as the session would.
+struct HeldMirror {
+    explicit HeldMirror(NetworkMan& net) : m_net(net), m_pMirror(tNetMemory::New<tNetMirror>())
+    {
+        if (m_pMirror) m_pMirror->HoldForTests();
+        m_net.SetMirrorForTests(m_pMirror);
+    }
+    ~HeldMirror()
+    {
+        m_net.SetMirrorForTests(nullptr);
+        tNetMemory::Delete(m_pMirror);
+    }
+    void Receive(XContainer* pSetUp)
+    {
+        const uint8_t* bytes = nullptr;
+        uint32_t length = 0;
+        ASSERT_TRUE(NetworkLink::WriteContainer(pSetUp, &bytes, &length));
+        ASSERT_TRUE(m_pMirror->SetData(bytes, length));
+    }
+    NetworkMan& m_net;
+    tNetMirror* m_pMirror;
+};
+
 
 using LS = LandscapeScreen;
 
@@ -272,23 +300,24 @@ TEST_F(LandscapeScreenTest, TheHostPublishesEachLandscape)
 {
     NetworkMan net;
     net.SetFlagsForTests({kNetworkMatchOpen, kNetworkHost});
-    net.SetDataVersionForTests(7);
-    QimPtr<GameData> mirror(CreateDataObject<GameData>());
-    net.m_pMirrorGameData = mirror.get();
+    HeldMirror held(net);
     OpenReady();
     EXPECT_TRUE(m_screen->m_bInteractive);
-    EXPECT_EQ(mirror->GetRandLandSeed(), m_screen->m_uSeed);
-    EXPECT_EQ(mirror->GetRandLandUpdateHack(), 0u);
-    EXPECT_EQ(net.GetDataVersion(), 8u);
+    QimPtr<GameData> sent = net.GetMirrorGameData<GameData>();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->GetRandLandSeed(), m_screen->m_uSeed);
+    EXPECT_EQ(sent->GetRandLandUpdateHack(), 0u);
+    const uint16_t version = net.GetMirror()->GetVersion();
     Tap(kMines);
     Tap(kTheme);
     Tap(kQuestion);
-    EXPECT_EQ(mirror->GetRandLandUpdateHack(), 1u);
-    EXPECT_EQ(mirror->GetNumLandscapeMines(), 8u);
-    EXPECT_EQ(mirror->GetNumLandscapeObjects(), 3u);
-    EXPECT_EQ(mirror->GetThemeName(), XString(g_pGameDataMan->GetTheme(1)->Name));
-    EXPECT_EQ(net.GetDataVersion(), 9u);
-    net.m_pMirrorGameData = nullptr;
+    sent = net.GetMirrorGameData<GameData>();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->GetRandLandUpdateHack(), 1u);
+    EXPECT_EQ(sent->GetNumLandscapeMines(), 8u);
+    EXPECT_EQ(sent->GetNumLandscapeObjects(), 3u);
+    EXPECT_EQ(sent->GetThemeName(), XString(g_pGameDataMan->GetTheme(1)->Name));
+    EXPECT_NE(net.GetMirror()->GetVersion(), version) << "a new set-up went out";
 }
 
 TEST_F(LandscapeScreenTest, AClientMakesTheHostsLandscapeOnANewCounterOnly)
@@ -296,19 +325,20 @@ TEST_F(LandscapeScreenTest, AClientMakesTheHostsLandscapeOnANewCounterOnly)
     NetworkMan net;
     net.SetFlagsForTests({kNetworkMatchOpen});
     net.SetDataVersionForTests(3);
-    QimPtr<GameData> mirror(CreateDataObject<GameData>());
-    mirror->SetScheme(Game().GetScheme());
-    mirror->SetThemeName(XString(g_pGameDataMan->GetTheme(4)->Name));
-    mirror->SetRandLandSeed(4000000000u);
-    mirror->SetRandLandUpdateHack(0);
-    mirror->SetNumLandscapeMines(20);
-    mirror->SetNumLandscapeObjects(7);
-    mirror->SetNumLandscapeBarrels(2);
+    HeldMirror held(net);
+    QimPtr<GameData> host(CreateDataObject<GameData>());
+    host->SetScheme(Game().GetScheme());
+    host->SetThemeName(XString(g_pGameDataMan->GetTheme(4)->Name));
+    host->SetRandLandSeed(4000000000u);
+    host->SetRandLandUpdateHack(0);
+    host->SetNumLandscapeMines(20);
+    host->SetNumLandscapeObjects(7);
+    host->SetNumLandscapeBarrels(2);
     Open();
     EXPECT_EQ(m_screen->m_eState, uint32_t{LS::kStateWaitingForHost});
     m_screen->Update(0);
     EXPECT_FALSE(m_screen->m_bAccepted) << "no set-up yet";
-    net.m_pMirrorGameData = mirror.get();
+    held.Receive(host.get());
     net.SetDataVersionForTests(4);
     m_screen->Update(0);
     EXPECT_TRUE(m_screen->m_bAccepted);
@@ -320,8 +350,9 @@ TEST_F(LandscapeScreenTest, AClientMakesTheHostsLandscapeOnANewCounterOnly)
     EXPECT_EQ(m_screen->GetWaitText().IsVisible(), true) << "generating";
 
     m_gen->m_State = RandomLandscape::kFinished;
+    host->SetThemeName(XString("NoSuchTheme"));
+    held.Receive(host.get());
     net.SetDataVersionForTests(5);
-    mirror->SetThemeName(XString("NoSuchTheme"));
     m_screen->Update(0);
     EXPECT_EQ(m_gen->m_State, uint32_t{RandomLandscape::kFinished}) << "a version bump alone";
     EXPECT_TRUE(m_screen->IsReady());
@@ -330,7 +361,8 @@ TEST_F(LandscapeScreenTest, AClientMakesTheHostsLandscapeOnANewCounterOnly)
     m_screen->Update(0);
     EXPECT_FALSE(m_screen->GetWaitText().IsVisible());
 
-    mirror->SetRandLandUpdateHack(1);
+    host->SetRandLandUpdateHack(1);
+    held.Receive(host.get());
     net.SetDataVersionForTests(6);
     m_screen->Update(0);
     EXPECT_EQ(m_gen->m_State, uint32_t{RandomLandscape::kGeneratingMask});
@@ -341,7 +373,6 @@ TEST_F(LandscapeScreenTest, AClientMakesTheHostsLandscapeOnANewCounterOnly)
     m_flow->m_eRequest = kFlowRequestNone;
     m_screen->Update(0);
     EXPECT_EQ(m_flow->m_eRequest, uint32_t{kFlowRequestToFrontEnd});
-    net.m_pMirrorGameData = nullptr;
 }
 
 TEST_F(LandscapeScreenTest, TheBackArrowAsksTheQuitQuestion)
