@@ -111,21 +111,6 @@ protected:
         return dynamic_cast<S*>(frontend->GetCurrentScreen());
     }
     std::string TopName() const { return frontend->GetTopScreen() ? frontend->GetTopScreen()->name.c_str() : "<none>"; }
-    // Runs what the window's hot spot fires.
-    void Fire(BaseWindow* pWindow, int32_t spot = kMainHotSpot)
-    {
-        ASSERT_TRUE(pWindow);
-        WindowHotSpot* hot = pWindow->FindHotSpot(spot);
-        ASSERT_TRUE(hot && hot->pCallback) << pWindow->m_Id.c_str();
-        hot->pCallback->Trigger(pWindow->m_Id, -1);
-        frontend->Update(0);
-    }
-    void Run(const QimPtr<FrontEndCallback>& p)
-    {
-        ASSERT_TRUE(p);
-        p->Trigger("test", -1);
-        frontend->Update(0);
-    }
     // The pop-up of that id over the screen, or null.
     static PopupConfirmWindow* Popup(BaseScreen* pScreen, const char* pId)
     {

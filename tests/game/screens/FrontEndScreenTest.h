@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/framework/BaseWindow.h"
+#include "frontend/framework/FrontEndCallback.h"
 #include "frontend/framework/FrontEndParserMan.h"
 #include "frontend/framework/FrontendMan.h"
 #include "game/app/GameFlow.h"
@@ -62,6 +64,22 @@ protected:
         texts.resize(kTuningSlots);
         StorageTestFolders::WriteFile(m_folders.Game() + "/AllTxtFiles.bin", HandArchive(texts, kTuningSlots));
         ASSERT_EQ(g_pParserMan->LoadAllFiles(), S_OK);
+    }
+    // Runs what the window's hot spot fires, then a front-end tick.
+    void Fire(BaseWindow* pWindow, int32_t spot = kMainHotSpot)
+    {
+        ASSERT_TRUE(pWindow);
+        WindowHotSpot* hot = pWindow->FindHotSpot(spot);
+        ASSERT_TRUE(hot && hot->pCallback) << pWindow->m_Id.c_str();
+        hot->pCallback->Trigger(pWindow->m_Id, -1);
+        frontend->Update(0);
+    }
+    // Runs the callback, then a front-end tick.
+    void Run(const QimPtr<FrontEndCallback>& p)
+    {
+        ASSERT_TRUE(p);
+        p->Trigger("test", -1);
+        frontend->Update(0);
     }
 
     StorageTestFolders m_folders;

@@ -92,21 +92,6 @@ protected:
         return s;
     }
     GameSetUp* Screen() const { return dynamic_cast<GameSetUp*>(frontend->GetCurrentScreen()); }
-    // Runs what the window's hot spot fires.
-    void Fire(BaseWindow* pWindow, int32_t spot = kMainHotSpot)
-    {
-        ASSERT_TRUE(pWindow);
-        WindowHotSpot* hot = pWindow->FindHotSpot(spot);
-        ASSERT_TRUE(hot && hot->pCallback) << pWindow->m_Id.c_str();
-        hot->pCallback->Trigger(pWindow->m_Id, -1);
-        frontend->Update(0);
-    }
-    void Run(const QimPtr<FrontEndCallback>& p)
-    {
-        ASSERT_TRUE(p);
-        p->Trigger("test", -1);
-        frontend->Update(0);
-    }
     // Adds the available team of that name.
     void Add(const char* pName)
     {
