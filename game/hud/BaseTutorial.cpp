@@ -285,7 +285,7 @@ int32_t BaseTutorial::UpdateTargetCursor(bool circleCancels)
         return 0;
     }
     Camera* camera = GetCamera();
-    LevelBox box;
+    LevelBox box{};
     const bool bounded = GetLevelBox(camera, &box);
     const auto move = [&](uint32_t button, int axis, float by) {
         if (!(m_Pad.uHeld & button)) return;

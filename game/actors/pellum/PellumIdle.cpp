@@ -82,7 +82,7 @@ float Pellum::ScoreIdleMode(int32_t mode)
 {
     const Record& r = m_Rec;
     const bool weak = GetHealth() < kWeakHealth;
-    float target[3];
+    float target[3] = {};
     switch (mode) {
     case kIdleRest: return 0.5f;
     case kIdleWeak: return weak ? 1.0f : 0;
@@ -235,7 +235,7 @@ void Pellum::UpdateIdleBehaviour()
 
 float Pellum::GetLookAngle(int32_t mode)
 {
-    float target[3];
+    float target[3] = {};
     if (!GetLookTarget(mode, target)) return 0;
     const float* p = GetPosition();
     return XMath::Atan2(target[1] - p[1], target[0] - p[0]) * 180.0f / PellumGround::kPi;
@@ -244,7 +244,7 @@ float Pellum::GetLookAngle(int32_t mode)
 void Pellum::UpdateLookAt(int32_t mode)
 {
     Record& r = m_Rec;
-    float target[3];
+    float target[3] = {};
     if (!GetLookTarget(mode, target)) {
         StartLookFallback();
         return;
