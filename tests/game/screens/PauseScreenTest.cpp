@@ -3,6 +3,7 @@
 // close without a pause screen, the state block, and the pause button's refusals.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "frontend/framework/RootWindow.h"
 #include "frontend/framework/ScrolledMenu.h"
 #include "game/data/GameData.h"
+#include "game/hud/HudMan.h"
 #include "game/world/audio/SampleNames.h"
 #include "net/NetworkMan.h"
 #include "tests/game/screens/InMatchMenuTest.h"
@@ -103,6 +105,23 @@ TEST_F(PauseMenu, ContinueClosesFiveTicksLaterWithTheRowsLiveMeanwhile)
     EXPECT_FALSE(SoundInstanceList::GetInstance()->IsPaused());
     EXPECT_FALSE(GenericScreen::IsSuspended());
     EXPECT_FALSE(frontend->m_bPaused);
+}
+
+TEST_F(PauseMenu, AnOpenWeaponPanelClosesForThePauseAndContinueReopensIt)
+{
+    std::optional<HudMan> hud;
+    hud.emplace();
+    for (bool open : {true, false}) {
+        SCOPED_TRACE(open);
+        hud->m_bWeaponPanelOpen = open;
+        PauseScreen* pause = Open();
+        ASSERT_TRUE(pause);
+        EXPECT_FALSE(hud->m_bWeaponPanelOpen) << "closed for the pause";
+        Fire(Row(pause, "Continue"));
+        EXPECT_EQ(hud->m_bWeaponPanelOpen, open) << "reopened only when it was open";
+        for (int tick = 0; tick < PauseScreen::kCloseTicks; ++tick) Step();
+        ASSERT_EQ(PauseScreen::GetInstance(), nullptr);
+    }
 }
 
 TEST_F(PauseMenu, TheSwitchNestsThroughTheFlowsCounts)
