@@ -3,6 +3,7 @@
 // close without a pause screen, the state block, and the pause button's refusals.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "frontend/framework/RootWindow.h"
 #include "frontend/framework/ScrolledMenu.h"
 #include "game/data/GameData.h"
+#include "game/data/logic/TurnLogic.h"
 #include "game/hud/HudMan.h"
 #include "game/world/audio/SampleNames.h"
+#include "net/AsyncMatchMan.h"
 #include "net/NetworkMan.h"
 #include "tests/game/screens/InMatchMenuTest.h"
 
@@ -191,6 +194,39 @@ TEST_F(PauseMenu, InANetworkMatchTheMatchRunsAndQuittingGoesToThePlayerReview)
     EXPECT_EQ(g_pGameDataMan->GetFeedbackData()->GetUIScreen(), kPlayerReview);
     EXPECT_EQ(CurrentName(), "AutoSaveScreen");
     EXPECT_EQ(network.GetRequestedAction(), kNetActionLeave);
+}
+
+TEST_F(PauseMenu, InATurnBasedMatchTheLocalPlayerCannotQuitInTheMiddleOfTheirTurn)
+{
+    const std::vector<std::string> noQuit = {"Pad", "Continue", "Pad", "Settings", "Pad",
+                                             "Pad", "Pad", "TimeandDate", "Pad"};
+    struct Case {
+        bool turnLogic;
+        uint32_t state;
+        bool quit;
+    };
+    const Case cases[] = {{true, kTurnInTurn, false}, {true, kTurnPreTurn, true}, {true, kTurnHotSeat, true},
+                          {true, kTurnAsyncObserve, true}, {false, 0, true}};
+    AsyncMatchMan::GetInstance()->SetActive(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        std::unique_ptr<TurnLogic> turn = c.turnLogic ? std::make_unique<TurnLogic>() : nullptr;
+        if (turn) turn->m_State.uState = c.state;
+        samples.clear();
+        PauseScreen* pause = Open();
+        ASSERT_TRUE(pause);
+        EXPECT_EQ(Rows(pause), c.quit ? kAllRows : noQuit);
+        EXPECT_EQ(Pauses(), 0u) << "the match runs";
+        EXPECT_TRUE(samples.empty());
+        if (c.quit) {
+            Fire(Row(pause, "Quit"));
+            ASSERT_TRUE(Question());
+            EXPECT_NE(std::string(Question()->m_Text.c_str()).find("Forfeit?"), std::string::npos);
+        }
+        frontend->ClosePauseScreen();
+        ASSERT_EQ(PauseScreen::GetInstance(), nullptr);
+    }
+    AsyncMatchMan::GetInstance()->SetActive(false);
 }
 
 TEST_F(PauseMenu, QuitSavesHoldingTheMatchThenAsksForTheFrontEndEveryTick)
