@@ -1,7 +1,7 @@
 // What the game's subsystems see of the game flow, which sits on the floor above them: the flow's
-// state, its pause and overlay counts with the pause and resume, its clock with the attract deadline, the misc sound bank,
-// its busy byte and the attract demo's arming, and the requests they may make of it. The flow
-// derives from it; g_pFlowLink is the flow while one lives.
+// state, its pause and overlay counts with the pause and resume, its clock with the attract
+// deadline, the misc sound bank, its busy byte and the attract demo's arming, and the requests
+// they may make of it. The flow derives from it; g_pFlowLink is the flow while one lives.
 #pragma once
 #include <cstdint>
 
