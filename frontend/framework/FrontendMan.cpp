@@ -360,14 +360,20 @@ void FrontendMan::LeaveOverlay(bool always)
 {
     if (FrontendGame::Get().IsWeaponPanelOpen()) FrontendGame::Get().ShowHudElement(kWeaponPanelElement);
     m_bPaused = 0;
-    if (!always && !PauseScreen::GetInstance()) return;
+    if (!always && !PauseScreen::IsOnStackTop()) return;
     ClearCurrentScreen();
     PopScreen();
 }
 
 void FrontendMan::CloseOverlayScreen() { LeaveOverlay(true); }
 
-void FrontendMan::ClosePauseScreen() { LeaveOverlay(false); }
+void FrontendMan::ClosePauseScreen()
+{
+    // Also without a pause screen: a match left with the menu (or a screen opened from it)
+    // still up leaves the next pause darkening as usual.
+    PauseScreen::ClearDarkenedByPause();
+    LeaveOverlay(false);
+}
 
 void FrontendMan::ReturnToFrontEnd() { RequestTransition(kRequestToFrontEnd); }
 

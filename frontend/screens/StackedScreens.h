@@ -61,7 +61,6 @@ inline constexpr char kCreditsScreenName[] = "CreditsScreen";
 inline constexpr char kSinglePlayerScreenName[] = "SinglePlayerScreen";
 inline constexpr char kCreateTeamName[] = "CreateTeam";
 inline constexpr char kManageTeamsScreenName[] = "ManageTeamsScreen";
-inline constexpr char kPauseScreenName[] = "PauseScreen";
 inline constexpr char kAutoSaveScreenName[] = "AutoSaveScreen";
 inline constexpr char kRankScreenName[] = "RankScreen";
 inline constexpr char kResultsScreenName[] = "ResultsScreen";

@@ -85,8 +85,8 @@ public:
 
     void RequestTransition(uint32_t request) override;
     // Input only (the network throttle) keeps the match's world running.
-    void Pause(bool inputOnly);
-    void Resume();
+    void Pause(bool inputOnly) override;
+    void Resume() override;
     // Not while leaving, nor with the leave pending.
     void SetBusy(bool busy) override;
 

@@ -14,6 +14,7 @@
 #include "frontend/framework/ListBox.h"
 #include "frontend/framework/MeshWindow.h"
 #include "frontend/framework/RootWindow.h"
+#include "frontend/framework/PauseScreen.h"
 #include "frontend/framework/SaveGameUI.h"
 #include "frontend/framework/ScrolledMenu.h"
 #include "frontend/framework/ScrollingText.h"
@@ -276,7 +277,7 @@ std::vector<QimClass*> BuiltGameClasses()
         PopupConfirmWindow::GetClassObject(), SWKeyboard2::GetClassObject(),
         StartScreen::GetClassObject(),       PlayScreen::GetClassObject(),       SinglePlayerScreen::GetClassObject(),
         QuickStartScreen::GetClassObject(),  MultiPlayerScreen::GetClassObject(),
-        AttractScreen::GetClassObject(), AutoSaveScreen::GetClassObject(), BaseMultiPlayerScreen::GetClassObject(),
+        AttractScreen::GetClassObject(), AutoSaveScreen::GetClassObject(), PauseScreen::GetClassObject(), BaseMultiPlayerScreen::GetClassObject(),
         ChallengesScreen::GetClassObject(), ControllScreen::GetClassObject(), CreateScheme::GetClassObject(),
         CreateTeam::GetClassObject(), CreditsScreen::GetClassObject(), DownloadContentScreen::GetClassObject(),
         UpsellBrastowScreen::GetClassObject(), UpsellFendrillScreen::GetClassObject(), StudioAdScreen::GetClassObject(), EditScheme::GetClassObject(), EditTeam::GetClassObject(),

@@ -28,10 +28,19 @@ struct DeviceCache {
 DeviceCache s_cache;
 float (*s_pfnBattery)() = nullptr;
 float s_fBattery = 1.0f;
+std::time_t (*s_pfnLocalClock)() = nullptr;
 uint32_t s_uWidth = 0;
 uint32_t s_uHeight = 0;
 std::string s_resourcePrefix;
 bool s_bResourcePrefixSet = false;
+
+std::tm LocalNow()
+{
+    std::time_t now = s_pfnLocalClock ? s_pfnLocalClock() : std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
 
 struct ModelRow {
     const char* pModel;
@@ -162,6 +171,8 @@ float GetBatteryLevel()
 
 void SetBatteryLevelSource(float (*pfnLevel)()) { s_pfnBattery = pfnLevel; }
 
+void SetLocalClockSource(std::time_t (*pfnNow)()) { s_pfnLocalClock = pfnNow; }
+
 double GetSecondsSince1970()
 {
     timespec now{};
@@ -202,9 +213,7 @@ std::string GetLocalDateString()
 {
     static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = LocalNow();
     char text[32];
     std::snprintf(text, sizeof(text), "%s %d, %d", kMonths[local.tm_mon % 12], local.tm_mday, local.tm_year + 1900);
     return text;
@@ -212,9 +221,7 @@ std::string GetLocalDateString()
 
 std::string GetLocalTimeString()
 {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = LocalNow();
     const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
     char text[32];
     std::snprintf(text, sizeof(text), "%d:%02d:%02d %s", hour, local.tm_min, local.tm_sec, local.tm_hour < 12 ? "AM" : "PM");

@@ -4,6 +4,7 @@
 // clock and the framebuffer is found once, on the first call (UpdateDeviceInfo).
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 // The model this platform reports: one model of the device table, the one whose class the
@@ -53,5 +54,8 @@ void SetResourceFolderPrefix(const char* pPrefix);
 
 // Today's date in the medium style ("Dec 27, 2026").
 std::string GetLocalDateString();
+// The seconds since 1970 the two local strings read: the system clock, or the source set
+// (null goes back to the system clock).
+void SetLocalClockSource(std::time_t (*pfnNow)());
 // The time now in the medium style ("9:05:03 PM").
 std::string GetLocalTimeString();

@@ -1,7 +1,7 @@
 // What the game's subsystems see of the game flow, which sits on the floor above them: the flow's
-// state, its pause and overlay counts, its clock with the attract deadline, the misc sound bank,
-// its busy byte and the attract demo's arming, and the requests they may make of it. The flow
-// derives from it; g_pFlowLink is the flow while one lives.
+// state, its pause and overlay counts with the pause and resume, its clock with the attract
+// deadline, the misc sound bank, its busy byte and the attract demo's arming, and the requests
+// they may make of it. The flow derives from it; g_pFlowLink is the flow while one lives.
 #pragma once
 #include <cstdint>
 
@@ -32,6 +32,17 @@ public:
     // Theme bundles by theme name; the previous theme's stays until it is unloaded.
     virtual void LoadThemeBundle(const char* pName) = 0;
     virtual void UnloadPreviousThemeBundle() = 0;
+    // The pause count nests: the first pause holds the match (its world too unless input only),
+    // the last resume lets it go. Here only the count moves.
+    virtual void Pause(bool inputOnly)
+    {
+        (void)inputOnly;
+        ++m_nPauseCount;
+    }
+    virtual void Resume()
+    {
+        if (m_nPauseCount > 0) --m_nPauseCount;
+    }
     // The busy byte, which the leave state waits on.
     virtual void SetBusy(bool busy) { m_bBusy = busy ? 1 : 0; }
     // The soak run and attract demos need it set; the title screen clears it.

@@ -1,5 +1,18 @@
-// The in-match options menu: registered with its class id and record; its page is a bare screen so far.
+// The smaller in-match menu: how to play and the settings, in one list box over the overlay
+// page; while it is up it counts as an open in-match menu. Made by its class id; nothing of
+// the game pushes it.
 #pragma once
-#include "game/screens/BareScreen.h"
+#include "frontend/framework/BaseScreen.h"
 
-QIM_DECLARE_BARE_SCREEN(InGameOptionsScreen);
+QIM_DECLARE_GUID(CLSID_InGameOptionsScreen);
+
+class InGameOptionsScreen : public BaseScreen {
+    QIM_DECLARE_CLASS(InGameOptionsScreen)
+public:
+    static void ScreenStackPush(bool show = true);
+
+    // The menu, then the in-match menu level opened.
+    void Init() override;
+    // The in-match menu level closed.
+    void Shutdown() override;
+};

@@ -8,6 +8,7 @@
 
 #include "frontend/framework/BaseScreen.h"
 #include "frontend/framework/FrontendMan.h"
+#include "frontend/framework/PauseScreen.h"
 #include "game/app/GameFlow.h"
 #include "game/app/GameLogic.h"
 #include "game/data/logic/TurnLogic.h"
@@ -373,6 +374,23 @@ std::function<bool(GameRun&, std::string*)> WithWeaponPanelOpen()
         });
         if (!opened) {
             *pWhy = "the weapon panel did not open";
+            return false;
+        }
+        for (uint32_t i = 0; i < kDarkenFrames; ++i) run.RunFrame();
+        return true;
+    };
+}
+
+std::function<bool(GameRun&, std::string*)> WithPauseMenuOpen()
+{
+    return [](GameRun& run, std::string* pWhy) {
+        bool opened = false;
+        run.WithGame([&] {
+            if (g_pFrontendMan) g_pFrontendMan->PauseForInterruption();
+            opened = PauseScreen::GetInstance() != nullptr;
+        });
+        if (!opened) {
+            *pWhy = "the pause menu did not open";
             return false;
         }
         for (uint32_t i = 0; i < kDarkenFrames; ++i) run.RunFrame();

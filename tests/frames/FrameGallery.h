@@ -59,6 +59,8 @@ std::function<bool(GameRun&, std::string*)> AtAdvert(const char* pTheme, const c
 std::function<bool(GameRun&, std::string*)> IntoPracticeMatch(const char* pTheme, const char* pLevel);
 // In the running match: the turn owner's weapon panel opened and the screen darkened behind it.
 std::function<bool(GameRun&, std::string*)> WithWeaponPanelOpen();
+// In the running match: the pause menu opened as the pause button opens it.
+std::function<bool(GameRun&, std::string*)> WithPauseMenuOpen();
 // From the front end into the lesson of the level code on its level picture: its opening
 // message answered, and its first text or crate drop under way.
 std::function<bool(GameRun&, std::string*)> IntoTutorial(uint32_t levelCode, uint32_t frames);

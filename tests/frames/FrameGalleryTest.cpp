@@ -164,6 +164,10 @@ const std::vector<GalleryFrame>& Gallery()
          }},
         {"practice-match.png", IntoPracticeMatch("Sport", "Island"), 0.95, 1.0, kPracticeMatchChecks},
         {"practice-match-weapon-panel.png", WithWeaponPanelOpen(), 0.5, 1.0, {}},
+        // The menu box (300 units wide and as high as its rows, 15 units above the centre) is
+        // filled with palette entry 0, (50, 156, 253), on both sides of its rows.
+        {"practice-match-pause-menu.png", WithPauseMenuOpen(), 0.5, 1.0,
+         {{200, 300, {50, 156, 253}, "the menu box's fill"}, {760, 300, {50, 156, 253}, "the menu box's fill"}}},
     };
     return frames;
 }

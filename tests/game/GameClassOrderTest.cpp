@@ -32,7 +32,7 @@ TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
         "CrateHealth", "Crate", "Barrel", "EditMenuItem", "AIMan", "TaskObject", "TaskMan", "PlayerMan", "Player",
         "PopupWindow", "ReplayMan", "VolumeItem", "FlagsBox", "StringName", "KamikazeRound", "WifiGameLobby", "NetworkMan",
         "SaveGameData", "StatsMan", "RandomLandscape", "HudTransMan", "Gravestone", "GameSetUp", "LandscapeScreen", "NinjaRope",
-        "RandomSound", "StatsScreen", "ManageScheme", "Tutorial2", "SWKeyboard2", "GenericScreen", "BaseTutorial",
+        "RandomSound", "PauseScreen", "StatsScreen", "ManageScheme", "Tutorial2", "SWKeyboard2", "GenericScreen", "BaseTutorial",
         "Tutorial3", "Tutorial1", "AttractScreen", "SoundBankMan", "ChallengesScreen", "MoviesSelect", "MeshMenuItem",
         "AutoSaveScreen", "MeshWindow", "ManagePellumNames", "ManageSchemeWeapons", "EditTeam", "EditScheme",
         "ResultsScreen", "RankScreen", "WifiJoin", "CreateGameName", "SaveGameUI", "FadeMan", "CallbackPool", "LoadMan",

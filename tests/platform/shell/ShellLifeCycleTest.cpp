@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "frontend/framework/FrontendMan.h"
 #include "frontend/framework/GameOptionsScreen.h"
@@ -43,7 +44,8 @@ TEST_F(ShellLifeCycle, ResignPausesOnlyARunningTurnWithNothingOverIt)
     // Each pause pushes the pause screen's record.
     for (const Case& c : cases) {
         frontend.ClearScreenStack();
-        if (c.pauseScreen) PauseScreen::ScreenStackPush(false);
+        std::optional<PauseScreen> pause;  // a pause screen already up
+        if (c.pauseScreen) pause.emplace();
         const uint32_t before = frontend.GetScreenCount();
         {
             GameFlow flow;
