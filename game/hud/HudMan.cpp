@@ -11,9 +11,12 @@
 #include "game/framework/GameFlowLink.h"
 #include "game/framework/SaveStore.h"
 #include "game/framework/TaskMan.h"
+#include "game/framework/TextMan.h"
 #include "game/hud/HudTransMan.h"
 #include "game/hud/WeaponPanel.h"
 #include "game/world/BaseMesh.h"
+#include "game/world/audio/SoundBankMan.h"
+#include "game/world/audio/XAudioMan.h"
 #include "net/AsyncMatchMan.h"
 #include "net/NetworkMan.h"
 #include "src/app/resources/XSpriteSetDescriptor.h"
@@ -29,7 +32,7 @@ QIM_IMPLEMENT_TASK_CLASS(HudMan, BaseManager, &CLSID_HudMan)
 
 namespace {
 
-constexpr uint8_t kSceneHUD = 17, kSceneWeaponPanel = 19, kSceneLabels = 21;
+constexpr uint8_t kSceneHUD = 17, kSceneScreenDarken = 18, kSceneWeaponPanel = 19, kSceneLabels = 21;
 constexpr float kWindBarAnchor[3] = {17.0f, 258.0f, 0.0f};
 constexpr int32_t kShotgun = 7;
 constexpr int32_t kAlignCentre = 0;
@@ -42,13 +45,6 @@ constexpr XMath::XColor4ub kDamageColours[3] = {{255, 64, 64, 255}, {64, 255, 64
 
 bool IsPaused() { return g_pFlowLink && g_pFlowLink->m_nPauseCount != 0; }
 
-// The aim angle lies strictly between -95 and 95 degrees (nothing to aim: true).
-bool IsAimingForward()
-{
-    const Pellum* p = PellumMan::GetCurrentPellum();
-    const float a = p ? p->GetAimAngle() : 0.0f;
-    return a > -95.0f && a < 95.0f;
-}
 
 // The elements that only the turn player's device draws, and those the HUD option governs.
 constexpr bool IsLocalOnly(uint32_t id) { return id == kHudElementCursor || (id >= 11 && id <= 19); }
@@ -111,6 +107,13 @@ QimPtr<XSpriteSetInstance> MakeSpriteSet(const char* pName, uint8_t scene, uint3
 }
 
 }  // namespace
+
+bool HudMan::IsAimingForward()
+{
+    const Pellum* p = PellumMan::GetCurrentPellum();
+    const float a = p ? p->GetAimAngle() : 0.0f;
+    return a > -95.0f && a < 95.0f;
+}
 
 HudMan::HudMan()
 {
@@ -179,6 +182,9 @@ void HudMan::Init()
     m_bArrowWanted = m_bWeaponPanelOpen = m_bCursorWanted = false;
     m_fTimerTarget = m_fTimerEased = 0.0f;
     m_nTurnSecondsShown = -1;
+    m_nCountdownSecond = 0;
+    m_fNameAlpha = m_fHealthAlpha = 255.0f;
+    if (XAudioMan* audio = XAudioMan::GetInstance()) m_pTickSound = audio->CreateSound(SoundBankMan::FindBank("Misc"), "timertick");
     m_fFireClickTime = m_fFuseClickTime = m_fTimerClickTime = m_fWeaponClickTime = m_fDropClickTime = 1.0f;
     Word(kSlotElements) = Word(kSlotLabels) = Word(kSlotDamage) = 0;
     for (uint32_t n = 0; n < kMaxCreatures; ++n) {
@@ -192,6 +198,7 @@ void HudMan::Init()
     if (pm && pm->GetNumPellums() > kMaxCreatures)
         WriteDebugOutputF("HudMan: %u creatures, labels for the first %u\n", pm->GetNumPellums(), kMaxCreatures);
     MakeMeshes();
+    MakeArrows();
     MakeTexts();
     MakeSpriteSets();
     SetUpRecords();
@@ -232,6 +239,7 @@ void HudMan::MakeMeshes()
                            dotsScale = {10.0f, 10.0f, 10.0f};
     const bool donkey = g_pGameDataMan && g_pGameDataMan->IsGoldenDonkeyMode();
     m_nPauseClip = -1;
+    for (int32_t& clip : m_aClickClips) clip = -1;
     for (const Made& m : kMade) {
         m_apMeshes[m.mesh] = m.mesh == kMeshDonkey && !donkey ? nullptr : CreateMeshInstance(m.pName, m.scene);
         XMeshInstance* mesh = m_apMeshes[m.mesh].get();
@@ -241,7 +249,9 @@ void HudMan::MakeMeshes()
         const bool display = m.mesh == kMeshRope || m.mesh == kMeshJetPack;
         mesh->SetScale(m.mesh == kMeshDots ? &dotsScale : display ? &displayScale : &buttonScale, 0);
         if (m.pClick) {
-            for (const char* pName : {"Base", m.pClick}) SetClip(mesh, FindClip(mesh, pName), 1.0f, 1.0f);
+            SetClip(mesh, FindClip(mesh, "Base"), 1.0f, 1.0f);
+            m_aClickClips[m.mesh] = FindClip(mesh, m.pClick);
+            SetClip(mesh, m_aClickClips[m.mesh], 1.0f, 1.0f);
         } else if (m.mesh == kMeshDots) {
             const int32_t clip = FindClip(mesh, "Default");
             int32_t id = kMeshNoAnim;
@@ -260,6 +270,8 @@ void HudMan::MakeTexts()
     m_pRoundClock = MakeText(kSceneLabels, 457.0f, 259.0f, kRoundClockScale, "0:00", m_bShadows);
     m_pFuseDigit = MakeText(kSceneLabels, 332.0f, 11.0f, 16.25f, "FUSE", m_bShadows);
     m_pTurnClock = MakeText(kSceneLabels, 457.0f, 242.0f, 7.8f, "0", m_bShadows);
+    const XString pressStart = g_pTextMan ? g_pTextMan->GetText("FEText.PressStart") : XString("FEText.PressStart");
+    m_pPressStart = MakeText(kSceneScreenDarken, 240.0f, 40.0f, 13.0f, pressStart.c_str(), m_bShadows);
     const uint32_t count = CreatureCount();
     for (uint32_t n = 0; n < kMaxCreatures; ++n) {
         CreatureTexts& t = m_aTexts[n];
@@ -289,6 +301,9 @@ void HudMan::MakeSpriteSets()
         XMath::XVector2f* sizes = m_pBarSprites->GetFrameSizeArray();
         for (uint32_t f = 0; f < 5; ++f) sizes[f] = {kBarFrames[f][2] / 128.0f, kBarFrames[f][3] / 128.0f};
     }
+    m_pPowerDots = MakeSpriteSet("power_icon", kSceneHUD, kPowerDots, 1);
+    m_pIconSprites = MakeSpriteSet("HudElements_A2", kSceneScreenDarken, 3, 51);
+    SetUpIconSprites();
     m_pCreatureSprites = MakeSpriteSet("HUD3D", kSceneHUD, kRecords - kBarRecords, 1);
     if (m_pCreatureSprites) {
         m_pCreatureSprites->GetFrameCoordArray()[0] = {0.09375f, 0.109375f};
@@ -332,6 +347,9 @@ void HudMan::Shutdown()
     m_Commentary.Shutdown();
     m_pBarSprites = nullptr;
     m_pCreatureSprites = nullptr;
+    m_pPowerDots = nullptr;
+    m_pIconSprites = nullptr;
+    m_pTickSound = nullptr;
     m_pWeaponPanel = nullptr;
     m_pTransMan = nullptr;
     BaseManager::Shutdown();
@@ -342,14 +360,19 @@ uint32_t HudMan::Update(uint32_t gameTime)
     Word(kSlotUpdateTime) = gameTime;
     RedrawForThisDevice();
     if (m_pWeaponPanel) m_pWeaponPanel->UpdatePanel(gameTime);
-    m_WindBar.Update(m_bTicked ? static_cast<float>(gameTime - m_uPreviousTick) : 0.0f);
+    const float dt = m_bTicked ? static_cast<float>(gameTime - m_uPreviousTick) : 0.0f;
+    UpdatePowerBar();
+    m_WindBar.Update(dt);
     m_WindBar.SetPosition(kWindBarAnchor[0], kWindBarAnchor[1], kWindBarAnchor[2]);
     UpdateTeamBars(gameTime);
     UpdateDamageLabels(gameTime);
-    UpdateClocks();
+    UpdateClocks(gameTime);
+    UpdateFuseDigit();
+    UpdateClickClocks(dt);
     m_Commentary.Update(gameTime);
     m_uPreviousTick = gameTime;
     m_bTicked = true;
+    HideForOtherPlayer();
     BaseManager::Update(gameTime);
     return 20;
 }
@@ -358,12 +381,15 @@ uint32_t HudMan::FrameUpdate(uint32_t frameTime)
 {
     BaseManager::FrameUpdate(frameTime);
     PlaceCreatureLabels(Word(kSlotUpdateTime));
+    UpdateOffscreenPointer();
     SyncSprites();
+    UpdateArrows();
     return 0;
 }
 
 void HudMan::SyncSprites()
 {
+    SyncWeaponIcons();
     for (uint32_t i = 0; i < kRecords; ++i) {
         if (!m_auChanged[i]) continue;
         m_auChanged[i] = 0;
@@ -638,6 +664,12 @@ void HudMan::RedrawForThisDevice()
     m_bDrawnLocal = local;
     m_bDrawnPaused = paused;
     if (m_bHiddenAll) return;
+    if (IsShown(kHudElementWindBar) || IsShown(kHudElementWindBarAgain)) {
+        if (local)
+            m_WindBar.Show();
+        else if (IsOtherAsyncTurn())
+            m_WindBar.Hide();
+    }
     // What follows draws through DrawElement, which comes back here and finds the test unchanged.
     if (IsShown(kHudElementCursor)) {
         ShowCursorRecord(local && !paused);
