@@ -208,6 +208,7 @@ void HudMan::Init()
         HideCreatureElement(kHudCreatureDamage, n);
     }
     HideAll();
+    MakeBanner();
     m_bWeaponPanelOpen = m_bCursorWanted = false;
     m_bTurnPendingBox = m_bTakingTurnBox = m_bGetReadyBox = false;
 }
@@ -289,6 +290,24 @@ void HudMan::MakeTexts()
     }
 }
 
+void HudMan::MakeBanner()
+{
+    struct Line {
+        float y, scale;
+    };
+    static constexpr Line kLines[kBannerLines] = {{-12.0f, 25.0f}, {12.0f, 25.0f}, {-40.0f, 15.0f}};
+    m_pBanner = CreateMeshInstance("MenuWipes", BaseMesh::kResourceScene);
+    if (m_pBanner) {
+        const XMath::XVector3f at = {240.0f, 120.0f, 0.0f};
+        m_pBanner->SetPosition(&at, 0);
+    }
+    for (uint32_t i = 0; i < kBannerLines; ++i) {
+        m_apBannerLines[i] = MakeText(kSceneWeaponPanel, 0.0f, kLines[i].y, kLines[i].scale, "", m_bShadows);
+        if (m_pBanner && m_apBannerLines[i]) m_pBanner->AttachChild(m_apBannerLines[i].get(), "MenuLocator");
+    }
+    m_bBannerUp = m_bBannerShown = false;
+}
+
 void HudMan::MakeSpriteSets()
 {
     // The bar background and the four colour strips, in pixels of the 128 x 128 sheet.
@@ -366,6 +385,7 @@ uint32_t HudMan::Update(uint32_t gameTime)
     m_WindBar.SetPosition(kWindBarAnchor[0], kWindBarAnchor[1], kWindBarAnchor[2]);
     UpdateTeamBars(gameTime);
     UpdateDamageLabels(gameTime);
+    UpdateGetReadyBanner();
     UpdateClocks(gameTime);
     UpdateFuseDigit();
     UpdateClickClocks(dt);

@@ -143,6 +143,8 @@ public:
     static constexpr uint32_t kPowerDots = 26;
     XSpriteSetInstance* GetPowerDots() const { return m_pPowerDots.get(); }
     bool IsPointerOn() const { return m_bPointerOn; }
+    bool IsBannerUp() const { return m_bBannerUp; }
+    bool IsBannerShown() const { return m_bBannerShown; }
     float GetPointerAngle() const { return m_fPointerAngle; }
     // The fuse digit's text for the current creature's weapon: the fuse setting of the grenades,
     // else "0".
@@ -348,6 +350,11 @@ private:
     // The arrow's drop: 1 when it starts above the creature, 0 when it stands on it.
     float ArrowFall(uint32_t now);
     void UpdateArrows();
+    void MakeBanner();
+    // The hot seat's banner: whose turn it is, and for a human on this device the tap that
+    // starts it; the banner wipes in with the hot seat and out after it.
+    void UpdateGetReadyBanner();
+    void PlayBannerWipe(float duration);
     static float CameraDistance();
     // The names fade in close up and out far away, and both alphas fall while the view moves.
     void StepLabelAlphas(uint32_t n, bool labelVisible);
@@ -399,6 +406,12 @@ private:
     static constexpr float kPowerDotSize = 0.77f, kPowerDotGrowth = 0.26653847f, kPowerDotSpacing = 1.0192307f,
                            kPowerDotReach = 5.1923075f;
     float m_fNameAlpha = 255.0f, m_fHealthAlpha = 255.0f;
+    static constexpr uint32_t kBannerLines = 3;
+    QimPtr<XMeshInstance> m_pBanner;
+    QimPtr<XTextInstance> m_apBannerLines[kBannerLines];
+    // The banner is up; its lines are shown (kept apart from the texts, which a device may lack,
+    // so that the draw of the computer's line is the same on every device).
+    bool m_bBannerUp = false, m_bBannerShown = false;
     QimPtr<XSpriteSetInstance> m_pIconSprites;
     QimPtr<XMeshInstance> m_pArrow, m_pPointer;
     uint32_t m_uArrowDeadline = 0;

@@ -455,7 +455,7 @@ HudMan::PowerDot HudMan::PowerDotOf(float power, float aimDegrees, bool facingRi
 
 bool HudMan::IsOtherAsyncTurn()
 {
-    const AsyncMatchMan* async = AsyncMatchMan::GetInstance();
+    const AsyncMatchMan* async = AsyncMatchMan::GetActive();
     return async && !async->IsCurrentPellumLocal();
 }
 

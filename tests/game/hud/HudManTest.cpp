@@ -8,6 +8,8 @@
 
 #include "game/actors/pellum/PellumMan.h"
 #include "game/data/logic/TeamLogic.h"
+#include "game/data/logic/TurnLogic.h"
+#include "src/app/AppRandom.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/ActivityMan.h"
 #include "game/framework/TaskMan.h"
@@ -571,6 +573,38 @@ TEST_F(HudManTest, AWeaponIconIsItsCellOfTheIconSheetReadFromTheBottom)
         HudMan::IconFrame(c.kind, &origin, &size);
         EXPECT_EQ((std::vector<float>{origin.x, origin.y, size.x, size.y}), (std::vector<float>{c.u, c.v, c.w, c.h})) << c.kind;
     }
+}
+
+TEST_F(HudManTest, TheHotSeatRaisesTheBannerOnceAndTakesTheButtonsAwayButACursorAimedBackwards)
+{
+    MakeCreatures(2);
+    QimPtr<TurnLogic> turn(static_cast<TurnLogic*>(CreateTaskObject(CLSID_TurnLogic)));
+    ASSERT_TRUE(turn);
+    m_hud.Init();
+    m_hud.ShowAll();
+    for (uint32_t id : {5u, 12u, 13u, 14u, 16u}) m_hud.ShowElement(id);
+    Creature(0).m_Rec.m_fAimAngle.v = 120.0f;
+    turn->m_State.uState = kTurnInTurn;
+    m_hud.Update(20);
+    EXPECT_FALSE(m_hud.IsBannerShown());
+    EXPECT_EQ(m_hud.GetElementMask(), Bits({5, 11, 12, 13, 14, 16, 19}));
+
+    turn->m_State.uState = kTurnHotSeat;
+    const LogicRandomState before = GetLogicRandomState();
+    for (uint32_t tick = 2; tick <= 5; ++tick) m_hud.Update(20 * tick);
+    EXPECT_TRUE(m_hud.IsBannerShown() && m_hud.IsBannerUp());
+    const LogicRandomState after = GetLogicRandomState();
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << "a human's banner draws nothing";
+    EXPECT_EQ(m_hud.GetElementMask(), Bits({5})) << "the buttons go; the cursor aimed backwards stays";
+    EXPECT_TRUE(m_hud.IsCursorShown());
+
+    // The turn starts: the banner wipes out, then its lines go.
+    turn->m_State.uState = kTurnInTurn;
+    m_hud.Update(120);
+    EXPECT_TRUE(m_hud.IsBannerShown());
+    EXPECT_FALSE(m_hud.IsBannerUp());
+    m_hud.Update(140);
+    EXPECT_FALSE(m_hud.IsBannerShown());
 }
 
 }  // namespace
