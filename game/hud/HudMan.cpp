@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "frontend/framework/LimitedSizeText.h"
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/data/logic/TeamLogic.h"
@@ -35,7 +36,7 @@ namespace {
 constexpr uint8_t kSceneHUD = 17, kSceneScreenDarken = 18, kSceneWeaponPanel = 19, kSceneLabels = 21;
 constexpr float kWindBarAnchor[3] = {17.0f, 258.0f, 0.0f};
 constexpr int32_t kShotgun = 7;
-constexpr int32_t kAlignCentre = 0;
+constexpr int32_t kAlignCentre = 0, kJustifyRight = 8;
 constexpr float kSlideAway = 1250.0f, kLabelRate = 0.1f;
 constexpr uint32_t kBarRecords = 8;
 constexpr float kRoundClockScale = 9.1f;
@@ -202,6 +203,7 @@ void HudMan::Init()
     MakeTexts();
     MakeSpriteSets();
     SetUpRecords();
+    MakeTeamNames();
     for (uint32_t id = 0; id <= 7; ++id) HideElement(id);
     for (uint32_t n = 0; n < kMaxCreatures; ++n) {
         HideCreatureElement(kHudCreatureLabel, n);
@@ -308,6 +310,28 @@ void HudMan::MakeBanner()
     m_bBannerUp = m_bBannerShown = false;
 }
 
+void HudMan::MakeTeamNames()
+{
+    for (QimPtr<LimitedSizeText>& name : m_apTeamNames) name = nullptr;
+    const TeamLogic* teams = TeamLogic::GetInstance();
+    if (!teams) return;
+    const uint32_t count = std::min(teams->GetNumTeams(), 4u);
+    const XMath::XColor4ub shadow = {0, 0, 0, m_bShadows ? uint8_t(255) : uint8_t(0)};
+    for (uint32_t t = 0; t < count; ++t) {
+        const uint32_t c = std::min(teams->GetTeamColourIndex(t), 3u);
+        const XString name = g_pGameDataMan ? g_pGameDataMan->GetTeamName(t) : XString();
+        const XMath::XVector3f at = {m_aRecords[c].baseX - 29.0f, m_aRecords[c].baseY, 0.0f};
+        QimPtr<LimitedSizeText> text = LimitedSizeText::Create(name, kSceneScreenDarken, at, kTextColour, shadow, 200.0f, 15.0f);
+        if (!text) continue;
+        text->Init();
+        if (g_pTaskMan) g_pTaskMan->AddTask(this, text.get());
+        text->SetJustify(kJustifyRight);
+        text->SetPosition(at);
+        text->SetVisible(false);
+        m_apTeamNames[t] = text;
+    }
+}
+
 void HudMan::MakeSpriteSets()
 {
     // The bar background and the four colour strips, in pixels of the 128 x 128 sheet.
@@ -369,6 +393,7 @@ void HudMan::Shutdown()
     m_pPowerDots = nullptr;
     m_pIconSprites = nullptr;
     m_pTickSound = nullptr;
+    for (QimPtr<LimitedSizeText>& name : m_apTeamNames) name = nullptr;
     m_pWeaponPanel = nullptr;
     m_pTransMan = nullptr;
     BaseManager::Shutdown();
@@ -945,10 +970,13 @@ void HudMan::UpdateWeaponPanel(uint32_t gameTime)
 
 void HudMan::PrepareForPause(int32_t flag)
 {
-    if (flag)
+    if (flag) {
         for (uint32_t i = 0; i < kBarRecords; ++i) {
             m_aRecords[i].visible = 0;
             m_auChanged[i] = 1;
         }
+        for (const QimPtr<LimitedSizeText>& name : m_apTeamNames)
+            if (name) name->SetVisible(false);
+    }
     SyncSprites();
 }

@@ -29,6 +29,7 @@ class WeaponPanel;
 class XSpriteSetInstance;
 class Pellum;
 class SoundInstance;
+class LimitedSizeText;
 
 // The hint values the turn input clears once the player has found the button they point at.
 constexpr uint32_t kHudHintWeaponPanel = 0;
@@ -143,6 +144,7 @@ public:
     static constexpr uint32_t kPowerDots = 26;
     XSpriteSetInstance* GetPowerDots() const { return m_pPowerDots.get(); }
     bool IsPointerOn() const { return m_bPointerOn; }
+    LimitedSizeText* GetTeamName(uint32_t t) const { return t < 4 ? m_apTeamNames[t].get() : nullptr; }
     bool IsBannerUp() const { return m_bBannerUp; }
     bool IsBannerShown() const { return m_bBannerShown; }
     float GetPointerAngle() const { return m_fPointerAngle; }
@@ -351,6 +353,8 @@ private:
     float ArrowFall(uint32_t now);
     void UpdateArrows();
     void MakeBanner();
+    // The teams' names, right-justified beside their bars.
+    void MakeTeamNames();
     // The hot seat's banner: whose turn it is, and for a human on this device the tap that
     // starts it; the banner wipes in with the hot seat and out after it.
     void UpdateGetReadyBanner();
@@ -406,6 +410,7 @@ private:
     static constexpr float kPowerDotSize = 0.77f, kPowerDotGrowth = 0.26653847f, kPowerDotSpacing = 1.0192307f,
                            kPowerDotReach = 5.1923075f;
     float m_fNameAlpha = 255.0f, m_fHealthAlpha = 255.0f;
+    QimPtr<LimitedSizeText> m_apTeamNames[4];
     static constexpr uint32_t kBannerLines = 3;
     QimPtr<XMeshInstance> m_pBanner;
     QimPtr<XTextInstance> m_apBannerLines[kBannerLines];

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "frontend/framework/LimitedSizeText.h"
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/data/GameData.h"
@@ -84,18 +85,34 @@ void HudMan::UpdateTeamBars(uint32_t now)
         // The strip's texture is cut to the same share of its 56 pixels.
         if (m_pBarSprites) m_pBarSprites->GetFrameSizeArray()[c + 1].x = before * 0.4375f;
     }
-    // The team whose turn it is pulses.
+    // The names stand beside their bars while the bars are shown.
+    for (uint32_t t = 0; t < count; ++t) {
+        LimitedSizeText* name = m_apTeamNames[t].get();
+        if (!name) continue;
+        const uint32_t c = std::min(teams->GetTeamColourIndex(t), 3u);
+        const HudSpriteRecord& fill = m_aRecords[c + 4];
+        name->SetVisible(fill.visible != 0 && m_bTeamBarsShown);
+        const XMath::XVector3f at = {m_aRecords[c].baseX - 29.0f, fill.baseY + fill.offsetY, 0.0f};
+        name->SetPosition(at);
+    }
+    // The team whose turn it is pulses, its name in its bar's colour.
     const Pellum* current = PellumMan::GetCurrentPellum();
     const int32_t turnTeam = current ? current->GetTeam() : -1;
     if (m_nHighlightedTeam != turnTeam && m_nHighlightedTeam >= 0 && static_cast<uint32_t>(m_nHighlightedTeam) < count) {
         const uint32_t old = std::min(teams->GetTeamColourIndex(static_cast<uint32_t>(m_nHighlightedTeam)), 3u);
         m_aRecords[old + 4].colour[3] = 255;
         m_auChanged[old + 4] = 1;
+        if (LimitedSizeText* name = m_apTeamNames[m_nHighlightedTeam].get()) name->SetColour({250, 250, 250, 255});
     }
     m_nHighlightedTeam = turnTeam;
     if (turnTeam >= 0 && static_cast<uint32_t>(turnTeam) < count) {
         const uint32_t c = std::min(teams->GetTeamColourIndex(static_cast<uint32_t>(turnTeam)), 3u);
         m_aRecords[c + 4].colour[3] = pulse;
+        m_auChanged[c + 4] = 1;
+        if (LimitedSizeText* name = m_apTeamNames[turnTeam].get()) {
+            const uint8_t* colour = m_aRecords[c + 4].colour;
+            name->SetColour({colour[0], colour[1], colour[2], colour[3]});
+        }
     }
 }
 
