@@ -184,6 +184,7 @@ void HudMan::Init()
     m_fTimerTarget = m_fTimerEased = 0.0f;
     m_nTurnSecondsShown = -1;
     m_nCountdownSecond = 0;
+    m_bDonkeyCharged = true;
     m_fNameAlpha = m_fHealthAlpha = 255.0f;
     if (XAudioMan* audio = XAudioMan::GetInstance()) m_pTickSound = audio->CreateSound(SoundBankMan::FindBank("Misc"), "timertick");
     m_fFireClickTime = m_fFuseClickTime = m_fTimerClickTime = m_fWeaponClickTime = m_fDropClickTime = 1.0f;
@@ -414,6 +415,7 @@ uint32_t HudMan::Update(uint32_t gameTime)
     UpdateClocks(gameTime);
     UpdateFuseDigit();
     UpdateClickClocks(dt);
+    UpdateGoldenDonkey();
     m_Commentary.Update(gameTime);
     m_uPreviousTick = gameTime;
     m_bTicked = true;

@@ -353,6 +353,9 @@ private:
     float ArrowFall(uint32_t now);
     void UpdateArrows();
     void MakeBanner();
+    // The Dodeda Zaziru display fills as the donkey recharges, pulses and brays once it is
+    // ready, and turns gold once it has been used.
+    void UpdateGoldenDonkey();
     // The teams' names, right-justified beside their bars.
     void MakeTeamNames();
     // The hot seat's banner: whose turn it is, and for a human on this device the tap that
@@ -402,7 +405,8 @@ private:
     QimPtr<XSpriteSetInstance> m_pBarSprites, m_pCreatureSprites, m_pPowerDots;
     QimPtr<SoundInstance> m_pTickSound;
     int32_t m_nCountdownSecond = 0;
-    static constexpr int32_t kCountdownSeconds = 6, kSampleHotSeatTick = 91;
+    static constexpr int32_t kCountdownSeconds = 6, kSampleHotSeatTick = 91, kSampleDonkeyBray = 74;
+    bool m_bDonkeyCharged = true;
     // The labels stand this many world units above the creature, the name this many screen
     // units above the health; names fade in nearer than the first distance, out beyond the second.
     static constexpr float kLabelLift = 15.0f, kNameAboveHealth = 20.0f;

@@ -502,3 +502,25 @@ void HudMan::HideForOtherPlayer()
         UndrawButton(id);
     }
 }
+
+void HudMan::UpdateGoldenDonkey()
+{
+    XMeshInstance* donkey = GetMesh(kMeshDonkey);
+    if (!donkey) return;
+    const XMath::XVector3f at = {457.0f, 205.0f, 0.0f};
+    donkey->SetPosition(&at, 0);
+    const TurnLogic* turn = TurnLogic::GetInstance();
+    if (!turn) return;
+    uint32_t countDown = 0, blueGold = 0;
+    const bool haveCountDown = donkey->FindAnimClip("CountDown", &countDown) >= 0;
+    const bool haveBlueGold = donkey->FindAnimClip("BlueGold", &blueGold) >= 0;
+    float fraction = 0.0f;
+    const bool charged = turn->IsGoldenDonkeyCharged(&fraction);
+    if (haveCountDown) donkey->SetAnimClipState(countDown, donkey->GetAnimLength(countDown) * fraction, 1.0f);
+    if (charged && !m_bDonkeyCharged) {
+        donkey->PlayAnimByName("Pulse", 0, 1.0f, nullptr);
+        AppLink::PlaySample(SoundBankMan::FindBank("Misc"), kSampleDonkeyBray);
+    }
+    m_bDonkeyCharged = charged;
+    if (haveBlueGold) donkey->SetAnimClipState(blueGold, turn->HasUsedGoldenDonkey() ? donkey->GetAnimLength(blueGold) : 0.0f, 1.0f);
+}
