@@ -607,4 +607,27 @@ TEST_F(HudManTest, TheHotSeatRaisesTheBannerOnceAndTakesTheButtonsAwayButACursor
     EXPECT_FALSE(m_hud.IsBannerShown());
 }
 
+TEST_F(HudManTest, TheCountdownTicksOncePerSecondOfTheLastFiveInTheHotSeatAndTheTurnOnly)
+{
+    QimPtr<TurnLogic> turn(static_cast<TurnLogic*>(CreateTaskObject(CLSID_TurnLogic)));
+    ASSERT_TRUE(turn);
+    m_hud.Init();
+    // The clock shows the whole seconds of uTurnTime / 1000 + 1.
+    const struct {
+        uint32_t state, turnMs;
+        int32_t sounds;
+    } kTicks[] = {
+        {kTurnInTurn, 5500, 0},       {kTurnInTurn, 4900, 1}, {kTurnInTurn, 4100, 1},
+        {kTurnInTurn, 3900, 2},       {kTurnTargeting, 2500, 3}, {kTurnRetreatTime, 1500, 3},
+        {kTurnHotSeat, 1500, 4},      {kTurnInTurn, 9000, 4},  {kTurnInTurn, 3999, 5},
+    };
+    uint32_t now = 0;
+    for (const auto& t : kTicks) {
+        turn->m_State.uState = t.state;
+        turn->m_State.uTurnTime = t.turnMs;
+        m_hud.Update(now += 20);
+        EXPECT_EQ(m_hud.m_nCountdownSounds, t.sounds) << t.state << " " << t.turnMs;
+    }
+}
+
 }  // namespace
