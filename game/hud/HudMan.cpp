@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "frontend/framework/LimitedSizeText.h"
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/data/logic/TeamLogic.h"
@@ -11,9 +12,12 @@
 #include "game/framework/GameFlowLink.h"
 #include "game/framework/SaveStore.h"
 #include "game/framework/TaskMan.h"
+#include "game/framework/TextMan.h"
 #include "game/hud/HudTransMan.h"
 #include "game/hud/WeaponPanel.h"
 #include "game/world/BaseMesh.h"
+#include "game/world/audio/SoundBankMan.h"
+#include "game/world/audio/XAudioMan.h"
 #include "net/AsyncMatchMan.h"
 #include "net/NetworkMan.h"
 #include "src/app/resources/XSpriteSetDescriptor.h"
@@ -29,10 +33,10 @@ QIM_IMPLEMENT_TASK_CLASS(HudMan, BaseManager, &CLSID_HudMan)
 
 namespace {
 
-constexpr uint8_t kSceneHUD = 17, kSceneWeaponPanel = 19, kSceneLabels = 21;
+constexpr uint8_t kSceneHUD = 17, kSceneScreenDarken = 18, kSceneWeaponPanel = 19, kSceneLabels = 21;
 constexpr float kWindBarAnchor[3] = {17.0f, 258.0f, 0.0f};
 constexpr int32_t kShotgun = 7;
-constexpr int32_t kAlignCentre = 0;
+constexpr int32_t kAlignCentre = 0, kJustifyRight = 8;
 constexpr float kSlideAway = 1250.0f, kLabelRate = 0.1f;
 constexpr uint32_t kBarRecords = 8;
 constexpr float kRoundClockScale = 9.1f;
@@ -42,13 +46,6 @@ constexpr XMath::XColor4ub kDamageColours[3] = {{255, 64, 64, 255}, {64, 255, 64
 
 bool IsPaused() { return g_pFlowLink && g_pFlowLink->m_nPauseCount != 0; }
 
-// The aim angle lies strictly between -95 and 95 degrees (nothing to aim: true).
-bool IsAimingForward()
-{
-    const Pellum* p = PellumMan::GetCurrentPellum();
-    const float a = p ? p->GetAimAngle() : 0.0f;
-    return a > -95.0f && a < 95.0f;
-}
 
 // The elements that only the turn player's device draws, and those the HUD option governs.
 constexpr bool IsLocalOnly(uint32_t id) { return id == kHudElementCursor || (id >= 11 && id <= 19); }
@@ -111,6 +108,13 @@ QimPtr<XSpriteSetInstance> MakeSpriteSet(const char* pName, uint8_t scene, uint3
 }
 
 }  // namespace
+
+bool HudMan::IsAimingForward()
+{
+    const Pellum* p = PellumMan::GetCurrentPellum();
+    const float a = p ? p->GetAimAngle() : 0.0f;
+    return a > -95.0f && a < 95.0f;
+}
 
 HudMan::HudMan()
 {
@@ -179,6 +183,10 @@ void HudMan::Init()
     m_bArrowWanted = m_bWeaponPanelOpen = m_bCursorWanted = false;
     m_fTimerTarget = m_fTimerEased = 0.0f;
     m_nTurnSecondsShown = -1;
+    m_nCountdownSecond = 0;
+    m_bDonkeyCharged = true;
+    m_fNameAlpha = m_fHealthAlpha = 255.0f;
+    if (XAudioMan* audio = XAudioMan::GetInstance()) m_pTickSound = audio->CreateSound(SoundBankMan::FindBank("Misc"), "timertick");
     m_fFireClickTime = m_fFuseClickTime = m_fTimerClickTime = m_fWeaponClickTime = m_fDropClickTime = 1.0f;
     Word(kSlotElements) = Word(kSlotLabels) = Word(kSlotDamage) = 0;
     for (uint32_t n = 0; n < kMaxCreatures; ++n) {
@@ -192,15 +200,18 @@ void HudMan::Init()
     if (pm && pm->GetNumPellums() > kMaxCreatures)
         WriteDebugOutputF("HudMan: %u creatures, labels for the first %u\n", pm->GetNumPellums(), kMaxCreatures);
     MakeMeshes();
+    MakeArrows();
     MakeTexts();
     MakeSpriteSets();
     SetUpRecords();
+    MakeTeamNames();
     for (uint32_t id = 0; id <= 7; ++id) HideElement(id);
     for (uint32_t n = 0; n < kMaxCreatures; ++n) {
         HideCreatureElement(kHudCreatureLabel, n);
         HideCreatureElement(kHudCreatureDamage, n);
     }
     HideAll();
+    MakeBanner();
     m_bWeaponPanelOpen = m_bCursorWanted = false;
     m_bTurnPendingBox = m_bTakingTurnBox = m_bGetReadyBox = false;
 }
@@ -232,6 +243,7 @@ void HudMan::MakeMeshes()
                            dotsScale = {10.0f, 10.0f, 10.0f};
     const bool donkey = g_pGameDataMan && g_pGameDataMan->IsGoldenDonkeyMode();
     m_nPauseClip = -1;
+    for (int32_t& clip : m_aClickClips) clip = -1;
     for (const Made& m : kMade) {
         m_apMeshes[m.mesh] = m.mesh == kMeshDonkey && !donkey ? nullptr : CreateMeshInstance(m.pName, m.scene);
         XMeshInstance* mesh = m_apMeshes[m.mesh].get();
@@ -241,7 +253,9 @@ void HudMan::MakeMeshes()
         const bool display = m.mesh == kMeshRope || m.mesh == kMeshJetPack;
         mesh->SetScale(m.mesh == kMeshDots ? &dotsScale : display ? &displayScale : &buttonScale, 0);
         if (m.pClick) {
-            for (const char* pName : {"Base", m.pClick}) SetClip(mesh, FindClip(mesh, pName), 1.0f, 1.0f);
+            SetClip(mesh, FindClip(mesh, "Base"), 1.0f, 1.0f);
+            m_aClickClips[m.mesh] = FindClip(mesh, m.pClick);
+            SetClip(mesh, m_aClickClips[m.mesh], 1.0f, 1.0f);
         } else if (m.mesh == kMeshDots) {
             const int32_t clip = FindClip(mesh, "Default");
             int32_t id = kMeshNoAnim;
@@ -260,6 +274,8 @@ void HudMan::MakeTexts()
     m_pRoundClock = MakeText(kSceneLabels, 457.0f, 259.0f, kRoundClockScale, "0:00", m_bShadows);
     m_pFuseDigit = MakeText(kSceneLabels, 332.0f, 11.0f, 16.25f, "FUSE", m_bShadows);
     m_pTurnClock = MakeText(kSceneLabels, 457.0f, 242.0f, 7.8f, "0", m_bShadows);
+    const XString pressStart = g_pTextMan ? g_pTextMan->GetText("FEText.PressStart") : XString("FEText.PressStart");
+    m_pPressStart = MakeText(kSceneScreenDarken, 240.0f, 40.0f, 13.0f, pressStart.c_str(), m_bShadows);
     const uint32_t count = CreatureCount();
     for (uint32_t n = 0; n < kMaxCreatures; ++n) {
         CreatureTexts& t = m_aTexts[n];
@@ -277,6 +293,46 @@ void HudMan::MakeTexts()
     }
 }
 
+void HudMan::MakeBanner()
+{
+    struct Line {
+        float y, scale;
+    };
+    static constexpr Line kLines[kBannerLines] = {{-12.0f, 25.0f}, {12.0f, 25.0f}, {-40.0f, 15.0f}};
+    m_pBanner = CreateMeshInstance("MenuWipes", BaseMesh::kResourceScene);
+    if (m_pBanner) {
+        const XMath::XVector3f at = {240.0f, 120.0f, 0.0f};
+        m_pBanner->SetPosition(&at, 0);
+    }
+    for (uint32_t i = 0; i < kBannerLines; ++i) {
+        m_apBannerLines[i] = MakeText(kSceneWeaponPanel, 0.0f, kLines[i].y, kLines[i].scale, "", m_bShadows);
+        if (m_pBanner && m_apBannerLines[i]) m_pBanner->AttachChild(m_apBannerLines[i].get(), "MenuLocator");
+    }
+    m_bBannerUp = m_bBannerShown = false;
+}
+
+void HudMan::MakeTeamNames()
+{
+    for (QimPtr<LimitedSizeText>& name : m_apTeamNames) name = nullptr;
+    const TeamLogic* teams = TeamLogic::GetInstance();
+    if (!teams) return;
+    const uint32_t count = std::min(teams->GetNumTeams(), 4u);
+    const XMath::XColor4ub shadow = {0, 0, 0, m_bShadows ? uint8_t(255) : uint8_t(0)};
+    for (uint32_t t = 0; t < count; ++t) {
+        const uint32_t c = std::min(teams->GetTeamColourIndex(t), 3u);
+        const XString name = g_pGameDataMan ? g_pGameDataMan->GetTeamName(t) : XString();
+        const XMath::XVector3f at = {m_aRecords[c].baseX - 29.0f, m_aRecords[c].baseY, 0.0f};
+        QimPtr<LimitedSizeText> text = LimitedSizeText::Create(name, kSceneScreenDarken, at, kTextColour, shadow, 200.0f, 15.0f);
+        if (!text) continue;
+        text->Init();
+        if (g_pTaskMan) g_pTaskMan->AddTask(this, text.get());
+        text->SetJustify(kJustifyRight);
+        text->SetPosition(at);
+        text->SetVisible(false);
+        m_apTeamNames[t] = text;
+    }
+}
+
 void HudMan::MakeSpriteSets()
 {
     // The bar background and the four colour strips, in pixels of the 128 x 128 sheet.
@@ -289,6 +345,9 @@ void HudMan::MakeSpriteSets()
         XMath::XVector2f* sizes = m_pBarSprites->GetFrameSizeArray();
         for (uint32_t f = 0; f < 5; ++f) sizes[f] = {kBarFrames[f][2] / 128.0f, kBarFrames[f][3] / 128.0f};
     }
+    m_pPowerDots = MakeSpriteSet("power_icon", kSceneHUD, kPowerDots, 1);
+    m_pIconSprites = MakeSpriteSet("HudElements_A2", kSceneScreenDarken, 3, 51);
+    SetUpIconSprites();
     m_pCreatureSprites = MakeSpriteSet("HUD3D", kSceneHUD, kRecords - kBarRecords, 1);
     if (m_pCreatureSprites) {
         m_pCreatureSprites->GetFrameCoordArray()[0] = {0.09375f, 0.109375f};
@@ -332,6 +391,10 @@ void HudMan::Shutdown()
     m_Commentary.Shutdown();
     m_pBarSprites = nullptr;
     m_pCreatureSprites = nullptr;
+    m_pPowerDots = nullptr;
+    m_pIconSprites = nullptr;
+    m_pTickSound = nullptr;
+    for (QimPtr<LimitedSizeText>& name : m_apTeamNames) name = nullptr;
     m_pWeaponPanel = nullptr;
     m_pTransMan = nullptr;
     BaseManager::Shutdown();
@@ -342,14 +405,21 @@ uint32_t HudMan::Update(uint32_t gameTime)
     Word(kSlotUpdateTime) = gameTime;
     RedrawForThisDevice();
     if (m_pWeaponPanel) m_pWeaponPanel->UpdatePanel(gameTime);
-    m_WindBar.Update(m_bTicked ? static_cast<float>(gameTime - m_uPreviousTick) : 0.0f);
+    const float dt = m_bTicked ? static_cast<float>(gameTime - m_uPreviousTick) : 0.0f;
+    UpdatePowerBar();
+    m_WindBar.Update(dt);
     m_WindBar.SetPosition(kWindBarAnchor[0], kWindBarAnchor[1], kWindBarAnchor[2]);
     UpdateTeamBars(gameTime);
     UpdateDamageLabels(gameTime);
-    UpdateClocks();
+    UpdateGetReadyBanner();
+    UpdateClocks(gameTime);
+    UpdateFuseDigit();
+    UpdateClickClocks(dt);
+    UpdateGoldenDonkey();
     m_Commentary.Update(gameTime);
     m_uPreviousTick = gameTime;
     m_bTicked = true;
+    HideForOtherPlayer();
     BaseManager::Update(gameTime);
     return 20;
 }
@@ -358,12 +428,15 @@ uint32_t HudMan::FrameUpdate(uint32_t frameTime)
 {
     BaseManager::FrameUpdate(frameTime);
     PlaceCreatureLabels(Word(kSlotUpdateTime));
+    UpdateOffscreenPointer();
     SyncSprites();
+    UpdateArrows();
     return 0;
 }
 
 void HudMan::SyncSprites()
 {
+    SyncWeaponIcons();
     for (uint32_t i = 0; i < kRecords; ++i) {
         if (!m_auChanged[i]) continue;
         m_auChanged[i] = 0;
@@ -638,6 +711,12 @@ void HudMan::RedrawForThisDevice()
     m_bDrawnLocal = local;
     m_bDrawnPaused = paused;
     if (m_bHiddenAll) return;
+    if (IsShown(kHudElementWindBar) || IsShown(kHudElementWindBarAgain)) {
+        if (local)
+            m_WindBar.Show();
+        else if (IsOtherAsyncTurn())
+            m_WindBar.Hide();
+    }
     // What follows draws through DrawElement, which comes back here and finds the test unchanged.
     if (IsShown(kHudElementCursor)) {
         ShowCursorRecord(local && !paused);
@@ -893,10 +972,13 @@ void HudMan::UpdateWeaponPanel(uint32_t gameTime)
 
 void HudMan::PrepareForPause(int32_t flag)
 {
-    if (flag)
+    if (flag) {
         for (uint32_t i = 0; i < kBarRecords; ++i) {
             m_aRecords[i].visible = 0;
             m_auChanged[i] = 1;
         }
+        for (const QimPtr<LimitedSizeText>& name : m_apTeamNames)
+            if (name) name->SetVisible(false);
+    }
     SyncSprites();
 }

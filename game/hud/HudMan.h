@@ -6,6 +6,7 @@
 // rebuilt from it. Buttons of the player whose turn it is are drawn only on that player's
 // device; the bits are alike everywhere.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "game/hud/HudWindBar.h"
 #include "src/app/resources/mesh/XMeshInstance.h"
 #include "src/app/resources/text/XTextInstance.h"
+#include "src/core/math/XMathVectors.h"
 #include "src/core/object/QimPtr.h"
 
 QIM_DECLARE_GUID(CLSID_HudMan);
@@ -26,6 +28,8 @@ class HudTransMan;
 class WeaponPanel;
 class XSpriteSetInstance;
 class Pellum;
+class SoundInstance;
+class LimitedSizeText;
 
 // The hint values the turn input clears once the player has found the button they point at.
 constexpr uint32_t kHudHintWeaponPanel = 0;
@@ -124,6 +128,40 @@ public:
     // The x of digit record i (0-2) of a damage number of that amount for a creature at x: the
     // digits stand centred on the creature.
     static float DamageDigitX(float x, int32_t amount, uint32_t i);
+    // The off-screen pointer's angle for the unit direction (dx, dy) from the screen centre to
+    // what it points at: pi straight up, turning with the direction.
+    static float PointerAngle(float dx, float dy);
+    // The icon sheet's cell of the weapon kind as a frame: origin and size in texture units.
+    static void IconFrame(int32_t kind, XMath::XCoord2f* pOrigin, XMath::XVector2f* pSize);
+    // Dot k of the 26 power dots of a charging shot at that power (0-1), along the aim, spread
+    // by the camera's distance: they grow, yellow turning red, from the creature outwards.
+    struct PowerDot {
+        XMath::XVector2f size;
+        XMath::XCoord3f at;
+        XMath::XColor4ub colour;
+    };
+    static PowerDot PowerDotOf(float power, float aimDegrees, bool facingRight, float spread, uint32_t k);
+    static constexpr uint32_t kPowerDots = 26;
+    XSpriteSetInstance* GetPowerDots() const { return m_pPowerDots.get(); }
+    bool IsPointerOn() const { return m_bPointerOn; }
+    LimitedSizeText* GetTeamName(uint32_t t) const { return t < 4 ? m_apTeamNames[t].get() : nullptr; }
+    bool IsBannerUp() const { return m_bBannerUp; }
+    bool IsBannerShown() const { return m_bBannerShown; }
+    float GetPointerAngle() const { return m_fPointerAngle; }
+    // The fuse digit's text for the current creature's weapon: the fuse setting of the grenades,
+    // else "0".
+    static std::string FuseDigitText();
+    // The two alphas that all creature names and health numbers share (0-255).
+    float GetNameAlpha() const { return m_fNameAlpha; }
+    float GetHealthAlpha() const { return m_fHealthAlpha; }
+    XTextInstance* GetNameText(uint32_t n) const { return n < kMaxCreatures ? m_aTexts[n].pName.get() : nullptr; }
+    XTextInstance* GetHealthText(uint32_t n) const { return n < kMaxCreatures ? m_aTexts[n].pHealth.get() : nullptr; }
+    XTextInstance* GetTurnClock() const { return m_pTurnClock.get(); }
+    XTextInstance* GetPressStart() const { return m_pPressStart.get(); }
+    // Health texts rewritten since the HUD was made (a text changes only with its number).
+    uint32_t m_uTextRebuilds = 0;
+    // The countdown ticks sounded since the HUD was made.
+    int32_t m_nCountdownSounds = 0;
     // The displayed fraction of team t's bar.
     float GetTeamFraction(uint32_t t) const { return t < 4 ? m_afTeamFraction[t] : 0.0f; }
     // The three records of creature n's label, and of its damage number.
@@ -264,8 +302,9 @@ private:
         int32_t damage = 0;
         uint32_t style = 0;
         uint32_t start = 0;
-        // The health the last tick saw.
+        // The health the last tick saw, and the one the health text shows.
         int32_t tickHealth = 0;
+        int32_t healthShown = INT32_MIN;
     };
     struct CreatureTexts {
         QimPtr<XTextInstance> pName, pHealth, pDamage;
@@ -288,8 +327,45 @@ private:
     static float WorldToScreenScale();
     void PlaceCreatureLabels(uint32_t now);
     void PlaceCursor();
-    // The turn clock and the round clock.
-    void UpdateClocks();
+    // The turn clock, the countdown, the press-start text and the round clock.
+    void UpdateClocks(uint32_t now);
+    static bool IsSuddenDeathScheme();
+    // A tick of the countdown once per whole second in its last five seconds: the timer tick
+    // rising in pitch in the turn, the hot seat's own tick before it.
+    void SoundCountdown(int32_t seconds);
+    void UpdateFuseDigit();
+    // The buttons' click clocks run to 1 and play their clips.
+    void UpdateClickClocks(float dt);
+    void UpdatePowerBar();
+    // The hot seat takes the turn player's buttons away; another participant's turn-based turn
+    // takes the wind bar off this device's screen.
+    void HideForOtherPlayer();
+    static bool IsOtherAsyncTurn();
+    // The aim angle lies strictly between -95 and 95 degrees (nothing to aim: true).
+    static bool IsAimingForward();
+    // The player drags or zooms the view.
+    static bool IsViewSteered();
+    void SetUpIconSprites();
+    void SyncWeaponIcons();
+    void MakeArrows();
+    void UpdateOffscreenPointer();
+    // The arrow's drop: 1 when it starts above the creature, 0 when it stands on it.
+    float ArrowFall(uint32_t now);
+    void UpdateArrows();
+    void MakeBanner();
+    // The Dodeda Zaziru display fills as the donkey recharges, pulses and brays once it is
+    // ready, and turns gold once it has been used.
+    void UpdateGoldenDonkey();
+    // The teams' names, right-justified beside their bars.
+    void MakeTeamNames();
+    // The hot seat's banner: whose turn it is, and for a human on this device the tap that
+    // starts it; the banner wipes in with the hot seat and out after it.
+    void UpdateGetReadyBanner();
+    void PlayBannerWipe(float duration);
+    static float CameraDistance();
+    // The names fade in close up and out far away, and both alphas fall while the view moves.
+    void StepLabelAlphas(uint32_t n, bool labelVisible);
+    static XMath::XColor4ub TeamColour(const Pellum* p);
     // Draws the element whose bit is set.
     void DrawElement(uint32_t id, bool local);
     void EvaluateDropButton();
@@ -324,8 +400,35 @@ private:
     CreatureTexts m_aTexts[kMaxCreatures];
     QimPtr<XMeshInstance> m_apMeshes[kMeshes];
     int32_t m_nPauseClip = -1;
-    QimPtr<XTextInstance> m_pTurnClock, m_pRoundClock, m_pFuseDigit;
-    QimPtr<XSpriteSetInstance> m_pBarSprites, m_pCreatureSprites;
+    int32_t m_aClickClips[kMeshes] = {};
+    QimPtr<XTextInstance> m_pTurnClock, m_pRoundClock, m_pFuseDigit, m_pPressStart;
+    QimPtr<XSpriteSetInstance> m_pBarSprites, m_pCreatureSprites, m_pPowerDots;
+    QimPtr<SoundInstance> m_pTickSound;
+    int32_t m_nCountdownSecond = 0;
+    static constexpr int32_t kCountdownSeconds = 6, kSampleHotSeatTick = 91, kSampleDonkeyBray = 74;
+    bool m_bDonkeyCharged = true;
+    // The labels stand this many world units above the creature, the name this many screen
+    // units above the health; names fade in nearer than the first distance, out beyond the second.
+    static constexpr float kLabelLift = 15.0f, kNameAboveHealth = 20.0f;
+    static constexpr float kNearLabelDistance = 200.0f, kFarLabelDistance = 270.0f, kMidLabelDistance = 235.0f;
+    static constexpr float kPowerDotSize = 0.77f, kPowerDotGrowth = 0.26653847f, kPowerDotSpacing = 1.0192307f,
+                           kPowerDotReach = 5.1923075f;
+    float m_fNameAlpha = 255.0f, m_fHealthAlpha = 255.0f;
+    QimPtr<LimitedSizeText> m_apTeamNames[4];
+    static constexpr uint32_t kBannerLines = 3;
+    QimPtr<XMeshInstance> m_pBanner;
+    QimPtr<XTextInstance> m_apBannerLines[kBannerLines];
+    // The banner is up; its lines are shown (kept apart from the texts, which a device may lack,
+    // so that the draw of the computer's line is the same on every device).
+    bool m_bBannerUp = false, m_bBannerShown = false;
+    QimPtr<XSpriteSetInstance> m_pIconSprites;
+    QimPtr<XMeshInstance> m_pArrow, m_pPointer;
+    uint32_t m_uArrowDeadline = 0;
+    bool m_bPointerOn = false;
+    float m_afPointer[3] = {};
+    float m_fPointerAngle = 0.0f;
+    float m_afArrowAnchor[3] = {};
+    float m_afArrowColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     HudCommentaryLine m_Commentary;
     // The element mask kept while the options menu covers the match.
     uint32_t m_uMenuMask = 0;

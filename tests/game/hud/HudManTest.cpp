@@ -8,10 +8,13 @@
 
 #include "game/actors/pellum/PellumMan.h"
 #include "game/data/logic/TeamLogic.h"
+#include "game/data/logic/TurnLogic.h"
+#include "src/app/AppRandom.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/ActivityMan.h"
 #include "game/framework/TaskMan.h"
 #include "game/hud/HudMan.h"
+#include "game/world/Camera.h"
 #include "tests/game/GameTestTasks.h"
 #include "tests/game/TestTeams.h"
 #include "tests/game/actors/TestPellums.h"
@@ -477,6 +480,153 @@ TEST_F(HudManTest, TheTurnClockReddensAndShrinksWithinEachOfItsLastFiveSeconds)
         EXPECT_EQ((std::vector<int>{colour.r, colour.g, colour.b, colour.a}),
                   (std::vector<int>{c.colour.r, c.colour.g, c.colour.b, c.colour.a}))
             << c.seconds << " " << c.eased;
+    }
+}
+
+TEST_F(HudManTest, TheOffScreenPointerTurnsWithTheDirectionFromTheScreenCentre)
+{
+    // a = dx pi / 2 for dx <= 0 (pi - a when dy > 0); a = pi - dx pi / 2 for dx > 0 (pi - a when
+    // dy < 0).
+    constexpr float kPi = 3.14159265f;
+    const struct {
+        float dx, dy, angle;
+    } kCases[] = {
+        {0.0f, 1.0f, kPi},          {0.0f, -1.0f, 0.0f},         {-1.0f, 0.0f, -kPi / 2},
+        {1.0f, 0.0f, kPi / 2},      {0.6f, -0.8f, 0.3f * kPi},   {-0.6f, 0.8f, 1.3f * kPi},
+        {0.6f, 0.8f, 0.7f * kPi},   {-0.6f, -0.8f, -0.3f * kPi},
+    };
+    for (const auto& c : kCases) EXPECT_NEAR(HudMan::PointerAngle(c.dx, c.dy), c.angle, 1e-5f) << c.dx << ", " << c.dy;
+}
+
+TEST_F(HudManTest, ThePowerDotsGrowAlongTheAimAndRedden)
+{
+    // Dot i stands at t = p (i + 1): size 0.77 + s t 0.26653847, at s d t 1.0192307 (cos a, sin a)
+    // (d = -1 facing left on x), colour 255 (0.8, 0.8 - 0.030769231 t, 0.2 - 0.0076923077 t, 1).
+    const struct {
+        float power, aim;
+        bool right;
+        uint32_t dot;
+        float size, x, y;
+        uint8_t g, b;
+    } kCases[] = {
+        {0.5f, 0.0f, true, 0, 1.2097885f, 1.6817307f, 0.0f, 200, 50},
+        {0.5f, 0.0f, false, 12, 6.4872502f, -21.862500f, 0.0f, 153, 38},
+        {0.5f, 90.0f, true, 12, 6.4872502f, 0.0f, 21.862500f, 153, 38},
+        {1.0f / 13.0f, 0.0f, true, 25, 2.5291539f, 6.7269226f, 0.0f, 188, 47},
+    };
+    for (const auto& c : kCases) {
+        const HudMan::PowerDot dot = HudMan::PowerDotOf(c.power, c.aim, c.right, 3.3f, c.dot);
+        EXPECT_NEAR(dot.size.x, c.size, 1e-4f) << c.dot;
+        EXPECT_EQ(dot.size.y, dot.size.x) << c.dot;
+        EXPECT_NEAR(dot.at.x, c.x, 1e-3f) << c.dot;
+        EXPECT_NEAR(dot.at.y, c.y, 1e-3f) << c.dot;
+        EXPECT_EQ((std::vector<int>{dot.colour.r, dot.colour.g, dot.colour.b, dot.colour.a}), (std::vector<int>{204, c.g, c.b, 255}))
+            << c.dot;
+    }
+}
+
+TEST_F(HudManTest, TheNamesFadeInCloseAndOutFarAndBothAlphasFallWhileTheViewIsPinched)
+{
+    MakeCreatures(2);
+    QimPtr<Camera> camera(static_cast<Camera*>(CreateTaskObject(CLSID_Camera)));
+    ASSERT_TRUE(camera);
+    m_hud.Init();
+    // Each creature moves the shared alphas once a frame: by 16 down while the view is steered,
+    // the name by 4 up nearer than 200 and down beyond 270, the health by 4 up, never past 0-255.
+    const struct {
+        bool pinching;
+        float distance, name, health;
+    } kSteps[] = {
+        {true, 230.0f, 223.0f, 223.0f}, {false, 300.0f, 215.0f, 231.0f}, {false, 230.0f, 215.0f, 239.0f},
+        {false, 150.0f, 223.0f, 247.0f}, {false, 150.0f, 231.0f, 255.0f},
+    };
+    for (const auto& s : kSteps) {
+        camera->m_bPinching = s.pinching ? 1 : 0;
+        camera->m_fDistance = s.distance;
+        m_hud.FrameUpdate(0);
+        EXPECT_EQ(m_hud.GetNameAlpha(), s.name) << s.distance;
+        EXPECT_EQ(m_hud.GetHealthAlpha(), s.health) << s.distance;
+    }
+    for (int f = 0; f < 40; ++f) {
+        camera->m_bPinching = 1;
+        m_hud.FrameUpdate(0);
+    }
+    EXPECT_EQ(m_hud.GetNameAlpha(), 0.0f);
+    EXPECT_EQ(m_hud.GetHealthAlpha(), 0.0f);
+}
+
+TEST_F(HudManTest, AWeaponIconIsItsCellOfTheIconSheetReadFromTheBottom)
+{
+    // Cell (x, y, w, h) of the 128 x 512 sheet: origin (x / 128, (512 - (y + h)) / 512), size
+    // (w / 128, h / 512).
+    const struct {
+        int32_t kind;
+        float u, v, w, h;
+    } kCases[] = {
+        {0, 0.0f, 0.9375f, 0.25f, 0.0625f},          {1, 0.25f, 0.625f, 0.25f, 0.0625f},
+        {7, 0.0f, 0.876953125f, 0.25f, 0.060546875f}, {18, 0.0f, 0.189453125f, 0.25f, 0.05859375f},
+        {48, 0.75f, 0.56640625f, 0.25f, 0.0546875f},
+    };
+    for (const auto& c : kCases) {
+        XMath::XCoord2f origin = {};
+        XMath::XVector2f size = {};
+        HudMan::IconFrame(c.kind, &origin, &size);
+        EXPECT_EQ((std::vector<float>{origin.x, origin.y, size.x, size.y}), (std::vector<float>{c.u, c.v, c.w, c.h})) << c.kind;
+    }
+}
+
+TEST_F(HudManTest, TheHotSeatRaisesTheBannerOnceAndTakesTheButtonsAwayButACursorAimedBackwards)
+{
+    MakeCreatures(2);
+    QimPtr<TurnLogic> turn(static_cast<TurnLogic*>(CreateTaskObject(CLSID_TurnLogic)));
+    ASSERT_TRUE(turn);
+    m_hud.Init();
+    m_hud.ShowAll();
+    for (uint32_t id : {5u, 12u, 13u, 14u, 16u}) m_hud.ShowElement(id);
+    Creature(0).m_Rec.m_fAimAngle.v = 120.0f;
+    turn->m_State.uState = kTurnInTurn;
+    m_hud.Update(20);
+    EXPECT_FALSE(m_hud.IsBannerShown());
+    EXPECT_EQ(m_hud.GetElementMask(), Bits({5, 11, 12, 13, 14, 16, 19}));
+
+    turn->m_State.uState = kTurnHotSeat;
+    const LogicRandomState before = GetLogicRandomState();
+    for (uint32_t tick = 2; tick <= 5; ++tick) m_hud.Update(20 * tick);
+    EXPECT_TRUE(m_hud.IsBannerShown() && m_hud.IsBannerUp());
+    const LogicRandomState after = GetLogicRandomState();
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << "a human's banner draws nothing";
+    EXPECT_EQ(m_hud.GetElementMask(), Bits({5})) << "the buttons go; the cursor aimed backwards stays";
+    EXPECT_TRUE(m_hud.IsCursorShown());
+
+    // The turn starts: the banner wipes out, then its lines go.
+    turn->m_State.uState = kTurnInTurn;
+    m_hud.Update(120);
+    EXPECT_TRUE(m_hud.IsBannerShown());
+    EXPECT_FALSE(m_hud.IsBannerUp());
+    m_hud.Update(140);
+    EXPECT_FALSE(m_hud.IsBannerShown());
+}
+
+TEST_F(HudManTest, TheCountdownTicksOncePerSecondOfTheLastFiveInTheHotSeatAndTheTurnOnly)
+{
+    QimPtr<TurnLogic> turn(static_cast<TurnLogic*>(CreateTaskObject(CLSID_TurnLogic)));
+    ASSERT_TRUE(turn);
+    m_hud.Init();
+    // The clock shows the whole seconds of uTurnTime / 1000 + 1.
+    const struct {
+        uint32_t state, turnMs;
+        int32_t sounds;
+    } kTicks[] = {
+        {kTurnInTurn, 5500, 0},       {kTurnInTurn, 4900, 1}, {kTurnInTurn, 4100, 1},
+        {kTurnInTurn, 3900, 2},       {kTurnTargeting, 2500, 3}, {kTurnRetreatTime, 1500, 3},
+        {kTurnHotSeat, 1500, 4},      {kTurnInTurn, 9000, 4},  {kTurnInTurn, 3999, 5},
+    };
+    uint32_t now = 0;
+    for (const auto& t : kTicks) {
+        turn->m_State.uState = t.state;
+        turn->m_State.uTurnTime = t.turnMs;
+        m_hud.Update(now += 20);
+        EXPECT_EQ(m_hud.m_nCountdownSounds, t.sounds) << t.state << " " << t.turnMs;
     }
 }
 
