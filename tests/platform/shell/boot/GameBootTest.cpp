@@ -758,7 +758,14 @@ TEST_F(GameBoot, AMatchThroughTheFlowShowsItsLandscape)
         if (g_pScreenDarken) g_pScreenDarken->Lighten(true);
         // So does the practice message's pop-up: it is put away for the frame.
         GenericScreen::SetSuspended(true);
+        // The HUD's layers (from 17, "kSceneHUD", up: the get-ready banner and the labels of the
+        // hot seat) lie over the landscape too: the frame draws the match's world only.
+        IXGraphicalResourceManager* resources = Resources();
+        ASSERT_NE(resources, nullptr);
+        const uint8_t firstLayer = resources->GetFirstSceneBin(), lastLayer = resources->GetLastSceneBin();
+        resources->SetSceneBinRange(firstLayer, 16);
         g_pApp->DrawFrame(32);
+        resources->SetSceneBinRange(firstLayer, lastLayer);
         GenericScreen::SetSuspended(false);
 
         // The landscape's group hangs in layer 6, "kSceneLandscape".
