@@ -21,6 +21,7 @@
 #include "frontend/framework/CallbackPool.h"
 #include "frontend/framework/FrontendMan.h"
 #include "frontend/framework/RootWindow.h"
+#include "frontend/framework/PopupConfirmWindow.h"
 #include "frontend/framework/SaveGameUI.h"
 #include "game/app/GameFlow.h"
 #include "game/app/GameLogic.h"
@@ -850,8 +851,9 @@ TEST_F(GameBoot, TheTitleWritesAFreshProfileAndATapOpensTheMainMenu)
 }
 
 // The main menu with the shipped layouts, and the taps that lead from it into a quick game: the
-// flow reaches the match.
-TEST_F(GameBoot, FromTheMainMenuIntoAQuickGame)
+// flow reaches the match; the pause menu's Quit saves the profile and leaves it for the quick
+// game's return screen, the main menu.
+TEST_F(GameBoot, FromTheMainMenuIntoAQuickGameAndOutThroughThePauseMenu)
 {
     Start();
     RunToTick(31);
@@ -883,8 +885,27 @@ TEST_F(GameBoot, FromTheMainMenuIntoAQuickGame)
     EXPECT_EQ(on(), "QuickStartScreen");
     tap("Beginner");
     for (int guard = 0; g_pGameFlow->m_eState != kGameFlowMatch && guard < 2000; ++guard) g_pApp->FrameUpdate(20);
-    EXPECT_EQ(g_pGameFlow->m_eState, uint32_t{kGameFlowMatch});
+    ASSERT_EQ(g_pGameFlow->m_eState, uint32_t{kGameFlowMatch});
     EXPECT_EQ(g_pGameDataMan->GetGameData()->GetDifficulty(), kGameBeginner);
+
+    for (int k = 0; k < 25; ++k) g_pApp->FrameUpdate(20);
+    const std::filesystem::path profile = std::string(SaveLocationTable::GetInstance()->GetSavePath()) + "/savegame";
+    std::filesystem::remove(profile);
+    g_pFrontendMan->PauseForInterruption();
+    for (int k = 0; k < 3; ++k) g_pApp->FrameUpdate(20);
+    ASSERT_EQ(on(), "PauseScreen");
+    tap("Quit");
+    auto* question = dynamic_cast<PopupConfirmWindow*>(g_pFrontendMan->GetCurrentScreen()->m_pModalWindow);
+    ASSERT_TRUE(question);
+    WindowHotSpot* yes = question->GetButton(0) ? question->GetButton(0)->FindHotSpot(kMainHotSpot) : nullptr;
+    ASSERT_TRUE(yes && yes->pCallback);
+    yes->pCallback->Trigger("Yes", -1);
+    for (int guard = 0; g_pGameFlow->m_eState != kGameFlowFrontEnd && guard < 2000; ++guard) g_pApp->FrameUpdate(20);
+    ASSERT_EQ(g_pGameFlow->m_eState, uint32_t{kGameFlowFrontEnd});
+    for (int k = 0; k < 3; ++k) g_pApp->FrameUpdate(20);
+    EXPECT_TRUE(std::filesystem::exists(profile));
+    EXPECT_EQ(on(), "StartScreen");
+    EXPECT_EQ(g_pFrontendMan->GetScreenCount(), 1u);
 }
 
 }  // namespace
