@@ -72,24 +72,6 @@ void SetClip(XMeshInstance* pMesh, int32_t clip, float time, float weight)
 // Texts keep a depth scale: a text is put out of sight by its width and height.
 constexpr XMath::XVector3f kNoScale = {0.0f, 0.0f, 1.0f};
 
-QimPtr<XTextInstance> MakeText(uint8_t scene, float x, float y, float scale, const char* pText, bool shadows)
-{
-    QimPtr<IXResourceInstance> made;
-    if (!QimHelp::FindResourceDescriptor("Font") ||
-        QIM_FAILED(QimHelp::CreateResourceInstance("Font", made.Receive(), scene)) || !made ||
-        made->GetKind() != kResourceText)
-        return nullptr;
-    QimPtr<XTextInstance> text(static_cast<XTextInstance*>(made.get()));
-    text->SetAlignment(kAlignCentre);
-    const XMath::XVector3f at = {x, y, 0.0f}, size = {scale, scale, scale};
-    text->SetPosition(&at, 0);
-    text->SetScale(&size, 0);
-    text->SetColour(kTextColour);
-    text->SetTextUTF8(pText);
-    text->SetVisible(false);
-    if (!shadows) text->SetShadowMode(false);
-    return text;
-}
 
 QimPtr<XSpriteSetInstance> MakeSpriteSet(const char* pName, uint8_t scene, uint32_t sprites, uint32_t frames)
 {
@@ -108,6 +90,25 @@ QimPtr<XSpriteSetInstance> MakeSpriteSet(const char* pName, uint8_t scene, uint3
 }
 
 }  // namespace
+
+QimPtr<XTextInstance> HudMan::MakeText(uint8_t scene, float x, float y, float scale, const char* pText, bool shadows)
+{
+    QimPtr<IXResourceInstance> made;
+    if (!QimHelp::FindResourceDescriptor("Font") ||
+        QIM_FAILED(QimHelp::CreateResourceInstance("Font", made.Receive(), scene)) || !made ||
+        made->GetKind() != kResourceText)
+        return nullptr;
+    QimPtr<XTextInstance> text(static_cast<XTextInstance*>(made.get()));
+    text->SetAlignment(kAlignCentre);
+    const XMath::XVector3f at = {x, y, 0.0f}, size = {scale, scale, scale};
+    text->SetPosition(&at, 0);
+    text->SetScale(&size, 0);
+    text->SetColour(kTextColour);
+    text->SetTextUTF8(pText);
+    text->SetVisible(false);
+    if (!shadows) text->SetShadowMode(false);
+    return text;
+}
 
 bool HudMan::IsAimingForward()
 {
@@ -395,6 +396,7 @@ void HudMan::Shutdown()
     m_pIconSprites = nullptr;
     m_pTickSound = nullptr;
     for (QimPtr<LimitedSizeText>& name : m_apTeamNames) name = nullptr;
+    for (TurnBoxParts& box : m_aTurnBoxes) box = TurnBoxParts();
     m_pWeaponPanel = nullptr;
     m_pTransMan = nullptr;
     BaseManager::Shutdown();

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/framework/WindowBox.h"
 #include "game/framework/BaseManager.h"
 #include "game/hud/HudCommentaryLine.h"
 #include "game/hud/HudSpriteRecord.h"
@@ -238,12 +239,20 @@ public:
     int32_t m_nMessages = 0;
 
     // The turn-based boxes: waiting for the opponent's turn, this device taking its turn, and
-    // this device's hot seat waiting for the player.
-    void ShowTurnPendingBox() { m_bTurnPendingBox = true; }
-    void ShowTakingTurnBox() { m_bTakingTurnBox = true; }
-    void HideTakingTurnBox() { m_bTakingTurnBox = false; }
-    void ShowGetReadyBox() { m_bGetReadyBox = true; }
-    void HideGetReadyBox() { m_bGetReadyBox = false; }
+    // this device's hot seat waiting for the player. Each is made on its first showing, with its
+    // texts, and only shown again after; the turn-pending box is never hidden.
+    enum TurnBox : uint32_t { kTurnBoxPending = 0, kTurnBoxGetReady = 1, kTurnBoxTaking = 2, kTurnBoxes = 3 };
+    static constexpr uint32_t kTurnBoxLines = 3;
+    void ShowTurnPendingBox();
+    void ShowTakingTurnBox();
+    void HideTakingTurnBox();
+    void ShowGetReadyBox();
+    void HideGetReadyBox();
+    WindowBox* GetTurnBox(uint32_t box) const { return box < kTurnBoxes ? m_aTurnBoxes[box].pBox.get() : nullptr; }
+    XTextInstance* GetTurnBoxLine(uint32_t box, uint32_t line) const
+    {
+        return box < kTurnBoxes && line < kTurnBoxLines ? m_aTurnBoxes[box].apLines[line].get() : nullptr;
+    }
     bool m_bGetReadyBox = false;
     bool m_bTurnPendingBox = false;
     bool m_bTakingTurnBox = false;
@@ -366,6 +375,8 @@ private:
     // The names fade in close up and out far away, and both alphas fall while the view moves.
     void StepLabelAlphas(uint32_t n, bool labelVisible);
     static XMath::XColor4ub TeamColour(const Pellum* p);
+    // A hidden, centred "Font" text in the HUD's white.
+    static QimPtr<XTextInstance> MakeText(uint8_t scene, float x, float y, float scale, const char* pText, bool shadows);
     // Draws the element whose bit is set.
     void DrawElement(uint32_t id, bool local);
     void EvaluateDropButton();
@@ -415,6 +426,13 @@ private:
                            kPowerDotReach = 5.1923075f;
     float m_fNameAlpha = 255.0f, m_fHealthAlpha = 255.0f;
     QimPtr<LimitedSizeText> m_apTeamNames[4];
+    struct TurnBoxParts {
+        QimPtr<WindowBox> pBox;
+        QimPtr<XTextInstance> apLines[kTurnBoxLines];
+    };
+    TurnBoxParts m_aTurnBoxes[kTurnBoxes];
+    void ShowTurnBox(uint32_t box);
+    void HideTurnBox(uint32_t box);
     static constexpr uint32_t kBannerLines = 3;
     QimPtr<XMeshInstance> m_pBanner;
     QimPtr<XTextInstance> m_apBannerLines[kBannerLines];

@@ -18,6 +18,7 @@
 #include "game/app/GameFlow.h"
 #include "game/app/PellumsPSPApp.h"
 #include "game/data/setup/GameDataMan.h"
+#include "game/hud/HudMan.h"
 #include "game/world/background/FrontendBackground.h"
 #include "src/app/resources/XBitmapDescriptor.h"
 #include "src/qimhelp/ResourceShortcuts.h"
@@ -205,6 +206,33 @@ TEST_F(FrameGallery, TheFramesAPlayerMeets)
     if (!Boot(QIM_GAME_FOLDER)) GTEST_SKIP() << m_error;
     for (const GalleryFrame& entry : Gallery()) MeetFrame(m_run, entry);
     std::printf("The gallery's frames are in %s\n", QIM_FRAMES_DIR);
+}
+
+// The box a turn-based match shows while the opponent takes their turn, over the practice
+// match: the team's name above "FEText.TakingTheirTurn" in the frame at the top of the screen.
+TEST_F(FrameGallery, TheTakingTurnBoxStandsAtTheTopOfTheMatch)
+{
+    fs::create_directories(QIM_FRAMES_DIR);
+    if (!Boot(QIM_GAME_FOLDER)) GTEST_SKIP() << m_error;
+    const auto reach = [](GameRun& run, std::string* pWhy) {
+        if (!IntoPracticeMatch("Sport", "Island")(run, pWhy)) return false;
+        bool shown = false;
+        run.WithGame([&] {
+            if (HudMan* hud = HudMan::GetInstance()) {
+                hud->ShowTakingTurnBox();
+                shown = true;
+            }
+        });
+        if (!shown) {
+            *pWhy = "the match has no HUD";
+            return false;
+        }
+        for (uint32_t i = 0; i < 60; ++i) run.RunFrame();
+        return true;
+    };
+    // The box, 350 x 40 units at (240, 246), is filled with (49, 155, 92) about its lines.
+    MeetFrame(m_run, {"practice-match-taking-turn-box.png", reach, 0.95, 1.0,
+                      {{200, 52, {49, 155, 92}, "the box's fill"}, {760, 52, {49, 155, 92}, "the box's fill"}}});
 }
 
 // Each lesson on its own level, in a game of its own: its text panel coming in (the first
