@@ -88,7 +88,7 @@ const LookBox kLookBoxes[ManageTeamsScreen::kLooks] = {
     {4, 0, "Particles", kBlueBoxColour, "CustomParticles", false, "ParticleIcon", {1, 1, 41, 42}, 32, 23, -4,
      &ManageTeamsScreen::OnParticlesChanged},
 };
-constexpr uint32_t kLookGrave = 0, kLookSpeech = 1, kLookFort = 2, kLookHat = 3, kLookVictory = 5;
+constexpr uint32_t kLookSpeech = 1, kLookHat = 3, kLookVictory = 5;
 
 SaveGameData* Profile() { return g_pGameDataMan ? g_pGameDataMan->GetSaveGameData() : nullptr; }
 

@@ -92,7 +92,7 @@ public:
     int32_t FindTeamListIndex(const char* pName) const;
     // The team of the selected entry, or null without a listed team.
     TeamData* SelectedTeam() const;
-    // The stored team's edit values taken as the edit copy.
+    // Whether any team is listed.
     bool HasListedTeam() const { return m_pTeamList && m_pTeamList->GetCount() > 0; }
 
     std::unique_ptr<StringList> m_pTeamList;
