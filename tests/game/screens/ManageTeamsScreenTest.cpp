@@ -14,6 +14,7 @@
 #include "frontend/framework/RootWindow.h"
 #include "frontend/framework/ScrolledMenu.h"
 #include "frontend/framework/items/OptionMenuItem.h"
+#include "frontend/framework/items/TextMenuItem.h"
 #include "game/data/RankData.h"
 #include "game/framework/AppLink.h"
 #include "game/framework/DeviceInfo.h"
@@ -468,6 +469,27 @@ TEST_F(ManageTeamsPreview, TheFirstStateIsTheDanceThenSpeechNeverOverlaps)
     EXPECT_EQ(s_started.size(), 9u);
     EXPECT_EQ(s->m_Preview.m_uSpeechSoundIndex, 1u);
     EXPECT_NE(s->m_Preview.m_pSpeechSound[1].get(), first);
+}
+
+TEST_F(ManageTeamsPreview, TappingTheStripsSpeaksOrDancesWithoutChangingTheChoice)
+{
+    MakeSamples(TeamPreviewPellum::kSpeechSamples);
+    UseTeams({{"Alpha"}, {"Beta"}});
+    ManageTeamsScreen* s = Open();
+    ASSERT_TRUE(s);
+    s->Update(100);
+    s->Update(200);
+    const uint32_t speech = s->m_uSpeechIndex;
+    Fire(s->m_pLookItem[1], TextMenuItem::kBoxHotSpot);
+    EXPECT_EQ(s_started.size(), 1u);
+    EXPECT_EQ(s->m_uSpeechIndex, speech);
+    EXPECT_FALSE(s->m_bDirty);
+    s->Update(300);
+    EXPECT_EQ(s->m_Preview.m_ePreviewState, TeamPreviewPellum::kStateTalking);
+    Fire(s->m_pLookItem[5], TextMenuItem::kBoxHotSpot);
+    s->Update(400);
+    EXPECT_EQ(s->m_Preview.m_ePreviewState, TeamPreviewPellum::kStateDancing);
+    EXPECT_FALSE(s->m_bDirty);
 }
 
 TEST_F(ManageTeamsPreview, ABankWithoutSampleFilesPlaysNothing)
