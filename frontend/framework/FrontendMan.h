@@ -156,6 +156,8 @@ public:
     uint8_t m_bPaused = 0;
     PadState m_MenuPad = {};
     int32_t m_nNewTeamPersonality = 0;
+    // Set by team creation when it accepted a new team: the team manager opens on its names.
+    uint8_t m_bNewTeamAccepted = 0;
     uint32_t m_uOldestCode = 0;
     uint32_t m_uNextCode = 0;
     int32_t m_Codes[kCodeRing] = {};
