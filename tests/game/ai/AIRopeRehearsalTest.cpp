@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "game/actors/pellum/NinjaRope.h"
+#include "game/ai/AIMan.h"
 #include "game/ai/AIRopeMan.h"
 #include "src/core/object/QimAlloc.h"
 #include "game/data/logic/TeamLogic.h"
+#include "game/framework/TaskMan.h"
 #include "tests/game/actors/ActorTest.h"
 
 namespace {
@@ -284,6 +286,61 @@ TEST_F(AIRopeRehearsalTest, TheHookIsSteeredAtTheRoofOverANearTarget)
         EXPECT_EQ(x, c.target);
         EXPECT_EQ(y, 150.0f);
     }
+}
+
+// The kept swing replayed by the rope move on the real creature and the creatures' rope: the
+// same codes at the same steps as the rehearsal, the same path to the point it lets go; the
+// computer player injects nothing meanwhile and its creature reads no pad.
+TEST_F(AIRopeRehearsalTest, TheRopeMoveReplaysTheRehearsalOnTheRealCreature)
+{
+    AIRopeMan& r = *AIRopeMan::GetInstance();
+    P().SetPositionXY(true, 60, kFloor);
+    ASSERT_FALSE(r.StartSearch(60, kFloor, 60.5f, 30.0f));
+    std::vector<std::vector<float>> rehearsed;
+    std::vector<int32_t> codes;
+    bool found = false;
+    for (int32_t i = 0; i < 1500; ++i) {
+        codes.push_back(r.m_Plan.Peek(0).value_or(-1));
+        if (r.UpdateSearch(&found)) break;
+        const float* at = Man().GetPhantom()->GetPosition();
+        rehearsed.push_back({at[0], at[1]});
+    }
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(r.StorePath());
+    r.Reset();
+
+    QimPtr<AIMan> ai(static_cast<AIMan*>(CreateTaskObject(CLSID_AIMan)));
+    ASSERT_TRUE(ai->GetPlan().Push(MOVE_ROPE));
+    NinjaRope& rope = *Man().GetGameRope();
+    std::vector<std::vector<float>> replayed;
+    std::vector<int32_t> replayedCodes;
+    uint32_t now = 1000;
+    while (!ai->GetPlan().IsEmpty() && replayedCodes.size() < 1500) {
+        ai->UpdatePlan();
+        replayedCodes.push_back(r.m_Plan.Peek(0).value_or(-1));
+        if (r.IsPlanUnderWay()) {
+            P().m_Rec.m_Pad.v.uStamp = 7;
+            P().HandleInput(now, kPadReadNormal, 0);
+            EXPECT_EQ(P().m_Rec.m_Pad.v.uStamp, 7u) << "no pad read";
+        }
+        now += 20;
+        P().Update(now);
+        rope.Update(now);
+        const float* at = P().GetPosition();
+        replayed.push_back({at[0], at[1]});
+    }
+    EXPECT_TRUE(ai->GetPlan().IsEmpty());
+    EXPECT_FALSE(r.IsPlanUnderWay());
+    ASSERT_GE(replayed.size(), rehearsed.size());
+    // The rehearsal's codes, as each step found them, are those the move left on top one step on.
+    codes.erase(codes.begin());
+    replayedCodes.resize(codes.size());
+    EXPECT_EQ(replayedCodes, codes);
+    float worst = 0;
+    for (size_t i = 0; i < rehearsed.size(); ++i)
+        worst = std::max({worst, std::fabs(replayed[i][0] - rehearsed[i][0]), std::fabs(replayed[i][1] - rehearsed[i][1])});
+    EXPECT_LT(worst, 0.1f);
+    ai = nullptr;
 }
 
 }  // namespace
