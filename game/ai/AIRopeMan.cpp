@@ -182,7 +182,7 @@ bool AIRopeMan::UpdateSearch(bool* pFound)
     }
     man->SwitchToPhantom();
     man->UseSimulationRope();
-    const bool ended = ExecuteStep(PellumMan::GetCurrentPellum(), man->GetNinjaRope());
+    const bool ended = ExecuteStep(phantom, man->GetNinjaRope());
     man->UseGameRope();
     man->SwitchToOriginal();
     if (m_Plan.IsEmpty()) {

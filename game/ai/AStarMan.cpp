@@ -133,7 +133,8 @@ bool AStarMan::StartSearch(float startX, float startY, float targetX, float targ
 bool AStarMan::UpdateSearch(bool* pFound)
 {
     *pFound = false;
-    if (!m_pLand || m_Open.IsEmpty()) return true;
+    // A landscape gone or replaced since the start ends the search.
+    if (!m_pLand || m_pLand != MatchLandscape() || m_Open.IsEmpty()) return true;
     const int32_t current = m_Open.PopMin();
     if (current == m_nSearchGoal) {
         *pFound = m_bFound = true;

@@ -343,4 +343,21 @@ TEST_F(AIRopeRehearsalTest, TheRopeMoveReplaysTheRehearsalOnTheRealCreature)
     ai = nullptr;
 }
 
+// A phantom that collides while it swings ends the rehearsal at once, not found.
+TEST_F(AIRopeRehearsalTest, ACollisionWhileSwingingEndsTheRehearsal)
+{
+    AIRopeMan& r = *AIRopeMan::GetInstance();
+    P().SetPositionXY(true, 60, kFloor);
+    ASSERT_FALSE(r.StartSearch(60, kFloor, 60.5f, 30.0f));
+    bool found = true;
+    ASSERT_FALSE(r.UpdateSearch(&found));
+    Pellum& phantom = *Man().GetPhantom();
+    phantom.SetFlags(PF_ROPE_TOUCHED);
+    EXPECT_TRUE(r.UpdateSearch(&found));
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(r.m_Plan.IsEmpty());
+    EXPECT_EQ(phantom.m_bSuspended, 1);
+    phantom.ClearFlags(PF_ROPE_TOUCHED);
+}
+
 }  // namespace
