@@ -125,8 +125,8 @@ void AIMan::ResetPlan()
     std::memset(m_State.m_Pad.aAnalogue, 0, sizeof m_State.m_Pad.aAnalogue);
     Inject();
     if (Pellum* p = GetControlledPellum()) PadState::Clear(&p->m_Rec.m_Pad.v);
-    AStarMan::GetInstance()->m_Path.Reset();
-    AIRopeMan::GetInstance()->m_Plan.Reset();
+    AStarMan::GetInstance()->Reset();
+    AIRopeMan::GetInstance()->Reset();
 }
 
 void AIMan::Inject()
@@ -232,9 +232,10 @@ void AIMan::UpdateMove(Pellum* p)
                 Abandon();
                 Push(WAIT_PELLUM_IDLE, "WAIT_PELLUM_IDLE");
             }
-        } else if (!AIRopeMan::GetInstance()->IsPlanUnderWay()) {
-            // Rope plans come with the rope planner: an empty one is over.
-            s.m_Plan.Pop(1);
+        } else {
+            AIRopeMan* rope = AIRopeMan::GetInstance();
+            if (IsFirstTick()) rope->RestorePlan();
+            if (rope->UpdatePlan()) s.m_Plan.Pop(1);
         }
         return;
     }
