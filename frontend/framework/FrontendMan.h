@@ -155,7 +155,8 @@ public:
     uint8_t m_bInMatch = 0;
     uint8_t m_bPaused = 0;
     PadState m_MenuPad = {};
-    int32_t m_nNewTeamPersonality = 0;
+    int32_t m_nNewTeamPersonality = 0;  // the Control value of the next team made
+    uint8_t m_bNewTeamAccepted = 0;     // the team-name keyboard was last left by its accept
     uint32_t m_uOldestCode = 0;
     uint32_t m_uNextCode = 0;
     int32_t m_Codes[kCodeRing] = {};
