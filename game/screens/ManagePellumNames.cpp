@@ -240,7 +240,9 @@ void ManagePellumNames::RandomName(uint32_t k)
     m_bDirty = true;
     g_bPellumNamesChanged = true;
     const XString name = GetRandomPellumName();
-    if (m_pKeyboard) {
+    // An open keyboard (the drawn creature's own) takes the name for the platform's text field;
+    // a hidden one from an earlier entry stays hidden.
+    if (m_pKeyboard && !m_pKeyboard->IsClosed()) {
         m_pKeyboard->SetText(name.c_str());
         m_pKeyboard->Show();
     }

@@ -159,7 +159,7 @@ TEST_F(TeamEditor, ARenamedTeamIsFoundByItsOldNameAndSaved)
     // The match set-up holds a copy of the team under its old name id.
     const uint32_t both[] = {0, 1};
     ASSERT_TRUE(g_pGameDataMan->SetupGameWithTeams(0, both, 2));
-    UseDraws({5, 2});  // "Fay", then the empty entry
+    UseDraws({3, 5, 2});  // "Cid", "Fay", then the empty entry
     EditTeam* editor = OpenEditor(1);
     ASSERT_TRUE(editor);
     Run(editor->m_pNamesText->m_pCallbacks[kCrossCallback]);
@@ -176,13 +176,18 @@ TEST_F(TeamEditor, ARenamedTeamIsFoundByItsOldNameAndSaved)
     EXPECT_EQ(Names()->m_pKeyboard->m_bAcceptable, 1);
     Names()->OnTeamNameEntered();
     Names()->OnEditPellumName(2);
-    Run(Names()->m_pKeyboard->m_pRandomButton->m_pCallbacks[kCrossCallback]);
-    EXPECT_STREQ(Names()->m_PellumNames[2].c_str(), "Fay");
-    Names()->RandomName(3);
-    EXPECT_STREQ(Names()->m_PellumNames[3].c_str(), "Mr Blank") << "an empty entry of the list";
+    // The random button twice: the second name in the keyboard, the stored name and the row.
+    for (int press = 0; press < 2; ++press) Run(Names()->m_pKeyboard->m_pRandomButton->m_pCallbacks[kCrossCallback]);
     auto* row = dynamic_cast<EditMenuItem*>(Names()->m_pRows[3]);
     ASSERT_TRUE(row);
+    EXPECT_STREQ(Names()->m_pKeyboard->m_CurrentText.c_str(), "Fay");
+    EXPECT_STREQ(Names()->m_PellumNames[2].c_str(), "Fay");
     EXPECT_STREQ(row->m_Value.c_str(), "Fay");
+    Names()->OnPellumNameEntered(2);
+    EXPECT_TRUE(Names()->m_pKeyboard->IsClosed());
+    Names()->RandomName(3);
+    EXPECT_STREQ(Names()->m_PellumNames[3].c_str(), "Mr Blank") << "an empty entry of the list";
+    EXPECT_TRUE(Names()->m_pKeyboard->IsClosed()) << "the earlier entry's keyboard stays hidden";
     Names()->OnSaveAndExit();
     frontend->Update(0);
     ASSERT_TRUE(Editor()) << "back on the same clone";
