@@ -8,6 +8,7 @@
 
 #include "frontend/framework/BaseScreen.h"
 #include "frontend/framework/FrontendMan.h"
+#include "frontend/framework/NewTeamState.h"
 #include "game/framework/services/StudioAdServerClient.h"
 
 template <const char* kName>
@@ -107,6 +108,3 @@ public:
     static void ResetPlayAgainCount() { s_nPlayAgain = 0; }
     static inline int32_t s_nPlayAgain = 0;
 };
-
-// Set when a team is made from the create-team prompt; the team creation reads and clears it.
-inline uint8_t g_bCreateTeamFromPrompt = 0;

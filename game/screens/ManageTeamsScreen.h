@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "frontend/framework/BaseScreen.h"
+#include "frontend/framework/NewTeamState.h"
 #include "frontend/framework/StringList.h"
 #include "frontend/framework/TextLayout.h"
 #include "game/screens/TeamAppearanceLists.h"
@@ -137,6 +138,3 @@ private:
     // The option value a look item watches.
     int32_t* LookValue(uint32_t look);
 };
-
-// Set by team creation when it added a team; the team manager shows that on its next opening.
-inline bool g_bNewTeamCreated = false;
