@@ -400,11 +400,9 @@ void StatsScreen::AnimateGoldAndRecord(uint32_t clock)
         m_uGoldStart = m_uGoldTarget;
         if (m_bBonusPending) {
             m_bBonusPending = 0;
-            m_uPhase = kPhaseBonus;
-            m_nPhaseDelay = static_cast<int32_t>(kPhaseGapMs);
+            Wait(kPhaseBonus, clock);
         } else if (m_bNewRecord) {
-            m_uPhase = kPhaseRecord;
-            m_nPhaseDelay = static_cast<int32_t>(kPhaseGapMs);
+            Wait(kPhaseRecord, clock);
         } else {
             m_nPhaseDelay = -1;
         }
@@ -421,8 +419,7 @@ void StatsScreen::AnimateGoldAndRecord(uint32_t clock)
             m_pWonGoldItem->SetValueText("120");
         }
         m_uGoldTarget = m_uGoldStart + kBonusGold;
-        m_uPhase = kPhaseCount;
-        m_nPhaseDelay = static_cast<int32_t>(kPhaseGapMs);
+        Wait(kPhaseCount, clock);
         return;
     default:
         m_nPhaseDelay = -1;
@@ -434,6 +431,14 @@ void StatsScreen::AnimateGoldAndRecord(uint32_t clock)
         if (FrontendMan* frontend = FrontendMan::GetInstance()) frontend->PlayCrowdSound();
         return;
     }
+}
+
+void StatsScreen::Wait(uint32_t phase, uint32_t clock)
+{
+    // The gap counts from the end of the phase before, not from that phase's start.
+    m_uPhase = phase;
+    m_nPhaseDelay = static_cast<int32_t>(kPhaseGapMs);
+    m_uPhaseStart = clock;
 }
 
 void StatsScreen::Handle(uint32_t callback, const char* pId)

@@ -90,6 +90,8 @@ private:
     void BuildSurvivalPage();
     void BuildGoldenDonkeyPage();
     void AnimateGoldAndRecord(uint32_t clock);
+    // The next phase after a gap of a second from the clock.
+    void Wait(uint32_t phase, uint32_t clock);
     void AnimateSurvivalScore(uint32_t) {}
     void AnimateGoldenDonkey(uint32_t) {}
     void MakeStatsWindow();
