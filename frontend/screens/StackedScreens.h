@@ -4,7 +4,6 @@
 // their three callbacks in their record. A screen "exists" while its record is the top of the
 // current manager's stack.
 #pragma once
-#include <vector>
 
 #include "frontend/framework/BaseScreen.h"
 #include "frontend/framework/FrontendMan.h"

@@ -9,7 +9,7 @@
 #include "game/world/BaseMesh.h"
 
 class BaseEntity;
-class IXResourceInstance;
+struct IXResourceInstance;
 
 class ResultsPellum {
 public:

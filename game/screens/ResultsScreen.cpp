@@ -6,6 +6,7 @@
 #include "frontend/framework/LimitedSizeText.h"
 #include "frontend/framework/RootWindow.h"
 #include "frontend/framework/StaticText.h"
+#include "frontend/framework/items/TextMenuItem.h"
 #include "game/data/GameData.h"
 #include "game/data/SchemeData.h"
 #include "game/data/logic/TeamLogic.h"
@@ -13,7 +14,6 @@
 #include "game/framework/GameFlowLink.h"
 #include "game/framework/TaskMan.h"
 #include "game/framework/TextMan.h"
-#include "game/match/MatchLink.h"
 #include "game/screens/StatsScreen.h"
 #include "net/NetworkMan.h"
 #include "net/tNetPlayer.h"
@@ -39,7 +39,6 @@ constexpr float kLineStep = 20.0f;
 constexpr float kLineX = 102.5f;
 constexpr float kNameWidth = 179.0f;
 constexpr float kLineSize = 20.0f;
-constexpr int32_t kJustifyLeft = 4, kJustifyRight = 8;
 // The alliance names, by allied group.
 constexpr const char* kAllianceKeys[TeamLogic::kMaxTeams] = {"FEText.RedTeam", "FEText.BueTeam", "FEText.GreenTeam",
                                                              "FEText.YellowTeam"};
@@ -56,11 +55,6 @@ constexpr GroupPlace kGroupPlaces[ResultsScreen::kMaxModels][ResultsScreen::kMax
 };
 
 XString Text(const char* pKey) { return g_pTextMan ? g_pTextMan->GetText(pKey) : XString(pKey); }
-
-uint32_t RoundWins(uint32_t team)
-{
-    return g_pMatchLink && team < MatchLink::kMaxNetPlayers ? g_pMatchLink->m_TeamStats[team].uWins : 0;
-}
 
 // The network player of the team in a network match, else null.
 const tNetPlayer* NetPlayerOfTeam(const TeamLogic& teams, uint32_t team)
@@ -111,7 +105,7 @@ void ResultsScreen::Init()
             bool member = false;
             uint32_t wins = 0;
             for (uint32_t t = 0; t < teams; ++t)
-                if (logic->GetAlliedGroup(t) == a) member = true, wins = RoundWins(t);
+                if (logic->GetAlliedGroup(t) == a) member = true, wins = StatsScreen::GetRoundWins(t);
             if (!member) continue;
             std::snprintf(count, sizeof count, "%u", wins);
             AddLine(Text(kAllianceKeys[a]), count, GameDataMan::GetTeamColourTable()[a], y);
@@ -126,7 +120,7 @@ void ResultsScreen::Init()
                 if (!player) continue;
                 name = player->GetDisplayName();
             }
-            std::snprintf(count, sizeof count, "%u", RoundWins(t));
+            std::snprintf(count, sizeof count, "%u", StatsScreen::GetRoundWins(t));
             AddLine(name, count, g_pGameDataMan->GetTeamColour(t), y);
             y -= kLineStep;
         }
@@ -136,7 +130,7 @@ void ResultsScreen::Init()
     AddLine(Text("Number_Wins_Required"), count, kWhite, y - 10.0f);
 
     m_pContinue = StaticText::Create("Continue", "Text.ContinueReal", {202.5f, 20.0f - m_fHeight / 2.0f, 0.0f}, 1,
-                                     kJustifyRight, m_pWindow.get(), kSceneText, 0, 24.0f, 0.0f);
+                                     kTextAlignRightFlag, m_pWindow.get(), kSceneText, 0, 24.0f, 0.0f);
     if (m_pContinue) {
         m_pContinue->SetCrossCallback(Action::Make(this, &ResultsScreen::OnContinue));
         m_pContinue->Highlight();
@@ -257,8 +251,8 @@ QimPtr<LimitedSizeText> ResultsScreen::AddText(const XString& text, const XMath:
 
 void ResultsScreen::AddLine(const XString& name, const char* pValue, const XMath::XColor4ub& colour, float y)
 {
-    m_Names.push_back(AddText(name, {-kLineX, y, 0.0f}, kNameWidth, kLineSize, kJustifyLeft, colour));
-    QimPtr<StaticText> count = StaticText::Create("Wins", pValue, {kLineX, y, 0.0f}, 0, kJustifyRight, m_pWindow.get(),
+    m_Names.push_back(AddText(name, {-kLineX, y, 0.0f}, kNameWidth, kLineSize, kTextAlignLeftFlag, colour));
+    QimPtr<StaticText> count = StaticText::Create("Wins", pValue, {kLineX, y, 0.0f}, 0, kTextAlignRightFlag, m_pWindow.get(),
                                                   kSceneText, 0, kLineSize, 0.0f);
     if (count) count->SetColour(colour);
 }

@@ -9,6 +9,7 @@
 #include "frontend/framework/ScrolledMenu.h"
 #include "frontend/framework/StaticText.h"
 #include "frontend/framework/items/EditMenuItem.h"
+#include "frontend/framework/items/TextMenuItem.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveGameData.h"
 #include "game/data/SchemeData.h"
@@ -40,17 +41,11 @@ constexpr uint8_t kSceneMissionPellum = 25, kSceneMatchPellums = 22;
 constexpr XMath::XColor4ub kBoxColour = {25, 78, 128, 255};
 constexpr XMath::XColor4ub kWhite = {255, 255, 255, 255};
 constexpr XMath::XColor4ub kYellow = {255, 255, 100, 255};
-constexpr int32_t kJustifyLeft = 4, kJustifyRight = 8;
 constexpr uint32_t kCountMs = 1400, kFadeMs = 1000, kPhaseGapMs = 1000, kFirstPhaseMs = 2000;
 
 XString Text(const char* pKey) { return g_pTextMan ? g_pTextMan->GetText(pKey) : XString(pKey); }
 
 GameData* Game() { return g_pGameDataMan ? g_pGameDataMan->GetGameData() : nullptr; }
-
-uint32_t RoundWins(uint32_t team)
-{
-    return g_pMatchLink && team < MatchLink::kMaxNetPlayers ? g_pMatchLink->m_TeamStats[team].uWins : 0;
-}
 
 const TeamData* Team(const GameData* pGame, uint32_t n)
 {
@@ -79,6 +74,11 @@ StatsScreen::~StatsScreen()
     if (s_pInstance == this) s_pInstance = nullptr;
 }
 
+uint32_t StatsScreen::GetRoundWins(uint32_t team)
+{
+    return g_pMatchLink && team < MatchLink::kMaxNetPlayers ? g_pMatchLink->m_TeamStats[team].uWins : 0;
+}
+
 bool StatsScreen::IsMatchOver()
 {
     const GameData* game = Game();
@@ -87,7 +87,7 @@ bool StatsScreen::IsMatchOver()
     const SchemeData* scheme = game->GetScheme();
     const uint32_t needed = scheme ? scheme->GetRoundsToWin() : 0;
     for (uint32_t t = 0; t < game->m_Team.GetCount(); ++t)
-        if (RoundWins(t) >= needed) return true;
+        if (GetRoundWins(t) >= needed) return true;
     return false;
 }
 
@@ -202,7 +202,7 @@ void StatsScreen::BuildResultsPage()
             item->SetDisplayText(row.text.c_str());
             item->SetTextColour(RowColour(row.uColour));
             if (mission) {
-                item->m_iJustification = kJustifyRight;
+                item->m_iJustification = kTextAlignRightFlag;
                 item->m_fLabelOffset = 34.0f;
                 item->m_fValueOffset = 0.0f;
             }
@@ -224,7 +224,7 @@ void StatsScreen::BuildResultsPage()
     if (mission) {
         bool humanWon = false;
         for (uint32_t t = 0; game && t < game->m_Team.GetCount(); ++t)
-            if (RoundWins(t) >= 1 && Team(game, t) && Team(game, t)->GetControl() == 0) humanWon = true;
+            if (GetRoundWins(t) >= 1 && Team(game, t) && Team(game, t)->GetControl() == 0) humanWon = true;
         if (!humanWon) {
             nextKey = "Text.PlayAgain";
             next = Action::Make(this, &StatsScreen::OnPlayAgain);
@@ -282,8 +282,8 @@ EditMenuItem* StatsScreen::AddValueRow(const char* pId, const char* pLabelKey, c
     EditMenuItem* item = menu ? menu->AddEditItemSized(pId, pLabelKey, pValue, nullptr, width - 10.0f, 20.0f, 0.4f, 0.58f)
                               : nullptr;
     if (!item) return nullptr;
-    item->m_iJustification = kJustifyRight;
-    item->m_iValueJustification = kJustifyLeft;
+    item->m_iJustification = kTextAlignRightFlag;
+    item->m_iValueJustification = kTextAlignLeftFlag;
     item->m_fLabelOffset = 130.0f;
     item->m_fValueOffset = -130.0f;
     item->SetColour(kWhite);
@@ -336,11 +336,11 @@ void StatsScreen::AddPellums(bool mission, bool won, int32_t winner)
 void StatsScreen::AddButtons(float y, const QimPtr<FrontEndCallback>& pExit, const char* pContinueKey,
                              const QimPtr<FrontEndCallback>& pContinue)
 {
-    m_pExit = StaticText::Create("Exit", "Text.Exit", {-200.0f, y, 0.0f}, 1, kJustifyLeft, m_pListBox.get(), kSceneText,
+    m_pExit = StaticText::Create("Exit", "Text.Exit", {-200.0f, y, 0.0f}, 1, kTextAlignLeftFlag, m_pListBox.get(), kSceneText,
                                  0, 25.0f, 0.0f);
     if (m_pExit) m_pExit->SetCrossCallback(pExit);
     if (pContinue) {
-        m_pContinue = StaticText::CreateSized("Continue", pContinueKey, {200.0f, y, 0.0f}, 1, kJustifyRight,
+        m_pContinue = StaticText::CreateSized("Continue", pContinueKey, {200.0f, y, 0.0f}, 1, kTextAlignRightFlag,
                                               m_pListBox.get(), kSceneText, 0, 25.0f, 0.0f, 200.0f);
         if (m_pContinue) {
             m_pContinue->SetCrossCallback(pContinue);

@@ -45,6 +45,8 @@ public:
     // Any match but a turn match is over after its round; a turn match once some team's round
     // wins reach the scheme's wins required; never without teams.
     static bool IsMatchOver();
+    // The team's round wins in the series so far (0 without a match logic).
+    static uint32_t GetRoundWins(uint32_t team);
 
     // The base's tick, then the creatures. 20.
     uint32_t Update(uint32_t clock) override;

@@ -81,8 +81,9 @@ protected:
         for (auto [k, v] : bank) ASSERT_EQ(drm->RegisterString(k, v, TextMan::kFrontEndGroup, 0x20), S_OK);
         SaveStore::Reset();
         for (int i = 0; i < 3; ++i) m_callbacks[i] = new Recorder(&m_log);
-        m_man.emplace();
-        m_teams.emplace();
+        NewPellums();
+        m_teams = static_cast<TeamLogic*>(CreateTaskObject(CLSID_TeamLogic));
+        ASSERT_TRUE(m_teams);
         m_match.emplace();
         Game()->SetLogicType(kLogicTypeTurn);
         Game()->GetScheme()->SetRoundsToWin(2);
@@ -94,11 +95,18 @@ protected:
         frontend->Update(0);
         for (auto& c : m_callbacks) c = nullptr;
         m_match.reset();
-        m_teams.reset();
-        m_man.reset();
+        m_teams = nullptr;
+        m_man = nullptr;
         SaveStore::Reset();
         StatsScreen::ResetPlayAgainCount();
         InMatchMenuTest::TearDown();
+    }
+    // A creature manager of its own, the last one gone first.
+    void NewPellums()
+    {
+        m_man = nullptr;
+        m_man = static_cast<PellumMan*>(CreateTaskObject(CLSID_PellumMan));
+        ASSERT_TRUE(m_man);
     }
     static GameData* Game() { return g_pGameDataMan->GetGameData(); }
     // Teams by name, control and allied group, each with one creature of the health.
@@ -180,8 +188,8 @@ protected:
         SetWins({won ? 1u : 0u, won ? 0u : 1u});
     }
 
-    std::optional<PellumMan> m_man;
-    std::optional<TeamLogic> m_teams;
+    QimPtr<PellumMan> m_man;
+    QimPtr<TeamLogic> m_teams;
     std::optional<TestMatch> m_match;
     std::vector<std::string> m_log;
     QimPtr<FrontEndCallback> m_callbacks[3];
@@ -239,7 +247,7 @@ TEST_F(EndOfMatch, TheHeadlineByResult)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_man.emplace();
+        NewPellums();
         SetTeams(c.teams);
         SetWins(c.wins);
         PushResults({});
@@ -257,7 +265,7 @@ TEST_F(EndOfMatch, ADrawSplitsTheTeamsOneAndOneTwoAndOneTwoAndTwo)
 {
     for (uint32_t n : {2u, 3u, 4u}) {
         SCOPED_TRACE(n);
-        m_man.emplace();
+        NewPellums();
         std::vector<std::tuple<const char*, uint32_t, uint32_t, int32_t>> teams;
         for (uint32_t t = 0; t < n; ++t) teams.emplace_back("T", 0, t, 0);
         SetTeams(teams);
@@ -302,7 +310,7 @@ TEST_F(EndOfMatch, ATurnMatchNotOverOffersContinueAndExitAsksAFinishedOneExitAlo
     };
     for (const Case& c : {Case{{1, 0}, true}, Case{{2, 0}, false}}) {
         SCOPED_TRACE(c.next);
-        m_man.emplace();
+        NewPellums();
         m_log.clear();
         SetTeams({{"Reds", 0, 0, 100}, {"Blues", 0, 1, 0}});
         SetWins(c.wins);
@@ -350,7 +358,7 @@ TEST_F(EndOfMatch, TwoTapsInATickRunTheCallbackOnce)
 TEST_F(EndOfMatch, ALostMissionOffersPlayAgainAndCountsEachChoice)
 {
     for (uint32_t round = 1; round <= 2; ++round) {
-        m_man.emplace();
+        NewPellums();
         PlayChallenge(29, false);
         PushStats({{"A", 0xFFFFFFFFu}, {"", 0}, {"B", 0xFFFFFFFFu}});
         auto* s = StatsScreen::GetInstance();
@@ -364,7 +372,7 @@ TEST_F(EndOfMatch, ALostMissionOffersPlayAgainAndCountsEachChoice)
     }
     EXPECT_EQ(m_log, (std::vector<std::string>{"PlayAgain", "PlayAgain"}));
     // A won mission sets the count back.
-    m_man.emplace();
+    NewPellums();
     PlayChallenge(29, true);
     SaveStore::GetInstance()->SetInt("BestChallengeTime", 90000);
     PushStats({});
@@ -432,7 +440,7 @@ TEST_F(EndOfMatch, TheFirstWinOfTheThirtiethChallengeCountsFortyThenTheBonusThen
 TEST_F(EndOfMatch, WithoutTeamLogicAMissionHasNoTitleAndCountsAsLost)
 {
     PlayChallenge(3, false);
-    m_teams.reset();
+    m_teams = nullptr;
     PushStats({});
     auto* s = StatsScreen::GetInstance();
     ASSERT_TRUE(s && s->m_pContinue && s->m_pListBox);
