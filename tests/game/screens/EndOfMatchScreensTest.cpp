@@ -28,6 +28,7 @@
 #include "game/screens/ResultsScreen.h"
 #include "game/screens/StatsScreen.h"
 #include "net/NetworkMan.h"
+#include "net/tNetPlayer.h"
 #include "src/app/AppRandom.h"
 #include "tests/game/TestTeams.h"
 #include "tests/game/actors/TestPellums.h"
@@ -259,6 +260,36 @@ TEST_F(EndOfMatch, TheHeadlineByResult)
         frontend->ClearScreenStack();
         frontend->ClearCurrentScreen();
     }
+}
+
+// In a network match the lines and the headline take the players' display names, as typed; a
+// team whose player has gone has no line, and a departed winner gives the draw text.
+TEST_F(EndOfMatch, ANetworkMatchShowsDisplayNamesAndADepartedWinnerADraw)
+{
+    NetworkMan net;
+    tNetPlayer first, second;
+    first.SetForTests(0, {kNetPlayerLocal}, "%s%n%TeamName%");
+    second.SetForTests(1, {}, "Bo");
+    net.SetFlagsForTests({kNetworkMatchOpen});
+    SetTeams({{"Reds", 0, 0, 100}, {"Blues", 0, 1, 0}});
+    SetWins({2, 0});
+    net.SetPlayersForTests({&first, &second});
+    PushResults({});
+    auto* s = ResultsScreen::GetInstance();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->m_ResultText, "%s%n%TeamName% wins the match!");
+    EXPECT_EQ(Names(*s), (std::vector<std::string>{"%s%n%TeamName%", "Bo", "Wins Required"}));
+    frontend->ClearScreenStack();
+    frontend->ClearCurrentScreen();
+
+    net.SetPlayersForTests({&second});
+    PushResults({});
+    s = ResultsScreen::GetInstance();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->m_ResultText, "Draw!");
+    EXPECT_EQ(Names(*s), (std::vector<std::string>{"Bo", "Wins Required"}));
+    EXPECT_EQ(s->m_fHeight, 145.0f + 40.0f) << "the window counts every team's line";
+    net.SetPlayersForTests({});
 }
 
 TEST_F(EndOfMatch, ADrawSplitsTheTeamsOneAndOneTwoAndOneTwoAndTwo)
