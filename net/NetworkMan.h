@@ -165,6 +165,12 @@ public:
 
     uint32_t GetNumPlayerResults() const { return m_uResultCount; }
     const PlayerResult& GetPlayerResult(uint32_t i) const { return m_aResults[i < kMaxResults ? i : 0]; }
+    // Tests of the review: the table's count as given and its first entries (at most four).
+    void SetPlayerResultsForTests(uint32_t count, const PlayerResult* pResults, uint32_t entries)
+    {
+        m_uResultCount = count;
+        for (uint32_t i = 0; i < entries && i < kMaxResults; ++i) m_aResults[i] = pResults[i];
+    }
 
     // The kind of the received command due at this game clock, 0 when none is (frame deltas
     // before it are taken on the way).

@@ -4,11 +4,11 @@
 // their three callbacks in their record. A screen "exists" while its record is the top of the
 // current manager's stack.
 #pragma once
-#include <vector>
 
 #include "frontend/framework/BaseScreen.h"
 #include "frontend/framework/FrontendMan.h"
 #include "frontend/framework/NewTeamState.h"
+#include "frontend/framework/StatsRecord.h"
 #include "game/framework/services/StudioAdServerClient.h"
 
 template <const char* kName>
@@ -24,29 +24,14 @@ public:
     }
 };
 
-// The record of an end-of-match screen: the rows and the callbacks (two that end the match, one
-// that saves).
-class StatsRecord : public FrontendMan::ScreenStack {
-public:
-    explicit StatsRecord(const char* pName) : ScreenStack(pName) {}
-    void Create() override { BaseScreen::CreateScreen(CLSID_BaseScreen, name); }
-    std::vector<FrontendMan::Stat> rows;
-    QimPtr<FrontEndCallback> pCallbacks[3];
-};
-
+// The end-of-match screens push their record with the rows and the callbacks.
 template <const char* kName>
 class StatsStackedScreen : public StackedScreen<kName> {
 public:
     static void ScreenStackPush(const FrontendMan::Stat* pRows, uint32_t count, const QimPtr<FrontEndCallback>& p1,
                                 const QimPtr<FrontEndCallback>& p2, const QimPtr<FrontEndCallback>& p3)
     {
-        if (!g_pFrontendMan) return;
-        auto record = std::make_unique<StatsRecord>(kName);
-        record->rows.assign(pRows, pRows + count);
-        record->pCallbacks[0] = p1;
-        record->pCallbacks[1] = p2;
-        record->pCallbacks[2] = p3;
-        if (g_pFrontendMan->PushScreen(std::move(record))) g_pFrontendMan->ShowTopScreen();
+        StatsRecord::Push(kName, pRows, count, p1, p2, p3);
     }
 };
 
@@ -105,6 +90,6 @@ using WifiBluetoothJoin = StackedScreen<kWifiBluetoothJoinName>;
 // The statistics screen counts the play-again choices in a row.
 class StatsScreen : public StatsStackedScreen<kStatsScreenName> {
 public:
-    static void ResetPlayAgainCount() { s_nPlayAgain = 0; }
-    static inline int32_t s_nPlayAgain = 0;
+    static void ResetPlayAgainCount() { StatsRecord::s_uPlayAgainCount = 0; }
+    static uint32_t GetPlayAgainCount() { return StatsRecord::s_uPlayAgainCount; }
 };

@@ -19,8 +19,11 @@
 #include "game/framework/SaveLocationTable.h"
 #include "game/framework/services/StudioAdServerClient.h"
 #include "game/hud/BaseTutorial.h"
+#include "game/match/StatsMan.h"
 #include "game/screens/GenericScreen.h"
+#include "game/screens/ResultsScreen.h"
 #include "game/screens/StartScreen.h"
+#include "game/screens/StatsScreen.h"
 #include "game/screens/StudioAdScreen.h"
 #include "game/screens/UpsellBrastowScreen.h"
 #include "game/world/background/FrontendBackground.h"
@@ -391,6 +394,40 @@ std::function<bool(GameRun&, std::string*)> WithPauseMenuOpen()
         });
         if (!opened) {
             *pWhy = "the pause menu did not open";
+            return false;
+        }
+        for (uint32_t i = 0; i < kDarkenFrames; ++i) run.RunFrame();
+        return true;
+    };
+}
+
+std::function<bool(GameRun&, std::string*)> WithMatchResults()
+{
+    return [](GameRun& run, std::string* pWhy) {
+        bool shown = false;
+        run.WithGame([&] {
+            if (g_pStatsMan) g_pStatsMan->ShowEndOfMatchStats();
+            shown = ResultsScreen::GetInstance() != nullptr;
+        });
+        if (!shown) {
+            *pWhy = "the results screen did not open";
+            return false;
+        }
+        for (uint32_t i = 0; i < kDarkenFrames; ++i) run.RunFrame();
+        return true;
+    };
+}
+
+std::function<bool(GameRun&, std::string*)> WithStatisticsScreen()
+{
+    return [](GameRun& run, std::string* pWhy) {
+        bool shown = false;
+        run.WithGame([&] {
+            if (ResultsScreen* results = ResultsScreen::GetInstance()) results->OnContinue();
+            shown = StatsScreen::GetInstance() != nullptr;
+        });
+        if (!shown) {
+            *pWhy = "the statistics screen did not open";
             return false;
         }
         for (uint32_t i = 0; i < kDarkenFrames; ++i) run.RunFrame();

@@ -61,6 +61,11 @@ std::function<bool(GameRun&, std::string*)> IntoPracticeMatch(const char* pTheme
 std::function<bool(GameRun&, std::string*)> WithWeaponPanelOpen();
 // In the running match: the pause menu opened as the pause button opens it.
 std::function<bool(GameRun&, std::string*)> WithPauseMenuOpen();
+// In the running match: the match ended as its last round ends, the results screen on show
+// over it with the match's statistics rows.
+std::function<bool(GameRun&, std::string*)> WithMatchResults();
+// From the results screen: Continue tapped, the statistics screen on show.
+std::function<bool(GameRun&, std::string*)> WithStatisticsScreen();
 // From the front end into the lesson of the level code on its level picture: its opening
 // message answered, and its first text or crate drop under way.
 std::function<bool(GameRun&, std::string*)> IntoTutorial(uint32_t levelCode, uint32_t frames);

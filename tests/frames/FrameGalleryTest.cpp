@@ -169,6 +169,12 @@ const std::vector<GalleryFrame>& Gallery()
         // filled with palette entry 0, (50, 156, 253), on both sides of its rows.
         {"practice-match-pause-menu.png", WithPauseMenuOpen(), 0.5, 1.0,
          {{200, 300, {50, 156, 253}, "the menu box's fill"}, {760, 300, {50, 156, 253}, "the menu box's fill"}}},
+        // The results window (445 units wide, 15 above the centre, 145 + 20 high per line) and
+        // the statistics box are filled with (25, 78, 128) between their texts and creatures.
+        {"practice-match-results.png", WithMatchResults(), 0.5, 1.0,
+         {{480, 400, {25, 78, 128}, "the results window's fill"}, {60, 150, {25, 78, 128}, "the results window's fill"}}},
+        {"practice-match-statistics.png", WithStatisticsScreen(), 0.5, 1.0,
+         {{480, 330, {25, 78, 128}, "the statistics box's fill"}, {860, 200, {25, 78, 128}, "the statistics box's fill"}}},
     };
     return frames;
 }

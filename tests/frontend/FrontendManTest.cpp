@@ -178,13 +178,13 @@ TEST_F(Manager, TheReturnScreenBuildsTheStartScreenAndTheOneAfterTheMatch)
         game.calls.clear();
         flow.requests.clear();
         game.returnScreen = c.screen;
-        StatsScreen::s_nPlayAgain = 3;
+        StatsRecord::s_uPlayAgainCount = 3;
         frontend->ShowReturnScreen();
         EXPECT_EQ(Stack(), c.stack);
         EXPECT_EQ(Shown(), c.stack.back());
         EXPECT_EQ(game.calls, c.calls);
         EXPECT_EQ(flow.requests, c.requests);
-        EXPECT_EQ(StatsScreen::s_nPlayAgain, c.screen == 0 ? 3 : 0) << "the attract screen leaves the count";
+        EXPECT_EQ(StatsScreen::GetPlayAgainCount(), c.screen == 0 ? 3u : 0u) << "the attract screen leaves the count";
     }
     // Back from the campaign rebuilds the start screen.
     frontend->ClearScreenStack();
