@@ -139,10 +139,10 @@ TEST_F(MenuScreens, TheScreensStillBareAreClassesOfTheirOwn)
 {
     const char* const names[] = {
         "AutoSaveScreen",    "ChallengesScreen",    "ControllScreen",        "CreateScheme",
-        "CreateTeam",        "CreditsScreen",       "DownloadContentScreen", "EditScheme",
+        "CreateTeam",        "DownloadContentScreen", "EditScheme",
         "EditTeam",          "HelpScreen",
         "ManageScheme",      "ManageSchemeWeapons", "ManageTeamsScreen",     "ManagePellumNames", "MoviesSelect",
-        "OptionsScreen",     "PlayerReview",        "RankScreen",            "ResultsScreen",    "SaveLoadScreen",
+        "PlayerReview",        "RankScreen",            "ResultsScreen",    "SaveLoadScreen",
         "SettingsScreen",    "SoundScreen",         "StatsScreen",           "InGameOptionsScreen",
         "ChooseCreateTeam",  "ChooseAIPersonality",
     };
