@@ -18,6 +18,9 @@
 #include "game/app/GameFlow.h"
 #include "game/app/PellumsPSPApp.h"
 #include "game/data/setup/GameDataMan.h"
+#include "game/screens/CreditsScreen.h"
+#include "game/screens/GameOptionsScreen.h"
+#include "game/screens/OptionsScreen.h"
 #include "game/world/background/FrontendBackground.h"
 #include "src/app/resources/XBitmapDescriptor.h"
 #include "src/qimhelp/ResourceShortcuts.h"
@@ -123,6 +126,40 @@ const std::vector<GalleryFrame>& Gallery()
          }},
         // The main menu over Construction: its sky stays clear at the top right.
         {"front-end-main-menu.png", AtMainMenu("Construction"), 0.95, 1.0, {{800, 20, {150, 170, 190}, "the sky"}}},
+        // The options menu over Construction: its two lists (500 units wide, wider than the
+        // screen, at y 85 and -8) are filled with palette entry 3, (50, 156, 253) at alpha 190,
+        // which over the sky (150, 170, 190) gives (75.5, 159.6, 236.9); (200, 130) is in the upper
+        // list left of its rows and (200, 300) in the lower one. The sky stays clear above them
+        // (the lists are as high as their rows); their black frames take about 6 % of the frame.
+        {"front-end-options-menu.png",
+         AtFrontEndScreens("Construction", {&OptionsScreen::ScreenStackPush}, OptionsScreen::GetClassObject()), 0.9,
+         1.0,
+         {
+             {800, 20, {150, 170, 190}, "the sky"},
+             {200, 130, {75, 159, 237}, "the upper list's fill over the sky"},
+             {200, 300, {75, 159, 237}, "the lower list's fill over the sky"},
+         }},
+        // The game options over Construction: the list at (20, 30), 530 units wide, in the same
+        // fill over the sky at (100, 200), left of the labels; the sky stays clear above it.
+        {"front-end-game-options.png",
+         AtFrontEndScreens("Construction", {&OptionsScreen::ScreenStackPush, &GameOptionsScreen::ScreenStackPush},
+                           GameOptionsScreen::GetClassObject()),
+         0.95, 1.0,
+         {
+             {800, 20, {150, 170, 190}, "the sky"},
+             {100, 200, {75, 159, 237}, "the list's fill over the sky"},
+         }},
+        // The credits over Construction: the box of 390 x 190 units at (0, 25), pixels 90 to 870
+        // and 32 to 412 from the top, filled with palette entry 0, (50, 156, 253), opaque; (150,
+        // 300) lies in it left of the centred lines.
+        {"front-end-credits.png",
+         AtFrontEndScreens("Construction", {&OptionsScreen::ScreenStackPush, &CreditsScreen::ScreenStackPush},
+                           CreditsScreen::GetClassObject()),
+         0.95, 1.0,
+         {
+             {800, 20, {150, 170, 190}, "the sky"},
+             {150, 300, {50, 156, 253}, "the box's fill"},
+         }},
         // The create-team question over Construction: the pop-up's backdrop (black at alpha 150)
         // leaves 105/255 of the sky (150, 170, 190), (62, 70, 78); the box, style 0, fills with
         // (180, 50, 50) inside a (255, 255, 50) ring. The wider of its two lines measures 378 units
