@@ -140,7 +140,7 @@ TEST_F(MenuScreens, TheScreensStillBareAreClassesOfTheirOwn)
     const char* const names[] = {
         "AutoSaveScreen",    "ChallengesScreen",    "CreateScheme",
         "CreateTeam",        "DownloadContentScreen", "EditScheme",
-        "EditTeam",          "HelpScreen",
+        "EditTeam",
         "ManageScheme",      "ManageSchemeWeapons", "ManageTeamsScreen",     "ManagePellumNames", "MoviesSelect",
         "PlayerReview",        "RankScreen",            "ResultsScreen",
         "StatsScreen",           "InGameOptionsScreen",

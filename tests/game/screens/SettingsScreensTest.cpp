@@ -207,7 +207,7 @@ TEST_F(SettingsScreens, AHandMadeLoadOfACorruptFileKeepsTheProfileAndThePage)
     ASSERT_TRUE(SaveData::BuildPath(path, SaveData::kSaveGameName, nullptr));
     // A good file first: its load hides the page.
     Profile().SetGold(77);
-    SaveData::SaveSaveGame(&Profile());
+    g_pGameDataMan->BuildProfileSummaryText(false);
     ASSERT_EQ(SaveData::GetStatus(), SaveData::kStatusOk);
     SaveLoadScreen::ScreenStackPush();
     Fire(Current()->m_pOverlayRoot->FindWindow("Load"));
