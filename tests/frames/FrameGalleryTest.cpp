@@ -20,6 +20,7 @@
 #include "game/data/setup/GameDataMan.h"
 #include "game/screens/CreditsScreen.h"
 #include "game/screens/GameOptionsScreen.h"
+#include "game/screens/HelpScreen.h"
 #include "game/screens/OptionsScreen.h"
 #include "game/world/background/FrontendBackground.h"
 #include "src/app/resources/XBitmapDescriptor.h"
@@ -298,6 +299,31 @@ TEST_F(FrameGallery, EveryThemeFillsTheFrontEndUpright)
         ASSERT_TRUE(entry.reach(m_run, &why)) << theme << ": " << why;
         for (const std::string& failure : CheckFrame(entry, m_run.Grab())) ADD_FAILURE() << failure;
     }
+}
+
+// The how-to-play book over a "London" backdrop: the front end swaps it for a theme that is
+// none of "Arctic", "London" and "Hawaii". Its contents page is saved for a look.
+TEST_F(FrameGallery, TheHelpBookSwapsALondonBackdrop)
+{
+    if (!Boot(QIM_GAME_FOLDER)) GTEST_SKIP() << m_error;
+    const GalleryFrame entry = {"front-end-help.png",
+                                AtFrontEndScreens("London", {&OptionsScreen::ScreenStackPush, &HelpScreen::ScreenStackPush},
+                                                  HelpScreen::GetClassObject()),
+                                0.9, 1.0, {}};
+    MeetFrame(m_run, entry);
+    std::string theme;
+    m_run.WithGame([&] {
+        if (g_pFrontendBackground) theme = g_pFrontendBackground->GetTheme().c_str();
+    });
+    EXPECT_FALSE(theme.empty());
+    for (const char* avoided : {"Arctic", "London", "Hawaii"}) EXPECT_NE(theme, avoided);
+    // The walking page through its contents entry: its title, picture and two lines of text.
+    m_run.WithGame([] {
+        if (auto* help = dynamic_cast<HelpScreen*>(FrontendMan::GetInstance()->GetCurrentScreen())) help->GotoPage(5);
+    });
+    for (int i = 0; i < 30; ++i) m_run.RunFrame();
+    std::string why;
+    if (!SaveFrame(m_run.Grab(), std::string(QIM_FRAMES_DIR "/front-end-help-walk.png"), &why)) ADD_FAILURE() << why;
 }
 
 TEST_F(FrameGallery, TheFrontEndAimsTheCameraAtBootAndAfterAMatch)
