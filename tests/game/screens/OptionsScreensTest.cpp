@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -266,8 +265,8 @@ TEST_F(OptionsScreens, TheHudOffAndTheLowGraphicsOnWarnUntilConfirmed)
 
 TEST_F(OptionsScreens, InAMatchTheHudHidesAndComesBackAndTheCloseReturnsToThePauseMenu)
 {
-    std::optional<HudMan> hud;
-    hud.emplace();
+    HudMan hudMan;
+    HudMan* hud = &hudMan;
     hud->ShowElement(kHudElementWeaponButton);
     m_flow->m_eState = kGameFlowMatch;
     Profile().SetbHudEnabled(true);
