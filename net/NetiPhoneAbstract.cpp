@@ -9,5 +9,3 @@ NetiPhoneAbstract* NetiPhoneAbstract::GetInstance()
     if (s_bPeerToPeer) return NetPeerToPeer::GetInstance();
     return NetiPhoneInternet::GetInstance();
 }
-
-void TrackEvent(const char*, const char*, const char*) {}

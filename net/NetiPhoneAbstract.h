@@ -59,5 +59,5 @@ private:
     static inline NetiPhoneAbstract* s_pTestInstance = nullptr;
 };
 
-// The analytics hook the game calls at many places; it records nothing.
+// The analytics hook the game calls at many places (it goes with the analytics events).
 void TrackEvent(const char* pCategory, const char* pAction, const char* pLabel);

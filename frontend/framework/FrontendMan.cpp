@@ -2,7 +2,6 @@
 
 #include "frontend/framework/BaseScreen.h"
 #include "frontend/framework/FrontendGame.h"
-#include "frontend/framework/GameOptionsScreen.h"
 #include "frontend/framework/PauseScreen.h"
 #include "frontend/framework/PopupConfirmWindow.h"
 #include "frontend/framework/SaveGameUI.h"

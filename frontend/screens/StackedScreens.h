@@ -68,6 +68,7 @@ using QuickStartScreen = StackedScreen<kQuickStartScreenName>;
 using GameSetUp = StackedScreen<kGameSetUpName>;
 using PlayerReview = StackedScreen<kPlayerReviewName>;
 using OptionsScreen = StackedScreen<kOptionsScreenName>;
+using GameOptionsScreen = StackedScreen<kGameOptionsScreenName>;
 using HelpScreen = StackedScreen<kHelpScreenName>;
 using CreditsScreen = StackedScreen<kCreditsScreenName>;
 using SinglePlayerScreen = StackedScreen<kSinglePlayerScreenName>;

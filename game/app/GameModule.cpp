@@ -117,6 +117,7 @@
 #include "game/screens/DownloadContentScreen.h"
 #include "game/screens/EditScheme.h"
 #include "game/screens/EditTeam.h"
+#include "game/screens/GameOptionsScreen.h"
 #include "game/screens/GameSetUp.h"
 #include "game/screens/TutorialsScreen.h"
 #include "game/screens/GenericScreen.h"
@@ -284,7 +285,8 @@ std::vector<QimClass*> BuiltGameClasses()
         GameSetUp::GetClassObject(), HelpScreen::GetClassObject(), ManageScheme::GetClassObject(),
         TutorialsScreen::GetClassObject(),
         ManageSchemeWeapons::GetClassObject(), ManageTeamsScreen::GetClassObject(), ManagePellumNames::GetClassObject(),
-        MoviesSelect::GetClassObject(), OptionsScreen::GetClassObject(), PlayerReview::GetClassObject(),
+        MoviesSelect::GetClassObject(), OptionsScreen::GetClassObject(), GameOptionsScreen::GetClassObject(),
+        PlayerReview::GetClassObject(),
         RankScreen::GetClassObject(), ResultsScreen::GetClassObject(), SaveLoadScreen::GetClassObject(),
         SettingsScreen::GetClassObject(), SoundScreen::GetClassObject(), StatsScreen::GetClassObject(),
         InGameOptionsScreen::GetClassObject(), ChooseCreateTeam::GetClassObject(), ChooseAIPersonality::GetClassObject(),

@@ -6,7 +6,6 @@
 
 #include "frontend/framework/FrontendGame.h"
 #include "frontend/framework/FrontendMan.h"
-#include "frontend/framework/GameOptionsScreen.h"
 #include "frontend/framework/PauseScreen.h"
 #include "game/app/GameFlow.h"
 #include "game/data/logic/TurnLogic.h"
@@ -15,6 +14,7 @@
 #include "game/framework/services/AnalyticsEventFile.h"
 #include "game/framework/services/RemoteConfig.h"
 #include "game/framework/services/Venlora.h"
+#include "game/screens/GameOptionsScreen.h"
 #include "game/world/audio/OpenALSoundPlayer.h"
 #include "net/AsyncMatchMan.h"
 #include "net/NetiPhoneInternetImpl.h"

@@ -134,6 +134,27 @@ std::function<bool(GameRun&, std::string*)> AtMainMenu(const char* pTheme)
     };
 }
 
+std::function<bool(GameRun&, std::string*)> AtFrontEndScreens(const char* pTheme, std::vector<void (*)(bool)> pushes,
+                                                               const QimClass* pClass)
+{
+    return [front = AtMainMenu(pTheme), pushes, pClass](GameRun& run, std::string* pWhy) {
+        if (!front(run, pWhy)) return false;
+        bool shown = false;
+        run.WithGame([&] {
+            for (void (*push)(bool) : pushes) push(true);
+            FrontendMan* frontend = FrontendMan::GetInstance();
+            BaseScreen* screen = frontend ? frontend->GetCurrentScreen() : nullptr;
+            shown = screen && ClassDerivesFrom(screen->GetClass(), pClass);
+        });
+        if (!shown) {
+            *pWhy = std::string("the ") + pClass->GetName() + " is not on show";
+            return false;
+        }
+        for (uint32_t i = 0; i < kLogoFrames; ++i) run.RunFrame();
+        return true;
+    };
+}
+
 std::function<bool(GameRun&, std::string*)> AtUpsell(const char* pTheme)
 {
     return [front = AtFrontEnd(pTheme)](GameRun& run, std::string* pWhy) {

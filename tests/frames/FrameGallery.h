@@ -9,6 +9,8 @@
 
 #include "tests/frames/GameRun.h"
 
+class QimClass;
+
 struct Rgb {
     uint8_t r, g, b;
 };
@@ -42,6 +44,11 @@ std::function<bool(GameRun&, std::string*)> AtFrontEndWithLogos(const char* pThe
 // The front end in the theme with the main menu on show (its list, cog, shop and more-games
 // icon), once its logos have slid in.
 std::function<bool(GameRun&, std::string*)> AtMainMenu(const char* pTheme);
+// The front end in the theme with the main menu and then each screen of the pushes on show, the
+// last of them of the class, once it has been drawn for a few frames.
+std::function<bool(GameRun&, std::string*)> AtFrontEndScreens(const char* pTheme,
+                                                               std::vector<void (*)(bool)> pushes,
+                                                               const QimClass* pClass);
 // The front end in the theme with the create-team question open over its screen, once the
 // pop-up has been drawn for a few frames.
 std::function<bool(GameRun&, std::string*)> AtFrontEndQuestion(const char* pTheme);

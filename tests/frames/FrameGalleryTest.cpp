@@ -19,6 +19,10 @@
 #include "game/app/PellumsPSPApp.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/hud/HudMan.h"
+#include "game/screens/CreditsScreen.h"
+#include "game/screens/GameOptionsScreen.h"
+#include "game/screens/HelpScreen.h"
+#include "game/screens/OptionsScreen.h"
 #include "game/world/background/FrontendBackground.h"
 #include "src/app/resources/XBitmapDescriptor.h"
 #include "src/qimhelp/ResourceShortcuts.h"
@@ -124,6 +128,40 @@ const std::vector<GalleryFrame>& Gallery()
          }},
         // The main menu over Construction: its sky stays clear at the top right.
         {"front-end-main-menu.png", AtMainMenu("Construction"), 0.95, 1.0, {{800, 20, {150, 170, 190}, "the sky"}}},
+        // The options menu over Construction: its two lists (500 units wide, wider than the
+        // screen, at y 85 and -8) are filled with palette entry 3, (50, 156, 253) at alpha 190,
+        // which over the sky (150, 170, 190) gives (75.5, 159.6, 236.9); (200, 130) is in the upper
+        // list left of its rows and (200, 300) in the lower one. The sky stays clear above them
+        // (the lists are as high as their rows); their black frames take about 6 % of the frame.
+        {"front-end-options-menu.png",
+         AtFrontEndScreens("Construction", {&OptionsScreen::ScreenStackPush}, OptionsScreen::GetClassObject()), 0.9,
+         1.0,
+         {
+             {800, 20, {150, 170, 190}, "the sky"},
+             {200, 130, {75, 159, 237}, "the upper list's fill over the sky"},
+             {200, 300, {75, 159, 237}, "the lower list's fill over the sky"},
+         }},
+        // The game options over Construction: the list at (20, 30), 530 units wide, in the same
+        // fill over the sky at (100, 200), left of the labels; the sky stays clear above it.
+        {"front-end-game-options.png",
+         AtFrontEndScreens("Construction", {&OptionsScreen::ScreenStackPush, &GameOptionsScreen::ScreenStackPush},
+                           GameOptionsScreen::GetClassObject()),
+         0.95, 1.0,
+         {
+             {800, 20, {150, 170, 190}, "the sky"},
+             {100, 200, {75, 159, 237}, "the list's fill over the sky"},
+         }},
+        // The credits over Construction: the box of 390 x 190 units at (0, 25), pixels 90 to 870
+        // and 32 to 412 from the top, filled with palette entry 0, (50, 156, 253), opaque; (150,
+        // 300) lies in it left of the centred lines.
+        {"front-end-credits.png",
+         AtFrontEndScreens("Construction", {&OptionsScreen::ScreenStackPush, &CreditsScreen::ScreenStackPush},
+                           CreditsScreen::GetClassObject()),
+         0.95, 1.0,
+         {
+             {800, 20, {150, 170, 190}, "the sky"},
+             {150, 300, {50, 156, 253}, "the box's fill"},
+         }},
         // The create-team question over Construction: the pop-up's backdrop (black at alpha 150)
         // leaves 105/255 of the sky (150, 170, 190), (62, 70, 78); the box, style 0, fills with
         // (180, 50, 50) inside a (255, 255, 50) ring. The wider of its two lines measures 378 units
@@ -295,6 +333,31 @@ TEST_F(FrameGallery, EveryThemeFillsTheFrontEndUpright)
         ASSERT_TRUE(entry.reach(m_run, &why)) << theme << ": " << why;
         for (const std::string& failure : CheckFrame(entry, m_run.Grab())) ADD_FAILURE() << failure;
     }
+}
+
+// The how-to-play book over a "London" backdrop: the front end swaps it for a theme that is
+// none of "Arctic", "London" and "Hawaii". Its contents page is saved for a look.
+TEST_F(FrameGallery, TheHelpBookSwapsALondonBackdrop)
+{
+    if (!Boot(QIM_GAME_FOLDER)) GTEST_SKIP() << m_error;
+    const GalleryFrame entry = {"front-end-help.png",
+                                AtFrontEndScreens("London", {&OptionsScreen::ScreenStackPush, &HelpScreen::ScreenStackPush},
+                                                  HelpScreen::GetClassObject()),
+                                0.9, 1.0, {}};
+    MeetFrame(m_run, entry);
+    std::string theme;
+    m_run.WithGame([&] {
+        if (g_pFrontendBackground) theme = g_pFrontendBackground->GetTheme().c_str();
+    });
+    EXPECT_FALSE(theme.empty());
+    for (const char* avoided : {"Arctic", "London", "Hawaii"}) EXPECT_NE(theme, avoided);
+    // The walking page through its contents entry: its title, picture and two lines of text.
+    m_run.WithGame([] {
+        if (auto* help = dynamic_cast<HelpScreen*>(FrontendMan::GetInstance()->GetCurrentScreen())) help->GotoPage(5);
+    });
+    for (int i = 0; i < 30; ++i) m_run.RunFrame();
+    std::string why;
+    if (!SaveFrame(m_run.Grab(), std::string(QIM_FRAMES_DIR "/front-end-help-walk.png"), &why)) ADD_FAILURE() << why;
 }
 
 TEST_F(FrameGallery, TheFrontEndAimsTheCameraAtBootAndAfterAMatch)

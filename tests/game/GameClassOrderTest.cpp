@@ -24,7 +24,7 @@ TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
         "ExplosionMan", "XWaterFront", "WaterMan", "WeaponPanel", "MiscLogicData", "XWaterBack", "ParticleMan",
         "BaseParticleEffect", "BasePellumMesh", "BaseBackground", "CustomDraw", "XCustomDraw", "BubbleMan",
         "BaseWater", "BaseLava", "StaticText", "ShopIcon", "StaticGraphics", "StaticWeaponEdit", "StartScreen",
-        "RootWindow", "OptionsScreen", "InGameOptionsScreen", "GroupWindow", "FrontendMan", "FrontendBackground",
+        "RootWindow", "OptionsScreen", "GameOptionsScreen", "InGameOptionsScreen", "GroupWindow", "FrontendMan", "FrontendBackground",
         "BaseWindow", "BaseScreen", "WindowBox", "ScrolledMenu", "FrontEndParserMan", "HudMan", "ListBox", "PopUp",
         "SoundScreen", "ManageTeamsScreen", "ChooseCreateTeam", "ChooseAIPersonality", "SaveLoadScreen",
         "QuickStartScreen", "TextMenuItem", "BaseMenuItem", "OptionMenuItem", "JoinGameMenuItem",

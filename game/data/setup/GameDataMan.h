@@ -166,6 +166,9 @@ public:
     // The flag chooses between equivalent routines. Both return 1.
     uint32_t LoadSaveGame(bool flag);
     uint32_t BuildProfileSummaryText(bool flag);
+    // The status of the last load's reading of the file (SaveData's 0, 1 or 2), whatever the
+    // load wrote afterwards.
+    int32_t GetLastLoadStatus() const { return m_nLastLoadStatus; }
 
     // Feats of the match (types 0 to 12) and the mission score.
     static constexpr uint32_t kNumFeats = 13;
@@ -355,6 +358,7 @@ private:
 
     GameData* m_pGameData = nullptr;
     SaveGameData* m_pSaveGameData = nullptr;
+    int32_t m_nLastLoadStatus = 0;
     GameFeedbackData* m_pFeedbackData = nullptr;
     DebugParameters m_Debug;
     std::vector<ThemeRecord> m_Themes;

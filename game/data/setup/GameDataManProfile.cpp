@@ -46,6 +46,7 @@ uint32_t GameDataMan::LoadSaveGame(bool)
 {
     SaveData::RegisterClasses();
     SaveData::LoadSaveGame(m_pSaveGameData);
+    m_nLastLoadStatus = SaveData::GetStatus();
     if (!GetLockFlag(kLockFlagFullSet)) {
         for (int32_t n = kFirstFullSetFlag; n <= kLastFullSetFlag; ++n)
             if (!GetLockFlag(n)) SetLockFlag(n);

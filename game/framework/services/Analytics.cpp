@@ -66,6 +66,12 @@ void Analytics::EndTimedEvent()
     state.parameters.clear();
 }
 
+void TrackEvent(const char* pCategory, const char* pAction, const char* pLabel)
+{
+    std::lock_guard<std::mutex> hold(State().lock);
+    AnalyticsEventFile::LogEvent(Text(pCategory), {{"action", Text(pAction)}, {"label", Text(pLabel)}}, false);
+}
+
 std::string Analytics::GetCurrentTimedEvent()
 {
     TimedEventState& state = State();

@@ -20,5 +20,6 @@ public:
     static std::string GetCurrentTimedEvent();
 };
 
-// The category, action and label events of the match ("game", "crate", ...) go nowhere.
-inline void TrackEvent(const char*, const char*, const char*) {}
+// A category, action and label event ("game", "crate", ...): an untimed event named after the
+// category with the parameters "action" and "label".
+void TrackEvent(const char* pCategory, const char* pAction, const char* pLabel);

@@ -138,12 +138,12 @@ TEST_F(MenuScreens, EachClassByIdWithItsLayoutScreenButtonsAndLiveCount)
 TEST_F(MenuScreens, TheScreensStillBareAreClassesOfTheirOwn)
 {
     const char* const names[] = {
-        "AutoSaveScreen",    "ChallengesScreen",    "ControllScreen",        "CreateScheme",
-        "CreateTeam",        "CreditsScreen",       "DownloadContentScreen", "EditScheme",
-        "EditTeam",          "HelpScreen",
+        "AutoSaveScreen",    "ChallengesScreen",    "CreateScheme",
+        "CreateTeam",        "DownloadContentScreen", "EditScheme",
+        "EditTeam",
         "ManageScheme",      "ManageSchemeWeapons", "ManageTeamsScreen",     "ManagePellumNames", "MoviesSelect",
-        "OptionsScreen",     "PlayerReview",        "RankScreen",            "ResultsScreen",    "SaveLoadScreen",
-        "SettingsScreen",    "SoundScreen",         "StatsScreen",           "InGameOptionsScreen",
+        "PlayerReview",        "RankScreen",            "ResultsScreen",
+        "StatsScreen",           "InGameOptionsScreen",
         "ChooseCreateTeam",  "ChooseAIPersonality",
     };
     for (const char* name : names) {

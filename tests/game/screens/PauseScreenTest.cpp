@@ -166,7 +166,7 @@ TEST_F(PauseMenu, SettingsAndBackTickAgainWithoutASecondDarkening)
     ASSERT_TRUE(Open());
     Fire(Row(PauseScreen::GetInstance(), "Settings"));
     EXPECT_EQ(CurrentName(), "GameOptionsScreen");
-    EXPECT_EQ(Pauses(), 0u) << "the bare options screen opens no menu level of its own yet";
+    EXPECT_EQ(Pauses(), 1u) << "the options hold the match as a menu level of their own";
     EXPECT_TRUE(PauseScreen::IsDarkenedByPause());
     samples.clear();
     Current()->Back();

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "frontend/framework/FrontendMan.h"
-#include "frontend/framework/GameOptionsScreen.h"
 #include "frontend/framework/PauseScreen.h"
 #include "game/app/GameFlow.h"
 #include "game/data/logic/TurnLogic.h"
@@ -112,7 +111,8 @@ TEST_F(ShellLifeCycle, BecomingActiveCachesTheAdvertsInOrder)
 
 TEST_F(ShellLifeCycle, TerminateStopsEverythingBeforeTheEngineGoes)
 {
-    const uint32_t autosaves = GameOptionsScreen::s_nAutoSaveRequests;
+    // The profile's save goes on the front end's stack.
+    FrontendMan frontend;
     // A device that knows whether it is current: deactivating the audio suspends it.
     auto device = std::make_unique<FakeAudioDevice>();
     FakeAudioDevice* fake = device.get();
@@ -122,7 +122,8 @@ TEST_F(ShellLifeCycle, TerminateStopsEverythingBeforeTheEngineGoes)
     SaveStore::GetInstance()->SetUInt("Written", 1);
     view->WaitForLogic();
     delegate->applicationWillTerminate();
-    EXPECT_EQ(GameOptionsScreen::s_nAutoSaveRequests, autosaves + 1);
+    ASSERT_TRUE(frontend.GetTopScreen());
+    EXPECT_EQ(frontend.GetTopScreen()->name, "AutoSaveScreen");
     EXPECT_FALSE(fake->m_bCurrent) << "the audio was deactivated";
     EXPECT_NE(StorageTestFolders::ReadFile(SaveStore::GetInstance()->GetPath()).find("Written"), std::string::npos);
     EXPECT_FALSE(view->IsTimerRunning());
