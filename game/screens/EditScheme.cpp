@@ -133,14 +133,9 @@ void EditScheme::Init()
     }
     m_pEditWindow = AddListBox(-1, "EditWindow", 0.0f, 0.0f, 0.0f, 100.0f, 100.0f, kBoxFill, kBoxSecond, kBoxBorder, 0, 0);
     SetBackCallback(Action::Make(this, &EditScheme::OnBack));
-    // The keyboard's back arrow cancels while a name is being typed (OnEditName arms it).
-    m_pKeyboard = SWKeyboard2::Open(Action::Make(this, &EditScheme::OnNameEntered),
-                                    Action::Make(this, &EditScheme::OnKeyboardCancel), nullptr, nullptr, this,
+    m_pKeyboard = SWKeyboard2::Open(Action::Make(this, &EditScheme::OnNameEntered), nullptr, nullptr, nullptr, this,
                                     kNameKeyboardType, "");
-    if (m_pKeyboard) {
-        m_pKeyboard->SetHotSpotCallback(kMainHotSpot, nullptr);
-        m_pKeyboard->Close();
-    }
+    if (m_pKeyboard) m_pKeyboard->Close();
     m_bDirty = s_bCarryDirty ? 1 : 0;
     s_bCarryDirty = false;
     LoadValues();
@@ -229,7 +224,7 @@ void EditScheme::OnEditName()
 {
     if (!m_pKeyboard) return;
     m_pKeyboard->SetText(m_sName.c_str());
-    m_pKeyboard->SetHotSpotCallback(kMainHotSpot, Action::Make(this, &EditScheme::OnKeyboardCancel));
+    m_pKeyboard->SetCircleCallback(Action::Make(this, &EditScheme::OnKeyboardCancel));
     m_pKeyboard->m_pDoneCallback = Action::Make(this, &EditScheme::OnNameEntered);
     m_pKeyboard->Show();
 }
@@ -260,7 +255,7 @@ void EditScheme::OnKeyboardCancel()
 {
     if (m_pKeyboard) {
         m_pKeyboard->Close();
-        m_pKeyboard->SetHotSpotCallback(kMainHotSpot, nullptr);
+        m_pKeyboard->SetCircleCallback(nullptr);
     }
     SetDefaultSelection(m_pEditWindow.get());
 }

@@ -211,6 +211,14 @@ TEST_F(SchemeScreens, RenamesPassForTheOwnNameAndAreRefusedForAnotherStoredName)
     const uint32_t mine = AddUserScheme("Mine");
     AddUserScheme("Other");
     EditScheme* e = OpenEditor(mine);
+    EXPECT_TRUE(e->m_pKeyboard->IsClosed());
+    // The keyboard's cancel closes it and is cleared again.
+    Tap("SchemeName");
+    EXPECT_FALSE(e->m_pKeyboard->IsClosed());
+    Run(e->m_pKeyboard->m_pCallbacks[kCircleCallback]);
+    EXPECT_TRUE(e->m_pKeyboard->IsClosed());
+    EXPECT_FALSE(e->m_pKeyboard->m_pCallbacks[kCircleCallback]);
+    EXPECT_EQ(e->m_bDirty, 0);
     Rename("Mine");
     EXPECT_FALSE(Popup("NoID"));
     EXPECT_EQ(e->m_bDirty, 1);
