@@ -70,7 +70,8 @@ void BaseScreen::ScreenStackPushT(const GUID& clsid, const char* pName, bool sho
     if (show) frontend->ShowTopScreen();
 }
 
-BaseScreen* BaseScreen::CreateScreen(const GUID& clsid, const XString& name)
+BaseScreen* BaseScreen::CreateScreen(const GUID& clsid, const XString& name,
+                                     const std::function<void(BaseScreen*)>& prepare)
 {
     FrontendMan* frontend = g_pFrontendMan;
     if (!frontend) return nullptr;
@@ -88,6 +89,7 @@ BaseScreen* BaseScreen::CreateScreen(const GUID& clsid, const XString& name)
     }
     BaseScreen* screen = static_cast<BaseScreen*>(task.get());
     screen->m_Name = name;
+    if (prepare) prepare(screen);
     screen->Init();
     if (g_pTaskMan) g_pTaskMan->AddTask(frontend, screen);
     return screen;

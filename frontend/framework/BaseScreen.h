@@ -9,6 +9,7 @@
 #pragma once
 #include <cfloat>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "frontend/framework/FrontEndCallback.h"
@@ -60,8 +61,10 @@ public:
     // Pushes the record of a screen made by class id with its name, shown at once when asked.
     static void ScreenStackPushT(const GUID& clsid, const char* pName, bool show);
     // What a record's Create does for a screen made by class id: the current screen goes, the
-    // new one is made, named, activated and attached under the manager. The screen, or null.
-    static BaseScreen* CreateScreen(const GUID& clsid, const XString& name);
+    // new one is made, named, handed the record's values (prepare), activated and attached
+    // under the manager. The screen, or null.
+    static BaseScreen* CreateScreen(const GUID& clsid, const XString& name,
+                                    const std::function<void(BaseScreen*)>& prepare = {});
 
     void SetBackCallback(const QimPtr<FrontEndCallback>& p) { m_pBackCallback = p; }
     void SetForwardCallback(const QimPtr<FrontEndCallback>& p)

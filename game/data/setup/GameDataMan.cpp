@@ -82,6 +82,7 @@ GameDataMan::GameDataMan()
 GameDataMan::~GameDataMan()
 {
     g_pGameDataMan = nullptr;
+    if (SchemeOptionIndex::GetInstance() == &m_SchemeOptionIndex) SchemeOptionIndex::SetInstance(nullptr);
     NetiPhoneTrophies::CacheTrophyData(nullptr);
     for (SchemeData** kept : {&m_pTurnBasedScheme, &m_pSurvivalScheme, &m_pSurvivalAIScheme})
         XAssignCounted(*kept, static_cast<SchemeData*>(nullptr));
@@ -96,6 +97,7 @@ void GameDataMan::Init()
     XAssignCounted(m_pFeedbackData, feedback.get());
     m_pFeedbackData->SetShowChallengeMessage(false);
     CreateDefaultData();
+    SchemeOptionIndex::SetInstance(&m_SchemeOptionIndex);
     m_Themes.clear();
     m_Themes.reserve(kNumThemes);
     BuildThemes();

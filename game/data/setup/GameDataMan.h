@@ -13,6 +13,7 @@
 #include "game/data/setup/ThemeRecord.h"
 #include "game/data/shapes/ShapeSet.h"
 #include "game/framework/DeviceInfo.h"
+#include "game/screens/SchemeOptionIndex.h"
 #include "src/core/math/XMathVectors.h"
 #include "src/core/object/Qimmo.h"
 
@@ -364,6 +365,8 @@ private:
     std::vector<ThemeRecord> m_Themes;
     uint32_t m_nRankType = 0;
     MiscLogicData* m_pMiscLogicData = nullptr;
+    // The scheme editor's one option index, registered by Init.
+    SchemeOptionIndex m_SchemeOptionIndex;
     bool m_bThemeChosen = false;
     ShapeSet m_ExplosionShapes;
     ShapeSet m_GirderShapes;
