@@ -222,6 +222,8 @@ public:
     void SetFlagsForTests(std::initializer_list<uint32_t> bits) { m_uFlags = bits.size() ? tNetSetFlags(0, true, bits) : 0; }
     void SetDataVersionForTests(uint32_t version) { m_uDataVersion = version; }
     void SetStateNumberForTests(uint32_t n) { m_uStateNumber = n; }
+    // Two devices of one test: the one whose turn it is to update.
+    static void SetInstanceForTests(NetworkMan* pMan) { s_pInstance = pMan; }
     void SetPlayersForTests(std::vector<tNetPlayer*> players) { m_TestPlayers = std::move(players); }
     // While not empty, these are the found games.
     void SetFoundGamesForTests(std::vector<tNetFoundGame*> games) { m_TestFound = std::move(games); }

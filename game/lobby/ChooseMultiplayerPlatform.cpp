@@ -1,5 +1,6 @@
 #include "game/lobby/ChooseMultiplayerPlatform.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "frontend/framework/RootWindow.h"
@@ -30,6 +31,7 @@ constexpr uint8_t kSceneText = 23;
 constexpr uint8_t kSceneModels = 25;
 constexpr float kPi = 3.14159265f;
 constexpr float kModelScale = 0.5f;
+constexpr float kSmallestScale = 0.001f;
 constexpr XMath::XColor4ub kFill = {50, 156, 253, 190};
 constexpr XMath::XColor4ub kSecond = {20, 224, 100, 255};
 constexpr XMath::XColor4ub kBorder = {0, 0, 0, 255};
@@ -243,7 +245,9 @@ uint32_t ChooseMultiplayerPlatform::Update(uint32_t now)
             f = kFullScale;
             m_bIntro = 0;
         }
-        const XMath::XVector3f scale = {f, f, f};
+        // The engine refuses a z scale of 0: the first update draws the smallest it takes.
+        const float z = std::max(f, kSmallestScale);
+        const XMath::XVector3f scale = {f, f, z};
         for (QimPtr<BaseMesh>& model : m_pModels)
             if (model && model->GetInstance()) model->GetInstance()->SetScale(&scale, 0);
     }
