@@ -132,6 +132,7 @@
 #include "game/screens/ManageTeamsScreen.h"
 #include "game/screens/MoviesSelect.h"
 #include "game/screens/MultiPlayerScreen.h"
+#include "game/screens/OfflineStatsScreen.h"
 #include "game/screens/OptionsScreen.h"
 #include "game/screens/PlayScreen.h"
 #include "game/screens/PlayerReview.h"
@@ -293,7 +294,7 @@ std::vector<QimClass*> BuiltGameClasses()
         InGameOptionsScreen::GetClassObject(), ChooseCreateTeam::GetClassObject(), ChooseAIPersonality::GetClassObject(),
         WifiGameLobby::GetClassObject(), WifiJoin::GetClassObject(), CreateGameName::GetClassObject(),
         WifiBluetoothHost::GetClassObject(), WifiBluetoothJoin::GetClassObject(), WifiGamesAvailable::GetClassObject(),
-        ChooseMultiplayerPlatform::GetClassObject(),
+        ChooseMultiplayerPlatform::GetClassObject(), OfflineStatsScreen::GetClassObject(),
     };
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) classes.push_back(*c);
     return classes;

@@ -39,7 +39,7 @@ TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
         "PopupConfirmWindow",
         "ScrollingText", "LimitedSizeText", "CreateTeam", "CreateScheme", "MultiTextMenuItem", "SinglePlayerScreen",
         "MultiPlayerScreen", "DownloadContentScreen", "TutorialsScreen", "HelpScreen", "CreditsScreen", "ControllScreen",
-        "UpsellFendrillScreen", "UpsellBrastowScreen", "PlayScreen", "StudioAdScreen", "PlayerReview", "WifiBluetoothJoin", "WifiBluetoothHost",
+        "OfflineStatsScreen", "UpsellFendrillScreen", "UpsellBrastowScreen", "PlayScreen", "StudioAdScreen", "PlayerReview", "WifiBluetoothJoin", "WifiBluetoothHost",
         "SettingsScreen", "BaseMultiPlayerScreen",
         "HolyHandGrenadeRound", "ConcreteDonkeyRound", "BunkerBusterRound", "BaseballBatRound", "Flame",
         "VorsheenRound", "NapalmStrikeRound", "ElectromagnetRound", "PetrolBombRound", "GasPumpRound",
