@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "frontend/framework/ScrolledMenu.h"
 #include "game/lobby/ChooseMultiplayerPlatform.h"
@@ -44,17 +43,14 @@ protected:
         m_Host.settings.address = tNetUdpSocket::Loopback(kHostAddress);
         m_Joiner.settings.address = tNetUdpSocket::Loopback(kJoinerAddress);
         m_Joiner.settings.probes = {{tNetUdpSocket::Loopback(kHostAddress), LocalUdpSession::kDefaultPort}};
-        m_HostMan.emplace();
+        // The host's manager was made last: the joining device's is the one its screens reach.
         NetworkMan::SetInstanceForTests(&net);
     }
     void TearDown() override
     {
-        NetworkMan::SetInstanceForTests(&*m_HostMan);
-        m_HostMan.reset();
         NetworkMan::SetInstanceForTests(&net);
         NetLocalSession::s_pfnCreate = nullptr;
         LobbyScreenTest::TearDown();
-        NetworkMan::SetInstanceForTests(nullptr);
         SaveStore::Reset();
     }
     // 20 ms: the host updates and takes whoever asks to join, then the joining device updates
@@ -68,7 +64,7 @@ protected:
             side->impl->pumpSession();
             side->impl->sendNextDataInQueue();
             NetiPhoneAbstract::SetInstanceForTests(side->transport.get());
-            NetworkMan* man = side == &m_Host ? &*m_HostMan : &net;
+            NetworkMan* man = side == &m_Host ? &m_HostMan : &net;
             NetworkMan::SetInstanceForTests(man);
             man->TimedUpdate(0);
             if (side == &m_Host)
@@ -86,7 +82,7 @@ protected:
     uint32_t m_uNow = 100000;
     NetFakeClock m_Clock;
     Side m_Host, m_Joiner;
-    std::optional<NetworkMan> m_HostMan;
+    NetworkMan m_HostMan;
 };
 
 TEST_F(LocalUdpSessionJoin, FromTheChooserThroughTheSearchAndTheListToTheLobby)
@@ -97,9 +93,9 @@ TEST_F(LocalUdpSessionJoin, FromTheChooserThroughTheSearchAndTheListToTheLobby)
     store->SetString("WiFiGameName", "Loop");
     NetiPhoneAbstract::SetPeerToPeer(true);
     const char* host[] = {"hal"};
-    ASSERT_TRUE(m_HostMan->AddLocalPlayers(1, host, host));
-    m_HostMan->HostGame("hal");
-    ASSERT_TRUE(StepUntil([&] { return m_HostMan->TestFlag(kNetworkLobby); }));
+    ASSERT_TRUE(m_HostMan.AddLocalPlayers(1, host, host));
+    m_HostMan.HostGame("hal");
+    ASSERT_TRUE(StepUntil([&] { return m_HostMan.TestFlag(kNetworkLobby); }));
 
     ChooseMultiplayerPlatform::ScreenStackPush();
     auto* chooser = Shown<ChooseMultiplayerPlatform>();
@@ -124,7 +120,7 @@ TEST_F(LocalUdpSessionJoin, FromTheChooserThroughTheSearchAndTheListToTheLobby)
     Fire(row, JoinGameMenuItem::kJoinHotSpot);
     EXPECT_EQ(TopName(), "WifiJoin");
     ASSERT_TRUE(StepUntil([&] { return TopName() == "WifiGameLobby"; }));
-    EXPECT_EQ(m_HostMan->GetNumPlayers(), 2u);
+    EXPECT_EQ(m_HostMan.GetNumPlayers(), 2u);
     EXPECT_TRUE(net.TestFlag(kNetworkLobby));
     EXPECT_TRUE(m_Joiner.impl->IsConnected());
 }
