@@ -353,10 +353,15 @@ void NetworkMan::DeclinePlayer(uint16_t key)
     if (m_pPlayerSet) m_pPlayerSet->KickByAddress(m_pPlayerSet->FindByKey(key));
 }
 
-uint32_t NetworkMan::GetNumFoundGames() const { return m_pSession ? m_pSession->GetNumFoundGames() : 0; }
+uint32_t NetworkMan::GetNumFoundGames() const
+{
+    if (!m_TestFound.empty()) return static_cast<uint32_t>(m_TestFound.size());
+    return m_pSession ? m_pSession->GetNumFoundGames() : 0;
+}
 
 tNetFoundGame* NetworkMan::GetFoundGame(uint32_t index) const
 {
+    if (!m_TestFound.empty()) return index < m_TestFound.size() ? m_TestFound[index] : nullptr;
     return m_pSession ? m_pSession->GetFoundGame(index) : nullptr;
 }
 

@@ -227,7 +227,12 @@ public:
     // the last clock; the data pipe (made with tNetMemory, then the manager's) carries it.
     void SetFlagsForTests(std::initializer_list<uint32_t> bits) { m_uFlags = bits.size() ? tNetSetFlags(0, true, bits) : 0; }
     void SetDataVersionForTests(uint32_t version) { m_uDataVersion = version; }
+    void SetStateNumberForTests(uint32_t n) { m_uStateNumber = n; }
+    // Two devices of one test: the one whose turn it is to update.
+    static void SetInstanceForTests(NetworkMan* pMan) { s_pInstance = pMan; }
     void SetPlayersForTests(std::vector<tNetPlayer*> players) { m_TestPlayers = std::move(players); }
+    // While not empty, these are the found games.
+    void SetFoundGamesForTests(std::vector<tNetFoundGame*> games) { m_TestFound = std::move(games); }
     void SetTurnForTests(uint8_t ownerId, uint32_t clock = 0) { SetTurnForTests(ownerId, clock, clock); }
     void SetTurnForTests(uint8_t ownerId, uint32_t clock, uint32_t lastClock)
     {
@@ -321,6 +326,7 @@ private:
     tNetChannel* m_apDispatch[6] = {};
     tNetSession* m_pDispatchSession = nullptr;
     std::vector<tNetPlayer*> m_TestPlayers;
+    std::vector<tNetFoundGame*> m_TestFound;
     tNetDataGramPadState m_Current;
 
     static inline NetworkMan* s_pInstance = nullptr;

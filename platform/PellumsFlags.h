@@ -17,6 +17,8 @@ inline constexpr PellumsFlag kPellumsFlags[] = {
      "step the frame clock by MS at every frame instead of reading the clock, as fast as the machine runs (0: the real clock)"},
     {"--data", "DIR", "read the game's data from DIR instead of the gamedata folder beside the program"},
     {"--particle-viewer", "", "start the effect authors' particle viewer beside the game"},
+    {"--net-device", "N", "be the local network device at 127.0.0.N (1 to 254; 1 by default)"},
+    {"--net-probe", "N", "look for local network games hosted at 127.0.0.N (1 to 254; may be given again)"},
 };
 
 // "--frames N", or the bare name of a flag without a value.

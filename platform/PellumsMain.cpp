@@ -54,6 +54,8 @@ struct Options {
     int iFrames = -1;
     int iFakeClockMs = 0;
     bool bParticleViewer = false;
+    // The local session on the loopback network: this device's address and where it looks.
+    LocalUdpSession::Settings localSession;
 };
 
 // The files without which the game cannot boot, in the game folder.
@@ -180,6 +182,14 @@ int main(int argc, char** argv)
             const char* value = argv[++i];
             if (!ParseCount(value, argument == "--frames" ? &options.iFrames : &options.iFakeClockMs))
                 return Usage(argument + " " + value + ": not a whole number from 0 to 1000000000");
+        } else if (argument == "--net-device" || argument == "--net-probe") {
+            const char* value = argv[++i];
+            int n = 0;
+            if (!ParseCount(value, &n) || n < 1 || n > 254)
+                return Usage(argument + " " + value + ": not a whole number from 1 to 254");
+            const uint32_t address = tNetUdpSocket::Loopback(static_cast<uint8_t>(n));
+            if (argument == "--net-device") options.localSession.address = address;
+            else options.localSession.probes.push_back({address, LocalUdpSession::kDefaultPort});
         } else if (argument == "--data") {
             if (!*argv[++i]) return Usage("--data: the folder's name is empty");
             SetGameFolder(argv[i]);
@@ -224,9 +234,9 @@ int main(int argc, char** argv)
     XdgUrlOpener opener;
     SetUrlOpener(&opener);
     SetBatteryLevelSource(&SdlBatteryLevel);
-    // Local network games on the loopback network: a host on 127.0.0.1; browsing finds none
-    // until probe addresses are set.
-    LocalUdpSession::Install({});
+    // Local network games on the loopback network: this device on 127.0.0.1 unless --net-device
+    // says otherwise; browsing finds the hosts at the --net-probe addresses.
+    LocalUdpSession::Install(options.localSession);
     // The recharge lookup the game flow starts at its first entry to the front end.
     GoldenDonkeyTimerImpl recharge({ShellSettings::kAdvertServerHost, ShellSettings::kAdvertServerHttpPort, {}});
     GoldenDonkeyTimer::SetLookup(&recharge);

@@ -437,7 +437,8 @@ void FrontendMan::GotoTeamSettings()
 }
 
 void FrontendMan::GotoShop() { ShopScreen::ScreenStackPush(); }
-void FrontendMan::GotoOfflineStats() { OfflineStatsScreen::ScreenStackPush(); }
+// The statistics screen is the game's: pushed by its name.
+void FrontendMan::GotoOfflineStats() { BaseScreen::ScreenStackPushT(CLSID_BaseScreen, "OfflineStatsScreen", true); }
 
 void FrontendMan::CreateHumanTeam()
 {

@@ -336,13 +336,13 @@ OptionMenuItem* ScrolledMenu::AddOptionItemFitted(const char* pId, const char* p
 }
 
 JoinGameMenuItem* ScrolledMenu::AddJoinGameItem(const char* pId, const char* pLabelKey, const char* const* ppOptions,
-                                                uint32_t count, int32_t* pSelected, float width, float height,
-                                                float labelFraction, float valueFraction,
+                                                uint32_t count, int32_t option, int32_t* pSelected, bool enabled,
+                                                int32_t maxPlayers, float width, float height,
                                                 const QimPtr<FrontEndCallback>& pCallback)
 {
     ClampOption(pSelected, count);
-    return Append(JoinGameMenuItem::Create(pId, pLabelKey, ppOptions, count, pSelected, this, width, height,
-                                           labelFraction, valueFraction, pCallback));
+    return Append(JoinGameMenuItem::Create(pId, pLabelKey, ppOptions, static_cast<int32_t>(count), option, pSelected,
+                                           this, enabled, maxPlayers, width, height, pCallback));
 }
 
 RemoveTeamMenuItem* ScrolledMenu::AddRemoveTeamItem(const char* pId, const char* pLabelKey, const char* pValueKey,
@@ -388,6 +388,19 @@ void ScrolledMenu::RemoveItem(const char* pId)
     for (uint32_t i = 0; i < count; ++i) {
         BaseMenuItem* row = m_Items[i];
         if (!(row->m_Id == pId)) continue;
+        m_Items.Erase(i);
+        m_uSelected = count <= 1 ? 0 : count - 2;
+        row->RemoveFromParent();
+        return;
+    }
+}
+
+void ScrolledMenu::RemoveRow(const BaseMenuItem* pRow)
+{
+    const uint32_t count = m_Items.GetCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseMenuItem* row = m_Items[i];
+        if (row != pRow) continue;
         m_Items.Erase(i);
         m_uSelected = count <= 1 ? 0 : count - 2;
         row->RemoveFromParent();

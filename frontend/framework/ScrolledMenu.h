@@ -83,9 +83,10 @@ public:
                                         const QimPtr<FrontEndCallback>& pSide, float width, float height,
                                         float minLabelFraction, float maxLabelFraction, float rightMargin,
                                         float arrowScale);
+    // A found game's row (a given selected index clamped below the count first).
     JoinGameMenuItem* AddJoinGameItem(const char* pId, const char* pLabelKey, const char* const* ppOptions,
-                                      uint32_t count, int32_t* pSelected, float width, float height,
-                                      float labelFraction, float valueFraction,
+                                      uint32_t count, int32_t option, int32_t* pSelected, bool enabled,
+                                      int32_t maxPlayers, float width, float height,
                                       const QimPtr<FrontEndCallback>& pCallback);
     RemoveTeamMenuItem* AddRemoveTeamItem(const char* pId, const char* pLabelKey, const char* pValueKey,
                                           const QimPtr<FrontEndCallback>& pCallback, int32_t icons, int32_t iconCount,
@@ -101,6 +102,8 @@ public:
     // The first row with the id leaves the menu and the tree (the row itself, not the first
     // child with its id); the last remaining row becomes the selected one.
     void RemoveItem(const char* pId);
+    // That row leaves the menu and the tree, whatever its id; a row not in the menu changes nothing.
+    void RemoveRow(const BaseMenuItem* pRow);
     // Every row leaves; selection and first visible row go back to 0.
     void Clear();
     // Highlights row n alone; an index past the rows changes nothing.

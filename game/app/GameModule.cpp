@@ -92,9 +92,12 @@
 #include "game/hud/HudMan.h"
 #include "game/hud/HudTransMan.h"
 #include "game/hud/WeaponPanel.h"
+#include "game/lobby/ChooseMultiplayerPlatform.h"
 #include "game/lobby/CreateGameName.h"
 #include "game/lobby/WifiBluetoothHost.h"
+#include "game/lobby/WifiBluetoothJoin.h"
 #include "game/lobby/WifiGameLobby.h"
+#include "game/lobby/WifiGamesAvailable.h"
 #include "game/lobby/WifiJoin.h"
 #include "game/match/MiscLogicData.h"
 #include "game/match/StatsMan.h"
@@ -130,6 +133,7 @@
 #include "game/screens/ManageTeamsScreen.h"
 #include "game/screens/MoviesSelect.h"
 #include "game/screens/MultiPlayerScreen.h"
+#include "game/screens/OfflineStatsScreen.h"
 #include "game/screens/OptionsScreen.h"
 #include "game/screens/PlayScreen.h"
 #include "game/screens/PlayerReview.h"
@@ -291,7 +295,8 @@ std::vector<QimClass*> BuiltGameClasses()
         SettingsScreen::GetClassObject(), SoundScreen::GetClassObject(), StatsScreen::GetClassObject(),
         InGameOptionsScreen::GetClassObject(), ChooseCreateTeam::GetClassObject(), ChooseAIPersonality::GetClassObject(),
         WifiGameLobby::GetClassObject(), WifiJoin::GetClassObject(), CreateGameName::GetClassObject(),
-        WifiBluetoothHost::GetClassObject(),
+        WifiBluetoothHost::GetClassObject(), WifiBluetoothJoin::GetClassObject(), WifiGamesAvailable::GetClassObject(),
+        ChooseMultiplayerPlatform::GetClassObject(), OfflineStatsScreen::GetClassObject(),
     };
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) classes.push_back(*c);
     return classes;

@@ -2,6 +2,7 @@
 
 #include "frontend/framework/FrontEndPalette.h"
 #include "frontend/framework/ScrolledMenu.h"
+#include "game/lobby/ChooseMultiplayerPlatform.h"
 
 QIM_DEFINE_GUID(CLSID_PlayScreen, 0x5C2E7A10, 0x3D4B, 0x4F61, 0x9A, 0x0E, 0x21, 0x6B, 0x7C, 0x30, 0x45, 0x05);
 
@@ -28,7 +29,4 @@ void PlayScreen::Init()
     SetBackCallback(GenericCallback::ZeroParam<BaseScreen>::Make(this, &BaseScreen::Back));
 }
 
-void PlayScreen::ChooseMultiplayerPlatform()
-{
-    BaseScreen::ScreenStackPushT(CLSID_BaseScreen, "ChooseMultiplayerPlatform", true);
-}
+void PlayScreen::ChooseMultiplayerPlatform() { ::ChooseMultiplayerPlatform::ScreenStackPush(); }

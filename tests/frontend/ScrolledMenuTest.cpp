@@ -212,10 +212,10 @@ TEST_F(Menus, OptionIndicesAreClampedAndFittedLabelsTakeTheirTextsRoom)
     }
 
     selected = 5;
-    JoinGameMenuItem* join = menu->AddJoinGameItem("j", "game", options, 3, &selected, 100, 10, 0.5f, 0.5f, Ping());
+    JoinGameMenuItem* join = menu->AddJoinGameItem("j", "game", options, 3, 0, &selected, true, 4, 100, 10, Ping());
     EXPECT_EQ(selected, 2);
     join->FrameUpdate(0);
-    EXPECT_TRUE(join->IsHotSpotActive(kMainHotSpot)) << "it takes the callback itself";
+    EXPECT_TRUE(join->IsHotSpotActive(JoinGameMenuItem::kJoinHotSpot)) << "its join button takes the callback";
     EXPECT_EQ(join->GetParentWindow(), menu);
 }
 

@@ -30,10 +30,13 @@ TEST(PellumsFlags, TheListGivesEachFlagItsLine)
 {
     const std::string list = PellumsFlagList();
     EXPECT_EQ(list.substr(0, list.find('\n') + 1),
-              "usage: pellums [--help] [--headless] [--frames N] [--fake-clock MS] [--data DIR] [--particle-viewer]\n");
+              "usage: pellums [--help] [--headless] [--frames N] [--fake-clock MS] [--data DIR] [--particle-viewer] "
+              "[--net-device N] [--net-probe N]\n");
     for (const char* line : {"\n  --help            print the flags with their meaning and exit\n",
                              "\n  --frames N        stop after N frames (a headless run stops after 120 by default)\n",
-                             "\n  --particle-viewer start the effect authors' particle viewer beside the game\n"})
+                             "\n  --particle-viewer start the effect authors' particle viewer beside the game\n",
+                             "\n  --net-probe N     look for local network games hosted at 127.0.0.N (1 to 254; may be given "
+                             "again)\n"})
         EXPECT_NE(list.find(line), std::string::npos) << line << list;
     EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 1 + static_cast<long>(std::size(kPellumsFlags)));
 }

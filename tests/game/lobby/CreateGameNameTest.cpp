@@ -56,7 +56,7 @@ protected:
 
 TEST_F(GameNameEntry, TheFirstRunOffersNothingAndConfirmsOnlyATypedName)
 {
-    BaseScreen::ScreenStackPushT(CLSID_BaseScreen, "ChooseMultiplayerPlatform", true);
+    BaseScreen::ScreenStackPushT(CLSID_BaseScreen, "ChooseMultiplayerPlatform", false);
     CreateGameName* s = Open();
     ASSERT_TRUE(s);
     EXPECT_EQ(frontend->GetScreenCount(), 2u);

@@ -23,7 +23,7 @@ protected:
         ASSERT_GE(Profile().m_Scheme.GetCount(), 4u);
         // Scheme 3 is one the player made.
         Profile().m_Scheme[3]->SetReadOnly(false);
-        BaseScreen::ScreenStackPushT(CLSID_BaseScreen, "ChooseMultiplayerPlatform", true);
+        BaseScreen::ScreenStackPushT(CLSID_BaseScreen, "ChooseMultiplayerPlatform", false);
     }
     WifiBluetoothHost* Open()
     {
