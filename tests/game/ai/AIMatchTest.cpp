@@ -1,16 +1,15 @@
 // The computer player against the computer on flat ground: its creatures find their enemy,
 // search shots with the phantom and the trial rounds, and fire; the enemy, 200 units away,
-// is hurt on the first turn. Two runs from the same seed play alike.
+// is hurt on the first turn and dead within three. Two runs from the same seed play alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "game/actors/pellum/Pellum.h"
 #include "game/ai/AIMan.h"
-#include "game/ai/AIShotSearch.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/framework/AppLink.h"
-#include "game/framework/TaskMan.h"
 #include "tests/game/actors/ActorTest.h"
 
 namespace {
@@ -45,33 +44,50 @@ protected:
         m_ai = static_cast<AIMan*>(CreateTaskObject(CLSID_AIMan));
         return world;
     }
-    // Ticks of the match with the computer's plan stepped before each; the health of both
-    // creatures after every tick.
-    std::vector<std::vector<int32_t>> Play(ActorWorld& world, uint32_t ticks)
+    // What a match shows: per tick the turn count and both creatures' health.
+    struct Tick {
+        uint32_t turn;
+        int32_t health[2];
+        bool operator==(const Tick&) const = default;
+    };
+    // Ticks of the match with the computer's plan stepped before each, until a creature dies
+    // or the limit.
+    std::vector<Tick> Play(ActorWorld& world, uint32_t ticks)
     {
-        std::vector<std::vector<int32_t>> health;
+        std::vector<Tick> log;
         for (uint32_t t = 0; t < ticks; ++t) {
             m_ai->Update(0);
             world.Play([](uint32_t) { return RawPadState{}; }, 1);
-            health.push_back({world.Pellums().GetPellum(0)->GetHealth(), world.Pellums().GetPellum(1)->GetHealth()});
+            const PellumMan& man = world.Pellums();
+            log.push_back({world.Turn().GetTurnCount(), {man.GetPellum(0)->GetHealth(), man.GetPellum(1)->GetHealth()}});
+            if (log.back().health[0] <= 0 || log.back().health[1] <= 0) break;
         }
-        return health;
+        return log;
     }
 
     QimPtr<AIMan> m_ai;
 };
 
-TEST_F(AIMatchTest, TheFirstTurnHurtsTheEnemy)
+TEST_F(AIMatchTest, TheFirstTurnHurtsTheEnemyAndTheThirdKillsIt)
 {
-    ActorWorld& world = StartDuel();
-    const std::vector<std::vector<int32_t>> health = Play(world, 1500);
-    const std::vector<int32_t> start = health.front();
-    const std::vector<int32_t> end = health.back();
-    const int32_t shooter = PellumMan::GetInstance()->GetSelectedIndex();
-    std::printf("start %d %d end %d %d selected %d best kind %d score %g turn state %u\n", start[0], start[1], end[0], end[1], shooter,
-                AIShotSearch::GetInstance()->GetBestShot().m_nKind, double(AIShotSearch::GetInstance()->GetBestShot().m_fScore),
-                unsigned(world.Turn().GetState()));
-    EXPECT_LT(end[0] + end[1], start[0] + start[1]);
+    std::vector<Tick> runs[2];
+    for (std::vector<Tick>& log : runs) {
+        ActorWorld& world = StartDuel();
+        log = Play(world, 6000);
+        m_ai = nullptr;
+        m_world.reset();
+    }
+    EXPECT_EQ(runs[0], runs[1]) << "the same seed plays alike";
+    const std::vector<Tick>& log = runs[0];
+    ASSERT_FALSE(log.empty());
+    // Turns count from 1; the creatures settle before it.
+    const uint32_t first = 1;
+    // Team 0's creature has the first turn.
+    const auto hurt = std::find_if(log.begin(), log.end(), [](const Tick& t) { return t.health[1] < 100; });
+    ASSERT_NE(hurt, log.end()) << "the enemy is never hurt";
+    EXPECT_EQ(hurt->turn, first) << "hurt in the first turn";
+    EXPECT_EQ(log.back().health[0] <= 0 || log.back().health[1] <= 0, true) << "no creature died";
+    EXPECT_LE(log.back().turn, first + 2) << "dead within three turns";
 }
 
 }  // namespace
