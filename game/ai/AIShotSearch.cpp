@@ -32,6 +32,8 @@ constexpr float kWindStrength = 150.0f;  // the physics' wind acceleration per u
 constexpr float kNormalGravity = -200.0f;
 constexpr int32_t kMaxDraws = 51;
 constexpr int32_t kMaxStraightCandidates = 21;
+// Twice a creature's half width: a creature closer in x stands inside the swing.
+constexpr float kMeleeReach = 2.0f;
 
 // Kinds scored where they leave the creature or at once, without a flight.
 bool IsEvaluatedAtOnce(int32_t kind) { return kind == 34 || kind == 42; }
@@ -240,6 +242,43 @@ bool AIShotSearch::NextCandidate(int32_t kind)
         if (!RandomNode(true)) return false;
         SetupTrial();
         return true;
+    case 5: case 13:  // dynamite, mine: dropped beside a creature
+        for (; m_nCandidate < nodes; ++m_nCandidate) {
+            if (!(eval->GetNodeInfo(m_nCandidate).uFlags & AIPositionEvaluator::kFlagCreature)) continue;
+            StartCandidate(kind);
+            NodePoint(m_nCandidate, true);
+            m_Trial.m_nFacing = int32_t(DrawU32() & 1u);
+            m_Trial.m_bFollowUp = 1;
+            SetupTrial();
+            return true;
+        }
+        return false;
+    case 9: case 11: case 29:  // fire punch, prod, bat: at a creature close by, both ways
+    case 10: case 15:          // dragon ball, kamikaze: at a target level with the node
+        for (; m_nCandidate < 2 * nodes; ++m_nCandidate) {
+            const int32_t node = m_nCandidate / 2, facing = m_nCandidate % 2;
+            float x, y;
+            eval->GetNodePosition(node, &x, &y);
+            const AIPositionEvaluator::NodeInfo& info = eval->GetNodeInfo(node);
+            bool worth = false;
+            if (kind == 9 || kind == 11 || kind == 29) {
+                const Pellum* close = (info.uFlags & AIPositionEvaluator::kFlagCreature) && info.nNearby >= 0
+                                          ? PellumMan::GetInstance()->GetPellum(uint32_t(info.nNearby))
+                                          : nullptr;
+                worth = close && std::fabs(close->GetPosition()[0] - x) > kMeleeReach;
+            } else {
+                for (int32_t t = 0; t < m_nTargets && !worth; ++t)
+                    worth = std::fabs(m_aTargets[t].fY - y) < 10.0f && (facing == 1 ? m_aTargets[t].fX > x : m_aTargets[t].fX < x);
+            }
+            if (!worth) continue;
+            StartCandidate(kind);
+            NodePoint(node, true);
+            m_Trial.m_nFacing = facing;
+            m_Trial.m_bFollowUp = kind != 15;
+            SetupTrial();
+            return true;
+        }
+        return false;
     case 6: case 21: case 35: case 17: case 20:  // strikes: one per target
         if (m_nCandidate >= m_nTargets) return false;
         StartCandidate(kind);
