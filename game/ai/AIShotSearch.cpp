@@ -339,6 +339,8 @@ void AIShotSearch::SetupTrial()
     m_Record.m_nSeed = int32_t(m_Trial.m_uSeed);
     m_nFlightState = 0;
     ++m_uFlights;
+    // A trial cut off with the turn leaves its round flying: it is taken out first.
+    if (g_pWeaponMan && g_pWeaponMan->GetTrialRound()) g_pWeaponMan->EndSimulationShot();
     PellumMan* man = PellumMan::GetInstance();
     if (!man) return;
     man->PreparePhantom(Shooter(), false);
