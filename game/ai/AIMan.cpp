@@ -304,7 +304,7 @@ bool AIMan::RunPositionSearch(Pellum* p, int32_t budget)
 void AIMan::RunWeaponTrials(int32_t kind)
 {
     AIShotSearch* search = AIShotSearch::GetInstance();
-    if (IsFirstTick() && !search->BeginWeapon(kind)) {
+    if (IsFirstTick() && search->BeginWeapon(kind)) {
         m_State.m_Plan.Pop(2);
         return;
     }
@@ -469,8 +469,9 @@ void AIMan::UpdateShot(Pellum* p)
             const PellumMan* man = PellumMan::GetInstance();
             const Pellum* target = man && shot.m_nTargetPellum >= 0 ? man->GetPellum(uint32_t(shot.m_nTargetPellum)) : nullptr;
             if (target) {
-                const float to[2] = {target->GetPosition()[0], target->GetPosition()[1] + 3.0f};
-                search->AimStraight(from, to);
+                shot.m_fShooterX = from[0], shot.m_fShooterY = from[1];
+                shot.m_fTargetX = target->GetPosition()[0], shot.m_fTargetY = target->GetPosition()[1] + 3.0f;
+                AIShotSearch::AimStraight(&shot);
             }
             Push(SHOT_AIM, "SHOT_AIM");
         } else {
@@ -645,7 +646,7 @@ bool AIMan::CheckState(const uint8_t* pBuffer)
     XRandom probe;
     if (probe.RestoreState(s.m_aRandom) != S_OK) return false;
     if (!AIPositionEvaluator::IsValidTable(s.m_Nodes)) return false;
-    if (s.m_Best.m_nKind < 0 || s.m_Best.m_nKind > kMaxKind || s.m_Best.m_nNode < 0 ||
+    if (s.m_Best.m_nKind < -1 || s.m_Best.m_nKind > kMaxKind || s.m_Best.m_nNode < 0 ||
         s.m_Best.m_nNode >= AIPositionEvaluator::kMaxNodes)
         return false;
     return BaseManager::CheckState(pBuffer + sizeof(State));

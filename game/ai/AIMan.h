@@ -88,7 +88,7 @@ public:
         AIShot m_Best;
         AIPositionEvaluator::Table m_Nodes;
     };
-    static_assert(sizeof(State) == 1424);
+    static_assert(sizeof(State) == 1496);
 
     AIMan();
     ~AIMan();

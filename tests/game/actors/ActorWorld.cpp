@@ -82,7 +82,8 @@ ActorWorld::ActorWorld(const ActorWorldConfig& config, TestLandscape& land, Game
         Player* player = m_pPlayers->GetMatchPlayer(t);
         player->m_uSerial = PlayerMan::kPlayers + t;
         team->SetPlayerID(player->m_uSerial);
-        player->SetControlKind(kPlayerLocal);
+        player->SetControlKind(config.bComputer ? kPlayerComputer : kPlayerLocal);
+        if (config.bComputer) team->SetControl(1);
         player->m_nPadId = 0;
         data->m_Team.Append(team.get());
         for (uint32_t j = 0; j < config.teams[t] && creatures < 16 && !config.bRealPellums; ++j) {

@@ -41,6 +41,8 @@ struct ActorWorldConfig {
     bool bRealPellums = false;
     // Set: the match's weapon manager is made whole (its held weapon and its pools) in the tree.
     bool bWeapons = false;
+    // Set: every team is the computer's, with the first personality.
+    bool bComputer = false;
 };
 
 class ActorWorld {

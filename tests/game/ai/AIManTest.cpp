@@ -165,7 +165,8 @@ TEST_F(AIManTest, ATurnSearchesCratesThenShotsAndSkipsItsGo)
         codes.push_back(*m_ai->GetPlan().Peek(0));
         m_ai->UpdatePlan();
     }
-    EXPECT_EQ(codes, (std::vector<int32_t>{CRATE_SEARCH, CRATE_WALK, SHOT_FIND_BEST, TEST_RESET}));
+    // The crate search walks the phantom over three ticks.
+    EXPECT_EQ(codes, (std::vector<int32_t>{CRATE_SEARCH, CRATE_SEARCH, CRATE_SEARCH, CRATE_WALK, SHOT_FIND_BEST, TEST_RESET}));
 
     AddTestPellum(*m_pellums, 1);
     m_ai->StartTurn();
@@ -176,8 +177,8 @@ TEST_F(AIManTest, ATurnSearchesCratesThenShotsAndSkipsItsGo)
         m_ai->UpdatePlan();
         pads.push_back(m_ai->GetPad().uButtons);
     }
-    std::vector<int32_t> expected = {CRATE_SEARCH,  CRATE_WALK,   SHOT_FIND_BEST, TEST_RESET,
-                                     TEST_SEARCH,   TEST_PICK_WEAPON, TEST_SKIP_GO, TEST_WEAPON,
+    std::vector<int32_t> expected = {CRATE_SEARCH, CRATE_SEARCH, CRATE_SEARCH, CRATE_WALK, SHOT_FIND_BEST, TEST_RESET,
+                                     TEST_SEARCH,  TEST_SEARCH,  TEST_SEARCH,  TEST_PICK_WEAPON, TEST_SKIP_GO, TEST_WEAPON,
                                      SHOT_TAKE_SHOT, SHOT_WALK,   SHOT_SELECT_WEAPON};
     expected.insert(expected.end(), 51, WAIT_1_SEC);
     expected.insert(expected.end(), {PAD_PRESS_CROSS, PAD_RELEASE_CROSS});
@@ -242,6 +243,8 @@ TEST_F(AIManTest, AimingHoldsUpOrDownAndWritesTheAngleExactly)
     for (const Case& c : cases) {
         m_pMe->m_Rec.m_fAimAngle.v = c.start;
         AIShotSearch::GetInstance()->GetBestShot().m_fAngle = c.shot;
+        // A grenade is thrown without aim error.
+        AIShotSearch::GetInstance()->GetBestShot().m_nKind = 2;
         // A code in between, so that the aim starts afresh after the last case's.
         PushAll({SHOT_AIM, PAD_RELEASE_CROSS});
         m_ai->UpdatePlan();
