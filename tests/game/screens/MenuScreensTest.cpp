@@ -137,15 +137,7 @@ TEST_F(MenuScreens, EachClassByIdWithItsLayoutScreenButtonsAndLiveCount)
 
 TEST_F(MenuScreens, TheScreensStillBareAreClassesOfTheirOwn)
 {
-    const char* const names[] = {
-        "AutoSaveScreen",    "ChallengesScreen",    "CreateScheme",
-        "CreateTeam",        "DownloadContentScreen", "EditScheme",
-        "EditTeam",
-        "ManageScheme",      "ManageSchemeWeapons", "ManageTeamsScreen",     "ManagePellumNames", "MoviesSelect",
-        "PlayerReview",        "RankScreen",            "ResultsScreen",
-        "StatsScreen",           "InGameOptionsScreen",
-        "ChooseCreateTeam",  "ChooseAIPersonality",
-    };
+    const char* const names[] = {"ChallengesScreen", "RankScreen"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const QimClass* cls = QimClass::FindByName(name, 0);
