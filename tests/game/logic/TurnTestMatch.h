@@ -64,6 +64,9 @@ protected:
     }
     void TearDown() override
     {
+        // The HUD's boxes of a turn-based match hang in its task list.
+        if (g_pTaskMan) g_pTaskMan->RemoveChildTasks(&m_hud);
+        m_hud.Shutdown();
         m_turn = nullptr;
         m_pellums.reset();
         m_weaponsHolder.reset();

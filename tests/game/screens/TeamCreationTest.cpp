@@ -107,8 +107,11 @@ TEST_F(TeamCreation, EachFlowGivesItsControlValueAndEndsOnItsScreen)
         EXPECT_STREQ(Last()->GetTeamNameId().c_str(), "Newbies");
         EXPECT_EQ(Last()->GetControl(), c.control) << c.pWhat;
         EXPECT_EQ(Profile().GetCurrentTeamIndex(), 1u);
-        EXPECT_TRUE(g_bNewTeamCreated);
-        EXPECT_TRUE(frontend->m_bNewTeamAccepted);
+        // The team manager reads both marks as it opens (on the names, with "TeamCreated");
+        // without it they wait for its next opening.
+        const bool onTheManager = std::string(c.pEnd) == "ManageTeamsScreen";
+        EXPECT_EQ(g_bNewTeamCreated, !onTheManager) << c.pWhat;
+        EXPECT_EQ(frontend->m_bNewTeamAccepted, onTheManager ? 0 : 1) << c.pWhat;
         EXPECT_EQ(frontend->m_nNewTeamPersonality, 0) << "the next team is a human one again";
         EXPECT_EQ(g_bCreateTeamFromPrompt, 0);
         g_bNewTeamCreated = false;
