@@ -103,17 +103,7 @@ void WifiBluetoothHost::Init()
             if (m_pNetIcons[i]) m_pNetIcons[i]->m_NormalColour = kIconTint;
         }
 
-    // The human teams, each on no side yet; the first that is not a built-in team is offered.
-    m_pTeamNames = std::make_unique<StringList>();
-    m_nSelected = -1;
-    if (SaveGameData* profile = Profile())
-        for (TeamData* team : profile->m_Team) {
-            if (!team || team->GetControl() != 0) continue;
-            team->SetAlliedGroup(0);
-            if (m_nSelected < 0 && !team->GetDefaultTeam()) m_nSelected = static_cast<int32_t>(m_pTeamNames->GetCount());
-            m_pTeamNames->Add(team->GetTeamName().c_str(), 0);
-        }
-    m_nSelected = std::max(m_nSelected, 0);
+    ListHumanTeams();
 
     m_pGameTypes = std::make_unique<StringList>();
     m_pGameTypes->Add("FEText.PublicGame", 0);

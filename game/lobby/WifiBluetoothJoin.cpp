@@ -120,17 +120,7 @@ void WifiBluetoothJoin::Init()
     m_pMaxPlayers->Add(any.c_str(), kAny);
     m_nMaxPlayersChoice = static_cast<int32_t>(m_pMaxPlayers->GetCount()) - 1;
 
-    m_pTeamNames = std::make_unique<StringList>();
-    m_nSelected = -1;
-    if (SaveGameData* teams = Profile())
-        for (TeamData* team : teams->m_Team) {
-            if (!team || team->GetControl() != 0) continue;
-            team->SetAlliedGroup(0);
-            team->SetNumPellums(4);
-            if (m_nSelected < 0 && !team->GetDefaultTeam()) m_nSelected = static_cast<int32_t>(m_pTeamNames->GetCount());
-            m_pTeamNames->Add(team->GetTeamName().c_str(), 0);
-        }
-    m_nSelected = std::max(m_nSelected, 0);
+    ListHumanTeams(4);
 
     m_pGameTypes = std::make_unique<StringList>();
     m_pGameTypes->Add("FEText.PublicGame", 0);

@@ -1,8 +1,11 @@
 #include "game/screens/BaseMultiPlayerScreen.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "frontend/framework/ScrolledMenu.h"
+#include "game/data/SaveGameData.h"
+#include "game/data/TeamData.h"
 #include "game/data/setup/GameDataMan.h"
 #include "src/core/object/QimDebug.h"
 
@@ -23,6 +26,21 @@ constexpr float kValueFraction = 0.45f;
 SaveGameData* Profile() { return g_pGameDataMan ? g_pGameDataMan->GetSaveGameData() : nullptr; }
 
 }  // namespace
+
+void BaseMultiPlayerScreen::ListHumanTeams(uint32_t creatures)
+{
+    m_pTeamNames = std::make_unique<StringList>();
+    m_nSelected = -1;
+    if (SaveGameData* profile = Profile())
+        for (TeamData* team : profile->m_Team) {
+            if (!team || team->GetControl() != 0) continue;
+            team->SetAlliedGroup(0);
+            if (creatures) team->SetNumPellums(creatures);
+            if (m_nSelected < 0 && !team->GetDefaultTeam()) m_nSelected = static_cast<int32_t>(m_pTeamNames->GetCount());
+            m_pTeamNames->Add(team->GetTeamName().c_str(), 0);
+        }
+    m_nSelected = std::max(m_nSelected, 0);
+}
 
 uint32_t BaseMultiPlayerScreen::Update(uint32_t gameTime)
 {

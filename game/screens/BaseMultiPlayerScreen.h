@@ -27,6 +27,9 @@ public:
     // place selected) and adds their option row "Team" to the menu; the row, or null. Without a
     // name the row is disabled.
     OptionMenuItem* AddTeamSelector(ScrolledMenu* pMenu);
+    // The profile's human teams as the team names, each put on no side (and given that many
+    // creatures when the count is not 0); the first that is not a built-in team is selected.
+    void ListHumanTeams(uint32_t creatures = 0);
     // The first profile team with the selected name becomes the current team; nothing changes
     // without a selected name or a team of that name.
     void ApplyTeamSelection();
