@@ -159,7 +159,9 @@ bool AIShotSearch::BeginWeapon(int32_t kind)
     m_nSecond = 0;
     m_nNode = 0;
     m_nFinished = 0;
-    return !NextCandidate(kind);
+    if (NextCandidate(kind)) return false;
+    m_Trial.m_nKind = -1;  // no candidate left over for the kind's steps
+    return true;
 }
 
 bool AIShotSearch::StepWeapon(int32_t kind)
