@@ -58,7 +58,11 @@ constexpr int32_t kCrateTargets = int32_t(std::size(kCrateLists) * CrateMan::kSl
 // the creature; the teleport lands this far above its target.
 constexpr float kRopeTargetRaise = 10.0f, kJetpackStartRaise = 10.0f, kTeleportTargetRaise = 3.0f;
 
-float Distance(const float* a, float x, float y) { return std::hypot(x - a[0], y - a[1]); }
+float Distance(const float* a, float x, float y)
+{
+    const float dx = x - a[0], dy = y - a[1];
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 float Gravity() { return g_pCollisionMan ? g_pCollisionMan->GetGravity()[1] : kNormalGravity; }
 
