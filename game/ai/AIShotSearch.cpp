@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "game/actors/WeaponMan.h"
+#include "game/actors/crates/Crate.h"
+#include "game/actors/crates/CrateMan.h"
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/weapon/Weapon.h"
@@ -12,6 +15,8 @@
 #include "game/ai/AIDebugPrintf.h"
 #include "game/ai/AIMan.h"
 #include "game/ai/AIPositionEvaluator.h"
+#include "game/ai/AIRopeMan.h"
+#include "game/ai/AStarMan.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogicShared.h"
 #include "game/framework/ParserMan.h"
@@ -36,7 +41,28 @@ constexpr int32_t kMaxStraightCandidates = 21;
 constexpr float kMeleeReach = 2.0f;
 
 // Kinds scored where they leave the creature or at once, without a flight.
-bool IsEvaluatedAtOnce(int32_t kind) { return kind == 34 || kind == 42; }
+bool IsEvaluatedAtOnce(int32_t kind) { return kind == 34 || kind == 40 || kind == 42; }
+
+// The movement utilities' targets: crates and free spots at least this far from the creature,
+// the spots from this many draws of a surface point, each with this clearance.
+constexpr float kRelocationDistance = 80.0f;
+constexpr int32_t kSurfacePointDraws = 5;
+constexpr uint32_t kSurfacePointTries = 100;
+constexpr float kSurfacePointClearance = 10.0f;
+// The crate lists searched for targets, and the crate each stands for.
+constexpr int32_t kCrateLists[] = {kCrateWeapon, kCrateUtility, kCrateHealth};
+constexpr uint32_t kCrateListFlags[] = {AIPositionEvaluator::kFlagWeaponCrate, AIPositionEvaluator::kFlagUtilityCrate,
+                                        AIPositionEvaluator::kFlagHealthCrate};
+constexpr int32_t kCrateTargets = int32_t(std::size(kCrateLists) * CrateMan::kSlots);
+// The rope hooks over a point this far above the target, and the jetpack starts this far above
+// the creature; the teleport lands this far above its target.
+constexpr float kRopeTargetRaise = 10.0f, kJetpackStartRaise = 10.0f, kTeleportTargetRaise = 3.0f;
+
+float Distance(const float* a, float x, float y)
+{
+    const float dx = x - a[0], dy = y - a[1];
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 float Gravity() { return g_pCollisionMan ? g_pCollisionMan->GetGravity()[1] : kNormalGravity; }
 
@@ -137,15 +163,23 @@ bool AIShotSearch::BeginWeapon(int32_t kind)
     m_nSecond = 0;
     m_nNode = 0;
     m_nFinished = 0;
-    return !NextCandidate(kind);
+    if (NextCandidate(kind)) return false;
+    m_Trial.m_nKind = -1;  // no candidate left over for the kind's steps
+    return true;
 }
 
 bool AIShotSearch::StepWeapon(int32_t kind)
 {
     ++m_nSteps;
     if (m_Trial.m_nKind != kind) return true;  // no candidate prepared for the kind
-    if (IsEvaluatedAtOnce(kind)) EvaluateByPosition();
-    else if (!StepTrial()) return false;
+    if (IsEvaluatedAtOnce(kind)) {
+        EvaluateByPosition();
+    } else if (kind == 37 || kind == 39) {
+        AIPathPlanner* planner = kind == 37 ? static_cast<AIPathPlanner*>(AIRopeMan::GetInstance()) : AStarMan::GetInstance();
+        if (!StepPathPlanner(planner)) return false;
+    } else if (!StepTrial()) {
+        return false;
+    }
     ++m_nFinished;
     if (NextCandidate(kind)) return false;
     m_Trial.m_nKind = -1;
@@ -158,6 +192,7 @@ void AIShotSearch::StartCandidate(int32_t kind)
     m_Trial.m_uSeed = DrawU32();
     m_Trial.m_uSerial = ++m_uSerial;
     m_Trial.m_nKind = kind;
+    m_bPlanning = false;
 }
 
 bool AIShotSearch::NodePoint(int32_t node, bool raised)
@@ -321,8 +356,77 @@ bool AIShotSearch::NextCandidate(int32_t kind)
         m_Trial.m_uCrates = eval->GetNodeInfo(m_nCandidate).uFlags & 7u;
         return true;
     }
+    case 37: case 39: case 40: return NextRelocation(kind);  // rope, jetpack, teleport
     default: return false;  // not tried
     }
+}
+
+bool AIShotSearch::NextRelocation(int32_t kind)
+{
+    const Pellum* me = Shooter();
+    if (!me || m_nFinished >= kMaxStraightCandidates) return false;
+    const float* at = me->GetPosition();
+    float x = 0, y = 0;
+    uint32_t crates = 0;
+    bool found = false;
+    // The crates first, list after list, each far enough away.
+    for (; m_nCandidate < kCrateTargets; ++m_nCandidate) {
+        const int32_t list = m_nCandidate / int32_t(CrateMan::kSlots), slot = m_nCandidate % int32_t(CrateMan::kSlots);
+        const QimPtr<Crate> crate = g_pCrateMan ? g_pCrateMan->GetCrate(kCrateLists[list], slot) : nullptr;
+        if (!crate || (crate->GetCrateFlags() & (CF_IN_PLAY | CF_GONE | CF_REMOVING)) != CF_IN_PLAY) continue;
+        x = crate->GetPosition()[0], y = crate->GetPosition()[1];
+        if (Distance(at, x, y) < kRelocationDistance) {
+            AIDebugPrintf("Crate too close during relocation test\n");
+            continue;
+        }
+        crates = kCrateListFlags[list];
+        found = true;
+        break;
+    }
+    if (!found && m_nCandidate == kCrateTargets && g_pLandscapeMan) {
+        // Then one free spot on the surface, the first of a few draws far enough away.
+        for (int32_t draw = 0; draw < kSurfacePointDraws && !found; ++draw) {
+            bool free = false;
+            const XMath::XVector3f spot = g_pLandscapeMan->FindRandomSurfacePoint(true, kSurfacePointTries, &free, 0, 0,
+                                                                                  kSurfacePointClearance);
+            found = free && Distance(at, spot.x, spot.y) > kRelocationDistance;
+            x = spot.x, y = spot.y;
+        }
+    }
+    if (!found) return false;
+    StartCandidate(kind);
+    m_Trial.m_nNode = 0;
+    m_Trial.m_fShooterX = at[0], m_Trial.m_fShooterY = at[1];
+    m_Trial.m_fTargetX = x, m_Trial.m_fTargetY = y;
+    m_Trial.m_uCrates = crates;
+    if (kind == 37) {
+        m_Trial.m_fAngle = 90.0f;
+        m_Trial.m_nFacing = x > at[0] ? 1 : 0;
+        m_Trial.m_fTargetY += kRopeTargetRaise;
+    } else if (kind == 39) {
+        m_Trial.m_fShooterY += kJetpackStartRaise;
+    } else {
+        m_Trial.m_fTargetY += kTeleportTargetRaise;
+    }
+    return true;
+}
+
+bool AIShotSearch::StepPathPlanner(AIPathPlanner* pPlanner)
+{
+    if (!m_bPlanning) {
+        // Only a move to a place better than the best shot so far is worth planning.
+        AIPositionEvaluator::GetInstance()->ScoreShotPosition(&m_Trial);
+        if (!(m_Trial.m_fScore > m_Best.m_fScore)) return true;
+        if (pPlanner->StartSearch(m_Trial.m_fShooterX, m_Trial.m_fShooterY, m_Trial.m_fTargetX, m_Trial.m_fTargetY))
+            return true;
+        m_bPlanning = true;
+    }
+    bool found = false;
+    const bool over = pPlanner->UpdateSearch(&found);
+    if (!over) return false;
+    m_bPlanning = false;
+    if (found && pPlanner->StorePath()) m_Best = m_Trial;
+    return true;
 }
 
 void AIShotSearch::SetupTrial()

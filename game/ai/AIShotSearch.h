@@ -10,6 +10,7 @@
 #include "game/ai/AIShot.h"
 #include "game/ai/AIShotTrial.h"
 
+class AIPathPlanner;
 class Pellum;
 
 class AIShotSearch {
@@ -79,6 +80,12 @@ public:
     void EvaluateTrial();
     // The candidate scored by where it leaves the creature.
     void EvaluateByPosition();
+    // One step of the planner for the movement candidate: on its first step the candidate is
+    // scored by where it leaves the creature and the planner's search started, and it is over
+    // at once when that score does not beat the best shot or the search cannot start; then a
+    // search step each time. A way found and kept by the planner makes the candidate the best
+    // shot. True when the candidate is over.
+    bool StepPathPlanner(AIPathPlanner* pPlanner);
     // Solid samples along the candidate's path, 5 units apart.
     int32_t CountLandSamples() const;
 
@@ -95,6 +102,10 @@ private:
     AIShotSearch();
     // The next candidate of the kind into the trial shot; false when the kind has no more.
     bool NextCandidate(int32_t kind);
+    // The rope's, jetpack's and teleport's candidates: from where the creature stands to each
+    // crate in play at least 80 away, then to one free surface spot more than 80 away; at most
+    // 21.
+    bool NextRelocation(int32_t kind);
     void StartCandidate(int32_t kind);
     bool RandomNode(bool raised);
     bool RandomTarget();
@@ -111,6 +122,7 @@ private:
     int32_t m_nCandidate = -1, m_nSecond = 0, m_nNode = 0, m_nFinished = 0;
     uint32_t m_uSerial = 0, m_uFlights = 0;
     int32_t m_nFlightState = 0;  // 0 flying, 1 knock-back
+    bool m_bPlanning = false;    // the movement candidate's planner search is under way
     AIShot m_Best;
     AIShot m_Trial;
     AIShotTrial m_Record;

@@ -1,12 +1,19 @@
 // The jetpack's way out of a pit: the grid path search from the creature at the pit's bottom to
 // a crate on the ground beside it, kept, and flown by the computer creature's jetpack, which
-// pops each cell as it reaches it and takes the crate on the way.
+// pops each cell as it reaches it and takes the crate on the way. And the whole turn of a
+// computer creature with nothing but the jetpack: its search picks the flight to the crate,
+// and its plan flies it there.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "game/actors/crates/Crate.h"
 #include "game/actors/crates/CrateMan.h"
 #include "game/actors/pellum/PellumMan.h"
+#include "game/ai/AIMan.h"
+#include "game/ai/AIShotSearch.h"
 #include "game/ai/AStarMan.h"
+#include "game/framework/AppLink.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
 #include "tests/game/actors/ActorTest.h"
@@ -20,11 +27,7 @@ protected:
     void SetUp() override
     {
         ActorTest::SetUp();
-        MakeLandscape(512, 256);
-        Paint(0, 96, 128, 160, 255);
-        Paint(256, 96, 256, 160, 255);
-        Paint(128, 144, 128, 112, 255);
-        m_land.FlushCellChanges();
+        MakePit();
         Start();
         m_world->m_pellums.SelectPellum(0);
         TeamLogic::GetInstance()->m_State.teams[0].bComputer = 1;
@@ -35,6 +38,46 @@ protected:
         TeamLogic::GetInstance()->m_State.teams[0].bComputer = 0;
         ActorTest::TearDown();
     }
+    void MakePit()
+    {
+        MakeLandscape(512, 256);
+        Paint(0, 96, 128, 160, 255);
+        Paint(256, 96, 256, 160, 255);
+        Paint(128, 144, 128, 112, 255);
+        m_land.FlushCellChanges();
+    }
+};
+
+// The pit with a health crate at x 200 on the ground; the computer's creature at the pit's
+// bottom with only the jetpack, its enemy on the ground left of the pit.
+class AIJetpackPitTurnTest : public AIJetpackPitTest {
+protected:
+    void SetUp() override
+    {
+        ActorTest::SetUp();
+        MakePit();
+        ActorWorld& world = Start({.teams = {1, 1}, .fWind = 0.0f, .bRealPellums = true, .bWeapons = true, .bComputer = true});
+        world.Pellums().GetPellum(0)->SetPositionXY(true, 96.0f, 56.05f);
+        world.Pellums().GetPellum(1)->SetPositionXY(true, 30.0f, 80.05f);
+        int32_t* ammo = TeamLogic::GetInstance()->m_State.teams[0].anAmmo;
+        std::fill(ammo, ammo + TeamLogic::kNumWeapons, 0);
+        ammo[39] = 5;
+        ASSERT_TRUE(world.Crates().DropCrates(kCrateHealth, 1, false, 200.0f, 80.0f, 0.0f));
+        m_pCrate = world.Crates().GetCrate(kCrateHealth, world.Crates().m_State.m_nDropSlot.v).get();
+        AppLink::s_fCx = 128.0f, AppLink::s_fCy = 64.0f;
+        AppLink::s_fHalfWidth = AppLink::s_fHalfHeight = 300.0f;
+        m_ai = static_cast<AIMan*>(CreateTaskObject(CLSID_AIMan));
+    }
+    void TearDown() override
+    {
+        m_ai = nullptr;
+        AppLink::s_fCx = AppLink::s_fCy = 0.0f;
+        AppLink::s_fHalfWidth = AppLink::s_fHalfHeight = 1.0f;
+        AIJetpackPitTest::TearDown();
+    }
+
+    QimPtr<AIMan> m_ai;
+    Crate* m_pCrate = nullptr;
 };
 
 TEST_F(AIJetpackPitTest, TheFlightLeavesThePitAndTakesTheCrate)
@@ -72,6 +115,25 @@ TEST_F(AIJetpackPitTest, TheFlightLeavesThePitAndTakesTheCrate)
     EXPECT_GT(highest, 80.0f) << "out of the pit";
     EXPECT_NEAR(p.GetPosition()[0], c[0], 0.6f);
     EXPECT_NE(crate.GetCrateFlags() & 0xD, 1u) << "the crate taken";
+}
+
+TEST_F(AIJetpackPitTurnTest, TheComputerFliesOutOfThePitToTheCrate)
+{
+    ActorWorld& world = *m_world;
+    Pellum& me = *world.Pellums().GetPellum(0);
+    const float crateX = m_pCrate->GetPosition()[0];
+    bool chosen = false;
+    float highest = 0;
+    for (uint32_t t = 0; t < 3000 && (m_pCrate->GetCrateFlags() & 0xD) == 1u && world.Turn().GetTurnCount() <= 1; ++t) {
+        m_ai->Update(0);
+        world.Play([](uint32_t) { return RawPadState{}; }, 1);
+        chosen = chosen || AIShotSearch::GetInstance()->GetBestShot().m_nKind == 39;
+        if (world.Pellums().GetSelectedPellum() == &me) highest = std::max(highest, me.GetPosition()[1]);
+    }
+    EXPECT_TRUE(chosen) << "the jetpack is the best shot";
+    EXPECT_GT(highest, 80.0f) << "out of the pit";
+    EXPECT_NE(m_pCrate->GetCrateFlags() & 0xD, 1u) << "the crate taken";
+    EXPECT_NEAR(me.GetPosition()[0], crateX, 8.0f);
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ TEST_F(AIMatchTest, AWholeSearchLeavesTheMatchAlone)
     eval->ScoreForShooting();
     EXPECT_GT(eval->GetNodeCount(), 1);
     const uint32_t flights = search->GetFlightCount();
-    for (int32_t kind : {0, 31, 1, 2, 3, 4, 18, 5, 13, 9, 11, 29, 10, 15, 6, 21, 35, 17, 20, 7, 8, 14, 33, 34, 42}) {
+    for (int32_t kind : {0, 31, 1, 2, 3, 4, 18, 5, 13, 9, 11, 29, 10, 15, 6, 21, 35, 17, 20, 7, 8, 14, 33, 34, 42, 37, 39, 40}) {
         if (search->BeginWeapon(kind)) continue;
         for (int n = 0; n < 100000 && !search->StepWeapon(kind); ++n) {
         }
