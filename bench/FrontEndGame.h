@@ -13,7 +13,7 @@
 #include "game/app/GameFlow.h"
 #include "game/app/PellumsPSPApp.h"
 #include "game/framework/DeviceInfo.h"
-#include "game/screens/StartScreen.h"
+#include "game/screens/menus/StartScreen.h"
 #include "platform/EglOffscreenSurface.h"
 #include "platform/shell/EngineEntry.h"
 #include "src/core/object/QimDebug.h"

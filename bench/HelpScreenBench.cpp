@@ -6,8 +6,8 @@
 #include "bench/BenchRatios.h"
 #include "bench/FrontEndGame.h"
 #include "game/framework/TaskMan.h"
-#include "game/screens/HelpScreen.h"
-#include "game/screens/OptionsScreen.h"
+#include "game/screens/options/HelpScreen.h"
+#include "game/screens/options/OptionsScreen.h"
 
 namespace {
 

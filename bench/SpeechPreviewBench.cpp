@@ -14,7 +14,7 @@
 #include "game/app/GameModule.h"
 #include "game/framework/AppLink.h"
 #include "game/framework/DeviceInfo.h"
-#include "game/screens/TeamPreviewPellum.h"
+#include "game/screens/teams/TeamPreviewPellum.h"
 #include "game/world/audio/BaseSound.h"
 #include "game/world/audio/SoundBankMan.h"
 #include "game/world/audio/SoundInstance.h"

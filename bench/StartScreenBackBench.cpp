@@ -8,7 +8,7 @@
 #include "frontend/framework/BaseScreen.h"
 #include "frontend/framework/FrontendMan.h"
 #include "game/framework/TaskMan.h"
-#include "game/screens/StartScreen.h"
+#include "game/screens/menus/StartScreen.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game/hud/HudMan.h"
 #include "game/match/MatchLink.h"
 #include "game/match/NetGameSnapshot.h"
-#include "game/screens/GenericScreen.h"
+#include "game/screens/match/GenericScreen.h"
 #include "net/NetworkLink.h"
 #include "src/core/object/QimDebug.h"
 

@@ -13,7 +13,7 @@
 #include "game/framework/TaskMan.h"
 #include "game/framework/TextMan.h"
 #include "game/hud/HudMan.h"
-#include "game/screens/GenericScreen.h"
+#include "game/screens/match/GenericScreen.h"
 #include "game/world/CameraMan.h"
 #include "game/world/LandscapeMan.h"
 #include "game/world/audio/SoundBankMan.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "frontend/framework/StringList.h"
-#include "game/screens/BaseMultiPlayerScreen.h"
+#include "game/screens/match/BaseMultiPlayerScreen.h"
 
 QIM_DECLARE_GUID(CLSID_WifiBluetoothJoin);
 

@@ -5,7 +5,7 @@
 // back (past the games list as well when the join failed). Its record carries the game's name,
 // so showing the record again (back from the lobby) joins the same game again.
 #pragma once
-#include "game/screens/BaseMultiPlayerScreen.h"
+#include "game/screens/match/BaseMultiPlayerScreen.h"
 
 QIM_DECLARE_GUID(CLSID_WifiJoin);
 

@@ -14,7 +14,7 @@
 #include "game/framework/services/AnalyticsEventFile.h"
 #include "game/framework/services/RemoteConfig.h"
 #include "game/framework/services/Venlora.h"
-#include "game/screens/GameOptionsScreen.h"
+#include "game/screens/options/GameOptionsScreen.h"
 #include "game/world/audio/OpenALSoundPlayer.h"
 #include "net/AsyncMatchMan.h"
 #include "net/NetiPhoneInternetImpl.h"

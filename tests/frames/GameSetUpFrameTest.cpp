@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "frontend/framework/FrontendMan.h"
-#include "game/screens/GameSetUp.h"
+#include "game/screens/match/GameSetUp.h"
 #include "tests/frames/FrameGallery.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "frontend/framework/FrontendMan.h"
 #include "game/app/GameFlow.h"
-#include "game/screens/GameSetUp.h"
-#include "game/screens/GenericScreen.h"
-#include "game/screens/LandscapeScreen.h"
+#include "game/screens/match/GameSetUp.h"
+#include "game/screens/match/GenericScreen.h"
+#include "game/screens/match/LandscapeScreen.h"
 #include "tests/frames/FrameGallery.h"
 
 namespace {

@@ -21,10 +21,10 @@
 #include "game/framework/SaveLocationTable.h"
 #include "game/framework/TextMan.h"
 #include "game/match/StatsMan.h"
-#include "game/screens/GameSetUp.h"
-#include "game/screens/LandscapeScreen.h"
-#include "game/screens/ResultsScreen.h"
-#include "game/screens/StatsScreen.h"
+#include "game/screens/match/GameSetUp.h"
+#include "game/screens/match/LandscapeScreen.h"
+#include "game/screens/match/ResultsScreen.h"
+#include "game/screens/match/StatsScreen.h"
 #include "tests/frames/FrameGallery.h"
 
 namespace {

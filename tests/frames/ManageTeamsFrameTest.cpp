@@ -8,7 +8,7 @@
 #include "frontend/framework/FrontendMan.h"
 #include "game/data/RankData.h"
 #include "game/data/setup/GameDataMan.h"
-#include "game/screens/ManageTeamsScreen.h"
+#include "game/screens/teams/ManageTeamsScreen.h"
 #include "game/world/BaseMesh.h"
 #include "tests/frames/FrameGallery.h"
 

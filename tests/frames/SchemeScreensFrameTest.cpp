@@ -7,8 +7,8 @@
 
 #include "frontend/framework/FrontendMan.h"
 #include "game/data/setup/GameDataMan.h"
-#include "game/screens/EditScheme.h"
-#include "game/screens/ManageSchemeWeapons.h"
+#include "game/screens/schemes/EditScheme.h"
+#include "game/screens/schemes/ManageSchemeWeapons.h"
 #include "tests/frames/FrameGallery.h"
 
 namespace {

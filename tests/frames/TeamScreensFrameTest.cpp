@@ -8,10 +8,10 @@
 
 #include "frontend/framework/FrontendMan.h"
 #include "game/data/setup/GameDataMan.h"
-#include "game/screens/ChooseAIPersonality.h"
-#include "game/screens/ChooseCreateTeam.h"
-#include "game/screens/CreateTeam.h"
-#include "game/screens/EditTeam.h"
+#include "game/screens/teams/ChooseAIPersonality.h"
+#include "game/screens/teams/ChooseCreateTeam.h"
+#include "game/screens/teams/CreateTeam.h"
+#include "game/screens/teams/EditTeam.h"
 #include "tests/frames/FrameGallery.h"
 
 namespace {

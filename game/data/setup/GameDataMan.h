@@ -13,7 +13,7 @@
 #include "game/data/setup/ThemeRecord.h"
 #include "game/data/shapes/ShapeSet.h"
 #include "game/framework/DeviceInfo.h"
-#include "game/screens/SchemeOptionIndex.h"
+#include "game/screens/schemes/SchemeOptionIndex.h"
 #include "src/core/math/XMathVectors.h"
 #include "src/core/object/Qimmo.h"
 

@@ -9,7 +9,7 @@
 #include "frontend/framework/RootWindow.h"
 #include "game/app/GameFrontend.h"
 #include "game/data/logic/TurnLogic.h"
-#include "game/screens/LandscapeScreen.h"
+#include "game/screens/match/LandscapeScreen.h"
 #include "tests/net/AsyncMatchScope.h"
 #include "net/AsyncScreens.h"
 #include "net/NetworkMan.h"

@@ -15,7 +15,7 @@
 #include "game/framework/TextMan.h"
 #include "game/hud/BaseTutorial.h"
 #include "game/hud/HudMan.h"
-#include "game/screens/GenericScreen.h"
+#include "game/screens/match/GenericScreen.h"
 #include "game/world/Camera.h"
 #include "game/world/WaterMan.h"
 #include "src/app/data/XDataResourceManager.h"

@@ -14,7 +14,7 @@
 #include "game/data/GameData.h"
 #include "game/data/SaveGameData.h"
 #include "game/data/TeamData.h"
-#include "game/screens/EditTeam.h"
+#include "game/screens/teams/EditTeam.h"
 #include "game/world/audio/SoundBankMan.h"
 #include "tests/game/screens/InMatchMenuTest.h"
 

@@ -40,7 +40,7 @@
 #include "game/framework/TextMan.h"
 #include "game/hud/ScreenDarken.h"
 #include "game/match/input/RawInputTranslator.h"
-#include "game/screens/GenericScreen.h"
+#include "game/screens/match/GenericScreen.h"
 #include "game/world/LandscapeMan.h"
 #include "game/world/audio/SoundBankMan.h"
 #include "game/world/audio/XAudioMan.h"
