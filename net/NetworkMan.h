@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "net/tNetAddress.h"
-#include "net/tNetDataGramPadState.h"
-#include "net/tNetDebugSpooler.h"
-#include "net/tNetFlags.h"
-#include "net/tNetPlayer.h"
+#include "net/transport/tNetAddress.h"
+#include "net/session/tNetDataGramPadState.h"
+#include "net/session/tNetDebugSpooler.h"
+#include "net/session/tNetFlags.h"
+#include "net/session/tNetPlayer.h"
 #include "src/app/TaskKinds.h"
 #include "src/core/object/QimPtr.h"
 #include "src/core/text/XString.h"

@@ -11,17 +11,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "net/NetiPhoneAbstract.h"
+#include "net/transport/NetiPhoneAbstract.h"
 #include "net/NetworkLink.h"
-#include "net/tNetDataGram.h"
-#include "net/tNetDataPipe.h"
-#include "net/tNetMirror.h"
-#include "net/tNetPlayerSet.h"
-#include "net/tNetResyncher.h"
-#include "net/tNetSequencer.h"
-#include "net/tNetSession.h"
-#include "net/tNetThrottle.h"
-#include "net/tNetTimer.h"
+#include "net/session/tNetDataGram.h"
+#include "net/session/tNetDataPipe.h"
+#include "net/session/tNetMirror.h"
+#include "net/session/tNetPlayerSet.h"
+#include "net/session/tNetResyncher.h"
+#include "net/session/tNetSequencer.h"
+#include "net/session/tNetSession.h"
+#include "net/session/tNetThrottle.h"
+#include "net/session/tNetTimer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "frontend/framework/BaseMenuItem.h"
 
 #include "frontend/framework/FrontendMan.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/framework/TaskMan.h"
 #include "game/framework/TextMan.h"
 #include "src/app/resources/text/XTextInstance.h"

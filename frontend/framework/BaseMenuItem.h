@@ -3,8 +3,8 @@
 // spots have an action takes 1.4 times its height in the menu's layout. A row can carry a "NULL"
 // locator that follows it, so that a model hung from it scrolls with the menu.
 #pragma once
-#include "frontend/framework/BaseWindow.h"
-#include "frontend/framework/LimitedSizeText.h"
+#include "frontend/framework/windows/BaseWindow.h"
+#include "frontend/framework/windows/LimitedSizeText.h"
 #include "src/app/resources/XResourceInstance.h"
 #include "src/app/resources/XSpriteSetDescriptor.h"
 

@@ -4,8 +4,8 @@
 
 #include "frontend/framework/FrontEndParserMan.h"
 #include "frontend/framework/FrontendGame.h"
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/SaveGameUI.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/popups/SaveGameUI.h"
 #include "game/framework/TaskMan.h"
 #include "src/app/resources/XSpriteSetDescriptor.h"
 #include "src/core/object/QimDebug.h"

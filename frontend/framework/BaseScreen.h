@@ -14,9 +14,9 @@
 
 #include "frontend/framework/FrontEndCallback.h"
 #include "frontend/framework/FrontendMan.h"
-#include "frontend/framework/ListBox.h"
-#include "frontend/framework/StaticGraphics.h"
-#include "frontend/framework/StaticText.h"
+#include "frontend/framework/windows/ListBox.h"
+#include "frontend/framework/windows/StaticGraphics.h"
+#include "frontend/framework/windows/StaticText.h"
 #include "frontend/modes/ShopIcon.h"
 #include "frontend/modes/StaticWeaponEdit.h"
 #include "game/framework/BaseEntity.h"

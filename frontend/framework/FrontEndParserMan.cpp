@@ -1,10 +1,10 @@
 #include "frontend/framework/FrontEndParserMan.h"
 
-#include "frontend/framework/GroupWindow.h"
-#include "frontend/framework/ListBox.h"
-#include "frontend/framework/ScrolledMenu.h"
-#include "frontend/framework/StaticText.h"
-#include "frontend/framework/WindowBox.h"
+#include "frontend/framework/windows/GroupWindow.h"
+#include "frontend/framework/windows/ListBox.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
+#include "frontend/framework/windows/StaticText.h"
+#include "frontend/framework/windows/WindowBox.h"
 #include "game/framework/ParserMan.h"
 #include "src/core/object/QimDebug.h"
 

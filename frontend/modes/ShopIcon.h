@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "frontend/framework/BaseWindow.h"
+#include "frontend/framework/windows/BaseWindow.h"
 #include "src/core/text/XString.h"
 
 QIM_DECLARE_GUID(CLSID_ShopIcon);

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "frontend/framework/BaseWindow.h"
+#include "frontend/framework/windows/BaseWindow.h"
 #include "frontend/framework/FrontEndCallback.h"
 
 QIM_DECLARE_GUID(CLSID_StaticWeaponEdit);

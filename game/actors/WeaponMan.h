@@ -9,10 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/actors/weapon/ElectromagnetRound.h"
-#include "game/actors/weapon/Flame.h"
+#include "game/actors/weapon/direct/ElectromagnetRound.h"
+#include "game/actors/weapon/rounds/Flame.h"
 #include "game/actors/weapon/Round.h"
-#include "game/actors/weapon/SentryGun.h"
+#include "game/actors/weapon/direct/SentryGun.h"
 #include "game/actors/weapon/Weapon.h"
 #include "game/actors/weapon/WeaponInfo.h"
 #include "game/framework/BaseManager.h"

@@ -1,7 +1,7 @@
 // The weapon manager's match-start placement: mines, sentry guns and magnets laid on random
 // surface points, every draw from the logic generator so that each device lays the same.
 #include "game/actors/WeaponMan.h"
-#include "game/actors/weapon/MineRound.h"
+#include "game/actors/weapon/rounds/MineRound.h"
 #include "game/data/SchemeData.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/TaskMan.h"

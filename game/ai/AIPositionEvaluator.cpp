@@ -6,7 +6,7 @@
 #include "game/actors/WeaponMan.h"
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumMan.h"
-#include "game/actors/weapon/SentryGun.h"
+#include "game/actors/weapon/direct/SentryGun.h"
 #include "game/actors/weapon/WeaponInfo.h"
 #include "game/actors/weapon/WeaponPicker.h"
 #include "game/ai/AIMan.h"

@@ -8,7 +8,7 @@
 #include "game/data/save/SaveData.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/match/input/PlayerMan.h"
-#include "net/AsyncMatchLink.h"
+#include "net/async/AsyncMatchLink.h"
 
 void LinkTheAsyncMatches()
 {

@@ -13,8 +13,8 @@
 #include "game/screens/match/LandscapeScreen.h"
 #include "game/world/BaseMesh.h"
 #include "game/world/background/FrontendBackground.h"
-#include "net/AsyncMatchMan.h"
-#include "net/AsyncScreens.h"
+#include "net/async/AsyncMatchMan.h"
+#include "net/async/AsyncScreens.h"
 #include "net/NetworkMan.h"
 #include "src/core/object/QimDebug.h"
 

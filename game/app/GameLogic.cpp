@@ -31,7 +31,7 @@
 #include "game/world/LandscapeMan.h"
 #include "game/world/WaterMan.h"
 #include "game/world/background/BackgroundMan.h"
-#include "net/AsyncMatchMan.h"
+#include "net/async/AsyncMatchMan.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"
 #include "src/app/input/XJoystickDeviceIPhone.h"

@@ -14,7 +14,7 @@
 #include "game/world/audio/XAudioMan.h"
 #include "game/world/landscape/iPhoneLandscape.h"
 #include "game/world/liquids/CustomDraw.h"
-#include "net/LocalNotifications.h"
+#include "net/service/LocalNotifications.h"
 #include "src/app/particles/ParticleService.h"
 #include "src/app/resources/XGraphicalResourceManager.h"
 #include "src/app/resources/mesh/XMeshDescriptor.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "frontend/framework/CallbackPool.h"
-#include "frontend/framework/SaveGameUI.h"
+#include "frontend/framework/popups/SaveGameUI.h"
 #include "game/app/GameFlow.h"
 #include "game/app/PellumsPSPApp.h"
 #include "game/data/setup/DeviceQueries.h"

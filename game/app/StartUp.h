@@ -2,7 +2,7 @@
 // and the legal text, loads the start-up and language bundles, creates the game's services
 // and hands over to the game flow as the root of the game task tree.
 #pragma once
-#include "frontend/framework/TextLayout.h"
+#include "frontend/framework/windows/TextLayout.h"
 #include "game/data/setup/GameDataMan.h"
 #include "src/app/TaskKinds.h"
 #include "src/app/resources/XSpriteSetDescriptor.h"

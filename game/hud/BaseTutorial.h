@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "frontend/framework/TextLayout.h"
+#include "frontend/framework/windows/TextLayout.h"
 #include "game/data/logic/TargetMarker.h"
 #include "game/framework/BaseManager.h"
 #include "game/framework/input/PadState.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "frontend/framework/LimitedSizeText.h"
+#include "frontend/framework/windows/LimitedSizeText.h"
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/data/logic/TeamLogic.h"
@@ -18,7 +18,7 @@
 #include "game/world/BaseMesh.h"
 #include "game/world/audio/SoundBankMan.h"
 #include "game/world/audio/XAudioMan.h"
-#include "net/AsyncMatchMan.h"
+#include "net/async/AsyncMatchMan.h"
 #include "net/NetworkMan.h"
 #include "src/app/resources/XSpriteSetDescriptor.h"
 #include "src/core/object/QimDebug.h"

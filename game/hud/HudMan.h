@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/framework/WindowBox.h"
+#include "frontend/framework/windows/WindowBox.h"
 #include "game/framework/BaseManager.h"
 #include "game/hud/HudCommentaryLine.h"
 #include "game/hud/HudSpriteRecord.h"

@@ -9,7 +9,7 @@
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/TextMan.h"
 #include "game/hud/HudMan.h"
-#include "net/AsyncMatchMan.h"
+#include "net/async/AsyncMatchMan.h"
 #include "src/app/AppRandom.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "frontend/framework/LimitedSizeText.h"
+#include "frontend/framework/windows/LimitedSizeText.h"
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/data/GameData.h"
@@ -21,7 +21,7 @@
 #include "game/actors/weapon/Weapon.h"
 #include "game/data/SchemeData.h"
 #include "game/world/audio/SoundBankMan.h"
-#include "net/AsyncMatchMan.h"
+#include "net/async/AsyncMatchMan.h"
 #include "net/NetworkMan.h"
 #include "game/world/Camera.h"
 #include "game/world/audio/SoundInstance.h"

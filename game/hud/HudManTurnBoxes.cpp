@@ -4,7 +4,7 @@
 // made with its texts on its first showing and only shown and hidden after that.
 #include <algorithm>
 
-#include "frontend/framework/WindowBox.h"
+#include "frontend/framework/windows/WindowBox.h"
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/data/setup/GameDataMan.h"

@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 
-#include "frontend/framework/LimitedSizeText.h"
+#include "frontend/framework/windows/LimitedSizeText.h"
 #include "game/framework/BaseEntity.h"
 #include "game/hud/WeaponButton.h"
 #include "game/world/audio/BaseSound.h"

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/TaskMan.h"
 #include "game/framework/TextMan.h"
 #include "game/world/BaseMesh.h"
 #include "game/world/background/FrontendBackground.h"
-#include "net/NetiPhoneInternet.h"
+#include "net/transport/NetiPhoneInternet.h"
 #include "net/NetworkMan.h"
 #include "src/app/resources/XSpriteSetDescriptor.h"
 #include "src/app/resources/text/XTextInstance.h"

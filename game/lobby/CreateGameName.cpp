@@ -1,6 +1,6 @@
 #include "game/lobby/CreateGameName.h"
 
-#include "frontend/framework/SWKeyboard2.h"
+#include "frontend/framework/popups/SWKeyboard2.h"
 #include "game/framework/SaveStore.h"
 #include "game/lobby/WifiBluetoothHost.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "net/tNetPlayer.h"
+#include "net/session/tNetPlayer.h"
 
 class NetworkMan;
 class TeamData;

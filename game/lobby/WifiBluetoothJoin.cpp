@@ -4,18 +4,18 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frontend/framework/PopupConfirmWindow.h"
-#include "frontend/framework/PopupWindow.h"
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/SWKeyboard2.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/popups/PopupConfirmWindow.h"
+#include "frontend/framework/popups/PopupWindow.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/popups/SWKeyboard2.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/SaveStore.h"
 #include "game/framework/TextMan.h"
 #include "game/lobby/WifiBluetoothHost.h"
 #include "game/lobby/WifiGamesAvailable.h"
-#include "net/NetiPhoneAbstract.h"
-#include "net/NetiPhoneInternet.h"
+#include "net/transport/NetiPhoneAbstract.h"
+#include "net/transport/NetiPhoneInternet.h"
 #include "net/NetworkMan.h"
 
 QIM_DEFINE_GUID(CLSID_WifiBluetoothJoin, 0x5C2E7A10, 0x3D4B, 0x4F61, 0x9A, 0x0E, 0x21, 0x6B, 0x7C, 0x30, 0x46, 0xD2);

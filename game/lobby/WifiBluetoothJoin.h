@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "frontend/framework/StringList.h"
+#include "frontend/framework/windows/StringList.h"
 #include "game/screens/match/BaseMultiPlayerScreen.h"
 
 QIM_DECLARE_GUID(CLSID_WifiBluetoothJoin);

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frontend/framework/PopupConfirmWindow.h"
-#include "frontend/framework/PopupWindow.h"
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/popups/PopupConfirmWindow.h"
+#include "frontend/framework/popups/PopupWindow.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/data/GameData.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/GameFlowLink.h"
@@ -15,9 +15,9 @@
 #include "game/framework/TextMan.h"
 #include "game/framework/services/Analytics.h"
 #include "game/world/background/FrontendBackground.h"
-#include "net/NetiPhoneAbstract.h"
+#include "net/transport/NetiPhoneAbstract.h"
 #include "net/NetworkMan.h"
-#include "net/tNetPlayerSet.h"
+#include "net/session/tNetPlayerSet.h"
 #include "src/core/object/QimDebug.h"
 #include "src/core/storage/QimClock.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "frontend/framework/BaseScreen.h"
-#include "frontend/framework/StringList.h"
+#include "frontend/framework/windows/StringList.h"
 
 QIM_DECLARE_GUID(CLSID_WifiGameLobby);
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "frontend/framework/BaseScreen.h"
-#include "frontend/framework/StringList.h"
+#include "frontend/framework/windows/StringList.h"
 
 QIM_DECLARE_GUID(CLSID_WifiGamesAvailable);
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "game/match/GameSnapshot.h"
-#include "net/tNetSnapshot.h"
+#include "net/session/tNetSnapshot.h"
 
 class NetGameSnapshot final : public tNetSnapshot {
 public:

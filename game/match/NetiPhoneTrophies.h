@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "game/framework/ReplayLink.h"
-#include "net/GameCenterInterface.h"
+#include "net/service/GameCenterInterface.h"
 #include "src/core/serial/XContainer.h"
 
 class TeamData;

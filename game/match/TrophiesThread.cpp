@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "net/GameCenterInterface.h"
+#include "net/service/GameCenterInterface.h"
 #include "game/match/NetiPhoneTrophies.h"
 #include "src/core/object/QimDebug.h"
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "net/ServiceFiles.h"
+#include "net/service/ServiceFiles.h"
 #include "src/core/object/QimDebug.h"
 
 namespace {

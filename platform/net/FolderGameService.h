@@ -12,8 +12,8 @@
 #include <mutex>
 #include <string>
 
-#include "net/GameService.h"
-#include "net/ServiceWorker.h"
+#include "net/service/GameService.h"
+#include "net/service/ServiceWorker.h"
 
 class FolderGameService : public GameService {
 public:

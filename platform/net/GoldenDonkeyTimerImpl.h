@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "net/GoldenDonkeyTimer.h"
+#include "net/service/GoldenDonkeyTimer.h"
 #include "platform/net/HttpGetClient.h"
 
 class GoldenDonkeyTimerImpl : public RechargeLookup {

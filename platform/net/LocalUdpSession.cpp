@@ -5,7 +5,7 @@
 #include <cstring>
 #include <random>
 
-#include "net/tNetBytes.h"
+#include "net/session/tNetBytes.h"
 
 namespace {
 

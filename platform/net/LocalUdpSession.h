@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "net/NetLocalSession.h"
-#include "net/tNetUdpSocket.h"
+#include "net/transport/NetLocalSession.h"
+#include "net/transport/tNetUdpSocket.h"
 
 class LocalUdpSession : public NetLocalSession {
 public:

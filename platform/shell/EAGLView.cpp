@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frontend/framework/KeyboardState.h"
+#include "frontend/framework/popups/KeyboardState.h"
 #include "game/framework/DeviceInfo.h"
 #include "game/framework/SaveStore.h"
-#include "net/NetPeerToPeerImpl.h"
+#include "net/transport/NetPeerToPeerImpl.h"
 #include "net/NetworkMan.h"
 #include "platform/shell/EngineEntry.h"
 #include "src/core/object/XViewGlobals.h"

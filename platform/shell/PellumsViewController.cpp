@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "game/framework/TextMan.h"
-#include "net/AsyncMatchLink.h"
-#include "net/AsyncMatchMan.h"
-#include "net/GameCenterInterface.h"
+#include "net/async/AsyncMatchLink.h"
+#include "net/async/AsyncMatchMan.h"
+#include "net/service/GameCenterInterface.h"
 #include "platform/shell/EAGLView.h"
 #include "platform/shell/PellumsiPhonePSNAppDelegate.h"
 #include "src/core/object/XViewGlobals.h"

@@ -17,7 +17,7 @@
 #include <set>
 #include <sstream>
 
-#include "frontend/framework/TextLayout.h"
+#include "frontend/framework/windows/TextLayout.h"
 #include "game/framework/TextMan.h"
 #include "src/app/data/XDataResourceManager.h"
 #include "src/app/resources/XGraphicalResourceManager.h"

@@ -12,9 +12,9 @@
 #include "game/framework/SaveStore.h"
 #include "game/lobby/ChooseMultiplayerPlatform.h"
 #include "game/lobby/WifiGamesAvailable.h"
-#include "net/NetiPhoneAbstract.h"
+#include "net/transport/NetiPhoneAbstract.h"
 #include "net/NetworkMan.h"
-#include "net/tNetFoundGame.h"
+#include "net/transport/tNetFoundGame.h"
 #include "tests/frames/FrameGallery.h"
 
 namespace {

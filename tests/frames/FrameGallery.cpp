@@ -28,7 +28,7 @@
 #include "game/screens/promos/UpsellBrastowScreen.h"
 #include "game/world/background/FrontendBackground.h"
 #include "game/world/landscape/LevelPicture.h"
-#include "net/AdvertPicture.h"
+#include "net/service/AdvertPicture.h"
 #include "src/app/input/XTouchQueue.h"
 
 namespace {

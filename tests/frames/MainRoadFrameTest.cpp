@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frontend/framework/FrontendMan.h"
-#include "frontend/framework/ListBox.h"
+#include "frontend/framework/windows/ListBox.h"
 #include "game/app/GameFlow.h"
 #include "game/app/GameLogic.h"
 #include "game/data/GameData.h"

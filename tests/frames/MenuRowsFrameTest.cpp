@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "frontend/framework/FrontendMan.h"
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/framework/TaskMan.h"
 #include "tests/frames/FrameGallery.h"
 

@@ -2,7 +2,7 @@
 // low, narrow and breathing frames, the shadow layer, the flash and a hidden frame.
 #include <gtest/gtest.h>
 
-#include "frontend/framework/ButtonFrame.h"
+#include "frontend/framework/windows/ButtonFrame.h"
 #include "tests/frontend/FrontendTest.h"
 
 namespace {

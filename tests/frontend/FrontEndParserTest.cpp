@@ -7,7 +7,7 @@
 #include <string>
 
 #include "frontend/framework/FrontEndParserMan.h"
-#include "frontend/framework/StaticText.h"
+#include "frontend/framework/windows/StaticText.h"
 #include "tests/frontend/TextTest.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/framework/KeyboardState.h"
+#include "frontend/framework/popups/KeyboardState.h"
 #include "src/app/resources/text/XTextDescriptor.h"
 
 namespace {

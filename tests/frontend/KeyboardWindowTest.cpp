@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/framework/KeyboardState.h"
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/SWKeyboard2.h"
+#include "frontend/framework/popups/KeyboardState.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/popups/SWKeyboard2.h"
 #include "tests/frontend/ScreenTest.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "frontend/framework/PopUp.h"
-#include "frontend/framework/PopupConfirmWindow.h"
-#include "frontend/framework/PopupWindow.h"
-#include "frontend/framework/RootWindow.h"
+#include "frontend/framework/popups/PopUp.h"
+#include "frontend/framework/popups/PopupConfirmWindow.h"
+#include "frontend/framework/popups/PopupWindow.h"
+#include "frontend/framework/windows/RootWindow.h"
 #include "tests/frontend/ScreenTest.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "frontend/framework/BaseScreen.h"
 #include "frontend/framework/FrontendGame.h"
-#include "frontend/framework/StaticText.h"
+#include "frontend/framework/windows/StaticText.h"
 #include "frontend/screens/StackedScreens.h"
 #include "tests/frontend/TextTest.h"
 

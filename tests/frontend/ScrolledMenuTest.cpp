@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frontend/framework/FrontendLink.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "tests/frontend/TextTest.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // disabled looks.
 #include <gtest/gtest.h>
 
-#include "frontend/framework/StaticGraphics.h"
+#include "frontend/framework/windows/StaticGraphics.h"
 #include "src/app/resources/XSpriteSetDescriptor.h"
 #include "tests/frontend/FrontendTest.h"
 

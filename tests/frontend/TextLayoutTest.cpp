@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "frontend/framework/BaseScreen.h"
-#include "frontend/framework/StringList.h"
-#include "frontend/framework/TextLayout.h"
+#include "frontend/framework/windows/StringList.h"
+#include "frontend/framework/windows/TextLayout.h"
 #include "tests/frontend/TextTest.h"
 #include "tests/support/DebugCapture.h"
 

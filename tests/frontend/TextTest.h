@@ -6,10 +6,10 @@
 #pragma once
 #include <string>
 
-#include "frontend/framework/FlagsBox.h"
-#include "frontend/framework/ListBox.h"
-#include "frontend/framework/ScrolledMenu.h"
-#include "frontend/framework/WindowBox.h"
+#include "frontend/framework/windows/FlagsBox.h"
+#include "frontend/framework/windows/ListBox.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
+#include "frontend/framework/windows/WindowBox.h"
 #include "game/framework/TextMan.h"
 #include "src/app/data/XDataResourceManager.h"
 #include "src/app/resources/text/XTextDescriptor.h"

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "frontend/framework/LimitedSizeText.h"
-#include "frontend/framework/ScrollingText.h"
-#include "frontend/framework/StaticText.h"
+#include "frontend/framework/windows/LimitedSizeText.h"
+#include "frontend/framework/windows/ScrollingText.h"
+#include "frontend/framework/windows/StaticText.h"
 #include "tests/frontend/TextTest.h"
 #include "tests/support/DebugCapture.h"
 

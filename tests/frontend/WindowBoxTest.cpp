@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "frontend/framework/FlagsBox.h"
-#include "frontend/framework/ListBox.h"
+#include "frontend/framework/windows/FlagsBox.h"
+#include "frontend/framework/windows/ListBox.h"
 #include "tests/frontend/TextTest.h"
 
 namespace {

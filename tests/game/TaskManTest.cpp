@@ -2,7 +2,7 @@
 
 #include "game/match/input/PlayerMan.h"
 #include "game/match/input/RawInputTranslator.h"
-#include "net/tNetThrottle.h"
+#include "net/session/tNetThrottle.h"
 #include "src/app/AppRandom.h"
 #include "src/app/TaskManager.h"
 #include "src/app/input/InputService.h"

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "net/NetworkMan.h"
-#include "net/tNetBytes.h"
-#include "net/tNetMemory.h"
-#include "net/tNetSession.h"
+#include "net/session/tNetBytes.h"
+#include "net/session/tNetMemory.h"
+#include "net/session/tNetSession.h"
 #include "tests/net/NetFakeClock.h"
 #include "tests/net/NetFuzzExpect.h"
-#include "tests/net/NetQueueTransport.h"
+#include "tests/net/transport/NetQueueTransport.h"
 
 namespace {
 

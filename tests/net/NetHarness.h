@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "net/NetworkMan.h"
-#include "net/tNetSession.h"
+#include "net/session/tNetSession.h"
 #include "tests/net/NetFakeClock.h"
-#include "tests/net/NetUdpTransport.h"
-#include "tests/net/UdpFault.h"
+#include "tests/net/transport/NetUdpTransport.h"
+#include "tests/net/transport/UdpFault.h"
 
 class NetHarness {
 public:

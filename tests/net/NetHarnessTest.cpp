@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "net/tNetBytes.h"
+#include "net/session/tNetBytes.h"
 #include "tests/net/NetHarness.h"
-#include "tests/net/NetTransportFixture.h"
+#include "tests/net/transport/NetTransportFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "net/tNetSnapshot.h"
+#include "net/session/tNetSnapshot.h"
 
 class NetTestSnapshot;
 

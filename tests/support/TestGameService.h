@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 
-#include "net/GameCenterInterface.h"
-#include "net/GameCenterManager.h"
-#include "net/GameService.h"
+#include "net/service/GameCenterInterface.h"
+#include "net/service/GameCenterManager.h"
+#include "net/service/GameService.h"
 
 class TestGameService : public GameService {
 public:

@@ -21,7 +21,7 @@
 #include <string>
 
 #include "src/core/storage/QimClock.h"
-#include "tests/net/UdpFault.h"
+#include "tests/net/transport/UdpFault.h"
 
 namespace {
 

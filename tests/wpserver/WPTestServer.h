@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "net/tNetUdpSocket.h"
+#include "net/transport/tNetUdpSocket.h"
 
 class WPTestServer {
 public:

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "game/framework/SaveStore.h"
-#include "net/NetiPhoneInternet.h"
+#include "net/transport/NetiPhoneInternet.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // highlighted by colour and a slight pulse. It has no hot spot, so only the pad reaches it.
 #pragma once
 #include "frontend/framework/BaseMenuItem.h"
-#include "frontend/framework/LimitedSizeText.h"
+#include "frontend/framework/windows/LimitedSizeText.h"
 
 QIM_DECLARE_GUID(CLSID_MultiTextMenuItem);
 

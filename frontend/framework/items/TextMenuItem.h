@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "frontend/framework/BaseMenuItem.h"
-#include "frontend/framework/ButtonFrame.h"
+#include "frontend/framework/windows/ButtonFrame.h"
 
 QIM_DECLARE_GUID(CLSID_TextMenuItem);
 

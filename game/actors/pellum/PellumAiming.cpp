@@ -6,7 +6,7 @@
 #include "game/actors/WeaponMan.h"
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumMan.h"
-#include "game/actors/weapon/BlowTorchRound.h"
+#include "game/actors/weapon/direct/BlowTorchRound.h"
 #include "game/hud/HudMan.h"
 #include "game/world/BaseMesh.h"
 #include "src/app/resources/XSpriteSetDescriptor.h"

@@ -9,7 +9,7 @@
 #include "game/actors/pellum/Gravestone.h"
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumMan.h"
-#include "game/actors/weapon/UziRound.h"
+#include "game/actors/weapon/direct/UziRound.h"
 #include "game/data/GameData.h"
 #include "game/data/TeamData.h"
 #include "game/data/logic/TeamLogic.h"

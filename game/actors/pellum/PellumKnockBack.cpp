@@ -8,7 +8,7 @@
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumGround.h"
 #include "game/actors/pellum/PellumMan.h"
-#include "game/actors/weapon/BlowTorchRound.h"
+#include "game/actors/weapon/direct/BlowTorchRound.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/hud/BaseTutorial.h"
 #include "game/world/BaseMesh.h"

@@ -11,7 +11,7 @@
 #include "game/actors/pellum/NinjaRope.h"
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumMan.h"
-#include "game/actors/weapon/BlowTorchRound.h"
+#include "game/actors/weapon/direct/BlowTorchRound.h"
 #include "game/actors/weapon/Round.h"
 #include "game/ai/AStarMan.h"
 #include "game/data/GameData.h"

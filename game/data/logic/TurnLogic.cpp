@@ -20,7 +20,7 @@
 #include "game/world/Camera.h"
 #include "game/world/background/BackgroundMan.h"
 #include "game/world/background/BaseBackground.h"
-#include "net/AsyncMatchMan.h"
+#include "net/async/AsyncMatchMan.h"
 #include "game/match/NetiPhoneTrophies.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"

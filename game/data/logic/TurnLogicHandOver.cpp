@@ -8,9 +8,9 @@
 #include "game/data/save/SaveData.h"
 #include "game/hud/HudMan.h"
 #include "game/match/GameSnapshot.h"
-#include "net/AsyncMatchMan.h"
-#include "net/AsyncScreens.h"
-#include "net/GameCenterInterface.h"
+#include "net/async/AsyncMatchMan.h"
+#include "net/async/AsyncScreens.h"
+#include "net/service/GameCenterInterface.h"
 #include "net/NetworkMan.h"
 #include "src/core/object/QimDebug.h"
 

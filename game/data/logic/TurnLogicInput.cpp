@@ -20,9 +20,9 @@
 #include "game/match/input/PlayerMan.h"
 #include "game/match/input/ReplayMan.h"
 #include "game/world/CameraMan.h"
-#include "net/AsyncMatchMan.h"
-#include "net/GoldenDonkeyTimer.h"
-#include "net/LocalNotifications.h"
+#include "net/async/AsyncMatchMan.h"
+#include "net/service/GoldenDonkeyTimer.h"
+#include "net/service/LocalNotifications.h"
 #include "net/NetworkMan.h"
 #include "src/core/object/QimDebug.h"
 

@@ -18,7 +18,7 @@
 #include "game/match/StatsMan.h"
 #include "game/match/input/PlayerMan.h"
 #include "game/world/Camera.h"
-#include "net/AsyncMatchMan.h"
+#include "net/async/AsyncMatchMan.h"
 #include "game/match/NetiPhoneTrophies.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"

@@ -11,7 +11,7 @@
 #include "game/match/StatsMan.h"
 #include "game/match/input/ReplayMan.h"
 #include "game/world/Camera.h"
-#include "net/AsyncMatchMan.h"
+#include "net/async/AsyncMatchMan.h"
 #include "net/NetworkMan.h"
 #include "src/app/input/XJoystickDeviceIPhone.h"
 #include "src/core/object/QimDebug.h"

@@ -19,7 +19,7 @@
 #include "game/world/LandscapeMan.h"
 #include "game/world/WaterMan.h"
 #include "game/world/landscape/BaseLandscape.h"
-#include "net/AsyncMatchMan.h"
+#include "net/async/AsyncMatchMan.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"
 

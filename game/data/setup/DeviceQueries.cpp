@@ -1,7 +1,7 @@
 #include "game/data/setup/DeviceQueries.h"
 
 #include "game/framework/DeviceInfo.h"
-#include "net/AsyncMatchMan.h"
+#include "net/async/AsyncMatchMan.h"
 #include "net/NetworkMan.h"
 
 namespace {

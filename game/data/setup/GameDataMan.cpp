@@ -15,7 +15,7 @@
 #include "game/match/input/PlayerMan.h"
 #include "game/world/audio/SoundBankMan.h"
 #include "game/world/landscape/LevelPicture.h"
-#include "net/AsyncMatchMan.h"
+#include "net/async/AsyncMatchMan.h"
 #include "game/match/NetiPhoneTrophies.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"

@@ -3,7 +3,7 @@
 #include "game/data/setup/GameDataMan.h"
 #include "game/data/setup/SetupText.h"
 #include "game/world/audio/SoundBankMan.h"
-#include "net/AsyncMatchMan.h"
+#include "net/async/AsyncMatchMan.h"
 #include "src/app/AppRandom.h"
 #include "src/core/object/QimDebug.h"
 

@@ -7,7 +7,7 @@
 #include "game/framework/GameFlowLink.h"
 #include "game/framework/TaskMan.h"
 #include "game/match/input/ReplayMan.h"
-#include "net/AsyncMatchMan.h"
+#include "net/async/AsyncMatchMan.h"
 #include "net/NetworkMan.h"
 #include "src/core/object/QimDebug.h"
 

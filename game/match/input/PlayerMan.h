@@ -5,7 +5,7 @@
 #pragma once
 #include "game/framework/BaseManager.h"
 #include "game/framework/input/Player.h"
-#include "net/tNetDataGramPadState.h"
+#include "net/session/tNetDataGramPadState.h"
 
 QIM_DECLARE_GUID(CLSID_PlayerMan);
 

@@ -15,7 +15,7 @@
 #include "game/world/LandscapeMan.h"
 #include "game/world/audio/RandomSound.h"
 #include "game/world/audio/Vibration.h"
-#include "net/AsyncMatchMan.h"
+#include "net/async/AsyncMatchMan.h"
 #include "src/core/math/XMath.h"
 
 QIM_DEFINE_GUID(CLSID_ExplosionMan, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x01, 0x42);

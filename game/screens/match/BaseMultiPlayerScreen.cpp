@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/data/SaveGameData.h"
 #include "game/data/TeamData.h"
 #include "game/data/setup/GameDataMan.h"

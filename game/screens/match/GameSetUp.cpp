@@ -5,9 +5,9 @@
 #include <string>
 
 #include "frontend/framework/FrontEndPalette.h"
-#include "frontend/framework/PopupConfirmWindow.h"
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/popups/PopupConfirmWindow.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/data/setup/DeviceQueries.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/GameFlowLink.h"

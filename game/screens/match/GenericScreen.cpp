@@ -1,9 +1,9 @@
 #include "game/screens/match/GenericScreen.h"
 
 #include "frontend/framework/FrontendGame.h"
-#include "frontend/framework/PopUp.h"
-#include "frontend/framework/PopupConfirmWindow.h"
-#include "frontend/framework/RootWindow.h"
+#include "frontend/framework/popups/PopUp.h"
+#include "frontend/framework/popups/PopupConfirmWindow.h"
+#include "frontend/framework/windows/RootWindow.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/GameFlowLink.h"
 #include "game/framework/TaskMan.h"

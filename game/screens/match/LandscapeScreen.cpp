@@ -17,7 +17,7 @@
 #include "game/world/CameraMan.h"
 #include "game/world/background/BackgroundMan.h"
 #include "game/world/generator/RandomLandscape.h"
-#include "net/AsyncMatchMan.h"
+#include "net/async/AsyncMatchMan.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"
 

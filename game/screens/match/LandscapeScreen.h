@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frontend/framework/TextLayout.h"
+#include "frontend/framework/windows/TextLayout.h"
 #include "game/framework/BaseEntity.h"
 #include "game/framework/input/PadState.h"
 #include "src/app/resources/mesh/XMeshInstance.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "frontend/framework/PopupConfirmWindow.h"
-#include "frontend/framework/PopupWindow.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/popups/PopupConfirmWindow.h"
+#include "frontend/framework/popups/PopupWindow.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/data/RankData.h"
 #include "game/data/TeamData.h"
 #include "game/data/setup/GameDataMan.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "frontend/framework/FrontEndPalette.h"
-#include "frontend/framework/ListBox.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ListBox.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "frontend/framework/items/MultiTextMenuItem.h"
 #include "frontend/framework/items/TextMenuItem.h"
 #include "game/framework/TextMan.h"

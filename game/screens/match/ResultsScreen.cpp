@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "frontend/framework/FrontEndPalette.h"
-#include "frontend/framework/LimitedSizeText.h"
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/StaticText.h"
+#include "frontend/framework/windows/LimitedSizeText.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/windows/StaticText.h"
 #include "frontend/framework/items/TextMenuItem.h"
 #include "game/data/GameData.h"
 #include "game/data/SchemeData.h"
@@ -16,7 +16,7 @@
 #include "game/framework/TextMan.h"
 #include "game/screens/match/StatsScreen.h"
 #include "net/NetworkMan.h"
-#include "net/tNetPlayer.h"
+#include "net/session/tNetPlayer.h"
 
 QIM_DEFINE_GUID(CLSID_ResultsScreen, 0x5C2E7A10, 0x3D4B, 0x4F61, 0x9A, 0x0E, 0x21, 0x6B, 0x7C, 0x30, 0x46, 0x26);
 

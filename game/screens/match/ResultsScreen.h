@@ -10,7 +10,7 @@
 
 #include "frontend/framework/BaseScreen.h"
 #include "frontend/framework/StatsRecord.h"
-#include "frontend/framework/WindowBox.h"
+#include "frontend/framework/windows/WindowBox.h"
 #include "game/screens/match/ResultsPellum.h"
 
 QIM_DECLARE_GUID(CLSID_ResultsScreen);

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "frontend/framework/FrontEndPalette.h"
-#include "frontend/framework/ListBox.h"
+#include "frontend/framework/windows/ListBox.h"
 #include "frontend/framework/PauseScreen.h"
-#include "frontend/framework/PopupConfirmWindow.h"
-#include "frontend/framework/ScrolledMenu.h"
-#include "frontend/framework/StaticText.h"
+#include "frontend/framework/popups/PopupConfirmWindow.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
+#include "frontend/framework/windows/StaticText.h"
 #include "frontend/framework/items/EditMenuItem.h"
 #include "frontend/framework/items/TextMenuItem.h"
 #include "game/data/GameData.h"

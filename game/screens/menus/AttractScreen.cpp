@@ -4,8 +4,8 @@
 #include <string>
 
 #include "frontend/framework/FrontendGame.h"
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/SaveGameUI.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/popups/SaveGameUI.h"
 #include "game/framework/services/StudioAdServerClient.h"
 #include "game/data/save/SaveData.h"
 #include "game/data/setup/GameDataMan.h"

@@ -1,6 +1,6 @@
 #include "game/screens/menus/MultiPlayerScreen.h"
 
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 
 QIM_DEFINE_GUID(CLSID_MultiPlayerScreen, 0x5C2E7A10, 0x3D4B, 0x4F61, 0x9A, 0x0E, 0x21, 0x6B, 0x7C, 0x30, 0x45, 0x04);
 

@@ -1,7 +1,7 @@
 #include "game/screens/menus/QuickStartScreen.h"
 
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/GameFlowLink.h"
 #include "game/framework/services/Analytics.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "frontend/framework/FrontendGame.h"
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "frontend/framework/items/TextMenuItem.h"
 #include "game/data/setup/DeviceQueries.h"
 #include "game/data/setup/GameDataMan.h"
@@ -13,8 +13,8 @@
 #include "game/framework/services/Analytics.h"
 #include "game/screens/menus/PlayScreen.h"
 #include "game/world/background/FrontendBackground.h"
-#include "net/AsyncMatchMan.h"
-#include "net/GameCenterInterface.h"
+#include "net/async/AsyncMatchMan.h"
+#include "net/service/GameCenterInterface.h"
 #include "net/NetworkMan.h"
 
 QIM_DEFINE_GUID(CLSID_StartScreen, 0x5C2E7A10, 0x3D4B, 0x4F61, 0x9A, 0x0E, 0x21, 0x6B, 0x7C, 0x30, 0x45, 0x01);

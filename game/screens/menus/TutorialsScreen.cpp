@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frontend/framework/FrontEndPalette.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "frontend/framework/items/OptionMenuItem.h"
 #include "frontend/framework/items/TextMenuItem.h"
 #include "game/data/GameData.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "frontend/framework/BaseScreen.h"
-#include "frontend/framework/ListBox.h"
-#include "frontend/framework/StringList.h"
+#include "frontend/framework/windows/ListBox.h"
+#include "frontend/framework/windows/StringList.h"
 #include "src/core/object/QimPtr.h"
 #include "src/core/text/XString.h"
 

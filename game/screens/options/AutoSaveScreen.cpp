@@ -1,7 +1,7 @@
 #include "game/screens/options/AutoSaveScreen.h"
 
 #include "frontend/framework/PauseScreen.h"
-#include "frontend/framework/SaveGameUI.h"
+#include "frontend/framework/popups/SaveGameUI.h"
 #include "game/framework/GameFlowLink.h"
 
 QIM_DEFINE_GUID(CLSID_AutoSaveScreen, 0x5C2E7A10, 0x3D4B, 0x4F61, 0x9A, 0x0E, 0x21, 0x6B, 0x7C, 0x30, 0x46, 0x11);

@@ -1,7 +1,7 @@
 #include "game/screens/options/ControllScreen.h"
 
 #include "frontend/framework/PauseScreen.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/framework/TaskMan.h"
 #include "game/screens/options/SettingsBoxColours.h"
 

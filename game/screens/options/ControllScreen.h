@@ -3,7 +3,7 @@
 // open in-match menu.
 #pragma once
 #include "frontend/framework/BaseScreen.h"
-#include "frontend/framework/TextLayout.h"
+#include "frontend/framework/windows/TextLayout.h"
 
 QIM_DECLARE_GUID(CLSID_ControllScreen);
 

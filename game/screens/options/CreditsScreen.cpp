@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "frontend/framework/FrontEndPalette.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/framework/DeviceInfo.h"
 #include "game/framework/TaskMan.h"
 #include "game/framework/TextMan.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "frontend/framework/BaseScreen.h"
-#include "frontend/framework/TextLayout.h"
+#include "frontend/framework/windows/TextLayout.h"
 
 QIM_DECLARE_GUID(CLSID_CreditsScreen);
 

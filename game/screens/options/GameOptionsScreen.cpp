@@ -5,7 +5,7 @@
 
 #include "frontend/framework/FrontEndPalette.h"
 #include "frontend/framework/PauseScreen.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "frontend/framework/items/YesNoMenuItem.h"
 #include "game/data/SaveGameData.h"
 #include "game/data/setup/DeviceQueries.h"

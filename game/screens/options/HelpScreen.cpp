@@ -7,8 +7,8 @@
 
 #include "frontend/framework/FrontEndPalette.h"
 #include "frontend/framework/PauseScreen.h"
-#include "frontend/framework/PopupConfirmWindow.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/popups/PopupConfirmWindow.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/data/setup/GameDataMan.h"

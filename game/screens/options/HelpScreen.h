@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "frontend/framework/BaseScreen.h"
-#include "frontend/framework/TextLayout.h"
+#include "frontend/framework/windows/TextLayout.h"
 
 QIM_DECLARE_GUID(CLSID_HelpScreen);
 

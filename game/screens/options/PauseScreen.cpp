@@ -1,10 +1,10 @@
 #include "frontend/framework/PauseScreen.h"
 
 #include "frontend/framework/FrontEndPalette.h"
-#include "frontend/framework/ListBox.h"
-#include "frontend/framework/PopupConfirmWindow.h"
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ListBox.h"
+#include "frontend/framework/popups/PopupConfirmWindow.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "frontend/framework/items/EditMenuItem.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/data/setup/GameDataMan.h"
@@ -16,7 +16,7 @@
 #include "game/hud/ScreenDarken.h"
 #include "game/screens/match/GenericScreen.h"
 #include "game/world/audio/SoundInstanceList.h"
-#include "net/AsyncMatchMan.h"
+#include "net/async/AsyncMatchMan.h"
 #include "net/NetworkMan.h"
 
 QIM_DEFINE_GUID(CLSID_PauseScreen, 0x5C2E7A10, 0x3D4B, 0x4F61, 0x9A, 0x0E, 0x21, 0x6B, 0x7C, 0x30, 0x46, 0x31);

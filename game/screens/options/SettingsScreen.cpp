@@ -1,7 +1,7 @@
 #include "game/screens/options/SettingsScreen.h"
 
 #include "frontend/framework/PauseScreen.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "frontend/framework/items/TextMenuItem.h"
 #include "game/framework/GameFlowLink.h"
 #include "game/screens/options/SettingsBoxColours.h"

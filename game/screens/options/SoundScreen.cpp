@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "frontend/framework/PauseScreen.h"
-#include "frontend/framework/PopupConfirmWindow.h"
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/popups/PopupConfirmWindow.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/data/SaveGameData.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/AppLink.h"

@@ -1,6 +1,6 @@
 #include "game/screens/promos/StudioAdScreen.h"
 
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/data/setup/DeviceQueries.h"
 #include "game/framework/services/Analytics.h"
 #include "game/framework/services/OpenURL.h"

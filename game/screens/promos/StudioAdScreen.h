@@ -5,7 +5,7 @@
 // first tick and records nothing.
 #pragma once
 #include "frontend/framework/BaseScreen.h"
-#include "frontend/framework/TextLayout.h"
+#include "frontend/framework/windows/TextLayout.h"
 #include "game/framework/services/StudioAdvert.h"
 
 QIM_DECLARE_GUID(CLSID_StudioAdScreen);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "frontend/framework/FrontEndPalette.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/framework/TaskMan.h"
 #include "game/framework/services/Analytics.h"
 #include "game/framework/services/OpenURL.h"

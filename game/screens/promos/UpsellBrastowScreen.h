@@ -4,7 +4,7 @@
 // remote configuration), one back.
 #pragma once
 #include "frontend/framework/BaseScreen.h"
-#include "frontend/framework/TextLayout.h"
+#include "frontend/framework/windows/TextLayout.h"
 #include "game/world/BaseMesh.h"
 #include "src/app/resources/XSpriteSetDescriptor.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "frontend/framework/RootWindow.h"
+#include "frontend/framework/windows/RootWindow.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/DeviceInfo.h"
 #include "game/framework/SaveStore.h"

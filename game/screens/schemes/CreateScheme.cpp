@@ -1,7 +1,7 @@
 #include "game/screens/schemes/CreateScheme.h"
 
-#include "frontend/framework/PopupWindow.h"
-#include "frontend/framework/SWKeyboard2.h"
+#include "frontend/framework/popups/PopupWindow.h"
+#include "frontend/framework/popups/SWKeyboard2.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/services/Analytics.h"
 #include "game/screens/options/AutoSaveScreen.h"

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <iterator>
 
-#include "frontend/framework/PopupConfirmWindow.h"
-#include "frontend/framework/PopupWindow.h"
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/SWKeyboard2.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/popups/PopupConfirmWindow.h"
+#include "frontend/framework/popups/PopupWindow.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/popups/SWKeyboard2.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/TextMan.h"
 #include "game/screens/options/AutoSaveScreen.h"

@@ -1,6 +1,6 @@
 #include "game/screens/schemes/ManageScheme.h"
 
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/TextMan.h"
 #include "game/screens/schemes/CreateScheme.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "frontend/framework/PopupConfirmWindow.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/popups/PopupConfirmWindow.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/framework/TextMan.h"
 #include "game/screens/options/AutoSaveScreen.h"
 #include "src/app/resources/XResourceInstance.h"

@@ -1,7 +1,7 @@
 #include "game/screens/teams/ChooseAIPersonality.h"
 
 #include "frontend/framework/FrontEndPalette.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "frontend/framework/items/OptionMenuItem.h"
 #include "game/screens/teams/CreateTeam.h"
 

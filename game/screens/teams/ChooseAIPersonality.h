@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "frontend/framework/BaseScreen.h"
-#include "frontend/framework/ListBox.h"
-#include "frontend/framework/StaticText.h"
-#include "frontend/framework/TextLayout.h"
+#include "frontend/framework/windows/ListBox.h"
+#include "frontend/framework/windows/StaticText.h"
+#include "frontend/framework/windows/TextLayout.h"
 
 QIM_DECLARE_GUID(CLSID_ChooseAIPersonality);
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "frontend/framework/FrontEndPalette.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/TaskMan.h"
 #include "game/screens/teams/ChooseAIPersonality.h"

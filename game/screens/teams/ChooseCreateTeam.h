@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "frontend/framework/BaseScreen.h"
-#include "frontend/framework/ListBox.h"
+#include "frontend/framework/windows/ListBox.h"
 #include "game/world/BaseMesh.h"
 
 QIM_DECLARE_GUID(CLSID_ChooseCreateTeam);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "frontend/framework/PopupWindow.h"
+#include "frontend/framework/popups/PopupWindow.h"
 #include "game/data/SaveGameData.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/services/Analytics.h"

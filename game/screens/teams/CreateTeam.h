@@ -8,7 +8,7 @@
 
 #include "frontend/framework/BaseScreen.h"
 #include "frontend/framework/NewTeamState.h"
-#include "frontend/framework/SWKeyboard2.h"
+#include "frontend/framework/popups/SWKeyboard2.h"
 
 QIM_DECLARE_GUID(CLSID_CreateTeam);
 

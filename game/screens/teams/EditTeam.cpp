@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "frontend/framework/FrontEndPalette.h"
-#include "frontend/framework/PopupConfirmWindow.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/popups/PopupConfirmWindow.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "frontend/framework/items/MeshMenuItem.h"
 #include "frontend/framework/items/OptionMenuItem.h"
 #include "game/data/SaveGameData.h"

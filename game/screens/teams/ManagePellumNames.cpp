@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "frontend/framework/FrontEndPalette.h"
-#include "frontend/framework/PopupConfirmWindow.h"
-#include "frontend/framework/PopupWindow.h"
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/popups/PopupConfirmWindow.h"
+#include "frontend/framework/popups/PopupWindow.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "frontend/framework/items/EditMenuItem.h"
 #include "game/actors/RandomPellumName.h"
 #include "game/framework/TextMan.h"

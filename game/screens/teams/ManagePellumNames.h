@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "frontend/framework/BaseScreen.h"
-#include "frontend/framework/ListBox.h"
-#include "frontend/framework/SWKeyboard2.h"
-#include "frontend/framework/StaticText.h"
+#include "frontend/framework/windows/ListBox.h"
+#include "frontend/framework/popups/SWKeyboard2.h"
+#include "frontend/framework/windows/StaticText.h"
 #include "game/data/TeamData.h"
 #include "src/core/text/XString.h"
 

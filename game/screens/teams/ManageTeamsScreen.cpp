@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "frontend/framework/FrontEndPalette.h"
-#include "frontend/framework/PopupConfirmWindow.h"
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/SWKeyboard2.h"
-#include "frontend/framework/ScrolledMenu.h"
-#include "frontend/framework/WindowBox.h"
+#include "frontend/framework/popups/PopupConfirmWindow.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/popups/SWKeyboard2.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
+#include "frontend/framework/windows/WindowBox.h"
 #include "frontend/framework/items/OptionMenuItem.h"
 #include "frontend/framework/items/TextMenuItem.h"
 #include "game/actors/RandomPellumName.h"

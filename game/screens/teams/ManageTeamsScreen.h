@@ -12,8 +12,8 @@
 
 #include "frontend/framework/BaseScreen.h"
 #include "frontend/framework/NewTeamState.h"
-#include "frontend/framework/StringList.h"
-#include "frontend/framework/TextLayout.h"
+#include "frontend/framework/windows/StringList.h"
+#include "frontend/framework/windows/TextLayout.h"
 #include "game/screens/teams/TeamAppearanceLists.h"
 #include "game/screens/teams/TeamPreviewPellum.h"
 

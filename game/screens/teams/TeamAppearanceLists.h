@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "frontend/framework/StringList.h"
+#include "frontend/framework/windows/StringList.h"
 
 class TeamAppearanceLists {
 public:

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "frontend/framework/BaseWindow.h"
+#include "frontend/framework/windows/BaseWindow.h"
 #include "game/framework/AppLink.h"
 #include "game/framework/DeviceInfo.h"
 #include "game/framework/TaskMan.h"

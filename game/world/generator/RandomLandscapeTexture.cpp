@@ -11,7 +11,7 @@
 #include "game/world/LandscapeMan.h"
 #include "game/world/audio/XAudioMan.h"
 #include "game/world/generator/RandomLandscape.h"
-#include "net/AsyncMatchMan.h"
+#include "net/async/AsyncMatchMan.h"
 #include "net/NetworkMan.h"
 #include "src/core/object/QimDebug.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "tests/frontend/TextTest.h"
 
 class MenuItemTest : public TextTest {

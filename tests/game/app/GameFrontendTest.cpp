@@ -6,12 +6,12 @@
 #include <optional>
 
 #include "frontend/framework/BaseScreen.h"
-#include "frontend/framework/RootWindow.h"
+#include "frontend/framework/windows/RootWindow.h"
 #include "game/app/GameFrontend.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/screens/match/LandscapeScreen.h"
-#include "tests/net/AsyncMatchScope.h"
-#include "net/AsyncScreens.h"
+#include "tests/net/async/AsyncMatchScope.h"
+#include "net/async/AsyncScreens.h"
 #include "net/NetworkMan.h"
 #include "tests/game/world/mesh/BaseMeshTest.h"
 

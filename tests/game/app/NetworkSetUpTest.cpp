@@ -10,9 +10,9 @@
 #include "game/data/TeamData.h"
 #include "net/NetworkLink.h"
 #include "net/NetworkMan.h"
-#include "net/tNetMemory.h"
-#include "net/tNetMirror.h"
-#include "net/tNetPlayer.h"
+#include "net/session/tNetMemory.h"
+#include "net/session/tNetMirror.h"
+#include "net/session/tNetPlayer.h"
 #include "tests/game/data/setup/GameDataManTest.h"
 
 namespace {

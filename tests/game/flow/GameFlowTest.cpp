@@ -18,7 +18,7 @@
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/AppLink.h"
 #include "game/framework/SaveStore.h"
-#include "net/NetiPhoneInternet.h"
+#include "net/transport/NetiPhoneInternet.h"
 #include "net/NetworkMan.h"
 #include "tests/game/GameTestTasks.h"
 

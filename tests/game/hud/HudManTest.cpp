@@ -18,7 +18,7 @@
 #include "tests/game/GameTestTasks.h"
 #include "tests/game/TestTeams.h"
 #include "tests/game/actors/TestPellums.h"
-#include "tests/net/AsyncMatchScope.h"
+#include "tests/net/async/AsyncMatchScope.h"
 
 namespace {
 

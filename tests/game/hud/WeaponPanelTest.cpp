@@ -11,7 +11,7 @@
 #include "game/framework/GameFlowLink.h"
 #include "game/hud/WeaponPanel.h"
 #include "game/world/landscape/BaseLandscape.h"
-#include "tests/net/AsyncMatchScope.h"
+#include "tests/net/async/AsyncMatchScope.h"
 #include "net/NetworkMan.h"
 #include "src/app/resources/mesh/XMeshInstance.h"
 #include "src/app/resources/text/XTextInstance.h"

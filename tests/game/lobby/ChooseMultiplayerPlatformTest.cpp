@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/lobby/ChooseMultiplayerPlatform.h"
 #include "tests/game/lobby/LobbyScreenTest.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "frontend/framework/KeyboardState.h"
-#include "frontend/framework/SWKeyboard2.h"
+#include "frontend/framework/popups/KeyboardState.h"
+#include "frontend/framework/popups/SWKeyboard2.h"
 #include "game/lobby/CreateGameName.h"
 #include "game/lobby/WifiBluetoothHost.h"
 #include "tests/game/lobby/LobbyScreenTest.h"

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "frontend/framework/FrontendMan.h"
-#include "frontend/framework/PopupConfirmWindow.h"
-#include "frontend/framework/RootWindow.h"
+#include "frontend/framework/popups/PopupConfirmWindow.h"
+#include "frontend/framework/windows/RootWindow.h"
 #include "game/data/GameData.h"
 #include "game/data/RankData.h"
 #include "game/data/TeamData.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/SaveStore.h"
-#include "net/NetOfflineTransport.h"
-#include "net/NetiPhoneAbstract.h"
+#include "net/transport/NetOfflineTransport.h"
+#include "net/transport/NetiPhoneAbstract.h"
 #include "net/NetworkMan.h"
-#include "net/tNetMirror.h"
+#include "net/session/tNetMirror.h"
 #include "tests/game/screens/FrontEndScreenTest.h"
 
 class RecordingTransport : public NetOfflineTransport {

@@ -7,14 +7,14 @@
 #include <functional>
 #include <memory>
 
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/lobby/ChooseMultiplayerPlatform.h"
 #include "game/lobby/WifiBluetoothJoin.h"
 #include "game/lobby/WifiGamesAvailable.h"
-#include "net/NetPeerToPeer.h"
-#include "net/NetPeerToPeerImpl.h"
-#include "net/tNetFoundGame.h"
-#include "net/tNetSession.h"
+#include "net/transport/NetPeerToPeer.h"
+#include "net/transport/NetPeerToPeerImpl.h"
+#include "net/transport/tNetFoundGame.h"
+#include "net/session/tNetSession.h"
 #include "platform/net/LocalUdpSession.h"
 #include "tests/game/lobby/LobbyScreenTest.h"
 #include "tests/net/NetFakeClock.h"

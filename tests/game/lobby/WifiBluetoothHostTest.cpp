@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/lobby/WifiBluetoothHost.h"
 #include "game/lobby/WifiGameLobby.h"
 #include "tests/game/lobby/LobbyScreenTest.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/lobby/WifiBluetoothJoin.h"
 #include "tests/game/lobby/LobbyScreenTest.h"
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "frontend/framework/items/RemoveTeamMenuItem.h"
 #include "game/framework/services/Analytics.h"
 #include "game/lobby/WifiGameLobby.h"
-#include "net/tNetMemory.h"
-#include "net/tNetMirror.h"
-#include "net/tNetPlayerSet.h"
+#include "net/session/tNetMemory.h"
+#include "net/session/tNetMirror.h"
+#include "net/session/tNetPlayerSet.h"
 #include "src/core/storage/QimClock.h"
 #include "tests/game/lobby/LobbyScreenTest.h"
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/lobby/WifiGamesAvailable.h"
 #include "game/lobby/WifiJoin.h"
-#include "net/tNetFoundGame.h"
+#include "net/transport/tNetFoundGame.h"
 #include "tests/game/lobby/LobbyScreenTest.h"
 
 namespace {

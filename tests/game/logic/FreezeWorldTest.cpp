@@ -2,8 +2,8 @@
 // only what the freeze stopped, and the game clock returns to where it stood; the hot seat
 // freezes it behind the Get Ready box until a tap in the lower middle of the screen, and at
 // once for the opponent's recorded turn.
-#include "tests/net/AsyncMatchScope.h"
-#include "net/AsyncScreens.h"
+#include "tests/net/async/AsyncMatchScope.h"
+#include "net/async/AsyncScreens.h"
 #include "tests/game/logic/TurnTestMatch.h"
 #include "tests/support/TestGameService.h"
 

@@ -9,7 +9,7 @@
 #include "game/match/GameSnapshot.h"
 #include "game/match/StatsMan.h"
 #include "game/match/input/ReplayMan.h"
-#include "tests/net/AsyncMatchScope.h"
+#include "tests/net/async/AsyncMatchScope.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"
 #include "src/app/input/XJoystickDeviceIPhone.h"

@@ -5,7 +5,7 @@
 #include "game/data/StringName.h"
 #include "net/NetworkLink.h"
 #include "net/NetworkMan.h"
-#include "net/tNetMirror.h"
+#include "net/session/tNetMirror.h"
 #include "src/app/AppRandom.h"
 #include "tests/game/logic/TurnTestMatch.h"
 #include "tests/support/DebugCapture.h"

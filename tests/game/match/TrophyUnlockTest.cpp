@@ -7,7 +7,7 @@
 
 #include "game/framework/SaveLocationTable.h"
 #include "game/framework/SaveStore.h"
-#include "net/GameCenterInterface.h"
+#include "net/service/GameCenterInterface.h"
 #include "game/match/NetiPhoneTrophies.h"
 #include "game/match/TrophiesThread.h"
 #include "tests/support/DebugCapture.h"

@@ -9,7 +9,7 @@
 #include "game/match/physics/ExplosionMan.h"
 #include "game/world/audio/RandomSound.h"
 #include "game/world/particles/BaseParticleEffect.h"
-#include "tests/net/AsyncMatchScope.h"
+#include "tests/net/async/AsyncMatchScope.h"
 #include "tests/game/physics/PhysicsTest.h"
 
 namespace {

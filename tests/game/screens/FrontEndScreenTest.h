@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/framework/BaseWindow.h"
+#include "frontend/framework/windows/BaseWindow.h"
 #include "frontend/framework/FrontEndCallback.h"
 #include "frontend/framework/FrontEndParserMan.h"
 #include "frontend/framework/FrontendMan.h"

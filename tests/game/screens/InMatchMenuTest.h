@@ -8,9 +8,9 @@
 #include <string>
 
 #include "frontend/framework/PauseScreen.h"
-#include "frontend/framework/PopupConfirmWindow.h"
-#include "frontend/framework/PopupWindow.h"
-#include "frontend/framework/SaveGameUI.h"
+#include "frontend/framework/popups/PopupConfirmWindow.h"
+#include "frontend/framework/popups/PopupWindow.h"
+#include "frontend/framework/popups/SaveGameUI.h"
 #include "game/app/GameFrontend.h"
 #include "game/framework/DeviceInfo.h"
 #include "game/framework/SaveLocationTable.h"

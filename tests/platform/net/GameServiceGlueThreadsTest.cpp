@@ -9,8 +9,8 @@
 
 #include "game/framework/SaveLocationTable.h"
 #include "game/framework/SaveStore.h"
-#include "net/GameCenterInterface.h"
-#include "net/GameCenterManager.h"
+#include "net/service/GameCenterInterface.h"
+#include "net/service/GameCenterManager.h"
 #include "platform/net/FolderGameService.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/StorageTestFolders.h"

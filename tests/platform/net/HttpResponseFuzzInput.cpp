@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "net/GoldenDonkeyTimer.h"
+#include "net/service/GoldenDonkeyTimer.h"
 #include "platform/net/HttpGetClient.h"
 #include "src/core/object/QimDebug.h"
 

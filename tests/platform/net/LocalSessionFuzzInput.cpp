@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "net/NetPeerToPeerImpl.h"
-#include "net/NetiPhoneAbstract.h"
+#include "net/transport/NetPeerToPeerImpl.h"
+#include "net/transport/NetiPhoneAbstract.h"
 #include "platform/net/LocalUdpSession.h"
 #include "tests/net/NetFuzzExpect.h"
 

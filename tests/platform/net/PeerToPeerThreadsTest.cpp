@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "game/framework/SaveStore.h"
-#include "net/NetPeerToPeerImpl.h"
+#include "net/transport/NetPeerToPeerImpl.h"
 #include "platform/net/LocalUdpSession.h"
 
 namespace {

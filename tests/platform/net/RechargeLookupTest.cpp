@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "net/GoldenDonkeyTimer.h"
+#include "net/service/GoldenDonkeyTimer.h"
 #include "platform/net/GoldenDonkeyTimerImpl.h"
 #include "tests/platform/net/TestHttpServer.h"
 #include "tests/support/DebugCapture.h"

@@ -2,7 +2,7 @@
 // period: one atomic value, no lock.
 #include <gtest/gtest.h>
 
-#include "net/GoldenDonkeyTimer.h"
+#include "net/service/GoldenDonkeyTimer.h"
 #include "platform/net/GoldenDonkeyTimerImpl.h"
 #include "tests/platform/net/TestHttpServer.h"
 #include "tests/support/DebugCapture.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "game/framework/DeviceInfo.h"
-#include "net/NetPeerToPeerImpl.h"
-#include "tests/net/FakeLocalSession.h"
+#include "net/transport/NetPeerToPeerImpl.h"
+#include "tests/net/transport/FakeLocalSession.h"
 #include "net/NetworkMan.h"
 #include "src/core/storage/XFileFolders.h"
 #include "tests/platform/shell/ShellTest.h"

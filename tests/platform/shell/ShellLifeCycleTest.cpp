@@ -10,13 +10,13 @@
 #include "game/app/GameFlow.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/world/audio/OpenALSoundPlayer.h"
-#include "net/NetiPhoneInternet.h"
-#include "net/NetiPhoneInternetImpl.h"
+#include "net/transport/NetiPhoneInternet.h"
+#include "net/transport/NetiPhoneInternetImpl.h"
 #include "net/NetworkMan.h"
 #include "platform/shell/PellumsiPhonePSNAppDelegate.h"
 #include "platform/shell/ShellSettings.h"
 #include "tests/game/audio/FakeAudioDevice.h"
-#include "tests/net/AsyncMatchScope.h"
+#include "tests/net/async/AsyncMatchScope.h"
 #include "tests/platform/shell/ShellTest.h"
 
 namespace {

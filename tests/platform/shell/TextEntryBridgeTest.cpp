@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "frontend/framework/KeyboardState.h"
+#include "frontend/framework/popups/KeyboardState.h"
 #include "platform/SdlTextEntry.h"
 #include "tests/platform/shell/ShellTest.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "frontend/framework/KeyboardState.h"
+#include "frontend/framework/popups/KeyboardState.h"
 #include "tests/platform/shell/ShellTest.h"
 
 namespace {

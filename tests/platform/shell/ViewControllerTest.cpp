@@ -4,7 +4,7 @@
 
 #include "platform/shell/PellumsViewController.h"
 #include "src/core/object/XViewGlobals.h"
-#include "tests/net/AsyncMatchScope.h"
+#include "tests/net/async/AsyncMatchScope.h"
 
 namespace {
 

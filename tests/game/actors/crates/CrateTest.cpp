@@ -13,7 +13,7 @@
 #include "game/data/logic/TurnLogic.h"
 #include "game/framework/TaskMan.h"
 #include "tests/game/actors/ActorTest.h"
-#include "tests/game/actors/weapon/LitFlames.h"
+#include "tests/game/actors/weapon/rounds/LitFlames.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/actors/crates/CrateMan.h"
-#include "game/actors/weapon/BoomerangRound.h"
+#include "game/actors/weapon/rounds/BoomerangRound.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/framework/TaskMan.h"

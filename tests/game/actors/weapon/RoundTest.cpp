@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "game/actors/pellum/PellumMan.h"
-#include "game/actors/weapon/ProjectileRound.h"
-#include "game/actors/weapon/TotemRound.h"
-#include "tests/game/actors/weapon/LitFlames.h"
+#include "game/actors/weapon/rounds/ProjectileRound.h"
+#include "game/actors/weapon/direct/TotemRound.h"
+#include "tests/game/actors/weapon/rounds/LitFlames.h"
 #include "game/ai/AIShotTrial.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/world/WaterMan.h"

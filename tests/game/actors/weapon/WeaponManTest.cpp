@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "game/actors/pellum/PellumMan.h"
-#include "game/actors/weapon/ProjectileRound.h"
-#include "game/actors/weapon/TotemRound.h"
+#include "game/actors/weapon/rounds/ProjectileRound.h"
+#include "game/actors/weapon/direct/TotemRound.h"
 #include "game/hud/HudMan.h"
 #include "tests/game/actors/TestPellums.h"
 #include "tests/game/actors/weapon/WeaponTest.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "game/actors/weapon/MineRound.h"
-#include "game/actors/weapon/SentryGun.h"
+#include "game/actors/weapon/rounds/MineRound.h"
+#include "game/actors/weapon/direct/SentryGun.h"
 #include "game/actors/weapon/WeaponPicker.h"
 #include "game/ai/AIMan.h"
 #include "game/data/logic/TeamLogic.h"

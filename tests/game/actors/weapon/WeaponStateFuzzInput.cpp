@@ -1,7 +1,7 @@
 #include "tests/game/actors/weapon/WeaponStateFuzzInput.h"
 
 #include "game/actors/WeaponMan.h"
-#include "game/actors/weapon/BlowTorchRound.h"
+#include "game/actors/weapon/direct/BlowTorchRound.h"
 #include "tests/game/StateBlockOverlay.h"
 #include "tests/game/actors/ActorFuzzWorld.h"
 

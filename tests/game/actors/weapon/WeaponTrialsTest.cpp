@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "game/actors/weapon/BunkerBusterRound.h"
-#include "game/actors/weapon/MineRound.h"
-#include "game/actors/weapon/SheepRound.h"
+#include "game/actors/weapon/rounds/BunkerBusterRound.h"
+#include "game/actors/weapon/rounds/MineRound.h"
+#include "game/actors/weapon/animals/SheepRound.h"
 #include "game/ai/AIShotTrial.h"
 #include "src/core/math/XMath.h"
 #include "tests/game/actors/weapon/WeaponTest.h"

@@ -15,7 +15,7 @@
 #include "game/framework/SaveLocationTable.h"
 #include "game/match/GameSnapshot.h"
 #include "game/world/LandscapeMan.h"
-#include "tests/net/AsyncMatchScope.h"
+#include "tests/net/async/AsyncMatchScope.h"
 #include "src/core/storage/XReplacingFile.h"
 #include "tests/game/data/GameDataTest.h"
 #include "tests/game/data/setup/GameDataManTest.h"

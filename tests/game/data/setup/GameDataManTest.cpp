@@ -5,7 +5,7 @@
 #include "game/framework/ParserMan.h"
 #include "game/framework/SaveLocationTable.h"
 #include "game/framework/SaveStore.h"
-#include "net/AsyncMatchMan.h"
+#include "net/async/AsyncMatchMan.h"
 #include "game/match/NetiPhoneTrophies.h"
 #include "src/app/AppRandom.h"
 #include "src/core/object/Qimmo.h"

@@ -9,7 +9,7 @@
 #include "game/framework/SaveStore.h"
 #include "game/match/input/PlayerMan.h"
 #include "game/world/audio/XAudioMan.h"
-#include "tests/net/AsyncMatchScope.h"
+#include "tests/net/async/AsyncMatchScope.h"
 #include "game/match/NetiPhoneTrophies.h"
 #include "net/NetworkMan.h"
 #include "src/app/AppRandom.h"

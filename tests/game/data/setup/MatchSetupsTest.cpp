@@ -8,7 +8,7 @@
 #include "game/framework/DeviceInfo.h"
 #include "game/framework/SaveStore.h"
 #include "game/world/audio/SoundBankMan.h"
-#include "tests/net/AsyncMatchScope.h"
+#include "tests/net/async/AsyncMatchScope.h"
 #include "src/app/AppRandom.h"
 #include "src/core/math/XRandom.h"
 #include "src/core/storage/QimClock.h"

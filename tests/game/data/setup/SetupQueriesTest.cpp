@@ -10,7 +10,7 @@
 #include "game/framework/DeviceInfo.h"
 #include "game/framework/SaveLocationTable.h"
 #include "game/world/LandscapeMan.h"
-#include "tests/net/AsyncMatchScope.h"
+#include "tests/net/async/AsyncMatchScope.h"
 #include "net/NetworkMan.h"
 #include "tests/game/data/setup/GameDataManTest.h"
 #include "tests/game/world/TestLandscape.h"

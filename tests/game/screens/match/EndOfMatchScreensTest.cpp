@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "frontend/framework/LimitedSizeText.h"
-#include "frontend/framework/ListBox.h"
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/LimitedSizeText.h"
+#include "frontend/framework/windows/ListBox.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "frontend/framework/items/EditMenuItem.h"
 #include "frontend/framework/items/MultiTextMenuItem.h"
 #include "game/actors/pellum/PellumMan.h"
@@ -28,7 +28,7 @@
 #include "game/screens/match/ResultsScreen.h"
 #include "game/screens/match/StatsScreen.h"
 #include "net/NetworkMan.h"
-#include "net/tNetPlayer.h"
+#include "net/session/tNetPlayer.h"
 #include "src/app/AppRandom.h"
 #include "tests/game/TestTeams.h"
 #include "tests/game/actors/TestPellums.h"

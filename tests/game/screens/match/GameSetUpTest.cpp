@@ -10,9 +10,9 @@
 
 #include "frontend/framework/FrontEndParserMan.h"
 #include "frontend/framework/FrontendMan.h"
-#include "frontend/framework/PopupConfirmWindow.h"
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/popups/PopupConfirmWindow.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/app/GameFlow.h"
 #include "game/app/GameModule.h"
 #include "game/data/GameData.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "frontend/framework/FrontendGame.h"
-#include "frontend/framework/PopUp.h"
-#include "frontend/framework/PopupConfirmWindow.h"
-#include "frontend/framework/RootWindow.h"
+#include "frontend/framework/popups/PopUp.h"
+#include "frontend/framework/popups/PopupConfirmWindow.h"
+#include "frontend/framework/windows/RootWindow.h"
 #include "game/screens/menus/AttractScreen.h"
 #include "game/screens/match/GenericScreen.h"
 #include "game/screens/match/LandscapeScreen.h"

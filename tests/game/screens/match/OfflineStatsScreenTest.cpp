@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/framework/DeviceInfo.h"
 #include "game/screens/match/OfflineStatsScreen.h"
 #include "tests/game/lobby/LobbyScreenTest.h"

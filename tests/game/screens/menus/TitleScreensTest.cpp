@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "frontend/framework/FrontendGame.h"
-#include "frontend/framework/PopupWindow.h"
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/SaveGameUI.h"
-#include "frontend/framework/StaticText.h"
+#include "frontend/framework/popups/PopupWindow.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/popups/SaveGameUI.h"
+#include "frontend/framework/windows/StaticText.h"
 #include "game/framework/services/StudioAdServerClient.h"
 #include "game/app/GameFlow.h"
 #include "game/app/GameFrontend.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frontend/framework/FrontendMan.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "frontend/framework/items/OptionMenuItem.h"
 #include "game/app/GameFlow.h"
 #include "game/data/GameData.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/framework/ListBox.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ListBox.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "frontend/framework/items/TextMenuItem.h"
 #include "game/framework/services/AnalyticsEventFile.h"
 #include "game/screens/options/HelpScreen.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/framework/ListBox.h"
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ListBox.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "frontend/framework/items/YesNoMenuItem.h"
 #include "game/data/SaveGameData.h"
 #include "game/data/TeamData.h"

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "frontend/framework/ListBox.h"
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ListBox.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/data/GameData.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/hud/HudMan.h"
 #include "game/world/audio/SampleNames.h"
-#include "net/AsyncMatchMan.h"
+#include "net/async/AsyncMatchMan.h"
 #include "net/NetworkMan.h"
 #include "tests/game/screens/InMatchMenuTest.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/framework/ListBox.h"
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ListBox.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/screens/menus/DownloadContentScreen.h"
 #include "game/screens/options/InGameOptionsScreen.h"
 #include "game/screens/menus/MoviesSelect.h"

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frontend/framework/RootWindow.h"
+#include "frontend/framework/windows/RootWindow.h"
 #include "game/app/GameModule.h"
 #include "game/framework/DeviceInfo.h"
 #include "game/framework/SaveStore.h"
 #include "game/screens/promos/UpsellFendrillScreen.h"
-#include "net/AdvertPicture.h"
+#include "net/service/AdvertPicture.h"
 #include "src/scene/images/XImage.h"
 #include "tests/frontend/TextTest.h"
 #include "tests/support/StorageTestFolders.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "frontend/framework/KeyboardState.h"
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/SWKeyboard2.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/popups/KeyboardState.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/popups/SWKeyboard2.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/data/save/SaveData.h"
 #include "game/screens/schemes/CreateScheme.h"
 #include "game/screens/schemes/EditScheme.h"

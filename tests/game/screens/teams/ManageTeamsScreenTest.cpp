@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/framework/PopupConfirmWindow.h"
-#include "frontend/framework/RootWindow.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/popups/PopupConfirmWindow.h"
+#include "frontend/framework/windows/RootWindow.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "frontend/framework/items/OptionMenuItem.h"
 #include "frontend/framework/items/TextMenuItem.h"
 #include "game/data/RankData.h"

@@ -9,7 +9,7 @@
 
 #include "frontend/framework/items/MeshMenuItem.h"
 #include "frontend/framework/items/OptionMenuItem.h"
-#include "frontend/framework/ScrolledMenu.h"
+#include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/data/save/SaveData.h"
 #include "game/screens/teams/ChooseAIPersonality.h"
 #include "game/screens/teams/ChooseCreateTeam.h"

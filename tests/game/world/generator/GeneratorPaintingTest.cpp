@@ -14,7 +14,7 @@
 #include "game/world/LandscapeMan.h"
 #include "game/world/background/BackgroundMan.h"
 #include "net/NetworkMan.h"
-#include "net/tNetMirror.h"
+#include "net/session/tNetMirror.h"
 #include "src/core/storage/XFileFolders.h"
 #include "tests/game/world/generator/GeneratorTest.h"
 #include "tests/support/CommonStorage.h"

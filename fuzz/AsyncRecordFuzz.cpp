@@ -1,9 +1,0 @@
-// libFuzzer target: arbitrary bytes as the received turn record of an asynchronous match, read
-// and replayed.
-#include "tests/net/AsyncRecordFuzzInput.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
-{
-    RunAsyncRecordFuzzInput(pData, size);
-    return 0;
-}

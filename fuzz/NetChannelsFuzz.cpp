@@ -1,9 +1,0 @@
-// libFuzzer target: arbitrary packets of the mirror, sequencer, data pipe and resyncher
-// channels in every state those objects reach.
-#include "tests/net/NetChannelsFuzzInput.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
-{
-    RunNetChannelsFuzzInput(pData, size);
-    return 0;
-}

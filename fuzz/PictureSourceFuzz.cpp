@@ -1,8 +1,0 @@
-// libFuzzer target: arbitrary bytes as a picture source of the picture tool.
-#include "tests/tools/PictureSourceFuzzInput.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
-{
-    RunPictureSourceFuzzInput(pData, size);
-    return 0;
-}

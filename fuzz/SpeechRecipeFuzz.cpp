@@ -1,8 +1,0 @@
-// libFuzzer target: arbitrary bytes as the speech generator's recipe.
-#include "tests/tools/SpeechRecipeFuzzInput.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
-{
-    RunSpeechRecipeFuzzInput(pData, size);
-    return 0;
-}

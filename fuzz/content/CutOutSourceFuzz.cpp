@@ -1,0 +1,16 @@
+// libFuzzer target: arbitrary bytes as a cut-out rig of the bundle compiler.
+#include "src/core/object/QimEngine.h"
+#include "tests/tools/bundle/CutOutSourceFuzzInput.h"
+#include "tools/ObjectFileTool.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    QueueObjectFileToolModules();
+    return QimInitialise(0) == S_OK ? 0 : 1;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
+{
+    RunCutOutSourceFuzzInput(pData, size);
+    return 0;
+}

@@ -1,0 +1,30 @@
+// Replays the bundle-manifest fuzzer's corpus: every input is checked as the fuzzer checks it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tests/tools/bundle/BundleManifestFuzzInput.h"
+#include "tests/tools/ToolEngineTest.h"
+
+namespace {
+
+const std::filesystem::path kCorpus = std::filesystem::path(__FILE__).parent_path() / "../../../fuzz/corpus/bundle_manifest";
+
+using BundleManifestFuzzCorpusTest = ToolEngineTest;
+
+TEST_F(BundleManifestFuzzCorpusTest, EveryInputCompilesOrIsRefusedCleanly)
+{
+    size_t inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes(std::istreambuf_iterator<char>(in), {});
+        SCOPED_TRACE(entry.path().filename().string());
+        RunBundleManifestFuzzInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ++inputs;
+    }
+    EXPECT_GE(inputs, 6u);
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// Replays the mesh-source fuzzer's corpus: every input is checked as the fuzzer checks it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tests/tools/bundle/MeshSourceFuzzInput.h"
+#include "tests/tools/ToolEngineTest.h"
+
+namespace {
+
+using MeshSourceFuzzCorpusTest = ToolEngineTest;
+
+TEST_F(MeshSourceFuzzCorpusTest, EveryInputIsBuiltOrRefusedCleanly)
+{
+    size_t inputs = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(__FILE__).parent_path() / "../../../fuzz/corpus/mesh_source")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(in), {});
+        SCOPED_TRACE(entry.path().filename().string());
+        RunMeshSourceFuzzInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ++inputs;
+    }
+    EXPECT_GE(inputs, 5u);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// Replays the particle-manifest fuzzer's corpus: every input is checked as the fuzzer checks it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tests/support/TestEngine.h"
+#include "tests/tools/fxpack/EffectManifestFuzzInput.h"
+#include "tools/ObjectFileTool.h"
+#include "tools/fxpack/EffectPacker.h"
+
+namespace {
+
+const std::filesystem::path kCorpus = std::filesystem::path(__FILE__).parent_path() / "../../../fuzz/corpus/effect_manifest";
+
+class EffectManifestFuzzCorpusTest : public EngineTest {
+protected:
+    void QueueTestClasses() override
+    {
+        QueueObjectFileClasses();
+        QueueEffectPackerClasses();
+    }
+};
+
+TEST_F(EffectManifestFuzzCorpusTest, EveryInputPacksOrIsRefusedCleanly)
+{
+    size_t inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes(std::istreambuf_iterator<char>(in), {});
+        SCOPED_TRACE(entry.path().filename().string());
+        RunEffectManifestFuzzInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ++inputs;
+    }
+    EXPECT_GE(inputs, 6u);
+}
+
+}  // namespace
