@@ -107,6 +107,7 @@
 #include "game/match/physics/CollidableEntity.h"
 #include "game/match/physics/CollisionMan.h"
 #include "game/match/physics/ExplosionMan.h"
+#include "game/screens/AchievementsScreen.h"
 #include "game/screens/AttractScreen.h"
 #include "game/screens/AutoSaveScreen.h"
 #include "game/screens/BaseMultiPlayerScreen.h"
@@ -127,6 +128,7 @@
 #include "game/screens/HelpScreen.h"
 #include "game/screens/InGameOptionsScreen.h"
 #include "game/screens/LandscapeScreen.h"
+#include "game/screens/LeaderboardsScreen.h"
 #include "game/screens/ManagePellumNames.h"
 #include "game/screens/ManageScheme.h"
 #include "game/screens/ManageSchemeWeapons.h"
@@ -297,6 +299,7 @@ std::vector<QimClass*> BuiltGameClasses()
         WifiGameLobby::GetClassObject(), WifiJoin::GetClassObject(), CreateGameName::GetClassObject(),
         WifiBluetoothHost::GetClassObject(), WifiBluetoothJoin::GetClassObject(), WifiGamesAvailable::GetClassObject(),
         ChooseMultiplayerPlatform::GetClassObject(), OfflineStatsScreen::GetClassObject(),
+        AchievementsScreen::GetClassObject(), LeaderboardsScreen::GetClassObject(),
     };
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) classes.push_back(*c);
     return classes;
