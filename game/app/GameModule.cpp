@@ -107,6 +107,7 @@
 #include "game/match/physics/CollidableEntity.h"
 #include "game/match/physics/CollisionMan.h"
 #include "game/match/physics/ExplosionMan.h"
+#include "game/screens/modes/AchievementsScreen.h"
 #include "game/screens/menus/AttractScreen.h"
 #include "game/screens/options/AutoSaveScreen.h"
 #include "game/screens/match/BaseMultiPlayerScreen.h"
@@ -122,11 +123,11 @@
 #include "game/screens/teams/EditTeam.h"
 #include "game/screens/options/GameOptionsScreen.h"
 #include "game/screens/match/GameSetUp.h"
-#include "game/screens/menus/TutorialsScreen.h"
 #include "game/screens/match/GenericScreen.h"
 #include "game/screens/options/HelpScreen.h"
 #include "game/screens/options/InGameOptionsScreen.h"
 #include "game/screens/match/LandscapeScreen.h"
+#include "game/screens/modes/LeaderboardsScreen.h"
 #include "game/screens/teams/ManagePellumNames.h"
 #include "game/screens/schemes/ManageScheme.h"
 #include "game/screens/schemes/ManageSchemeWeapons.h"
@@ -147,6 +148,7 @@
 #include "game/screens/menus/StartScreen.h"
 #include "game/screens/match/StatsScreen.h"
 #include "game/screens/promos/StudioAdScreen.h"
+#include "game/screens/menus/TutorialsScreen.h"
 #include "game/screens/promos/UpsellBrastowScreen.h"
 #include "game/screens/promos/UpsellFendrillScreen.h"
 #include "game/world/BaseMesh.h"
@@ -297,6 +299,7 @@ std::vector<QimClass*> BuiltGameClasses()
         WifiGameLobby::GetClassObject(), WifiJoin::GetClassObject(), CreateGameName::GetClassObject(),
         WifiBluetoothHost::GetClassObject(), WifiBluetoothJoin::GetClassObject(), WifiGamesAvailable::GetClassObject(),
         ChooseMultiplayerPlatform::GetClassObject(), OfflineStatsScreen::GetClassObject(),
+        AchievementsScreen::GetClassObject(), LeaderboardsScreen::GetClassObject(),
     };
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) classes.push_back(*c);
     return classes;

@@ -48,6 +48,8 @@ void AsyncMatchMan::Init()
                                   : "Turn based games are NOT supported on this hardware device\n");
 }
 
+void AsyncMatchMan::RegisterAsEventHandler() { GCTurnBasedMatchHelper::theInstance()->registerAsEventHandler(); }
+
 void AsyncMatchMan::ProcessCurrentMatches()
 {
     if (m_bSupported) GCTurnBasedMatchHelper::theInstance()->processCurrentTurnBasedMatches();

@@ -26,6 +26,9 @@ public:
 
     // Takes whether the service is there.
     void Init();
+    // Each time the game service finds the player signed in, from any thread: the turn-based
+    // matches take that player's events.
+    static void RegisterAsEventHandler();
     void SetActive(bool active) { m_bActive = active; }
     // The snapshot clean-up; called on every entry into the front end, after the active flag
     // is cleared.

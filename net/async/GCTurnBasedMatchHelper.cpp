@@ -9,6 +9,7 @@
 #include "net/async/AsyncMatchLink.h"
 #include "net/async/AsyncMatchMan.h"
 #include "net/service/GameCenterInterface.h"
+#include "net/service/GameCenterManager.h"
 #include "net/async/TurnBasedService.h"
 #include "src/core/object/QimDebug.h"
 
@@ -44,6 +45,15 @@ bool GCTurnBasedMatchHelper::IsAuthenticated() const
 {
     const TurnBasedService* service = GetService();
     return service && GameCenterInterface::IsPlayerAuthenticated() && !service->GetLocalPlayerId().empty();
+}
+
+void GCTurnBasedMatchHelper::registerAsEventHandler()
+{
+    TurnBasedService* matches = GetService();
+    const GameService* service = GameCenterManager::theInstance()->GetService();
+    if (!matches || !service || !service->IsPlayerAuthenticated()) return;
+    matches->SetLocalPlayer(service->GetPlayerId(), service->GetPlayerAlias());
+    WriteDebugOutput("*** Turn based event handler successfully registered ***\n");
 }
 
 void GCTurnBasedMatchHelper::showTurnBasedMatchesWithMaxPlayers(uint32_t maxPlayers)

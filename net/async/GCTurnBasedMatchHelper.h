@@ -35,6 +35,10 @@ public:
     bool isTurnBasedSupported() const { return GetService() != nullptr; }
     bool IsAuthenticated() const;
 
+    // When the game service has the player signed in: the matches act for that player (their
+    // id and alias) from now on, from any thread.
+    void registerAsEventHandler();
+
     // The matchmaker: shown for the request when the player is signed in. The last request's
     // maximum and invited players stay readable (the scripted matchmaker answers them).
     void showTurnBasedMatchesWithMaxPlayers(uint32_t maxPlayers);

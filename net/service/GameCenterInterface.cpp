@@ -19,11 +19,13 @@ std::string Key(const char* pFormat, uint32_t n)
 
 }  // namespace
 
-void GameCenterInterface::Init()
+void GameCenterInterface::Init(GameServiceDelegate* pRootViewController)
 {
-    if (GameCenterManager::theInstance()->isGameCenterAvailable()) {
+    GameCenterManager* manager = GameCenterManager::theInstance();
+    if (manager->isGameCenterAvailable()) {
         WriteDebugOutput("Game Center is available on this hardware device\n");
         s_uAvailable.store(1, std::memory_order_release);
+        manager->SetDelegate(pRootViewController);
     } else {
         WriteDebugOutput("Game Center is NOT available on this hardware device\n");
         s_uAvailable.store(0, std::memory_order_release);

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "net/service/GameServiceDelegate.h"
+
 class GameCenterInterface {
 public:
     static constexpr uint32_t kAchievements = 28;
@@ -27,8 +29,9 @@ public:
         "kTrophyDodgingTheBullet",
     };
 
-    // When the root view has loaded: available when a service is installed and answers so.
-    static void Init();
+    // When the root view has loaded: available when a service is installed and answers so; the
+    // root view controller (none: null) becomes the service's delegate.
+    static void Init(GameServiceDelegate* pRootViewController = nullptr);
     static bool IsAvailable() { return s_uAvailable.load(std::memory_order_acquire) != 0; }
     static bool IsPlayerAuthenticated();
     static void AuthenticateLocalUser();

@@ -1,10 +1,12 @@
 #include "net/service/GameCenterManager.h"
 
+#include <cassert>
 #include <cstdio>
 
 #include "game/framework/SaveStore.h"
-#include "net/async/GCTurnBasedMatchHelper.h"
+#include "net/async/AsyncMatchMan.h"
 #include "net/service/GameCenterInterface.h"
+#include "net/async/GCTurnBasedMatchHelper.h"
 #include "net/async/TurnBasedService.h"
 #include "src/core/object/QimDebug.h"
 
@@ -54,36 +56,71 @@ bool GameCenterManager::isPlayerAuthenticated() const
     return service && service->IsPlayerAuthenticated();
 }
 
-void GameCenterManager::RegisterIdentity()
+void GameCenterManager::SetMainThreadQueue(MainQueue queue, std::thread::id mainThread)
 {
-    const GameService* service = GetService();
-    TurnBasedService* matches = GCTurnBasedMatchHelper::theInstance()->GetService();
-    if (service && matches) matches->SetLocalPlayer(service->GetPlayerId(), service->GetPlayerAlias());
+    std::lock_guard<std::mutex> hold(m_QueueLock);
+    m_MainQueue = std::move(queue);
+    m_MainThread = mainThread;
 }
+
+bool GameCenterManager::IsMainThread()
+{
+    std::lock_guard<std::mutex> hold(m_QueueLock);
+    return std::this_thread::get_id() == m_MainThread;
+}
+
+void GameCenterManager::callDelegate(const std::string& selector, const std::optional<std::string>& arg,
+                                     const std::string& error)
+{
+    assert(IsMainThread() && "the delegate is called on the main thread");
+    GameServiceDelegate* delegate = GetDelegate();
+    if (!delegate || !delegate->PerformSelector(selector, arg ? &*arg : nullptr, error))
+        WriteDebugOutput("Missed Method\n");
+}
+
+void GameCenterManager::callDelegateOnMainThread(std::string selector, std::optional<std::string> arg, std::string error)
+{
+    MainQueue queue;
+    {
+        std::lock_guard<std::mutex> hold(m_QueueLock);
+        queue = m_MainQueue;
+    }
+    if (!queue) {
+        WriteDebugOutputF("GameCenterManager: no main thread for \"%s\"\n", selector.c_str());
+        return;
+    }
+    queue([this, selector = std::move(selector), arg = std::move(arg), error = std::move(error)] {
+        callDelegate(selector, arg, error);
+    });
+}
+
+void GameCenterManager::SignedIn() { AsyncMatchMan::RegisterAsEventHandler(); }
 
 void GameCenterManager::authenticateLocalUser()
 {
     GameService* service = GetService();
     if (!service) return;
     if (service->IsPlayerAuthenticated()) {
-        RegisterIdentity();
+        SignedIn();
         return;
     }
     service->Authenticate([this](bool ok) {
         WriteDebugOutput(ok ? "Notification received - player is signed in to Game Center\n"
                             : "Notification received - player is NOT signed in to Game Center\n");
-        if (ok) RegisterIdentity();
+        if (!ok) return;
+        SignedIn();
+        callDelegateOnMainThread("processGameCenterAuth:", std::nullopt, "");
     });
 }
 
 void GameCenterManager::showLeaderboards()
 {
-    if (GameService* service = GetService(); service && service->IsPlayerAuthenticated()) service->ShowLeaderboards();
+    if (isPlayerAuthenticated()) callDelegateOnMainThread("showLeaderboard", std::nullopt, "");
 }
 
 void GameCenterManager::showAchievementsPlease()
 {
-    if (GameService* service = GetService(); service && service->IsPlayerAuthenticated()) service->ShowAchievements();
+    if (isPlayerAuthenticated()) callDelegateOnMainThread("showAchievements", std::nullopt, "");
 }
 
 void GameCenterManager::reportScore(uint32_t value, const std::string& category, uint32_t index)

@@ -2,16 +2,20 @@
 // identity to the turn-based matches), reports one score or one achievement at a time and keeps
 // the player's earned achievements once loaded. Completions arrive on the service's thread;
 // they write the save store (which holds its own lock) and clear the glue's busy byte. The
-// achievement cache is shared between those threads and kept under a lock.
+// achievement cache is shared between those threads and kept under a lock. What the delegate
+// (the root view controller) is told is queued onto the main thread, from whichever thread.
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "net/service/GameService.h"
+#include "net/service/GameServiceDelegate.h"
 
 class GameCenterManager {
 public:
@@ -21,9 +25,24 @@ public:
     void SetService(GameService* pService);
     GameService* GetService() const { return m_pService.load(std::memory_order_acquire); }
 
+    // Queues a call for the main thread, from any thread.
+    using MainQueue = std::function<void(std::function<void()>)>;
+    // Where the delegate's calls go, and the thread they run on (an empty queue: dropped and
+    // logged).
+    void SetMainThreadQueue(MainQueue queue, std::thread::id mainThread);
+    // Not owned; null: none, and every call is a missed method.
+    void SetDelegate(GameServiceDelegate* pDelegate) { m_pDelegate.store(pDelegate, std::memory_order_release); }
+    GameServiceDelegate* GetDelegate() const { return m_pDelegate.load(std::memory_order_acquire); }
+    // On the main thread only: the delegate performs the selector with the argument (none:
+    // the error alone), or "Missed Method" is logged.
+    void callDelegate(const std::string& selector, const std::optional<std::string>& arg, const std::string& error);
+    // callDelegate queued for the main thread; not waited for.
+    void callDelegateOnMainThread(std::string selector, std::optional<std::string> arg, std::string error);
+
     bool isGameCenterAvailable() const;
     bool isPlayerAuthenticated() const;
     void authenticateLocalUser();
+    // When signed in, the delegate's showLeaderboard or showAchievements on the main thread.
     void showLeaderboards();
     void showAchievementsPlease();
     void reportScore(uint32_t value, const std::string& category, uint32_t index);
@@ -32,11 +51,16 @@ public:
     void ClearCache();
 
 private:
-    // Tells the turn-based matches who is signed in.
-    void RegisterIdentity();
+    // The sign-in found complete: the turn-based matches take the player's events.
+    static void SignedIn();
+    bool IsMainThread();
     static void Confirmed(uint32_t index);
 
     std::atomic<GameService*> m_pService{nullptr};
+    std::atomic<GameServiceDelegate*> m_pDelegate{nullptr};
+    std::mutex m_QueueLock;
+    MainQueue m_MainQueue;
+    std::thread::id m_MainThread;
     std::mutex m_CacheLock;
     std::optional<std::map<std::string, double>> m_EarnedAchievementCache;
 };

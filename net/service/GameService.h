@@ -23,7 +23,4 @@ public:
     virtual void LoadAchievements(AchievementsDone done) = 0;
     virtual void ReportScore(const std::string& category, int64_t value, Done done) = 0;
     virtual void ReportAchievement(const std::string& id, double percent, Done done) = 0;
-    // The service's standard views.
-    virtual void ShowLeaderboards() = 0;
-    virtual void ShowAchievements() = 0;
 };

@@ -163,7 +163,3 @@ void FolderGameService::ReportAchievement(const std::string& id, double percent,
         done(ok);
     });
 }
-
-void FolderGameService::ShowLeaderboards() { WriteDebugOutput("Game service: the leaderboards view is shown\n"); }
-
-void FolderGameService::ShowAchievements() { WriteDebugOutput("Game service: the achievements view is shown\n"); }

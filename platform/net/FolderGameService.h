@@ -37,8 +37,6 @@ public:
     void LoadAchievements(AchievementsDone done) override;
     void ReportScore(const std::string& category, int64_t value, Done done) override;
     void ReportAchievement(const std::string& id, double percent, Done done) override;
-    void ShowLeaderboards() override;
-    void ShowAchievements() override;
 
     void SetAvailable(bool bAvailable) { m_bAvailable.store(bAvailable, std::memory_order_release); }
     // Each request waits this long on the worker before it runs.

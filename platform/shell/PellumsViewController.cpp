@@ -1,11 +1,13 @@
 #include "platform/shell/PellumsViewController.h"
 
 #include <cstdio>
+#include <thread>
 
 #include "game/framework/TextMan.h"
 #include "net/async/AsyncMatchLink.h"
 #include "net/async/AsyncMatchMan.h"
 #include "net/service/GameCenterInterface.h"
+#include "net/service/GameCenterManager.h"
 #include "platform/shell/EAGLView.h"
 #include "platform/shell/PellumsiPhonePSNAppDelegate.h"
 #include "src/core/object/XViewGlobals.h"
@@ -28,7 +30,27 @@ void PellumsViewController::willRotateToInterfaceOrientation(InterfaceOrientatio
     if (shouldAutorotateToInterfaceOrientation(orientation)) g_fScreenRotation = 0.0f;
 }
 
-void PellumsViewController::showLeaderboard() { presented.push_back("leaderboard " + m_pCurrentLeaderboard); }
+void PellumsViewController::showLeaderboard()
+{
+    std::printf("Game service: the leaderboards view is shown\n");
+    presented.push_back("leaderboard " + m_pCurrentLeaderboard);
+}
+
+void PellumsViewController::showAchievements()
+{
+    std::printf("Game service: the achievements view is shown\n");
+    presented.push_back("achievements");
+}
+
+bool PellumsViewController::PerformSelector(const std::string& selector, const std::string*, const std::string& error)
+{
+    if (selector == "processGameCenterAuth:") processGameCenterAuth(error);
+    else if (selector == "ShowGameCenterAuth:") ShowGameCenterAuth();
+    else if (selector == "showLeaderboard") showLeaderboard();
+    else if (selector == "showAchievements") showAchievements();
+    else return false;
+    return true;
+}
 
 void PellumsViewController::leaderboardViewControllerDidFinish(const std::string& shownCategory)
 {
@@ -45,6 +67,8 @@ PellumsViewController* s_pPresenting = nullptr;
 
 PellumsViewController::~PellumsViewController()
 {
+    GameCenterManager* manager = GameCenterManager::theInstance();
+    if (manager->GetDelegate() == this) manager->SetDelegate(nullptr);
     if (s_pPresenting != this) return;
     s_pPresenting = nullptr;
     AsyncMatchLink::s_pfnShowAlert = nullptr;
@@ -60,7 +84,13 @@ void PellumsViewController::viewDidLoad()
     AsyncMatchLink::s_pfnShowMatchmaker = [](uint32_t minPlayers, uint32_t maxPlayers, bool invitesSomeone) {
         s_pPresenting->showTurnBasedMatches(minPlayers, maxPlayers, invitesSomeone);
     };
-    GameCenterInterface::Init();
+    GameCenterManager::theInstance()->SetMainThreadQueue(
+        [](std::function<void()> call) {
+            if (g_GLView) g_GLView->PerformOnMainThread(std::move(call));
+            else std::printf("Game service: no view to call back on\n");
+        },
+        std::this_thread::get_id());
+    GameCenterInterface::Init(this);
     AsyncMatchMan::GetInstance()->Init();
     if (GameCenterInterface::IsAvailable()) GameCenterInterface::AuthenticateLocalUser();
 }

@@ -7,27 +7,33 @@
 #include <string>
 #include <vector>
 
+#include "net/service/GameServiceDelegate.h"
 #include "platform/shell/ShellAlert.h"
 
 enum class InterfaceOrientation { kPortrait, kPortraitUpsideDown, kLandscapeLeft, kLandscapeRight };
 
-class PellumsViewController {
+class PellumsViewController : public GameServiceDelegate {
 public:
     // Landscape left and right only.
     static bool shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation);
     // A landscape orientation sets the screen rotation to 0 (both landscapes draw alike).
     void willRotateToInterfaceOrientation(InterfaceOrientation orientation);
 
-    // Opens the leaderboard screen on the category last shown (none at first).
+    // Opens the leaderboard screen on the category last shown (none at first), a logged line.
     void showLeaderboard();
     // The screen closes on the category it showed last; the next one opens on it.
     void leaderboardViewControllerDidFinish(const std::string& shownCategory);
 
-    ~PellumsViewController();
-    // Also starts the turn-based matches, which present their alerts and matchmaker here.
+    ~PellumsViewController() override;
+    // Also starts the turn-based matches, which present their alerts and matchmaker here, and
+    // the game service, whose delegate it becomes, its calls queued for this (the main) thread.
     void viewDidLoad();
+    // What the game service asks of its delegate: the sign-in's outcome and view, the
+    // leaderboards and the achievements.
+    bool PerformSelector(const std::string& selector, const std::string* pArg, const std::string& error) override;
     void ShowGameCenterAuth() { presented.push_back("sign-in"); }
-    void showAchievements() { presented.push_back("achievements"); }
+    // A logged line.
+    void showAchievements();
     void achievementViewControllerDidFinish() { presented.push_back("dismissed"); }
     // The turn-based matchmaker for a request of min to max players; the existing matches
     // are shown only when the request invites nobody.

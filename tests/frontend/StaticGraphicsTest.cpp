@@ -96,4 +96,20 @@ TEST_F(Pictures, PressedShrinksAndGreysDisabledFades)
     EXPECT_FALSE(p->FindHotSpot(kMainHotSpot)->bEnabled);
 }
 
+TEST_F(Pictures, ANegativeWidthMirrorsThePictureAndKeepsTheHotSpotsSize)
+{
+    StaticGraphics* p = Make(-22, 32, 0);
+    // Not taking a tap yet: drawn at rest, 22 x 1.2 wide and turned over.
+    EXPECT_FLOAT_EQ(Sprites(p)->GetSizeArray()[1].x, -13.2f);
+    EXPECT_FLOAT_EQ(Sprites(p)->GetSizeArray()[1].y, 16.0f);
+    const WindowHotSpot& spot = p->GetHotSpots()[0];
+    EXPECT_FLOAT_EQ(spot.fHalfWidth, 13.2f);
+    EXPECT_FLOAT_EQ(spot.fHalfHeight, 16.0f);
+    p->SetHotSpotCallback(kMainHotSpot, Ping());
+    p->FrameUpdate(0);
+    const XMath::XVector3f at = p->GetAbsoluteDisplayPosition();
+    EXPECT_TRUE(p->HitTest(nullptr, at.x - 13.0f, at.y + 15.0f));
+    EXPECT_FALSE(p->HitTest(nullptr, at.x - 13.5f, at.y));
+}
+
 }  // namespace

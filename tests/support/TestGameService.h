@@ -39,8 +39,6 @@ public:
     void LoadAchievements(AchievementsDone done) override { done(bSignedIn, {}); }
     void ReportScore(const std::string&, int64_t, Done done) override { done(bSignedIn); }
     void ReportAchievement(const std::string&, double, Done done) override { done(bSignedIn); }
-    void ShowLeaderboards() override {}
-    void ShowAchievements() override {}
 
     bool bAvailable = true;
     bool bSignedIn = true;

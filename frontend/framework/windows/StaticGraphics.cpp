@@ -29,7 +29,7 @@ QimPtr<StaticGraphics> StaticGraphics::Create(const char* pId, const char* pReso
 {
     QimPtr<StaticGraphics> picture = static_cast<StaticGraphics*>(CreateTaskObject(CLSID_StaticGraphics));
     if (!picture) return nullptr;
-    picture->AddHotSpot(kMainHotSpot, false, nullptr, 0.0f, 0.0f, width, height);
+    picture->AddHotSpot(kMainHotSpot, false, nullptr, 0.0f, 0.0f, std::fabs(width), std::fabs(height));
     picture->m_Resource = pResource ? pResource : "";
     picture->m_Position = position;
     picture->m_uAlignment = alignment;
@@ -159,8 +159,8 @@ void StaticGraphics::Layout()
 {
     ResolveSize();
     const float x = AlignX(), y = AlignY();
-    SetHotSpotWidth(kMainHotSpot, m_fWidth * m_fWidthFactor);
-    SetHotSpotHeight(kMainHotSpot, m_fHeight);
+    SetHotSpotWidth(kMainHotSpot, std::fabs(m_fWidth) * m_fWidthFactor);
+    SetHotSpotHeight(kMainHotSpot, std::fabs(m_fHeight));
     SetHotSpotOffset(kMainHotSpot, x, y);
     if (!m_bInstanceReady) return;
     if (m_bFramed) {

@@ -2,7 +2,8 @@
 // the picture is one rectangle of a texture atlas, drawn through a sprite set as a drop shadow
 // and the picture, and the frame on show can be switched (0 is a blank for the screen buttons);
 // plain, it is a whole bitmap whose texture can be replaced. A zero width or height is taken
-// from the frame's aspect; the drawn width and the hot spot are 1.2 times the width. Pressed it
+// from the frame's aspect; the drawn width and the hot spot are 1.2 times the width (a negative
+// width or height mirrors the picture, the hot spot keeps its size). Pressed it
 // shrinks and greys, taking input it breathes, not taking input it fades.
 #pragma once
 #include <vector>

@@ -5,7 +5,9 @@
 
 #include <optional>
 
+#include "game/actors/weapon/animals/ConcreteDonkeyRound.h"
 #include "game/data/TrophyData.h"
+#include "game/framework/ReplayLink.h"
 #include "game/framework/SaveStore.h"
 #include "game/match/MatchLink.h"
 #include "game/match/NetiPhoneTrophies.h"
@@ -49,6 +51,12 @@ protected:
         NetiPhoneTrophies::OnTurnStart();
     }
     static bool Wanted(uint32_t n) { return TrophiesThread::getInstance()->WantsToUnlock(n); }
+    // The match run into its first turn, which selects the creature whose weapon counts.
+    void ToFirstTurn()
+    {
+        for (int i = 0; i < 2000 && !PellumMan::GetCurrentPellum(); ++i) Tick();
+        ASSERT_TRUE(PellumMan::GetCurrentPellum());
+    }
     // A ranked match: the network match open with two players, the current turn local or not.
     struct Ranked {
         explicit Ranked(bool bLocalTurn)
@@ -384,6 +392,120 @@ TEST_F(TrophyConditionsTest, IndicesPastTheTablesAreRefused)
     EXPECT_EQ(log.Text(), "NetiPhoneTrophies: no challenge 35\nNetiPhoneTrophies: no mission 30\n");
     EXPECT_EQ(m_data->m_uChallengesCompleted, 0u);
     EXPECT_EQ(m_data->m_uWarzonesCompleted, 0u);
+}
+
+TEST_F(TrophyConditionsTest, ASkipThatKillsNoneAfterTenDonkeyImpactsEarnsTrophy27)
+{
+    SaveStore* store = SaveStore::GetInstance();
+    ASSERT_EQ(Teams().GetNumLivingAIPellums(), 2u);
+    auto* donkey = dynamic_cast<ConcreteDonkeyRound*>(m_weapons.GetPoolRound(WeaponMan::kConcreteDonkey));
+    ASSERT_TRUE(donkey);
+    const struct {
+        uint32_t before;
+        int32_t impacts;
+        bool dodging, singledOut;
+    } cases[] = {{2, 0, false, false},  {2, 9, false, false}, {2, 10, true, false}, {2, 26, true, false},
+                 {3, 10, false, true},  {4, 12, false, false}, {1, 12, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " before, " << c.impacts << " impacts");
+        store->SetUInt("PreGoldenDonkeyNumAI", c.before);
+        donkey->EditBlock().m_nImpactCount = c.impacts;
+        TrophiesThread::getInstance()->init();
+        NetiPhoneTrophies::CheckGoldenDonkeyTrophies();
+        EXPECT_EQ(Wanted(27), c.dodging);
+        EXPECT_EQ(Wanted(26), c.singledOut);
+    }
+}
+
+struct TestMatchEnd : MatchLink {
+    uint32_t GetPlacementSalt() const override { return 0; }
+};
+
+TEST_F(TrophyConditionsTest, AWinWhileTheCurrentCreatureHoldsTheProdEarnsTrophy3InAnyMatch)
+{
+    TestMatchEnd match;
+    ToFirstTurn();
+    const struct {
+        int32_t weapon;
+        int32_t winner;  // -1 none
+        bool async;
+        bool earned;
+    } cases[] = {{11, 0, false, true},  {11, 1, false, true},   {11, -1, false, false},
+                 {2, 0, false, false},  {11, 0, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.weapon << " held, winner " << c.winner << (c.async ? ", async" : ""));
+        ChooseWeapon(c.weapon);
+        ASSERT_EQ(ChosenWeapon(), c.weapon);
+        for (uint32_t t = 0; t < 2; ++t) match.m_TeamStats[t].uWins = static_cast<int32_t>(t) == c.winner ? 1 : 0;
+        AsyncMatchMan::GetInstance()->SetActive(c.async);
+        Fresh();
+        NetiPhoneTrophies::UpdatePostMatch();
+        AsyncMatchMan::GetInstance()->SetActive(false);
+        EXPECT_EQ(Wanted(3), c.earned);
+    }
+}
+
+TEST_F(TrophyConditionsTest, ARankedDrowningWhileTheCurrentCreatureHoldsAMineEarnsTrophy17)
+{
+    const int victim = 0;
+    ToFirstTurn();
+    const struct {
+        bool ranked, local;
+        int32_t weapon;
+        uint32_t turnTeam, team;
+        bool earned;
+    } cases[] = {{true, true, 13, 0, 1, true},   {false, true, 13, 0, 1, false}, {true, true, 2, 0, 1, false},
+                 {true, true, 13, 1, 1, false},  {true, false, 13, 0, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ranked << c.local << " " << c.weapon << " " << c.turnTeam << c.team);
+        ChooseWeapon(c.weapon);
+        ASSERT_EQ(ChosenWeapon(), c.weapon);
+        std::optional<Ranked> ranked;
+        if (c.ranked) ranked.emplace(c.local);
+        Fresh();
+        NetiPhoneTrophies::OnPellumDrowned(c.turnTeam, c.team, &victim);
+        EXPECT_EQ(Wanted(17), c.earned);
+    }
+}
+
+// The instant replay playing a turn back, while it lives.
+struct PlayingReplay : ReplayLink {
+    PlayingReplay() { m_uState = kPlaying; }
+};
+
+TEST_F(TrophyConditionsTest, AReplayedTurnCountsNoDamageKillOrDrowning)
+{
+    const int victims[6] = {};
+    ToFirstTurn();
+    ChooseWeapon(13);
+    ASSERT_EQ(ChosenWeapon(), 13);
+    {
+        PlayingReplay replay;
+        ASSERT_TRUE(ReplayLink::IsReplayPlaying());
+        Ranked ranked(true);
+        Fresh();
+        NetiPhoneTrophies::OnDamageTaken(0, 69);
+        for (const int& v : victims) NetiPhoneTrophies::OnKill(0, &v);
+        NetiPhoneTrophies::OnPellumDrowned(0, 1, &victims[0]);
+        NetiPhoneTrophies::OnBarrelExploded(0);
+        NetiPhoneTrophies::OnBigHit(true, 200);
+        EXPECT_EQ(m_data->m_uKillThisTurn, 0u);
+        EXPECT_EQ(m_data->m_uTotalKills, 0u);
+        EXPECT_EQ(m_data->m_uTotalWaterKills, 0u);
+        for (const uint32_t n : {1u, 2u, 17u, 20u}) EXPECT_FALSE(Wanted(n)) << n;
+    }
+    // The same turn played: every one counts.
+    ASSERT_FALSE(ReplayLink::IsReplayPlaying());
+    Ranked ranked(true);
+    Fresh();
+    NetiPhoneTrophies::OnDamageTaken(0, 69);
+    for (const int& v : victims) NetiPhoneTrophies::OnKill(0, &v);
+    NetiPhoneTrophies::OnPellumDrowned(0, 1, &victims[0]);
+    NetiPhoneTrophies::OnBarrelExploded(0);
+    NetiPhoneTrophies::OnBigHit(true, 200);
+    EXPECT_EQ(m_data->m_uTotalKills, 6u) << "the drowned creature was killed already";
+    EXPECT_EQ(m_data->m_uTotalWaterKills, 1u);
+    for (const uint32_t n : {1u, 2u, 17u, 20u}) EXPECT_TRUE(Wanted(n)) << n;
 }
 
 }  // namespace

@@ -1,15 +1,22 @@
 // The game-service glue against our folder service: achievements earned, reported one at a
-// time and confirmed; scores before achievements; sign-in, failures and an unavailable service.
+// time and confirmed; scores before achievements; sign-in, failures and an unavailable service;
+// what the delegate hears, on the main thread only.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "game/framework/SaveLocationTable.h"
 #include "game/framework/SaveStore.h"
+#include "net/async/GCTurnBasedMatchHelper.h"
 #include "net/service/GameCenterInterface.h"
 #include "net/service/GameCenterManager.h"
+#include "net/async/TurnBasedService.h"
 #include "platform/net/FolderGameService.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/StorageTestFolders.h"
@@ -26,6 +33,50 @@ std::string Read(const std::string& path)
 
 void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
+// A root view controller that answers the sign-in's outcome and the leaderboards only, noting
+// each call and the thread it came on.
+class RecordingDelegate : public GameServiceDelegate {
+public:
+    bool PerformSelector(const std::string& selector, const std::string* pArg, const std::string& error) override
+    {
+        if (selector != "processGameCenterAuth:" && selector != "showLeaderboard") return false;
+        calls.push_back(selector + "(" + (pArg ? *pArg : "-") + ", " + error + ")");
+        threads.push_back(std::this_thread::get_id());
+        return true;
+    }
+    std::vector<std::string> calls;
+    std::vector<std::thread::id> threads;
+};
+
+// The main thread's queue, on the test's thread: calls queued from any thread run at Run().
+class TestMainQueue {
+public:
+    TestMainQueue()
+    {
+        GameCenterManager::theInstance()->SetMainThreadQueue(
+            [this](std::function<void()> call) {
+                std::lock_guard<std::mutex> hold(m_lock);
+                m_calls.push_back(std::move(call));
+            },
+            std::this_thread::get_id());
+    }
+    // The calls queued so far, run in order; how many.
+    size_t Run()
+    {
+        std::vector<std::function<void()>> now;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            now.swap(m_calls);
+        }
+        for (std::function<void()>& call : now) call();
+        return now.size();
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::function<void()>> m_calls;
+};
+
 class GameServiceGlueTest : public testing::Test {
 protected:
     void SetUp() override
@@ -41,6 +92,9 @@ protected:
     {
         if (m_pService) m_pService->WaitIdle();
         GameCenterManager::theInstance()->SetService(nullptr);
+        GameCenterManager::theInstance()->SetDelegate(nullptr);
+        GameCenterManager::theInstance()->SetMainThreadQueue({}, {});
+        GCTurnBasedMatchHelper::theInstance()->SetService(nullptr);
         GameCenterInterface::Reset();
         m_pService.reset();
         SaveStore::Reset();
@@ -169,6 +223,46 @@ TEST_F(GameServiceGlueTest, EarnedWhileSignedOutItGoesAfterTheNextSignIn)
     EXPECT_TRUE(GameCenterInterface::IsPlayerAuthenticated());
     Tick();
     EXPECT_EQ(Achievement(1), 2u);
+}
+
+TEST_F(GameServiceGlueTest, TheDelegateHearsOfTheSignInAndTheViewsOnTheMainThreadAndTheMatchesOfThePlayer)
+{
+    TestMainQueue mainThread;
+    RecordingDelegate delegate;
+    TurnBasedService matches(m_folders.Writable() + "/matches");
+    GCTurnBasedMatchHelper::theInstance()->SetService(&matches);
+    Write(m_ServiceFolder + "/player.json", R"({"id":"G:7","alias":"Ann","signedIn":false})");
+    Install();
+    GameCenterInterface::Init(&delegate);
+    // A sign-in that fails tells nobody.
+    GameCenterInterface::AuthenticateLocalUser();
+    m_pService->WaitIdle();
+    EXPECT_EQ(mainThread.Run(), 0u);
+    EXPECT_EQ(matches.GetLocalPlayerId(), "");
+    Write(m_ServiceFolder + "/player.json", R"({"id":"G:7","alias":"Ann","signedIn":true})");
+    DebugCapture log;
+    GameCenterInterface::AuthenticateLocalUser();
+    m_pService->WaitIdle();
+    EXPECT_TRUE(delegate.calls.empty()) << "queued, never called on the service's thread";
+    EXPECT_EQ(matches.GetLocalPlayerId(), "G:7");
+    EXPECT_EQ(matches.GetLocalPlayerAlias(), "Ann");
+    EXPECT_NE(log.Text().find("*** Turn based event handler successfully registered ***\n"), std::string::npos);
+    EXPECT_EQ(mainThread.Run(), 1u);
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"processGameCenterAuth:(-, )"}));
+    // The views: the delegate has no achievements view.
+    GameCenterInterface::ShowLeaderboards();
+    GameCenterInterface::ShowAchievements();
+    log.Clear();
+    EXPECT_EQ(mainThread.Run(), 2u);
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"processGameCenterAuth:(-, )", "showLeaderboard(-, )"}));
+    EXPECT_EQ(log.Text(), "Missed Method\n");
+    for (const std::thread::id& id : delegate.threads) EXPECT_EQ(id, std::this_thread::get_id());
+    // Found signed in already: the matches take the player again, the delegate hears nothing.
+    matches.SetLocalPlayer("", "");
+    GameCenterInterface::AuthenticateLocalUser();
+    m_pService->WaitIdle();
+    EXPECT_EQ(matches.GetLocalPlayerId(), "G:7");
+    EXPECT_EQ(mainThread.Run(), 0u);
 }
 
 TEST_F(GameServiceGlueTest, AFailedReportGoesAgainAfterItsCompletion)

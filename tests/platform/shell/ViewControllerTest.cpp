@@ -50,6 +50,18 @@ TEST(ViewController, TheGameServiceScreensItPresents)
                                         "turn-based matchmaker with existing matches", "turn-based matchmaker"}));
 }
 
+TEST(ViewController, AsTheGameServicesDelegateItAnswersItsFourSelectorsOnly)
+{
+    PellumsViewController controller;
+    const struct {
+        const char* selector;
+        bool answered;
+    } cases[] = {{"ShowGameCenterAuth:", true},  {"showLeaderboard", true},          {"showAchievements", true},
+                 {"processGameCenterAuth:", true}, {"achievementResetResult:", false}, {"showAchievements:", false}};
+    for (const auto& c : cases) EXPECT_EQ(controller.PerformSelector(c.selector, nullptr, ""), c.answered) << c.selector;
+    EXPECT_EQ(controller.presented, (std::vector<std::string>{"sign-in", "leaderboard ", "achievements"}));
+}
+
 TEST(ViewController, TheTurnBasedMatchesPresentTheirMatchmakerHere)
 {
     AsyncMatchScope scope;

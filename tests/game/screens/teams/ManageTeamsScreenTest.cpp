@@ -293,6 +293,26 @@ TEST_F(ManageTeams, AllTenChangesButParticlesUnlockTheFirstTrophy)
     EXPECT_EQ(NetiPhoneTrophies::Recorded().uLastUnlock, 0u);
 }
 
+TEST_F(ManageTeams, AnyOneOfTheTenLeftAloneEarnsNothing)
+{
+    for (uint32_t kept = 0; kept < ManageTeamsScreen::kChangedParticles; ++kept) {
+        SCOPED_TRACE(kept);
+        UseTeams({{"Alpha"}, {"Beta"}});
+        NetiPhoneTrophies::ClearRecorded();
+        ManageTeamsScreen* s = Open();
+        ASSERT_TRUE(s);
+        for (uint32_t n = 0; n < 4; ++n)
+            if (n != kept) s->m_sPellumName[n] = "X";
+        for (uint32_t look = 0; look < ManageTeamsScreen::kLooks; ++look)
+            if (look + 4 != kept) StepLook(s, look);
+        for (uint32_t flag = 0; flag < ManageTeamsScreen::kChangedCount; ++flag) EXPECT_EQ(s->m_bChanged[flag] != 0, flag != kept) << flag;
+        Run(s->m_pForwardCallback);
+        EXPECT_EQ(NetiPhoneTrophies::Recorded().uUnlocks, 0u);
+        frontend->ClearScreenStack();
+        frontend->ClearCurrentScreen();
+    }
+}
+
 TEST_F(ManageTeams, DeletingMovesTheCurrentTeamIndexBack)
 {
     struct Case {
