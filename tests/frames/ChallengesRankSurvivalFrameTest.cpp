@@ -1,7 +1,7 @@
 // The challenges screen, the rank screen and the survival statistics page in the game's art over
-// the front end, each drawn as the game draws it and saved beside the gallery's frames: the
-// challenges of a player's team with its completed stamp and best time, a team's record and
-// rank, and the survival score counted to its end.
+// the front end, each drawn as the game draws it and saved beside the gallery's frames: a
+// completed challenge's best time and, once that has shown for 3 s, its computer teams under
+// the completed stamp; a team's record and rank; and the survival score counted to its end.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,17 +23,21 @@
 
 namespace {
 
-// A player's team with a record, the first challenge completed in 1:02:03, made current.
+// A player's team with a record, its current (second) challenge completed in 1:02:03, made
+// current.
 void AddGalleryTeam()
 {
     if (!g_pGameDataMan) return;
     SaveGameData* profile = g_pGameDataMan->GetSaveGameData();
-    const uint32_t n = g_pGameDataMan->CreateNewTeam();
+    // The profile is kept between runs: the team of an earlier one is taken again.
+    uint32_t n = 0;
+    while (n < profile->m_Team.GetCount() && !(profile->m_Team[n]->GetTeamName() == "Gallery")) ++n;
+    if (n == profile->m_Team.GetCount()) n = g_pGameDataMan->CreateNewTeam();
     TeamData* team = profile->m_Team[n];
     team->SetTeamName(XString("Gallery"));
     team->SetControl(0);
     team->SetCurrentChallenge(1);
-    team->SetChallengesCompleted(1);
+    team->SetChallengesCompleted(0b10);
     if (RankData* rank = team->GetDeathMatchRank()) {
         rank->SetGamesPlayed(12);
         rank->SetGamesWon(7);
@@ -43,7 +47,7 @@ void AddGalleryTeam()
     }
     profile->SetCurrentTeamIndex(n);
     if (auto* trophies = static_cast<TrophyData*>(NetiPhoneTrophies::GetCachedTrophyData()))
-        if (int32_t* times = trophies->m_ChallengeTimes.MakeWritable(35)) times[0] = 3723000;
+        if (int32_t* times = trophies->m_ChallengeTimes.MakeWritable(35)) times[1] = 3723000;
 }
 
 // Boots into the front end, runs the set-up on the game's thread and draws the frame.
@@ -67,13 +71,15 @@ void Shoot(const char* pFile, const std::function<bool()>& setUp, int frames = 4
     EXPECT_GT(NonBlackShare(frame), 0.9);
 }
 
-TEST(ChallengesRankSurvivalFrame, TheChallengesScreenShowsTheTeamTheChallengeAndItsDetail)
+TEST(ChallengesRankSurvivalFrame, TheChallengesScreenShowsTheBestTimeThenTheTeamsUnderTheStamp)
 {
-    Shoot("challenges.png", [] {
+    const auto open = [] {
         AddGalleryTeam();
         ChallengesScreen::ScreenStackPush();
         return dynamic_cast<ChallengesScreen*>(g_pFrontendMan->GetCurrentScreen()) != nullptr;
-    });
+    };
+    Shoot("challenges-best-time.png", open);
+    Shoot("challenges.png", open, 120);
 }
 
 TEST(ChallengesRankSurvivalFrame, TheRankScreenShowsATeamsRecordAndRank)
