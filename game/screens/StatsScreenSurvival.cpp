@@ -4,7 +4,6 @@
 // wait and count at once.
 #include <cstdio>
 
-#include "frontend/framework/FrontEndPalette.h"
 #include "frontend/framework/ListBox.h"
 #include "frontend/framework/RootWindow.h"
 #include "frontend/framework/ScrolledMenu.h"
@@ -22,7 +21,6 @@ using Action = GenericCallback::ZeroParam<StatsScreen>;
 constexpr float kBoxWidth = 445.0f;
 constexpr int32_t kSpeedUpHotSpot = 7;
 constexpr uint32_t kFirstWaitMs = 1000, kBaseCountMs = 2000, kFeatCountMs = 1400, kFadeMs = 600;
-constexpr XMath::XColor4ub kBoxColour = {25, 78, 128, 255};
 constexpr XMath::XColor4ub kWhite = {255, 255, 255, 255};
 constexpr XMath::XColor4ub kTitle = {240, 240, 255, 255};
 constexpr XMath::XColor4ub kYourScoreLabel = {255, 255, 150, 255};
