@@ -1,6 +1,7 @@
 #include "game/data/setup/ChallengeTable.h"
 
 #include "game/framework/ParserMan.h"
+#include "src/core/object/QimDebug.h"
 
 namespace {
 
@@ -43,7 +44,21 @@ uint32_t ChallengeTable::Parse(ParserMan& parser, uint32_t file, uint32_t nameDe
     parser.AddIntKey("Team1Name", reinterpret_cast<int32_t*>(Team1Name), kEntries);
     parser.AddIntKey("Team2Name", reinterpret_cast<int32_t*>(Team2Name), kEntries);
     parser.AddIntKey("Team3Name", reinterpret_cast<int32_t*>(Team3Name), kEntries);
-    return parser.ParseFile(file);
+    const uint32_t result = parser.ParseFile(file);
+    ClampLevels();
+    return result;
+}
+
+void ChallengeTable::ClampLevels()
+{
+    for (uint32_t* column : {AI1Level, AI2Level, AI3Level})
+        for (uint32_t n = 0; n < kEntries; ++n) {
+            const int32_t level = static_cast<int32_t>(column[n]);
+            if (level >= 0 && level <= static_cast<int32_t>(kMaxLevel)) continue;
+            const uint32_t kept = level < 0 ? 0 : kMaxLevel;
+            WriteDebugOutputF("ChallengeTable: entry %u has computer level %d, %u kept\n", n, level, kept);
+            column[n] = kept;
+        }
 }
 
 const char* ChallengeTable::SchemeNameKey(uint32_t scheme) { return kSchemeNameKeys[scheme <= 10 ? scheme : 0]; }

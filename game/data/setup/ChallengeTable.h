@@ -9,6 +9,8 @@ class ParserMan;
 
 struct ChallengeTable {
     static constexpr uint32_t kEntries = 35;
+    // Computer levels are personalities 0 to 4.
+    static constexpr uint32_t kMaxLevel = 4;
 
     uint32_t NumHumanPellums[kEntries];
     uint32_t AI1Level[kEntries];
@@ -35,7 +37,9 @@ struct ChallengeTable {
     // Every entry back to the defaults; nameDefault for the three name numbers.
     void Reset(uint32_t nameDefault);
     // Resets the table and fills it from the tuning file; 0 when the slot is empty, else 1.
+    // Computer levels outside 0 to kMaxLevel are brought to the nearer end, logged.
     uint32_t Parse(ParserMan& parser, uint32_t file, uint32_t nameDefault);
+    void ClampLevels();
     // The name key of the built-in scheme a Scheme value selects.
     static const char* SchemeNameKey(uint32_t scheme);
 };

@@ -19,6 +19,7 @@
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/GameFlowLink.h"
 #include "game/framework/SaveStore.h"
+#include "game/framework/TaskMan.h"
 #include "game/framework/TextMan.h"
 #include "game/match/MatchLink.h"
 
@@ -111,27 +112,15 @@ void StatsScreen::Init()
     }
 }
 
-void StatsScreen::MakeStatsWindow()
+void StatsScreen::MakeStatsWindow(float width, float height)
 {
-    m_pListBox = BaseScreen::AddListBox(-1, "StatsWindow", 0.0f, 15.0f, 0.0f, kBoxWidth, kBoxHeight, kBoxColour,
+    m_pListBox = BaseScreen::AddListBox(-1, "StatsWindow", 0.0f, 15.0f, 0.0f, width, height, kBoxColour,
                                         FrontEndPalette[2], FrontEndPalette[1], 1, -1);
-}
-
-void StatsScreen::BuildSurvivalPage()
-{
-    MakeStatsWindow();
-    AddButtons(20.0f - kBoxHeight / 2.0f, Action::Make(this, &StatsScreen::OnQuitGame), nullptr, nullptr);
-}
-
-void StatsScreen::BuildGoldenDonkeyPage()
-{
-    MakeStatsWindow();
-    AddButtons(20.0f - kBoxHeight / 2.0f, Action::Make(this, &StatsScreen::OnQuitGame), nullptr, nullptr);
 }
 
 void StatsScreen::BuildResultsPage()
 {
-    MakeStatsWindow();
+    MakeStatsWindow(kBoxWidth, kBoxHeight);
     ScrolledMenu* menu = m_pListBox && m_pListBox->m_pMenu ? m_pListBox->m_pMenu : nullptr;
     const float width = m_pListBox ? m_pListBox->m_fWidth : kBoxWidth;
     m_nPhaseDelay = -1;
@@ -356,6 +345,7 @@ uint32_t StatsScreen::Update(uint32_t clock)
 {
     BaseScreen::Update(clock);
     for (ResultsPellum& pellum : m_Pellums) pellum.Update(clock);
+    if (m_pDropMesh) m_pDropMesh->Update(clock);
     return 20;
 }
 
@@ -472,5 +462,7 @@ void StatsScreen::Shutdown()
     if (m_bMenuOpened && g_pFlowLink && g_pFlowLink->m_nOverlayCount > 0) --g_pFlowLink->m_nOverlayCount;
     m_bMenuOpened = 0;
     for (ResultsPellum& pellum : m_Pellums) pellum.Release(this);
+    if (m_pDropMesh && g_pTaskMan && m_pDropMesh->GetParent()) g_pTaskMan->RemoveTask(this, m_pDropMesh.get());
+    m_pDropMesh = nullptr;
     BaseScreen::Shutdown();
 }

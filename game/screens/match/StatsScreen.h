@@ -16,7 +16,9 @@
 
 QIM_DECLARE_GUID(CLSID_StatsScreen);
 
+class BaseMesh;
 class EditMenuItem;
+class StaticGraphics;
 
 class StatsScreen : public BaseScreen {
     QIM_DECLARE_CLASS(StatsScreen)
@@ -57,6 +59,13 @@ public:
     // One open menu less, the creatures gone.
     void Shutdown() override;
 
+    // The survival page's tap: every wait ends and every count completes at once.
+    void SpeedUp()
+    {
+        m_bSpeedUp = 1;
+        m_bFirstWait = 0;
+    }
+
     // The buttons.
     void OnNextRound();
     void OnPlayAgain();
@@ -86,17 +95,54 @@ public:
     uint8_t m_bHandled = 0;
     uint8_t m_bMenuOpened = 0;
 
+    // The survival page.
+    static constexpr uint32_t kOtherTheme = 6;
+    EditMenuItem* m_pYourScoreItem = nullptr;
+    EditMenuItem* m_pScoreItem = nullptr;
+    EditMenuItem* m_pTodayItem = nullptr;
+    EditMenuItem* m_pEverItem = nullptr;
+    uint32_t m_uTheme = 0;
+    uint32_t m_uBestScore = 0;
+    uint32_t m_uDayScore = 0;
+    uint32_t m_uFullScore = 0;
+    uint32_t m_uRunningTarget = 0;
+    uint32_t m_uPreviousTarget = 0;
+    int32_t m_nFeat = -1;
+    uint8_t m_bBestOvertaken = 0;
+    uint8_t m_bDayOvertaken = 0;
+    uint8_t m_bSpeedUp = 0;
+    uint8_t m_bFirstWait = 1;
+
+    // The Dodeda Zaziru page.
+    enum DonkeyState : int32_t { kBray, kDrop, kDropping, kLighting, kShowExit, kDone };
+    static constexpr uint32_t kStars = 5;
+    QimPtr<BaseMesh> m_pDropMesh;
+    QimPtr<StaticGraphics> m_pDonkeyImage;
+    QimPtr<StaticGraphics> m_pStars[kStars];
+    int32_t m_nDonkeyState = kBray;
+    uint32_t m_uRating = 0;
+    uint32_t m_uStar = 0;
+    uint32_t m_uNextTime = 0;
+    int32_t m_nDropClip = -1;
+    uint8_t m_bGirderSound = 0;
+    uint8_t m_bMagnetSound = 0;
+
 private:
     void BuildResultsPage();
-    // The survival and Dodeda Zaziru pages: for now the list box with its way out.
     void BuildSurvivalPage();
     void BuildGoldenDonkeyPage();
     void AnimateGoldAndRecord(uint32_t clock);
     // The next phase after a gap of a second from the clock.
     void Wait(uint32_t phase, uint32_t clock);
-    void AnimateSurvivalScore(uint32_t) {}
-    void AnimateGoldenDonkey(uint32_t) {}
-    void MakeStatsWindow();
+    void AnimateSurvivalScore(uint32_t clock);
+    // The wait before the next feat, its fade; false while it lasts.
+    bool SurvivalWaitOver(uint32_t clock);
+    // The next achieved feat shown (true), or the count finished.
+    bool NextFeat();
+    void SetScoreRowAlpha(uint8_t alpha);
+    void ShowSurvivalCount(uint32_t value);
+    void AnimateGoldenDonkey(uint32_t clock);
+    void MakeStatsWindow(float width, float height);
     // The mission page's gold rows; whether gold was awarded.
     bool AwardGold(float width);
     void AddTimes(float width);

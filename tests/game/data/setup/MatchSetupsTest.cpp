@@ -142,12 +142,13 @@ TEST_F(MatchSetupsTest, AChallengeBuildsItsTeamsSchemeAndLandscapeInDrawOrder)
     EXPECT_STREQ(Team(1)->m_PellumNames[2].c_str(), "Text.Team.13.Pellum.2");
     EXPECT_EQ(Team(1)->GetPellumsHealth(), 100u);
     EXPECT_EQ(Team(1)->GetNumPellums(), 2u);
-    // Computer team 3 in slot 3: level 5 (Control 6) draws its bank; name 23 keeps its helmet.
+    // Computer team 3 in slot 3: level 5 lies past the five personalities, so the table's reader
+    // keeps the last (Control 5), which takes its bank without a draw; name 23 keeps its helmet.
     EXPECT_EQ(Team(2)->GetPlayerID(), 3u);
     EXPECT_EQ(Team(2)->GetGraveStone(), r.Next() % 22);
     EXPECT_EQ(Team(2)->GetHelmet(), 0u);
-    EXPECT_STREQ(Team(2)->GetsSpeechBank().c_str(), SoundBankMan::GetBankName(1 + r.Next() % 33));
-    EXPECT_EQ(Team(2)->GetControl(), 6u);
+    EXPECT_STREQ(Team(2)->GetsSpeechBank().c_str(), SoundBankMan::GetBankName(16));
+    EXPECT_EQ(Team(2)->GetControl(), 5u);
     ExpectSameStream(r);
 
     // A fixed landscape on the entry's theme; a theme that is none keeps the drawn one.

@@ -135,20 +135,21 @@ TEST_F(MenuScreens, EachClassByIdWithItsLayoutScreenButtonsAndLiveCount)
     }
 }
 
-TEST_F(MenuScreens, TheScreensStillBareAreClassesOfTheirOwn)
+// The front-end manager pushes these by name; without their layout's windows or any team the
+// screens are still built.
+TEST_F(MenuScreens, TheChallengesAndRankScreensAreMadeByTheirNames)
 {
-    const char* const names[] = {"ChallengesScreen", "RankScreen"};
-    for (const char* name : names) {
+    const std::pair<const char*, int32_t> screens[] = {{"ChallengesScreen", 56}, {"RankScreen", -1}};
+    for (const auto& [name, layout] : screens) {
         SCOPED_TRACE(name);
         const QimClass* cls = QimClass::FindByName(name, 0);
         ASSERT_TRUE(cls);
         EXPECT_EQ(cls->GetParent(), BaseScreen::GetClassObject());
         const uint32_t before = cls->GetLiveCount();
-        // The front-end manager's pushes by name make the class.
         BaseScreen::ScreenStackPushT(CLSID_BaseScreen, name, true);
         ASSERT_TRUE(Current());
         EXPECT_EQ(Current()->GetClass(), cls);
-        EXPECT_EQ(Current()->m_nLayout, -1);
+        EXPECT_EQ(Current()->m_nLayout, layout);
         EXPECT_EQ(cls->GetLiveCount(), before + 1);
         frontend->ClearCurrentScreen();
         EXPECT_EQ(cls->GetLiveCount(), before);
