@@ -121,8 +121,10 @@ void RankScreen::Init()
                                      kSceneText, 0, 10.0f, 0.0f);
     if (m_pContinue) {
         m_pContinue->SetCrossCallback(Action::Make(this, &RankScreen::OnContinue));
+        m_pContinue->SetUpCallback(Action::Make(this, &RankScreen::OnUpFromContinue));
         m_pContinue->Highlight();
     }
+    if (m_pListBox) m_pListBox->SetDownCallback(Action::Make(this, &RankScreen::OnDownFromList));
     if (m_pListBox) m_pListBox->SetSize(kBoxWidth, 160.0f);
     SetBackCallback(GenericCallback::ZeroParam<BaseScreen>::Make(this, &BaseScreen::Back));
 }
@@ -189,6 +191,18 @@ void RankScreen::RefreshRows()
         item->m_bEnabled = 0;
         item->m_DisabledColour = colour;
     }
+}
+
+void RankScreen::OnUpFromContinue()
+{
+    if (m_pListBox) SetDefaultSelection(m_pListBox->m_pMenu);
+}
+
+void RankScreen::OnDownFromList()
+{
+    if (!m_pContinue) return;
+    if (BaseWindow* page = m_pListBox ? m_pListBox->GetParentWindow() : nullptr) page->UnhighlightAll();
+    m_pContinue->Highlight();
 }
 
 void RankScreen::OnContinue()

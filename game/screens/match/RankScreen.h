@@ -51,6 +51,9 @@ public:
     // The rows of the chosen team, the choice first brought within the listed teams.
     void RefreshRows();
     void OnContinue();
+    // Pad steps between the team menu and Continue.
+    void OnUpFromContinue();
+    void OnDownFromList();
 
     std::vector<FrontendMan::Stat> m_Rows;
     QimPtr<FrontEndCallback> m_pCallbacks[StatsRecord::kCallbacks];

@@ -198,4 +198,22 @@ TEST_F(RankScreenTest, ContinueHandsItsRowsAndCallbacksToTheStatisticsScreen)
     for (const auto& c : stats->m_pCallbacks) EXPECT_EQ(c, m_callback);
 }
 
+TEST_F(RankScreenTest, PadStepsMoveTheHighlightFromTheTeamMenuToContinue)
+{
+    SetTeams({{"Reds", 0, {1, 1, 0, 0, 0}}});
+    RankScreen* s = Open();
+    ASSERT_TRUE(s && s->m_pListBox && s->m_pListBox->m_pMenu && s->m_pContinue);
+    EXPECT_TRUE(s->m_pContinue->IsHighlighted());
+    s->m_pContinue->Unhighlight();
+    s->m_pListBox->m_pMenu->Highlight();
+    s->m_pListBox->OnDown();
+    frontend->Update(0);
+    EXPECT_FALSE(s->m_pListBox->m_pMenu->IsHighlighted());
+    EXPECT_TRUE(s->m_pContinue->IsHighlighted());
+    // Up from Continue asks for the menu's default selection, which a touch device ignores.
+    s->m_pContinue->OnUp();
+    frontend->Update(0);
+    EXPECT_TRUE(s->m_pContinue->IsHighlighted());
+}
+
 }  // namespace
