@@ -136,6 +136,10 @@
 #include "game/screens/OfflineStatsScreen.h"
 #include "game/screens/OptionsScreen.h"
 #include "game/screens/PlayScreen.h"
+#include "game/screens/CampaignScreen.h"
+#include "game/screens/GoldenDonkeyUseScreen.h"
+#include "game/screens/SurvivalScreen.h"
+#include "game/screens/WarzoneScreen.h"
 #include "game/screens/PlayerReview.h"
 #include "game/screens/QuickStartScreen.h"
 #include "game/screens/RankScreen.h"
@@ -297,6 +301,8 @@ std::vector<QimClass*> BuiltGameClasses()
         WifiGameLobby::GetClassObject(), WifiJoin::GetClassObject(), CreateGameName::GetClassObject(),
         WifiBluetoothHost::GetClassObject(), WifiBluetoothJoin::GetClassObject(), WifiGamesAvailable::GetClassObject(),
         ChooseMultiplayerPlatform::GetClassObject(), OfflineStatsScreen::GetClassObject(),
+        CampaignScreen::GetClassObject(), WarzoneScreen::GetClassObject(), SurvivalScreen::GetClassObject(),
+        GoldenDonkeyUseScreen::GetClassObject(),
     };
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) classes.push_back(*c);
     return classes;
