@@ -29,6 +29,7 @@ using Action = GenericCallback::ZeroParam<SurvivalScreen>;
 
 constexpr uint32_t kRequestToMatch = 2;
 constexpr uint8_t kSceneText = 23;
+constexpr int32_t kAlignRight = 0x8;
 constexpr XMath::XColor4ub kFill = {12, 69, 132, 255}, kSecond = {214, 66, 225, 255}, kBorder = {7, 42, 79, 255};
 constexpr XMath::XColor4ub kClear = {0, 0, 0, 0};
 constexpr XMath::XColor4ub kTitleColour = {128, 255, 128, 255};
@@ -59,8 +60,8 @@ uint32_t SurvivalScreen::GetLocation() const
 void SurvivalScreen::Init()
 {
     BaseScreen::Init();
-    m_pLocationBox = AddListBox(-1, "SelectChallenge", 0.0f, 8.0f, 0.0f, kBoxWidth, 154.0f, kFill, kSecond, kBorder, 0, 0);
-    m_pTeamBox = AddListBox(-1, "SelectTeam", 0.0f, 120.0f, 0.0f, kBoxWidth, 35.0f, kFill, kSecond, kBorder, 0, 0);
+    m_pLocationBox = AddListBox(-1, "SelectChallenge", 0.0f, 8.0f, 0.0f, kBoxWidth, 154.0f, kFill, kSecond, kBorder, 1, 0);
+    m_pTeamBox = AddListBox(-1, "SelectTeam", 0.0f, 120.0f, 0.0f, kBoxWidth, 35.0f, kFill, kSecond, kBorder, 1, 0);
     m_pDetailBox = AddListBox(-1, "Detail", 0.0f, -7.0f, 0.0f, kDetailWidth, 105.0f, kBorder, kClear, kFill, 1, 0);
     if (m_pDetailBox) m_pDetailBox->SetBorderVisible(false);
     const bool playable = m_Team.Choose(m_Name.c_str());
@@ -84,7 +85,8 @@ void SurvivalScreen::Init()
     RefreshScores();
     SetBackCallback(Action::Make(this, &SurvivalScreen::Back));
     if (m_pLocationBox) {
-        m_pStart = StaticText::Create("Start", "FEText.StartGame", {215.0f, -110.0f, 0.0f}, 1, 0, m_pLocationBox.get(),
+        // Its right end at x 215 of the box, so that the whole text stays on the screen.
+        m_pStart = StaticText::Create("Start", "FEText.StartGame", {215.0f, -110.0f, 0.0f}, 1, kAlignRight, m_pLocationBox.get(),
                                       kSceneText, 0, 25.0f, 0.0f);
         if (m_pStart) {
             m_pStart->SetCrossCallback(Action::Make(this, &SurvivalScreen::OnStart));
