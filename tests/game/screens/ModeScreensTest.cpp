@@ -102,6 +102,26 @@ protected:
         return rows;
     }
 
+    // The window of that id on the screen on show, pages first; null when there is none.
+    BaseWindow* Find(const char* pId) const
+    {
+        BaseScreen* s = frontend->GetCurrentScreen();
+        if (!s) return nullptr;
+        BaseWindow* w = s->m_pPageRoot ? s->m_pPageRoot->FindWindow(pId) : nullptr;
+        return w ? w : s->m_pOverlayRoot ? s->m_pOverlayRoot->FindWindow(pId) : nullptr;
+    }
+    void Tap(const char* pId)
+    {
+        BaseWindow* w = Find(pId);
+        ASSERT_TRUE(w) << pId;
+        Fire(w);
+    }
+    std::string CurrentClass() const
+    {
+        BaseScreen* s = frontend->GetCurrentScreen();
+        return s ? s->GetClass()->GetName() : "none";
+    }
+
     LocationAdverts adverts;
 };
 
@@ -593,6 +613,40 @@ TEST_F(ModeScreens, MultiplayerNamesItsAdvertAndContinueResumes)
     Fire(s->m_pListBox->m_pMenu->FindWindow("MultiPlayer"));
     EXPECT_EQ(adverts.m_location, 5);
     EXPECT_EQ(TopName(), "ChooseMultiplayerPlatform");
+}
+
+// ---- the way a player goes ----
+
+TEST_F(ModeScreens, FromThePlayMenuThroughSinglePlayerToEachModeAndIntoAChallenge)
+{
+    UseModeTeams({{"Alpha", 0, Bits(7), Bits(1)}});
+    struct Case {
+        const char* pEntry;
+        const char* pClass;
+        uint32_t page;
+    };
+    for (const Case& c : {Case{"Survival", "SurvivalScreen", 0}, Case{"Warzone", "WarzoneScreen", 0},
+                          Case{"Campaign", "CampaignScreen", 1}}) {
+        SCOPED_TRACE(c.pEntry);
+        frontend->ClearScreenStack();
+        PlayScreen::ScreenStackPush();
+        ASSERT_EQ(CurrentClass(), "PlayScreen");
+        Tap("SinglePlayer");
+        ASSERT_EQ(CurrentClass(), "SinglePlayerScreen");
+        Tap(c.pEntry);
+        ASSERT_EQ(CurrentClass(), c.pClass);
+        EXPECT_EQ(frontend->GetCurrentScreen()->m_uCurrentPage, c.page);
+        // Back leads to the single-player menu again.
+        Run(frontend->GetCurrentScreen()->m_pBackCallback);
+        EXPECT_EQ(CurrentClass(), "SinglePlayerScreen");
+        Tap(c.pEntry);
+    }
+    // Challenge 8, the next to play, on the campaign's second page.
+    auto* campaign = Shown<CampaignScreen>();
+    ASSERT_TRUE(campaign);
+    Fire(campaign->m_Icons[7].pIcon.get());
+    EXPECT_EQ(m_flow->m_eRequest, kFlowRequestToMatch);
+    EXPECT_EQ(Match().GetUIScreen(), kChallenge);
 }
 
 // ---- the Dodeda Zaziru's first use ----
