@@ -83,6 +83,7 @@ void CampaignScreen::ShowBackground(uint32_t page)
 
 void CampaignScreen::Start(uint32_t i)
 {
+    if (!g_pGameDataMan) return;
     g_pGameDataMan->SetUIScreen(kChallenge);
     char value[32];
     std::snprintf(value, sizeof value, "Challenge = %u", i + 1);

@@ -99,7 +99,8 @@ void ChallengePagesScreen::Build()
         m_pTeamBox->SetBackgroundVisible(false);
         if (ScrolledMenu* menu = m_pTeamBox->m_pMenu) {
             const QimPtr<FrontEndCallback> change = Action::Make(this, &ChallengePagesScreen::OnTeamChanged);
-            m_pTeamItem = menu->AddOptionItem("ChangeTeam", "", m_Team.GetNames(), count, &m_Team.m_nPosition, nullptr, change, 340.0f, 25.0f, 0.0f, 1.0f, 1.0f, 0);
+            m_pTeamItem = menu->AddOptionItem("ChangeTeam", "", m_Team.GetNames(), count, &m_Team.m_nPosition, nullptr,
+                                              change, 340.0f, 25.0f, 0.0f, 1.0f, 1.0f, 0);
             if (m_pTeamItem) {
                 m_pTeamItem->m_NormalColour = kChooserLabel;
                 if (count == 0) m_pTeamItem->m_bEnabled = 0;
@@ -131,7 +132,9 @@ void ChallengePagesScreen::BuildIcons()
         const float x = IconX(i), y = IconY(i);
         icon.pIcon = AddGraphic(page, m_Kind.pIconId, "CampaignIcons", 128, 256, kIconFrames, 6, 0, {x, y, 0.0f}, 70.0f,
                                 70.0f * a, 0, kSceneIcons);
-        if (icon.pIcon) icon.pIcon->SetCrossCallback(IconAction::Make(this, static_cast<int32_t>(i), &ChallengePagesScreen::OnIconChosen));
+        if (icon.pIcon)
+            icon.pIcon->SetCrossCallback(
+                IconAction::Make(this, static_cast<int32_t>(i), &ChallengePagesScreen::OnIconChosen));
         icon.pStars = AddGraphic(page, "DamageStars", "CampaignIconStars", 128, 128, kStarFrames, 6, 0,
                                  {x, y - 27.0f, 0.0f}, 104.0f, 17.0f * a, 0, kSceneAbove);
         if (icon.pStars) icon.pStars->m_bVisible = 0;
@@ -168,7 +171,7 @@ void ChallengePagesScreen::Refresh()
             icon.pStars->m_bVisible = rated ? 1 : 0;
             if (rated) icon.pStars->SetFrame(icon.uRating < kRatings ? icon.uRating : 0);
         }
-        const bool bought = !icon.pPadlock || g_pGameDataMan->GetLockFlag(i - 1);
+        const bool bought = !icon.pPadlock || (g_pGameDataMan && g_pGameDataMan->GetLockFlag(i - 1));
         icon.bLocked = !playable || i > c + 1 || !bought;
         const uint32_t frame = (icon.bLocked ? kFrameLocked : i > c ? kFrameOpen : kFrameCompleted) + (rated ? kFrameRated : 0);
         if (icon.pIcon) {

@@ -128,7 +128,7 @@ void SurvivalScreen::OnTeamChanged() { m_Team.ApplyPosition(m_Name.c_str()); }
 
 void SurvivalScreen::OnStart()
 {
-    if (!m_Team.GetTeam()) return;
+    if (!m_Team.GetTeam() || !g_pGameDataMan) return;
     const Location& location = kLocationTable[GetLocation()];
     g_pGameDataMan->SetUIScreen(kSurvival);
     Analytics::LogEventWithParameter("Single Player", "Body Count", location.pAnalyticsName, true);

@@ -48,6 +48,7 @@ uint32_t WarzoneScreen::Update(uint32_t clock)
 
 void WarzoneScreen::Start(uint32_t i)
 {
+    if (!g_pGameDataMan) return;
     g_pGameDataMan->SetUIScreen(kWarZone);
     g_pGameDataMan->SetupWarzone(m_Team.GetTeam(), i);
     if (g_pFlowLink) g_pFlowLink->RequestTransition(kRequestToMatch);

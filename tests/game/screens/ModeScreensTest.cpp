@@ -400,6 +400,19 @@ TEST_F(ModeScreens, EachCampaignPageShowsItsBackdropAndTheDragShowsTheNeighbours
     s->m_bPagingEngaged = 0;
 }
 
+TEST_F(ModeScreens, LeavingTheCampaignUnloadsTheOtherThemesAndLeavingTheWarZoneDoesNot)
+{
+    UseModeTeams({{"Alpha", 0}});
+    m_flow->m_nPreviousTheme = 3;
+    Open<WarzoneScreen>();
+    frontend->ClearCurrentScreen();
+    EXPECT_EQ(m_flow->m_nPreviousTheme, 3) << "the war zone leaves the bundles alone";
+    Open<CampaignScreen>();
+    EXPECT_EQ(m_flow->m_nPreviousTheme, 3);
+    frontend->ClearCurrentScreen();
+    EXPECT_EQ(m_flow->m_nPreviousTheme, -1) << "all but the current theme's went";
+}
+
 // ---- war zone ----
 
 TEST_F(ModeScreens, TheWarZoneHasThirtyMissionsWithoutPadlocks)
