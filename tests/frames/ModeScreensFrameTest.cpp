@@ -1,12 +1,13 @@
 // The single-player mode screens in the game's art over the front end, each saved beside the
-// gallery's frames: the campaign's first and last pages, the war zone, survival, the play menu
-// and the Dodeda Zaziru's first-use box.
+// gallery's frames: the campaign's first and last pages, the war zone, survival and the play
+// menu; and the Dodeda Zaziru's first-use box over a running match.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "frontend/framework/FrontendMan.h"
+#include "frontend/framework/PauseScreen.h"
 #include "game/data/SaveGameData.h"
 #include "game/data/TeamData.h"
 #include "game/data/TrophyData.h"
@@ -57,7 +58,6 @@ TEST(ModeScreensFrame, TheModeScreensDrawInTheGamesArt)
          }},
         {"mode-war-zone.png", [] { WarzoneScreen::ScreenStackPush(); }},
         {"mode-survival.png", [] { SurvivalScreen::ScreenStackPush(); }},
-        {"mode-golden-donkey-first-use.png", [] { GoldenDonkeyUseScreen::ScreenStackPush(); }},
     };
     for (const Shot& shot : shots) {
         bool opened = false;
@@ -72,6 +72,30 @@ TEST(ModeScreensFrame, TheModeScreensDrawInTheGamesArt)
         ASSERT_TRUE(SaveFrame(frame, std::string(QIM_FRAMES_DIR "/") + shot.pFile, &why)) << why;
         EXPECT_GT(NonBlackShare(frame), 0.6) << shot.pFile;
     }
+}
+
+TEST(ModeScreensFrame, TheDodedaZaziruFirstUseBoxOverThePausedMatch)
+{
+    std::filesystem::create_directories(QIM_FRAMES_DIR);
+    GameRun run;
+    std::string why;
+    if (!run.Boot(QIM_GAME_FOLDER, &why)) GTEST_SKIP() << why;
+    ASSERT_TRUE(IntoPracticeMatch("Sport", "Island")(run, &why)) << why;
+    bool opened = false;
+    run.WithGame([&] {
+        if (FrontendMan* frontend = FrontendMan::GetInstance()) {
+            frontend->OpenGoldenDonkeyUseScreen();
+            opened = dynamic_cast<GoldenDonkeyUseScreen*>(frontend->GetCurrentScreen()) != nullptr;
+        }
+    });
+    ASSERT_TRUE(opened);
+    for (int i = 0; i < 60; ++i) run.RunFrame();
+    Frame frame = run.Grab();
+    ASSERT_TRUE(SaveFrame(frame, QIM_FRAMES_DIR "/mode-golden-donkey-first-use.png", &why)) << why;
+    EXPECT_GT(NonBlackShare(frame), 0.6);
+    bool paused = false;
+    run.WithGame([&] { paused = PauseScreen::IsGamePaused(); });
+    EXPECT_TRUE(paused);
 }
 
 }  // namespace
