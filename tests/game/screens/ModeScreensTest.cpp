@@ -4,6 +4,7 @@
 // match; and the Dodeda Zaziru's first-use screen over the paused match.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "game/data/TrophyData.h"
 #include "game/data/save/SaveData.h"
 #include "game/framework/SaveLocationTable.h"
+#include "game/framework/services/AnalyticsEventFile.h"
 #include "game/framework/services/StudioAdServerClient.h"
 #include "game/screens/CampaignScreen.h"
 #include "game/screens/GoldenDonkeyUseScreen.h"
@@ -115,6 +117,14 @@ protected:
         BaseWindow* w = Find(pId);
         ASSERT_TRUE(w) << pId;
         Fire(w);
+    }
+    // The last analytics line written.
+    static std::string LastEvent()
+    {
+        std::ifstream in(AnalyticsEventFile::GetPath());
+        std::string last;
+        for (std::string line; std::getline(in, line);) last = line;
+        return last;
     }
     std::string CurrentClass() const
     {
@@ -360,6 +370,8 @@ TEST_F(ModeScreens, TappingAnOpenChallengeStartsItAndALockedOneTakesNoTap)
     EXPECT_EQ(m_flow->m_eRequest, kFlowRequestToMatch);
     EXPECT_EQ(adverts.m_location, 4);
     EXPECT_EQ(Analytics::GetCurrentTimedEvent(), "Single Player");
+    EXPECT_EQ(LastEvent(),
+              R"({"event":"Single Player","parameters":{"Challenges":"Challenge = 1"},"timed":true,"type":"event"})");
 }
 
 TEST_F(ModeScreens, EachCampaignPageShowsItsBackdropAndTheDragShowsTheNeighbours)
@@ -469,6 +481,8 @@ TEST_F(ModeScreens, TappingAMissionStartsItWithoutAnAdvertLocation)
     EXPECT_EQ(m_flow->m_eRequest, kFlowRequestToMatch);
     EXPECT_EQ(adverts.m_location, -1);
     EXPECT_EQ(Analytics::GetCurrentTimedEvent(), "Single Player");
+    EXPECT_EQ(LastEvent(),
+              R"({"event":"Single Player","parameters":{"Warzone":"Challenge = 1"},"timed":true,"type":"event"})");
 }
 
 // ---- survival ----
@@ -524,10 +538,11 @@ TEST_F(ModeScreens, StartPlaysTheLocationsTheme)
     struct Case {
         int32_t location;
         uint32_t theme;
+        const char* pName;
     };
     // The random location draws (here) 3 of the first five.
     g_pGameDataMan->SetCRandSource([] { return 3; });
-    for (const Case& c : {Case{5, 6}, Case{0, 0}, Case{6, 3}}) {
+    for (const Case& c : {Case{5, 6, "Warzone"}, Case{0, 0, "Manhattan"}, Case{6, 3, "Random"}}) {
         SCOPED_TRACE(c.location);
         SurvivalScreen* s = Open<SurvivalScreen>();
         ASSERT_TRUE(s);
@@ -538,6 +553,8 @@ TEST_F(ModeScreens, StartPlaysTheLocationsTheme)
         EXPECT_EQ(m_flow->m_eRequest, kFlowRequestToMatch);
         EXPECT_STREQ(Match().GetThemeName().c_str(), g_pGameDataMan->GetTheme(c.theme)->Name);
         EXPECT_EQ(Analytics::GetCurrentTimedEvent(), "Single Player");
+        EXPECT_EQ(LastEvent(), std::string(R"({"event":"Single Player","parameters":{"Body Count":")") + c.pName +
+                                   R"("},"timed":true,"type":"event"})");
         Analytics::EndTimedEvent();
     }
 }
