@@ -364,7 +364,7 @@ void FrontendMan::LeaveOverlay(bool always)
     PopScreen();
 }
 
-void FrontendMan::CloseOverlayScreen() { LeaveOverlay(true); }
+void FrontendMan::CloseGoldenDonkeyUseScreen() { LeaveOverlay(true); }
 
 void FrontendMan::ClosePauseScreen()
 {

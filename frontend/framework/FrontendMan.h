@@ -103,7 +103,8 @@ public:
     void PauseForInterruption();
     void OpenGoldenDonkeyUseScreen();
     void ClosePauseScreen();
-    void CloseOverlayScreen();
+    // The tick of the Dodeda Zaziru's first-use screen: its record goes and the match goes on.
+    void CloseGoldenDonkeyUseScreen();
     void ReturnToFrontEnd();
     void RequestAutoSave();
     // Aims the world camera at the front-end plane.

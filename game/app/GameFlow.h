@@ -92,8 +92,8 @@ public:
 
     void LoadThemeBundle(const char* pName) override;
     void UnloadPreviousThemeBundle() override;
-    void LoadAllLandscapeBundles(bool all);
-    void UnloadLandscapeBundlesExceptCurrent();
+    void LoadAllLandscapeBundles(bool all) override;
+    void UnloadLandscapeBundlesExceptCurrent() override;
     // The row of the theme (exact name), -1 for none.
     static int32_t FindTheme(const char* pName);
 

@@ -107,10 +107,10 @@
 #include "game/match/physics/CollidableEntity.h"
 #include "game/match/physics/CollisionMan.h"
 #include "game/match/physics/ExplosionMan.h"
-#include "game/screens/modes/AchievementsScreen.h"
 #include "game/screens/menus/AttractScreen.h"
 #include "game/screens/options/AutoSaveScreen.h"
 #include "game/screens/match/BaseMultiPlayerScreen.h"
+#include "game/screens/modes/CampaignScreen.h"
 #include "game/screens/match/ChallengesScreen.h"
 #include "game/screens/teams/ChooseAIPersonality.h"
 #include "game/screens/teams/ChooseCreateTeam.h"
@@ -124,10 +124,10 @@
 #include "game/screens/options/GameOptionsScreen.h"
 #include "game/screens/match/GameSetUp.h"
 #include "game/screens/match/GenericScreen.h"
+#include "game/screens/modes/GoldenDonkeyUseScreen.h"
 #include "game/screens/options/HelpScreen.h"
 #include "game/screens/options/InGameOptionsScreen.h"
 #include "game/screens/match/LandscapeScreen.h"
-#include "game/screens/modes/LeaderboardsScreen.h"
 #include "game/screens/teams/ManagePellumNames.h"
 #include "game/screens/schemes/ManageScheme.h"
 #include "game/screens/schemes/ManageSchemeWeapons.h"
@@ -148,9 +148,13 @@
 #include "game/screens/menus/StartScreen.h"
 #include "game/screens/match/StatsScreen.h"
 #include "game/screens/promos/StudioAdScreen.h"
+#include "game/screens/modes/SurvivalScreen.h"
 #include "game/screens/menus/TutorialsScreen.h"
 #include "game/screens/promos/UpsellBrastowScreen.h"
 #include "game/screens/promos/UpsellFendrillScreen.h"
+#include "game/screens/modes/WarzoneScreen.h"
+#include "game/screens/modes/AchievementsScreen.h"
+#include "game/screens/modes/LeaderboardsScreen.h"
 #include "game/world/BaseMesh.h"
 #include "game/world/BasePellumMesh.h"
 #include "game/world/Camera.h"
@@ -300,6 +304,8 @@ std::vector<QimClass*> BuiltGameClasses()
         WifiBluetoothHost::GetClassObject(), WifiBluetoothJoin::GetClassObject(), WifiGamesAvailable::GetClassObject(),
         ChooseMultiplayerPlatform::GetClassObject(), OfflineStatsScreen::GetClassObject(),
         AchievementsScreen::GetClassObject(), LeaderboardsScreen::GetClassObject(),
+        CampaignScreen::GetClassObject(), WarzoneScreen::GetClassObject(), SurvivalScreen::GetClassObject(),
+        GoldenDonkeyUseScreen::GetClassObject(),
     };
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) classes.push_back(*c);
     return classes;

@@ -32,6 +32,10 @@ public:
     // Theme bundles by theme name; the previous theme's stays until it is unloaded.
     virtual void LoadThemeBundle(const char* pName) = 0;
     virtual void UnloadPreviousThemeBundle() = 0;
+    // The landscape bundles of every theme (or the first six) but the current; and all of them
+    // but the current one away again. Here nothing is loaded.
+    virtual void LoadAllLandscapeBundles(bool all) { (void)all; }
+    virtual void UnloadLandscapeBundlesExceptCurrent() {}
     // The pause count nests: the first pause holds the match (its world too unless input only),
     // the last resume lets it go. Here only the count moves.
     virtual void Pause(bool inputOnly)

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <limits>
 
+#include "frontend/framework/CallbackPool.h"
 #include "frontend/framework/FrontendMan.h"
 #include "game/app/PellumsPSPApp.h"
 #include "game/data/logic/CameraLevelBox.h"
@@ -25,6 +26,7 @@
 #include "net/service/GoldenDonkeyTimer.h"
 #include "net/service/LocalNotifications.h"
 #include "src/app/AppRandom.h"
+#include "src/app/Message.h"
 #include "tests/game/logic/TargetingPadsFuzzInput.h"
 #include "tests/game/logic/TurnTestMatch.h"
 
@@ -762,6 +764,10 @@ TEST_F(TurnInputTest, UsingTheDodedaZaziruRecordsItUnlessAReplayPlays)
 
 TEST_F(TurnInputTest, TheDodedaZaziruButtonArmsItAndShowsTheUseScreenOnlyTheFirstTime)
 {
+    // The first-use screen's tick button is a front-end callback.
+    CallbackPool pool;
+    TaskBirthMessage birth(0);
+    ASSERT_EQ(pool.HandleMessage(&birth), S_OK);
     FrontendMan frontend;
     Start({{1}, {1, 0, true}}, kLogicTypeChallenge);
     ToInTurn();

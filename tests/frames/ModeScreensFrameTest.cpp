@@ -1,0 +1,101 @@
+// The single-player mode screens in the game's art over the front end, each saved beside the
+// gallery's frames: the campaign's first and last pages, the war zone, survival and the play
+// menu; and the Dodeda Zaziru's first-use box over a running match.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "frontend/framework/FrontendMan.h"
+#include "frontend/framework/PauseScreen.h"
+#include "game/data/SaveGameData.h"
+#include "game/data/TeamData.h"
+#include "game/data/TrophyData.h"
+#include "game/data/setup/GameDataMan.h"
+#include "game/framework/SaveStore.h"
+#include "game/screens/modes/CampaignScreen.h"
+#include "game/screens/modes/GoldenDonkeyUseScreen.h"
+#include "game/screens/menus/PlayScreen.h"
+#include "game/screens/modes/SurvivalScreen.h"
+#include "game/screens/modes/WarzoneScreen.h"
+#include "tests/frames/FrameGallery.h"
+
+namespace {
+
+TEST(ModeScreensFrame, TheModeScreensDrawInTheGamesArt)
+{
+    std::filesystem::create_directories(QIM_FRAMES_DIR);
+    GameRun run;
+    std::string why;
+    if (!run.Boot(QIM_GAME_FOLDER, &why)) GTEST_SKIP() << why;
+    ASSERT_TRUE(AtFrontEnd("Construction")(run, &why)) << why;
+    // A team of the player's own with the first four challenges and missions won, a best time
+    // and a rating.
+    run.WithGame([] {
+        if (!g_pGameDataMan) return;
+        SaveGameData* profile = g_pGameDataMan->GetSaveGameData();
+        const uint32_t n = g_pGameDataMan->CreateNewTeam();
+        if (n >= profile->m_Team.GetCount()) return;
+        TeamData* team = profile->m_Team[n];
+        team->SetChallengesCompleted(0xF);
+        team->SetWarZoneCompleted(0xF);
+        profile->SetCurrentTeamIndex(n);
+        if (TrophyData* record = profile->GetCurrentTrophyData())
+            if (int32_t* times = record->m_ChallengeTimes.MakeWritable(35)) times[0] = 3725000;
+        SaveStore::GetInstance()->SetString("BestTeamChallenge0", team->GetTeamName().c_str());
+        SaveStore::GetInstance()->SetUInt("BestDonkeyRatingChal1", 3);
+    });
+    struct Shot {
+        const char* pFile;
+        std::function<void()> open;
+    };
+    const Shot shots[] = {
+        {"mode-play-menu.png", [] { PlayScreen::ScreenStackPush(); }},
+        {"mode-campaign.png", [] { CampaignScreen::ScreenStackPush(); }},
+        {"mode-campaign-last-page.png",
+         [] {
+             if (auto* campaign = dynamic_cast<CampaignScreen*>(g_pFrontendMan->GetCurrentScreen())) campaign->GotoPage(5);
+         }},
+        {"mode-war-zone.png", [] { WarzoneScreen::ScreenStackPush(); }},
+        {"mode-survival.png", [] { SurvivalScreen::ScreenStackPush(); }},
+    };
+    for (const Shot& shot : shots) {
+        bool opened = false;
+        run.WithGame([&] {
+            if (!g_pFrontendMan) return;
+            shot.open();
+            opened = g_pFrontendMan->GetCurrentScreen() != nullptr;
+        });
+        ASSERT_TRUE(opened) << shot.pFile;
+        for (int i = 0; i < 60; ++i) run.RunFrame();
+        Frame frame = run.Grab();
+        ASSERT_TRUE(SaveFrame(frame, std::string(QIM_FRAMES_DIR "/") + shot.pFile, &why)) << why;
+        EXPECT_GT(NonBlackShare(frame), 0.6) << shot.pFile;
+    }
+}
+
+TEST(ModeScreensFrame, TheDodedaZaziruFirstUseBoxOverThePausedMatch)
+{
+    std::filesystem::create_directories(QIM_FRAMES_DIR);
+    GameRun run;
+    std::string why;
+    if (!run.Boot(QIM_GAME_FOLDER, &why)) GTEST_SKIP() << why;
+    ASSERT_TRUE(IntoPracticeMatch("Sport", "Island")(run, &why)) << why;
+    bool opened = false;
+    run.WithGame([&] {
+        if (FrontendMan* frontend = FrontendMan::GetInstance()) {
+            frontend->OpenGoldenDonkeyUseScreen();
+            opened = dynamic_cast<GoldenDonkeyUseScreen*>(frontend->GetCurrentScreen()) != nullptr;
+        }
+    });
+    ASSERT_TRUE(opened);
+    for (int i = 0; i < 60; ++i) run.RunFrame();
+    Frame frame = run.Grab();
+    ASSERT_TRUE(SaveFrame(frame, QIM_FRAMES_DIR "/mode-golden-donkey-first-use.png", &why)) << why;
+    EXPECT_GT(NonBlackShare(frame), 0.6);
+    bool paused = false;
+    run.WithGame([&] { paused = PauseScreen::IsGamePaused(); });
+    EXPECT_TRUE(paused);
+}
+
+}  // namespace
