@@ -1,7 +1,9 @@
 // The small window that edits one weapon of a style: the weapon's picture in a box, its turn
 // delay on the left and its ammo on the right, each written straight into the caller's value.
-// For now the window is made, placed in the window tree and locked by its padlock flag; its
-// drawing and the value steps come with the game styles screen.
+// Hot spot 0 (the delay side) steps the delay round 0..9, hot spot 1 (the ammo side) steps the
+// ammo round 0..9 and infinite, or 0..limit; each step reports "Change Delay" or "Change Ammo"
+// with -1 through the change callback. A window locked by its padlock flag takes no taps, nor
+// does one whose owner cleared its enabled flag.
 #pragma once
 #include <cstdint>
 
@@ -21,7 +23,28 @@ public:
                                            const QimPtr<FrontEndCallback>& pOnChange, BaseWindow* pParent,
                                            uint8_t layer);
 
+    static constexpr int32_t kDelayHotSpot = 0;
+    static constexpr int32_t kAmmoHotSpot = 1;
+    static constexpr int32_t kMaxDigit = 9;
+    static constexpr uint32_t kInfinityFrame = 10;
+
     uint32_t Update(uint32_t) override { return 20; }
+    // The two hot spots over the delay and ammo icons.
+    void Init() override;
+    // The hot spots take taps exactly while the window is visible, enabled and not locked.
+    uint32_t FrameUpdate(uint32_t clock) override;
+
+    void OnChangeDelay();
+    void OnChangeAmmo();
+    // The owner's highlight of the two values.
+    void SetChangedHighlight(bool ammoChanged, bool delayChanged);
+    // The digit frames shown: the value taken as unsigned, at most infinity (ammo) or 9 (delay).
+    uint32_t GetAmmoFrame() const;
+    uint32_t GetDelayFrame() const;
+
+    // The steps alone: the next delay, and the next ammo under the limit (0 none).
+    static int32_t NextDelay(int32_t delay);
+    static int32_t NextAmmo(int32_t ammo, int32_t limit);
 
     QimPtr<FrontEndCallback> m_pOnChange;
     int32_t m_nWeapon = 0;
@@ -30,4 +53,6 @@ public:
     uint8_t m_uSceneLayer = 0;
     uint8_t m_bLocked = 0;
     int32_t m_nAmmoLimit = 0;  // 0 none
+    uint8_t m_bAmmoChanged = 0;
+    uint8_t m_bDelayChanged = 0;
 };

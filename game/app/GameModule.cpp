@@ -129,6 +129,7 @@
 #include "game/screens/LandscapeScreen.h"
 #include "game/screens/ManagePellumNames.h"
 #include "game/screens/ManageScheme.h"
+#include "game/screens/ManageStyleScreen.h"
 #include "game/screens/ManageSchemeWeapons.h"
 #include "game/screens/ManageTeamsScreen.h"
 #include "game/screens/MoviesSelect.h"
@@ -287,6 +288,7 @@ std::vector<QimClass*> BuiltGameClasses()
         CreateTeam::GetClassObject(), CreditsScreen::GetClassObject(), DownloadContentScreen::GetClassObject(),
         UpsellBrastowScreen::GetClassObject(), UpsellFendrillScreen::GetClassObject(), StudioAdScreen::GetClassObject(), EditScheme::GetClassObject(), EditTeam::GetClassObject(),
         GameSetUp::GetClassObject(), HelpScreen::GetClassObject(), ManageScheme::GetClassObject(),
+        ManageStyleScreen::GetClassObject(),
         TutorialsScreen::GetClassObject(),
         ManageSchemeWeapons::GetClassObject(), ManageTeamsScreen::GetClassObject(), ManagePellumNames::GetClassObject(),
         MoviesSelect::GetClassObject(), OptionsScreen::GetClassObject(), GameOptionsScreen::GetClassObject(),

@@ -38,7 +38,7 @@ TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
         "AutoSaveScreen", "MeshWindow", "ManagePellumNames", "ManageSchemeWeapons", "EditTeam", "EditScheme",
         "ResultsScreen", "RankScreen", "WifiJoin", "CreateGameName", "SaveGameUI", "FadeMan", "CallbackPool", "LoadMan",
         "PopupConfirmWindow",
-        "ScrollingText", "LimitedSizeText", "CreateTeam", "CreateScheme", "MultiTextMenuItem", "SinglePlayerScreen",
+        "ScrollingText", "LimitedSizeText", "CreateTeam", "CreateScheme", "ManageStyleScreen", "MultiTextMenuItem", "SinglePlayerScreen",
         "MultiPlayerScreen", "DownloadContentScreen", "TutorialsScreen", "HelpScreen", "CreditsScreen", "ControllScreen",
         "OfflineStatsScreen", "UpsellFendrillScreen", "UpsellBrastowScreen", "PlayScreen", "StudioAdScreen", "PlayerReview", "WifiBluetoothJoin", "WifiBluetoothHost",
         "SettingsScreen", "BaseMultiPlayerScreen",
