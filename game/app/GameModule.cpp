@@ -130,6 +130,7 @@
 #include "game/screens/ManagePellumNames.h"
 #include "game/screens/ManageScheme.h"
 #include "game/screens/ManageStyleScreen.h"
+#include "game/screens/ShopScreen.h"
 #include "game/screens/ManageSchemeWeapons.h"
 #include "game/screens/ManageTeamsScreen.h"
 #include "game/screens/MoviesSelect.h"
@@ -288,7 +289,7 @@ std::vector<QimClass*> BuiltGameClasses()
         CreateTeam::GetClassObject(), CreditsScreen::GetClassObject(), DownloadContentScreen::GetClassObject(),
         UpsellBrastowScreen::GetClassObject(), UpsellFendrillScreen::GetClassObject(), StudioAdScreen::GetClassObject(), EditScheme::GetClassObject(), EditTeam::GetClassObject(),
         GameSetUp::GetClassObject(), HelpScreen::GetClassObject(), ManageScheme::GetClassObject(),
-        ManageStyleScreen::GetClassObject(),
+        ManageStyleScreen::GetClassObject(), ShopScreen::GetClassObject(),
         TutorialsScreen::GetClassObject(),
         ManageSchemeWeapons::GetClassObject(), ManageTeamsScreen::GetClassObject(), ManagePellumNames::GetClassObject(),
         MoviesSelect::GetClassObject(), OptionsScreen::GetClassObject(), GameOptionsScreen::GetClassObject(),
