@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/framework/TextLayout.h"
+#include "frontend/modes/ModeSprites.h"
+#include "src/app/AppRandom.h"
+#include "src/qimhelp/ResourceShortcuts.h"
+
 QIM_DEFINE_GUID(CLSID_ShopIcon, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x0D, 0x01);
 
 QIM_BEGIN_INTERFACE_MAP(ShopIcon)
@@ -113,6 +118,103 @@ void ShopIcon::Init()
 {
     BaseWindow::Init();
     AddHotSpot(kTapHotSpot, false, m_pCallbacks[kCrossCallback], 0.0f, 0.0f, m_fBoxWidth * kWidthFactor, m_fBoxHeight);
+    BuildGraphics();
+}
+
+void ShopIcon::Shutdown()
+{
+    for (IXResourceInstance* p : {static_cast<IXResourceInstance*>(m_pBox.get()), m_pPicture.get(),
+                                  static_cast<IXResourceInstance*>(m_pPrice.get()),
+                                  static_cast<IXResourceInstance*>(m_pStamp.get()),
+                                  static_cast<IXResourceInstance*>(m_pPadlock.get())})
+        if (p) p->SetVisible(false);
+    m_pBox = nullptr;
+    m_pPicture = nullptr;
+    m_pPrice = nullptr;
+    m_pStamp = nullptr;
+    m_pPadlock = nullptr;
+    BaseWindow::Shutdown();
+}
+
+void ShopIcon::BuildGraphics()
+{
+    IXResourceInstance* node = GetParentWindow() ? GetParentWindow()->GetMeshNode() : nullptr;
+    const uint8_t above = static_cast<uint8_t>(m_uSceneLayer + 1), top = static_cast<uint8_t>(m_uSceneLayer + 2);
+    m_pBox = ModeSprites::Make("ShopBox", m_uSceneLayer, node, 1, &ModeSprites::kWholeTexture, 1,
+                               {m_fBoxWidth * kWidthFactor * 0.5f, m_fBoxHeight * 0.5f});
+    QimPtr<IXResourceInstance> made;
+    if (m_bMeshMode) {
+        if (QIM_SUCCEEDED(QimHelp::CreateResourceInstance(m_MeshName.c_str(), made.Receive(), above, 0)) && made) {
+            m_pPicture = made;
+            m_pPicture->SetScale(&m_MeshScale, 0);
+        }
+    } else if (m_bFrameMode) {
+        const ModeSprites::TextureFrame frame = ModeSprites::PixelFrame(m_fFrameX, m_fFrameY, m_fFrameWidth,
+                                                                        m_fFrameHeight, m_fTextureWidth, m_fTextureHeight);
+        m_pPicture = ModeSprites::Make(m_PictureName.c_str(), above, nullptr, 1, &frame, 1,
+                                       {m_fDrawnWidth * 0.5f, m_fDrawnHeight * 0.5f});
+    } else if (QIM_SUCCEEDED(QimHelp::CreateResourceInstance(m_PictureName.c_str(), made.Receive(), above, 0)) && made) {
+        m_pPicture = made;
+        const float k = m_Id == "HatIcon" ? 21.0f : 26.0f;
+        const XMath::XVector3f scale = {k, k, 0.0f};
+        m_pPicture->SetScale(&scale, 0);
+    }
+    if (m_pPicture && node) node->AttachChild(m_pPicture.get(), nullptr);
+    if (QIM_SUCCEEDED(QimHelp::CreateResourceInstance("Font", made.Receive(), above, 0)) && made &&
+        made->GetKind() == kResourceText) {
+        m_pPrice = static_cast<XTextInstance*>(made.get());
+        m_pPrice->SetAlignment(0);
+        const XMath::XVector3f scale = {20.0f * g_TextAspect, 20.0f, 20.0f};
+        m_pPrice->SetScale(&scale, 0);
+        if (node) node->AttachChild(m_pPrice.get(), nullptr);
+    }
+    const XMath::XVector2f stamp = StampSize(m_fBoxWidth);
+    m_pStamp = ModeSprites::Make("Sold", top, node, 1, &ModeSprites::kWholeTexture, 1, stamp);
+    const float side = (LogicRandomU32() & 1) == 1 ? 1.0f : -1.0f;
+    const float r1 = LogicRandomFloat(), r2 = LogicRandomFloat();
+    if (m_pStamp) {
+        m_pStamp->GetPositionArray()[0] = {side * (0.5f * r1 + 0.5f) * 8.0f, 13.0f, 0.0f};
+        m_pStamp->GetRotationArray()[0] = 0.7f * r2 - 0.3f;
+    }
+    m_pPadlock = ModeSprites::Make("Padlock", top, node, 1, &ModeSprites::kWholeTexture, 1, {19.2f, 16.0f});
+}
+
+void ShopIcon::Draw()
+{
+    const bool visible = IsVisible();
+    const XMath::XVector3f at = GetDisplayPosition();
+    const Colours colours = GetColours(m_eState);
+    const XMath::XVector3f picture = {at.x, at.y + m_fPictureY, at.z};
+    const XMath::XVector3f price = {at.x, at.y + m_fPriceY, at.z};
+    if (m_pBox) {
+        m_pBox->SetPosition(&at, 0);
+        m_pBox->SetVisible(visible);
+        m_pBox->GetSizeArray()[0] = {m_fBoxWidth * kWidthFactor * 0.5f * m_fBoxScale, m_fBoxHeight * 0.5f * m_fBoxScale};
+        m_pBox->GetColorArray()[0] = colours.box;
+    }
+    if (m_pPicture) {
+        m_pPicture->SetPosition(&picture, 0);
+        m_pPicture->SetVisible(visible);
+        if (m_bFrameMode) static_cast<XSpriteSetInstance*>(m_pPicture.get())->GetColorArray()[0] = colours.picture;
+    }
+    if (m_pPrice) {
+        m_pPrice->SetTextUTF8(m_ShownPrice.c_str());
+        m_pPrice->SetPosition(&price, 0);
+        m_pPrice->SetVisible(visible);
+        m_pPrice->SetColour(colours.price);
+    }
+    if (m_pStamp) {
+        const XMath::XVector3f stamp = {at.x, at.y + m_fPriceY + 2.0f, at.z};
+        const XMath::XVector2f size = StampSize(m_fBoxWidth);
+        m_pStamp->SetPosition(&stamp, 0);
+        m_pStamp->SetVisible(visible && m_bSold);
+        m_pStamp->GetSizeArray()[0] = {size.x * m_fStampScale, size.y * m_fStampScale};
+    }
+    if (m_pPadlock) {
+        const XMath::XVector3f lock = {at.x, at.y + m_fPriceY + 3.0f, at.z};
+        m_pPadlock->SetPosition(&lock, 0);
+        m_pPadlock->SetVisible(visible && m_bLocked);
+    }
 }
 
 uint32_t ShopIcon::FrameUpdate(uint32_t clock)
@@ -120,6 +222,7 @@ uint32_t ShopIcon::FrameUpdate(uint32_t clock)
     const uint32_t next = BaseWindow::FrameUpdate(clock);
     const bool pressed = TakeHotSpotTap(kTapHotSpot, false);
     UpdateVisuals(pressed, clock);
+    Draw();
     EnableHotSpot(kTapHotSpot, IsVisible() && m_bEnabled);
     return next;
 }

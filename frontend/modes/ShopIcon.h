@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "frontend/framework/BaseWindow.h"
+#include "src/app/resources/XSpriteSetDescriptor.h"
+#include "src/app/resources/text/XTextInstance.h"
 #include "src/core/text/XString.h"
 
 QIM_DECLARE_GUID(CLSID_ShopIcon);
@@ -57,6 +59,7 @@ public:
     // The state and scales at the clock (ms): pressed this frame or not.
     void UpdateVisuals(bool pressed, uint32_t now);
 
+    void Shutdown() override;
     // Sold for good: no input, no price, the stamp at four times its size when animated.
     void SetSold(bool animated);
     // A locked icon takes no input and shows the padlock instead of its price.
@@ -82,8 +85,17 @@ public:
     float m_fBoxScale = 1.0f;
     uint32_t m_uPreviousVisual = 0;
     State m_eState = kNormal;
+    // What it draws; any of them may be missing.
+    QimPtr<XSpriteSetInstance> m_pBox;
+    QimPtr<IXResourceInstance> m_pPicture;
+    QimPtr<XTextInstance> m_pPrice;
+    QimPtr<XSpriteSetInstance> m_pStamp;
+    QimPtr<XSpriteSetInstance> m_pPadlock;
 
 private:
+    void BuildGraphics();
+    // Places, sizes, colours and shows what it draws.
+    void Draw();
     // What every creation does: the window, hot spot 0 (disabled, no callback) of the box's size,
     // the common values, and the window under its parent.
     static QimPtr<ShopIcon> Make(const char* pId, const char* pPrice, const XMath::XVector3f& position, uint8_t flags,

@@ -375,9 +375,10 @@ void ManageStyleScreen::BuildStyleNames()
 void ManageStyleScreen::AddButtons()
 {
     static const StaticGraphics::Frame kFrames[] = {{0, 64, 64, 64}, {70, 67, 47, 60}, {1, 1, 1, 1}};
-    m_pDeleteButton = AddGraphic(-1, "DeleteButton", "feButtons", 128, 128, kFrames, std::size(kFrames), 1,
+    // The bin is the sheet's first frame, the new-style sign its second.
+    m_pDeleteButton = AddGraphic(-1, "DeleteButton", "feButtons", 128, 128, kFrames, std::size(kFrames), 0,
                                  {-195.0f, 115.0f, 0.0f}, 0.0f, 32.0f, 0, kLayer);
-    m_pCreateButton = AddGraphic(-1, "CreateButton", "feButtons", 128, 128, kFrames, std::size(kFrames), 0,
+    m_pCreateButton = AddGraphic(-1, "CreateButton", "feButtons", 128, 128, kFrames, std::size(kFrames), 1,
                                  {195.0f, 115.0f, 0.0f}, 0.0f, 32.0f, 0, kLayer);
     const std::pair<StaticGraphics*, void (ManageStyleScreen::*)()> buttons[] = {
         {m_pDeleteButton.get(), &ManageStyleScreen::OnDelete}, {m_pCreateButton.get(), &ManageStyleScreen::OnCreate}};
