@@ -9,6 +9,7 @@
 
 #include "frontend/framework/BaseWindow.h"
 #include "frontend/framework/FrontEndCallback.h"
+#include "src/app/resources/XSpriteSetDescriptor.h"
 
 QIM_DECLARE_GUID(CLSID_StaticWeaponEdit);
 
@@ -28,9 +29,14 @@ public:
     static constexpr int32_t kMaxDigit = 9;
     static constexpr uint32_t kInfinityFrame = 10;
 
+    // The weapon's cell of the icon sheet "HudElements_A2", in texture units; set by the game.
+    using WeaponFrameFn = void (*)(int32_t weapon, XMath::XCoord2f* pOrigin, XMath::XVector2f* pSize);
+    static inline WeaponFrameFn s_pfnWeaponFrame = nullptr;
+
     uint32_t Update(uint32_t) override { return 20; }
-    // The two hot spots over the delay and ammo icons.
+    // The two hot spots over the delay and ammo icons, and what the window draws.
     void Init() override;
+    void Shutdown() override;
     // The hot spots take taps exactly while the window is visible, enabled and not locked.
     uint32_t FrameUpdate(uint32_t clock) override;
 
@@ -55,4 +61,15 @@ public:
     int32_t m_nAmmoLimit = 0;  // 0 none
     uint8_t m_bAmmoChanged = 0;
     uint8_t m_bDelayChanged = 0;
+    float m_fPulse = 1.0f;
+    // What it draws; any of them may be missing.
+    QimPtr<XSpriteSetInstance> m_pBox;
+    QimPtr<XSpriteSetInstance> m_pDigits;  // ammo icon and digit, delay icon and digit
+    QimPtr<XSpriteSetInstance> m_pPicture;
+    QimPtr<XSpriteSetInstance> m_pPadlock;
+
+private:
+    void BuildSprites();
+    // Frames, sizes, colours and visibility, the icons pressed or pulsing at the tick clock.
+    void UpdateSprites(bool ammoPressed, bool delayPressed, uint32_t now);
 };

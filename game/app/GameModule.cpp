@@ -345,6 +345,7 @@ void LinkTheFloorsBelow()
         if (RawInputTranslator* translator = RawInputTranslator::GetInstance()) translator->Translate();
     };
     TaskMan::s_pfnBeforeFrame = [] { tNetThrottle::GetInstance()->Update(0); };
+    StaticWeaponEdit::s_pfnWeaponFrame = &HudMan::IconFrame;
     tNetThrottle::s_pfnPause = &PauseFlow;
     tNetThrottle::s_pfnResume = &ResumeFlow;
     tNetThrottle::s_pfnSetTimeScale = &SetAppTimeScale;
