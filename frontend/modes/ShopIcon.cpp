@@ -6,6 +6,7 @@
 #include "frontend/framework/TextLayout.h"
 #include "frontend/modes/ModeSprites.h"
 #include "src/app/AppRandom.h"
+#include "src/app/resources/XBitmapDescriptor.h"
 #include "src/qimhelp/ResourceShortcuts.h"
 
 QIM_DEFINE_GUID(CLSID_ShopIcon, 0x7A41C2D0, 0x1B6E, 0x4E55, 0x8C, 0x21, 0x5D, 0x0B, 0x6E, 0x10, 0x0D, 0x01);
@@ -255,4 +256,12 @@ void ShopIcon::SetLocked(bool locked)
     m_bLocked = locked ? 1 : 0;
     m_bEnabled = locked ? 0 : 1;
     m_ShownPrice = locked ? XString() : m_PriceText;
+}
+
+bool ShopIcon::SetPictureTexture(const char* pFile)
+{
+    if (m_bFrameMode || m_bMeshMode || !pFile || !*pFile || !m_pPicture || m_pPicture->GetKind() != kResourceBitmap)
+        return false;
+    auto* bitmap = static_cast<XBitmapDescriptor*>(m_pPicture->GetDescriptor());
+    return bitmap && QIM_SUCCEEDED(bitmap->SetTextureImage(pFile));
 }

@@ -64,6 +64,9 @@ public:
     void SetSold(bool animated);
     // A locked icon takes no input and shows the padlock instead of its price.
     void SetLocked(bool locked);
+    // A picture icon's picture takes the texture file instead of its own; other icons and an
+    // empty name change nothing. Whether the texture was replaced.
+    bool SetPictureTexture(const char* pFile);
     State GetState() const { return m_eState; }
 
     uint8_t m_uSceneLayer = 0;  // the box; picture and price one above, stamp and padlock two

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/modes/ModeSprites.h"
 #include "src/app/AppRandom.h"
 
 namespace {
@@ -11,13 +12,29 @@ float Length(const XMath::XVector3f& v) { return std::sqrt(v.x * v.x + v.y * v.y
 
 }  // namespace
 
-void ShopCoinBurst::Init(const XMath::XVector3f& launch)
+void ShopCoinBurst::Init(IXResourceInstance* pNode, const XMath::XVector3f& launch)
 {
     m_Launch = launch;
     m_uNextFrame = 0;
     for (Coin& c : m_Coins) {
         c = Coin();
         c.position = launch;
+    }
+    ModeSprites::TextureFrame frames[kFrames];
+    for (uint32_t f = 0; f < kFrames; ++f)
+        frames[f] = {{static_cast<float>(f) / kFrames, 0.0f}, {1.0f / kFrames, 1.0f}};
+    m_pSprites = pNode ? ModeSprites::Make("Gold", kLayer, pNode, kCoins, frames, kFrames, {19.2f, 16.0f}) : nullptr;
+    Draw();
+}
+
+void ShopCoinBurst::Draw()
+{
+    if (!m_pSprites) return;
+    for (uint32_t j = 0; j < kCoins; ++j) {
+        const Coin& c = m_Coins[j];
+        m_pSprites->GetPositionArray()[j] = {c.position.x, c.position.y, c.position.z};
+        m_pSprites->GetEnableArray()[j] = c.bVisible;
+        m_pSprites->GetFrameNumberArray()[j] = static_cast<uint8_t>(c.uFrame);
     }
 }
 
@@ -84,5 +101,6 @@ bool ShopCoinBurst::Update(uint32_t now, float dt)
     }
     if (!any)
         for (Coin& c : m_Coins) c.bVisible = 0;
+    Draw();
     return any;
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "src/app/resources/XSpriteSetDescriptor.h"
 #include "src/core/math/XMathVectors.h"
 
 class ShopCoinBurst {
@@ -16,6 +17,7 @@ public:
     static constexpr float kMaxSpeed = 600.0f;
     static constexpr float kSteering = 3.5714285f;
     static constexpr float kArrivalTime = 0.3f;  // the desired speed is the distance over this
+    static constexpr uint8_t kLayer = 26;
 
     struct Coin {
         XMath::XVector3f position = {0.0f, 0.0f, 0.0f};
@@ -28,8 +30,9 @@ public:
         uint8_t bVisible = 0;
     };
 
-    // Every coin at the launch point, hidden, frame 0, at rest.
-    void Init(const XMath::XVector3f& launch);
+    // Every coin at the launch point, hidden, frame 0, at rest; drawn by the "Gold" sprite set
+    // (its frames side by side across the sheet) under the node, when there is one.
+    void Init(IXResourceInstance* pNode, const XMath::XVector3f& launch);
     // The burst towards the target from the start time; the arrival radius follows the box.
     void Launch(const XMath::XVector3f& target, uint32_t start, float boxWidth, float boxHeight);
     // The frames and the flight at now (ms) over dt seconds; whether any coin is still active.
@@ -39,4 +42,9 @@ public:
     XMath::XVector3f m_Launch = {0.0f, 0.0f, 0.0f};
     XMath::XVector3f m_Target = {0.0f, 0.0f, 0.0f};
     uint32_t m_uNextFrame = 0;  // 0 not yet started
+    QimPtr<XSpriteSetInstance> m_pSprites;
+
+private:
+    // The coins' positions, frames and visibility into the sprite set.
+    void Draw();
 };

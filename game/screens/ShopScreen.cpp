@@ -120,7 +120,7 @@ void ShopScreen::Init()
 {
     m_nLayout = -1;
     BaseScreen::Init();
-    m_Coins.Init(kLaunchPoint);
+    m_Coins.Init(m_pOverlayRoot ? m_pOverlayRoot->GetMeshNode() : nullptr, kLaunchPoint);
     const SaveGameData* profile = Profile();
     m_uGold = m_uDisplayedGold = profile ? profile->GetGold() : 0;
     m_fDisplayedGold = static_cast<float>(m_uGold);
@@ -176,6 +176,7 @@ void ShopScreen::AddPage(Category category)
             std::snprintf(picture, sizeof(picture), "GeneralPlaceholder%u", i + 1);
             icon = AddShopIconB(page, def.pIconId, picture, price, at, 1, kLayer, def.fBoxWidth, def.fBoxHeight,
                                 item.fPictureY, -26.0f);
+            if (icon) icon->SetPictureTexture(item.pPicture);
             break;
         }
         case kGravestones:

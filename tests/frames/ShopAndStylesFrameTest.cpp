@@ -1,6 +1,7 @@
 // The gold shop and the game styles screen in the game's art over the front end: the shop's
-// hats with gold to spend and one hat owned, the first page of style options and the first
-// page of weapon editors of a style of the player's own, each saved beside the gallery's frames.
+// hats with gold to spend and one hat owned, its forts and the coins of a purchase, the first
+// page of style options and the first page of weapon editors of a style of the player's own,
+// each saved beside the gallery's frames.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,11 +14,11 @@
 
 namespace {
 
-// The screen on show after the frames have settled, saved under the name.
-void Shoot(GameRun& run, const char* pPath)
+// The screen on show after that many frames, saved under the name.
+void Shoot(GameRun& run, const char* pPath, int frames = 30)
 {
     std::string why;
-    for (int i = 0; i < 30; ++i) run.RunFrame();
+    for (int i = 0; i < frames; ++i) run.RunFrame();
     Frame frame = run.Grab();
     ASSERT_TRUE(SaveFrame(frame, pPath, &why)) << why;
     EXPECT_GT(NonBlackShare(frame), 0.9);
@@ -34,13 +35,22 @@ TEST(ShopAndStylesFrame, TheShopAndTheStylePagesDrawInTheGamesArt)
     run.WithGame([&] {
         if (!g_pFrontendMan || !g_pGameDataMan) return;
         g_pFrontendMan->ClearScreenStack();
-        g_pGameDataMan->GetSaveGameData()->SetGold(25);
+        g_pGameDataMan->GetSaveGameData()->SetGold(40);
         g_pGameDataMan->SetLockFlag(5);
         ShopScreen::ScreenStackPush();
         shop = dynamic_cast<ShopScreen*>(g_pFrontendMan->GetCurrentScreen()) != nullptr;
     });
     ASSERT_TRUE(shop);
     Shoot(run, QIM_FRAMES_DIR "/shop-hats.png");
+    run.WithGame([&] {
+        if (auto* screen = dynamic_cast<ShopScreen*>(g_pFrontendMan->GetCurrentScreen())) screen->GotoPage(2);
+    });
+    Shoot(run, QIM_FRAMES_DIR "/shop-forts.png");
+    // A fort bought: the coins on their way a few frames later.
+    run.WithGame([&] {
+        if (auto* screen = dynamic_cast<ShopScreen*>(g_pFrontendMan->GetCurrentScreen())) screen->Buy(ShopScreen::kForts, 1);
+    });
+    Shoot(run, QIM_FRAMES_DIR "/shop-coins.png", 12);
     bool styles = false;
     run.WithGame([&] {
         g_pFrontendMan->ClearScreenStack();

@@ -65,7 +65,7 @@ TEST(ShopCatalogue, ThirtyItemsOnLockFlagsFourToThirtyThreeWithTheirPrices)
 TEST(ShopCoins, TheBurstStartsAtThePileAndLandsOnTheTarget)
 {
     ShopCoinBurst burst;
-    burst.Init({198.0f, -97.0f, 0.0f});
+    burst.Init(nullptr, {198.0f, -97.0f, 0.0f});
     SeedLogicRandom(1234);
     burst.Launch({-105.0f, 62.0f, 0.0f}, 1000, 70.0f, 80.0f);
     for (uint32_t j = 0; j < ShopCoinBurst::kCoins; ++j) {
@@ -108,7 +108,7 @@ TEST(ShopCoins, TheBurstStartsAtThePileAndLandsOnTheTarget)
 TEST(ShopCoins, FramesStepEveryFiftyMillisecondsAndWrapFromSevenToZero)
 {
     ShopCoinBurst burst;
-    burst.Init({0.0f, 0.0f, 0.0f});
+    burst.Init(nullptr, {0.0f, 0.0f, 0.0f});
     burst.m_Coins[0].bActive = 1;
     burst.m_Coins[0].uFrame = 7;
     burst.m_Coins[0].uLaunchTime = 0xFFFFFFFFu;  // waits
@@ -263,6 +263,16 @@ TEST_F(ShopScreenTest, APurchaseOfTheWholeBalanceCountsDownFliesAndStamps)
     EXPECT_EQ(hat->m_fStampScale, 1.0f) << "lands within 0.19 s";
     EXPECT_EQ(hat->GetState(), ShopIcon::kSold);
     EXPECT_EQ(hat->m_fBoxScale, 1.0f) << "no pulse";
+}
+
+TEST_F(ShopScreenTest, OnlyPictureIconsTakeAnotherTexture)
+{
+    ASSERT_TRUE(Open(0));
+    ASSERT_TRUE(Icon(ShopScreen::kWeapons, 0) && Icon(ShopScreen::kGravestones, 0) && Icon(ShopScreen::kForts, 0));
+    EXPECT_FALSE(Icon(ShopScreen::kWeapons, 0)->SetPictureTexture("common:/FortsHD/Fort04.tga")) << "a sheet frame";
+    EXPECT_FALSE(Icon(ShopScreen::kGravestones, 0)->SetPictureTexture("common:/FortsHD/Fort04.tga")) << "a model";
+    EXPECT_FALSE(Icon(ShopScreen::kForts, 0)->SetPictureTexture("")) << "no name";
+    EXPECT_FALSE(Icon(ShopScreen::kForts, 0)->SetPictureTexture(nullptr));
 }
 
 TEST_F(ShopScreenTest, ABuyAnsweredAfterTheGoldDroppedDoesNothing)
