@@ -436,7 +436,13 @@ void FrontendMan::GotoTeamSettings()
     Analytics::LogEventWithParameter("Frontend", "Custom", "TeamSettings", true);
 }
 
-void FrontendMan::GotoShop() { ShopScreen::ScreenStackPush(); }
+// The shop on show, then the advert client asked for the shop's advert and an interstitial.
+void FrontendMan::GotoShop()
+{
+    ShopScreen::ScreenStackPush();
+    if (StudioAdServerClient* client = StudioAdServerClient::GetInstance()) client->SetRequestLocation(kShopAdvertLocation);
+    FrontendGame::ShowInterstitialAd(kShopInterstitialKind);
+}
 // The statistics screen is the game's: pushed by its name.
 void FrontendMan::GotoOfflineStats() { BaseScreen::ScreenStackPushT(CLSID_BaseScreen, "OfflineStatsScreen", true); }
 

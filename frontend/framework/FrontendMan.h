@@ -138,6 +138,8 @@ public:
     void GotoCredits();
     void GotoGameStyle();
     void GotoTeamSettings();
+    static constexpr int32_t kShopAdvertLocation = 2;
+    static constexpr int32_t kShopInterstitialKind = 2;
     void GotoShop();
     void GotoOfflineStats();
     void NoAction() {}

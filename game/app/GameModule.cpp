@@ -110,7 +110,6 @@
 #include "game/screens/menus/AttractScreen.h"
 #include "game/screens/options/AutoSaveScreen.h"
 #include "game/screens/match/BaseMultiPlayerScreen.h"
-#include "game/screens/modes/CampaignScreen.h"
 #include "game/screens/match/ChallengesScreen.h"
 #include "game/screens/teams/ChooseAIPersonality.h"
 #include "game/screens/teams/ChooseCreateTeam.h"
@@ -124,13 +123,13 @@
 #include "game/screens/options/GameOptionsScreen.h"
 #include "game/screens/match/GameSetUp.h"
 #include "game/screens/match/GenericScreen.h"
-#include "game/screens/modes/GoldenDonkeyUseScreen.h"
 #include "game/screens/options/HelpScreen.h"
 #include "game/screens/options/InGameOptionsScreen.h"
 #include "game/screens/match/LandscapeScreen.h"
 #include "game/screens/teams/ManagePellumNames.h"
 #include "game/screens/schemes/ManageScheme.h"
 #include "game/screens/schemes/ManageSchemeWeapons.h"
+#include "game/screens/shop/ManageStyleScreen.h"
 #include "game/screens/teams/ManageTeamsScreen.h"
 #include "game/screens/menus/MoviesSelect.h"
 #include "game/screens/menus/MultiPlayerScreen.h"
@@ -143,18 +142,21 @@
 #include "game/screens/match/ResultsScreen.h"
 #include "game/screens/options/SaveLoadScreen.h"
 #include "game/screens/options/SettingsScreen.h"
+#include "game/screens/shop/ShopScreen.h"
 #include "game/screens/menus/SinglePlayerScreen.h"
 #include "game/screens/options/SoundScreen.h"
 #include "game/screens/menus/StartScreen.h"
 #include "game/screens/match/StatsScreen.h"
 #include "game/screens/promos/StudioAdScreen.h"
-#include "game/screens/modes/SurvivalScreen.h"
 #include "game/screens/menus/TutorialsScreen.h"
 #include "game/screens/promos/UpsellBrastowScreen.h"
 #include "game/screens/promos/UpsellFendrillScreen.h"
-#include "game/screens/modes/WarzoneScreen.h"
 #include "game/screens/modes/AchievementsScreen.h"
+#include "game/screens/modes/CampaignScreen.h"
+#include "game/screens/modes/GoldenDonkeyUseScreen.h"
 #include "game/screens/modes/LeaderboardsScreen.h"
+#include "game/screens/modes/SurvivalScreen.h"
+#include "game/screens/modes/WarzoneScreen.h"
 #include "game/world/BaseMesh.h"
 #include "game/world/BasePellumMesh.h"
 #include "game/world/Camera.h"
@@ -293,6 +295,7 @@ std::vector<QimClass*> BuiltGameClasses()
         CreateTeam::GetClassObject(), CreditsScreen::GetClassObject(), DownloadContentScreen::GetClassObject(),
         UpsellBrastowScreen::GetClassObject(), UpsellFendrillScreen::GetClassObject(), StudioAdScreen::GetClassObject(), EditScheme::GetClassObject(), EditTeam::GetClassObject(),
         GameSetUp::GetClassObject(), HelpScreen::GetClassObject(), ManageScheme::GetClassObject(),
+        ManageStyleScreen::GetClassObject(), ShopScreen::GetClassObject(),
         TutorialsScreen::GetClassObject(),
         ManageSchemeWeapons::GetClassObject(), ManageTeamsScreen::GetClassObject(), ManagePellumNames::GetClassObject(),
         MoviesSelect::GetClassObject(), OptionsScreen::GetClassObject(), GameOptionsScreen::GetClassObject(),
@@ -351,6 +354,7 @@ void LinkTheFloorsBelow()
         if (RawInputTranslator* translator = RawInputTranslator::GetInstance()) translator->Translate();
     };
     TaskMan::s_pfnBeforeFrame = [] { tNetThrottle::GetInstance()->Update(0); };
+    StaticWeaponEdit::s_pfnWeaponFrame = &HudMan::IconFrame;
     tNetThrottle::s_pfnPause = &PauseFlow;
     tNetThrottle::s_pfnResume = &ResumeFlow;
     tNetThrottle::s_pfnSetTimeScale = &SetAppTimeScale;

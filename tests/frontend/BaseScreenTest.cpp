@@ -211,7 +211,7 @@ TEST_F(Screens, EveryAddOnPageTwoMovesX960AndMakesThreePagesAndOnMinusOneStaysPu
              EXPECT_EQ(icon->m_bSelectable, 1);
              const WindowHotSpot* tap = icon->FindHotSpot(ShopIcon::kTapHotSpot);
              EXPECT_TRUE(tap && !tap->bEnabled);
-             EXPECT_EQ(tap ? tap->fHalfWidth : 0.0f, 35.0f);
+             EXPECT_EQ(tap ? tap->fHalfWidth : 0.0f, 42.0f) << "the box 1.2 times as wide";
              EXPECT_EQ(tap ? tap->fHalfHeight : 0.0f, 40.0f);
              return icon.get();
          }},
