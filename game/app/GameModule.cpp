@@ -123,6 +123,7 @@
 #include "game/screens/GameOptionsScreen.h"
 #include "game/screens/GameSetUp.h"
 #include "game/screens/TutorialsScreen.h"
+#include "game/screens/WeaponHelpScreen.h"
 #include "game/screens/GenericScreen.h"
 #include "game/screens/HelpScreen.h"
 #include "game/screens/InGameOptionsScreen.h"
@@ -287,7 +288,7 @@ std::vector<QimClass*> BuiltGameClasses()
         CreateTeam::GetClassObject(), CreditsScreen::GetClassObject(), DownloadContentScreen::GetClassObject(),
         UpsellBrastowScreen::GetClassObject(), UpsellFendrillScreen::GetClassObject(), StudioAdScreen::GetClassObject(), EditScheme::GetClassObject(), EditTeam::GetClassObject(),
         GameSetUp::GetClassObject(), HelpScreen::GetClassObject(), ManageScheme::GetClassObject(),
-        TutorialsScreen::GetClassObject(),
+        TutorialsScreen::GetClassObject(), WeaponHelpScreen::GetClassObject(),
         ManageSchemeWeapons::GetClassObject(), ManageTeamsScreen::GetClassObject(), ManagePellumNames::GetClassObject(),
         MoviesSelect::GetClassObject(), OptionsScreen::GetClassObject(), GameOptionsScreen::GetClassObject(),
         PlayerReview::GetClassObject(),

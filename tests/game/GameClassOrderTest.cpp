@@ -40,7 +40,7 @@ TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
         "PopupConfirmWindow",
         "ScrollingText", "LimitedSizeText", "CreateTeam", "CreateScheme", "MultiTextMenuItem", "SinglePlayerScreen",
         "MultiPlayerScreen", "DownloadContentScreen", "TutorialsScreen", "HelpScreen", "CreditsScreen", "ControllScreen",
-        "OfflineStatsScreen", "UpsellFendrillScreen", "UpsellBrastowScreen", "PlayScreen", "StudioAdScreen", "PlayerReview", "WifiBluetoothJoin", "WifiBluetoothHost",
+        "WeaponHelpScreen", "OfflineStatsScreen", "UpsellFendrillScreen", "UpsellBrastowScreen", "PlayScreen", "StudioAdScreen", "PlayerReview", "WifiBluetoothJoin", "WifiBluetoothHost",
         "SettingsScreen", "BaseMultiPlayerScreen",
         "HolyHandGrenadeRound", "ConcreteDonkeyRound", "BunkerBusterRound", "BaseballBatRound", "Flame",
         "VorsheenRound", "NapalmStrikeRound", "ElectromagnetRound", "PetrolBombRound", "GasPumpRound",
