@@ -8,7 +8,7 @@
 #include "game/framework/TaskMan.h"
 #include "game/framework/TextMan.h"
 
-QIM_DEFINE_GUID(CLSID_WeaponHelpScreen, 0x5C2E7A10, 0x3D4B, 0x4F61, 0x9A, 0x0E, 0x21, 0x6B, 0x7C, 0x30, 0x46, 0x2A);
+QIM_DEFINE_GUID(CLSID_WeaponHelpScreen, 0x5C2E7A10, 0x3D4B, 0x4F61, 0x9A, 0x0E, 0x21, 0x6B, 0x7C, 0x30, 0x46, 0x7B);
 
 QIM_BEGIN_INTERFACE_MAP(WeaponHelpScreen)
 QIM_CHAIN_ENTRY(BaseScreen)
@@ -100,7 +100,13 @@ void WeaponHelpScreen::HandleInput(uint32_t gameTime, uint32_t flags, uint32_t e
 uint32_t WeaponHelpScreen::Update(uint32_t clock)
 {
     BaseScreen::Update(clock);
-    if (m_pPanel) m_pPanel->UpdatePanel(clock);
+    if (!m_pPanel) return 20;
+    m_pPanel->UpdatePanel(clock);
+    // The panel's title line and the screen's stand in the same place at the top: the screen's
+    // while the panel chooses, the panel's (how to go on) while its own help is up.
+    const bool panelHelp = m_pPanel->GetState() == WeaponPanel::kHelpShown;
+    if (LimitedSizeText* line = m_pPanel->GetTitleLine()) line->SetVisible(panelHelp);
+    if (m_pBottomLine) m_pBottomLine->SetVisible(!panelHelp);
     return 20;
 }
 

@@ -35,7 +35,8 @@ public:
     void Init() override;
     // A pick of the grid while the box is down, else the screen's own touch.
     void HandleInput(uint32_t gameTime, uint32_t flags, uint32_t extra) override;
-    // The screen's tick, then the panel's. 20.
+    // The screen's tick, then the panel's; the screen's title line shows unless the panel's own
+    // help is up, whose line then shows instead. 20.
     uint32_t Update(uint32_t clock) override;
     // The screen's frame, then the description's touch and scroll. 0.
     uint32_t FrameUpdate(uint32_t clock) override;
