@@ -28,6 +28,7 @@
 #include "platform/PbufferShellSurface.h"
 #include "platform/SdlAlertPresenter.h"
 #include "platform/SndFileAudioFile.h"
+#include "platform/SdlPadKeys.h"
 #include "platform/SdlTextEntry.h"
 #include "platform/SdlTouchInput.h"
 #include "platform/SdlWindowSurface.h"
@@ -143,7 +144,8 @@ void RunWindow(EAGLView& view, PellumsiPhonePSNAppDelegate& delegate, SdlWindowS
                 else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) view.layoutSubviews();
                 continue;
             }
-            ForwardSdlTextEvent(view, event);
+            // The text field takes its keys first; Tab is none of them.
+            if (!ForwardSdlTextEvent(view, event)) ForwardSdlPadKey(event);
         }
         // The hidden text field takes the keys while it is first responder.
         MatchSdlTextInput(view);

@@ -129,7 +129,6 @@
 #include "game/screens/teams/ManagePellumNames.h"
 #include "game/screens/schemes/ManageScheme.h"
 #include "game/screens/schemes/ManageSchemeWeapons.h"
-#include "game/screens/shop/ManageStyleScreen.h"
 #include "game/screens/teams/ManageTeamsScreen.h"
 #include "game/screens/menus/MoviesSelect.h"
 #include "game/screens/menus/MultiPlayerScreen.h"
@@ -142,7 +141,6 @@
 #include "game/screens/match/ResultsScreen.h"
 #include "game/screens/options/SaveLoadScreen.h"
 #include "game/screens/options/SettingsScreen.h"
-#include "game/screens/shop/ShopScreen.h"
 #include "game/screens/menus/SinglePlayerScreen.h"
 #include "game/screens/options/SoundScreen.h"
 #include "game/screens/menus/StartScreen.h"
@@ -151,12 +149,15 @@
 #include "game/screens/menus/TutorialsScreen.h"
 #include "game/screens/promos/UpsellBrastowScreen.h"
 #include "game/screens/promos/UpsellFendrillScreen.h"
+#include "game/screens/match/WeaponHelpScreen.h"
 #include "game/screens/modes/AchievementsScreen.h"
 #include "game/screens/modes/CampaignScreen.h"
 #include "game/screens/modes/GoldenDonkeyUseScreen.h"
 #include "game/screens/modes/LeaderboardsScreen.h"
 #include "game/screens/modes/SurvivalScreen.h"
 #include "game/screens/modes/WarzoneScreen.h"
+#include "game/screens/shop/ManageStyleScreen.h"
+#include "game/screens/shop/ShopScreen.h"
 #include "game/world/BaseMesh.h"
 #include "game/world/BasePellumMesh.h"
 #include "game/world/Camera.h"
@@ -296,7 +297,7 @@ std::vector<QimClass*> BuiltGameClasses()
         UpsellBrastowScreen::GetClassObject(), UpsellFendrillScreen::GetClassObject(), StudioAdScreen::GetClassObject(), EditScheme::GetClassObject(), EditTeam::GetClassObject(),
         GameSetUp::GetClassObject(), HelpScreen::GetClassObject(), ManageScheme::GetClassObject(),
         ManageStyleScreen::GetClassObject(), ShopScreen::GetClassObject(),
-        TutorialsScreen::GetClassObject(),
+        TutorialsScreen::GetClassObject(), WeaponHelpScreen::GetClassObject(),
         ManageSchemeWeapons::GetClassObject(), ManageTeamsScreen::GetClassObject(), ManagePellumNames::GetClassObject(),
         MoviesSelect::GetClassObject(), OptionsScreen::GetClassObject(), GameOptionsScreen::GetClassObject(),
         PlayerReview::GetClassObject(),

@@ -155,6 +155,12 @@ XString TextMan::GetText(const char* pKey) { return Lookup(pKey, true, 0); }
 
 XString TextMan::FindText(const char* pKey) { return Lookup(pKey, false, 0); }
 
+XString TextMan::FindTextOrKey(const char* pKey)
+{
+    XString text = g_pTextMan ? g_pTextMan->FindText(pKey) : XString();
+    return text.IsEmpty() ? XString(pKey) : text;
+}
+
 XString TextMan::Expand(const char* pText, int depth)
 {
     return ReplaceTokens(pText, [&](std::string_view rest, XString* pOut) {

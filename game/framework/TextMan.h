@@ -33,6 +33,8 @@ public:
     XString GetText(const char* pKey);
     // As GetText, but empty for a missing key.
     XString FindText(const char* pKey);
+    // The key's text, or the key itself when it has none or no text service runs.
+    static XString FindTextOrKey(const char* pKey);
     XString ExpandButtonTokens(const char* pText) { return Expand(pText, 0); }
     // Each placeholder (the name between percent signs) replaced by the value; an empty name
     // leaves the text as it is.

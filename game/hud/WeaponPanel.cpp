@@ -11,6 +11,7 @@
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/data/setup/GameDataMan.h"
+#include "game/framework/AppLink.h"
 #include "game/framework/GameFlowLink.h"
 #include "game/framework/TaskMan.h"
 #include "game/framework/TextMan.h"
@@ -20,6 +21,7 @@
 #include "game/world/BaseMesh.h"
 #include "game/world/LandscapeMan.h"
 #include "game/world/audio/BaseSound.h"
+#include "game/world/audio/SoundBankMan.h"
 #include "game/world/landscape/BaseLandscape.h"
 #include "net/async/AsyncMatchMan.h"
 #include "net/NetworkMan.h"
@@ -43,7 +45,8 @@ const bool s_bTableBuilt = (BuildWeaponButtonTable(), true);
 
 // Scene layers.
 constexpr uint8_t kScenePanel = 19;   // kSceneWeaponPanel
-constexpr uint8_t kSceneLabels = 21;  // kSceneWeaponPanelLabels
+constexpr uint8_t kSceneOverlay = 20;  // kSceneWeaponPanelOverlay
+constexpr uint8_t kSceneLabels = 21;   // kSceneWeaponPanelLabels
 
 constexpr float kPageOffsetX[WeaponPanel::kPages] = {0.0f, 410.0f, 820.0f};
 constexpr float kTabletPageScaleY = 0.85f;
@@ -112,16 +115,37 @@ float FingerCoordinate(int8_t b, float scale)
     return static_cast<float>(static_cast<uint32_t>(std::max(v, 0.0f)));
 }
 
-XString TextOrKey(const char* pKey)
-{
-    XString text = g_pTextMan ? g_pTextMan->FindText(pKey) : XString();
-    return text.IsEmpty() ? XString(pKey) : text;
-}
-
 void SetTextVisible(XTextInstance* pText, bool visible)
 {
     if (pText) pText->SetVisible(visible);
 }
+
+// The help box's pieces on the 64 x 128 "WindowBox" picture (u, v from its top left, w, h in
+// pixels), where they stand about the box's centre and their half extents: nine fill pieces,
+// then the eight of the white frame.
+struct HelpPiece {
+    float u, v, w, h;
+    float x, y;
+    float halfWidth, halfHeight;
+    bool border;
+};
+constexpr HelpPiece kHelpPieces[WeaponPanel::kHelpBoxPieces] = {
+    {0, 48, 14, 14, -194, -84, 7, 7, false},    {14, 48, 36, 14, 0, -84, 187, 7, false},
+    {49, 48, 14, 14, 194, -84, 7, 7, false},    {0, 0, 14, 14, -194, 84, 7, 7, false},
+    {14, 0, 36, 14, 0, 84, 187, 7, false},      {49, 0, 14, 14, 194, 84, 7, 7, false},
+    {0, 14, 14, 34, -194, 0, 7, 77, false},     {49, 14, 14, 34, 194, 0, 7, 77, false},
+    {14, 14, 36, 34, 0, 0, 187, 77, false},     {0, 112, 14, 14, -194, -84, 7, 7, true},
+    {14, 112, 36, 14, 0, -84, 187, 7, true},    {49, 112, 14, 14, 194, -84, 7, 7, true},
+    {0, 64, 14, 14, -194, 84, 7, 7, true},      {14, 64, 36, 14, 0, 84, 187, 7, true},
+    {49, 64, 14, 14, 194, 84, 7, 7, true},      {0, 78, 14, 34, -194, 0, 7, 77, true},
+    {49, 78, 14, 34, 194, 0, 7, 77, true},
+};
+constexpr float kHelpTextureWidth = 64.0f, kHelpTextureHeight = 128.0f;
+constexpr XMath::XColor4ub kHelpFill = {0, 80, 40, 255};
+// (250, 250, 250, 255) and opaque black, red in the low byte.
+constexpr uint32_t kHelpTextColour = 0xFFFAFAFA, kHelpTextShadow = 0xFF000000;
+// The description's box is placed about the screen's centre, where the text root stands.
+constexpr float kTextRootX = 240.0f, kTextRootY = 136.0f;
 
 XMath::XColor4ub Dimmed(XMath::XColor4ub c)
 {
@@ -226,15 +250,74 @@ void WeaponPanel::BuildLayout(bool forHelpScreen)
     // every device must compute alike.
     for (QimPtr<BaseSound>& tick : m_apTickSounds)
         if ((tick = BaseSound::CreateAttached(kTickSample, 0, false, this))) tick->m_uGroups = 0;
-    m_pTitleLine = LimitedSizeText::Create(XString(), kSceneLabels, {0.0f, phoneDevice ? 110.0f : 115.0f, 0.0f}, kWhite,
-                                           kBlack, 372.0f, phoneDevice ? 25.0f : 21.0f);
-    if (m_pTitleLine) {
-        m_pTitleLine->Init();
-        if (g_pTaskMan) g_pTaskMan->AddTask(this, m_pTitleLine.get());
-        m_pTitleLine->AttachTo(m_pTextRoot.get());
-    }
+    CreateTexts();
     if (phoneDevice) CreateSlider();
     m_bLocal = true;
+}
+
+void WeaponPanel::CreateTexts()
+{
+    CreateHelpBox();
+    m_HelpText.Init(0.0f, 25.0f, kSceneLabels, 1, 1, kHelpTextColour, kHelpTextShadow, 0, 20.0f, 2.0f, 106.0f);
+    m_HelpText.SetOwner(m_pTextRoot.get(), nullptr);
+    XString empty;
+    m_HelpText.SetText(empty, 0, kHelpWrapWidth);
+    const auto line = [this](const XMath::XVector3f& at, float maxWidth, float size) {
+        QimPtr<LimitedSizeText> made = LimitedSizeText::Create(XString(), kSceneLabels, at, kWhite, kBlack, maxWidth, size);
+        if (!made) return made;
+        made->Init();
+        if (g_pTaskMan) g_pTaskMan->AddTask(this, made.get());
+        made->AttachTo(m_pTextRoot.get());
+        return made;
+    };
+    m_pHelpTitle = line({0.0f, 62.0f, 0.0f}, 364.0f, 29.0f);
+    const bool phoneDevice = m_nDeviceLayout == kWeaponLayoutPhone;
+    m_pTitleLine = line({0.0f, phoneDevice ? 110.0f : 115.0f, 0.0f}, 372.0f, phoneDevice ? 25.0f : 21.0f);
+}
+
+void WeaponPanel::CreateHelpBox()
+{
+    if (m_pHelpBox) return;
+    QimPtr<IXResourceInstance> made;
+    if (QimHelp::CreateResourceInstance("WindowBox", made.Receive(), kSceneOverlay) < 0 || !made ||
+        made->GetKind() != kResourceSpriteSet) {
+        WriteDebugOutput("WeaponPanel: no \"WindowBox\" for the help box; the help shows nothing\n");
+        return;
+    }
+    QimPtr<XSpriteSetInstance> box(static_cast<XSpriteSetInstance*>(made.get()));
+    if (box->SetSpriteCount(kHelpBoxPieces) < 0 || box->SetFrameCount(kHelpBoxPieces) < 0) {
+        WriteDebugOutput("WeaponPanel: the help box's pieces cannot be had; the help shows nothing\n");
+        return;
+    }
+    const XMath::XVector3f at = {240.0f, 141.0f, 0.0f};
+    box->SetPosition(&at, 0);
+    XMath::XCoord2f* origins = box->GetFrameCoordArray();
+    XMath::XVector2f* uvSizes = box->GetFrameSizeArray();
+    XMath::XCoord3f* positions = box->GetPositionArray();
+    XMath::XVector2f* sizes = box->GetSizeArray();
+    XMath::XColor4ub* colours = box->GetColorArray();
+    float* rotations = box->GetRotationArray();
+    uint8_t* frames = box->GetFrameNumberArray();
+    uint8_t* enabled = box->GetEnableArray();
+    for (int32_t i = 0; i < kHelpBoxPieces; ++i) {
+        const HelpPiece& p = kHelpPieces[i];
+        origins[i] = {p.u / kHelpTextureWidth, (kHelpTextureHeight - p.v - p.h) / kHelpTextureHeight};
+        uvSizes[i] = {p.w / kHelpTextureWidth, p.h / kHelpTextureHeight};
+        positions[i] = {p.x, p.y, 0.0f};
+        sizes[i] = {p.halfWidth, p.halfHeight};
+        colours[i] = p.border ? kWhite : kHelpFill;
+        rotations[i] = 0.0f;
+        frames[i] = static_cast<uint8_t>(i);
+        enabled[i] = 0;
+    }
+    m_pHelpBox = box;
+}
+
+void WeaponPanel::SetHelpBoxEnabled(bool enabled)
+{
+    if (!m_pHelpBox) return;
+    uint8_t* pieces = m_pHelpBox->GetEnableArray();
+    for (int32_t i = 0; i < kHelpBoxPieces; ++i) pieces[i] = enabled ? 1 : 0;
 }
 
 void WeaponPanel::CreateButtonTexts(WeaponButton& b)
@@ -469,8 +552,12 @@ void WeaponPanel::UpdatePanel(uint32_t timeMs)
         ShowContents();
         SetPagesScale(m_fZoom, m_fZoom * (m_nLayout == kWeaponLayoutTablet ? kTabletPageScaleY : 1.0f));
         break;
-    case kChoosing:
-    case kHelpShown: RefreshAvailability(); break;
+    case kChoosing: RefreshAvailability(); break;
+    case kHelpShown:
+        RefreshAvailability();
+        m_HelpText.HandleTouch(m_bTouchDown && !m_bWaitRelease, m_LastTouch.x - kTextRootX, m_LastTouch.y - kTextRootY);
+        m_HelpText.Update(m_uClock, false);
+        break;
     case kClosing:
         m_fZoom = 0.0f;
         SetPagesScale(0.0f, 0.0f);
@@ -489,36 +576,43 @@ void WeaponPanel::RefreshAvailability()
 void WeaponPanel::ShowContents()
 {
     SetPagesScale(m_fZoom, m_fZoom);
-    if (!m_bSteal) {
-        const uint32_t team = PlayingTeam();
-        const uint32_t turns = TurnsTaken(team);
-        for (WeaponButton& b : m_aButtons[m_nLayout]) {
-            if (!b.available) continue;
-            const int32_t ammo = Ammo(team, b.kind);
-            XMath::XColor4ub colour = b.selectable ? kCountColour : kDimmedCountColour;
-            char text[16];
-            if (ammo >= 1 && b.countText) {
-                std::snprintf(text, sizeof text, "x%d", static_cast<int>(ammo));
-                b.countText->SetTextUTF8(text);
-                b.countText->SetVisible(m_bLocal && b.shown);
-            }
-            const int64_t left = static_cast<int64_t>(TurnDelay(b.kind)) - turns;
-            if (left >= 0 && turns != 0) {
-                if (b.delayText) {
-                    std::snprintf(text, sizeof text, "(%d)", static_cast<int>(left + 1));
-                    b.delayText->SetTextUTF8(text);
-                    b.delayText->SetVisible(m_bLocal && b.shown);
-                }
-                colour = kDimmedCountColour;
-            }
-            if (b.countText) b.countText->SetColour(colour);
-            if (b.delayText) b.delayText->SetColour(colour);
-        }
-    }
+    if (!m_bSteal) ShowCounts(m_nLayout, true);
     m_nState = kChoosing;
     LimitDrawnScenes();
-    SetTitle();
+    SetTitle(true);
     SetSliderColour(false);
+}
+
+void WeaponPanel::ShowCounts(int32_t layout, bool refill)
+{
+    const uint32_t team = PlayingTeam();
+    const uint32_t turns = TurnsTaken(team);
+    for (WeaponButton& b : m_aButtons[layout]) {
+        if (!b.available) continue;
+        const int32_t ammo = Ammo(team, b.kind);
+        XMath::XColor4ub colour = b.selectable ? kCountColour : kDimmedCountColour;
+        char text[16];
+        if (ammo >= 1 && b.countText) {
+            if (refill) {
+                std::snprintf(text, sizeof text, "x%d", static_cast<int>(ammo));
+                b.countText->SetTextUTF8(text);
+            }
+            b.countText->SetVisible(m_bLocal && b.shown);
+        }
+        const int64_t left = static_cast<int64_t>(TurnDelay(b.kind)) - turns;
+        if (left >= 0 && turns != 0) {
+            if (b.delayText) {
+                if (refill) {
+                    std::snprintf(text, sizeof text, "(%d)", static_cast<int>(left + 1));
+                    b.delayText->SetTextUTF8(text);
+                }
+                b.delayText->SetVisible(m_bLocal && b.shown);
+            }
+            colour = kDimmedCountColour;
+        }
+        if (b.countText) b.countText->SetColour(colour);
+        if (b.delayText) b.delayText->SetColour(colour);
+    }
 }
 
 void WeaponPanel::LimitDrawnScenes()
@@ -541,12 +635,19 @@ void WeaponPanel::RestoreDrawnScenes()
         grm->SetSceneBinRange(m_uSavedFirstScene, m_uSavedLastScene);
 }
 
-void WeaponPanel::SetTitle()
+void WeaponPanel::PlaceTitle(LimitedSizeText* pLine)
+{
+    XMath::XVector3f at = pLine->m_Position;
+    at.x = pLine->IsTooWide() ? kScrollingTitleX : 0.0f;
+    pLine->SetPosition(at);
+}
+
+void WeaponPanel::SetTitle(bool setVisibility)
 {
     if (!m_pTitleLine) return;
     XString text;
     if (!m_bSteal) {
-        text = TextOrKey("FEText.WeaponHoldHelp");
+        text = TextMan::FindTextOrKey("FEText.WeaponHoldHelp");
     } else {
         const char* const key = "FEText.ChooseWeaponToSteal";
         const XString found = g_pTextMan ? g_pTextMan->FindText(key) : XString();
@@ -561,10 +662,8 @@ void WeaponPanel::SetTitle()
         }
     }
     m_pTitleLine->SetText(text);
-    XMath::XVector3f at = m_pTitleLine->m_Position;
-    at.x = m_pTitleLine->IsTooWide() ? kScrollingTitleX : 0.0f;
-    m_pTitleLine->SetPosition(at);
-    m_pTitleLine->SetVisible(m_bLocal);
+    PlaceTitle(m_pTitleLine.get());
+    if (setVisibility) m_pTitleLine->SetVisible(m_bLocal);
     m_pTitleLine->SetColour(StealTeamColour());
 }
 
@@ -760,7 +859,10 @@ int32_t WeaponPanel::HandleTouch(const PadState& pad, int32_t kind)
     }
     m_bTouchDown = false;
     if (m_nState == kHelpShown) {
-        if (m_uClock < m_uHoldDeadline) HideHelp();
+        // A quick tap closes the help; a touch that moved as far as a drag goes scrolled the
+        // description, however quick.
+        const float moved = std::hypot(m_LastTouch.x - m_TouchStart.x, m_LastTouch.y - m_TouchStart.y);
+        if (m_uClock < m_uHoldDeadline && moved <= kDragDistance) HideHelp();
         m_uHoldDeadline = 0;
         return -1;
     }
@@ -781,12 +883,44 @@ XMath::XVector2f WeaponPanel::FingerPosition(const PadState& pad)
     return {FingerCoordinate(pad.aAnalogue[4], 1.875f), FingerCoordinate(pad.aAnalogue[5], 1.0625f)};
 }
 
-void WeaponPanel::ShowHelp(int32_t)
+void WeaponPanel::ShowHelp(int32_t button)
 {
     m_nState = kHelpShown;
+    if (!m_bLocal || !m_pHelpBox || button < 0 || button >= kWeaponButtonsPerLayout) return;
+    for (WeaponButton& b : m_aButtons[m_nDeviceLayout])
+        if (b.available) {
+            SetTextVisible(b.countText.get(), false);
+            SetTextVisible(b.delayText.get(), false);
+        }
+    SetHelpBoxEnabled(true);
+    // Both layouts list the same kinds in the same order.
+    const WeaponButton& b = m_aButtons[m_nDeviceLayout][button];
+    XString description = b.helpTextKey;
+    m_HelpText.SetText(description, 0, kHelpWrapWidth);
+    if (m_pHelpTitle) {
+        m_pHelpTitle->SetText(TextMan::FindTextOrKey(b.helpTitleKey));
+        PlaceTitle(m_pHelpTitle.get());
+    }
+    AppLink::PlaySample(SoundBankMan::FindBank("Misc"), kHelpOpenSample);
+    if (m_pTitleLine) {
+        m_pTitleLine->SetText(TextMan::FindTextOrKey("FEText.BeginGame"));
+        PlaceTitle(m_pTitleLine.get());
+        m_pTitleLine->SetColour(StealTeamColour());
+    }
 }
 
 void WeaponPanel::HideHelp()
 {
-    if (m_nState == kHelpShown) m_nState = kChoosing;
+    // The state follows on every device, whether this one could make the box or not.
+    m_nState = kChoosing;
+    if (!m_pHelpBox) return;
+    SetHelpBoxEnabled(false);
+    if (m_pHelpTitle) m_pHelpTitle->SetText(XString());
+    XString empty;
+    m_HelpText.SetText(empty, 0, kHelpWrapWidth);
+    if (!m_bLocal) return;
+    AppLink::PlaySample(SoundBankMan::FindBank("Misc"), kHelpCloseSample);
+    m_HelpText.HandleTouch(false, 0.0f, 0.0f);
+    SetTitle(false);
+    if (!m_bSteal) ShowCounts(m_nDeviceLayout, false);
 }

@@ -6,10 +6,16 @@
 // one) shows it, darkens the screen behind it, plays its ticks and limits the drawn scene
 // layers. The logic never reads a picture, a text or a sound: a device without them computes the
 // same states, strip and kinds.
+//
+// Holding a finger still on a button opens its help over the grid: a framed box with the
+// weapon's title and its description, which a vertical drag scrolls and a quick tap closes. The
+// help state is logic, entered and left alike on every device; only the turn owner's device
+// draws the box and plays its sounds.
 #pragma once
 #include <cstdint>
 
 #include "frontend/framework/windows/LimitedSizeText.h"
+#include "frontend/framework/windows/TextLayout.h"
 #include "game/framework/BaseEntity.h"
 #include "game/hud/WeaponButton.h"
 #include "game/world/audio/BaseSound.h"
@@ -42,6 +48,11 @@ public:
     static constexpr float kDragDistance = 30.0f;
     static constexpr XMath::XColor4ub kCountColour = {255, 200, 0, 255};
     static constexpr XMath::XColor4ub kDimmedCountColour = {128, 100, 0, 255};
+    // The help box: a 17-piece frame from the "WindowBox" picture, and its description's width.
+    static constexpr int32_t kHelpBoxPieces = 17;
+    static constexpr float kHelpWrapWidth = 375.0f;
+    // "pellumlanding" as the help opens, "pellumpop" as it closes (the "Misc" bank).
+    static constexpr int32_t kHelpOpenSample = 71, kHelpCloseSample = 72;
 
     WeaponPanel();
 
@@ -65,9 +76,15 @@ public:
     // (b + 127) x 1.0625, truncated to whole units; a byte of -128 gives 0.
     static XMath::XVector2f FingerPosition(const PadState& pad);
 
-    // The hold-to-help display, as far as the panel's states go: state 4, and back to 2.
+    // Opens the help of button 0 to 48 of the layout: state 4 on every device; on this device,
+    // when the box exists, the counts hidden, the box, the title and the description shown and
+    // "pellumlanding" played.
     void ShowHelp(int32_t button);
+    // Back to choosing (state 2) on every device, box or not; on this device the box emptied and
+    // hidden, "pellumpop" played, the choosing title and the counts back. Closing runs it too.
     void HideHelp();
+    // Makes the help box once, every piece disabled; later calls do nothing.
+    void CreateHelpBox();
 
     int32_t GetState() const { return m_nState; }
     int32_t GetSelectedKind() const { return m_nSelectedKind; }
@@ -88,6 +105,9 @@ public:
     LimitedSizeText* GetTitleLine() const { return m_pTitleLine.get(); }
     XSpriteSetInstance* GetSlider() const { return m_pSlider.get(); }
     XSpriteSetInstance* GetEdgeShadow() const { return m_pEdgeShadow.get(); }
+    XSpriteSetInstance* GetHelpBox() const { return m_pHelpBox.get(); }
+    const TextLayout& GetHelpText() const { return m_HelpText; }
+    LimitedSizeText* GetHelpTitle() const { return m_pHelpTitle.get(); }
 
 private:
     WeaponButton* ButtonOfKind(int32_t layout, int32_t kind);
@@ -103,7 +123,16 @@ private:
     // The first button of the layout in use whose box holds the point, or -1.
     int32_t HitTest(float x, float y) const;
     void ApplyDrag(float x, float y);
-    void SetTitle();
+    // The help box, its description and title, then the title line.
+    void CreateTexts();
+    // The title line's choosing text; its visibility set to this device's only when asked.
+    void SetTitle(bool setVisibility);
+    // A title text on a limited line: the marquee's start when too wide, else centred.
+    static void PlaceTitle(LimitedSizeText* pLine);
+    // The count and delay texts of the layout's buttons shown as the choice stands, refilled
+    // when asked, in their colours.
+    void ShowCounts(int32_t layout, bool refill);
+    void SetHelpBoxEnabled(bool enabled);
     void SetPagesScale(float x, float y);
     void SetPagesVisible(bool visible);
     void SetClip(XMeshInstance* pPage, int32_t clip, float time, float weight);
@@ -146,6 +175,9 @@ private:
     uint32_t m_uHoldDeadline = 0;
     QimPtr<XSpriteSetInstance> m_pSlider;
     QimPtr<LimitedSizeText> m_pTitleLine;
+    QimPtr<XSpriteSetInstance> m_pHelpBox;
+    TextLayout m_HelpText;
+    QimPtr<LimitedSizeText> m_pHelpTitle;
     XMath::XVector2f m_LastTouch = {0.0f, 0.0f};
     float m_fStripMin = kStripMinBasic;
     float m_fStripMax = kStripMax;

@@ -19,6 +19,8 @@
 #include "game/framework/SaveLocationTable.h"
 #include "game/framework/services/StudioAdServerClient.h"
 #include "game/hud/BaseTutorial.h"
+#include "game/hud/HudMan.h"
+#include "game/hud/WeaponPanel.h"
 #include "game/match/StatsMan.h"
 #include "game/screens/match/GenericScreen.h"
 #include "game/screens/match/ResultsScreen.h"
@@ -26,6 +28,7 @@
 #include "game/screens/match/StatsScreen.h"
 #include "game/screens/promos/StudioAdScreen.h"
 #include "game/screens/promos/UpsellBrastowScreen.h"
+#include "game/screens/match/WeaponHelpScreen.h"
 #include "game/world/background/FrontendBackground.h"
 #include "game/world/landscape/LevelPicture.h"
 #include "net/service/AdvertPicture.h"
@@ -53,6 +56,8 @@ constexpr uint32_t kMatchStartFrames = 16;
 constexpr uint32_t kLightenFrames = 23;
 // The darkening behind the weapon panel takes 25 ticks.
 constexpr uint32_t kDarkenFrames = 25;
+// A held finger opens a weapon's help after half a second; the limit leaves room for slow frames.
+constexpr uint32_t kHoldFrames = 60;
 // A touch in the middle of the screen, in portrait points.
 constexpr float kTapX = 160.0f, kTapY = 240.0f;
 
@@ -401,6 +406,58 @@ std::function<bool(GameRun&, std::string*)> WithWeaponPanelOpen()
             return false;
         }
         for (uint32_t i = 0; i < kDarkenFrames; ++i) run.RunFrame();
+        return true;
+    };
+}
+
+std::function<bool(GameRun&, std::string*)> WithWeaponHelpHeld()
+{
+    return [](GameRun& run, std::string* pWhy) {
+        // Portrait points: the landscape x comes from the point's y (of 480), the landscape y
+        // from its x (of 272). (200, 32) is the screen's (31, 197), on the Bazooka's button at
+        // (32, 199). The platform counts the finger as a tap while it is down.
+        SetTouchTapCount(1);
+        QueueTouchBegan(1, 200.0f, 32.0f);
+        bool shown = false;
+        for (uint32_t i = 0; i < kHoldFrames && !shown; ++i) {
+            run.RunFrame();
+            run.WithGame([&] {
+                const HudMan* hud = HudMan::GetInstance();
+                const WeaponPanel* panel = hud ? hud->GetWeaponPanel() : nullptr;
+                shown = panel && panel->GetState() == WeaponPanel::kHelpShown;
+            });
+        }
+        for (uint32_t i = 0; shown && i < kPopUpFrames; ++i) run.RunFrame();
+        QueueTouchEnded(1);
+        if (!shown) *pWhy = "the help box did not come up";
+        return shown;
+    };
+}
+
+std::function<bool(GameRun&, std::string*)> WithWeaponHelpScreen()
+{
+    return [](GameRun& run, std::string* pWhy) {
+        run.WithGame([] { WeaponHelpScreen::ScreenStackPush(); });
+        // The screen takes no pick before its quiet passes; then the Girder's button at the
+        // screen's (91, 85), the portrait point (86, 93).
+        for (uint32_t i = 0; i < kDarkenFrames; ++i) run.RunFrame();
+        SetTouchTapCount(1);
+        QueueTouchBegan(1, 86.0f, 93.0f);
+        run.RunFrame();
+        QueueTouchEnded(1);
+        bool shown = false;
+        for (uint32_t i = 0; i < kPopUpFrames; ++i) {
+            run.RunFrame();
+            run.WithGame([&] {
+                const FrontendMan* frontend = FrontendMan::GetInstance();
+                const auto* screen = frontend ? dynamic_cast<WeaponHelpScreen*>(frontend->GetCurrentScreen()) : nullptr;
+                shown = screen && screen->IsHelpShown();
+            });
+        }
+        if (!shown) {
+            *pWhy = "the Girder's help is not on show";
+            return false;
+        }
         return true;
     };
 }

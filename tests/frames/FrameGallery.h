@@ -66,6 +66,12 @@ std::function<bool(GameRun&, std::string*)> AtAdvert(const char* pTheme, const c
 std::function<bool(GameRun&, std::string*)> IntoPracticeMatch(const char* pTheme, const char* pLevel);
 // In the running match: the turn owner's weapon panel opened and the screen darkened behind it.
 std::function<bool(GameRun&, std::string*)> WithWeaponPanelOpen();
+// In the running match with the weapon panel open: a finger held still on the Bazooka's button
+// until its help box is up.
+std::function<bool(GameRun&, std::string*)> WithWeaponHelpHeld();
+// In the running match: the weapon help screen opened over it and the Girder's button tapped,
+// its help in the screen's box.
+std::function<bool(GameRun&, std::string*)> WithWeaponHelpScreen();
 // In the running match: the pause menu opened as the pause button opens it.
 std::function<bool(GameRun&, std::string*)> WithPauseMenuOpen();
 // In the running match: the match ended as its last round ends, the results screen on show

@@ -23,6 +23,7 @@
 #include "game/screens/options/GameOptionsScreen.h"
 #include "game/screens/options/HelpScreen.h"
 #include "game/screens/options/OptionsScreen.h"
+#include "game/screens/match/WeaponHelpScreen.h"
 #include "game/world/background/FrontendBackground.h"
 #include "src/app/resources/XBitmapDescriptor.h"
 #include "src/qimhelp/ResourceShortcuts.h"
@@ -277,6 +278,31 @@ TEST_F(FrameGallery, TheTakingTurnBoxStandsAtTheTopOfTheMatch)
     // The box, 350 x 40 units at (240, 246), is filled with (49, 155, 92) about its lines.
     MeetFrame(m_run, {"practice-match-taking-turn-box.png", reach, 0.95, 1.0,
                       {{200, 52, {49, 155, 92}, "the box's fill"}, {760, 52, {49, 155, 92}, "the box's fill"}}});
+}
+
+// The weapon help in the practice match: the weapon help screen with a tapped weapon's help,
+// then, the screen gone, the box a held finger opens over the weapon panel.
+TEST_F(FrameGallery, TheWeaponHelpOverTheMatch)
+{
+    fs::create_directories(QIM_FRAMES_DIR);
+    if (!Boot(QIM_GAME_FOLDER)) GTEST_SKIP() << m_error;
+    const auto screen = [](GameRun& run, std::string* pWhy) {
+        return IntoPracticeMatch("Sport", "Island")(run, pWhy) && WithWeaponHelpScreen()(run, pWhy);
+    };
+    const auto held = [](GameRun& run, std::string* pWhy) {
+        // Nothing lies below the screen on the match's stack: it is cleared, which closes its panel
+        // and ends its pause.
+        run.WithGame([] {
+            FrontendMan* frontend = FrontendMan::GetInstance();
+            frontend->ClearScreenStack();
+            frontend->ClearCurrentScreen();
+        });
+        for (uint32_t i = 0; i < 10; ++i) run.RunFrame();
+        return WithWeaponPanelOpen()(run, pWhy) && WithWeaponHelpHeld()(run, pWhy);
+    };
+    // Both boxes are filled with (0, 80, 40) below their texts.
+    MeetFrame(m_run, {"practice-match-weapon-help-screen.png", screen, 0.3, 1.0, {{480, 400, {0, 80, 40}, "the box's fill"}}});
+    MeetFrame(m_run, {"practice-match-weapon-help.png", held, 0.3, 1.0, {{480, 400, {0, 80, 40}, "the box's fill"}}});
 }
 
 // Each lesson on its own level, in a game of its own: its text panel coming in (the first

@@ -1,6 +1,7 @@
 #include "game/match/input/RawInputTranslator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 
@@ -32,6 +33,7 @@ float g_fLastTouchY = 0.0f;
 namespace {
 
 RawInputTranslator* s_pInstance = nullptr;
+std::atomic<uint32_t> s_uKeyButtons{0};
 
 // In scan order.
 constexpr TouchRegion kRegionTable[RawInputTranslator::kRegions] = {
@@ -335,8 +337,18 @@ bool RawInputTranslator::PlaceRegion(TouchRegion& region)
     }
 }
 
+void RawInputTranslator::SetKeyButtons(uint32_t bits, bool down)
+{
+    bits &= kKeyButtons;
+    if (down) s_uKeyButtons.fetch_or(bits);
+    else s_uKeyButtons.fetch_and(~bits);
+}
+
+uint32_t RawInputTranslator::GetKeyButtons() { return s_uKeyButtons.load(); }
+
 void RawInputTranslator::Translate()
 {
+    m_Pads[0].uButtons = (m_Pads[0].uButtons & ~kKeyButtons) | s_uKeyButtons.load();
     if (g_pPlayerMan)
         for (uint32_t id = 0; id < kPads; ++id) g_pPlayerMan->InjectPadState(static_cast<uint8_t>(id), m_Pads[id]);
     for (TouchRegion& region : m_Regions) {

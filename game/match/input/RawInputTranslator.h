@@ -2,7 +2,8 @@
 // a pinch and a touch inside one of 21 screen regions each become button bits and analogue
 // bytes. The game's task service calls Translate at the start of every tick, which hands the
 // four pads to the player manager and keeps the moving regions (around the current creature,
-// the aiming cursor, the girder and the target) in place.
+// the aiming cursor, the girder and the target) in place. A key of the keyboard gives the one
+// bit no region does.
 #pragma once
 #include "game/framework/input/PadState.h"
 #include "src/app/BaseTask.h"
@@ -38,6 +39,14 @@ public:
     HRESULT HandleMessage(Message* pMessage) override;
     uint32_t TimedUpdate(uint32_t time) override;
     uint32_t FrameUpdate(uint32_t time) override;
+
+    // The pad bits a key of the platform's keyboard may hold: the direction bit, which no touch
+    // region gives.
+    static constexpr uint32_t kKeyButtons = kPadTriangle;
+    // Holds or lets go of key bits (outside kKeyButtons ignored) from whichever thread reads the
+    // keyboard; the next translation puts them into pad 0.
+    static void SetKeyButtons(uint32_t bits, bool down);
+    static uint32_t GetKeyButtons();
 
     void Translate();
     // Moves a region that follows something on screen; false while it has nothing to follow.

@@ -1,15 +1,20 @@
 // The weapon panel on the turn tests' small match: where Open scrolls the strip, which buttons
 // exist and which may be chosen, the touch rules (taps, drags, holds, gestures, the slider and
 // the hit boxes), the steal mode, a watching device that lacks every picture running the same
-// pads to the same states and kinds, and a pad log through the turn logic that arms the
-// creature and names its weapon.
+// pads to the same states and kinds, the hold-to-help box, and a pad log through the turn logic
+// that arms the creature and names its weapon.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "game/framework/AppLink.h"
 #include "game/framework/GameFlowLink.h"
+#include "game/framework/TextMan.h"
 #include "game/hud/WeaponPanel.h"
+#include "src/app/data/XDataResourceManager.h"
 #include "game/world/landscape/BaseLandscape.h"
 #include "tests/net/async/AsyncMatchScope.h"
 #include "net/NetworkMan.h"
@@ -32,6 +37,7 @@ constexpr int8_t kX90 = -79;                                // x 90
 constexpr int8_t kY198 = 60;                                // y 198.6875 -> 198: the phone's first row
 constexpr int8_t kY17 = -111;                               // y 17: the slider's band
 constexpr int8_t kY216 = 77, kY229 = 89, kY230 = 90;        // y 216.75, 229.5 and 230.5625
+constexpr int8_t kY149 = 14, kY190 = 52;                    // y 149.8125 -> 149, 190.1875 -> 190
 
 // A flow whose pause count the panel reads.
 class PausedFlow final : public GameFlowLink {
@@ -267,6 +273,187 @@ TEST_F(WeaponPanelTest, AHoldOpensTheHelpAndItsReleaseIsIgnored)
     EXPECT_EQ(Gesture(panel, kX15, kY198, kX15, kY198), -1);
     EXPECT_EQ(panel.GetState(), WeaponPanel::kChoosing);
     EXPECT_EQ(Gesture(panel, kX15, kY198, kX15, kY198), K::Bazooka);
+}
+
+// The help box over the grid, on this device (with the pictures and the font) and on a watching
+// one (with neither) from the same pads: the hold puts both into the help state, this one
+// hides its counts, enables the box, shows the Bazooka's title and description keys (no text
+// bank here) and plays "pellumlanding"; the release after the hold is ignored; a quick tap takes
+// both back to choosing, and this one empties the box, plays "pellumpop" and shows its counts.
+class WeaponPanelHelpTest : public WeaponPanelTest {
+protected:
+    void SetUp() override
+    {
+        WeaponPanelTest::SetUp();
+        s_samples.clear();
+        AppLink::s_pfnPlaySample = [](int32_t, int32_t sample) { s_samples.push_back(sample); };
+    }
+    void TearDown() override
+    {
+        AppLink::s_pfnPlaySample = nullptr;
+        WeaponPanelTest::TearDown();
+    }
+    // Both panels, one tick of the same pad.
+    void StepBoth(WeaponPanel& a, WeaponPanel& b, const PadState& pad)
+    {
+        const int32_t ka = a.HandleTouch(pad, -1), kb = b.HandleTouch(pad, -1);
+        m_uClock += 20;
+        a.UpdatePanel(m_uClock);
+        b.UpdatePanel(m_uClock);
+        EXPECT_EQ(ka, kb);
+        EXPECT_EQ(a.GetState(), b.GetState());
+    }
+    // Opened at the same clock, as the devices of a match open theirs on the same tick.
+    void OpenBoth(WeaponPanel& a, WeaponPanel& b)
+    {
+        a.Open(-1, kWeaponLayoutPhone);
+        m_uClock += 20;
+        a.UpdatePanel(m_uClock);
+        b.UpdatePanel(m_uClock);
+    }
+    void Hold(WeaponPanel& a, WeaponPanel& b)
+    {
+        for (int i = 0; i < 27; ++i) StepBoth(a, b, Finger(kX15, kY198));
+    }
+    static std::vector<int> Enabled(const XSpriteSetInstance* box)
+    {
+        const uint8_t* on = const_cast<XSpriteSetInstance*>(box)->GetEnableArray();
+        return std::vector<int>(on, on + WeaponPanel::kHelpBoxPieces);
+    }
+    static inline std::vector<int32_t> s_samples;
+};
+
+TEST_F(WeaponPanelHelpTest, AHoldShowsTheBoxHereAndAQuickTapTakesItDownOnEveryDevice)
+{
+    WeaponPanel& watching = NewPanel();
+    LoadedScreenDarken darken(8, 200, 4);
+    ASSERT_TRUE(darken.LoadFont());
+    ASSERT_TRUE(darken.LoadSheet("WindowBox"));
+    WeaponPanel& local = NewPanel();
+    ASSERT_TRUE(local.GetHelpBox());
+    ASSERT_FALSE(watching.GetHelpBox());
+    {
+        AsyncMatchScope async;
+        async.PlayAsActive(false);
+        watching.Open(-1, kWeaponLayoutPhone);
+    }
+    OpenBoth(local, watching);
+    XTextInstance* count = Button(local, K::Bazooka).countText.get();
+    ASSERT_TRUE(count && count->IsVisible());
+    EXPECT_EQ(Enabled(local.GetHelpBox()), std::vector<int>(17, 0));
+
+    Hold(local, watching);
+    EXPECT_EQ(local.GetState(), WeaponPanel::kHelpShown);
+    EXPECT_FALSE(count->IsVisible());
+    EXPECT_FALSE(Button(local, K::Mine).countText->IsVisible());
+    EXPECT_EQ(Enabled(local.GetHelpBox()), std::vector<int>(17, 1));
+    EXPECT_EQ(std::string(local.GetHelpTitle()->m_Text.c_str()), "FEXText.HelpTitle04");
+    ASSERT_EQ(local.GetHelpText().GetLineCount(), 1u);
+    EXPECT_EQ(local.GetHelpText().GetLine(0)->GetRun().Glyphs().size(), std::strlen("Menu.Weapon.Bazooka"));
+    EXPECT_EQ(std::string(local.GetTitleLine()->m_Text.c_str()), "FEText.BeginGame");
+    EXPECT_EQ(s_samples, std::vector<int32_t>{WeaponPanel::kHelpOpenSample});
+
+    StepBoth(local, watching, Up());
+    EXPECT_EQ(local.GetState(), WeaponPanel::kHelpShown) << "the hold's release";
+    StepBoth(local, watching, Finger(kX15, kY198));
+    StepBoth(local, watching, Up());
+    EXPECT_EQ(local.GetState(), WeaponPanel::kChoosing);
+    EXPECT_EQ(s_samples, (std::vector<int32_t>{WeaponPanel::kHelpOpenSample, WeaponPanel::kHelpCloseSample}));
+    EXPECT_TRUE(count->IsVisible());
+    EXPECT_EQ(Enabled(local.GetHelpBox()), std::vector<int>(17, 0));
+    EXPECT_EQ(local.GetHelpText().GetLineCount(), 0u);
+    EXPECT_EQ(std::string(local.GetHelpTitle()->m_Text.c_str()), "");
+    EXPECT_EQ(std::string(local.GetTitleLine()->m_Text.c_str()), "FEText.WeaponHoldHelp");
+    // Choosing again: a tap yields its kind on both.
+    StepBoth(local, watching, Finger(kX15, kY198));
+    StepBoth(local, watching, Up());
+    DropPanels();
+}
+
+// The box's pieces on the 64 x 128 picture: frame (u, v, w, h) in pixels from the top left has
+// its UV origin at (u / 64, (128 - v - h) / 128) and its UV size (w / 64, h / 128); the nine fill
+// pieces in (0, 80, 40), the frame's eight in white, about the box's centre at (240, 141).
+TEST_F(WeaponPanelHelpTest, TheBoxsSeventeenPiecesOnTheirPicture)
+{
+    LoadedScreenDarken darken(8, 0, 4);
+    ASSERT_TRUE(darken.LoadSheet("WindowBox"));
+    WeaponPanel& panel = NewPanel();
+    XSpriteSetInstance* box = panel.GetHelpBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->GetSpriteCount(), 17u);
+    EXPECT_EQ(box->GetPosition()->x, 240.0f);
+    EXPECT_EQ(box->GetPosition()->y, 141.0f);
+    panel.CreateHelpBox();
+    EXPECT_EQ(panel.GetHelpBox(), box) << "made once";
+    const struct {
+        int sprite;
+        float u, v, uw, vh, x, y, w, h;
+        XMath::XColor4ub colour;
+    } cases[] = {
+        {0, 0, 0.515625f, 0.21875f, 0.109375f, -194, -84, 7, 7, {0, 80, 40, 255}},
+        {1, 0.21875f, 0.515625f, 0.5625f, 0.109375f, 0, -84, 187, 7, {0, 80, 40, 255}},
+        {5, 0.765625f, 0.890625f, 0.21875f, 0.109375f, 194, 84, 7, 7, {0, 80, 40, 255}},
+        {8, 0.21875f, 0.625f, 0.5625f, 0.265625f, 0, 0, 187, 77, {0, 80, 40, 255}},
+        {9, 0, 0.015625f, 0.21875f, 0.109375f, -194, -84, 7, 7, {255, 255, 255, 255}},
+        {13, 0.21875f, 0.390625f, 0.5625f, 0.109375f, 0, 84, 187, 7, {255, 255, 255, 255}},
+        {16, 0.765625f, 0.125f, 0.21875f, 0.265625f, 194, 0, 7, 77, {255, 255, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        EXPECT_EQ(box->GetFrameNumberArray()[c.sprite], c.sprite);
+        EXPECT_EQ(box->GetFrameCoordArray()[c.sprite].x, c.u);
+        EXPECT_EQ(box->GetFrameCoordArray()[c.sprite].y, c.v);
+        EXPECT_EQ(box->GetFrameSizeArray()[c.sprite].x, c.uw);
+        EXPECT_EQ(box->GetFrameSizeArray()[c.sprite].y, c.vh);
+        EXPECT_EQ(box->GetPositionArray()[c.sprite].x, c.x);
+        EXPECT_EQ(box->GetPositionArray()[c.sprite].y, c.y);
+        EXPECT_EQ(box->GetSizeArray()[c.sprite].x, c.w);
+        EXPECT_EQ(box->GetSizeArray()[c.sprite].y, c.h);
+        const XMath::XColor4ub got = box->GetColorArray()[c.sprite];
+        EXPECT_EQ(std::vector<int>({got.r, got.g, got.b, got.a}),
+                  std::vector<int>({c.colour.r, c.colour.g, c.colour.b, c.colour.a}));
+    }
+    DropPanels();
+}
+
+// A description longer than the box scrolls under a vertical drag inside it (from y 149 to 190:
+// 41 units) and the drag, quick as it is, leaves the help up; a quick tap still closes it. The
+// state never hangs on the box: a panel whose box could not be made leaves the help alike.
+TEST_F(WeaponPanelHelpTest, AVerticalDragScrollsTheDescriptionAndNeverCloses)
+{
+    QimPtr<BaseTask> text = CreateTask(CLSID_TextMan);
+    XDataResourceManager* drm = GetDataResourceManager();
+    ASSERT_TRUE(g_pTextMan && drm);
+    std::string longText;
+    for (int i = 0; i < 60; ++i) longText += "rocket ";
+    ASSERT_EQ(drm->RegisterString("Menu.Weapon.Bazooka", longText.c_str(), TextMan::kGameGroup, 0x20), S_OK);
+    WeaponPanel& boxless = NewPanel();
+    LoadedScreenDarken darken(8, 260, 4);
+    ASSERT_TRUE(darken.LoadFont());
+    ASSERT_TRUE(darken.LoadSheet("WindowBox"));
+    WeaponPanel& panel = NewPanel();
+    boxless.Open(-1, kWeaponLayoutPhone);
+    OpenBoth(panel, boxless);
+    Hold(panel, boxless);
+    StepBoth(panel, boxless, Up());
+    ASSERT_EQ(panel.GetState(), WeaponPanel::kHelpShown);
+    const TextLayout& help = panel.GetHelpText();
+    ASSERT_GT(help.GetLineCount(), help.GetMaxVisibleLines());
+
+    StepBoth(panel, boxless, Finger(kX240, kY149));
+    EXPECT_FALSE(help.IsDragging());
+    StepBoth(panel, boxless, Finger(kX240, kY190));
+    EXPECT_TRUE(help.IsDragging());
+    EXPECT_EQ(help.GetDragOffset(), 149.0f - 190.0f);
+    StepBoth(panel, boxless, Up());
+    EXPECT_EQ(panel.GetState(), WeaponPanel::kHelpShown) << "a drag of 60 ms";
+    EXPECT_FALSE(help.IsDragging());
+
+    StepBoth(panel, boxless, Finger(kX240, kY149));
+    StepBoth(panel, boxless, Up());
+    EXPECT_EQ(panel.GetState(), WeaponPanel::kChoosing);
+    DropPanels();
+    drm->ResetGroup(TextMan::kGameGroup);
 }
 
 // Two fingers, or either of the two further gesture bits, hold the panel until every finger is

@@ -141,6 +141,22 @@ TEST_F(RawInputTranslatorTest, DeviceButtonsMapToPadBits)
     }
 }
 
+// A key holds the direction bit in pad 0 from the next translation until it lifts; no key
+// holds any other bit, and the touches' bits stay as they are.
+TEST_F(RawInputTranslatorTest, AKeyHoldsTheDirectionBitAndNoOther)
+{
+    RawInputTranslator::SetKeyButtons(kPadTriangle | kPadX | kPadFire, true);
+    EXPECT_EQ(RawInputTranslator::GetKeyButtons(), uint32_t(kPadTriangle));
+    EXPECT_EQ(In().GetPad(0).uButtons & kPadTriangle, 0u) << "not before the translation";
+    In().Translate();
+    EXPECT_EQ(In().GetPad(0).uButtons & (kPadTriangle | kPadX | kPadFire), uint32_t(kPadTriangle));
+    In().Translate();
+    EXPECT_NE(In().GetPad(0).uButtons & kPadTriangle, 0u) << "held";
+    RawInputTranslator::SetKeyButtons(kPadTriangle, false);
+    In().Translate();
+    EXPECT_EQ(In().GetPad(0).uButtons & kPadTriangle, 0u);
+}
+
 TEST_F(RawInputTranslatorTest, AxesFillTheAnalogueBytes)
 {
     const struct {

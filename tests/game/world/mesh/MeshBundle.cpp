@@ -273,14 +273,16 @@ QimPtr<IXCullSortAction> s_cullSort;
 
 }  // namespace
 
-QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes, uint32_t bitmaps, uint32_t texts)
+QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes, uint32_t bitmaps, uint32_t texts,
+                                                         uint32_t spriteSets)
 {
     QimPtr<IUnknown> made = QimCreateInstance(CLSID_XGraphicalResourceManager);
     QimPtr<XGraphicalResourceManager> grm =
         static_cast<XGraphicalResourceManager*>(static_cast<IXGraphicalResourceManager*>(made.get()));
     if (!grm || grm->SetPoolSize(kResourceMesh, meshes) != S_OK || grm->SetPoolSize(kResourceNull, 2) != S_OK ||
         (bitmaps && grm->SetPoolSize(kResourceBitmap, bitmaps) != S_OK) ||
-        (texts && grm->SetPoolSize(kResourceText, texts) != S_OK))
+        (texts && grm->SetPoolSize(kResourceText, texts) != S_OK) ||
+        (spriteSets && grm->SetPoolSize(kResourceSpriteSet, spriteSets) != S_OK))
         return nullptr;
     QimPtr<IUnknown> cull = QimCreateInstance(CLSID_XCullSortAction);
     void* p = nullptr;

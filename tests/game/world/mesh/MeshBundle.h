@@ -52,9 +52,10 @@ float ModelMark(const char* pName);
 
 // The scene classes the bundle's objects need, queued for registration.
 void QueueMeshBundleClasses();
-// A graphical resource manager with room for that many meshes (and bitmaps and texts, when
-// not 0), holding the bundle; null when it cannot start or load.
-QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes = 8, uint32_t bitmaps = 0, uint32_t texts = 0);
+// A graphical resource manager with room for that many meshes (and bitmaps, texts and sprite
+// sets, when not 0), holding the bundle; null when it cannot start or load.
+QimPtr<XGraphicalResourceManager> NewMeshResourceManager(uint32_t meshes = 8, uint32_t bitmaps = 0, uint32_t texts = 0,
+                                                         uint32_t spriteSets = 0);
 // Lets go of the manager's cull action (once the manager has gone) and of the action tables and
 // state manager the manager's actions made.
 void ReleaseMeshBundleState();
