@@ -42,6 +42,35 @@ void GameCenterManager::ClearCache()
 {
     std::lock_guard<std::mutex> hold(m_CacheLock);
     m_EarnedAchievementCache.reset();
+    m_AchievementDescriptionCache.reset();
+}
+
+void GameCenterManager::cacheAchievementDescriptions()
+{
+    GameService* service = GetService();
+    if (!service || !service->IsPlayerAuthenticated()) return;
+    {
+        std::lock_guard<std::mutex> hold(m_CacheLock);
+        if (m_AchievementDescriptionCache) return;
+    }
+    service->LoadAchievementDescriptions([this](bool ok, const std::map<std::string, std::string>& descriptions) {
+        if (!ok) {
+            WriteDebugOutput("*** Error getting achievement descriptions ***\n");
+            return;
+        }
+        WriteDebugOutput("*** Obtained Game Center achievement descriptions ***\n");
+        std::lock_guard<std::mutex> hold(m_CacheLock);
+        m_AchievementDescriptionCache = descriptions;
+    });
+}
+
+std::optional<std::string> GameCenterManager::GetAchievementDescription(const std::string& identifier)
+{
+    std::lock_guard<std::mutex> hold(m_CacheLock);
+    if (!m_AchievementDescriptionCache) return std::nullopt;
+    const auto it = m_AchievementDescriptionCache->find(identifier);
+    if (it == m_AchievementDescriptionCache->end()) return std::nullopt;
+    return it->second;
 }
 
 bool GameCenterManager::isGameCenterAvailable() const
@@ -94,7 +123,11 @@ void GameCenterManager::callDelegateOnMainThread(std::string selector, std::opti
     });
 }
 
-void GameCenterManager::SignedIn() { AsyncMatchMan::RegisterAsEventHandler(); }
+void GameCenterManager::SignedIn()
+{
+    AsyncMatchMan::RegisterAsEventHandler();
+    cacheAchievementDescriptions();
+}
 
 void GameCenterManager::authenticateLocalUser()
 {

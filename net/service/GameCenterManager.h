@@ -47,12 +47,17 @@ public:
     void showAchievementsPlease();
     void reportScore(uint32_t value, const std::string& category, uint32_t index);
     void submitAchievement(const std::string& identifier, uint32_t index);
-    // Forgets the loaded achievements (a new service, tests).
+    // Forgets the loaded achievements and descriptions (a new service, tests).
     void ClearCache();
+    // Once signed in and while none are kept: the service's achievement descriptions, kept.
+    void cacheAchievementDescriptions();
+    // The kept description of the achievement; none before they are loaded or for an unknown one.
+    std::optional<std::string> GetAchievementDescription(const std::string& identifier);
 
 private:
-    // The sign-in found complete: the turn-based matches take the player's events.
-    static void SignedIn();
+    // The sign-in found complete: the turn-based matches take the player's events, and the
+    // descriptions are loaded.
+    void SignedIn();
     bool IsMainThread();
     static void Confirmed(uint32_t index);
 
@@ -63,4 +68,5 @@ private:
     std::thread::id m_MainThread;
     std::mutex m_CacheLock;
     std::optional<std::map<std::string, double>> m_EarnedAchievementCache;
+    std::optional<std::map<std::string, std::string>> m_AchievementDescriptionCache;
 };

@@ -12,6 +12,7 @@ class GameService {
 public:
     using Done = std::function<void(bool ok)>;
     using AchievementsDone = std::function<void(bool ok, const std::map<std::string, double>& percents)>;
+    using DescriptionsDone = std::function<void(bool ok, const std::map<std::string, std::string>& descriptions)>;
 
     virtual ~GameService() = default;
     virtual bool IsAvailable() const = 0;
@@ -21,6 +22,8 @@ public:
     // Signs the local player in (the service may show its sign-in view); ok when signed in.
     virtual void Authenticate(Done done) = 0;
     virtual void LoadAchievements(AchievementsDone done) = 0;
+    // The achievements' descriptions by identifier.
+    virtual void LoadAchievementDescriptions(DescriptionsDone done) = 0;
     virtual void ReportScore(const std::string& category, int64_t value, Done done) = 0;
     virtual void ReportAchievement(const std::string& id, double percent, Done done) = 0;
 };

@@ -132,6 +132,26 @@ void FolderGameService::LoadAchievements(AchievementsDone done)
     });
 }
 
+void FolderGameService::LoadAchievementDescriptions(DescriptionsDone done)
+{
+    Post([this, done = std::move(done)](bool bFailed) {
+        std::map<std::string, std::string> descriptions;
+        if (bFailed || !IsPlayerAuthenticated()) {
+            done(false, descriptions);
+            return;
+        }
+        nlohmann::json all;
+        {
+            ServiceFiles::FolderLock lock(m_Folder);
+            all = ReadJson(m_Folder + "/" + kDescriptionsFile);
+        }
+        if (all.is_object())
+            for (const auto& [id, text] : all.items())
+                if (text.is_string()) descriptions[id] = text.get<std::string>();
+        done(true, descriptions);
+    });
+}
+
 void FolderGameService::ReportScore(const std::string& category, int64_t value, Done done)
 {
     Post([this, category, value, done = std::move(done)](bool bFailed) {

@@ -1,11 +1,12 @@
-// Our game service, in place of the platform's: a folder holds the local player
-// ("player.json": {"id", "alias", "signedIn"}), the player's achievements at their percentages
-// ("achievements.json": {"<id>": percent, ...}) and the scores reported ("scores.json": a list
-// of {"category", "value", "player"}), each replaced whole (a temporary file renamed over it)
-// while the folder's lock is held, as the turn-based service writes its matches. Every request
-// runs on the service's worker thread, which also calls its completion; a delay before each
-// request and failures of the next requests can be set. A missing or unreadable file reads as
-// signed out and empty, logged. The sign-in and the standard views are log lines.
+// Our game service, in place of the platform's: a folder holds the local player ("player.json":
+// {"id", "alias", "signedIn"}), the player's achievements at their percentages
+// ("achievements.json": {"<id>": percent, ...}), their descriptions ("descriptions.json":
+// {"<id>": text, ...}) and the scores reported ("scores.json": a list of {"category", "value",
+// "player"}), each replaced whole (a temporary file renamed over it) while the folder's lock is
+// held, as the turn-based service writes its matches. Every request runs on the service's
+// worker thread, which also calls its completion; a delay before each request and failures of
+// the next requests can be set. A missing or unreadable file reads as signed out and empty,
+// logged. The sign-in and the standard views are log lines.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -20,6 +21,7 @@ public:
     static constexpr const char* kPlayerFile = "player.json";
     static constexpr const char* kAchievementsFile = "achievements.json";
     static constexpr const char* kScoresFile = "scores.json";
+    static constexpr const char* kDescriptionsFile = "descriptions.json";
 
     // With bSignInByDefault a folder without a player file gets one with the local player
     // signed in (the game's own folder, so that asynchronous matches work without a sign-in).
@@ -35,6 +37,8 @@ public:
     // Reads the player file again: signed in as it says.
     void Authenticate(Done done) override;
     void LoadAchievements(AchievementsDone done) override;
+    // "descriptions.json": {"<id>": "text", ...}; entries that are not text are skipped.
+    void LoadAchievementDescriptions(DescriptionsDone done) override;
     void ReportScore(const std::string& category, int64_t value, Done done) override;
     void ReportAchievement(const std::string& id, double percent, Done done) override;
 

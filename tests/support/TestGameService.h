@@ -37,6 +37,7 @@ public:
         done(bSignedIn);
     }
     void LoadAchievements(AchievementsDone done) override { done(bSignedIn, {}); }
+    void LoadAchievementDescriptions(DescriptionsDone done) override { done(bSignedIn, {}); }
     void ReportScore(const std::string&, int64_t, Done done) override { done(bSignedIn); }
     void ReportAchievement(const std::string&, double, Done done) override { done(bSignedIn); }
 

@@ -384,4 +384,32 @@ TEST_F(GameServiceGlueTest, TheGameFolderSignsTheLocalPlayerIn)
     EXPECT_FALSE(again.IsPlayerAuthenticated());
 }
 
+TEST_F(GameServiceGlueTest, TheDescriptionsAreKeptFromTheFirstSignInThatLoadsThem)
+{
+    m_pService->WaitIdle();
+    GameCenterManager* glue = GameCenterManager::theInstance();
+    Write(m_ServiceFolder + "/descriptions.json", R"({"1":"Sixty-nine","2":7})");
+    glue->ClearCache();
+    m_pService->FailNext(1);
+    glue->authenticateLocalUser();
+    m_pService->WaitIdle();
+    EXPECT_EQ(glue->GetAchievementDescription("1"), std::nullopt);
+    // A failed load keeps nothing, so the next sign-in asks again; entries that are not text
+    // are skipped.
+    glue->authenticateLocalUser();
+    m_pService->WaitIdle();
+    EXPECT_EQ(glue->GetAchievementDescription("1"), "Sixty-nine");
+    EXPECT_EQ(glue->GetAchievementDescription("2"), std::nullopt);
+    // Once kept they are not asked for again.
+    Write(m_ServiceFolder + "/descriptions.json", R"({"1":"Changed"})");
+    glue->authenticateLocalUser();
+    m_pService->WaitIdle();
+    EXPECT_EQ(glue->GetAchievementDescription("1"), "Sixty-nine");
+    // Signed out, none are asked for.
+    Write(m_ServiceFolder + "/player.json", R"({"id":"G:7","alias":"Ann","signedIn":false})");
+    Install();
+    m_pService->WaitIdle();
+    EXPECT_EQ(glue->GetAchievementDescription("1"), std::nullopt);
+}
+
 }  // namespace
