@@ -13,6 +13,7 @@
 #include "game/world/liquids/BaseWater.h"
 #include "game/world/liquids/BubbleMan.h"
 #include "game/world/liquids/CustomDraw.h"
+#include "game/world/liquids/LaserLightFantastic.h"
 #include "game/world/liquids/PCWater.h"
 #include "src/app/AppRandom.h"
 #include "src/core/object/QimDebug.h"
@@ -96,6 +97,7 @@ void WaterMan::CreateSurfaces(bool lava)
         const int32_t interval = kSourceIntervals[u & 3];
         if (bubbles) bubbles->AddSource(interval, interval + 1, f * kSeaWidth, 0.0f);
     }
+    AddChild(CLSID_LaserLightFantastic);
 }
 
 void WaterMan::CreateSplashes()

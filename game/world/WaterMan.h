@@ -70,7 +70,8 @@ public:
     State m_State;
 
 private:
-    // The theme's liquid surface (and bubbles with their sources) as child tasks.
+    // The theme's liquid surface (and, on water, the bubbles with their sources and the light
+    // streaks) as child tasks.
     void CreateSurfaces(bool lava);
     TaskObject* AddChild(const GUID& clsid);
     void CreateSplashes();

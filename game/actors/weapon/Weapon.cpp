@@ -308,6 +308,7 @@ void Weapon::Release(uint32_t now)
     case WeaponKind::ConcreteDonkey:
     case WeaponKind::BunkerBuster:
     case WeaponKind::SuperBunkerBuster: ReleaseDrop(now); break;
+    case WeaponKind::SentryGun: ReleaseSentryGun(now); break;
     case WeaponKind::Vorsheen:
         if (g_pWeaponMan) g_pWeaponMan->StartMeteorShower(now);
         break;
@@ -487,6 +488,20 @@ void Weapon::ReleaseStrikeBomb(uint32_t now)
         ++m_nLiveRounds;
     }
     wm.ClearTarget();
+}
+
+// The pool's next gun set down beside the creature, facing its way, for the creature's team;
+// the gun is no round of the weapon's, so the shot ends as soon as it stands. A gun is deployed
+// from a creature's centre, which it lowers to the feet: from the feet themselves (the firing
+// origin) it would stand sunk in the ground.
+void Weapon::ReleaseSentryGun(uint32_t now)
+{
+    SentryGun* gun = g_pWeaponMan ? g_pWeaponMan->TakeSentryGun() : nullptr;
+    const float centre[3] = {m_vFireOrigin[0], m_vFireOrigin[1] + SentryGun::kAimHeight, m_vFireOrigin[2]};
+    if (gun) gun->Deploy(now, centre, m_nFacing == 1);
+    Pellum* p = PellumMan::GetCurrentPellum();
+    if (p && m_pInfo && m_pInfo->m_nFireSpeech != -1) p->PlaySpeech(m_pInfo->m_nFireSpeech, -1, 0);
+    if (gun) gun->SetTeam(p ? p->GetTeam() : -1, false);
 }
 
 void Weapon::Steal()

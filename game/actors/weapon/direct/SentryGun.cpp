@@ -216,8 +216,20 @@ void SentryGun::Deploy(uint32_t time, const float* pPoint, bool facingRight)
     m_State.health.v = Tuning() ? Tuning()->m_nSentryHealth : 0;
     AddCollisionFlags(kCollideAll);
     ClearCollisionFlags(kNoCreatureContacts);
-    for (BaseParticleEffect* effect : {m_pBulletsEffect.get(), m_pSmokeEffect.get(), m_pDamageSmokeEffect.get(), m_pHitEffect.get()})
-        if (effect) effect->Start(0);
+    // The effects count from the deployment, not from their last update: a parked gun's
+    // effects have slept since it left play.
+    for (uint32_t n = 0; n < kEffects; ++n)
+        if (BaseParticleEffect* effect = GetEffect(n)) {
+            effect->SetStartTime(time);
+            effect->Start(0);
+        }
+}
+
+BaseParticleEffect* SentryGun::GetEffect(uint32_t n) const
+{
+    BaseParticleEffect* const effects[kEffects] = {m_pBulletsEffect.get(), m_pSmokeEffect.get(), m_pDamageSmokeEffect.get(),
+                                                   m_pHitEffect.get()};
+    return n < kEffects ? effects[n] : nullptr;
 }
 
 void SentryGun::SetTeam(int32_t team, bool refresh)
@@ -246,8 +258,8 @@ void SentryGun::Retire()
     SetSentryState(eSentryIdle);
     for (BaseMesh* mesh : {m_pBaseMesh.get(), m_pTopMesh.get()})
         if (mesh && mesh->IsLoaded()) mesh->ReleaseInstance();
-    for (BaseParticleEffect* effect : {m_pBulletsEffect.get(), m_pSmokeEffect.get(), m_pDamageSmokeEffect.get(), m_pHitEffect.get()})
-        if (effect) effect->Stop(0);
+    for (uint32_t n = 0; n < kEffects; ++n)
+        if (BaseParticleEffect* effect = GetEffect(n)) effect->Stop(0);
     SetCollisionEnabled(false);
     SetResting(true);
     SetPositionXY(true, Round::kParkedAt, Round::kParkedAt);
@@ -632,6 +644,7 @@ void SentryGun::PostRestore()
     if (IsInPlay()) SetTeam(m_Gun.m_nTeam, true);
     for (BaseSound* sound : {m_pBeepSound.get(), m_pPlaceSound.get(), m_pServoSound.get()}) StopIfPlaying(sound);
     if (m_pFireSound) m_pFireSound->Stop();
-    for (BaseParticleEffect* effect : {m_pBulletsEffect.get(), m_pSmokeEffect.get(), m_pDamageSmokeEffect.get(), m_pHitEffect.get()})
-        if (effect && !(effect->GetState().uFlags & BaseParticleEffect::kFlagStarted)) effect->Start(0);
+    for (uint32_t n = 0; n < kEffects; ++n)
+        if (BaseParticleEffect* effect = GetEffect(n); effect && !(effect->GetState().uFlags & BaseParticleEffect::kFlagStarted))
+            effect->Start(0);
 }

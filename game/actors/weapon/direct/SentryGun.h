@@ -128,6 +128,9 @@ public:
     const State& GetGunState() const { return m_Gun; }
     State& GetGunState() { return m_Gun; }
     uint8_t& FreezeMark() { return m_Gun.m_bFrozen; }
+    // The bullets, smoke, damage smoke and hit effects, in that order; none past them.
+    static constexpr uint32_t kEffects = 4;
+    BaseParticleEffect* GetEffect(uint32_t n) const;
 
 private:
     void SetSentryState(SentryState state);

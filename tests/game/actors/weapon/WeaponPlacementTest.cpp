@@ -11,6 +11,8 @@
 #include "game/actors/weapon/direct/SentryGun.h"
 #include "game/actors/weapon/WeaponPicker.h"
 #include "game/ai/AIMan.h"
+#include "game/data/SchemeData.h"
+#include "game/data/setup/GameDataMan.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/framework/TaskMan.h"
 #include "src/app/AppRandom.h"
@@ -93,6 +95,37 @@ TEST_F(WeaponPlacementTest, OneSeedLaysTheSameMinesGunsAndMagnetsAndTheGunsAreNe
         EXPECT_EQ(mine->GetMineState().m_bPlaced, 1) << n;
         EXPECT_EQ(mine->GetActivityId(), -1) << "a laid mine holds no turn";
     }
+}
+
+// With the scheme's dud mines on, a laid mine draws once more after its place: 0.95 or more
+// makes it a dud, a chance of one in twenty. The draw is read back from the generator where
+// the same placement without duds left it.
+TEST_F(WeaponPlacementTest, WithDudMinesOnALaidMineIsADudWhenItsOwnDrawIsAtLeast095)
+{
+    SchemeData& scheme = *g_pGameDataMan->GetCurrentScheme();
+    MineRound& mine = *static_cast<MineRound*>(W().GetMine(0));
+    bool seen[2] = {false, false};
+    for (uint32_t seed = 1; seed <= 400 && !(seen[0] && seen[1]); ++seed) {
+        SeedLogicRandom(seed);
+        const LogicRandomState start = GetLogicRandomState();
+        scheme.m_bDudMines = false;
+        W().PlaceMines(1);
+        ASSERT_TRUE(mine.IsInPlay());
+        EXPECT_EQ(mine.GetMineState().m_bDud, 0);
+        const LogicRandomState placed = GetLogicRandomState();
+        mine.RemoveFromPlay();
+        ASSERT_EQ(SetLogicRandomState(start), S_OK);
+        scheme.m_bDudMines = true;
+        W().PlaceMines(1);
+        ASSERT_TRUE(mine.IsInPlay());
+        EXPECT_EQ(GetLogicRandomState().uCount, placed.uCount + 1) << "one draw more";
+        ASSERT_EQ(SetLogicRandomState(placed), S_OK);
+        const bool dud = LogicRandomFloat() >= 0.95f;
+        EXPECT_EQ(mine.GetMineState().m_bDud, dud ? 1 : 0) << seed;
+        seen[dud ? 1 : 0] = true;
+        mine.RemoveFromPlay();
+    }
+    EXPECT_TRUE(seen[0] && seen[1]) << "both a dud and a live mine";
 }
 
 TEST_F(WeaponPlacementTest, WithEveryMineInPlayTheNextReusesTheOneLaidEarliest)

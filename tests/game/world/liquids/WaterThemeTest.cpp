@@ -1,5 +1,6 @@
-// The water manager's part in a theme: the surface it makes (water with bubbles and eight
-// floor sources, or lava), the first theme for a name that is none, and the splashes.
+// The water manager's part in a theme: the surface it makes (water with bubbles, eight floor
+// sources and the light streaks, or lava), the first theme for a name that is none, and the
+// splashes.
 #include <cstring>
 #include <vector>
 
@@ -53,11 +54,14 @@ protected:
     QimPtr<XGraphicalResourceManager> m_grm;
 };
 
-TEST_F(WaterTheme, AWaterThemeGetsWaterAndBubblesFromEightFloorSources)
+TEST_F(WaterTheme, AWaterThemeGetsWaterBubblesFromEightFloorSourcesAndTheLightStreaks)
 {
     XRandom expected = GetLocalRandom();
+    const LogicRandomState logic = GetLogicRandomState();
     Start("Medieval");
-    EXPECT_EQ(Children(), std::string("PCWater BubbleMan") + kSplashes);
+    EXPECT_EQ(Children(), std::string("PCWater BubbleMan LaserLightFantastic") + kSplashes);
+    const LogicRandomState after = GetLogicRandomState();
+    EXPECT_EQ(std::memcmp(&logic, &after, sizeof logic), 0) << "the streaks leave the match's generator alone";
     BubbleMan* bubbles = BubbleMan::GetInstance();
     ASSERT_TRUE(bubbles);
     ASSERT_EQ(bubbles->GetSourceCount(), 8u);
@@ -93,7 +97,7 @@ TEST_F(WaterTheme, ANameThatIsNoThemeGetsTheFirstThemeWithALogLine)
     DebugCapture log;
     Start("Atlantis");
     EXPECT_EQ(m_water->GetThemeName(), "Manhattan");
-    EXPECT_EQ(Children(), std::string("PCWater BubbleMan") + kSplashes);
+    EXPECT_EQ(Children(), std::string("PCWater BubbleMan LaserLightFantastic") + kSplashes);
     EXPECT_NE(log.Text().find("WaterMan found no theme \"Atlantis\"; it uses \"Manhattan\""), std::string::npos) << log.Text();
     EXPECT_EQ(LiquidTexturePrefix(), "Manhattan_");
 }

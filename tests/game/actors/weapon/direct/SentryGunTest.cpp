@@ -1,5 +1,6 @@
 // The sentry gun in the actor world with the match's creature and weapon managers, on a
-// landscape 256 units wide and 128 high with ground below y 20: deployment, the choice of target,
+// landscape 256 units wide and 128 high with ground below y 20: deployment (by hand and by a
+// creature firing the sentry gun weapon), the choice of target,
 // the lock-on and the burst, the lowered barrel and the reload, the lost and unreachable
 // targets, the bullets, the gun's own blast, the saved block and the lightning's change of side.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "game/data/logic/TurnLogic.h"
 #include "game/framework/ActivityMan.h"
 #include "game/framework/TaskMan.h"
+#include "game/world/particles/BaseParticleEffect.h"
 #include "tests/game/actors/ActorTest.h"
 #include "tests/game/physics/RecordingBody.h"
 
@@ -99,6 +101,13 @@ TEST_F(SentryGunTest, ADeployedGunStandsBesideTheCreatureAimingTheWayItFaces)
     EXPECT_EQ(gun.GetTeam(), -1);
     EXPECT_EQ(gun.GetDeployTime(), m_now);
     SentryGun& left = Deploy(90.0f, false);
+    // Their effects count from the deployment, though they have not run since the match began.
+    for (const SentryGun* g : {&gun, &left})
+        for (uint32_t n = 0; n < SentryGun::kEffects; ++n) {
+            ASSERT_TRUE(g->GetEffect(n)) << n;
+            EXPECT_EQ(g->GetEffect(n)->GetState().uClock, 1000u) << n;
+        }
+    EXPECT_EQ(gun.GetEffect(SentryGun::kEffects), nullptr);
     EXPECT_EQ(left.GetPosition()[0], 86.0f);
     EXPECT_EQ(left.GetAim(), SentryGun::kRestLeft);
     // Already at rest: it scans, sweeping 15 degrees either side of its rest side.
@@ -131,6 +140,78 @@ const PickCase kPickCases[] = {
     {"a neutral gun picks any team", -1, {-1, -1, 64, -1}, {false, false, true, false}, 2},
     {"none beyond 130", -1, {-1, 190, -1, -1}, {false, true, false, false}, -1},
 };
+
+struct SetDownCase {
+    int32_t facing;  // the creature's
+    float x, aim;    // where the gun stands and how it aims
+};
+// The creature at x 100 on the ground: the gun 4 units to the side it faces at the height of
+// its feet, aiming that way; it then falls the 1 unit below its body onto the ground.
+const SetDownCase kSetDownCases[] = {{1, 104.0f, 3 * kPi / 2}, {0, 96.0f, kPi / 2}};
+
+// The creature selects the sentry gun and presses fire: the fire delay of 250 ms later the
+// weapon sets down the pool's next gun for the creature's team, uses the team's round of it,
+// launches nothing and ends the shot, so the turn may go on to the retreat.
+TEST_F(SentryGunTest, ACreatureThatFiresTheSentryGunSetsARealGunDownForItsTeam)
+{
+    m_world->Pellums().SelectPellum(0);
+    TeamLogic::GetInstance()->m_State.teams[0].uTurnsTaken = 10;  // past the weapon's delay
+    int32_t& ammo = TeamLogic::GetInstance()->m_State.teams[0].anAmmo[WeaponKind::SentryGun];
+    Weapon& held = *g_pWeaponMan->m_pWeapon;
+    for (const SetDownCase& c : kSetDownCases) {
+        SCOPED_TRACE(c.facing);
+        Pellum& p = P(0);
+        Park(p, 100.0f, kGround);
+        p.SetState(PELLUM_STATE_IDLE);
+        p.SetFlags(PF_ON_GROUND);
+        p.m_Rec.m_nFacing.v = c.facing;
+        p.m_Rec.m_uNow.v = m_now;
+        ammo = 2;
+        ASSERT_EQ(p.SelectWeapon(WeaponKind::SentryGun), 1);
+        SentryGun* gun = nullptr;
+        for (uint32_t n = 0; n < WeaponMan::kMaxSentryGuns && !gun; ++n)
+            if (!g_pWeaponMan->GetSentryGun(n)->IsInPlay()) gun = g_pWeaponMan->GetSentryGun(n);
+        ASSERT_TRUE(gun);
+        const uint32_t pressed = m_now + 20;
+        // Fire held for three ticks, then let go; the creature and the held weapon tick.
+        for (int t = 0; t < 20 && !gun->IsInPlay(); ++t) {
+            m_now += 20;
+            g_pTaskMan->m_uGameTime = m_now;
+            PadState& pad = p.m_Rec.m_Pad.v;
+            const uint32_t buttons = t < 3 ? uint32_t{kPadFire} : 0u;
+            pad.uPressed = buttons & ~pad.uHeld;
+            pad.uReleased = pad.uHeld & ~buttons;
+            pad.uHeld = buttons;
+            p.Update(m_now);
+            held.Update(m_now);
+        }
+        ASSERT_TRUE(gun->IsInPlay());
+        // 250 ms after the press, at the first tick not before it: 260.
+        EXPECT_EQ(gun->GetDeployTime(), pressed + 260);
+        EXPECT_EQ(m_now, pressed + 260);
+        EXPECT_EQ(gun->GetPosition()[0], c.x);
+        EXPECT_FLOAT_EQ(gun->GetPosition()[1], held.m_vFireOrigin[1]) << "the feet";
+        EXPECT_NEAR(held.m_vFireOrigin[1], kGround, 0.1f);
+        EXPECT_EQ(gun->GetAim(), c.aim);
+        EXPECT_EQ(gun->GetTeam(), 0);
+        EXPECT_EQ(gun->GetAmmo(), 50);
+        EXPECT_EQ(gun->GetHealth(), 50);
+        EXPECT_EQ(ammo, 1) << "one round of the team's";
+        EXPECT_EQ(held.m_nLiveRounds, 0);
+        EXPECT_FALSE(g_pWeaponMan->m_pBazookaRound->IsInPlay()) << "no round is launched";
+        EXPECT_EQ(held.m_nFireState, kWeaponLastShotDone);
+        Tick(*gun);
+        held.Update(m_now);
+        EXPECT_EQ(held.m_nFireState, kWeaponUnarmed) << "the weapon is used up for the turn";
+        EXPECT_EQ(g_pWeaponMan->GetFireState(), kWeaponFireRetreat | kWeaponFireApplying);
+        // It settles on the ground beside the creature and scans.
+        Tick(*gun, 50);
+        EXPECT_NEAR(gun->GetPosition()[1], kGround - 1.0f, 0.1f) << "its body (from 1 above it) on the ground";
+        EXPECT_EQ(gun->GetPosition()[0], c.x);
+        EXPECT_EQ(gun->GetSentryState(), SentryGun::eSentryScanning);
+        p.ResetTurnState();
+    }
+}
 
 TEST_F(SentryGunTest, ItPicksTheNearestMovingCreatureOfAnotherTeamInRange)
 {

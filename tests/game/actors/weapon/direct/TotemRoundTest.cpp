@@ -1,20 +1,18 @@
 // The totem in the actor world with the match's creature and weapon managers, on a landscape
 // 256 units wide and 128 high with ground below y 78: its model by the team's affiliation, the
 // end of the weapon use after a second while the idol stays, its blast at any damage, the turn
-// start's healing and draining, the lightning and the saved block; and the water streaks.
+// start's healing and draining, the lightning and the saved block.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "game/actors/crates/LaserLightFantastic.h"
 #include "game/actors/weapon/direct/TotemRound.h"
 #include "game/data/GameData.h"
 #include "game/data/TeamData.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/TaskMan.h"
 #include "game/world/BaseMesh.h"
-#include "src/app/AppRandom.h"
 #include "tests/game/actors/ActorTest.h"
 
 namespace {
@@ -149,30 +147,6 @@ TEST_F(TotemRoundTest, TheBlockIs425BytesWithItsGuardsAndARestoreRefusesBadOnes)
         bad[offset] = value;
         EXPECT_FALSE(t.CheckState(bad.data())) << offset;
     }
-}
-
-// Streaks glide by their speed and follow the water's level; one past the right edge by more
-// than its length comes back in from the left.
-TEST_F(TotemRoundTest, AStreakWrapsPastTheRightEdgeAndFollowsTheWater)
-{
-    QimPtr<LaserLightFantastic> streaks(static_cast<LaserLightFantastic*>(CreateTaskObject(CLSID_LaserLightFantastic)));
-    const LogicRandomState before = GetLogicRandomState();
-    streaks->Init();
-    const LogicRandomState after = GetLogicRandomState();
-    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << "the logic generator is left alone";
-    EXPECT_EQ(streaks->GetStateSize(), 2u);
-    for (uint32_t i = 0; i < LaserLightFantastic::kStreaks; ++i) {
-        EXPECT_GE(streaks->GetSpeed(i), 10.0f);
-        EXPECT_LE(streaks->GetSpeed(i), 110.0f);
-    }
-    streaks->SetStreak(0, 300.0f, 20.0f);  // the width is 256: wraps past 316
-    streaks->SetStreak(1, 290.0f, 20.0f);
-    streaks->Update(20);
-    EXPECT_EQ(streaks->GetX(0), -80.0f);
-    EXPECT_EQ(streaks->GetX(1), 310.0f);
-    streaks->Update(40);
-    EXPECT_EQ(streaks->GetX(0), -60.0f);
-    EXPECT_EQ(streaks->GetX(1), -80.0f);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/actors/crates/LaserLightFantastic.h"
+#include "game/world/liquids/LaserLightFantastic.h"
 
 #include "game/world/LandscapeMan.h"
 #include "game/world/WaterMan.h"
@@ -33,6 +33,7 @@ LaserLightFantastic::~LaserLightFantastic() = default;
 
 void LaserLightFantastic::Init()
 {
+    m_uGroups = 0;
     m_pStreaks = nullptr;
     QimPtr<IXResourceInstance> made;
     if (QimHelp::FindResourceDescriptor("Laser") &&

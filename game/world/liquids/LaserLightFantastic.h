@@ -1,6 +1,7 @@
-// A decoration: twenty thin light streaks gliding from left to right along the water surface,
-// each at its own speed, wrapping round once they have left the landscape on the right. Their
-// places and speeds come from the local generator, so making one changes nothing in a match.
+// A decoration of the water themes: twenty thin light streaks gliding from left to right along
+// the water surface, each at its own speed, wrapping round once they have left the landscape on
+// the right. Their places and speeds come from the local generator and the entity is in no
+// snapshot, so making one changes nothing in a match.
 #pragma once
 #include <cstdint>
 
@@ -32,6 +33,8 @@ public:
     float GetX(uint32_t i) const { return m_afX[i]; }
     float GetSpeed(uint32_t i) const { return m_afSpeed[i]; }
     void SetStreak(uint32_t i, float x, float speed) { m_afX[i] = x, m_afSpeed[i] = speed; }
+    // None when the bundles lack the "Laser" sprite set: the streaks then glide undrawn.
+    XSpriteSetInstance* GetSprites() const { return m_pStreaks.get(); }
 
 private:
     uint8_t m_bSaved = 0;
