@@ -19,7 +19,8 @@ TEST(AchievementScreensFrame, TheAchievementsItsPopupAndTheLeaderboardsDrawInThe
     GameRun run;
     std::string why;
     if (!run.Boot(QIM_GAME_FOLDER, &why)) GTEST_SKIP() << why;
-    ASSERT_TRUE(AtFrontEnd("Construction")(run, &why)) << why;
+    // From the main menu, which hides the title's logo, as the play menu's rows lead here.
+    ASSERT_TRUE(AtMainMenu("Construction")(run, &why)) << why;
     struct Shot {
         const char* pFile;
         std::function<void()> open;

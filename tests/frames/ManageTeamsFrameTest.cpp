@@ -20,7 +20,8 @@ TEST(ManageTeamsFrame, TheRecordPageShowsTheDressedCreature)
     GameRun run;
     std::string why;
     if (!run.Boot(QIM_GAME_FOLDER, &why)) GTEST_SKIP() << why;
-    ASSERT_TRUE(AtFrontEnd("Construction")(run, &why)) << why;
+    // From the main menu, which hides the title's logo, as a player comes here.
+    ASSERT_TRUE(AtMainMenu("Construction")(run, &why)) << why;
     bool shown = false;
     run.WithGame([&] {
         if (!g_pFrontendMan) return;

@@ -1,10 +1,12 @@
 // The single-player mode screens in the game's art over the front end, each saved beside the
 // gallery's frames: the campaign's first and last pages, the war zone, survival and the play
-// menu; and the Dodeda Zaziru's first-use box over a running match.
+// menu, opened from the main menu as a player opens them (the start screen hides the title's
+// logo); and the Dodeda Zaziru's first-use box over a running match.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "frontend/framework/FrontendMan.h"
 #include "frontend/framework/PauseScreen.h"
@@ -22,13 +24,22 @@
 
 namespace {
 
+// Where the title's logo stood, (318, 266) in its box (front-end-logos.png), each screen shows
+// its backdrop's sky: the pixel sees the sky quad at model point (-225.2, 205.7), above every
+// building of Manhattan, Warzone and Construction and clear of their suns (worked out in
+// TitleLogoFrameTest.cpp), and clear of the screens' windows: on the campaign and the war zone
+// it lies between the upper row's first two icons, above the lower row's first. The play menu's list (at (0, 32),
+// 500 x 200) covers the logo's box; (310, 240), between its two rows, shows the list's fill,
+// (50, 156, 253) at alpha 190, over Construction's sky (150, 170, 190): (75, 159, 237).
+constexpr int32_t kLogoX = 318, kLogoY = 266;
+
 TEST(ModeScreensFrame, TheModeScreensDrawInTheGamesArt)
 {
     std::filesystem::create_directories(QIM_FRAMES_DIR);
     GameRun run;
     std::string why;
     if (!run.Boot(QIM_GAME_FOLDER, &why)) GTEST_SKIP() << why;
-    ASSERT_TRUE(AtFrontEnd("Construction")(run, &why)) << why;
+    ASSERT_TRUE(AtMainMenu("Construction")(run, &why)) << why;
     // A team of the player's own with the first four challenges and missions won, a best time
     // and a rating.
     run.WithGame([] {
@@ -48,16 +59,20 @@ TEST(ModeScreensFrame, TheModeScreensDrawInTheGamesArt)
     struct Shot {
         const char* pFile;
         std::function<void()> open;
+        std::vector<PointCheck> points;
     };
     const Shot shots[] = {
-        {"mode-play-menu.png", [] { PlayScreen::ScreenStackPush(); }},
-        {"mode-campaign.png", [] { CampaignScreen::ScreenStackPush(); }},
+        {"mode-play-menu.png", [] { PlayScreen::ScreenStackPush(); }, {{310, 240, {75, 159, 237}, "the list's fill over the sky"}}},
+        {"mode-campaign.png", [] { CampaignScreen::ScreenStackPush(); },
+         {{kLogoX, kLogoY, {90, 140, 200}, "Manhattan's sky where the logo was"}}},
         {"mode-campaign-last-page.png",
          [] {
              if (auto* campaign = dynamic_cast<CampaignScreen*>(g_pFrontendMan->GetCurrentScreen())) campaign->GotoPage(5);
-         }},
-        {"mode-war-zone.png", [] { WarzoneScreen::ScreenStackPush(); }},
-        {"mode-survival.png", [] { SurvivalScreen::ScreenStackPush(); }},
+         },
+         {}},
+        {"mode-war-zone.png", [] { WarzoneScreen::ScreenStackPush(); },
+         {{kLogoX, kLogoY, {140, 120, 100}, "Warzone's sky where the logo was"}}},
+        {"mode-survival.png", [] { SurvivalScreen::ScreenStackPush(); }, {}},
     };
     for (const Shot& shot : shots) {
         bool opened = false;
@@ -71,6 +86,8 @@ TEST(ModeScreensFrame, TheModeScreensDrawInTheGamesArt)
         Frame frame = run.Grab();
         ASSERT_TRUE(SaveFrame(frame, std::string(QIM_FRAMES_DIR "/") + shot.pFile, &why)) << why;
         EXPECT_GT(NonBlackShare(frame), 0.6) << shot.pFile;
+        const GalleryFrame entry = {shot.pFile, nullptr, 0.6, 1.0, shot.points};
+        for (const std::string& failure : CheckFrame(entry, frame)) ADD_FAILURE() << failure;
     }
 }
 

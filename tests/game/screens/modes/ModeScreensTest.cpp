@@ -12,7 +12,9 @@
 #include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/data/TrophyData.h"
 #include "game/data/save/SaveData.h"
+#include "game/framework/ParserMan.h"
 #include "game/framework/SaveLocationTable.h"
+#include "game/framework/TuningArchive.h"
 #include "game/framework/services/AnalyticsEventFile.h"
 #include "game/framework/services/StudioAdServerClient.h"
 #include "game/screens/modes/CampaignScreen.h"
@@ -20,6 +22,7 @@
 #include "game/screens/menus/PlayScreen.h"
 #include "game/screens/modes/SurvivalScreen.h"
 #include "game/screens/modes/WarzoneScreen.h"
+#include "tests/game/HandArchive.h"
 #include "tests/game/lobby/LobbyScreenTest.h"
 #include "tests/support/TestGameService.h"
 
@@ -78,6 +81,17 @@ protected:
             Profile().m_Team[static_cast<uint32_t>(i)]->SetChallengesCompleted(teams[i].challenges);
             Profile().m_Team[static_cast<uint32_t>(i)]->SetWarZoneCompleted(teams[i].missions);
         }
+    }
+    // The campaign's and the war zone's tables read from a tuning archive holding these texts.
+    void UseCampaignTables(const std::string& challenges, const std::string& missions)
+    {
+        std::vector<std::string> texts(kTuningFileCount);
+        texts[GameDataMan::kTuningFileChallenges] = challenges;
+        texts[GameDataMan::kTuningFileWarZone] = missions;
+        StorageTestFolders::WriteFile(m_folders.Game() + "/AllTxtFiles.bin", HandArchive(texts, kTuningFileCount));
+        ASSERT_EQ(g_pParserMan->LoadAllFiles(), S_OK);
+        g_pGameDataMan->ParseChallengeParameters();
+        g_pGameDataMan->ParseDLCChallengeParameters();
     }
     TrophyData& Record() const { return *Profile().GetCurrentTrophyData(); }
     // The record's times: these entries and no more, as an older profile holds them.
@@ -372,6 +386,45 @@ TEST_F(ModeScreens, TappingAnOpenChallengeStartsItAndALockedOneTakesNoTap)
     EXPECT_EQ(Analytics::GetCurrentTimedEvent(), "Single Player");
     EXPECT_EQ(LastEvent(),
               R"({"event":"Single Player","parameters":{"Challenges":"Challenge = 1"},"timed":true,"type":"event"})");
+}
+
+// Each entry of the tables has its own mine count (challenge i: i + 1, mission i: i + 41), so
+// the match set up tells which entry the tap chose; the chosen team, the second of two, plays
+// and stays the profile's current team.
+TEST_F(ModeScreens, TappingAnIconSetsUpItsOwnEntryOfTheTableForTheChosenTeam)
+{
+    std::string challenges, missions;
+    for (int i = 0; i < 35; ++i) {
+        challenges += "NumMines = " + std::to_string(i + 1) + "\n";
+        missions += "NumMines = " + std::to_string(i + 41) + "\n";
+    }
+    UseCampaignTables(challenges, missions);
+    struct Case {
+        bool warZone;
+        uint64_t completed;
+        uint32_t icon;
+    };
+    for (const Case& c : {Case{false, 0, 0}, Case{false, Bits(7), 7}, Case{false, Bits(35), 34}, Case{true, 0, 0},
+                          Case{true, Bits(29), 29}}) {
+        SCOPED_TRACE(testing::Message() << (c.warZone ? "mission " : "challenge ") << c.icon);
+        UseModeTeams({{"Alpha", 0, c.completed, c.completed}, {"Bravo", 0, c.completed, c.completed}}, 1);
+        // As the team creation names them; the set-up finds the player's team by this id.
+        for (uint32_t i = 0; i < 2; ++i) Profile().m_Team[i]->SetTeamNameId(Profile().m_Team[i]->GetTeamName());
+        g_pGameDataMan->SetLockFlag(33);
+        frontend->ClearScreenStack();
+        ChallengePagesScreen* s = c.warZone ? static_cast<ChallengePagesScreen*>(Open<WarzoneScreen>()) : Open<CampaignScreen>();
+        ASSERT_TRUE(s);
+        Fire(s->m_Icons[c.icon].pIcon.get());
+        EXPECT_EQ(Match().GetLogicType(), c.warZone ? kLogicTypeWarZone : kLogicTypeChallenge);
+        EXPECT_EQ(Match().GetCurrentChallenge(), c.warZone ? 0xFFFFFFFFu : c.icon);
+        EXPECT_EQ(Match().GetCurrentWarZone(), c.warZone ? c.icon : 0xFFFFFFFFu);
+        EXPECT_EQ(Match().GetNumLandscapeMines(), c.icon + (c.warZone ? 41u : 1u));
+        ASSERT_GE(Match().m_Team.GetCount(), 1u);
+        EXPECT_STREQ(Match().m_Team[0]->GetTeamName().c_str(), "Bravo");
+        EXPECT_EQ(Profile().GetCurrentTeamIndex(), 1u);
+        EXPECT_EQ(m_flow->m_eRequest, kFlowRequestToMatch);
+        m_flow->m_eRequest = kFlowRequestNone;
+    }
 }
 
 TEST_F(ModeScreens, EachCampaignPageShowsItsBackdropAndTheDragShowsTheNeighbours)
