@@ -13,7 +13,6 @@
 #include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/framework/TuningArchive.h"
 #include "game/lobby/WifiCustom.h"
-#include "game/lobby/WifiGameLobby.h"
 #include "game/lobby/WifiHost.h"
 #include "game/lobby/WifiHostJoin.h"
 #include "game/lobby/WifiQuickMatch.h"
@@ -345,13 +344,13 @@ TEST_F(OnlineScreens, TheHintsComposeTheTextsAndStayInTheirBuffers)
     s->OnSchemeHint();
     EXPECT_STREQ(s->m_SchemeHint, "New scheme [T]");
     // 150 two-byte characters: 300 bytes, then " [T]"; 255 bytes fit, cut before the odd byte.
-    std::string long_text;
-    for (int i = 0; i < 150; ++i) long_text += "\xC3\xA9";
-    ASSERT_EQ(drm->RegisterString("FEText.CreateTeam", long_text.c_str(), TextMan::kFrontEndGroup, 0x20), S_OK);
+    std::string longText;
+    for (int i = 0; i < 150; ++i) longText += "\xC3\xA9";
+    ASSERT_EQ(drm->RegisterString("FEText.CreateTeam", longText.c_str(), TextMan::kFrontEndGroup, 0x20), S_OK);
     std::memset(s->m_TeamHint, 'x', sizeof(s->m_TeamHint));
     s->OnTeamHint();
     EXPECT_EQ(std::strlen(s->m_TeamHint), 254u);
-    EXPECT_EQ(std::string(s->m_TeamHint), long_text.substr(0, 254));
+    EXPECT_EQ(std::string(s->m_TeamHint), longText.substr(0, 254));
 }
 
 // ---- the custom search
