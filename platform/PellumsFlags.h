@@ -19,6 +19,7 @@ inline constexpr PellumsFlag kPellumsFlags[] = {
     {"--particle-viewer", "", "start the effect authors' particle viewer beside the game"},
     {"--net-device", "N", "be the local network device at 127.0.0.N (1 to 254; 1 by default)"},
     {"--net-probe", "N", "look for local network games hosted at 127.0.0.N (1 to 254; may be given again)"},
+    {"--screen", "NAME", "once the front end is up, show the front-end screen of the class NAME over it (for developers)"},
 };
 
 // "--frames N", or the bare name of a flag without a value.

@@ -17,6 +17,9 @@
 #include <memory>
 #include <string>
 
+#include "frontend/framework/BaseScreen.h"
+#include "frontend/framework/FrontendMan.h"
+#include "game/app/GameFlow.h"
 #include "game/framework/DeviceInfo.h"
 #include "game/framework/SaveStore.h"
 #include "game/world/audio/OpenALSoundPlayer.h"
@@ -41,6 +44,7 @@
 #include "platform/shell/FramePacer.h"
 #include "platform/shell/PellumsiPhonePSNAppDelegate.h"
 #include "platform/shell/ShellSettings.h"
+#include "src/core/object/QimClass.h"
 #include "src/core/storage/XFileFolders.h"
 
 namespace {
@@ -57,6 +61,8 @@ struct Options {
     bool bParticleViewer = false;
     // The local session on the loopback network: this device's address and where it looks.
     LocalUdpSession::Settings localSession;
+    // The class name of the front-end screen to show once the front end is up (empty: none).
+    std::string screen;
 };
 
 // The files without which the game cannot boot, in the game folder.
@@ -112,22 +118,48 @@ float SdlBatteryLevel()
     return SDL_GetPowerInfo(nullptr, &percent) == SDL_POWERSTATE_ON_BATTERY && percent >= 0 ? percent / 100.0f : 1.0f;
 }
 
+// The developer's --screen: once the game flow is in the front end and a screen is on show,
+// the record of the named screen class is pushed and shown over it. Whether that moment has
+// come (a name that names no screen class is told then, and nothing is pushed).
+bool ShowNamedScreen(EAGLView& view, const std::string& name)
+{
+    bool done = false;
+    view.WithLogicLock([&] {
+        if (!g_pGameFlow || g_pGameFlow->m_eState != kGameFlowFrontEnd || !g_pFrontendMan ||
+            !g_pFrontendMan->GetCurrentScreen())
+            return;
+        done = true;
+        const QimClass* named = QimClass::FindByName(name.c_str(), 0);
+        if (!named || named == BaseScreen::GetClassObject() || !ClassDerivesFrom(named, BaseScreen::GetClassObject())) {
+            std::printf("pellums: --screen %s: no front-end screen class has that name\n", name.c_str());
+            return;
+        }
+        BaseScreen::ScreenStackPushT(*named->GetClassId(), name.c_str(), true);
+        std::printf("pellums: the screen %s is shown\n", name.c_str());
+    });
+    return done;
+}
+
 // The frame timer fires once a turn: at its own pace on the monotonic clock, or, with a fake
 // clock, as fast as the machine allows.
-void RunHeadless(EAGLView& view, int frames, bool paced)
+void RunHeadless(EAGLView& view, int frames, bool paced, const std::string& screen)
 {
     // The first frame is the one the first layout draws.
     FramePacer pacer(std::chrono::milliseconds(EAGLView::kFramePeriodMs), FramePacer::Clock::now());
+    bool screenShown = screen.empty();
     while (static_cast<int>(view.GetFrameCount()) < frames) {
         if (paced) pacer.WaitAndStart();
         view.AdvanceTimers(EAGLView::kFramePeriodMs);
         view.WaitForLogic();
+        if (!screenShown) screenShown = ShowNamedScreen(view, screen);
     }
 }
 
-void RunWindow(EAGLView& view, PellumsiPhonePSNAppDelegate& delegate, SdlWindowSurface& surface, int frames)
+void RunWindow(EAGLView& view, PellumsiPhonePSNAppDelegate& delegate, SdlWindowSurface& surface, int frames,
+               const std::string& screen)
 {
     bool quitAsked = false;
+    bool screenShown = screen.empty();
     uint32_t last = SDL_GetTicks();
     for (;;) {
         SDL_Event event;
@@ -158,6 +190,7 @@ void RunWindow(EAGLView& view, PellumsiPhonePSNAppDelegate& delegate, SdlWindowS
             SDL_PushEvent(&quit);
             quitAsked = true;
         }
+        if (!screenShown) screenShown = ShowNamedScreen(view, screen);
         SDL_Delay(1);
     }
 }
@@ -192,6 +225,9 @@ int main(int argc, char** argv)
             const uint32_t address = tNetUdpSocket::Loopback(static_cast<uint8_t>(n));
             if (argument == "--net-device") options.localSession.address = address;
             else options.localSession.probes.push_back({address, LocalUdpSession::kDefaultPort});
+        } else if (argument == "--screen") {
+            if (!*argv[++i]) return Usage("--screen: the screen's name is empty");
+            options.screen = argv[i];
         } else if (argument == "--data") {
             if (!*argv[++i]) return Usage("--data: the folder's name is empty");
             SetGameFolder(argv[i]);
@@ -273,9 +309,10 @@ int main(int argc, char** argv)
                     if (!StartParticleViewer()) std::printf("pellums: the particle viewer could not be started\n");
                 });
             if (window) {
-                RunWindow(view, delegate, *window, options.iFrames);
+                RunWindow(view, delegate, *window, options.iFrames, options.screen);
             } else {
-                RunHeadless(view, options.iFrames >= 0 ? options.iFrames : kHeadlessFrames, options.iFakeClockMs == 0);
+                RunHeadless(view, options.iFrames >= 0 ? options.iFrames : kHeadlessFrames, options.iFakeClockMs == 0,
+                            options.screen);
                 HRESULT shot = E_FAIL;
                 view.WithLogicLock([&] {
                     // The store first: the frame must never take the space the store needs.

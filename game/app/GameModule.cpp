@@ -95,9 +95,14 @@
 #include "game/lobby/CreateGameName.h"
 #include "game/lobby/WifiBluetoothHost.h"
 #include "game/lobby/WifiBluetoothJoin.h"
+#include "game/lobby/WifiCustom.h"
 #include "game/lobby/WifiGameLobby.h"
 #include "game/lobby/WifiGamesAvailable.h"
+#include "game/lobby/WifiHost.h"
+#include "game/lobby/WifiHostJoin.h"
 #include "game/lobby/WifiJoin.h"
+#include "game/lobby/WifiQuickMatch.h"
+#include "game/lobby/WifiQuickMatchGames.h"
 #include "game/match/MiscLogicData.h"
 #include "game/match/StatsMan.h"
 #include "game/match/input/PlayerMan.h"
@@ -151,6 +156,7 @@
 #include "game/screens/match/WeaponHelpScreen.h"
 #include "game/screens/modes/AchievementsScreen.h"
 #include "game/screens/modes/CampaignScreen.h"
+#include "game/screens/modes/ChallengeDebugScreen.h"
 #include "game/screens/modes/GoldenDonkeyUseScreen.h"
 #include "game/screens/modes/LeaderboardsScreen.h"
 #include "game/screens/modes/SurvivalScreen.h"
@@ -307,6 +313,8 @@ std::vector<QimClass*> BuiltGameClasses()
         WifiGameLobby::GetClassObject(), WifiJoin::GetClassObject(), CreateGameName::GetClassObject(),
         WifiBluetoothHost::GetClassObject(), WifiBluetoothJoin::GetClassObject(), WifiGamesAvailable::GetClassObject(),
         ChooseMultiplayerPlatform::GetClassObject(), OfflineStatsScreen::GetClassObject(),
+        WifiHost::GetClassObject(), WifiCustom::GetClassObject(), WifiHostJoin::GetClassObject(),
+        WifiQuickMatch::GetClassObject(), WifiQuickMatchGames::GetClassObject(), ChallengeDebugScreen::GetClassObject(),
         AchievementsScreen::GetClassObject(), LeaderboardsScreen::GetClassObject(),
         CampaignScreen::GetClassObject(), WarzoneScreen::GetClassObject(), SurvivalScreen::GetClassObject(),
         GoldenDonkeyUseScreen::GetClassObject(),

@@ -42,4 +42,19 @@ bool SendTeamToLocalPlayer(NetworkMan* pNet, TeamData* pTeam)
     return true;
 }
 
+bool AskToHost(NetworkMan* pNet)
+{
+    if (!pNet || pNet->TestFlag(kNetworkBusy)) return false;
+    if (pNet->TestFlag(kNetworkIdle) || pNet->TestFlag(kNetworkBrowsing) || pNet->TestFlag(kNetworkScreenFlag3) ||
+        pNet->TestFlag(kNetworkScreenFlag4))
+        if (const tNetPlayer* lead = pNet->GetPlayer(0)) pNet->HostGame(lead->GetName());
+    return true;
+}
+
+HostResult HostOutcome(const NetworkMan* pNet)
+{
+    if (pNet && pNet->TestFlag(kNetworkBusy)) return HostResult::kWaiting;
+    return pNet && pNet->TestFlag(kNetworkLobby) ? HostResult::kLobby : HostResult::kFailed;
+}
+
 }  // namespace LobbyPlayers

@@ -22,4 +22,12 @@ tNetPlayer* LastLocalPlayer(const NetworkMan* pNet);
 // Sends the team to that player; false when there is none.
 bool SendTeamToLocalPlayer(NetworkMan* pNet, TeamData* pTeam);
 
+// The two steps of hosting after the team was sent. The first asks the manager to host with
+// player 0 as host when it is idle, browsing or in either lobby-screen state; false, with
+// nothing asked, while a request is pending or without a manager: the attempt ends there.
+bool AskToHost(NetworkMan* pNet);
+// Then, every tick: whether the answer is still awaited, the lobby was reached, or neither.
+enum class HostResult { kWaiting, kLobby, kFailed };
+HostResult HostOutcome(const NetworkMan* pNet);
+
 }  // namespace LobbyPlayers

@@ -345,21 +345,14 @@ void WifiBluetoothHost::SendHostTeam(const char* pName)
 
 void WifiBluetoothHost::PollHostStart()
 {
-    NetworkMan* net = NetworkMan::GetInstance();
-    if (!net || net->TestFlag(kNetworkBusy)) {
-        m_pfnPoll = nullptr;
-        return;
-    }
-    if (net->TestFlag(kNetworkIdle) || net->TestFlag(kNetworkBrowsing) || net->TestFlag(kNetworkScreenFlag3) ||
-        net->TestFlag(kNetworkScreenFlag4))
-        if (const tNetPlayer* lead = net->GetPlayer(0)) net->HostGame(lead->GetName());
-    m_pfnPoll = &WifiBluetoothHost::PollHostResult;
+    m_pfnPoll = LobbyPlayers::AskToHost(NetworkMan::GetInstance()) ? &WifiBluetoothHost::PollHostResult : nullptr;
 }
 
 void WifiBluetoothHost::PollHostResult()
 {
-    NetworkMan* net = NetworkMan::GetInstance();
-    if (net && net->TestFlag(kNetworkBusy)) return;
-    if (net && net->TestFlag(kNetworkLobby)) WifiGameLobby::ScreenStackPush();
-    else Back();
+    switch (LobbyPlayers::HostOutcome(NetworkMan::GetInstance())) {
+    case LobbyPlayers::HostResult::kWaiting: return;
+    case LobbyPlayers::HostResult::kLobby: WifiGameLobby::ScreenStackPush(); return;
+    case LobbyPlayers::HostResult::kFailed: Back(); return;
+    }
 }

@@ -8,7 +8,7 @@
 #include "frontend/framework/windows/ScrolledMenu.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/SaveStore.h"
-#include "game/framework/TextMan.h"
+#include "game/lobby/OnlineLists.h"
 #include "game/lobby/WifiJoin.h"
 #include "net/transport/NetiPhoneAbstract.h"
 #include "net/NetworkMan.h"
@@ -88,11 +88,7 @@ void WifiGamesAvailable::BuildSchemeNames()
     const SaveGameData* profile = Profile();
     m_uSchemeCount = profile ? profile->m_Scheme.GetCount() : 0;
     for (uint32_t i = 0; i + 1 < m_uSchemeCount; ++i) {
-        const SchemeData* scheme = profile->m_Scheme[i];
-        const StringName* name = scheme ? scheme->GetSchemeName() : nullptr;
-        XString shown = name ? name->GetName() : XString();
-        if (name && name->GetTranslatable() && g_pTextMan) shown = g_pTextMan->GetText(shown.c_str());
-        m_pSchemeNames->Add(shown.c_str(), static_cast<int32_t>(i));
+        m_pSchemeNames->Add(OnlineLists::SchemeDisplayName(profile->m_Scheme[i]).c_str(), static_cast<int32_t>(i));
     }
     m_pSchemeNames->Add(kCustomGame, static_cast<int32_t>(kCustomScheme));
 }

@@ -31,7 +31,7 @@ TEST(PellumsFlags, TheListGivesEachFlagItsLine)
     const std::string list = PellumsFlagList();
     EXPECT_EQ(list.substr(0, list.find('\n') + 1),
               "usage: pellums [--help] [--headless] [--frames N] [--fake-clock MS] [--data DIR] [--particle-viewer] "
-              "[--net-device N] [--net-probe N]\n");
+              "[--net-device N] [--net-probe N] [--screen NAME]\n");
     for (const char* line : {"\n  --help            print the flags with their meaning and exit\n",
                              "\n  --frames N        stop after N frames (a headless run stops after 120 by default)\n",
                              "\n  --particle-viewer start the effect authors' particle viewer beside the game\n",

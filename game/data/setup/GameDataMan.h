@@ -123,6 +123,8 @@ public:
     uint32_t ParseChallengeParameters();
     uint32_t ParseDLCChallengeParameters();
     const ChallengeTable& GetChallengeTable() const { return m_ChallengeTable; }
+    // The developer screen edits the campaign table in place, until it is read again.
+    ChallengeTable& EditChallengeTable() { return m_ChallengeTable; }
     const ChallengeTable& GetWarZoneTable() const { return m_WarZoneTable; }
 
     // Match set-ups: each seeds the logic random generator and fills the current set-up. The
