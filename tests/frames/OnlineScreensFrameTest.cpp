@@ -33,7 +33,7 @@ TEST(OnlineScreensFrame, ThePeripheryScreensDrawInTheGamesArt)
     GameRun run;
     std::string why;
     if (!run.Boot(QIM_GAME_FOLDER, &why)) GTEST_SKIP() << why;
-    ASSERT_TRUE(AtFrontEnd("Construction")(run, &why)) << why;
+    ASSERT_TRUE(AtMainMenu("Construction")(run, &why)) << why;
     const Shot shots[] = {
         {"online-host.png", &WifiHost::ScreenStackPush, WifiHost::GetClassObject(), false},
         {"online-custom.png", &WifiCustom::ScreenStackPush, WifiCustom::GetClassObject(), false},
