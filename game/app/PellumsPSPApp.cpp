@@ -9,6 +9,7 @@
 #include "game/app/StartUp.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/AppLink.h"
+#include "game/hud/ScreenDarken.h"
 #include "game/world/audio/BaseSound.h"
 #include "game/world/audio/SoundInstance.h"
 #include "game/world/audio/XAudioMan.h"
@@ -266,6 +267,9 @@ void PellumsPSPApp::SetCameraUp(const XMath::XVector3f& up)
 HRESULT PellumsPSPApp::Shutdown()
 {
     m_pStartUp = nullptr;
+    // The overlay outlives the game; its mesh, bound to this run's classes, goes with the
+    // resources.
+    if (g_pScreenDarken) g_pScreenDarken->Unload();
     if (s_pSceneCamera == m_pCamera.get()) s_pSceneCamera = nullptr;
     return QimTaskAppBase::Shutdown();
 }

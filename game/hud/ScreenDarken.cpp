@@ -52,6 +52,17 @@ void ScreenDarken::Load()
     m_bLoaded = true;
 }
 
+void ScreenDarken::Unload()
+{
+    m_pMesh = nullptr;
+    m_pMeshInUse = nullptr;
+    m_bLoaded = false;
+    m_nState = kNotLoaded;
+    m_nBaseClip = m_nFadeInClip = m_nFadeOutClip = -1;
+    m_fProgress = 0.0f;
+    m_uTime = m_uPreviousTime = 0;
+}
+
 void ScreenDarken::Darken()
 {
     if (!m_pMeshInUse) return;

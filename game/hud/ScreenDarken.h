@@ -2,7 +2,8 @@
 // mesh in the scene layer just above the HUD, its darkness following the mesh's "FadeIn" and
 // "FadeOut" clips, advanced by a fixed step per 20 ms tick. A process-wide object reached
 // through g_pScreenDarken, made by whichever user comes first and never destroyed; until the
-// mesh is loaded nothing darkens.
+// mesh is loaded nothing darkens. The mesh belongs to the running game: the game's shutdown
+// unloads it, so a game booted later in the process loads its own.
 #pragma once
 #include <cstdint>
 
@@ -34,6 +35,9 @@ public:
 
     // Makes the mesh once, hidden; a later call, or one that finds no mesh, changes nothing.
     void Load();
+    // Lets the mesh go and stands as a new overlay does: not loaded, its clips unknown, its fade
+    // and clock at 0. The next Load makes the mesh afresh.
+    void Unload();
     void Darken();
     // Immediately: the lightening ends in this call and the mesh is hidden.
     void Lighten(bool immediately);

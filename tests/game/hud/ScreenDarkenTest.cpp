@@ -1,5 +1,6 @@
 // The darkening overlay on the fixture's "ScreenDarken" model: nothing before it is loaded, the
-// fades' lengths and clip times, the immediate lightening and a reversal in mid-fade.
+// fades' lengths and clip times, the immediate lightening, a reversal in mid-fade, and the
+// unloading that lets the mesh go.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -122,6 +123,36 @@ TEST_F(ScreenDarkenTest, AReversalRestartsTheNewFadeAtZero)
     EXPECT_EQ(m_darken.GetProgress(), 0.0f);
     Updates(25);
     EXPECT_EQ(m_darken.GetState(), ScreenDarken::kDark);
+}
+
+// Unloading in mid-fade lets the mesh go and leaves the overlay as a new one stands: nothing
+// darkens until a load makes a mesh of its own.
+TEST_F(ScreenDarkenTest, UnloadingLetsTheMeshGoAndALaterLoadMakesANewOne)
+{
+    const uint32_t before = XMeshInstance::GetLiveCount();
+    m_darken.Load();
+    m_darken.Darken();
+    Updates(10);
+    ASSERT_EQ(XMeshInstance::GetLiveCount(), before + 1);
+
+    m_darken.Unload();
+    EXPECT_EQ(XMeshInstance::GetLiveCount(), before);
+    EXPECT_FALSE(m_darken.GetMesh());
+    EXPECT_FALSE(m_darken.IsLoaded());
+    EXPECT_EQ(m_darken.GetState(), ScreenDarken::kNotLoaded);
+    EXPECT_EQ(m_darken.GetProgress(), 0.0f);
+    EXPECT_EQ(m_darken.GetTime(), 0u);
+    m_darken.Darken();
+    Updates(1);
+    EXPECT_EQ(m_darken.GetState(), ScreenDarken::kNotLoaded);
+
+    m_darken.Load();
+    ASSERT_TRUE(m_darken.GetMesh());
+    EXPECT_EQ(XMeshInstance::GetLiveCount(), before + 1);
+    EXPECT_EQ(m_darken.GetState(), ScreenDarken::kIdle);
+    EXPECT_FALSE(m_darken.GetMesh()->IsVisible());
+    EXPECT_EQ(Clip("FadeIn"), std::make_pair(0.0f, 0.0f));
+    EXPECT_EQ(Clip("FadeOut"), std::make_pair(0.0f, 0.0f));
 }
 
 }  // namespace

@@ -51,7 +51,6 @@ protected:
         NetworkMan::SetInstanceForTests(&net);
         NetLocalSession::s_pfnCreate = nullptr;
         LobbyScreenTest::TearDown();
-        SaveStore::Reset();
     }
     // 20 ms: the host updates and takes whoever asks to join, then the joining device updates
     // with its screen and its front end.

@@ -28,7 +28,6 @@ protected:
     void TearDown() override
     {
         LobbyScreenTest::TearDown();
-        SaveStore::Reset();
     }
     WifiBluetoothJoin* Open()
     {

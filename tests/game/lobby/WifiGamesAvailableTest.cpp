@@ -40,7 +40,6 @@ protected:
     {
         net.SetFoundGamesForTests({});
         LobbyScreenTest::TearDown();
-        SaveStore::Reset();
     }
     Found& Add(const std::string& name, uint32_t maxPlayers = 2, uint32_t scheme = 0, const char* pDescription = "desc")
     {

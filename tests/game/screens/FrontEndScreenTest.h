@@ -1,7 +1,8 @@
 // The fixture of the screen tests that run a front end of their own: the game's classes, a
 // storage chain with "common" naming the test's game folder, the parser manager over the
 // tuning archive the test writes there, the game-setup store, the front-end layouts and a game
-// flow in its front-end state; all taken down again, the front end first.
+// flow in its front-end state; all taken down again, the front end first. The process-wide save
+// location and store are forgotten before and after, so that each test's files are its own.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include "game/app/GameModule.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/ParserMan.h"
+#include "game/framework/SaveLocationTable.h"
+#include "game/framework/SaveStore.h"
 #include "game/framework/services/Analytics.h"
 #include "tests/frontend/TextTest.h"
 #include "tests/game/HandArchive.h"
@@ -34,6 +37,7 @@ protected:
     void SetUp() override
     {
         TextTest::SetUp();
+        ForgetSaveFiles();
         ASSERT_TRUE(m_folders.UseAsCommonStorage());
         m_parser = CreateTask(CLSID_ParserMan);
         m_store.emplace();
@@ -56,7 +60,14 @@ protected:
         m_store.reset();
         m_parser = nullptr;
         SetDefaultStorage(nullptr);
+        ForgetSaveFiles();
         TextTest::TearDown();
+    }
+    // The next use of the save location and the store reads this test's folders.
+    static void ForgetSaveFiles()
+    {
+        SaveStore::Reset();
+        SaveLocationTable::Reset();
     }
     // The tuning archive of the given slot texts (empty beyond them), loaded.
     void WriteTuning(std::vector<std::string> texts)

@@ -65,6 +65,7 @@ protected:
             {"FEText.BeginGame", "Tap to play"},    {"FEText.ContactingServer", "Contacting"},
         };
         for (auto [k, v] : bank) ASSERT_EQ(drm->RegisterString(k, v, TextMan::kFrontEndGroup, 0x20), S_OK);
+        ForgetSaveFiles();
         m_store.emplace();
         m_store->Init();
         m_flow = QimPtr<GameFlow>(static_cast<GameFlow*>(CreateTaskObject(CLSID_GameFlow)));
@@ -98,9 +99,17 @@ protected:
         m_storage = nullptr;
         m_flow = nullptr;
         m_store.reset();
+        ForgetSaveFiles();
         TextTest::TearDown();
     }
 
+    // The process-wide save location and store name this test's folders, not those of a test
+    // before it, which are gone.
+    static void ForgetSaveFiles()
+    {
+        SaveStore::Reset();
+        SaveLocationTable::Reset();
+    }
     SaveGameUI& Storage() const { return *SaveGameUI::GetInstance(); }
     SaveGameData& Profile() const { return *g_pGameDataMan->GetSaveGameData(); }
     static std::string SavePath(const char* pName)

@@ -52,8 +52,6 @@ class ModeScreens : public LobbyScreenTest {
 protected:
     void SetUp() override
     {
-        // The save folder (the seed file) of this test's storage.
-        SaveLocationTable::Reset();
         LobbyScreenTest::SetUp();
         ASSERT_EQ(LoadMemory("modes", KindBundle({NewSheet("CampaignIcons").get(), NewSheet("CampaignIconStars").get(),
                                                    NewSheet("Padlock").get(), NewSheet("GDonkeyFirstUse").get()})),
@@ -69,8 +67,6 @@ protected:
         StudioAdServerClient::SetSource(nullptr);
         TestGameService::Remove();
         LobbyScreenTest::TearDown();
-        SaveStore::Reset();
-        SaveLocationTable::Reset();
     }
     void UseModeTeams(const std::vector<ModeTeam>& teams, uint32_t current = 0)
     {
