@@ -40,7 +40,7 @@ TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
         "PopupConfirmWindow",
         "ScrollingText", "LimitedSizeText", "CreateTeam", "CreateScheme", "ManageStyleScreen", "MultiTextMenuItem", "SinglePlayerScreen",
         "MultiPlayerScreen", "DownloadContentScreen", "TutorialsScreen", "HelpScreen", "CreditsScreen", "ControllScreen",
-        "WeaponHelpScreen", "CampaignScreen", "WarzoneScreen", "ShopScreen", "OfflineStatsScreen", "UpsellFendrillScreen", "UpsellBrastowScreen", "PlayScreen", "GoldenDonkeyUseScreen", "StudioAdScreen", "AchievementsScreen", "LeaderboardsScreen", "PlayerReview", "WifiBluetoothJoin", "WifiBluetoothHost",
+        "WeaponHelpScreen", "CampaignScreen", "WarzoneScreen", "ShopScreen", "OfflineStatsScreen", "UpsellFendrillScreen", "UpsellBrastowScreen", "PlayScreen", "GoldenDonkeyUseScreen", "StudioAdScreen", "AsyncSendingScreen", "AsyncResultsScreen", "AsyncAbortScreen", "AchievementsScreen", "LeaderboardsScreen", "PlayerReview", "WifiBluetoothJoin", "WifiBluetoothHost",
         "SettingsScreen", "BaseMultiPlayerScreen",
         "HolyHandGrenadeRound", "ConcreteDonkeyRound", "BunkerBusterRound", "BaseballBatRound", "Flame",
         "VorsheenRound", "NapalmStrikeRound", "ElectromagnetRound", "PetrolBombRound", "GasPumpRound",
