@@ -19,6 +19,8 @@ using Tap = GenericCallback::ZeroParam<AsyncSendingScreen>;
 constexpr float kBoxWidth = 380.0f, kBoxHeight = 190.0f;
 constexpr XMath::XVector3f kSendingAt = {0.0f, -20.0f, 0.0f};
 constexpr XMath::XVector3f kResultAt = {0.0f, -30.0f, 0.0f};
+// The buttons grow inwards from the box's edges: Exit from its left end, Retry from its right.
+constexpr int32_t kAlignLeft = 0x4, kAlignRight = 0x8;
 constexpr float kButtonX = 173.0f, kButtonY = -79.0f, kButtonWidth = 155.0f;
 
 void ShowButton(StaticText* pButton, bool shown)
@@ -59,10 +61,10 @@ void AsyncSendingScreen::Init()
                                              {0.0f, 10.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 2.5f);
         m_pMessage = StaticText::CreateSized("Message", "FEText.AsyncSending", kSendingAt, 0, 0, m_pListBox.get(),
                                              kSceneLayer, 0, 22.0f, 0.0f, 330.0f);
-        m_pExitButton = StaticText::CreateSized("Button1", "Text.Exit", {-kButtonX, kButtonY, 0.0f}, 1, 0,
+        m_pExitButton = StaticText::CreateSized("Button1", "Text.Exit", {-kButtonX, kButtonY, 0.0f}, 1, kAlignLeft,
                                                 m_pListBox.get(), kSceneLayer, 0, 25.0f, 0.0f, kButtonWidth);
         if (m_pExitButton) m_pExitButton->SetCrossCallback(Tap::Make(this, &AsyncSendingScreen::OnExit));
-        m_pRetryButton = StaticText::CreateSized("Button2", "FEText.Retry", {kButtonX, kButtonY, 0.0f}, 1, 0,
+        m_pRetryButton = StaticText::CreateSized("Button2", "FEText.Retry", {kButtonX, kButtonY, 0.0f}, 1, kAlignRight,
                                                  m_pListBox.get(), kSceneLayer, 0, 25.0f, 0.0f, kButtonWidth);
         if (m_pRetryButton) m_pRetryButton->SetCrossCallback(Tap::Make(this, &AsyncSendingScreen::OnRetry));
         if (m_pExitButton && m_pRetryButton) StaticText::MatchTextSizes(m_pExitButton.get(), m_pRetryButton.get());
