@@ -1,7 +1,7 @@
 // The screens of a turn-based match over the running match: the sending screen's result shown
 // no sooner than 4 s after it appeared, its Retry back to sending, its buttons; the results
 // screen's title and line from the local participant's side, for a win and a draw; the abort
-// screen's pause; and the open-menu count of each, which never goes below 0.
+// screen's pause; the results creature's clips; and the open-menu count of each, which never goes below 0.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -183,7 +183,15 @@ TEST_F(AsyncScreens, TheResultsSpeakForTheLocalParticipant)
     EXPECT_EQ(std::string(s->m_pTitle->m_Text.c_str()), "Won");
     EXPECT_GT(s->m_Text.GetLineCount(), 0u);
     EXPECT_FALSE(s->IsDone());
-    Step(20);
+    // The fixture's creature has no clips, so each tick ends the one before: an outcome clip
+    // (one "Breathe" owed) and "Breathe" take turns, never two outcome clips in a row.
+    ASSERT_TRUE(s->m_Figure.pMesh);
+    std::vector<int32_t> owed;
+    for (uint32_t t = 20; t <= 120; t += 20) {
+        Step(t);
+        owed.push_back(s->m_Figure.nRepeats);
+    }
+    EXPECT_EQ(owed, (std::vector<int32_t>{1, 0, 1, 0, 1, 0}));
     Fire(s->m_pTickButton.get());
     EXPECT_TRUE(s->IsDone());
 }
