@@ -10,7 +10,7 @@
 
 QIM_DECLARE_GUID(CLSID_AsyncAbortScreen);
 
-class AsyncAbortScreen : public BaseScreen {
+class AsyncAbortScreen final : public BaseScreen {
     QIM_DECLARE_CLASS(AsyncAbortScreen)
 public:
     static constexpr uint8_t kSceneLayer = 23;

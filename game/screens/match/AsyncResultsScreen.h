@@ -12,7 +12,7 @@
 
 QIM_DECLARE_GUID(CLSID_AsyncResultsScreen);
 
-class AsyncResultsScreen : public BaseScreen {
+class AsyncResultsScreen final : public BaseScreen {
     QIM_DECLARE_CLASS(AsyncResultsScreen)
 public:
     static constexpr uint8_t kSceneLayer = 25;

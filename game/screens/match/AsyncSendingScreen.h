@@ -12,7 +12,7 @@
 
 QIM_DECLARE_GUID(CLSID_AsyncSendingScreen);
 
-class AsyncSendingScreen : public BaseScreen {
+class AsyncSendingScreen final : public BaseScreen {
     QIM_DECLARE_CLASS(AsyncSendingScreen)
 public:
     static constexpr uint32_t kResultDelayMs = 4000;
