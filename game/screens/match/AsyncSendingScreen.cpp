@@ -78,7 +78,7 @@ void AsyncSendingScreen::Shutdown()
 {
     if (s_pCurrent == this) s_pCurrent = nullptr;
     if (g_pFlowLink && g_pFlowLink->m_nOverlayCount > 0) --g_pFlowLink->m_nOverlayCount;
-    ResultsPellum::ReleaseFigure(this, m_pFigure.get());
+    ResultsPellum::ReleaseModel(this, m_pFigure.get());
     m_pFigure = nullptr;
     BaseScreen::Shutdown();
 }

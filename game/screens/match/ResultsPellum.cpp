@@ -27,7 +27,7 @@ QimPtr<BaseMesh> ResultsPellum::MakeModel(const char* pModel, BaseEntity* pOwner
     return mesh;
 }
 
-void ResultsPellum::ReleaseFigure(BaseEntity* pOwner, BaseMesh* pMesh)
+void ResultsPellum::ReleaseModel(BaseEntity* pOwner, BaseMesh* pMesh)
 {
     if (pMesh && g_pTaskMan && pMesh->GetParent()) g_pTaskMan->RemoveTask(pOwner, pMesh);
 }
@@ -85,6 +85,6 @@ void ResultsPellum::Update(uint32_t now)
 
 void ResultsPellum::Release(BaseEntity* pOwner)
 {
-    ReleaseFigure(pOwner, pMesh.get());
+    ReleaseModel(pOwner, pMesh.get());
     pMesh = nullptr;
 }

@@ -21,8 +21,8 @@ public:
     // mesh can be made; a mesh without its drawable when the model is missing.
     static QimPtr<BaseMesh> MakeModel(const char* pModel, BaseEntity* pOwner, IXResourceInstance* pNode, uint8_t scene,
                                       const XMath::XVector3f& position, const XMath::XVector3f& rotation, float scale);
-    // Takes the figure out of the owner's tasks.
-    static void ReleaseFigure(BaseEntity* pOwner, BaseMesh* pMesh);
+    // Takes the model out of the owner's tasks.
+    static void ReleaseModel(BaseEntity* pOwner, BaseMesh* pMesh);
 
     // The "frimbo" figure at the place; wearing the team slot's skin when the slot is not
     // negative. Clips all -1, no repeats, no delay.
