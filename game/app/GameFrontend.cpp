@@ -9,12 +9,14 @@
 #include "game/data/setup/DeviceQueries.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/hud/HudMan.h"
+#include "game/screens/match/AsyncAbortScreen.h"
+#include "game/screens/match/AsyncResultsScreen.h"
+#include "game/screens/match/AsyncSendingScreen.h"
 #include "game/screens/match/GenericScreen.h"
 #include "game/screens/match/LandscapeScreen.h"
 #include "game/world/BaseMesh.h"
 #include "game/world/background/FrontendBackground.h"
 #include "net/async/AsyncMatchMan.h"
-#include "net/async/AsyncScreens.h"
 #include "net/NetworkMan.h"
 #include "src/core/object/QimDebug.h"
 
@@ -131,10 +133,10 @@ void GameFrontend::ApplyVolumes() const
 bool GameFrontend::MatchAllowsPause() const
 {
     // The turn-based status screens are up from their push until the user is done with them.
-    const uint8_t* sent = AsyncSendingScreen::GetAnswer();
-    if (AsyncSendingScreen::s_nPushes && !sent[0] && !sent[1]) return false;
-    if (AsyncResultsScreen::s_nPushes && !AsyncResultsScreen::IsDone()) return false;
-    if (AsyncAbortScreen::Exists() && !AsyncAbortScreen::IsDone()) return false;
+    if (const AsyncSendingScreen* sending = AsyncSendingScreen::GetCurrent(); sending && !sending->GetButtonState())
+        return false;
+    if (const AsyncResultsScreen* results = AsyncResultsScreen::GetCurrent(); results && !results->IsDone()) return false;
+    if (const AsyncAbortScreen* abort = AsyncAbortScreen::GetCurrent(); abort && !abort->IsExitPressed()) return false;
     const LandscapeScreen* landscape = LandscapeScreen::GetInstance();
     if (landscape && !landscape->m_bSuspended) return false;
     if (NetworkMan::IsMatchOpen()) return !landscape || landscape->IsReady();

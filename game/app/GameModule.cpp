@@ -158,6 +158,9 @@
 #include "game/screens/modes/CampaignScreen.h"
 #include "game/screens/modes/ChallengeDebugScreen.h"
 #include "game/screens/modes/GoldenDonkeyUseScreen.h"
+#include "game/screens/match/AsyncAbortScreen.h"
+#include "game/screens/match/AsyncResultsScreen.h"
+#include "game/screens/match/AsyncSendingScreen.h"
 #include "game/screens/modes/LeaderboardsScreen.h"
 #include "game/screens/modes/SurvivalScreen.h"
 #include "game/screens/modes/WarzoneScreen.h"
@@ -318,6 +321,7 @@ std::vector<QimClass*> BuiltGameClasses()
         AchievementsScreen::GetClassObject(), LeaderboardsScreen::GetClassObject(),
         CampaignScreen::GetClassObject(), WarzoneScreen::GetClassObject(), SurvivalScreen::GetClassObject(),
         GoldenDonkeyUseScreen::GetClassObject(),
+        AsyncSendingScreen::GetClassObject(), AsyncResultsScreen::GetClassObject(), AsyncAbortScreen::GetClassObject(),
     };
     for (QimClass* const* c = GetGameDataClasses(); *c; ++c) classes.push_back(*c);
     return classes;

@@ -40,7 +40,8 @@ struct AsyncMatchLink {
     }
     // The team of the current creature; -1 without a creature manager or a current creature.
     static int32_t GetCurrentPellumTeam() { return s_pfnGetCurrentPellumTeam ? s_pfnGetCurrentPellumTeam() : -1; }
-    // Shows the alert with the text of the key.
+    // Shows the alert with the text of the key; called on the main thread only
+    // (GCTurnBasedMatchHelper::ShowAlert brings it there).
     static void ShowAlert(const char* pKey)
     {
         if (s_pfnShowAlert) s_pfnShowAlert(pKey);

@@ -119,13 +119,13 @@ bool AsyncMatchMan::ReceiveMatchData()
     }
     if (match->matchData.size() != AsyncMatchData::kSize) {
         WriteDebugOutput("Match data is of an unexpected size\n");
-        AsyncMatchLink::ShowAlert(AsyncMatchData::GetRefusalText(AsyncRecordRead::kCorrupt));
+        GCTurnBasedMatchHelper::ShowAlert(AsyncMatchData::GetRefusalText(AsyncRecordRead::kCorrupt));
         return false;
     }
     const AsyncRecordRead read = m_MatchDataRecieved.Read(match->matchData.data(), match->matchData.size());
     WriteDebugOutput("Successfully received turn based multiplayer match data\n");
     if (read != AsyncRecordRead::kAccepted) {
-        AsyncMatchLink::ShowAlert(AsyncMatchData::GetRefusalText(read));
+        GCTurnBasedMatchHelper::ShowAlert(AsyncMatchData::GetRefusalText(read));
         WriteDebugOutput(read == AsyncRecordRead::kCorrupt ? "Match data holds more pad states than it has room for\n"
                                                           : "Match data has come from an app of a different version\n");
         return false;
@@ -145,7 +145,7 @@ void AsyncMatchMan::LoadFromSnapshot()
     if (AsyncMatchLink::LoadSeed(folder.c_str()) == 0) {
         WriteDebugOutputF("Unable to load turn based multiplayer match. Failed to load from snapshot directory: %s\n",
                           folder.c_str());
-        AsyncMatchLink::ShowAlert("FEText.AsyncSnapshotMissing");
+        GCTurnBasedMatchHelper::ShowAlert("FEText.AsyncSnapshotMissing");
         return;
     }
     const int32_t turn = AsyncMatchLink::LoadTurnNumber(folder.c_str());
@@ -164,7 +164,7 @@ void AsyncMatchMan::LoadFromSnapshot()
                       "Device may have failed to save snapshot after sending turn. Snapshot turn num = %d, match data "
                       "turn num = %u\n",
                       turn, m_MatchDataRecieved.m_nTurnsPlayed);
-    AsyncMatchLink::ShowAlert("FEText.AsyncSnapshotCorrupt");
+    GCTurnBasedMatchHelper::ShowAlert("FEText.AsyncSnapshotCorrupt");
 }
 
 void AsyncMatchMan::SendTurn(bool endOfMatch)

@@ -39,6 +39,12 @@ GCTurnBasedMatchHelper* GCTurnBasedMatchHelper::theInstance()
     return &s_Instance;
 }
 
+void GCTurnBasedMatchHelper::ShowAlert(const char* pKey)
+{
+    GameCenterManager::theInstance()->RunOnMainThread([key = std::string(pKey)] { AsyncMatchLink::ShowAlert(key.c_str()); },
+                                                      pKey);
+}
+
 void GCTurnBasedMatchHelper::SetService(TurnBasedService* pService) { m_pService.store(pService, std::memory_order_release); }
 
 bool GCTurnBasedMatchHelper::IsAuthenticated() const
@@ -117,7 +123,7 @@ void GCTurnBasedMatchHelper::didFindMatch(const TurnBasedMatch& match)
         if (p.outcome == kOutcomeQuit) (IsSelf(p, self) ? localQuit : remoteQuit) = true;
     if (localQuit || remoteQuit) {
         WriteDebugOutputF("Game has been quit - bLocalPlayerQuit = %d, bRemotePlayerQuit = %d\n", localQuit, remoteQuit);
-        if (!localQuit) AsyncMatchLink::ShowAlert("FEText.OpponentHasResigned");
+        if (!localQuit) ShowAlert("FEText.OpponentHasResigned");
         return;
     }
     if (match.participants.empty()) return;

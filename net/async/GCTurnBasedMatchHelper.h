@@ -27,6 +27,10 @@ public:
     static constexpr uint32_t kTurnTimeout = 604800;
 
     static GCTurnBasedMatchHelper* theInstance();
+    // The view controller's alert with the text of the key, shown on the main thread whichever
+    // thread asks (the service's completions arrive on its worker, the matchmaker's choice on
+    // its own thread).
+    static void ShowAlert(const char* pKey);
 
     // The service the matches go through; null, and turn-based matches are not supported. The
     // service outlives its use here.

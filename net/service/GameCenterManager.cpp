@@ -107,7 +107,7 @@ void GameCenterManager::callDelegate(const std::string& selector, const std::opt
         WriteDebugOutput("Missed Method\n");
 }
 
-void GameCenterManager::callDelegateOnMainThread(std::string selector, std::optional<std::string> arg, std::string error)
+bool GameCenterManager::Queue(std::function<void()> call, const std::string& what)
 {
     MainQueue queue;
     {
@@ -115,12 +115,25 @@ void GameCenterManager::callDelegateOnMainThread(std::string selector, std::opti
         queue = m_MainQueue;
     }
     if (!queue) {
-        WriteDebugOutputF("GameCenterManager: no main thread for \"%s\"\n", selector.c_str());
-        return;
+        WriteDebugOutputF("GameCenterManager: no main thread for \"%s\"\n", what.c_str());
+        return false;
     }
-    queue([this, selector = std::move(selector), arg = std::move(arg), error = std::move(error)] {
+    queue(std::move(call));
+    return true;
+}
+
+void GameCenterManager::callDelegateOnMainThread(std::string selector, std::optional<std::string> arg, std::string error)
+{
+    const std::string what = selector;
+    Queue([this, selector = std::move(selector), arg = std::move(arg), error = std::move(error)] {
         callDelegate(selector, arg, error);
-    });
+    }, what);
+}
+
+void GameCenterManager::RunOnMainThread(std::function<void()> call, const std::string& what)
+{
+    if (IsMainThread()) call();
+    else Queue(std::move(call), what);
 }
 
 void GameCenterManager::SignedIn()

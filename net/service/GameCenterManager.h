@@ -3,7 +3,8 @@
 // the player's earned achievements once loaded. Completions arrive on the service's thread;
 // they write the save store (which holds its own lock) and clear the glue's busy byte. The
 // achievement cache is shared between those threads and kept under a lock. What the delegate
-// (the root view controller) is told is queued onto the main thread, from whichever thread.
+// (the root view controller) is told is queued onto the main thread, from whichever thread, and
+// so are the turn-based matches' alerts raised off it.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -38,6 +39,9 @@ public:
     void callDelegate(const std::string& selector, const std::optional<std::string>& arg, const std::string& error);
     // callDelegate queued for the main thread; not waited for.
     void callDelegateOnMainThread(std::string selector, std::optional<std::string> arg, std::string error);
+    // The call at once on the main thread; from any other thread queued for it and not waited
+    // for (no queue: dropped and logged with what it was).
+    void RunOnMainThread(std::function<void()> call, const std::string& what);
 
     bool isGameCenterAvailable() const;
     bool isPlayerAuthenticated() const;
@@ -59,6 +63,8 @@ private:
     // descriptions are loaded.
     void SignedIn();
     bool IsMainThread();
+    // Queues the call for the main thread; false, logged, when there is no queue.
+    bool Queue(std::function<void()> call, const std::string& what);
     static void Confirmed(uint32_t index);
 
     std::atomic<GameService*> m_pService{nullptr};

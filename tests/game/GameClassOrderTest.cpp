@@ -40,7 +40,7 @@ TEST(GameClassOrder, TheBuiltClassesInTheirRegistrationOrder)
         "PopupConfirmWindow",
         "ScrollingText", "LimitedSizeText", "CreateTeam", "CreateScheme", "ManageStyleScreen", "WifiQuickMatchGames", "MultiTextMenuItem", "SinglePlayerScreen",
         "MultiPlayerScreen", "DownloadContentScreen", "TutorialsScreen", "HelpScreen", "CreditsScreen", "ChallengeDebugScreen", "ControllScreen",
-        "WeaponHelpScreen", "CampaignScreen", "WarzoneScreen", "ShopScreen", "OfflineStatsScreen", "UpsellFendrillScreen", "UpsellBrastowScreen", "PlayScreen", "GoldenDonkeyUseScreen", "StudioAdScreen", "AchievementsScreen", "LeaderboardsScreen", "PlayerReview", "WifiCustom", "WifiBluetoothJoin", "WifiBluetoothHost", "WifiQuickMatch",
+        "WeaponHelpScreen", "CampaignScreen", "WarzoneScreen", "ShopScreen", "OfflineStatsScreen", "UpsellFendrillScreen", "UpsellBrastowScreen", "PlayScreen", "GoldenDonkeyUseScreen", "StudioAdScreen", "AsyncSendingScreen", "AsyncResultsScreen", "AsyncAbortScreen", "AchievementsScreen", "LeaderboardsScreen", "PlayerReview", "WifiCustom", "WifiBluetoothJoin", "WifiBluetoothHost", "WifiQuickMatch",
         "SettingsScreen", "BaseMultiPlayerScreen",
         "HolyHandGrenadeRound", "ConcreteDonkeyRound", "BunkerBusterRound", "BaseballBatRound", "Flame",
         "VorsheenRound", "NapalmStrikeRound", "ElectromagnetRound", "PetrolBombRound", "GasPumpRound",

@@ -8,8 +8,10 @@
 #include "game/data/save/SaveData.h"
 #include "game/hud/HudMan.h"
 #include "game/match/GameSnapshot.h"
+#include "game/screens/match/AsyncAbortScreen.h"
+#include "game/screens/match/AsyncResultsScreen.h"
+#include "game/screens/match/AsyncSendingScreen.h"
 #include "net/async/AsyncMatchMan.h"
-#include "net/async/AsyncScreens.h"
 #include "net/service/GameCenterInterface.h"
 #include "net/NetworkMan.h"
 #include "src/core/object/QimDebug.h"
@@ -24,14 +26,19 @@ void HideHudForScreen()
     }
 }
 
+void SetSendResult(int32_t result)
+{
+    if (AsyncSendingScreen* screen = AsyncSendingScreen::GetCurrent()) screen->SetResult(result);
+}
+
 }  // namespace
 
 bool TurnLogic::TickAsyncAbort()
 {
     AsyncHandOver& h = s_HandOver;
     if (h.bAbortHandled) return true;
-    if (AsyncAbortScreen::Exists()) {
-        if (AsyncAbortScreen::IsDone()) {
+    if (const AsyncAbortScreen* screen = AsyncAbortScreen::GetCurrent()) {
+        if (screen->IsExitPressed()) {
             if (FrontendMan* frontend = FrontendMan::GetInstance()) frontend->RequestAutoSave();
             h.bAbortHandled = true;
         }
@@ -92,7 +99,7 @@ void TurnLogic::TickHandingOver()
                 s.uSubState = 8;
             } else {
                 WriteDebugOutputF("Aborting async turn send, num fails = %d\n", h.nFailedSends);
-                AsyncSendingScreen::SetResult(2);
+                SetSendResult(2);
                 s.uSubState = 11;
             }
         }
@@ -100,16 +107,17 @@ void TurnLogic::TickHandingOver()
     case 10:
         // Retried every tick until the turn snapshot is stored and the files are written.
         if (SaveData::SaveTurnData(async->GetSnapshotFolder().c_str())) {
-            AsyncSendingScreen::SetResult(1);
+            SetSendResult(1);
             s.uSubState = 11;
         }
         break;
     case 11: {
-        const uint8_t* answer = AsyncSendingScreen::GetAnswer();
-        if (answer[1] && !answer[0]) {
+        const AsyncSendingScreen* screen = AsyncSendingScreen::GetCurrent();
+        const uint16_t buttons = screen ? screen->GetButtonState() : 0;
+        if (buttons >= AsyncSendingScreen::kRetryPressed && !(buttons & 0xFF)) {
             h.nFailedSends = 0;
             s.uSubState = 8;
-        } else if (answer[0]) {
+        } else if (buttons & 0xFF) {
             if (h.bMatchOver && h.nFailedSends < kMaxFailedSends) {
                 AsyncResultsScreen::ScreenStackPush();
                 s.uSubState = 12;
@@ -121,7 +129,7 @@ void TurnLogic::TickHandingOver()
         break;
     }
     case 12:
-        if (AsyncResultsScreen::IsDone()) {
+        if (const AsyncResultsScreen* screen = AsyncResultsScreen::GetCurrent(); screen && screen->IsDone()) {
             h.bResultsDone = true;
             s.uSubState = 7;
         }

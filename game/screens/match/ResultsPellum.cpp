@@ -5,27 +5,40 @@
 #include "game/framework/TaskMan.h"
 #include "src/app/AppRandom.h"
 
-void ResultsPellum::Make(BaseEntity* pOwner, IXResourceInstance* pNode, uint8_t scene, const XMath::XVector3f& position,
-                         const XMath::XVector3f& rotation, int32_t skinSlot)
+QimPtr<BaseMesh> ResultsPellum::MakeModel(const char* pModel, BaseEntity* pOwner, IXResourceInstance* pNode,
+                                          uint8_t scene, const XMath::XVector3f& position,
+                                          const XMath::XVector3f& rotation, float scale)
 {
     QimPtr<TaskObject> made = CreateTaskObject(CLSID_BaseMesh);
-    if (!made || !ClassDerivesFrom(made->GetClass(), BaseMesh::GetClassObject())) return;
-    pMesh = static_cast<BaseMesh*>(made.get());
-    pMesh->Init();
-    if (g_pTaskMan && QIM_SUCCEEDED(g_pTaskMan->AddTask(pOwner, pMesh.get()))) g_pTaskMan->m_bTreeChanged = 1;
-    pMesh->SetMesh("frimbo");
-    pMesh->LoadMesh(scene);
-    if (skinSlot >= 0 && g_pGameDataMan)
-        if (QimPtr<XSimpleShader> skin = g_pGameDataMan->GetTeamSkinShader(static_cast<uint32_t>(skinSlot)))
-            pMesh->SetTextureOverride(skin.get());
-    XMeshInstance* instance = pMesh->GetInstance();
-    if (!instance) return;
-    const XMath::XVector3f scale = {kScale, kScale, kScale};
+    if (!made || !ClassDerivesFrom(made->GetClass(), BaseMesh::GetClassObject())) return {};
+    QimPtr<BaseMesh> mesh(static_cast<BaseMesh*>(made.get()));
+    mesh->Init();
+    if (g_pTaskMan && QIM_SUCCEEDED(g_pTaskMan->AddTask(pOwner, mesh.get()))) g_pTaskMan->m_bTreeChanged = 1;
+    mesh->SetMesh(pModel);
+    mesh->LoadMesh(scene);
+    XMeshInstance* instance = mesh->GetInstance();
+    if (!instance) return mesh;
+    const XMath::XVector3f scales = {scale, scale, scale};
     instance->SetPosition(&position, 0);
     instance->SetRotation(&rotation, 0);
-    instance->SetScale(&scale, 0);
+    instance->SetScale(&scales, 0);
     instance->SetVisible(true);
     if (pNode) pNode->AttachChild(instance, nullptr);
+    return mesh;
+}
+
+void ResultsPellum::ReleaseModel(BaseEntity* pOwner, BaseMesh* pMesh)
+{
+    if (pMesh && g_pTaskMan && pMesh->GetParent()) g_pTaskMan->RemoveTask(pOwner, pMesh);
+}
+
+void ResultsPellum::Make(BaseEntity* pOwner, IXResourceInstance* pNode, uint8_t scene, const XMath::XVector3f& position,
+                         const XMath::XVector3f& rotation, int32_t skinSlot, float scale)
+{
+    pMesh = MakeModel("frimbo", pOwner, pNode, scene, position, rotation, scale);
+    if (pMesh && skinSlot >= 0 && g_pGameDataMan)
+        if (QimPtr<XSimpleShader> skin = g_pGameDataMan->GetTeamSkinShader(static_cast<uint32_t>(skinSlot)))
+            pMesh->SetTextureOverride(skin.get());
 }
 
 void ResultsPellum::SetClips(const char* const (&names)[kClips])
@@ -72,6 +85,6 @@ void ResultsPellum::Update(uint32_t now)
 
 void ResultsPellum::Release(BaseEntity* pOwner)
 {
-    if (pMesh && g_pTaskMan && pMesh->GetParent()) g_pTaskMan->RemoveTask(pOwner, pMesh.get());
+    ReleaseModel(pOwner, pMesh.get());
     pMesh = nullptr;
 }

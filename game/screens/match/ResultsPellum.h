@@ -16,11 +16,18 @@ public:
     static constexpr uint32_t kClips = 6;
     static constexpr float kScale = 6.0f;
 
-    // The model made as a child task of the owner, loaded in the scene layer and hung under the
-    // node at the place; wearing the team slot's skin when the slot is not negative. Clips all
-    // -1, no repeats, no delay.
+    // A model of a screen's box: made as a child task of the owner, loaded in the scene layer,
+    // placed, turned, scaled alike on every axis, shown and hung under the node. Null when no
+    // mesh can be made; a mesh without its drawable when the model is missing.
+    static QimPtr<BaseMesh> MakeModel(const char* pModel, BaseEntity* pOwner, IXResourceInstance* pNode, uint8_t scene,
+                                      const XMath::XVector3f& position, const XMath::XVector3f& rotation, float scale);
+    // Takes the model out of the owner's tasks.
+    static void ReleaseModel(BaseEntity* pOwner, BaseMesh* pMesh);
+
+    // The "frimbo" figure at the place; wearing the team slot's skin when the slot is not
+    // negative. Clips all -1, no repeats, no delay.
     void Make(BaseEntity* pOwner, IXResourceInstance* pNode, uint8_t scene, const XMath::XVector3f& position,
-              const XMath::XVector3f& rotation, int32_t skinSlot);
+              const XMath::XVector3f& rotation, int32_t skinSlot, float scale = kScale);
     // The clips by name (a name the model lacks gives -1, which plays nothing).
     void SetClips(const char* const (&names)[kClips]);
     // All six the clip index.

@@ -9,9 +9,11 @@
 #include "frontend/framework/windows/RootWindow.h"
 #include "game/app/GameFrontend.h"
 #include "game/data/logic/TurnLogic.h"
+#include "game/screens/match/AsyncAbortScreen.h"
+#include "game/screens/match/AsyncResultsScreen.h"
+#include "game/screens/match/AsyncSendingScreen.h"
 #include "game/screens/match/LandscapeScreen.h"
 #include "tests/net/async/AsyncMatchScope.h"
-#include "net/async/AsyncScreens.h"
 #include "net/NetworkMan.h"
 #include "tests/game/world/mesh/BaseMeshTest.h"
 
@@ -32,16 +34,36 @@ struct PauseCase {
     bool allowed;
 };
 
-void SetStatusScreens(const PauseCase& c)
-{
-    AsyncSendingScreen::s_nPushes = c.sending != Status::kNone;
-    AsyncSendingScreen::s_Answer[0] = c.sending == Status::kDone;
-    AsyncSendingScreen::s_Answer[1] = 0;
-    AsyncResultsScreen::s_nPushes = c.results != Status::kNone;
-    AsyncResultsScreen::s_bDone = c.results == Status::kDone;
-    AsyncAbortScreen::s_bExists = c.abort != Status::kNone;
-    AsyncAbortScreen::s_bDone = c.abort == Status::kDone;
-}
+// The turn-based status screens of the case, live from their activation; done ones answered.
+class StatusScreens {
+public:
+    explicit StatusScreens(const PauseCase& c)
+    {
+        if (c.sending != Status::kNone) {
+            m_sending.emplace().Init();
+            if (c.sending == Status::kDone) m_sending->OnExit();
+        }
+        if (c.results != Status::kNone) {
+            m_results.emplace().Init();
+            if (c.results == Status::kDone) m_results->OnTick();
+        }
+        if (c.abort != Status::kNone) {
+            m_abort.emplace().Init();
+            if (c.abort == Status::kDone) m_abort->OnExit();
+        }
+    }
+    ~StatusScreens()
+    {
+        if (m_sending) m_sending->Shutdown();
+        if (m_results) m_results->Shutdown();
+        if (m_abort) m_abort->Shutdown();
+    }
+
+private:
+    std::optional<AsyncSendingScreen> m_sending;
+    std::optional<AsyncResultsScreen> m_results;
+    std::optional<AsyncAbortScreen> m_abort;
+};
 
 TEST(GameFrontend, ThePauseButtonFollowsTheMatchRules)
 {
@@ -80,7 +102,7 @@ TEST(GameFrontend, ThePauseButtonFollowsTheMatchRules)
     const GameFrontend game;
     for (const PauseCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SetStatusScreens(c);
+        const StatusScreens screens(c);
         std::optional<LandscapeScreen> landscape;
         if (c.landscape != L::kNone) {
             landscape.emplace();
@@ -101,7 +123,6 @@ TEST(GameFrontend, ThePauseButtonFollowsTheMatchRules)
         }
         EXPECT_EQ(game.MatchAllowsPause(), c.allowed);
     }
-    SetStatusScreens({});
 }
 
 class ScreenMeshes : public BaseMeshTest {

@@ -1,13 +1,18 @@
-// The hand-over of a turn-based match through a turn-based service in a test folder, on the
-// stand-ins of its screens: the send with its retries, the save of the turn files, the results, the wait for the
+// The hand-over of a turn-based match through a turn-based service in a test folder, with its
+// screens: the send with its retries, the save of the turn files, the results, the wait for the
 // opponent and the abort when the game-service login is lost.
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
+#include "frontend/framework/CallbackPool.h"
 #include "frontend/framework/FrontendMan.h"
 #include "game/data/save/SaveData.h"
 #include "game/framework/SaveLocationTable.h"
+#include "game/screens/match/AsyncAbortScreen.h"
+#include "game/screens/match/AsyncResultsScreen.h"
+#include "game/screens/match/AsyncSendingScreen.h"
 #include "tests/net/async/AsyncMatchScope.h"
-#include "net/async/AsyncScreens.h"
 #include "src/core/storage/XIPhoneStorage.h"
 #include "tests/game/logic/TurnTestMatch.h"
 #include "tests/support/TestGameService.h"
@@ -19,13 +24,15 @@ protected:
     void SetUp() override
     {
         TurnTest::SetUp();
+        // The screens' buttons make their callbacks there.
+        m_callbacks = CreateTask(CLSID_CallbackPool);
+        TaskBirthMessage birth(1);
+        ASSERT_EQ(m_callbacks->HandleMessage(&birth), S_OK);
         QimPtr<IXStorage> files;
         files.Attach(XIPhoneStorage::Create(""));
         SetDefaultStorage(files);
         SaveLocationTable::Reset();
         TurnLogic::s_HandOver = {};
-        AsyncSendingScreen::s_nPushes = AsyncResultsScreen::s_nPushes = AsyncAbortScreen::s_nPushes = 0;
-        AsyncAbortScreen::s_bExists = false;
         TestGameService::Use(true, true);
         m_match = m_async.PlayServiceMatch();
         ASSERT_FALSE(m_match.matchId.empty());
@@ -38,10 +45,10 @@ protected:
         SaveData::GetTurnSnapshot().Free();
         TurnLogic::s_HandOver = {};
         TestGameService::Use(true, true);
-        AsyncAbortScreen::s_bExists = false;
         SaveLocationTable::Reset();
         SetDefaultStorage(nullptr);
         m_frontend.ClearCurrentScreen();  // the auto-save screen goes before the live counts are checked
+        m_callbacks = nullptr;
         TurnTest::TearDown();
     }
     void HandOverAt(uint32_t subState)
@@ -50,11 +57,24 @@ protected:
         S().uSubState = subState;
     }
     uint32_t Sub() { return S().uSubState; }
+    // The name of the newest screen record.
+    std::string Top() const
+    {
+        const FrontendMan::ScreenStack* top = m_frontend.GetTopScreen();
+        return top ? top->name.c_str() : "none";
+    }
+    static AsyncSendingScreen& Sending()
+    {
+        AsyncSendingScreen* screen = AsyncSendingScreen::GetCurrent();
+        if (!screen) throw std::runtime_error("no sending screen is up");
+        return *screen;
+    }
     int32_t Result() { return AsyncMatchMan::GetInstance()->GetLastSendResult(); }
 
     AsyncMatchScope m_async;
     TurnBasedMatch m_match;
     std::string m_folder;
+    QimPtr<BaseTask> m_callbacks;
     FrontendMan m_frontend;
 };
 
@@ -66,7 +86,8 @@ TEST_F(AsyncHandOverTest, SendRetriesSaveAndResults)
     m_hud.ShowElement(12);
     Tick();
     EXPECT_EQ(Sub(), 8u);
-    EXPECT_EQ(AsyncSendingScreen::s_nPushes, 1);
+    EXPECT_EQ(Top(), "AsyncSendingScreen");
+    EXPECT_EQ(m_frontend.GetScreenCount(), 1u);
     EXPECT_TRUE(m_hud.IsHiddenAll());
     EXPECT_FALSE(m_hud.IsShown(12));
     // Five failures are retried; the sixth shows the failure.
@@ -81,15 +102,14 @@ TEST_F(AsyncHandOverTest, SendRetriesSaveAndResults)
         EXPECT_EQ(Sub(), fail < 6 ? 8u : 11u);
         EXPECT_EQ(TurnLogic::s_HandOver.nFailedSends, fail);
     }
-    EXPECT_EQ(AsyncSendingScreen::s_nResult, 2);
+    EXPECT_EQ(Sending().GetResult(), 2);
     Tick(3);
     EXPECT_EQ(Sub(), 11u) << "waits for the user";
     // Try again: the count starts over and this time the turn is sent.
-    AsyncSendingScreen::s_Answer[1] = 1;
+    Sending().OnRetry();
     Tick();
     EXPECT_EQ(Sub(), 8u);
     EXPECT_EQ(TurnLogic::s_HandOver.nFailedSends, 0);
-    AsyncSendingScreen::s_Answer[1] = 0;
     Tick();
     // The match's first hand-over followed no turn of this device's: it took no turn snapshot,
     // and while none is complete the files wait.
@@ -106,9 +126,10 @@ TEST_F(AsyncHandOverTest, SendRetriesSaveAndResults)
     SaveData::DeleteSeed(nullptr, false);
     Tick(2);
     EXPECT_EQ(Sub(), 11u);
-    EXPECT_EQ(AsyncSendingScreen::s_nResult, 1);
+    EXPECT_EQ(Sending().GetResult(), 1);
+    EXPECT_EQ(Sending().GetButtonState(), 0u) << "the result clears the buttons";
     EXPECT_EQ(SaveData::LoadTurnNumber(m_folder.c_str()), Turn().GetTurnCount());
-    AsyncSendingScreen::s_Answer[0] = 1;
+    Sending().OnExit();
     Tick();
     EXPECT_EQ(Sub(), 7u);
     const uint32_t saves = m_frontend.GetScreenCount();
@@ -136,7 +157,7 @@ TEST_F(AsyncHandOverTest, FiveFailedSendsAreRetriedAndTheSixthAttemptGoesThrough
     SaveData::DeleteSeed(nullptr, false);
     Tick(2);
     EXPECT_EQ(Sub(), 11u);
-    EXPECT_EQ(AsyncSendingScreen::s_nResult, 1);
+    EXPECT_EQ(Sending().GetResult(), 1);
     EXPECT_EQ(m_folder, "AsyncSnapshots/" + m_match.matchId);
     EXPECT_EQ(SaveData::LoadTurnNumber(m_folder.c_str()), Turn().GetTurnCount());
 }
@@ -166,31 +187,35 @@ TEST_F(AsyncHandOverTest, TheLastTurnSentShowsTheResults)
     SaveData::DeleteSeed(nullptr, false);
     Tick(3);
     ASSERT_EQ(Sub(), 11u);
-    AsyncSendingScreen::s_Answer[0] = 1;
+    Sending().OnExit();
     Tick();
     EXPECT_EQ(Sub(), 12u);
-    EXPECT_EQ(AsyncResultsScreen::s_nPushes, 1);
+    EXPECT_EQ(Top(), "AsyncResultsScreen");
+    EXPECT_EQ(AsyncSendingScreen::GetCurrent(), nullptr) << "the results screen took its place";
     Tick(2);
     EXPECT_EQ(Sub(), 12u);
-    AsyncResultsScreen::s_bDone = true;
+    ASSERT_TRUE(AsyncResultsScreen::GetCurrent());
+    AsyncResultsScreen::GetCurrent()->OnTick();
     Tick();
     EXPECT_EQ(Sub(), 7u);
 
     // A match over when it was not this device's turn goes straight to the results.
     TurnLogic::s_HandOver = {};
     TurnLogic::s_HandOver.bMatchOver = true;
+    const uint32_t screens = m_frontend.GetScreenCount();
     HandOverAt(3);
     Tick();
     EXPECT_EQ(Sub(), 12u);
-    EXPECT_EQ(AsyncResultsScreen::s_nPushes, 2);
+    EXPECT_EQ(m_frontend.GetScreenCount(), screens + 1);
+    EXPECT_EQ(Top(), "AsyncResultsScreen");
+    ASSERT_TRUE(AsyncResultsScreen::GetCurrent());
+    EXPECT_FALSE(AsyncResultsScreen::GetCurrent()->IsDone());
 
     // The last turn, its send given up after every retry: the user's answer ends the hand-over
     // without the results, which the opponent never got.
     TurnLogic::s_HandOver = {};
     TurnLogic::s_HandOver.bMatchOver = true;
     TurnLogic::s_HandOver.bTurnPending = true;
-    AsyncSendingScreen::s_Answer[0] = 0;
-    AsyncResultsScreen::s_bDone = false;
     HandOverAt(3);
     Tick();
     // The service refuses sends for the ended match.
@@ -201,12 +226,13 @@ TEST_F(AsyncHandOverTest, TheLastTurnSentShowsTheResults)
     }
     ASSERT_EQ(Sub(), 11u);
     EXPECT_EQ(TurnLogic::s_HandOver.nFailedSends, 6);
-    AsyncSendingScreen::s_Answer[0] = 1;
+    Sending().OnExit();
     Tick();
     EXPECT_EQ(Sub(), 7u);
     Tick(2);
     EXPECT_EQ(Sub(), 7u);
-    EXPECT_EQ(AsyncResultsScreen::s_nPushes, 2) << "no results screen";
+    EXPECT_EQ(AsyncResultsScreen::GetCurrent(), nullptr) << "no results screen";
+    EXPECT_NE(Top(), "AsyncResultsScreen");
 }
 
 TEST_F(AsyncHandOverTest, OverallMatchStateChoosesTheNextStep)
@@ -235,19 +261,19 @@ TEST_F(AsyncHandOverTest, ALostLoginAbortsThroughTheAbortScreen)
     HandOverAt(3);
     TestGameService::Use(true, false);
     Tick();
-    EXPECT_EQ(AsyncAbortScreen::s_nPushes, 1);
+    EXPECT_EQ(Top(), "AsyncAbortScreen");
     EXPECT_EQ(Sub(), 3u) << "the rest of the tick is skipped";
     Tick(3);
-    EXPECT_EQ(AsyncAbortScreen::s_nPushes, 1);
-    EXPECT_EQ(m_frontend.GetScreenCount(), 0u);
-    AsyncAbortScreen::s_bDone = true;
+    EXPECT_EQ(m_frontend.GetScreenCount(), 1u) << "pushed once";
+    ASSERT_TRUE(AsyncAbortScreen::GetCurrent());
+    AsyncAbortScreen::GetCurrent()->OnExit();
     Tick();
-    EXPECT_EQ(m_frontend.GetScreenCount(), 1u);
+    EXPECT_EQ(m_frontend.GetScreenCount(), 2u) << "the profile is saved";
     EXPECT_TRUE(TurnLogic::s_HandOver.bAbortHandled);
     TestGameService::Use(true, true);
     Tick(3);
     EXPECT_EQ(S().uState, static_cast<uint32_t>(kTurnHandingOver)) << "the turn logic has stopped";
-    EXPECT_EQ(m_frontend.GetScreenCount(), 1u);
+    EXPECT_EQ(m_frontend.GetScreenCount(), 2u);
 }
 
 }  // namespace

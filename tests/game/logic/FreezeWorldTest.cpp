@@ -3,7 +3,6 @@
 // freezes it behind the Get Ready box until a tap in the lower middle of the screen, and at
 // once for the opponent's recorded turn.
 #include "tests/net/async/AsyncMatchScope.h"
-#include "net/async/AsyncScreens.h"
 #include "tests/game/logic/TurnTestMatch.h"
 #include "tests/support/TestGameService.h"
 

@@ -1,6 +1,7 @@
 // A turn-based service in a folder of its own for one test, signed in as the given player, the
-// service side pointed at it and the match manager told it is supported; the manager, the
-// service side and the links are back to a fresh state afterwards.
+// service side pointed at it, the match manager told it is supported and the test's thread the
+// main thread (alerts raised elsewhere wait for MainThread().Run()); the manager, the service
+// side and the links are back to a fresh state afterwards.
 #pragma once
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "net/async/TurnBasedMatch.h"
 #include "net/async/TurnBasedService.h"
 #include "tests/support/TestGameService.h"
+#include "tests/support/TestMainQueue.h"
 
 class AsyncMatchScope {
 public:
@@ -26,6 +28,7 @@ public:
 
     TurnBasedService& Service() { return *m_pService; }
     const std::filesystem::path& Folder() const { return m_Folder; }
+    TestMainQueue& MainThread() { return m_MainThread; }
 
     // A running two-participant match of the players, participant `current` to play (having
     // played before when `played`), taken through the matchmaker's match-found path; the
@@ -41,6 +44,7 @@ public:
 
 private:
     static inline std::atomic<uint32_t> s_uScopes{0};
+    TestMainQueue m_MainThread;
     std::filesystem::path m_Folder;
     TurnBasedService* m_pService = nullptr;
     int32_t (*m_pfnPellumTeam)() = nullptr;

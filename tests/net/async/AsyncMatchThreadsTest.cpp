@@ -1,10 +1,15 @@
 // The threads of asynchronous matches: the service's completions on its worker thread while
 // the logic thread polls the send result and carries out the matchmaker's choice made on
-// another thread, and two services taking turns in one folder at once.
+// another thread, the alerts raised on those threads shown on the main one, and two services
+// taking turns in one folder at once.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "tests/net/async/AsyncMatchScope.h"
 
@@ -42,6 +47,63 @@ TEST(AsyncMatchThreads, TheLogicThreadSeesChoicesAndResultsMadeOnOtherThreads)
     }
     EXPECT_EQ(async->GetLastSendResult(), 1);
     EXPECT_EQ(helper->GetCurrentMatch()->currentParticipant, 1);
+}
+
+// The alerts shown, with the thread each was shown on; written on the main thread only.
+std::vector<std::pair<std::string, std::thread::id>> s_Alerts;
+
+TEST(AsyncMatchThreads, AlertsRaisedOnOtherThreadsShowOnTheMainThread)
+{
+    AsyncMatchScope scope("alice", "Alice");
+    s_Alerts.clear();
+    AsyncMatchLink::s_pfnShowAlert = [](const char* pKey) { s_Alerts.emplace_back(pKey, std::this_thread::get_id()); };
+    const std::thread::id main = std::this_thread::get_id();
+    GCTurnBasedMatchHelper* helper = GCTurnBasedMatchHelper::theInstance();
+
+    // A completion on the service's worker thread hands over a match the opponent has quit.
+    TurnBasedMatch quit;
+    quit.matchId = "q1";
+    quit.participants = {{"alice", "Alice", kParticipantActive, kOutcomeNone, 1000},
+                         {"bob", "Bob", kParticipantDone, kOutcomeQuit, 2000}};
+    std::promise<std::thread::id> worker;
+    scope.Service().LoadMatches([&](bool, const std::vector<TurnBasedMatch>&) {
+        helper->didFindMatch(quit);
+        worker.set_value(std::this_thread::get_id());
+    });
+    EXPECT_NE(worker.get_future().get(), main);
+    scope.Service().WaitIdle();
+    EXPECT_TRUE(s_Alerts.empty()) << "nothing is shown off the main thread";
+    EXPECT_EQ(scope.MainThread().Run(), 1u);
+    ASSERT_EQ(s_Alerts.size(), 1u);
+    EXPECT_EQ(s_Alerts[0], std::make_pair(std::string("FEText.OpponentHasResigned"), main));
+
+    // A logic thread refuses a record one byte short while the main thread runs its queue.
+    TurnBasedMatch current = helper->GetCurrentMatch().value_or(TurnBasedMatch());
+    current.hasMatchData = true;
+    current.matchData.assign(AsyncMatchData::kSize - 1, 0);
+    helper->SetCurrentMatch(current);
+    std::atomic<bool> done{false};
+    std::thread logic([&] {
+        EXPECT_FALSE(AsyncMatchMan::GetInstance()->ReceiveMatchData());
+        done.store(true, std::memory_order_release);
+    });
+    size_t ran = 0;
+    while (!done.load(std::memory_order_acquire)) {
+        ran += scope.MainThread().Run();
+        std::this_thread::yield();
+    }
+    logic.join();
+    ran += scope.MainThread().Run();
+    EXPECT_EQ(ran, 1u);
+    ASSERT_EQ(s_Alerts.size(), 2u);
+    EXPECT_EQ(s_Alerts[1], std::make_pair(std::string("FEText.AsyncMatchDataError"), main));
+
+    // On the main thread itself the alert shows at once.
+    helper->SetCurrentMatch(current);
+    EXPECT_FALSE(AsyncMatchMan::GetInstance()->ReceiveMatchData());
+    EXPECT_EQ(s_Alerts.size(), 3u);
+    EXPECT_EQ(scope.MainThread().Run(), 0u);
+    AsyncMatchLink::s_pfnShowAlert = nullptr;
 }
 
 TEST(AsyncMatchThreads, TwoServicesTakeTurnsInOneFolderAtOnce)

@@ -8,6 +8,7 @@
 #include "net/async/AsyncMatchMan.h"
 #include "net/async/GCTurnBasedMatchHelper.h"
 #include "tests/net/NetFuzzExpect.h"
+#include "tests/support/TestMainQueue.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ void RunAsyncRecordFuzzInput(const uint8_t* pData, size_t size)
     AsyncMatchMan* async = AsyncMatchMan::GetInstance();
     async->Reset();
     s_Alert.clear();
+    // The alerts of the refusals show on this thread, the main one.
+    const TestMainQueue mainThread;
     AsyncMatchLink::s_pfnShowAlert = [](const char* pKey) { s_Alert = pKey; };
 
     const bool accepted = async->ReceiveMatchData();

@@ -20,6 +20,7 @@
 #include "platform/net/FolderGameService.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/StorageTestFolders.h"
+#include "tests/support/TestMainQueue.h"
 
 namespace {
 
@@ -46,35 +47,6 @@ public:
     }
     std::vector<std::string> calls;
     std::vector<std::thread::id> threads;
-};
-
-// The main thread's queue, on the test's thread: calls queued from any thread run at Run().
-class TestMainQueue {
-public:
-    TestMainQueue()
-    {
-        GameCenterManager::theInstance()->SetMainThreadQueue(
-            [this](std::function<void()> call) {
-                std::lock_guard<std::mutex> hold(m_lock);
-                m_calls.push_back(std::move(call));
-            },
-            std::this_thread::get_id());
-    }
-    // The calls queued so far, run in order; how many.
-    size_t Run()
-    {
-        std::vector<std::function<void()>> now;
-        {
-            std::lock_guard<std::mutex> hold(m_lock);
-            now.swap(m_calls);
-        }
-        for (std::function<void()>& call : now) call();
-        return now.size();
-    }
-
-private:
-    std::mutex m_lock;
-    std::vector<std::function<void()>> m_calls;
 };
 
 class GameServiceGlueTest : public testing::Test {
