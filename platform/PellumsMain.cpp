@@ -22,6 +22,7 @@
 #include "game/app/GameFlow.h"
 #include "game/framework/DeviceInfo.h"
 #include "game/framework/SaveStore.h"
+#include "game/world/background/FrontendBackground.h"
 #include "game/world/audio/OpenALSoundPlayer.h"
 #include "game/world/particles/ParticleViewer.h"
 #include "net/service/GameCenterInterface.h"
@@ -119,8 +120,9 @@ float SdlBatteryLevel()
 }
 
 // The developer's --screen: once the game flow is in the front end and a screen is on show,
-// the record of the named screen class is pushed and shown over it. Whether that moment has
-// come (a name that names no screen class is told then, and nothing is pushed).
+// the record of the named screen class is pushed and shown over it, on the backdrop the main
+// menu leaves (the title's logo hidden). Whether that moment has come (a name that names no
+// screen class is told then, and nothing is pushed).
 bool ShowNamedScreen(EAGLView& view, const std::string& name)
 {
     bool done = false;
@@ -134,6 +136,7 @@ bool ShowNamedScreen(EAGLView& view, const std::string& name)
             std::printf("pellums: --screen %s: no front-end screen class has that name\n", name.c_str());
             return;
         }
+        if (g_pFrontendBackground) g_pFrontendBackground->ShowModels();
         BaseScreen::ScreenStackPushT(*named->GetClassId(), name.c_str(), true);
         std::printf("pellums: the screen %s is shown\n", name.c_str());
     });
