@@ -106,7 +106,8 @@ public:
     uint8_t GetMipColourMode() override { return m_uMipColourMode; }
     HRESULT SetMipColourMode(uint8_t on) override;
     HRESULT SetScreenCopySize(int32_t width, int32_t height) override;
-    // The texture name of the screen copy (0 before the first copy); one for the whole program.
+    // The texture name of the screen copy (0 before the first copy in the current render
+    // context); one for the whole program.
     static uint32_t GetScreenCopyTexture();
 
     // The colour index of a key: the entry's, marked used, or a new entry with the next index

@@ -107,8 +107,10 @@ constexpr uint8_t kMipColours[][3] = {
 };
 constexpr uint32_t kMipColourCount = sizeof kMipColours / sizeof kMipColours[0];
 
-// The screen copy is one texture for the whole program, as the frame it copies.
+// The screen copy is one texture for the whole program, as the frame it copies, named in the
+// render context of s_uScreenCopyContext.
 uint32_t s_uScreenCopyName = 0;
+uint32_t s_uScreenCopyContext = 0;
 int32_t s_iScreenCopyWidth = 0;
 int32_t s_iScreenCopyHeight = 0;
 
@@ -294,7 +296,10 @@ HRESULT XOglDrawAction::TexturePlacement2DHandler(XActionBase* pAction, XContain
 // texture, and the full viewport comes back cleared.
 HRESULT XOglDrawAction::ScreenCopyHandler(XActionBase*, XContainer*)
 {
-    if (s_uScreenCopyName == 0) {
+    // A name of another context is none of this one's: copying into it would overwrite
+    // whatever texture now has that number.
+    if (s_uScreenCopyName == 0 || s_uScreenCopyContext != XglES::CurrentContext()) {
+        s_uScreenCopyContext = XglES::CurrentContext();
         g_gl.GenTextures(1, &s_uScreenCopyName);
         g_gl.BindTexture(xgl::TEXTURE_2D, s_uScreenCopyName);
         g_gl.TexParameteri(xgl::TEXTURE_2D, xgl::TEXTURE_WRAP_S, static_cast<int32_t>(xgl::CLAMP_TO_EDGE));
@@ -318,7 +323,10 @@ HRESULT XOglDrawAction::SetScreenCopySize(int32_t width, int32_t height)
     return S_OK;
 }
 
-uint32_t XOglDrawAction::GetScreenCopyTexture() { return s_uScreenCopyName; }
+uint32_t XOglDrawAction::GetScreenCopyTexture()
+{
+    return s_uScreenCopyContext == XglES::CurrentContext() ? s_uScreenCopyName : 0;
+}
 
 // Mip-colour mode
 

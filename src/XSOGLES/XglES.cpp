@@ -1,10 +1,15 @@
 #include "src/XSOGLES/XglES.h"
 
+#include <atomic>
+
 #include "src/XSOGLES/XglApi.h"
 
 XglESState* g_pGLState = nullptr;
 
 namespace {
+
+// The context numbers handed out so far.
+std::atomic<uint32_t> s_uContexts{0};
 
 constexpr uint32_t kActiveShift = 0;
 constexpr uint32_t kClientActiveShift = 4;
@@ -31,6 +36,7 @@ void ResetState(XglESState* pState)
     pState->wanted = XglESBlock{};
     for (float& c : pState->colour) c = 1.0f;
     pState->unitWord &= 0x0F00u;
+    pState->context = ++s_uContexts;
 }
 
 void ReadCapabilities()

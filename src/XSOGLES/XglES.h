@@ -68,6 +68,10 @@ struct XglESState {
     // Bits 0-3 active unit, 4-7 client-active unit, 8-11 units available, 12-15 units in use
     // by the next draw.
     uint16_t unitWord;
+    // The render context the record stands for, a number no record had before (never 0). GL
+    // names kept outside the scene objects (the landscape's chunks, the screen copy) hold the
+    // number of the context that made them: under another context they name nothing of theirs.
+    uint32_t context;
 
     uint32_t ActiveUnit() const { return unitWord & 0xFu; }
     uint32_t ClientActiveUnit() const { return (unitWord >> 4) & 0xFu; }
@@ -119,9 +123,12 @@ inline constexpr uint32_t kCapabilities[kXglCapabilityCount] = {
 // The GL enable enum of a capability index; 0 for an index outside the table.
 inline uint32_t GetGLenum(uint32_t index) { return index < kXglCapabilityCount ? kCapabilities[index] : 0; }
 
-// Presets a record: no client arrays, no texture units enabled in either block, colour
-// (1, 1, 1, 1), active, client-active and in-use units 0; the available count stays.
+// Presets a record for a render context that starts: no client arrays, no texture units
+// enabled in either block, colour (1, 1, 1, 1), active, client-active and in-use units 0, and
+// a new context number; the available count stays.
 void ResetState(XglESState* pState);
+// The number of the current record's context; 0 when no record is current.
+inline uint32_t CurrentContext() { return g_pGLState ? g_pGLState->context : 0; }
 // Called once when the renderer starts: one texture unit is available from then on.
 void ReadCapabilities();
 

@@ -305,20 +305,46 @@ TEST_F(FrameGallery, TheWeaponHelpOverTheMatch)
     MeetFrame(m_run, {"practice-match-weapon-help.png", held, 0.3, 1.0, {{480, 400, {0, 80, 40}, "the box's fill"}}});
 }
 
-// Each lesson on its own level, in a game of its own: its text panel coming in (the first
-// lesson) or its first target crate coming down (the third).
+// In the third lesson: both bazooka crates down and the wind bar shown, half a second on.
+bool IntoBazookaLesson(GameRun& run, std::string* pWhy)
+{
+    bool shown = false;
+    for (uint32_t i = 0; i < 600 && !shown; ++i) {
+        run.RunFrame();
+        run.WithGame([&] {
+            const HudMan* hud = HudMan::GetInstance();
+            shown = hud && hud->IsShown(kHudElementWindBarAgain);
+        });
+    }
+    if (!shown) {
+        *pWhy = "the lesson never showed the wind bar";
+        return false;
+    }
+    for (uint32_t i = 0; i < 16; ++i) run.RunFrame();
+    return true;
+}
+
+// Each lesson on its own level, in a game of its own, one after the other as a player starts
+// them: its text panel coming in (the first lesson), or its first target crate coming down and
+// then the bazooka lesson under way (the third). The wind bar stands at its anchor as in the
+// practice match, over the sky here: its body, (30, 40, 70) at alpha 235 over the sky (100,
+// 170, 230), is (36, 50, 83), whatever the landscape of the lesson before left behind.
 TEST_F(FrameGallery, TheLessonsOnTheirLevels)
 {
     fs::create_directories(QIM_FRAMES_DIR);
-    const GalleryFrame lessons[] = {
-        {"tutorial-1.png", IntoTutorial(0, 60), 0.5, 1.0, {}},
-        {"tutorial-3.png", IntoTutorial(2, 60), 0.5, 1.0, {}},
+    const std::vector<GalleryFrame> lessons[] = {
+        {{"tutorial-1.png", IntoTutorial(0, 60), 0.5, 1.0, {}}},
+        {{"tutorial-3.png", IntoTutorial(2, 60), 0.5, 1.0, {}},
+         {"tutorial-3-bazooka.png", IntoBazookaLesson, 0.5, 1.0,
+          {{100, 25, {36, 50, 83}, "the wind bar's body"},
+           {60, 40, {36, 50, 83}, "the wind bar's body"},
+           {900, 120, {100, 170, 230}, "the sky"}}}},
     };
-    for (const GalleryFrame& entry : lessons) {
+    for (const std::vector<GalleryFrame>& frames : lessons) {
         GameRun run;
         std::string error;
         if (!run.Boot(QIM_GAME_FOLDER, &error)) GTEST_SKIP() << error;
-        MeetFrame(run, entry);
+        for (const GalleryFrame& entry : frames) MeetFrame(run, entry);
     }
 }
 

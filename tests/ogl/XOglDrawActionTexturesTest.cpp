@@ -459,6 +459,18 @@ TEST_F(DrawTextureTest, ScreenCopyTakesTheFrame)
     EXPECT_EQ(Only(calls, {"GenTextures"}), Calls{});
     EXPECT_EQ(Only(calls, {"CopyTexImage2D", "Viewport"}),
               (Calls{"CopyTexImage2D(0xDE1, 0, 0x1907, 0, 0, 512, 512, 0)", "Viewport(0, 0, 481, 320)"}));
+
+    // Under the record of another render context the name is none of that context's: there is
+    // no copy until the next one, which names a texture of its own.
+    XglESState* const first = g_pGLState;
+    XglESState other{};
+    XglES::ResetState(&other);
+    g_pGLState = &other;
+    EXPECT_EQ(XOglDrawAction::GetScreenCopyTexture(), 0u);
+    Action()->Traverse(copy.get());
+    EXPECT_EQ(Only(recorder.Take(), {"GenTextures"}), Calls{"GenTextures(1, *)"});
+    EXPECT_NE(XOglDrawAction::GetScreenCopyTexture(), 0u);
+    g_pGLState = first;
 }
 
 // A 32 x 32 chain of 6 levels on the 8 x 8 view samples level 2 (32 / 8 = 4 texels a pixel),

@@ -25,6 +25,7 @@ XTransform* g_pLandscapeTransform = nullptr;
 uint8_t* iPhoneLandscape::s_pBuffer = nullptr;
 uint32_t iPhoneLandscape::s_uBufferBytes = 0;
 uint32_t iPhoneLandscape::s_aTextures[kMaxTextures];
+uint32_t iPhoneLandscape::s_uTexturesContext = 0;
 bool iPhoneLandscape::s_bTexturesZeroed = false;
 
 namespace {
@@ -121,6 +122,7 @@ void iPhoneLandscape::ResetPixelBuffer()
 void iPhoneLandscape::ResetTextureTable()
 {
     std::memset(s_aTextures, 0, sizeof(s_aTextures));
+    s_uTexturesContext = 0;
     s_bTexturesZeroed = false;
 }
 

@@ -1,8 +1,9 @@
 // The device landscape: the colour pixels of the match landscape in one RGBA buffer cut into
 // chunks of 128 x 128 pixels (chunk i at byte i x 65,536), each drawn as one textured quad. A
 // chunk is uploaded again only when flagged and about to be drawn. One buffer and one table of
-// 201 texture names serve the whole run; the one instance lives in the landscape manager and
-// is g_pIPhoneLandscape while it exists.
+// 201 texture names serve the whole run; the names are those of the render context they were
+// made in, and a chunk drawn or uploaded under another context gets a new one. The one instance
+// lives in the landscape manager and is g_pIPhoneLandscape while it exists.
 #pragma once
 #include <vector>
 
@@ -69,7 +70,8 @@ public:
     // The handler of the landscape node for the draw action: draws g_pIPhoneLandscape with the
     // matrices the action has loaded, near the camera's eye.
     static HRESULT DrawCallback(XActionBase* pAction, XContainer* pNode);
-    // Uploads a chunk as its texture (made on first use) and clears its flag.
+    // Uploads a chunk as its texture (made on first use in the current render context) and
+    // clears its flag.
     void UploadChunk(uint32_t index);
 
     bool IsChunkFlagged(uint32_t index) const { return index < m_nChunkCount && m_pChunkDirty[index] != 0; }
@@ -100,6 +102,9 @@ private:
     }
     void FreeChunks();
     void BuildGeometry();
+    // Empties the texture table when its names were made under another render context than
+    // the current one (nothing without a current one).
+    static void ForgetTexturesOfOtherContexts();
     // The shared walk of DrawImage, DrawImageMirrored and PaintImageColour.
     enum class DrawKind { kDraw, kMirrored, kPaint };
     void DrawPicture(DrawKind kind, int32_t x, int32_t y, const uint8_t* pColours, const uint8_t* pMask,
@@ -118,6 +123,8 @@ private:
     static uint8_t* s_pBuffer;
     static uint32_t s_uBufferBytes;
     static uint32_t s_aTextures[kMaxTextures];
+    // The render context the table's names belong to (XglES::CurrentContext); 0 for none yet.
+    static uint32_t s_uTexturesContext;
     static bool s_bTexturesZeroed;
 };
 

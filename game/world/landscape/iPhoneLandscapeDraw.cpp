@@ -1,5 +1,6 @@
 // Uploading and drawing the chunks of the device landscape.
 #include <algorithm>
+#include <cstring>
 
 #include "game/data/setup/DeviceQueries.h"
 #include "game/world/Camera.h"
@@ -28,9 +29,20 @@ bool Overlaps(float a, float b, float limit) { return std::max(a, b) >= -limit &
 
 }  // namespace
 
+void iPhoneLandscape::ForgetTexturesOfOtherContexts()
+{
+    const uint32_t context = XglES::CurrentContext();
+    if (context == 0 || context == s_uTexturesContext) return;
+    // GL ended the names with the context that made them; the same numbers may now name this
+    // context's own textures, which an upload would overwrite. Every chunk gets a new name.
+    std::memset(s_aTextures, 0, sizeof(s_aTextures));
+    s_uTexturesContext = context;
+}
+
 void iPhoneLandscape::UploadChunk(uint32_t index)
 {
     if (index >= m_nChunkCount || index >= kMaxTextures) return;
+    ForgetTexturesOfOtherContexts();
     if (s_aTextures[index] == 0) g_gl.GenTextures(1, &s_aTextures[index]);
     g_gl.BindTexture(xgl::TEXTURE_2D, s_aTextures[index]);
     g_gl.PixelStorei(xgl::UNPACK_ALIGNMENT, 4);
@@ -64,6 +76,7 @@ void iPhoneLandscape::Draw(const float* pLocalToClip, const XMath::XVector3f& ey
     XglES::Enable(kXglBlend);
     g_gl.BlendFunc(xgl::SRC_ALPHA, xgl::ONE_MINUS_SRC_ALPHA);
     m_nDrawPending = 0;
+    ForgetTexturesOfOtherContexts();
 
     const auto& strips = m_pNode->GetGeometryChunks();
     for (uint32_t j = 0; j < m_nChunksDown; ++j)

@@ -225,3 +225,45 @@ TEST_F(DeviceLandscapeGl, TheFrameIsCentredWhereTheCameraEyeIs)
 }
 
 }  // namespace
+
+// The game starts again on a surface of its own, as each game run of one program does: the
+// names the chunks had belong to the context that went with the old surface, and the same
+// numbers now name the new context's own textures. Every chunk goes up again, under none of
+// the names the new context gave its own textures, and is drawn.
+TEST_F(DeviceLandscapeGl, ANewRenderContextGivesEveryChunkANameOfItsOwn)
+{
+    Land().SetUnitsPerPixel(1.0f);
+    ASSERT_TRUE(Land().NewLandscape(kWidth, kHeight, false));
+    Land().FillImage(0xFF0000FFu);
+    DrawFrame();
+    ASSERT_NE(iPhoneLandscape::GetTextureName(0), 0u);
+
+    m_surface.reset();
+    std::string error;
+    m_surface = EglOffscreenSurface::Create(kWidth, kHeight, EglColourFormat::kRgba8888, &error);
+    ASSERT_NE(m_surface, nullptr) << error;
+    ASSERT_TRUE(m_surface->MakeCurrent());
+    g_gl.Disable(xgl::DITHER);
+    m_glState = {};
+    XglES::ResetState(&m_glState);
+    XglES::ReadCapabilities();
+    uint32_t own = 0;
+    g_gl.GenTextures(1, &own);
+    ASSERT_NE(own, 0u);
+
+    GlCallRecorder recorder;
+    DrawFrame();
+    EXPECT_EQ(Uploads(recorder.Take()), 50u);
+    for (uint32_t i = 0; i < Land().GetChunkCount(); ++i) {
+        EXPECT_NE(iPhoneLandscape::GetTextureName(i), 0u) << i;
+        EXPECT_NE(iPhoneLandscape::GetTextureName(i), own) << i;
+    }
+    uint8_t pixel[4] = {};
+    g_gl.ReadPixels(kWidth / 2, kHeight / 2, 1, 1, xgl::RGBA, xgl::UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 255);
+    EXPECT_EQ(pixel[1], 0);
+    EXPECT_EQ(pixel[2], 0);
+    // The next frame of the same context uploads nothing.
+    DrawFrame();
+    EXPECT_EQ(Uploads(recorder.Take()), 0u);
+}
