@@ -357,8 +357,16 @@ std::function<bool(GameRun&, std::string*)> IntoTutorial(uint32_t levelCode, uin
             return false;
         }
         run.WithGame([&] {
-            g_pGameDataMan->SetupPracticeGame();
+            // As the tutorials screen starts a lesson: the profile's first team alone, on two
+            // creatures at least.
+            const SaveGameData* profile = g_pGameDataMan->GetSaveGameData();
+            const uint32_t team = 0;
+            if (!profile || !g_pGameDataMan->SetupGameWithTeams(profile->GetCurrentSchemeIndex(), &team, 1)) return;
             GameData* game = g_pGameDataMan->GetGameData();
+            if (game->m_Team.GetCount() != 0 && game->m_Team[0] && game->m_Team[0]->GetNumPellums() < 2) {
+                game->m_Team[0]->SetNumPellums(2);
+                game->SetNumPellums(2);
+            }
             game->SetNumLandscapeBarrels(0);
             game->SetLogicType(kLogicTypeTutorial);
             game->SetLevelCode(levelCode);
