@@ -11,6 +11,7 @@
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/TextMan.h"
 #include "game/framework/services/Analytics.h"
+#include "game/framework/services/StudioAdServerClient.h"
 #include "game/screens/menus/PlayScreen.h"
 #include "game/world/background/FrontendBackground.h"
 #include "net/async/AsyncMatchMan.h"
@@ -30,7 +31,9 @@ constexpr int32_t kSceneFrontendText = 23;
 constexpr float kMenuRaise = 31.0f;
 constexpr float kRowHeight = 28.0f;
 constexpr float kTurnBasedPad = 10.0f;
+// The "Level Start" interstitial, and the location of the main menu's own advert request.
 constexpr int32_t kLevelStartAdvert = 3;
+constexpr int32_t kMainMenuAdvertLocation = 3;
 constexpr XMath::XColor4ub kGoldColour = {255, 255, 0, 255};
 const char* const kMoreGamesIcons[] = {"MoreGamesIcon_EN", "MoreGamesIcon_FR", "MoreGamesIcon_ES",
                                        "MoreGamesIcon_DE", "MoreGamesIcon_IT"};
@@ -78,6 +81,7 @@ void StartScreen::Init()
     }
     if (m_pPageRoot) m_pPageRoot->m_bSelectable = 0;
     BuildMenu();
+    m_bAdvertLocationRequested = 0;
     if (NetworkMan* network = NetworkMan::GetInstance()) network->LeaveGame();
     if (g_pGameDataMan) g_pGameDataMan->ClearExtraWeaponsFlag();
     if (AsyncMatchMan::IsActive()) OpenTurnBasedMatches();
@@ -141,6 +145,15 @@ void StartScreen::BuildMenu()
 
 uint32_t StartScreen::Update(uint32_t gameTime)
 {
+    if (!m_bAdvertLocationRequested) {
+        if (StudioAdServerClient* adverts = StudioAdServerClient::GetInstance())
+            adverts->SetRequestLocation(kMainMenuAdvertLocation);
+        m_bAdvertLocationRequested = 1;
+    }
+    // The turn-based row bobs while the player is signed in to the game service.
+    if (m_bTurnBasedItem && m_pTurnBasedItem)
+        m_pTurnBasedItem->m_bLabelActive = m_pTurnBasedItem->m_bValueActive =
+            GameCenterInterface::IsPlayerAuthenticated() ? 1 : 0;
     if (m_pMoreGamesIcon) {
         const uint8_t cached = FrontendGame::HasMoreAppsCached() ? 1 : 0;
         if (cached != m_bMoreGamesCached) {
@@ -165,7 +178,7 @@ void StartScreen::Shutdown()
 void StartScreen::OnPlay()
 {
     PlayScreen::ScreenStackPush();
-    FrontendGame::ShowInterstitialAd(kLevelStartAdvert);
+    if (g_pFrontendMan) g_pFrontendMan->CheckAdvert(kLevelStartAdvert);
 }
 
 void StartScreen::OpenTurnBasedMatches()

@@ -25,11 +25,14 @@ public:
     // The screen's own record ("StartScreen"), shown at once.
     static void ScreenStackPush();
 
-    // Polls the more-games page and returns 20.
+    // Names the main menu's advert location on the first tick, keeps the turn-based row's
+    // attention on the sign-in, polls the more-games page and returns 20.
     uint32_t Update(uint32_t gameTime) override;
     void Init() override;
     void Shutdown() override;
 
+    // The play screen, then the "Level Start" interstitial, or the studio's own advert when
+    // none was shown and one is ready.
     void OnPlay();
     void OpenTurnBasedMatches();
     void OnOptions();
@@ -37,6 +40,8 @@ public:
 
     // The "MainMenu" list of the layout, or null (the tree holds it).
     ScrolledMenu* m_pMenu = nullptr;
+    // The advert location has been named since the activation.
+    uint8_t m_bAdvertLocationRequested = 0;
     uint8_t m_bTurnBasedItem = 0;
     TextMenuItem* m_pTurnBasedItem = nullptr;
     QimPtr<StaticGraphics> m_pMoreGamesIcon;

@@ -20,6 +20,7 @@
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/TextMan.h"
 #include "game/framework/services/Analytics.h"
+#include "game/framework/services/StudioAdServerClient.h"
 #include "game/screens/match/BaseMultiPlayerScreen.h"
 #include "game/screens/match/GameSetUp.h"
 #include "game/screens/menus/MultiPlayerScreen.h"
@@ -41,6 +42,29 @@ const char kDifficultyLayout[] =
 
 // The more-games page as the shell would answer.
 bool g_bMoreApps = false;
+// The interstitials asked for, by kind, and whether the shell shows one.
+std::vector<int32_t> g_interstitials;
+bool g_bInterstitialShown = false;
+
+// The advert client as the screens see it: the location named last, and whether an advert is
+// ready.
+class MenuAdverts : public StudioAdvertSource {
+public:
+    void SetRequestLocation(int32_t location) override
+    {
+        m_location = location;
+        ++m_requests;
+    }
+    int32_t GetRequestLocation() const override { return m_location; }
+    bool IsAdvertReady() override { return m_bReady; }
+    bool GetLatestAdvert(StudioAdvertRecord*) override { return false; }
+    void ForgetAdvert() override { m_bReady = false; }
+    void Tick() override {}
+
+    int32_t m_location = -1;
+    int32_t m_requests = 0;
+    bool m_bReady = false;
+};
 
 class MenuScreens : public FrontEndScreenTest {
 protected:
@@ -50,10 +74,19 @@ protected:
         Layouts(kDifficultyLayout);
         g_bMoreApps = false;
         FrontendGame::s_pfnHasMoreAppsCached = [] { return g_bMoreApps; };
+        g_interstitials.clear();
+        g_bInterstitialShown = false;
+        FrontendGame::s_pfnShowInterstitialAd = [](int32_t kind) {
+            g_interstitials.push_back(kind);
+            return g_bInterstitialShown;
+        };
+        StudioAdServerClient::SetSource(&m_adverts);
         TestGameService::Use(false, true);
     }
     void TearDown() override
     {
+        StudioAdServerClient::SetSource(nullptr);
+        FrontendGame::s_pfnShowInterstitialAd = nullptr;
         FrontendGame::s_pfnHasMoreAppsCached = nullptr;
         TestGameService::Remove();
         FrontEndScreenTest::TearDown();
@@ -98,7 +131,14 @@ protected:
         return ids;
     }
     SaveGameData& Profile() const { return *g_pGameDataMan->GetSaveGameData(); }
+    std::vector<std::string> Stack() const
+    {
+        std::vector<std::string> names;
+        for (uint32_t n = 0; n < frontend->GetScreenCount(); ++n) names.emplace_back(frontend->GetScreen(n)->name.c_str());
+        return names;
+    }
 
+    MenuAdverts m_adverts;
 };
 
 TEST_F(MenuScreens, EachClassByIdWithItsLayoutScreenButtonsAndLiveCount)
@@ -287,6 +327,61 @@ TEST_F(MenuScreens, TheMoreGamesIconFollowsTheCacheAndTheLanguage)
         auto* picture = dynamic_cast<StaticGraphics*>(Find("DeveloperIcon"));
         ASSERT_TRUE(picture);
         EXPECT_STREQ(picture->m_Resource.c_str(), c.sprite) << c.languageId;
+    }
+}
+
+TEST_F(MenuScreens, TheFirstTickNamesTheMainMenusAdvertLocationOncePerActivation)
+{
+    StartScreen::ScreenStackPush();
+    EXPECT_EQ(m_adverts.m_requests, 0) << "not on activation";
+    for (int tick = 0; tick < 3; ++tick) Current()->Update(0);
+    EXPECT_EQ(m_adverts.m_location, 3);
+    EXPECT_EQ(m_adverts.m_requests, 1);
+    m_adverts.m_location = 7;
+    StartScreen::ScreenStackPush();
+    Current()->Update(0);
+    EXPECT_EQ(m_adverts.m_location, 3) << "each new showing names it again";
+    EXPECT_EQ(m_adverts.m_requests, 2);
+}
+
+TEST_F(MenuScreens, PlayShowsAnInterstitialOrElseTheStudiosReadyAdvert)
+{
+    struct Case {
+        bool interstitial, ready;
+        std::vector<std::string> stack;
+    };
+    const Case cases[] = {
+        {false, false, {"StartScreen", "PlayScreen"}},
+        {false, true, {"StartScreen", "PlayScreen", "StudioAdScreen"}},
+        {true, true, {"StartScreen", "PlayScreen"}},
+        {true, false, {"StartScreen", "PlayScreen"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.interstitial << c.ready);
+        frontend->ClearScreenStack();
+        g_interstitials.clear();
+        g_bInterstitialShown = c.interstitial;
+        m_adverts.m_bReady = c.ready;
+        StartScreen::ScreenStackPush();
+        Tap("Play");
+        EXPECT_EQ(Stack(), c.stack);
+        EXPECT_EQ(g_interstitials, std::vector<int32_t>{3}) << "the \"Level Start\" interstitial";
+    }
+}
+
+TEST_F(MenuScreens, TheTurnBasedRowsAttentionFollowsTheSignIn)
+{
+    AsyncMatchScope service;
+    TestGameService& gameService = TestGameService::Use(true, false);
+    StartScreen::ScreenStackPush();
+    auto* row = dynamic_cast<TextMenuItem*>(Find("PlayTurnBased"));
+    ASSERT_TRUE(row);
+    for (bool signedIn : {false, true, false}) {
+        gameService.bSignedIn = signedIn;
+        Current()->Update(0);
+        EXPECT_EQ(row->m_bLabelActive, signedIn ? 1 : 0) << signedIn;
+        EXPECT_EQ(row->m_bValueActive, signedIn ? 1 : 0) << signedIn;
+        EXPECT_EQ(row->m_bEnabled, 1) << "the row still opens the sign-in";
     }
 }
 
