@@ -33,6 +33,7 @@
 #include "game/world/landscape/LevelPicture.h"
 #include "net/service/AdvertPicture.h"
 #include "src/app/input/XTouchQueue.h"
+#include "tests/support/TestAdverts.h"
 
 namespace {
 
@@ -180,51 +181,6 @@ std::function<bool(GameRun&, std::string*)> AtUpsell(const char* pTheme)
     };
 }
 
-// Hands out one advert while it is ready, as the advertising-server client would.
-class GalleryAdverts : public StudioAdvertSource {
-public:
-    void SetRequestLocation(int32_t location) override { m_location = location; }
-    int32_t GetRequestLocation() const override { return m_location; }
-    bool IsAdvertReady() override { return m_bReady; }
-    bool GetLatestAdvert(StudioAdvertRecord* pRecord) override
-    {
-        if (m_bReady) *pRecord = m_record;
-        return m_bReady;
-    }
-    void ForgetAdvert() override { m_bReady = false; }
-    void Tick() override {}
-
-    // Body, first and second label, picture URL (offsets into the pool in that order) and the
-    // picture's path.
-    void Set(const char* pBody, const char* pButton1, const char* pButton2, const char* pImageUrl, const std::string& path)
-    {
-        m_record = {};
-        uint32_t used = 1;
-        const std::pair<sADPGetAdvertAckSuccess::TextField, const char*> texts[] = {
-            {sADPGetAdvertAckSuccess::kTextBody, pBody},
-            {sADPGetAdvertAckSuccess::kButton1, pButton1},
-            {sADPGetAdvertAckSuccess::kButton2, pButton2},
-            {sADPGetAdvertAckSuccess::kImageUrl, pImageUrl},
-            {sADPGetAdvertAckSuccess::kUniqueAdvertID, "gallery"},
-        };
-        for (auto [field, pText] : texts) {
-            const size_t n = std::strlen(pText);
-            if (n == 0) continue;
-            m_record.advert.m_Bytes[field] = static_cast<uint8_t>(used);
-            m_record.advert.m_Bytes[field + 1] = static_cast<uint8_t>(used >> 8);
-            std::memcpy(m_record.advert.m_Bytes + sADPGetAdvertAckSuccess::kPoolOffset + used, pText, n);
-            used += static_cast<uint32_t>(n) + 1;
-        }
-        std::snprintf(m_record.picturePath, sizeof(m_record.picturePath), "%s", *pImageUrl ? path.c_str() : "");
-        m_bReady = true;
-    }
-
-private:
-    StudioAdvertRecord m_record;
-    bool m_bReady = false;
-    int32_t m_location = -1;
-};
-
 // A 64 x 32 checkerboard of 8-pixel red and white squares in the save folder, where the
 // client keeps the advert's picture.
 std::string GalleryAdvertPicture()
@@ -246,7 +202,7 @@ std::function<bool(GameRun&, std::string*)> AtAdvert(const char* pTheme, const c
 {
     return [front = AtFrontEnd(pTheme), layout = std::string(pLayout)](GameRun& run, std::string* pWhy) {
         if (!front(run, pWhy)) return false;
-        static GalleryAdverts s_Adverts;
+        static TestAdverts s_Adverts;
         std::string picture;
         run.WithGame([&] { picture = GalleryAdvertPicture(); });
         const char* pUrl = layout == "text only" ? "" : "http://adverts/picture.png";
@@ -259,7 +215,9 @@ std::function<bool(GameRun&, std::string*)> AtAdvert(const char* pTheme, const c
             BaseScreen* screen = frontend ? frontend->GetCurrentScreen() : nullptr;
             // The advert before this one is closed first, which forgets it.
             if (screen && ClassDerivesFrom(screen->GetClass(), StudioAdScreen::GetClassObject())) screen->Back();
-            s_Adverts.Set(pBody, "Get it now", layout == "text only" ? "" : "Maybe later", pUrl, picture);
+            s_Adverts.Set({pBody, "Get it now", layout == "text only" ? "" : "Maybe later", "", "", pUrl, "gallery"});
+            std::snprintf(s_Adverts.m_record.picturePath, sizeof(s_Adverts.m_record.picturePath), "%s",
+                          *pUrl ? picture.c_str() : "");
             StudioAdServerClient::SetSource(&s_Adverts);
             StudioAdScreen::ScreenStackPush();
             screen = frontend ? frontend->GetCurrentScreen() : nullptr;

@@ -33,6 +33,7 @@
 #include "game/app/GameModule.h"
 #include "game/framework/ParserMan.h"
 #include "tests/game/screens/FrontEndScreenTest.h"
+#include "tests/support/TestAdverts.h"
 
 namespace {
 
@@ -45,26 +46,6 @@ bool g_bMoreApps = false;
 // The interstitials asked for, by kind, and whether the shell shows one.
 std::vector<int32_t> g_interstitials;
 bool g_bInterstitialShown = false;
-
-// The advert client as the screens see it: the location named last, and whether an advert is
-// ready.
-class MenuAdverts : public StudioAdvertSource {
-public:
-    void SetRequestLocation(int32_t location) override
-    {
-        m_location = location;
-        ++m_requests;
-    }
-    int32_t GetRequestLocation() const override { return m_location; }
-    bool IsAdvertReady() override { return m_bReady; }
-    bool GetLatestAdvert(StudioAdvertRecord*) override { return false; }
-    void ForgetAdvert() override { m_bReady = false; }
-    void Tick() override {}
-
-    int32_t m_location = -1;
-    int32_t m_requests = 0;
-    bool m_bReady = false;
-};
 
 class MenuScreens : public FrontEndScreenTest {
 protected:
@@ -138,7 +119,7 @@ protected:
         return names;
     }
 
-    MenuAdverts m_adverts;
+    TestAdverts m_adverts;
 };
 
 TEST_F(MenuScreens, EachClassByIdWithItsLayoutScreenButtonsAndLiveCount)

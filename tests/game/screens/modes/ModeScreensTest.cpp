@@ -25,20 +25,9 @@
 #include "tests/game/HandArchive.h"
 #include "tests/game/lobby/LobbyScreenTest.h"
 #include "tests/support/TestGameService.h"
+#include "tests/support/TestAdverts.h"
 
 namespace {
-
-// Remembers the location the screens name for the next advert.
-class LocationAdverts : public StudioAdvertSource {
-public:
-    void SetRequestLocation(int32_t location) override { m_location = location; }
-    int32_t GetRequestLocation() const override { return m_location; }
-    bool IsAdvertReady() override { return false; }
-    bool GetLatestAdvert(StudioAdvertRecord*) override { return false; }
-    void ForgetAdvert() override {}
-    void Tick() override {}
-    int32_t m_location = -1;
-};
 
 struct ModeTeam {
     const char* pName;
@@ -142,7 +131,7 @@ protected:
         return s ? s->GetClass()->GetName() : "none";
     }
 
-    LocationAdverts adverts;
+    TestAdverts adverts;
 };
 
 bool Same(const XMath::XColor4ub& a, const XMath::XColor4ub& b)

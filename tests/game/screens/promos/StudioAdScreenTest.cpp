@@ -16,51 +16,9 @@
 #include "tests/frontend/TextTest.h"
 #include "tests/game/services/RecordingUrlOpener.h"
 #include "tests/support/StorageTestFolders.h"
+#include "tests/support/TestAdverts.h"
 
 namespace {
-
-using A = sADPGetAdvertAckSuccess;
-
-// Hands out its record while ready; counts what the screen asks.
-class StandInAdverts : public StudioAdvertSource {
-public:
-    void SetRequestLocation(int32_t location) override { m_location = location; }
-    int32_t GetRequestLocation() const override { return m_location; }
-    bool IsAdvertReady() override { return m_bReady; }
-    bool GetLatestAdvert(StudioAdvertRecord* pRecord) override
-    {
-        if (m_bReady) *pRecord = m_record;
-        return m_bReady;
-    }
-    void ForgetAdvert() override
-    {
-        ++m_forgotten;
-        m_bReady = false;
-    }
-    void Tick() override {}
-
-    // The texts in the pool, in field order: body, labels, links, picture, id.
-    void Set(const std::vector<std::string>& texts)
-    {
-        m_record = {};
-        uint32_t used = 1;
-        const A::TextField fields[] = {A::kTextBody,   A::kButton1,  A::kButton2,       A::kButton1Url,
-                                       A::kButton2Url, A::kImageUrl, A::kUniqueAdvertID};
-        for (size_t i = 0; i < texts.size(); ++i) {
-            if (texts[i].empty()) continue;
-            m_record.advert.m_Bytes[fields[i]] = static_cast<uint8_t>(used);
-            m_record.advert.m_Bytes[fields[i] + 1] = static_cast<uint8_t>(used >> 8);
-            std::memcpy(m_record.advert.m_Bytes + A::kPoolOffset + used, texts[i].c_str(), texts[i].size());
-            used += static_cast<uint32_t>(texts[i].size()) + 1;
-        }
-        m_bReady = true;
-    }
-
-    StudioAdvertRecord m_record;
-    bool m_bReady = false;
-    int32_t m_location = -1;
-    int m_forgotten = 0;
-};
 
 class AdScreen : public TextTest {
 protected:
@@ -103,7 +61,7 @@ protected:
     std::string Events() const { return StorageTestFolders::ReadFile(m_folders.Writable() + "/AnalyticsEvents.jsonl"); }
 
     StorageTestFolders m_folders;
-    StandInAdverts m_adverts;
+    TestAdverts m_adverts;
 };
 
 TEST_F(AdScreen, TheAdvertsContentChoosesTheLayout)

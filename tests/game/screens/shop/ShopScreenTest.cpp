@@ -12,21 +12,9 @@
 #include "game/screens/shop/ShopScreen.h"
 #include "src/app/AppRandom.h"
 #include "tests/game/screens/InMatchMenuTest.h"
+#include "tests/support/TestAdverts.h"
 
 namespace {
-
-// Ready or not; remembers the location asked for.
-class ReadyAdverts : public StudioAdvertSource {
-public:
-    void SetRequestLocation(int32_t location) override { m_location = location; }
-    int32_t GetRequestLocation() const override { return m_location; }
-    bool IsAdvertReady() override { return m_bReady; }
-    bool GetLatestAdvert(StudioAdvertRecord*) override { return false; }
-    void ForgetAdvert() override { m_bReady = false; }
-    void Tick() override {}
-    bool m_bReady = false;
-    int32_t m_location = -1;
-};
 
 uint32_t Rgba(const XMath::XColor4ub& c)
 {
@@ -185,7 +173,7 @@ protected:
         for (int k = 0; k < ticks; ++k, clock += 20) Screen()->Update(clock);
         return clock;
     }
-    ReadyAdverts m_adverts;
+    TestAdverts m_adverts;
 };
 
 TEST_F(ShopScreenTest, PushingAsksForTheShopAdvertAndTheBonusPageNeedsFlagThree)
