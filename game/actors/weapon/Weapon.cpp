@@ -6,6 +6,7 @@
 #include "game/actors/WeaponMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/weapon/rounds/BoomerangRound.h"
+#include "game/actors/weapon/rounds/BunkerBusterRound.h"
 #include "game/actors/weapon/animals/ConcreteDonkeyRound.h"
 #include "game/actors/weapon/Round.h"
 #include "game/actors/weapon/animals/SheepRound.h"
@@ -44,6 +45,7 @@ constexpr float kNearTarget = 12.0f;
 // Dropped rounds start this far above the landscape's top.
 constexpr float kDropHeight = 100.0f;
 constexpr int32_t kSampleTarget = 121;
+constexpr int32_t kSampleFerretTrigger = 120, kSampleWorship = 118, kSampleGasPump = 99;
 // The golden donkey's button on the HUD.
 constexpr uint32_t kHudGoldenDonkey = 1;
 // The turn counter of shots fired.
@@ -309,6 +311,7 @@ void Weapon::Release(uint32_t now)
     case WeaponKind::BunkerBuster:
     case WeaponKind::SuperBunkerBuster: ReleaseDrop(now); break;
     case WeaponKind::SentryGun: ReleaseSentryGun(now); break;
+    case WeaponKind::Ferret: ReleaseFerret(now); break;
     case WeaponKind::Vorsheen:
         if (g_pWeaponMan) g_pWeaponMan->StartMeteorShower(now);
         break;
@@ -363,6 +366,8 @@ void Weapon::ReleaseRound(uint32_t now)
     if (!m_pInfo || !g_pWeaponMan) return;
     Round* round = g_pWeaponMan->TakeReleaseRound(m_nKind);
     if (!round) return;
+    if (m_nKind == WeaponKind::Totem) PlayMisc(kSampleWorship);
+    if (m_nKind == WeaponKind::GasPump) PlayMisc(kSampleGasPump);
     float start[3];
     GetStartPoint(start);
     if (m_nKind == WeaponKind::Sheep || m_nKind == WeaponKind::SuperSheep)
@@ -399,8 +404,8 @@ void Weapon::GetDropStartPoint(const float* pTarget, float* pStart) const
     pStart[2] = pTarget[2];
 }
 
-// The donkey or the bunker buster from its one pool entry, let fall from the start point. The
-// golden donkey's use is recorded: it cuts the cavern's roof open and hides its button.
+// The donkey or the bunker buster (in its plain or super form) from its one pool entry, let
+// fall from the start point. The golden donkey's use is recorded: it cuts the cavern's roof open and hides its button.
 void Weapon::ReleaseDrop(uint32_t now)
 {
     if (!g_pWeaponMan) return;
@@ -408,7 +413,10 @@ void Weapon::ReleaseDrop(uint32_t now)
     const bool donkey = m_nKind == WeaponKind::ConcreteDonkey;
     Round* round = wm.GetPoolRound(donkey ? WeaponMan::kConcreteDonkey : WeaponMan::kBunkerBuster);
     if (round) {
-        if (donkey) static_cast<ConcreteDonkeyRound*>(round)->SetGolden(UsesGoldenDonkey());
+        if (donkey)
+            static_cast<ConcreteDonkeyRound*>(round)->SetGolden(UsesGoldenDonkey());
+        else
+            static_cast<BunkerBusterRound*>(round)->SetSuper(m_nKind == WeaponKind::SuperBunkerBuster);
         round->Launch(now, m_vStrikeStart, false, false);
         const float still[3] = {0.0f, 0.0f, 0.0f};
         round->SetVelocity(still);
@@ -486,6 +494,24 @@ void Weapon::ReleaseStrikeBomb(uint32_t now)
         bomb->SetOrientation(orientation, false, false);
         bomb->SetVelocity(velocity);
         ++m_nLiveRounds;
+    }
+    wm.ClearTarget();
+}
+
+// The first free ferret dropped at the firing origin; the first in play sets the ferrets'
+// trigger off. A group with no free ferret drops none and the count of rounds in play stays.
+void Weapon::ReleaseFerret(uint32_t now)
+{
+    if (!g_pWeaponMan) return;
+    WeaponMan& wm = *g_pWeaponMan;
+    m_bHasFired = true;
+    if (Round* ferret = wm.GetFreeFerretRound()) {
+        bool first = true;
+        for (uint32_t n = 0; n < WeaponMan::kMaxFerrets; ++n)
+            if (const Round* other = wm.GetPoolRound(WeaponMan::kFerrets + n); other && other->IsInPlay()) first = false;
+        ferret->Launch(now, m_vFireOrigin, false, false);
+        ++m_nLiveRounds;
+        if (first) PlayMisc(kSampleFerretTrigger);
     }
     wm.ClearTarget();
 }

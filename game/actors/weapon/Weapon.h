@@ -126,6 +126,7 @@ private:
     void ReleaseRound(uint32_t now);
     void ReleaseStrikeBomb(uint32_t now);
     void ReleaseSentryGun(uint32_t now);
+    void ReleaseFerret(uint32_t now);
     // The strike plane's speed: its heading is the weapon manager's strike direction.
     static float GetPlaneSpeed();
     // The round's start point for the kind.
