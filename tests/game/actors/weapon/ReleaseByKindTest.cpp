@@ -29,21 +29,7 @@ protected:
     void SetUp() override
     {
         ActorTest::SetUp();
-        MakeLandscape(512, 256);
-        Paint(0, 216, 512, 40, 255);  // world y below 20
-        m_land.FlushCellChanges();
-        ActorWorldConfig config;
-        config.teams = {2, 2};
-        config.bRealPellums = true;
-        config.bWeapons = true;
-        config.bWater = false;
-        Start(config);
-        m_world->Turn().m_State.uState = 3;
-        for (uint32_t i = 0; i < 4; ++i) {
-            Pellum& p = P(i);
-            p.SetActive(true);
-            Park(p, 40.0f + 10.0f * float(i));
-        }
+        StartArmedOnGround(40.0f);
         m_world->Pellums().SelectPellum(0);
         TeamLogic::GetInstance()->m_State.teams[0].uTurnsTaken = 10;  // past every weapon's delay
         Park(P(0), 100.0f);

@@ -29,22 +29,8 @@ protected:
     void SetUp() override
     {
         ActorTest::SetUp();
-        MakeLandscape(512, 256);
-        Paint(0, 216, 512, 40, 255);  // world y below 20
-        m_land.FlushCellChanges();
-        ActorWorldConfig config;
-        config.teams = {2, 2};
-        config.bRealPellums = true;
-        config.bWeapons = true;
-        config.bWater = false;
-        Start(config);
         // Past the match start, in which no gun shoots.
-        m_world->Turn().m_State.uState = 3;
-        for (uint32_t i = 0; i < 4; ++i) {
-            Pellum& p = P(i);
-            p.SetActive(true);
-            Park(p, 200.0f + 10.0f * float(i), kGround);
-        }
+        StartArmedOnGround(200.0f);
     }
     Pellum& P(uint32_t n) { return *m_world->Pellums().GetPellum(n); }
     // Standing still at the point: out of the way of the gun's sight and range tests.
