@@ -405,7 +405,8 @@ void Weapon::GetDropStartPoint(const float* pTarget, float* pStart) const
 }
 
 // The donkey or the bunker buster (in its plain or super form) from its one pool entry, let
-// fall from the start point. The golden donkey's use is recorded: it cuts the cavern's roof open and hides its button.
+// fall from the start point. The golden donkey's use is recorded: it cuts the cavern's roof
+// open and hides its button.
 void Weapon::ReleaseDrop(uint32_t now)
 {
     if (!g_pWeaponMan) return;
