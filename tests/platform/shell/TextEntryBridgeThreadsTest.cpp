@@ -4,6 +4,7 @@
 // pushes back reaches the field.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "frontend/framework/popups/KeyboardState.h"
@@ -34,7 +35,10 @@ TEST_F(TextEntryBridgeThreads, NoReturnOrPushBackIsLost)
     Launch();
     int pressed = 0;
     int pushes = 0;
-    for (int i = 0; (pressed < 200 || pushes < 200) && i < 200000; ++i) {
+    // Bounded by time, not by a count of frames: on a loaded machine the logic thread may go
+    // unscheduled for many of the main thread's frames.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((pressed < 200 || pushes < 200) && std::chrono::steady_clock::now() < deadline) {
         // A return only while the game has taken the last one, so each is a return of its own.
         bool waiting = false;
         view->WithLogicLock([&] {
