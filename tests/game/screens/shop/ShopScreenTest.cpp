@@ -1,14 +1,19 @@
 // The gold shop on a front end of its own over the built-in profile, its icons and its coins:
 // the catalogue, the pages, what can be bought with the gold, a purchase with its count-down,
 // coins and stamp, the refusal when short, the bonus missions' chain, leaving, the advert, and
-// the icon's colours, pulse and stamp.
+// the icon's colours, pulse and stamp, and what a purchase leaves in the saved profile and the
+// achievements.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 #include <vector>
 
+#include "game/data/save/SaveData.h"
+#include "game/data/TrophyData.h"
 #include "game/framework/services/StudioAdServerClient.h"
+#include "game/match/NetiPhoneTrophies.h"
+#include "game/match/TrophiesThread.h"
 #include "game/screens/shop/ShopScreen.h"
 #include "src/app/AppRandom.h"
 #include "tests/game/screens/InMatchMenuTest.h"
@@ -324,6 +329,36 @@ TEST_F(ShopScreenTest, BackWritesTheBalanceAndTheAdvertKeepsThePage)
     EXPECT_EQ(Profile().GetGold(), 25u);
     EXPECT_EQ(ShopScreen::s_uRememberedPage, 0u);
     EXPECT_EQ(CurrentName(), "AutoSaveScreen");
+}
+
+// A profile saved in the buying step (an auto-save or a quit during the count-down) keeps the
+// item together with its price; the spending that passes 1,000 in all earns the achievement.
+TEST_F(ShopScreenTest, ABuySavedDuringTheCountDownKeepsItsPriceAndCountsTheSpending)
+{
+    ASSERT_EQ(SaveData::RegisterClasses(), S_OK);
+    QimPtr<TrophyData> record = CreateDataObject<TrophyData>();
+    record->m_uCashSpent = 991;
+    NetiPhoneTrophies::CacheTrophyData(record);
+    TrophiesThread::getInstance()->init();
+    ShopScreen* shop = Open(25);
+    ASSERT_TRUE(shop);
+    const uint32_t clock = Tick(1000, 1);
+    ShopIcon* hat = Icon(ShopScreen::kHats, 3);  // 10 gold, lock flag 7
+    ASSERT_TRUE(hat && hat->m_bEnabled);
+    Fire(hat);
+    Answer(0);
+    Tick(clock, 1);
+    EXPECT_TRUE(shop->m_bInputLocked) << "counting down";
+    EXPECT_EQ(record->m_uCashSpent, 1001u);
+    EXPECT_TRUE(TrophiesThread::getInstance()->WantsToUnlock(8));
+    SaveData::SaveSaveGame(&Profile());
+    QimPtr<SaveGameData> reread = CreateDataObject<SaveGameData>();
+    SaveData::LoadSaveGame(reread.get());
+    ASSERT_EQ(SaveData::GetStatus(), SaveData::kStatusOk);
+    EXPECT_EQ(reread->GetGold(), 15u);
+    EXPECT_EQ(reread->GetnLockFlags1() >> 7 & 1u, 1u);
+    NetiPhoneTrophies::CacheTrophyData(nullptr);
+    TrophiesThread::getInstance()->init();
 }
 
 }  // namespace
