@@ -9,6 +9,7 @@
 #include "game/lobby/CreateGameName.h"
 #include "game/lobby/WifiBluetoothHost.h"
 #include "tests/game/lobby/LobbyScreenTest.h"
+#include "tests/support/TestKeyboard.h"
 
 namespace {
 
@@ -18,17 +19,6 @@ protected:
     {
         LobbyScreenTest::SetUp();
         UseTeams({{"Reds", 0}});
-        state = KeyboardState::GetInstance();
-        state->Close();
-        state->SetText("", false);
-        state->SetReturnPressed(false);
-        KeyboardState::s_pfnIsTextFieldActive = [] { return true; };
-    }
-    void TearDown() override
-    {
-        KeyboardState::s_pfnIsTextFieldActive = nullptr;
-        LobbyScreenTest::TearDown();
-        state->Close();
     }
     CreateGameName* Open()
     {
@@ -37,21 +27,11 @@ protected:
         EXPECT_TRUE(s && s->m_pKeyboard);
         return s;
     }
-    // The platform's field holds the text; a tick of the keyboard and the callbacks.
-    void Type(CreateGameName* pScreen, const char* pText)
-    {
-        state->SetText(pText, false);
-        pScreen->m_pKeyboard->Update(0);
-        frontend->Update(0);
-    }
-    void Return(CreateGameName* pScreen)
-    {
-        state->SetReturnPressed(true);
-        pScreen->m_pKeyboard->Update(0);
-        frontend->Update(0);
-    }
+    static void Type(CreateGameName* pScreen, const char* pText) { TestKeyboard::Type(pScreen->m_pKeyboard.get(), pText); }
+    static void Return(CreateGameName* pScreen) { TestKeyboard::Return(pScreen->m_pKeyboard.get()); }
 
-    KeyboardState* state = nullptr;
+    TestKeyboard keyboard;
+    KeyboardState* state = KeyboardState::GetInstance();
 };
 
 TEST_F(GameNameEntry, TheFirstRunOffersNothingAndConfirmsOnlyATypedName)

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "frontend/framework/popups/KeyboardState.h"
 #include "frontend/framework/windows/RootWindow.h"
 #include "frontend/framework/popups/SWKeyboard2.h"
 #include "frontend/framework/windows/ScrolledMenu.h"
@@ -19,6 +18,7 @@
 #include "game/screens/schemes/ManageSchemeWeapons.h"
 #include "game/screens/schemes/SchemeOptionIndex.h"
 #include "tests/game/screens/InMatchMenuTest.h"
+#include "tests/support/TestKeyboard.h"
 
 namespace {
 
@@ -43,15 +43,12 @@ protected:
             {"Text.Bazooka", "Bazooka"},
         };
         for (auto [k, v] : bank) ASSERT_EQ(drm->RegisterString(k, v, TextMan::kFrontEndGroup, 0x20), S_OK);
-        KeyboardState::s_pfnIsTextFieldActive = [] { return true; };
-        KeyboardState::GetInstance()->SetReturnPressed(false);
         ASSERT_EQ(Profile().m_Scheme.GetCount(), kBuiltIns);
         Profile().SetCurrentSchemeIndex(1);
         ShowHolder();
     }
     void TearDown() override
     {
-        KeyboardState::s_pfnIsTextFieldActive = nullptr;
         EditScheme::s_bCarryDirty = false;
         g_bSchemeCreated = false;
         InMatchMenuTest::TearDown();
@@ -94,14 +91,9 @@ protected:
     void Enter(SWKeyboard2* pKeyboard, const char* pText)
     {
         ASSERT_TRUE(pKeyboard);
-        KeyboardState* state = KeyboardState::GetInstance();
-        state->SetText(pText, false);
-        pKeyboard->Update(0);
-        frontend->Update(0);
+        TestKeyboard::Type(pKeyboard, pText);
         samples.clear();
-        state->SetReturnPressed(true);
-        pKeyboard->Update(0);
-        frontend->Update(0);
+        TestKeyboard::Return(pKeyboard);
     }
     void Rename(const char* pText)
     {
@@ -118,6 +110,8 @@ protected:
     {
         return Current() ? dynamic_cast<PopupWindow*>(Current()->m_pOverlayRoot->FindWindow(pId)) : nullptr;
     }
+
+    TestKeyboard keyboard;
 };
 
 TEST_F(SchemeScreens, TheOptionIndexFindsExactValuesAndGivesZeroElsewhere)

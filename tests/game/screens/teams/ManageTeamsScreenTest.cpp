@@ -1,6 +1,6 @@
 // The team manager on a front end of its own, over profiles built in code: the appearance
 // lists by lock flags, the team record, the edit copy with its changed flags and control states,
-// save, back with its question, deletion and creation, and the preview creature's dances,
+// the names typed on the keyboard, save, back with its question, deletion and creation, and the preview creature's dances,
 // speech samples and particle bursts.
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@
 #include "game/world/audio/SoundInstance.h"
 #include "src/app/AppRandom.h"
 #include "tests/game/screens/FrontEndScreenTest.h"
+#include "tests/support/TestKeyboard.h"
 
 namespace {
 
@@ -259,6 +260,40 @@ TEST_F(ManageTeams, ForwardSavesTheLooksButNeverTheName)
     Fire(question->GetButton(0));
     ASSERT_TRUE(frontend->GetTopScreen());
     EXPECT_STREQ(frontend->GetTopScreen()->name.c_str(), "AutoSaveScreen");
+}
+
+// A tap on a name opens the one keyboard with that name; the text confirmed with return becomes
+// the creature's name on the page and, after a save, in the team.
+TEST_F(ManageTeams, ANameTypedOnTheKeyboardIsShownMarkedAndSaved)
+{
+    TestKeyboard keyboard;
+    UseTeams({{"Alpha"}, {"Beta"}});
+    ManageTeamsScreen* s = Open();
+    ASSERT_TRUE(s && s->m_pNameBox[1] && s->m_pNameItem[1]);
+    Fire(s->m_pNameBox[1].get());
+    SWKeyboard2* typing = s->m_pKeyboard.get();
+    ASSERT_TRUE(typing);
+    EXPECT_FALSE(typing->IsClosed());
+    EXPECT_STREQ(typing->m_CurrentText.c_str(), "Alpha 2");
+    TestKeyboard::Type(typing, "Zed");
+    EXPECT_STREQ(s->m_sPellumName[1].c_str(), "Alpha 2") << "nothing taken before return";
+    TestKeyboard::Return(typing);
+    EXPECT_TRUE(typing->IsClosed());
+    EXPECT_STREQ(s->m_sPellumName[1].c_str(), "Zed");
+    EXPECT_STREQ(s->m_pNameItem[1]->m_Text.c_str(), "Zed");
+    EXPECT_TRUE(s->m_bChanged[1]);
+    EXPECT_FALSE(s->m_bChanged[0]);
+    // The next name reuses the keyboard, offering its own text.
+    Fire(s->m_pNameBox[2].get());
+    EXPECT_EQ(s->m_pKeyboard.get(), typing);
+    EXPECT_FALSE(typing->IsClosed());
+    EXPECT_STREQ(typing->m_CurrentText.c_str(), "Alpha 3");
+    TestKeyboard::Return(typing);
+    EXPECT_STREQ(s->m_sPellumName[2].c_str(), "Alpha 3");
+    EXPECT_FALSE(s->m_bChanged[2]) << "confirmed unchanged";
+    Run(s->m_pForwardCallback);
+    EXPECT_STREQ(Team(0)->m_PellumNames[1].c_str(), "Zed");
+    EXPECT_STREQ(Team(0)->m_PellumNames[2].c_str(), "Alpha 3");
 }
 
 TEST_F(ManageTeams, BackOnADirtyCopyAsksAndYesLeavesTheProfileAlone)
