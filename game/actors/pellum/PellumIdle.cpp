@@ -39,6 +39,8 @@ constexpr int32_t kWeakHealth = 25;
 constexpr uint32_t kLookRecheck = 500, kLookDuration = 1000, kBusyWindow = 3000, kThoughtGap = 2000;
 constexpr int32_t kMiscScream = 117;
 constexpr int32_t kMiscCoughs[3] = {5, 6, 7};
+constexpr int32_t kSpeechFlawless = 16;
+constexpr int32_t kSpeechVictory = 50;
 constexpr uint32_t kTurnResultsState = 15;
 
 float Distance2(const float* a, const float* b)
@@ -181,6 +183,14 @@ uint32_t Pellum::StartIdleMode(int32_t mode)
     }
     if (mode == kIdleVictory) {
         if (m_pBody) m_pBody->PlayAnim(ChooseIdleClip(mode), BaseMesh::kModeLoop, false, 1.0f, 0);
+        // One line a match, said by the first winner to dance: "flawless" when none of the
+        // winners died. The phantom marks it said without a word.
+        if (TeamLogic* teams = TeamLogic::GetInstance(); teams && teams->GetWinner() >= 0 && !teams->IsVictorySaid()) {
+            if (!IsPhantom() && m_nSpeechBank != -1)
+                PlaySpeech(teams->GetNumDeadPellums(uint32_t(teams->GetWinner())) ? kSpeechVictory : kSpeechFlawless,
+                           -1, 1);
+            teams->SetVictorySaid();
+        }
         return ShortRest();
     }
     if (mode == kIdleDismay || mode == kIdleGrief) {

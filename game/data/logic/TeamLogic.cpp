@@ -190,7 +190,7 @@ void TeamLogic::SetupTeams()
         r.uCount = count;
         r.uHealth = r.uEnemyHealth = r.uTurnsTaken = 0;
         r.bComputer = 0;
-        r.aPadding[0] = 0;
+        r.bVictorySaid = 0;
         const uint32_t group = team ? team->GetAlliedGroup() : 0;
         r.uAlliedGroup = group == 0 || group > kMaxTeams ? t : group - 1;
         const Player* player = g_pPlayerMan ? g_pPlayerMan->GetPlayer(r.uPlayerId) : nullptr;
@@ -370,6 +370,18 @@ int32_t TeamLogic::GetCurrentPlayerId() const
     const uint32_t t = a.auTeams[a.uPosition % kMaxAllianceTeams];
     if (t >= m_State.teamCount.uValue || t >= kMaxTeams) return -1;
     return static_cast<int32_t>(m_State.teams[t].uPlayerId);
+}
+
+bool TeamLogic::IsVictorySaid() const
+{
+    const TeamRecord* r = GetWinner() >= 0 ? Team(static_cast<uint32_t>(GetWinner())) : nullptr;
+    return r && r->bVictorySaid;
+}
+
+void TeamLogic::SetVictorySaid()
+{
+    if (GetWinner() >= 0 && Team(static_cast<uint32_t>(GetWinner())))
+        m_State.teams[GetWinner()].bVictorySaid = 1;
 }
 
 uint32_t TeamLogic::GetNumDeadPellums(uint32_t n) const

@@ -30,7 +30,8 @@ public:
         uint32_t uEnemyHealth;
         uint32_t uTurnsTaken;
         uint8_t bComputer;
-        uint8_t aPadding[3];  // the first is zeroed at set-up, the others keep the fill
+        uint8_t bVictorySaid;  // the winner's line at the dance was said; zeroed at set-up
+        uint8_t aPadding[2];   // keep the fill
         int32_t anAmmo[kNumWeapons];  // -1 unlimited
         uint32_t uVictoryDance;
     };
@@ -108,6 +109,9 @@ public:
     void UseAmmo(uint32_t n, uint32_t w);
     void AddAmmo(uint32_t n, uint32_t w, int32_t k);
     void SurrenderTeam(uint32_t n);
+    // The winner's victory line is said once a match: the winning team's byte marks it.
+    bool IsVictorySaid() const;
+    void SetVictorySaid();
 
     // Trophy events of the creatures and weapons.
     void ReportDamage(const Pellum* pDamaged, const Pellum* pCurrent, uint32_t amount) const;

@@ -1,8 +1,9 @@
 // The team logic's cases: alliances, ammunition, turn order, winners, dances, set-ups past the
-// records and the trophy hooks.
+// records, the trophy hooks and the winners' one victory line.
 #include <gtest/gtest.h>
 
 #include "game/data/StringName.h"
+#include "game/world/audio/SoundBankMan.h"
 #include "net/NetworkLink.h"
 #include "net/NetworkMan.h"
 #include "net/session/tNetMirror.h"
@@ -142,6 +143,41 @@ TEST_F(TeamLogicTest, DancesSetUpHealthAndPadding)
         EXPECT_EQ(block[260 * t + 8 + 4], 0xFA) << "an unused creature slot keeps the fill";
     }
     EXPECT_EQ(Teams().GetPlayerIdOfPellum(&Creature(2)), static_cast<int32_t>(m_players->GetMatchPlayer(2)->m_uSerial));
+}
+
+// The first winner to start its victory dance says the match's one line: "flawless" (16) when no
+// winner died, else "victory" (50); the winning team's byte after its computer flag marks it.
+TEST_F(TeamLogicTest, TheVictoryLineIsSaidOnceAMatchByTheFirstWinnerToDance)
+{
+    struct Case {
+        bool bWinnerLost;
+        int32_t want;
+    };
+    for (const Case& c : {Case{false, 16}, Case{true, 50}}) {
+        SCOPED_TRACE(c.want);
+        Restart();
+        Start({{1}, {2}});
+        for (uint32_t i = 0; i < 3; ++i) Creature(i).SetSpeechBank(SoundBankMan::GetBankName(2), nullptr);
+        Teams().UpdateTeamStatus();
+        ASSERT_EQ(Teams().GetWinner(), -1);
+        Creature(1).StartIdleMode(Pellum::kIdleVictory);
+        EXPECT_EQ(Creature(1).m_nSpeeches, 0) << "no winner yet";
+        EXPECT_FALSE(Teams().IsVictorySaid());
+        if (c.bWinnerLost) Creature(2).SetHealth(0);
+        Creature(0).SetHealth(0);
+        Teams().UpdateTeamStatus();
+        ASSERT_EQ(Teams().GetWinner(), 1);
+        Creature(1).StartIdleMode(Pellum::kIdleVictory);
+        EXPECT_EQ(Creature(1).m_nSpeeches, 1);
+        EXPECT_EQ(Creature(1).m_nLastSpeech, c.want);
+        std::vector<uint8_t> block(Teams().GetStateSize());
+        Teams().SaveState(block.data());
+        EXPECT_EQ(block[260 + 57], 1) << "the winner's byte";
+        EXPECT_EQ(block[57], 0);
+        Creature(1).StartIdleMode(Pellum::kIdleVictory);
+        Creature(2).StartIdleMode(Pellum::kIdleVictory);
+        EXPECT_EQ(Creature(1).m_nSpeeches + Creature(2).m_nSpeeches, 1) << "once a match";
+    }
 }
 
 TEST_F(TeamLogicTest, RoundTimeZeroGivesOneHealthAndOtherModesTheTeamsHealth)
