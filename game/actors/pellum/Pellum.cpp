@@ -432,9 +432,9 @@ void Pellum::SetSpeechBank(const char* pBank, const char* pPackage)
     }
     m_speechBank = pBank;
     m_speechPackage = pPackage ? pPackage : "";
-    // The bank follows from its name and package alone (an unknown one is the default voice), so
-    // that the saved speech clock never depends on whether the audio runs.
-    m_nSpeechBank = SoundBankMan::GetBankIndex(pBank, pPackage);
+    // The bank follows from its name alone (an unknown name is the default voice), so that the
+    // saved speech clock never depends on whether the audio runs.
+    m_nSpeechBank = SoundBankMan::GetBankIndex(pBank);
 }
 
 void Pellum::PlayRandomSpeech(const int32_t* pList, uint32_t n, int32_t bank, int32_t force)

@@ -62,9 +62,9 @@ int32_t SoundBankMan::FindBank(const char* pName)
     return -1;
 }
 
-int32_t SoundBankMan::GetBankIndex(const char* pName, const char* pPackage)
+int32_t SoundBankMan::GetBankIndex(const char* pName)
 {
-    const int32_t n = pPackage && *pPackage ? -1 : FindBank(pName);
+    const int32_t n = FindBank(pName);
     return n < 0 ? 1 : n;
 }
 

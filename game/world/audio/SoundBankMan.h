@@ -36,9 +36,8 @@ public:
     static const char* GetBankName(uint32_t n);
     // The number of the exact (case-sensitive) name; -1 when absent.
     static int32_t FindBank(const char* pName);
-    // As FindBank, but 1 ("Dutch") when absent. A bank from a package (a non-empty package
-    // name) is none of the built-in ones, which come with no package: it also gives 1.
-    static int32_t GetBankIndex(const char* pName, const char* pPackage = nullptr);
+    // As FindBank, but 1 ("Dutch") when absent.
+    static int32_t GetBankIndex(const char* pName);
     // "FEText." + each bank name, in bank order; valid until the next call.
     const char* const* GetBankTextKeys();
 

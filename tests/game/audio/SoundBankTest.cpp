@@ -33,8 +33,6 @@ TEST_F(SoundBanks, NamesAndLookUps)
     EXPECT_EQ(SoundBankMan::FindBank("english"), -1);
     EXPECT_EQ(SoundBankMan::GetBankIndex("english"), 1);
     EXPECT_EQ(SoundBankMan::GetBankIndex("PresidentHalvorn"), 23);
-    EXPECT_EQ(SoundBankMan::GetBankIndex("PresidentHalvorn", ""), 23) << "an empty package is the built-in one";
-    EXPECT_EQ(SoundBankMan::GetBankIndex("PresidentHalvorn", "VoicePack"), 1) << "no package ships";
     const char* const* keys = m_banks->GetBankTextKeys();
     EXPECT_STREQ(keys[0], "FEText.Misc");
     EXPECT_STREQ(keys[33], "FEText.ZombieAttack");
