@@ -134,6 +134,47 @@ TEST_F(PellumTrialsTest, ABackflipTrialTakesTheBackflipStep)
     }
 }
 
+// A restore of the creatures' and their manager's blocks between two steps of a jump trial goes
+// on as the uninterrupted trial, with the phantom still asleep between the steps.
+TEST_F(PellumTrialsTest, ARestoreBetweenTwoTrialStepsGoesOnAlike)
+{
+    Pellum& real = Creature();
+    const float start[3] = {15, kFloor, 0};
+    ASSERT_EQ(m_pellums->BeginSimulation(Pellum::kMoveJumpRight, start), 0);
+    for (int t = 0; t < 5; ++t) m_pellums->StepPhantom();
+    auto save = [](TaskObject& task) {
+        std::vector<uint8_t> block(task.GetStateSize());
+        task.SaveState(block.data());
+        return block;
+    };
+    const std::vector<uint8_t> phantom = save(Phantom()), creature = save(real), manager = save(*m_pellums);
+    const LogicRandomState random = GetLogicRandomState();
+    auto run = [&] {
+        std::vector<std::vector<float>> path;
+        for (int t = 0; t < 40; ++t) {
+            const Pellum::PhantomStep step = m_pellums->StepPhantom();
+            ExpectSwappedBack(real);
+            path.push_back({step.vEnd[0], step.vEnd[1], float(step.uState), float(step.uClock)});
+        }
+        return path;
+    };
+    const std::vector<std::vector<float>> first = run();
+    const std::vector<uint8_t> endPhantom = save(Phantom());
+    const uint32_t draws = GetLogicRandomState().uCount;
+    ASSERT_TRUE(Phantom().CheckState(phantom.data()));
+    Phantom().LoadState(phantom.data());
+    Phantom().PostRestore();
+    real.LoadState(creature.data());
+    real.PostRestore();
+    m_pellums->LoadState(manager.data());
+    SetLogicRandomState(random);
+    ExpectSwappedBack(real);
+    EXPECT_EQ(run(), first);
+    EXPECT_EQ(save(Phantom()), endPhantom);
+    EXPECT_EQ(GetLogicRandomState().uCount, draws);
+    m_pellums->EndSimulation();
+}
+
 TEST_F(PellumTrialsTest, AMoveStartingInsideACreatureIsRefused)
 {
     Pellum& real = Creature();
