@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "game/actors/WeaponMan.h"
+#include "game/actors/weapon/WeaponInfo.h"
 #include "game/framework/TaskMan.h"
 #include "src/app/AppRandom.h"
 #include "tests/game/actors/pellum/PellumGroundTest.h"
@@ -25,6 +27,8 @@ protected:
     }
     Pellum& Active() { return *m_pellums->GetPellum(1); }
 };
+
+using PellumIdleRound = ActorTest;
 
 TEST_F(PellumIdleTest, ScoresOfTheModes)
 {
@@ -63,6 +67,30 @@ TEST_F(PellumIdleTest, ScoresOfTheModes)
         r.m_fMateDiedDist.v = c.mateDist;
         EXPECT_NEAR(p.ScoreIdleMode(c.mode), c.score, 1e-6f);
     }
+}
+
+// The bazooka's shell in flight, 30, 20 and 10 units from an idler in the armed world: watching
+// it scores 1 - d^2 / 40,000 beyond 20 units, the alarm 1 - d^2 / 400 within.
+TEST_F(PellumIdleRound, WatchingARoundInFlightAndTheAlarmWhenItIsClose)
+{
+    ActorWorld& world = StartArmedOnGround(100);
+    WeaponMan& weapons = *WeaponMan::GetInstance();
+    ASSERT_TRUE(weapons.m_pBazookaRound);
+    Pellum& idler = *world.Pellums().GetPellum(0);
+    weapons.m_State.m_nActiveKind = WeaponKind::Bazooka;
+    ASSERT_EQ(weapons.GetActiveRound(), weapons.m_pBazookaRound.get());
+    const struct Case {
+        float dx;
+        float watch, alarm;
+    } cases[] = {{30, 0.9775f, 0}, {20, 0, 0}, {10, 0, 0.75f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dx);
+        const float at[3] = {idler.GetPosition()[0] + c.dx, idler.GetPosition()[1], idler.GetPosition()[2]};
+        weapons.m_pBazookaRound->SetPosition(at, true);
+        EXPECT_NEAR(idler.ScoreIdleMode(Pellum::kIdleWatchRound), c.watch, 1e-6f);
+        EXPECT_NEAR(idler.ScoreIdleMode(Pellum::kIdleAlarm), c.alarm, 1e-6f);
+    }
+    weapons.m_State.m_nActiveKind = -1;
 }
 
 // The creature in action 30 units away, busy 2999 ms ago: 1 - 900 / 2500; at 3000 ms, nothing.

@@ -70,7 +70,7 @@ const Model kModels[] = {
     {"CheeseHiFi", 16, {{"Idle", 1, 1, 1}}},
     {"frimbo", 17,
      {{"Walk", 1, 0, 1}, {"Jump", 0.5f, 0, 1}, {"JumpStart", 0.75f, 0, 1}, {"Turn", 0.5f, 0, 1}, {"TurnJetpack", 0.4f, 0, 1},
-      {"Recover", 0.6f, 0, 1}, {"Win3", 1, 0, 1}}},
+      {"Recover", 0.6f, 0, 1}, {"Win3", 1, 0, 1}, {"Breathe", 1, 0, 1}, {"WalkShallow", 1, 0, 1}}},
     {"Replay", 18, {{"Replay", 1, 0, 1}}},
     {"Jetpack", 19, {{"FireJetpack", 0.5f, 0, 1}, {"TurnJetpack", 0.4f, 0, 1}, {"Afterburn", 1, 0, 1}}, false, false, nullptr,
      true},

@@ -18,7 +18,8 @@
 //   "Star":   no clips. "PromoLogo": "Spin" 1 s (x 0 to 1).
 //   "CheeseHiFi": "Idle" 1 s (x 1).
 //   "frimbo": "Walk" 1 s (x 0 to 1), then "Jump" 0.5 s, "JumpStart" 0.75 s, "Turn" 0.5 s,
-//             "TurnJetpack" 0.4 s, "Recover" 0.6 s and "Win3" 1 s (each x 0 to 1).
+//             "TurnJetpack" 0.4 s, "Recover" 0.6 s, "Win3", "Breathe" and "WalkShallow" 1 s
+//             (each x 0 to 1).
 //   "Replay": "Replay" 1 s (x 0 to 1).
 //   Held models: "PellumParachute" "FireParachuteStart" 0.5 s, "FireParachuteLoop" 1 s and
 //             "FireParachuteEnd" 0.5 s (each x 0 to 1); and two cut-out models whose two nodes
