@@ -20,6 +20,7 @@
 #include "game/world/audio/XAudioMan.h"
 #include "net/async/AsyncMatchMan.h"
 #include "net/NetworkMan.h"
+#include "net/session/tNetPlayer.h"
 #include "src/app/resources/XSpriteSetDescriptor.h"
 #include "src/core/object/QimDebug.h"
 #include "src/qimhelp/ResourceShortcuts.h"
@@ -312,6 +313,17 @@ void HudMan::MakeBanner()
     m_bBannerUp = m_bBannerShown = false;
 }
 
+XString HudMan::TeamDisplayName(uint32_t team, bool bannerLine)
+{
+    if (!NetworkMan::IsMatchOpen()) return g_pGameDataMan ? g_pGameDataMan->GetTeamName(team) : XString();
+    const TeamLogic* teams = TeamLogic::GetInstance();
+    if (const tNetPlayer* player = teams ? teams->GetTeamNetPlayer(team) : nullptr) return XString(player->GetDisplayName());
+    if (!bannerLine) return XString();
+    char line[24];
+    std::snprintf(line, sizeof line, "Team %2u", team + 1);
+    return XString(line);
+}
+
 void HudMan::MakeTeamNames()
 {
     for (QimPtr<LimitedSizeText>& name : m_apTeamNames) name = nullptr;
@@ -321,7 +333,7 @@ void HudMan::MakeTeamNames()
     const XMath::XColor4ub shadow = {0, 0, 0, m_bShadows ? uint8_t(255) : uint8_t(0)};
     for (uint32_t t = 0; t < count; ++t) {
         const uint32_t c = std::min(teams->GetTeamColourIndex(t), 3u);
-        const XString name = g_pGameDataMan ? g_pGameDataMan->GetTeamName(t) : XString();
+        const XString name = TeamDisplayName(t, false);
         const XMath::XVector3f at = {m_aRecords[c].baseX - 29.0f, m_aRecords[c].baseY, 0.0f};
         QimPtr<LimitedSizeText> text = LimitedSizeText::Create(name, kSceneScreenDarken, at, kTextColour, shadow, 200.0f, 15.0f);
         if (!text) continue;
@@ -421,6 +433,7 @@ uint32_t HudMan::Update(uint32_t gameTime)
     m_Commentary.Update(gameTime);
     m_uPreviousTick = gameTime;
     m_bTicked = true;
+    TakeDownTeamBarsForResults();
     HideForOtherPlayer();
     BaseManager::Update(gameTime);
     return 20;

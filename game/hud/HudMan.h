@@ -146,6 +146,10 @@ public:
     XSpriteSetInstance* GetPowerDots() const { return m_pPowerDots.get(); }
     bool IsPointerOn() const { return m_bPointerOn; }
     LimitedSizeText* GetTeamName(uint32_t t) const { return t < 4 ? m_apTeamNames[t].get() : nullptr; }
+    // The name shown for a team by its bar or, with bannerLine, in the get-ready banner: the
+    // team's name; in a network match its player's display name, failing which nothing by the
+    // bar and "Team %2d" of the team's number in the banner.
+    static XString TeamDisplayName(uint32_t team, bool bannerLine);
     bool IsBannerUp() const { return m_bBannerUp; }
     bool IsBannerShown() const { return m_bBannerShown; }
     float GetPointerAngle() const { return m_fPointerAngle; }
@@ -349,6 +353,8 @@ private:
     // The hot seat takes the turn player's buttons away; another participant's turn-based turn
     // takes the wind bar off this device's screen.
     void HideForOtherPlayer();
+    // While the results screen is up the team bars slide away where they stand, names hidden.
+    void TakeDownTeamBarsForResults();
     static bool IsOtherAsyncTurn();
     // The aim angle lies strictly between -95 and 95 degrees (nothing to aim: true).
     static bool IsAimingForward();

@@ -44,7 +44,7 @@ void HudMan::UpdateGetReadyBanner()
         } else {
             first = Text("FEXText.GetReady");
         }
-        const XString team = g_pGameDataMan && p ? g_pGameDataMan->GetTeamName(static_cast<uint32_t>(p->GetTeam())) : XString();
+        const XString team = p ? TeamDisplayName(static_cast<uint32_t>(p->GetTeam()), true) : XString();
         const XString touch = Text("FEText.TouchScreen");
         const XString* lines[kBannerLines] = {&first, &team, &touch};
         const XMath::XColor4ub colour = TeamColour(p);

@@ -17,6 +17,7 @@
 #include "game/framework/TextMan.h"
 #include "game/hud/BaseTutorial.h"
 #include "game/hud/HudMan.h"
+#include "game/screens/match/ResultsScreen.h"
 #include "game/actors/WeaponMan.h"
 #include "game/actors/weapon/Weapon.h"
 #include "game/data/SchemeData.h"
@@ -113,6 +114,21 @@ void HudMan::UpdateTeamBars(uint32_t now)
             const uint8_t* colour = m_aRecords[c + 4].colour;
             name->SetColour({colour[0], colour[1], colour[2], colour[3]});
         }
+    }
+}
+
+void HudMan::TakeDownTeamBarsForResults()
+{
+    const TeamLogic* teams = TeamLogic::GetInstance();
+    if (!teams || !ResultsScreen::GetInstance()) return;
+    const uint32_t count = std::min(teams->GetNumTeams(), 4u);
+    for (uint32_t t = 0; t < count; ++t) {
+        const uint32_t c = std::min(teams->GetTeamColourIndex(t), 3u);
+        if (!m_aRecords[c].visible) continue;
+        // Where they are, gone at the next transition tick.
+        Slide(c, 0.0f, 0.0f, 0.1f, 0);
+        Slide(c + 4, 0.0f, 0.0f, 0.1f, 0);
+        if (LimitedSizeText* name = m_apTeamNames[t].get()) name->SetVisible(false);
     }
 }
 

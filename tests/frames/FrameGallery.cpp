@@ -9,6 +9,7 @@
 #include "frontend/framework/BaseScreen.h"
 #include "frontend/framework/FrontendMan.h"
 #include "frontend/framework/PauseScreen.h"
+#include "frontend/framework/windows/LimitedSizeText.h"
 #include "game/app/GameFlow.h"
 #include "game/app/GameLogic.h"
 #include "game/data/logic/TurnLogic.h"
@@ -448,6 +449,26 @@ std::function<bool(GameRun&, std::string*)> WithPauseMenuOpen()
 std::function<bool(GameRun&, std::string*)> WithMatchResults()
 {
     return [](GameRun& run, std::string* pWhy) {
+        // The match ends as a played one does, back from the pause menu with its team bars up.
+        bool barsUp = false;
+        run.WithGame([&] {
+            if (g_pFrontendMan) g_pFrontendMan->ClosePauseScreen();
+            if (HudMan* hud = HudMan::GetInstance()) {
+                hud->HideElement(kHudElementTeamBars);
+                hud->ShowElement(kHudElementTeamBars);
+            }
+        });
+        for (uint32_t i = 0; i < kDarkenFrames && !barsUp; ++i) {
+            run.RunFrame();
+            run.WithGame([&] {
+                HudMan* hud = HudMan::GetInstance();
+                barsUp = hud && hud->GetRecord(0).visible;
+            });
+        }
+        if (!barsUp) {
+            *pWhy = "the team bars did not come up";
+            return false;
+        }
         bool shown = false;
         run.WithGame([&] {
             if (g_pStatsMan) g_pStatsMan->ShowEndOfMatchStats();
@@ -458,6 +479,20 @@ std::function<bool(GameRun&, std::string*)> WithMatchResults()
             return false;
         }
         for (uint32_t i = 0; i < kDarkenFrames; ++i) run.RunFrame();
+        // The HUD's team bars (records 0-7) and their names are gone under the results.
+        bool barsShown = false;
+        run.WithGame([&] {
+            HudMan* hud = HudMan::GetInstance();
+            if (!hud) return;
+            for (uint32_t i = 0; i < 8; ++i) barsShown = barsShown || hud->GetRecord(i).visible;
+            for (uint32_t t = 0; t < 4; ++t)
+                if (LimitedSizeText* name = hud->GetTeamName(t))
+                    barsShown = barsShown || (name->GetInstance() && name->GetInstance()->IsVisible());
+        });
+        if (barsShown) {
+            *pWhy = "the team bars stayed up under the results";
+            return false;
+        }
         return true;
     };
 }

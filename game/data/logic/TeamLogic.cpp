@@ -372,6 +372,13 @@ int32_t TeamLogic::GetCurrentPlayerId() const
     return static_cast<int32_t>(m_State.teams[t].uPlayerId);
 }
 
+const tNetPlayer* TeamLogic::GetTeamNetPlayer(uint32_t n) const
+{
+    const NetworkMan* net = NetworkMan::GetInstance();
+    const int32_t id = GetTeamPlayerId(n);
+    return net && id >= 0 ? net->GetPlayerById(static_cast<uint32_t>(id)) : nullptr;
+}
+
 bool TeamLogic::IsVictorySaid() const
 {
     const TeamRecord* r = GetWinner() >= 0 ? Team(static_cast<uint32_t>(GetWinner())) : nullptr;

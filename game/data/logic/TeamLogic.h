@@ -8,6 +8,7 @@
 QIM_DECLARE_GUID(CLSID_TeamLogic);
 
 class Pellum;
+class tNetPlayer;
 
 class TeamLogic : public BaseEntity {
     QIM_DECLARE_CLASS(TeamLogic)
@@ -82,6 +83,8 @@ public:
     int32_t GetCurrentPlayerId() const;
     // The player id of team n; -1 past the teams.
     int32_t GetTeamPlayerId(uint32_t n) const { return Team(n) ? static_cast<int32_t>(Team(n)->uPlayerId) : -1; }
+    // The network player who plays team n; null without the network manager or that player.
+    const tNetPlayer* GetTeamNetPlayer(uint32_t n) const;
 
     // Queries of team n.
     bool IsTeamAI(uint32_t n) const { return Team(n) && Team(n)->bComputer; }

@@ -56,14 +56,6 @@ constexpr GroupPlace kGroupPlaces[ResultsScreen::kMaxModels][ResultsScreen::kMax
 
 XString Text(const char* pKey) { return g_pTextMan ? g_pTextMan->GetText(pKey) : XString(pKey); }
 
-// The network player of the team in a network match, else null.
-const tNetPlayer* NetPlayerOfTeam(const TeamLogic& teams, uint32_t team)
-{
-    const NetworkMan* net = NetworkMan::GetInstance();
-    const int32_t id = teams.GetTeamPlayerId(team);
-    return net && id >= 0 ? net->GetPlayerById(static_cast<uint32_t>(id)) : nullptr;
-}
-
 }  // namespace
 
 ResultsScreen::ResultsScreen() { m_bScreenButtonsEnabled = 0; }
@@ -116,7 +108,7 @@ void ResultsScreen::Init()
         for (uint32_t t = 0; t < teams; ++t) {
             XString name = g_pGameDataMan->GetTeamName(t);
             if (network) {
-                const tNetPlayer* player = NetPlayerOfTeam(*logic, t);
+                const tNetPlayer* player = logic->GetTeamNetPlayer(t);
                 if (!player) continue;
                 name = player->GetDisplayName();
             }
@@ -174,7 +166,7 @@ void ResultsScreen::DecideResult(uint32_t teams)
         for (uint32_t t = 0; t < teams; ++t) (t == winner ? m_Winners : m_Losers).push_back(t);
     }
     if (NetworkMan::IsMatchOpen()) {
-        const tNetPlayer* player = NetPlayerOfTeam(*logic, winner);
+        const tNetPlayer* player = logic->GetTeamNetPlayer(winner);
         m_ResultText = player ? TextMan::ReplaceParam(headline.c_str(), "TeamName", player->GetDisplayName())
                               : (g_pTextMan ? g_pTextMan->FindText("Text.Draw") : XString());
     } else {

@@ -9,15 +9,17 @@
 #include "game/actors/pellum/PellumMan.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
-#include "src/app/AppRandom.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/ActivityMan.h"
 #include "game/framework/TaskMan.h"
 #include "game/hud/HudMan.h"
 #include "game/world/Camera.h"
+#include "net/NetworkMan.h"
+#include "net/session/tNetPlayer.h"
+#include "src/app/AppRandom.h"
+#include "tests/game/actors/TestPellums.h"
 #include "tests/game/GameTestTasks.h"
 #include "tests/game/TestTeams.h"
-#include "tests/game/actors/TestPellums.h"
 #include "tests/net/async/AsyncMatchScope.h"
 
 namespace {
@@ -573,6 +575,31 @@ TEST_F(HudManTest, AWeaponIconIsItsCellOfTheIconSheetReadFromTheBottom)
         HudMan::IconFrame(c.kind, &origin, &size);
         EXPECT_EQ((std::vector<float>{origin.x, origin.y, size.x, size.y}), (std::vector<float>{c.u, c.v, c.w, c.h})) << c.kind;
     }
+}
+
+// Outside a network match a team is shown by its own name; in one by its player's display name,
+// and a team whose player is not found by nothing at its bar and by its number in the banner.
+TEST_F(HudManTest, ANetworkMatchNamesTheTeamsByTheirPlayers)
+{
+    m_teams = static_cast<TeamLogic*>(CreateTaskObject(CLSID_TeamLogic));
+    ASSERT_TRUE(m_teams);
+    SetTestTeams(*m_teams, {{0}, {1}, {2}});
+    m_teams->m_State.teamCount.uValue = 3;
+    EXPECT_EQ(std::string(HudMan::TeamDisplayName(1, false).c_str()),
+              std::string(g_pGameDataMan ? g_pGameDataMan->GetTeamName(1).c_str() : ""));
+    NetworkMan net;
+    tNetPlayer first, second;
+    first.SetForTests(0, {kNetPlayerLocal}, "Ann");
+    second.SetForTests(1, {}, "Bo");
+    net.SetPlayersForTests({&first, &second});
+    net.SetFlagsForTests({kNetworkMatchOpen});
+    const struct {
+        uint32_t team;
+        bool banner;
+        const char* want;
+    } cases[] = {{0, false, "Ann"}, {1, true, "Bo"}, {2, false, ""}, {2, true, "Team  3"}};
+    for (const auto& c : cases) EXPECT_STREQ(HudMan::TeamDisplayName(c.team, c.banner).c_str(), c.want) << c.team;
+    net.SetPlayersForTests({});
 }
 
 TEST_F(HudManTest, TheHotSeatRaisesTheBannerOnceAndTakesTheButtonsAwayButACursorAimedBackwards)

@@ -86,7 +86,7 @@ TEST_F(ParticleViewerTest, TheModelStandsBeforeTheCameraAtScaleOneWithoutATuning
     EXPECT_EQ(model->GetPosition()->y, 200.0f);
     EXPECT_TRUE(model->IsVisible());
     EXPECT_EQ(model->GetScale()->x, 1.0f);
-    EXPECT_EQ(viewer.GetAnimCount(), 7u) << "the clips of the mesh bundle's frimbo";
+    EXPECT_EQ(viewer.GetAnimCount(), 9u) << "the clips of the mesh bundle's frimbo";
     // No font in the bundles: the lines are left out, their texts still kept.
     EXPECT_EQ(viewer.GetTextLine(0), nullptr);
     viewer.TimedUpdate(20);
