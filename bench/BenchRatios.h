@@ -2,6 +2,7 @@
 // ratio of each project figure to its reference (CPU time, the median when the run has
 // repetitions), so that a run of every program shows all ratios at a glance. A project name
 // may add several benchmarks with '+' (a load and its release against one loop doing both).
+// A reference may instead be a fixed time (a frame budget), named by its label.
 #pragma once
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 struct BenchRatio {
     const char* pProject;
     const char* pReference;
+    double fReferenceSeconds = 0;  // above 0: the reference is this time, pReference its label
 };
 
 class BenchRatioReporter : public benchmark::ConsoleReporter {
@@ -28,12 +30,13 @@ public:
             bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type == Run::RT_Aggregate && !median) continue;
             Figure& figure = m_figures[run.run_name.str()];
-            if (median || !figure.median) figure = {run.GetAdjustedCPUTime(), median};
+            if (median || !figure.median)
+                figure = {run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit), median};
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // The CPU time of the benchmark (or of the '+'-joined ones); negative when one is missing.
+    // The CPU seconds of the benchmark (or of the '+'-joined ones); negative when one is missing.
     double Time(const std::string& names) const
     {
         double total = 0;
@@ -64,7 +67,9 @@ inline int RunBenchmarksWithRatios(int argc, char** argv, std::initializer_list<
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::string line = "ratios (project / reference):";
     for (const BenchRatio& ratio : ratios) {
-        double project = reporter.Time(ratio.pProject), reference = reporter.Time(ratio.pReference);
+        const double project = reporter.Time(ratio.pProject);
+        const double reference =
+            ratio.fReferenceSeconds > 0 ? ratio.fReferenceSeconds : reporter.Time(ratio.pReference);
         if (project < 0 || reference <= 0) continue;
         char figure[32];
         // Two decimals, or two significant digits for a ratio too small to show in them.

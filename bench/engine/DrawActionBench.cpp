@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "bench/BenchRatios.h"
+#include "bench/engine/GlCallCount.h"
 #include "platform/EglOffscreenSurface.h"
 #include "src/XSOGLES/XOglDrawAction.h"
 #include "src/XSOGLES/XSOglModule.h"
@@ -39,33 +39,6 @@ constexpr int kShapes = 500;
 constexpr int kWarmUpFrames = 20;
 constexpr int kFrames = 300;
 constexpr float kQuad[12] = {-0.1f, -0.1f, 0, 0.1f, -0.1f, 0, -0.1f, 0.1f, 0, 0.1f, 0.1f, 0};
-
-// Counts every GL call, and forwards it to the GL library unless the driver is left out (to
-// measure the CPU work in front of the driver alone).
-uint64_t s_calls = 0;
-bool s_forward = true;
-
-template <class F>
-struct Counting;
-
-template <class R, class... A>
-struct Counting<R (*)(A...)> {
-    template <auto Member>
-    static R Call(A... arguments)
-    {
-        ++s_calls;
-        if (s_forward) return (XglLibraryApi().*Member)(arguments...);
-        if constexpr (!std::is_void_v<R>) return R{};
-    }
-};
-
-void CountCalls(bool forward)
-{
-    s_forward = forward;
-#define XGL_COUNT(name, type) g_gl.name = &Counting<decltype(XglApi::name)>::Call<&XglApi::name>;
-    XGL_FUNCTIONS(XGL_COUNT)
-#undef XGL_COUNT
-}
 
 std::unique_ptr<EglOffscreenSurface> MakeSurface()
 {
@@ -110,7 +83,7 @@ XSimpleShader* MakeShader(bool blended)
 // depends on where the driver's batching happened to fall.
 void FinishFrame()
 {
-    if (s_forward) XglLibraryApi().Finish();
+    if (s_glForward) XglLibraryApi().Finish();
 }
 
 // 500 shapes of one quad each, alternating between two shaders.
@@ -152,13 +125,13 @@ void BM_DrawActionFrame(benchmark::State& state)
     // The first frames send the defaults and make the driver build its programs.
     for (int i = 0; i < kWarmUpFrames; ++i) action->Apply(root.get());
     g_gl.Finish();
-    CountCalls(state.range(0) != 0);
-    s_calls = 0;
+    CountGlCalls(state.range(0) != 0);
+    s_glCalls = 0;
     for (auto _ : state) {
         action->Apply(root.get());
         FinishFrame();
     }
-    state.counters["gl_calls_per_frame"] = static_cast<double>(s_calls) / static_cast<double>(state.iterations());
+    state.counters["gl_calls_per_frame"] = static_cast<double>(s_glCalls) / static_cast<double>(state.iterations());
     XglLoadLibraryApi();
     g_gl.Finish();
     context->ReleaseCurrent();
@@ -192,16 +165,16 @@ void BM_HandWrittenFrame(benchmark::State& state)
     auto surface = MakeSurface();
     if (!surface) return state.SkipWithError("no GL surface");
     for (auto& quad : s_quads) std::memcpy(quad, kQuad, sizeof kQuad);
-    CountCalls(true);
+    CountGlCalls(true);
     for (int i = 0; i < kWarmUpFrames; ++i) HandWrittenFrame();
     g_gl.Finish();
-    CountCalls(state.range(0) != 0);
-    s_calls = 0;
+    CountGlCalls(state.range(0) != 0);
+    s_glCalls = 0;
     for (auto _ : state) {
         HandWrittenFrame();
         FinishFrame();
     }
-    state.counters["gl_calls_per_frame"] = static_cast<double>(s_calls) / static_cast<double>(state.iterations());
+    state.counters["gl_calls_per_frame"] = static_cast<double>(s_glCalls) / static_cast<double>(state.iterations());
     XglLoadLibraryApi();
     g_gl.Finish();
 }

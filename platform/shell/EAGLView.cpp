@@ -167,14 +167,17 @@ void EAGLView::logicThreadEntry()
         int32_t frameMs = 0;
         {
             std::unique_lock<std::mutex> queue(m_queueLock);
-            m_queued.wait(queue, [this] { return !m_queuedFrameMs.empty() || m_bStopping; });
+            m_queued.wait(queue, [this] { return !IsLogicQueueEmpty() || m_bStopping; });
             if (m_bStopping) return;
-            frameMs = m_queuedFrameMs.front();
+            frameMs = m_queuedFrameMs[m_uQueuedFront];
         }
         logicThreadUpdate(frameMs);
         {
             std::lock_guard<std::mutex> queue(m_queueLock);
-            m_queuedFrameMs.pop_front();
+            if (++m_uQueuedFront == m_queuedFrameMs.size()) {
+                m_queuedFrameMs.clear();
+                m_uQueuedFront = 0;
+            }
         }
         m_queued.notify_all();
     }
@@ -309,7 +312,7 @@ void EAGLView::OnTextBackspace()
 void EAGLView::WaitForLogic()
 {
     std::unique_lock<std::mutex> queue(m_queueLock);
-    m_queued.wait(queue, [this] { return m_queuedFrameMs.empty() || m_bStopping; });
+    m_queued.wait(queue, [this] { return IsLogicQueueEmpty() || m_bStopping; });
 }
 
 void EAGLView::PerformOnMainThread(std::function<void()> fn)
@@ -321,11 +324,12 @@ void EAGLView::PerformOnMainThread(std::function<void()> fn)
 void EAGLView::RunMainThreadCalls()
 {
     assert(std::this_thread::get_id() == m_mainThread && "main-thread calls run on the main thread");
+    // Most frames have no calls, and make no queue of their own (an empty queue allocates).
+    std::unique_lock<std::mutex> hold(m_mainCallsLock);
+    if (m_mainCalls.empty()) return;
     std::deque<std::function<void()>> calls;
-    {
-        std::lock_guard<std::mutex> hold(m_mainCallsLock);
-        calls.swap(m_mainCalls);
-    }
+    calls.swap(m_mainCalls);
+    hold.unlock();
     // Run without the queue's lock: a call may queue another (it runs at the next turn).
     for (std::function<void()>& call : calls) call();
 }

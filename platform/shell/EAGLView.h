@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/shell/ShellClock.h"
 #include "src/core/object/QimTypes.h"
@@ -143,8 +144,11 @@ private:
     std::mutex m_queueLock;
     std::condition_variable m_queued;
     // The frame time of each queued update: an update runs with its own frame's time even
-    // when the next frame was measured before it got the lock.
-    std::deque<int32_t> m_queuedFrameMs;
+    // when the next frame was measured before it got the lock. Taken from m_uQueuedFront on;
+    // emptied once all are taken, so that it keeps its room and a frame allocates nothing.
+    std::vector<int32_t> m_queuedFrameMs;
+    size_t m_uQueuedFront = 0;
+    bool IsLogicQueueEmpty() const { return m_uQueuedFront == m_queuedFrameMs.size(); }
     std::mutex m_mainCallsLock;
     std::deque<std::function<void()>> m_mainCalls;
     std::atomic<bool> m_bStopping = false;

@@ -555,9 +555,10 @@ HRESULT XGraphicalResourceManager::Update(float seconds)
         for (size_t i = 0; i < m_normal.size(); ++i) m_normal[i]->Update(seconds);
     }
     m_uState &= static_cast<uint8_t>(~kUpdating);
-    std::vector<IXResourceInstance*> pending;
-    pending.swap(m_pending);
-    for (IXResourceInstance* p : pending) RemoveUpdatable(p);
+    // Outside the update a removal leaves the pending list alone; it keeps its room for the
+    // next frame's removals.
+    for (IXResourceInstance* p : m_pending) RemoveUpdatable(p);
+    m_pending.clear();
     return S_OK;
 }
 

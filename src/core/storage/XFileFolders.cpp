@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "src/core/object/QimDebug.h"
@@ -66,8 +68,6 @@ bool IsWithin(const std::string& file, const std::string& folder)
 
 const std::string& GetGameFolder() { return GameFolder(); }
 const std::string& GetWritableFolder() { return WritableFolder(); }
-void SetGameFolder(std::string_view folder) { GameFolder() = Absolute(folder); }
-void SetWritableFolder(std::string_view folder) { WritableFolder() = Absolute(folder); }
 
 std::string LexicallyNormal(std::string_view path)
 {
@@ -115,7 +115,49 @@ std::string RealPath(const std::string& path)
     return out;
 }
 
+// The real path of a folder the storage serves, found once for each folder text: opens ask it
+// for every file, and its links resolve the same way while the program sets no other folder.
+// Not kept while the folder does not exist (the writable folder is made later).
+class RealFolders {
+public:
+    std::string Of(const std::string& folder)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        for (const auto& [given, real] : m_known)
+            if (given == folder) return real;
+        std::string real = RealPath(folder);
+        if (!real.empty()) m_known.emplace_back(folder, real);
+        return real;
+    }
+    void Forget()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_known.clear();
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::pair<std::string, std::string>> m_known;
+};
+
+RealFolders& GetRealFolders()
+{
+    static QimNoDestroy<RealFolders> s_folders;
+    return *s_folders;
+}
+
 }  // namespace
+
+void SetGameFolder(std::string_view folder)
+{
+    GameFolder() = Absolute(folder);
+    GetRealFolders().Forget();
+}
+void SetWritableFolder(std::string_view folder)
+{
+    WritableFolder() = Absolute(folder);
+    GetRealFolders().Forget();
+}
 
 bool IsServedFromWritableFolder(const std::string& file, bool writing)
 {
@@ -166,7 +208,8 @@ bool RefuseUnopenableFile(const std::string& path, bool bRefuseLinks)
 HRESULT ConfineRealLocation(const std::string& file, bool writing)
 {
     // The folder the file is served from.
-    std::string folder = RealPath(IsServedFromWritableFolder(file, writing) ? GetWritableFolder() : GetGameFolder());
+    const bool writable = IsServedFromWritableFolder(file, writing);
+    std::string folder = GetRealFolders().Of(writable ? GetWritableFolder() : GetGameFolder());
     if (folder.empty()) return S_OK;  // no folder, no file in it: the open fails by itself
     auto inside = [&](const std::string& real) { return real != folder && IsWithin(real, folder); };
     std::string real = RealPath(file);

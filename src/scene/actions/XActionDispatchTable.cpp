@@ -1,6 +1,8 @@
 #include "src/scene/actions/XActionDispatchTable.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "src/core/object/ComponentRegistry.h"
 #include "src/core/serial/XContainerClass.h"
@@ -29,6 +31,48 @@ bool CodeOfMode(uint32_t mode, uint8_t* pCode)
 }
 
 }  // namespace
+
+class XActionDispatchTable::ChildClasses {
+public:
+    // The indices of the initialised classes whose parent is the container class at the index,
+    // in the order of the class list.
+    std::pair<const uint32_t*, const uint32_t*> Of(uint32_t index)
+    {
+        if (m_start.empty()) Find();
+        if (index >= kMaxContainerClasses) return {nullptr, nullptr};
+        const uint32_t* first = m_children.data();
+        return {first + m_start[index], first + m_start[index + 1]};
+    }
+
+private:
+    // The container index of the class's parent, or kMaxContainerClasses when it has none.
+    static uint32_t ParentIndex(const QimClass* c)
+    {
+        const QimClass* parent = c->GetParent();
+        if (!parent || parent == c) return kMaxContainerClasses;
+        const uint32_t index = parent->GetFlags() & kClassIndexMask;
+        const QimClass* atIndex = XContainerClass::GetClassAt(index);
+        return atIndex == parent ? index : kMaxContainerClasses;
+    }
+
+    // Counted into m_start one place on, summed, then filled, each count moving on to where
+    // the next parent's children begin.
+    void Find()
+    {
+        m_start.assign(kMaxContainerClasses + 2, 0);
+        for (QimClass* c = QimClass::GetFirstInitialised(); c; c = c->GetNextRegistered())
+            if (const uint32_t parent = ParentIndex(c); c->IsInitialised() && parent < kMaxContainerClasses)
+                ++m_start[parent + 2];
+        for (uint32_t i = 2; i < m_start.size(); ++i) m_start[i] += m_start[i - 1];
+        m_children.resize(m_start.back());
+        for (QimClass* c = QimClass::GetFirstInitialised(); c; c = c->GetNextRegistered())
+            if (const uint32_t parent = ParentIndex(c); c->IsInitialised() && parent < kMaxContainerClasses)
+                m_children[m_start[parent + 1]++] = c->GetFlags() & kClassIndexMask;
+    }
+
+    std::vector<uint32_t> m_start;  // where each parent's children begin, then one past the last
+    std::vector<uint32_t> m_children;
+};
 
 XActionDispatchTable::~XActionDispatchTable()
 {
@@ -145,24 +189,26 @@ void XActionDispatchTable::ApplyRegisteredRows()
 {
     const GUID* id = m_pClassOwner ? m_pClassOwner->GetClassId() : nullptr;
     if (!id) return;
+    ChildClasses children;
     for (auto it = ComponentRegistry::Find(ComponentRegistry::kCategoryActionMethods, id); !it.IsEnd(); it.Next()) {
         for (auto* row = static_cast<const XActionHandlerRow*>(it->pData); row && row->pNodeClassId; ++row) {
             uint8_t code;
             uint32_t index;
             if (row->uRequirement != 0 || !row->pfnHandler || !CodeOfMode(row->uMode, &code)) continue;
             if (XContainerClass::FindIndexByGuid(*row->pNodeClassId, &index) < 0) continue;  // not registered
-            SetEntry(index, row->pfnHandler, code);
+            SetEntry(index, row->pfnHandler, code, children);
         }
     }
 }
 
 void XActionDispatchTable::ApplyOverrides()
 {
+    ChildClasses children;
     for (const Override& o : m_overrides)
-        SetEntry(o.pNodeClass->GetFlags() & kClassIndexMask, o.pfnHandler, static_cast<uint8_t>(o.uMode & 3));
+        SetEntry(o.pNodeClass->GetFlags() & kClassIndexMask, o.pfnHandler, static_cast<uint8_t>(o.uMode & 3), children);
 }
 
-void XActionDispatchTable::SetEntry(uint32_t index, XActionHandler pfnHandler, uint8_t code)
+void XActionDispatchTable::SetEntry(uint32_t index, XActionHandler pfnHandler, uint8_t code, ChildClasses& children)
 {
     if (index >= m_handlers.GetCount()) return;
     const uint8_t mode = code & 3;
@@ -186,9 +232,6 @@ void XActionDispatchTable::SetEntry(uint32_t index, XActionHandler pfnHandler, u
         m_states[index] = code;
     }
     if (mode != kEntryCodeInherit && mode != kEntryCodeSticky) return;
-    const QimClass* nodeClass = XContainerClass::GetClassAt(index);
-    if (!nodeClass) return;
-    for (QimClass* c = QimClass::GetFirstInitialised(); c; c = c->GetNextRegistered())
-        if (c != nodeClass && c->GetParent() == nodeClass && c->IsInitialised())
-            SetEntry(c->GetFlags() & kClassIndexMask, pfnHandler, kEntryPassedOn);
+    if (!XContainerClass::GetClassAt(index)) return;
+    for (auto [c, end] = children.Of(index); c != end; ++c) SetEntry(*c, pfnHandler, kEntryPassedOn, children);
 }

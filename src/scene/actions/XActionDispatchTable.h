@@ -74,7 +74,10 @@ private:
     const XActionDispatchTable* CompiledSource() const;
     void ApplyRegisteredRows();
     void ApplyOverrides();
-    void SetEntry(uint32_t index, XActionHandler pfnHandler, uint8_t code);
+    // The initialised classes below each container class, found once per compile on the first
+    // pass-on (a pass-on walks the node class's whole subtree).
+    class ChildClasses;
+    void SetEntry(uint32_t index, XActionHandler pfnHandler, uint8_t code, ChildClasses& children);
 
     XDynArray<XActionHandler> m_handlers;
     uint32_t m_uState = kNoOverrides;

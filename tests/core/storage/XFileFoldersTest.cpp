@@ -94,4 +94,30 @@ TEST_F(XFileFoldersTest, TheWritableFolderIsMadeOnDemand)
     std::filesystem::remove_all(top);
 }
 
+
+// The game folder's real location is found once while it is set; setting a folder again finds it
+// anew, here after its link was pointed at another folder.
+TEST_F(XFileFoldersTest, AFolderSetAgainIsResolvedAgain)
+{
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/qim_folders_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string top = pattern;
+    for (const char* name : {"/one", "/two"}) {
+        fs::create_directories(top + name);
+        std::ofstream(top + name + "/file.txt") << "x";
+    }
+    fs::create_directory_symlink(top + "/one", top + "/game");
+    SetGameFolder(top + "/game");
+    const std::string file = top + "/game/file.txt";
+    EXPECT_EQ(ConfineRealLocation(file, false), S_OK);
+    EXPECT_EQ(ConfineRealLocation(file, false), S_OK) << "asked again";
+    fs::remove(top + "/game");
+    fs::create_directory_symlink(top + "/two", top + "/game");
+    EXPECT_EQ(ConfineRealLocation(file, false), E_ACCESSDENIED) << "outside the folder as it was set";
+    SetGameFolder(top + "/game");
+    EXPECT_EQ(ConfineRealLocation(file, false), S_OK);
+    fs::remove_all(top);
+}
+
 }  // namespace
