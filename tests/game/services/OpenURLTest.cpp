@@ -101,6 +101,32 @@ std::vector<std::string> KeyLikeStrings(const std::string& bytes)
     return found;
 }
 
+// The bytes a program loads from an ELF file: its allocated sections with contents, each ended
+// by a zero byte; the whole file when it is none. A key compiled in lives there; the debug
+// sections (compressed, in this build) are left out, where a run of upper-case letters and
+// digits may come up by chance.
+std::string LoadedBytes(const std::string& file)
+{
+    auto read = [&](size_t at, size_t size) -> uint64_t {
+        uint64_t v = 0;
+        for (size_t i = 0; i < size; ++i) v |= uint64_t(static_cast<unsigned char>(file[at + i])) << (8 * i);
+        return v;
+    };
+    if (file.size() < 64 || file.compare(0, 4, "\x7f" "ELF") != 0 || file[4] != 2 || file[5] != 1) return file;
+    const uint64_t table = read(0x28, 8), entry = read(0x3A, 2), count = read(0x3C, 2);
+    if (entry < 64 || table > file.size() || count > (file.size() - table) / entry) return file;
+    constexpr uint64_t kAlloc = 2, kNoBits = 8;
+    std::string loaded;
+    for (uint64_t i = 0; i < count; ++i) {
+        const size_t at = size_t(table + i * entry);
+        const uint64_t type = read(at + 4, 4), flags = read(at + 8, 8), offset = read(at + 24, 8), size = read(at + 32, 8);
+        if (!(flags & kAlloc) || type == kNoBits || offset > file.size() || size > file.size() - offset) continue;
+        loaded.append(file, size_t(offset), size_t(size));
+        loaded.push_back('\0');
+    }
+    return loaded;
+}
+
 TEST(ServiceKeys, NoneCompiledIn)
 {
     const std::string planted = std::string("x\0", 2) + "QWERTY" + "1234567890" + "ABCD" + std::string("\0", 1) +
@@ -117,7 +143,9 @@ TEST(ServiceKeys, NoneCompiledIn)
         std::string bytes(std::filesystem::file_size(std::filesystem::canonical(pPath)), '\0');
         in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         EXPECT_GT(bytes.size(), 0u);
-        EXPECT_EQ(KeyLikeStrings(bytes), std::vector<std::string>{}) << pPath;
+        const std::string loaded = LoadedBytes(bytes);
+        EXPECT_GT(loaded.size(), 0u) << pPath;
+        EXPECT_EQ(KeyLikeStrings(loaded), std::vector<std::string>{}) << pPath;
         ++scanned;
     }
     EXPECT_GE(scanned, 4u);
