@@ -164,17 +164,20 @@ TEST_F(PellumIdleTest, WeakHealthWinsAndAReactionIsShownOnce)
     EXPECT_EQ(r.m_uIdleStart.v, 10000u);
 }
 
-// The rest lasts 1000 + the draw mod 100.
+// The rest and each spell of the victory dance last 1000 + the draw mod 100.
 TEST_F(PellumIdleTest, TheRestLastsAboutASecond)
 {
     Pellum& p = Idler();
-    for (uint32_t seed : {3u, 11u, 12345u}) {
-        SeedLogicRandom(seed);
-        const LogicRandomState seeded = GetLogicRandomState();
-        const uint32_t want = 1000 + LogicRandomU32() % 100;
-        SetLogicRandomState(seeded);
-        EXPECT_EQ(p.StartIdleMode(Pellum::kIdleRest), want);
-    }
+    for (int32_t mode : {int32_t(Pellum::kIdleRest), int32_t(Pellum::kIdleVictory)})
+        for (uint32_t seed : {3u, 11u, 12345u}) {
+            SCOPED_TRACE(mode);
+            SeedLogicRandom(seed);
+            const LogicRandomState seeded = GetLogicRandomState();
+            const uint32_t want = 1000 + LogicRandomU32() % 100;
+            SetLogicRandomState(seeded);
+            EXPECT_EQ(p.StartIdleMode(mode), want);
+            EXPECT_EQ(GetLogicRandomState().uCount, seeded.uCount + 1) << "one draw";
+        }
     EXPECT_EQ(p.StartIdleMode(Pellum::kIdleWatchRound), 1000u);
     EXPECT_EQ(p.StartIdleMode(Pellum::kIdleLook), 0u) << "no clip: no time, not a wrapped one";
 }
