@@ -1,8 +1,9 @@
-// The screens the front-end manager and the screen base push by name, until each is built: a
-// bare screen base made from a plain record with the screen's name, so that the stack and the
-// screen on show say which it is. The results and statistics screens keep the match's rows and
-// their three callbacks in their record. A screen "exists" while its record is the top of the
-// current manager's stack.
+// The screens the front-end manager and the screen base push by name. The game's screen classes
+// live on a floor above this one, so these name them: a record pushed with a screen's name makes
+// the registered class of that name (a bare screen base where none is registered, as in the
+// front end's own tests), and the stack and the screen on show say which it is. The results and
+// statistics screens keep the match's rows and their three callbacks in their record. Here a
+// screen "exists" while its record is the top of the current manager's stack.
 #pragma once
 
 #include "frontend/framework/BaseScreen.h"
