@@ -6,10 +6,11 @@
 #include "game/data/logic/TurnLogic.h"
 #include "game/framework/AppLink.h"
 #include "game/framework/TaskMan.h"
+#include "game/match/input/PlayerMan.h"
 #include "game/world/landscape/iPhoneLandscape.h"
 #include "tests/determinism/GeneratedLandscape.h"
 
-ComputerMatch::ComputerMatch(const char* pContentFolder)
+ComputerMatch::ComputerMatch(const char* pContentFolder, bool bPlanned)
 {
     const bool built = GenerateLandscapes(pContentFolder, {{kLandscapeSeed, 0}},
                                           [this](iPhoneLandscape& device, const RandomLandscape&, const LandscapeRecipe&) {
@@ -41,7 +42,7 @@ ComputerMatch::ComputerMatch(const char* pContentFolder)
     const float height = float(m_Land.GetHeightPixels()) * m_Land.GetUnitsPerPixelX();
     AppLink::s_fCx = width * 0.5f, AppLink::s_fCy = height * 0.5f;
     AppLink::s_fHalfWidth = width, AppLink::s_fHalfHeight = height;
-    m_pAI = static_cast<AIMan*>(CreateTaskObject(CLSID_AIMan));
+    if (bPlanned) m_pAI = static_cast<AIMan*>(CreateTaskObject(CLSID_AIMan));
     // Enough turns for any match the cap lets run, so that logging allocates nothing.
     m_PadLog.reserve(4096);
 }
@@ -59,24 +60,30 @@ ComputerMatch::~ComputerMatch()
 
 bool ComputerMatch::IsOver() const { return Turn().GetState() == kTurnResults; }
 
-bool ComputerMatch::Tick()
+bool ComputerMatch::Tick(const RawPadState* pPad)
 {
-    m_pAI->Update(0);
-    LogPad();
+    if (m_pAI) {
+        m_pAI->Update(0);
+        m_LastPad = m_pAI->GetPad();
+    } else {
+        m_LastPad = pPad ? *pPad : RawPadState{};
+        if (g_pPlayerMan) g_pPlayerMan->InjectPadState(PlayerMan::kBroadcast, m_LastPad);
+    }
+    LogPad(m_LastPad);
     g_pTaskMan->TimedUpdate(0);
     ++m_uTicks;
     return !IsOver();
 }
 
-uint32_t ComputerMatch::TickWithChecksum()
+uint32_t ComputerMatch::TickWithChecksum(const RawPadState* pPad)
 {
     const bool capturing =
         Turn().GetState() != kTurnHandingOver && m_Snapshot.Capture(kSnapshotChecksums | kSnapshotGroup2, 0) == S_OK;
-    Tick();
+    Tick(pPad);
     return capturing && m_Snapshot.IsComplete() ? m_Snapshot.m_uTaskStateCrc : 0;
 }
 
-void ComputerMatch::LogPad()
+void ComputerMatch::LogPad(const RawPadState& pad)
 {
     const uint32_t turn = Turn().GetTurnCount();
     if (m_PadLog.empty() || m_PadLog.back().uTurn != turn) {
@@ -85,7 +92,7 @@ void ComputerMatch::LogPad()
     }
     TurnPads& log = m_PadLog.back();
     uint8_t bytes[sizeof(RawPadState)];
-    std::memcpy(bytes, &m_pAI->GetPad(), sizeof bytes);
+    std::memcpy(bytes, &pad, sizeof bytes);
     for (uint8_t b : bytes) log.uHash = (log.uHash ^ b) * 16777619u;
     ++log.uTicks;
 }

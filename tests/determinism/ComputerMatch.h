@@ -32,16 +32,19 @@ public:
     };
 
     // Builds the landscape from the content folder's landscape content; IsReady() tells whether
-    // it could.
-    explicit ComputerMatch(const char* pContentFolder);
+    // it could. Unplanned, no computer player is made: the ticks are given its pad records.
+    explicit ComputerMatch(const char* pContentFolder, bool bPlanned = true);
     ~ComputerMatch();
     bool IsReady() const { return m_pWorld != nullptr; }
 
-    // One tick of the match; false once it shows its results.
-    bool Tick();
+    // One tick of the match, the computer player's record (planned) or the one given injected;
+    // false once it shows its results.
+    bool Tick(const RawPadState* pPad = nullptr);
     // One tick with a snapshot of the match tree taken; its checksum (0 when the tick was a
     // hand-over's, whose turn snapshot takes the task service's one request).
-    uint32_t TickWithChecksum();
+    uint32_t TickWithChecksum(const RawPadState* pPad = nullptr);
+    // The record the computer player injected, or that was given, at the last tick.
+    const RawPadState& LastPad() const { return m_LastPad; }
     bool IsOver() const;
     uint32_t Ticks() const { return m_uTicks; }
     TurnLogic& Turn() const { return m_pWorld->Turn(); }
@@ -50,13 +53,14 @@ public:
     std::vector<uint32_t> Survivors() const;
 
 private:
-    void LogPad();
+    void LogPad(const RawPadState& pad);
 
     TestLandscape m_Land;
     std::unique_ptr<GameDataMan> m_pStore;
     std::unique_ptr<ActorWorld> m_pWorld;
     QimPtr<AIMan> m_pAI;
     GameSnapshot m_Snapshot;
+    RawPadState m_LastPad;
     std::vector<TurnPads> m_PadLog;
     uint32_t m_uTicks = 0;
 };

@@ -90,11 +90,13 @@ int Play(uint32_t capTicks)
         std::printf("turn %u team %d from tick %u for %u ticks pads %08X\n", t.uTurn, t.nTeam, t.uFirstTick, t.uTicks,
                     t.uHash);
     const bool over = match.IsOver();
+    // The results' first tick, checked.
     if (over) crc = match.TickWithChecksum();
     const std::vector<uint32_t> alive = match.Survivors();
-    std::printf("%s after %u ticks, %.2f game seconds, survivors %u %u %u %u, final checksum %08X\n",
-                over ? "match ended" : "match stopped by its cap", match.Ticks(),
-                double(match.Ticks()) * ComputerMatch::kTickMs / 1000.0, alive[0], alive[1], alive[2], alive[3], crc);
+    std::printf("%s after %u ticks, %.2f game seconds, survivors %u %u %u %u", over ? "match ended" : "match stopped by its cap",
+                match.Ticks(), double(match.Ticks()) * ComputerMatch::kTickMs / 1000.0, alive[0], alive[1], alive[2], alive[3]);
+    if (over) std::printf(", final checksum %08X", crc);
+    std::printf("\n");
     std::fprintf(stderr, "wall %.3f s, CPU %.3f s (%.0fx game time), %llu allocations in %llu ticks after the first turn, %llu in %llu hand-over ticks\n",
                  wall, cpu, cpu > 0 ? double(match.Ticks()) * 0.02 / cpu : 0.0, (unsigned long long)allocations,
                  (unsigned long long)ticks, (unsigned long long)handOverAllocations, (unsigned long long)handOverTicks);
