@@ -60,7 +60,7 @@ ComputerMatch::~ComputerMatch()
 
 bool ComputerMatch::IsOver() const { return Turn().GetState() == kTurnResults; }
 
-bool ComputerMatch::Tick(const RawPadState* pPad)
+void ComputerMatch::Plan(const RawPadState* pPad)
 {
     if (m_pAI) {
         m_pAI->Update(0);
@@ -70,6 +70,10 @@ bool ComputerMatch::Tick(const RawPadState* pPad)
         if (g_pPlayerMan) g_pPlayerMan->InjectPadState(PlayerMan::kBroadcast, m_LastPad);
     }
     LogPad(m_LastPad);
+}
+
+bool ComputerMatch::Step()
+{
     g_pTaskMan->TimedUpdate(0);
     ++m_uTicks;
     return !IsOver();

@@ -39,7 +39,11 @@ public:
 
     // One tick of the match, the computer player's record (planned) or the one given injected;
     // false once it shows its results.
-    bool Tick(const RawPadState* pPad = nullptr);
+    bool Tick(const RawPadState* pPad = nullptr) { return Plan(pPad), Step(); }
+    // The two halves of a tick: the computer player's planning (or the record given) injected,
+    // then the match tree's tick; false once the match shows its results.
+    void Plan(const RawPadState* pPad);
+    bool Step();
     // One tick with a snapshot of the match tree taken; its checksum (0 when the tick was a
     // hand-over's, whose turn snapshot takes the task service's one request).
     uint32_t TickWithChecksum(const RawPadState* pPad = nullptr);
