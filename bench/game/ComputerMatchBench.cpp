@@ -105,13 +105,14 @@ MatchFigures PlayMatch(benchmark::State& state, bool planned)
     // The replay plays as many ticks as the planned match took.
     const uint32_t cap = planned || s_pads.empty() ? kCapTicks : uint32_t(s_pads.size());
     const double start = ThreadSeconds();
+    // Each tick's end is the next one's start: two clock reads a tick.
+    double t0 = start;
     bool more = true;
     while (more && match->Ticks() < cap) {
         const bool counted = match->Turn().GetTurnCount() > 1;
         bool handOver = match->Turn().GetState() == kTurnHandingOver;
         const RawPadState* pad = planned ? nullptr : &s_pads[match->Ticks()];
         const uint64_t before = s_heapAllocations;
-        const double t0 = ThreadSeconds();
         match->Plan(pad);
         const double t1 = ThreadSeconds();
         more = match->Step();
@@ -126,8 +127,9 @@ MatchFigures PlayMatch(benchmark::State& state, bool planned)
             ++(handOver ? handOverTicks : ticks);
         }
         if (planned) s_pads.push_back(match->LastPad());
+        t0 = t2;
     }
-    const double cpu = ThreadSeconds() - start;
+    const double cpu = t0 - start;
     state.PauseTiming();
     f.ticks = match->Ticks();
     f.gamePerCpu = cpu > 0 ? double(f.ticks) * ComputerMatch::kTickMs * 1e-3 / cpu : 0;
