@@ -188,7 +188,8 @@ double Median(const std::vector<MatchFigures>& runs, double MatchFigures::*figur
 
 int main(int argc, char** argv)
 {
-    const int result = RunBenchmarksWithRatios(argc, argv, {{"BM_ComputerMatch/iterations:1/repeats:5", "BM_Reference_PadReplay/iterations:1/repeats:5"}});
+    const int result = RunBenchmarksWithRatios(
+        argc, argv, {{"BM_ComputerMatch/iterations:1/repeats:5", "BM_Reference_PadReplay/iterations:1/repeats:5"}});
     if (s_planned.empty() || s_replayed.empty()) return result;
     const auto both = [](double MatchFigures::*figure) {
         return std::pair{Median(s_planned, figure), Median(s_replayed, figure)};

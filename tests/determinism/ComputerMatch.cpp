@@ -10,25 +10,31 @@
 #include "game/world/landscape/iPhoneLandscape.h"
 #include "tests/determinism/GeneratedLandscape.h"
 
+namespace {
+
+// The device landscape's pixels, size and scale in the test landscape, its cells to be brought
+// up to date.
+void CopyLandscape(iPhoneLandscape& device, TestLandscape& land)
+{
+    land.SetUnitsPerPixel(device.GetUnitsPerPixelX());
+    const int32_t width = device.GetWidthPixels(), height = device.GetHeightPixels();
+    if (!land.NewLandscape(uint32_t(width), uint32_t(height), false)) return;
+    for (int32_t r = 0; r < height; ++r)
+        for (int32_t c = 0; c < width; ++c) land.Pixel(c, r) = device.GetPixelColour(c, r);
+    land.MarkCellsDirty(0, 0, width - 1, height - 1);
+}
+
+}  // namespace
+
 ComputerMatch::ComputerMatch(const char* pContentFolder, bool bPlanned)
 {
-    const bool built = GenerateLandscapes(pContentFolder, {{kLandscapeSeed, 0}},
-                                          [this](iPhoneLandscape& device, const RandomLandscape&, const LandscapeRecipe&) {
-                                              m_Land.SetUnitsPerPixel(device.GetUnitsPerPixelX());
-                                              if (!m_Land.NewLandscape(uint32_t(device.GetWidthPixels()),
-                                                                       uint32_t(device.GetHeightPixels()), false))
-                                                  return;
-                                              for (int32_t r = 0; r < device.GetHeightPixels(); ++r)
-                                                  for (int32_t c = 0; c < device.GetWidthPixels(); ++c)
-                                                      m_Land.Pixel(c, r) = device.GetPixelColour(c, r);
-                                              m_Land.MarkCellsDirty(0, 0, device.GetWidthPixels() - 1,
-                                                                    device.GetHeightPixels() - 1);
-                                          });
+    const bool built = GenerateLandscapes(
+        pContentFolder, {{kLandscapeSeed, 0}},
+        [this](iPhoneLandscape& device, const RandomLandscape&, const LandscapeRecipe&) { CopyLandscape(device, m_Land); });
     if (!built || m_Land.GetWidthPixels() == 0) return;
     ActorWorldConfig config;
     config.teams = {2, 2, 2, 2};
     config.bWater = true;
-    config.fWind = -10.0f;
     config.uSeed = kMatchSeed;
     config.bRealPellums = true;
     config.bWeapons = true;
@@ -43,7 +49,7 @@ ComputerMatch::ComputerMatch(const char* pContentFolder, bool bPlanned)
     AppLink::s_fCx = width * 0.5f, AppLink::s_fCy = height * 0.5f;
     AppLink::s_fHalfWidth = width, AppLink::s_fHalfHeight = height;
     if (bPlanned) m_pAI = static_cast<AIMan*>(CreateTaskObject(CLSID_AIMan));
-    // Enough turns for any match the cap lets run, so that logging allocates nothing.
+    // Room for hours of turns, so that logging them allocates nothing.
     m_PadLog.reserve(4096);
 }
 
@@ -107,7 +113,8 @@ std::vector<uint32_t> ComputerMatch::Survivors() const
     const PellumMan& man = m_pWorld->Pellums();
     for (uint32_t i = 0; i < man.GetNumPellums(); ++i) {
         const Pellum* p = man.GetPellum(i);
-        if (p->GetHealth() > 0 && p->GetTeam() >= 0 && uint32_t(p->GetTeam()) < alive.size()) ++alive[uint32_t(p->GetTeam())];
+        const int32_t team = p->GetTeam();
+        if (p->GetHealth() > 0 && team >= 0 && uint32_t(team) < alive.size()) ++alive[uint32_t(team)];
     }
     return alive;
 }

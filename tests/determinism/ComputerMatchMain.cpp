@@ -93,12 +93,15 @@ int Play(uint32_t capTicks)
     // The results' first tick, checked.
     if (over) crc = match.TickWithChecksum();
     const std::vector<uint32_t> alive = match.Survivors();
-    std::printf("%s after %u ticks, %.2f game seconds, survivors %u %u %u %u", over ? "match ended" : "match stopped by its cap",
-                match.Ticks(), double(match.Ticks()) * ComputerMatch::kTickMs / 1000.0, alive[0], alive[1], alive[2], alive[3]);
+    std::printf("%s after %u ticks, %.2f game seconds, survivors %u %u %u %u",
+                over ? "match ended" : "match stopped by its cap", match.Ticks(),
+                double(match.Ticks()) * ComputerMatch::kTickMs / 1000.0, alive[0], alive[1], alive[2], alive[3]);
     if (over) std::printf(", final checksum %08X", crc);
     std::printf("\n");
-    std::fprintf(stderr, "wall %.3f s, CPU %.3f s (%.0fx game time), %llu allocations in %llu ticks after the first turn, %llu in %llu hand-over ticks\n",
-                 wall, cpu, cpu > 0 ? double(match.Ticks()) * 0.02 / cpu : 0.0, (unsigned long long)allocations,
+    std::fprintf(stderr,
+                 "wall %.3f s, CPU %.3f s (%.0fx game time), %llu allocations in %llu ticks after the first turn,"
+                 " %llu in %llu hand-over ticks\n",
+                 wall, cpu, cpu > 0 ? double(match.Ticks()) * ComputerMatch::kTickMs / 1000.0 / cpu : 0.0, (unsigned long long)allocations,
                  (unsigned long long)ticks, (unsigned long long)handOverAllocations, (unsigned long long)handOverTicks);
     if (!over) {
         std::printf("stopped at tick %u: no result within %u ticks\n", match.Ticks(), capTicks);
