@@ -72,27 +72,29 @@ TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -j 
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQIM_SANITIZE=ON -DQIM_TESTS=ON
 cmake --build build/test -j "$jobs"
-# The scripted match built by clang must print what the gcc builds print.
+# The scripted match and the computer match built by clang must print what the gcc builds print.
 CC=clang CXX=clang++ cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DQIM_TESTS=ON
-cmake --build build/clang -j "$jobs" --target scripted_match_O2
+cmake --build build/clang -j "$jobs" --target scripted_match_O2 computer_match_O2
 # The device's log names a unique host, made from the clock: it is no part of the match. Each
 # run starts from an empty store in the same folder (the log names it), one after the other.
 scripted_match() {
   rm -rf build/match_data && mkdir -p build/match_data
   XDG_DATA_HOME="$PWD/build/match_data" "$1" 2>/dev/null | grep -v '^Unique Host Name:' >"$2"
 }
-scripted_match build/clang/tests/determinism/scripted_match_O2 build/match_clang.txt
-scripted_match build/test/tests/determinism/scripted_match_O2 build/match_gcc.txt
-scripted_match build/release/tests/determinism/scripted_match_O2 build/match_release.txt
-if ! cmp -s build/match_clang.txt build/match_gcc.txt; then
-  echo "The scripted match gives other checksums when built by clang."
-  exit 1
-fi
-if ! cmp -s build/match_release.txt build/match_gcc.txt; then
-  echo "The scripted match gives other checksums in release form than in the test build."
-  exit 1
-fi
-echo "The scripted match gives the same checksums built by clang and by gcc, in release form and in the test build."
+for match in scripted_match computer_match; do
+  scripted_match build/clang/tests/determinism/${match}_O2 build/${match}_clang.txt
+  scripted_match build/test/tests/determinism/${match}_O2 build/${match}_gcc.txt
+  scripted_match build/release/tests/determinism/${match}_O2 build/${match}_release.txt
+  if ! cmp -s build/${match}_clang.txt build/${match}_gcc.txt; then
+    echo "The ${match//_/ } gives other checksums when built by clang."
+    exit 1
+  fi
+  if ! cmp -s build/${match}_release.txt build/${match}_gcc.txt; then
+    echo "The ${match//_/ } gives other checksums in release form than in the test build."
+    exit 1
+  fi
+done
+echo "The scripted and computer matches give the same checksums built by clang and by gcc, in release form and in the test build."
 # The frame gallery's test saves the frames a player meets there, to be looked at.
 echo "The frames the game draws are saved as PNG files in $PWD/build/test/frames/."
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1

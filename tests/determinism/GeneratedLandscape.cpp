@@ -11,7 +11,8 @@
 #include "src/core/storage/XFileFolders.h"
 #include "tests/support/CommonStorage.h"
 
-bool PrintGeneratedLandscapes(const char* pContentFolder)
+bool GenerateLandscapes(const char* pContentFolder, std::initializer_list<LandscapeRecipe> recipes,
+                        const std::function<void(iPhoneLandscape&, const RandomLandscape&, const LandscapeRecipe&)>& use)
 {
     SetGameFolder(pContentFolder);
     if (!UseCommonStorage(std::string(pContentFolder) + "/"))
@@ -33,17 +34,14 @@ bool PrintGeneratedLandscapes(const char* pContentFolder)
         land.SetUnitsPerPixel(0.48f);
         ok = gen && land.NewLandscape(1280, 640, true);
         if (ok) gen->Reset();
-        for (uint32_t forts = 0; ok && forts < 2; ++forts) {
-            store.GetGameData()->GetScheme()->SetGameType(forts);
+        for (const LandscapeRecipe& recipe : recipes) {
+            if (!ok) break;
+            store.GetGameData()->GetScheme()->SetGameType(recipe.uGameType);
             land.ClearImage();
-            gen->Regenerate(0x5EED0001u + forts, 1);
+            gen->Regenerate(recipe.uSeed, 1);
             for (uint32_t step = 0; step < 20000 && !gen->HasFinished(); ++step) gen->TimedUpdate(0);
             ok = gen->HasFinished();
-            uint32_t h = 2166136261u;
-            for (int32_t r = 0; r < land.GetHeightPixels(); ++r)
-                for (int32_t x = 0; x < land.GetWidthPixels(); ++x) h = (h ^ land.GetPixelColour(x, r)) * 16777619u;
-            std::printf("landscape %s layout %u.%u objects from %08X pixels %08X\n", forts ? "forts" : "normal",
-                        gen->m_uMaskType, gen->m_uLayout, gen->m_uObjectCounter, h);
+            if (ok) use(land, *gen, recipe);
         }
         gen = nullptr;
         man = nullptr;
@@ -51,4 +49,18 @@ bool PrintGeneratedLandscapes(const char* pContentFolder)
     SetDefaultStorage(nullptr);
     SetDebugOutputEnabled(logging);
     return ok;
+}
+
+bool PrintGeneratedLandscapes(const char* pContentFolder)
+{
+    return GenerateLandscapes(pContentFolder, {{0x5EED0001u, 0}, {0x5EED0002u, 1}},
+                              [](iPhoneLandscape& land, const RandomLandscape& gen, const LandscapeRecipe& recipe) {
+                                  uint32_t h = 2166136261u;
+                                  for (int32_t r = 0; r < land.GetHeightPixels(); ++r)
+                                      for (int32_t x = 0; x < land.GetWidthPixels(); ++x)
+                                          h = (h ^ land.GetPixelColour(x, r)) * 16777619u;
+                                  std::printf("landscape %s layout %u.%u objects from %08X pixels %08X\n",
+                                              recipe.uGameType ? "forts" : "normal", gen.m_uMaskType, gen.m_uLayout,
+                                              gen.m_uObjectCounter, h);
+                              });
 }

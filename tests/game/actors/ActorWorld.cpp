@@ -60,17 +60,19 @@ ActorWorld::ActorWorld(const ActorWorldConfig& config, TestLandscape& land, Game
     store.GetDebug().fWind = config.fWind;
     LoadRoundExplosionShape(store);
     GameData* data = store.GetGameData();
-    QimPtr<SchemeData> scheme = CreateDataObject<SchemeData>();
-    QimPtr<StringName> name = CreateDataObject<StringName>();
-    name->SetName("Actors");
-    scheme->SetSchemeName(name);
-    GameDataMan::AddNormalWeapons(scheme);
-    scheme->SetHotSeatTime(1.0f);
-    scheme->SetTurnTime(10.0f);
-    scheme->SetRetreatTime(2.0f);
-    scheme->SetRoundTime(5.0f);
-    scheme->SetCratesPerTurn(0);
-    data->SetScheme(scheme);
+    if (!config.bDefaultScheme) {
+        QimPtr<SchemeData> scheme = CreateDataObject<SchemeData>();
+        QimPtr<StringName> name = CreateDataObject<StringName>();
+        name->SetName("Actors");
+        scheme->SetSchemeName(name);
+        GameDataMan::AddNormalWeapons(scheme);
+        scheme->SetHotSeatTime(1.0f);
+        scheme->SetTurnTime(10.0f);
+        scheme->SetRetreatTime(2.0f);
+        scheme->SetRoundTime(5.0f);
+        scheme->SetCratesPerTurn(0);
+        data->SetScheme(scheme);
+    }
     data->SetLogicType(kLogicTypeTurn);
     data->SetCurrentTeam(0xFFFFFFFFu);
     uint32_t creatures = 0;

@@ -43,6 +43,8 @@ struct ActorWorldConfig {
     bool bWeapons = false;
     // Set: every team is the computer's, with the first personality.
     bool bComputer = false;
+    // Set: the match plays by the store's default scheme, not the actor tests' short one.
+    bool bDefaultScheme = false;
 };
 
 class ActorWorld {

@@ -1,0 +1,26 @@
+# Runs the computer match PROGRAM with a cap of 0.1 game minutes (300 ticks), which no match
+# meets, and with caps it must refuse; fails unless the first stops with exit code 3 at tick
+# 300 and each refused one exits with code 2 before playing. DATA is its empty store.
+file(REMOVE_RECURSE ${DATA})
+file(MAKE_DIRECTORY ${DATA})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${DATA} ${PROGRAM} --cap-minutes 0.1
+                OUTPUT_VARIABLE out RESULT_VARIABLE rc TIMEOUT 600)
+if(NOT rc EQUAL 3)
+  message(FATAL_ERROR "a capped match exited with ${rc}:\n${out}")
+endif()
+if(NOT out MATCHES "match stopped by its cap after 300 ticks" OR NOT out MATCHES "stopped at tick 300: no result within 300 ticks")
+  message(FATAL_ERROR "a capped match did not name its tick:\n${out}")
+endif()
+foreach(cap 0 -1 nan inf 1e9 1x "")
+  execute_process(COMMAND ${PROGRAM} --cap-minutes ${cap} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 60)
+  if(NOT rc EQUAL 2 OR NOT out STREQUAL "" OR NOT err MATCHES "usage")
+    message(FATAL_ERROR "the cap '${cap}' gave ${rc}:\n${out}${err}")
+  endif()
+endforeach()
+foreach(args "--cap" "--cap-minutes")
+  execute_process(COMMAND ${PROGRAM} ${args} OUTPUT_VARIABLE out RESULT_VARIABLE rc TIMEOUT 60)
+  if(NOT rc EQUAL 2)
+    message(FATAL_ERROR "the arguments '${args}' gave ${rc}")
+  endif()
+endforeach()
+message(STATUS "stopped at its cap")
