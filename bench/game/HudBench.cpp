@@ -6,8 +6,9 @@
 // beside the plainest loop copying all 137 records into sprite sets of the same art. The frame
 // reports its text rebuilds and the sync the records it draws.
 //
-// Marking every record changed (a restore's redraw and the slides' first step) is outside the timed work, so both the sync
-// and the reference pause their timers once per iteration; the pause alone is measured too.
+// Marking every record changed (a restore's redraw and the slides' first step) is outside the
+// timed work, so both the sync and the reference pause their timers once per iteration; the
+// pause alone is measured too.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr uint32_t kBarRecords = 8;  // records 0-7, the team bars, are the bar set's sprites
+constexpr uint32_t kBarRecords = 8;     // records 0-7, the team bars, are the bar set's sprites
 constexpr uint32_t kSettleFrames = 60;  // the labels' and bars' slides have ended by then
 constexpr int32_t kDamage = 120;        // three digits
 
@@ -52,7 +53,8 @@ struct Bench : BusyMatch {
             bars = MakeSpriteSet("HUD2", kBarRecords, 5);
             labels = MakeSpriteSet("HUD3D", HudMan::kRecords - kBarRecords, 1);
         });
-        if (!hud || !hud->GetTransMan() || creatures != HudMan::kMaxCreatures || !bars || !labels) Fail("no HUD of 16 creatures");
+        if (!hud || !hud->GetTransMan() || creatures != HudMan::kMaxCreatures || !bars || !labels)
+            Fail("no HUD of 16 creatures");
     }
 
     // Every element but the weapon panel (which would take the cursor's place) and every
