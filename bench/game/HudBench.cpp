@@ -1,6 +1,7 @@
 // The HUD of a busy match, with its real sprite sets, fonts and meshes in the booted game: all
-// sixteen creatures of four teams with their labels and three-digit damage numbers, the wind
-// bar, the clocks, the team bars, the arrow, the cursor and the buttons shown. The HUD's tick
+// sixteen creatures of four teams with their labels, names and a three-digit damage number each
+// (drawn as text; its digit records stay hidden), the wind bar, the clocks, the team bars, the
+// arrow, the cursor and the buttons shown. The HUD's tick
 // (`Update`), its frame (`FrameUpdate`, which places the labels and syncs the sprites) and the
 // sync alone (`PrepareForPause(0)`, which is `SyncSprites`) with every record marked changed,
 // beside the plainest loop copying all 137 records into sprite sets of the same art. The frame
@@ -109,7 +110,8 @@ void HudFrameUpdate(benchmark::State& state)
         const uint32_t rebuilt = b->hud->m_uTextRebuilds;
         for (auto _ : state) benchmark::DoNotOptimize(b->hud->FrameUpdate(32));
         state.counters["text_rebuilds_per_frame"] =
-            benchmark::Counter(static_cast<double>(b->hud->m_uTextRebuilds - rebuilt), benchmark::Counter::kAvgIterations);
+            benchmark::Counter(static_cast<double>(b->hud->m_uTextRebuilds - rebuilt),
+                               benchmark::Counter::kAvgIterations);
     });
 }
 
@@ -129,7 +131,8 @@ void HudSyncSprites(benchmark::State& state)
             state.ResumeTiming();
             b->hud->PrepareForPause(0);
         }
-        state.counters["records_drawn"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
+        state.counters["records_drawn"] =
+            benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
     });
 }
 
