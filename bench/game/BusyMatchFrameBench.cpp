@@ -11,93 +11,30 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "bench/BenchRatios.h"
 #include "bench/HeapCount.h"
 #include "bench/engine/GlCallCount.h"
+#include "bench/game/BusyMatch.h"
 #include "game/actors/pellum/PellumMan.h"
-#include "game/app/GameFlow.h"
-#include "game/app/GameLogic.h"
-#include "game/data/GameData.h"
-#include "game/data/SchemeData.h"
-#include "game/data/logic/TurnLogic.h"
-#include "game/data/setup/GameDataMan.h"
 #include "game/hud/HudMan.h"
 #include "game/match/physics/ExplosionMan.h"
 #include "game/world/Camera.h"
 #include "game/world/LandscapeMan.h"
 #include "game/world/liquids/BubbleMan.h"
-#include "src/app/input/XTouchQueue.h"
-#include "tests/frames/GameRun.h"
 
 namespace {
 
-constexpr uint32_t kFrameLimit = 4000;
 constexpr uint32_t kFramesPerBlast = 31;  // about a second of frames
 constexpr double kFrameBudgetSeconds = 0.032;
 
-struct Bench {
-    // Boots the game and plays up to the first turn of the match; `run` is null when it cannot.
-    Bench()
-    {
-        run = std::make_unique<GameRun>();
-        std::string why;
-        if (!run->Boot(QIM_GAME_DATA_DIR, &why) || !run->RunToState(kGameFlowFrontEnd, 600)) {
-            Fail(why);
-            return;
-        }
-        run->WithGame([] {
-            g_pGameDataMan->SetupComputerTeams(4, 0, 0);
-            GameData* game = g_pGameDataMan->GetGameData();
-            game->SetNumLandscapeBarrels(0);
-            if (SchemeData* scheme = g_pGameDataMan->GetCurrentScheme()) scheme->SetCratesPerTurn(0);
-            game->SetThemeName(XString("Sport"));
-            game->SetLevelType(kLevelTypeImageFile);
-            game->SetLevelFile(XString("Island"));
-            g_pGameFlow->RequestTransition(kFlowRequestToMatch);
-        });
-        if (!run->RunToState(kGameFlowMatch, 600)) {
-            Fail("the match did not start");
-            return;
-        }
-        for (uint32_t i = 0; i < kFrameLimit && !IsPlaying(); ++i) Answer();
-        if (!IsPlaying()) Fail("no turn began");
-    }
-
-    void Fail(const std::string& why)
-    {
-        std::fprintf(stderr, "no busy match: %s\n", why.c_str());
-        run.reset();
-    }
-
-    // A turn is being played: no message or hot seat waits for a tap.
-    bool IsPlaying()
-    {
-        bool playing = false;
-        run->WithGame([&] {
-            const TurnLogic* turn = TurnLogic::GetInstance();
-            playing = g_pGameLogic && g_pGameLogic->GetState() == kGameLogicRunning && turn &&
-                      turn->GetState() != kTurnHotSeat && turn->GetState() != kTurnNone;
-        });
-        return playing;
-    }
-
-    // One frame, with a tap in the middle of the screen first, as a player answers a message.
-    void Answer()
-    {
-        QueueTouchBegan(1, GameRun::kWidth / 2, GameRun::kHeight / 2);
-        run->RunFrame();
-        QueueTouchEnded(1);
-        run->RunFrame();
-    }
-
+struct Bench : BusyMatch {
     // Outside the measured frames: the next turn's hot seat answered, the HUD with its wind bar,
     // clocks and team bars shown, the farthest overview again, and an explosion high over the
     // level that neither carves nor hurts.
     void Stage()
     {
-        for (uint32_t i = 0; i < kFrameLimit && !IsPlaying(); ++i) Answer();
+        PlayToTurn();
         run->WithGame([] {
             const BaseLandscape* land = g_pLandscapeMan ? g_pLandscapeMan->GetLandscape() : nullptr;
             if (HudMan* hud = HudMan::GetInstance()) {
@@ -117,8 +54,6 @@ struct Bench {
             g_pExplosionMan->Explode(blast, nullptr);
         });
     }
-
-    std::unique_ptr<GameRun> run;
 };
 
 // Shut down in main, not among the static destructors: the game's own statics are gone by then.
