@@ -21,25 +21,13 @@
 #include "game/hud/HudMan.h"
 #include "game/hud/HudTransMan.h"
 #include "src/app/resources/XSpriteSetDescriptor.h"
-#include "src/qimhelp/ResourceShortcuts.h"
 
 namespace {
 
 constexpr uint32_t kBarRecords = 8;     // records 0-7, the team bars, are the bar set's sprites
 constexpr uint32_t kSettleFrames = 60;  // the labels' and bars' slides have ended by then
 constexpr int32_t kDamage = 120;        // three digits
-
-// A sprite set of the art with that many sprites, not in any scene; null when it is missing.
-QimPtr<XSpriteSetInstance> MakeSpriteSet(const char* pName, uint32_t sprites, uint32_t frames)
-{
-    QimPtr<IXResourceInstance> made;
-    if (!QimHelp::FindResourceDescriptor(pName) || QIM_FAILED(QimHelp::CreateResourceInstance(pName, made.Receive())) ||
-        !made || made->GetKind() != kResourceSpriteSet)
-        return nullptr;
-    QimPtr<XSpriteSetInstance> set(static_cast<XSpriteSetInstance*>(made.get()));
-    if (set->SetSpriteCount(sprites) < 0 || set->SetFrameCount(frames) < 0) return nullptr;
-    return set;
-}
+constexpr uint8_t kNoScene = 0;         // the reference's own sets are never drawn
 
 struct Bench : BusyMatch {
     Bench()
@@ -51,8 +39,8 @@ struct Bench : BusyMatch {
         run->WithGame([&] {
             hud = HudMan::GetInstance();
             creatures = PellumMan::GetInstance() ? PellumMan::GetInstance()->GetNumPellums() : 0;
-            bars = MakeSpriteSet("HUD2", kBarRecords, 5);
-            labels = MakeSpriteSet("HUD3D", HudMan::kRecords - kBarRecords, 1);
+            bars = HudMan::MakeSpriteSet("HUD2", kNoScene, kBarRecords, 5);
+            labels = HudMan::MakeSpriteSet("HUD3D", kNoScene, HudMan::kRecords - kBarRecords, 1);
         });
         if (!hud || !hud->GetTransMan() || creatures != HudMan::kMaxCreatures || !bars || !labels)
             Fail("no HUD of 16 creatures");

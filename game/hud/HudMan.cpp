@@ -74,22 +74,6 @@ void SetClip(XMeshInstance* pMesh, int32_t clip, float time, float weight)
 constexpr XMath::XVector3f kNoScale = {0.0f, 0.0f, 1.0f};
 
 
-QimPtr<XSpriteSetInstance> MakeSpriteSet(const char* pName, uint8_t scene, uint32_t sprites, uint32_t frames)
-{
-    QimPtr<IXResourceInstance> made;
-    if (!QimHelp::FindResourceDescriptor(pName) ||
-        QIM_FAILED(QimHelp::CreateResourceInstance(pName, made.Receive(), scene)) || !made ||
-        made->GetKind() != kResourceSpriteSet) {
-        WriteDebugOutputF("HudMan: no \"%s\" sprite set\n", pName);
-        return nullptr;
-    }
-    QimPtr<XSpriteSetInstance> set(static_cast<XSpriteSetInstance*>(made.get()));
-    if (set->SetSpriteCount(sprites) < 0 || set->SetFrameCount(frames) < 0) return nullptr;
-    uint8_t* enabled = set->GetEnableArray();
-    for (uint32_t i = 0; i < sprites; ++i) enabled[i] = 0;
-    return set;
-}
-
 }  // namespace
 
 QimPtr<XTextInstance> HudMan::MakeText(uint8_t scene, float x, float y, float scale, const char* pText, bool shadows)
@@ -344,6 +328,22 @@ void HudMan::MakeTeamNames()
         text->SetVisible(false);
         m_apTeamNames[t] = text;
     }
+}
+
+QimPtr<XSpriteSetInstance> HudMan::MakeSpriteSet(const char* pName, uint8_t scene, uint32_t sprites, uint32_t frames)
+{
+    QimPtr<IXResourceInstance> made;
+    if (!QimHelp::FindResourceDescriptor(pName) ||
+        QIM_FAILED(QimHelp::CreateResourceInstance(pName, made.Receive(), scene)) || !made ||
+        made->GetKind() != kResourceSpriteSet) {
+        WriteDebugOutputF("HudMan: no \"%s\" sprite set\n", pName);
+        return nullptr;
+    }
+    QimPtr<XSpriteSetInstance> set(static_cast<XSpriteSetInstance*>(made.get()));
+    if (set->SetSpriteCount(sprites) < 0 || set->SetFrameCount(frames) < 0) return nullptr;
+    uint8_t* enabled = set->GetEnableArray();
+    for (uint32_t i = 0; i < sprites; ++i) enabled[i] = 0;
+    return set;
 }
 
 void HudMan::MakeSpriteSets()
@@ -887,7 +887,7 @@ bool HudMan::UpdateCreatureName(int32_t slot)
 
 void HudMan::ShowDamageAmount(int32_t slot, int32_t amount)
 {
-    m_DamageShown.push_back({slot, amount});
+    ++m_uDamageShown;
     if (m_bHiddenAll || slot < 0 || static_cast<uint32_t>(slot) >= CreatureCount()) return;
     const uint32_t n = static_cast<uint32_t>(slot);
     CreatureLabel& l = m_aLabels[n];

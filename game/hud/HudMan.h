@@ -150,6 +150,9 @@ public:
     // team's name; in a network match its player's display name, failing which nothing by the
     // bar and "Team %2d" of the team's number in the banner.
     static XString TeamDisplayName(uint32_t team, bool bannerLine);
+    // A sprite set instance of the named resource on the scene layer, with room for that many
+    // sprites and frames, every sprite off; null (logged) when there is no such sprite set.
+    static QimPtr<XSpriteSetInstance> MakeSpriteSet(const char* pName, uint8_t scene, uint32_t sprites, uint32_t frames);
     bool IsBannerUp() const { return m_bBannerUp; }
     bool IsBannerShown() const { return m_bBannerShown; }
     float GetPointerAngle() const { return m_fPointerAngle; }
@@ -210,8 +213,8 @@ public:
     // Creature n's damage number: a loss in red, a gain (negative amount) in green, none clear.
     void ShowDamageAmount(int32_t slot, int32_t amount);
     void AnnounceWaterDeath(const char* pName) { m_Commentary.PushWaterDeath(pName, IsCommentaryAllowed()); }
-    // The damage numbers asked for, by creature slot.
-    std::vector<std::pair<int32_t, int32_t>> m_DamageShown;
+    // How many damage numbers were asked for.
+    uint32_t m_uDamageShown = 0;
 
     // A commentary of the kind (the waiting texts dropped first with flush); its variant is
     // drawn even when it is not shown.

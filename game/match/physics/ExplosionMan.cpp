@@ -1,7 +1,9 @@
 #include "game/match/physics/ExplosionMan.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "game/actors/pellum/Pellum.h"
@@ -208,7 +210,8 @@ void ExplosionMan::CarveLandscape(float x, float y, float r)
     const int32_t columns = std::min(n, land->GetWidthPixels() - px);
     const int32_t rows = std::min(n, land->GetHeightPixels() - py);
     if (columns <= 0 || rows <= 0) return;
-    std::vector<uint32_t> shapeColumn(static_cast<size_t>(columns));
+    std::vector<uint32_t>& shapeColumn = m_ShapeColumns;
+    shapeColumn.resize(static_cast<size_t>(columns));
     float u = 0;
     for (int32_t i = 0; i < columns; ++i, u += float(w) / float(n)) shapeColumn[i] = std::min(uint32_t(u), w - 1);
     float v = 0;
@@ -246,9 +249,12 @@ void ExplosionMan::DamageEntities(const ExplosionParams& params, CollidableEntit
     int32_t found = 0;
     CollidableEntity** entities = g_pCollisionMan->FindEntitiesInSphere(
         centre, pExclude, &found, 0, std::max(params.fDamageRadius, params.fPushRadius));
-    // Damage hooks may query the collision manager again: work on a copy of the result.
-    const std::vector<CollidableEntity*> hit(entities, entities + found);
-    for (CollidableEntity* body : hit) {
+    // Damage hooks may query the collision manager again (or set off another explosion): work
+    // on a copy of the result, on the stack.
+    std::array<CollidableEntity*, CollisionMan::kQueryCapacity> hit;
+    found = std::clamp(found, 0, CollisionMan::kQueryCapacity);
+    std::copy(entities, entities + found, hit.begin());
+    for (CollidableEntity* body : std::span(hit.data(), size_t(found))) {
         if (body->m_bSuspended) continue;
         const CollisionRecord* record = body->GetCollisionRecord();
         const float* p = body->GetPosition();

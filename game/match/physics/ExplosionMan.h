@@ -3,6 +3,8 @@
 // and plays one of 80 pooled particle effects. Its damage and push formulas are also offered
 // to callers that only want to predict them.
 #pragma once
+#include <vector>
+
 #include "game/framework/BaseManager.h"
 #include "game/match/physics/CollisionRecord.h"
 #include "game/world/particles/BaseParticleEffect.h"
@@ -82,6 +84,7 @@ private:
     State m_State;
     QimPtr<BaseParticleEffect> m_apEffects[kMaxExplosions];  // also child tasks
     QimPtr<RandomSound> m_pSound;  // also the manager's child task
+    std::vector<uint32_t> m_ShapeColumns;  // the carve's shape column of each pixel column; its room stays
 };
 
 // The one explosion manager (null while none lives).

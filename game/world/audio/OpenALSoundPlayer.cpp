@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/DeviceInfo.h"
@@ -145,11 +146,13 @@ uint32_t OpenALSoundPlayer::GetDuration(const AudioFile* pFile)
 uint32_t OpenALSoundPlayer::GetFileDuration(const char* pPath)
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    const std::string path = pPath ? pPath : "";
+    // A known sound's duration is found without making a string of its path.
+    const std::string_view path = pPath ? pPath : "";
     auto known = m_Durations.find(path);
     if (known == m_Durations.end()) {
-        const std::unique_ptr<AudioFile> file = OpenFile(path.c_str());
-        known = m_Durations.emplace(path, GetDuration(file.get())).first;
+        const std::string name(path);
+        const std::unique_ptr<AudioFile> file = OpenFile(name.c_str());
+        known = m_Durations.emplace(name, GetDuration(file.get())).first;
     }
     return known->second;
 }

@@ -6,6 +6,7 @@
 // and resume it from another thread while the logic thread pumps it.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -105,7 +106,7 @@ private:
     std::unique_ptr<AudioDevice> m_pDevice;
     std::unique_ptr<AudioFileReader> m_pReader;
     // The lengths read so far by path, forgotten with the reader and the device.
-    std::map<std::string, uint32_t> m_Durations;
+    std::map<std::string, uint32_t, std::less<>> m_Durations;  // looked up by the path as it is given
     bool m_bOpen = false;
     SoundChannel m_aChannels[kMaxChannels];
     uint32_t m_uChannelCount = 0;

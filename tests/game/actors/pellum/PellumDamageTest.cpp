@@ -148,7 +148,7 @@ TEST_F(PellumDamageTest, TwoKillsAreCommentedFiveThenSixAndAMateKillNotAtAll)
     P(0).ApplyPendingDamage();
     EXPECT_EQ(stats[7], 150u);
     EXPECT_EQ(stats[12], 1u);
-    EXPECT_EQ(m_world->m_hud.m_DamageShown.size(), 4u);
+    EXPECT_EQ(m_world->m_hud.m_uDamageShown, 4u);
 }
 
 // The match's own creature manager, with its phantom.
@@ -178,7 +178,7 @@ TEST_F(PellumTrialDamageTest, ATrialLeavesTheTurnTotalsAndLogsUntouched)
     ASSERT_EQ(PellumMan::GetCurrentPellum(), &phantom);
     const TurnLogic::State turn = m_world->Turn().m_State;
     std::vector<uint32_t> stats(TurnStats(), TurnStats() + StatsMan::kTurnStatCount);
-    const size_t shown = m_world->m_hud.m_DamageShown.size();
+    const uint32_t shown = m_world->m_hud.m_uDamageShown;
     const int32_t commentaries = m_world->m_hud.m_nCommentaries;
 
     phantom.AddDamage(30, 0);
@@ -193,7 +193,7 @@ TEST_F(PellumTrialDamageTest, ATrialLeavesTheTurnTotalsAndLogsUntouched)
     EXPECT_EQ(m_world->Turn().m_State.nHealthCounter, turn.nHealthCounter);
     EXPECT_EQ(m_world->Turn().m_State.nSecondHealthCounter, turn.nSecondHealthCounter);
     EXPECT_EQ(std::vector<uint32_t>(TurnStats(), TurnStats() + StatsMan::kTurnStatCount), stats);
-    EXPECT_EQ(m_world->m_hud.m_DamageShown.size(), shown);
+    EXPECT_EQ(m_world->m_hud.m_uDamageShown, shown);
     EXPECT_EQ(m_world->m_hud.m_nCommentaries, commentaries);
     EXPECT_EQ(NetiPhoneTrophies::Recorded().uDamageReceived, 0u);
     EXPECT_EQ(NetiPhoneTrophies::Recorded().uKills, 0u);
@@ -207,7 +207,7 @@ TEST_F(PellumTrialDamageTest, ATrialLeavesTheTurnTotalsAndLogsUntouched)
     EXPECT_TRUE(P(0).GetFlags() & PF_TURN_SPOILED);
     P(0).ApplyPendingDamage();
     EXPECT_EQ(TurnStats()[0], stats[0] + 30);
-    EXPECT_EQ(m_world->m_hud.m_DamageShown.size(), shown + 1);
+    EXPECT_EQ(m_world->m_hud.m_uDamageShown, shown + 1);
     Vibration::GetInstance()->SetEnabled(false);
 }
 
