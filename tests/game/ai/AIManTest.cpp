@@ -401,9 +401,14 @@ TEST_F(AIManTest, ThePadRecordReachesOnlyTheComputersPlayers)
     AIRopeMan::GetInstance()->m_Plan.Reset();
     m_ai->UpdatePlan();
     EXPECT_EQ(computer->GetRawPad().uButtons, 0u) << "released";
+    AIRopeMan::Snapshot rehearsal = AIRopeMan::GetInstance()->Save();
+    rehearsal.m_Plan.Push(ROPE_SWING);
+    rehearsal.m_nRehearsing = 1;
+    AIRopeMan::GetInstance()->Restore(rehearsal);
     PushAll({PAD_PRESS_LEFT});
     m_ai->UpdatePlan();
-    EXPECT_EQ(computer->GetRawPad().uButtons, uint32_t(kPadLeft));
+    EXPECT_EQ(computer->GetRawPad().uButtons, uint32_t(kPadLeft)) << "a rehearsal's plan drives only the phantom";
+    AIRopeMan::GetInstance()->Reset();
     EXPECT_EQ(computer->GetRawPad().uSource, kPadSourceComputer);
     EXPECT_EQ(computer->GetRawPad().uSerial, uint8_t(computer->m_uSerial));
     EXPECT_EQ(local->GetRawPad().uButtons, 0u) << "a local player takes no computer pads";
