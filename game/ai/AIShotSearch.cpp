@@ -12,6 +12,7 @@
 #include "game/actors/weapon/Weapon.h"
 #include "game/actors/weapon/WeaponInfo.h"
 #include "game/actors/weapon/WeaponPicker.h"
+#include "game/actors/weapon/direct/SentryGun.h"
 #include "game/ai/AIDebugPrintf.h"
 #include "game/ai/AIMan.h"
 #include "game/ai/AIPositionEvaluator.h"
@@ -42,6 +43,12 @@ constexpr float kMeleeReach = 2.0f;
 
 // Kinds scored where they leave the creature or at once, without a flight.
 bool IsEvaluatedAtOnce(int32_t kind) { return kind == 34 || kind == 40 || kind == 42; }
+// Kinds set down on a node and scored there as a trial that hit nothing.
+bool IsSetDown(int32_t kind) { return kind == 23 || kind == 36; }
+// A node's flags above its crates are its dangers.
+constexpr uint32_t kCrateFlags = 7u;
+// The electromagnet counts the creatures whose squared distance is below this.
+constexpr float kMagnetReach2 = 400.0f;
 
 // The movement utilities' targets: crates and free spots at least this far from the creature,
 // the spots from this many draws of a surface point, each with this clearance.
@@ -120,6 +127,11 @@ const float* AIShotSearch::GetWeights(int32_t personality) const
     return m_afWeights[personality >= 0 && personality < kPersonalities ? personality : 0];
 }
 
+void AIShotSearch::SetWeight(int32_t personality, uint32_t key, float value)
+{
+    if (personality >= 0 && personality < kPersonalities && key < kWeights) m_afWeights[personality][key] = value;
+}
+
 const float* AIShotSearch::GetWeights() const
 {
     const AIMan* ai = AIMan::GetInstance();
@@ -174,6 +186,8 @@ bool AIShotSearch::StepWeapon(int32_t kind)
     if (m_Trial.m_nKind != kind) return true;  // no candidate prepared for the kind
     if (IsEvaluatedAtOnce(kind)) {
         EvaluateByPosition();
+    } else if (IsSetDown(kind)) {
+        EvaluateTrial();
     } else if (kind == 37 || kind == 39) {
         AIPathPlanner* planner = kind == 37 ? static_cast<AIPathPlanner*>(AIRopeMan::GetInstance()) : AStarMan::GetInstance();
         if (!StepPathPlanner(planner)) return false;
@@ -356,6 +370,15 @@ bool AIShotSearch::NextCandidate(int32_t kind)
         m_Trial.m_uCrates = eval->GetNodeInfo(m_nCandidate).uFlags & 7u;
         return true;
     }
+    case 23: case 36:  // sentry gun on a node without danger, electromagnet on any node
+        for (; m_nCandidate < nodes; ++m_nCandidate) {
+            if (kind == 23 && (eval->GetNodeInfo(m_nCandidate).uFlags & ~kCrateFlags)) continue;
+            StartCandidate(kind);
+            NodePoint(m_nCandidate, false);
+            m_Record = AIShotTrial{};
+            return true;
+        }
+        return false;
     case 37: case 39: case 40: return NextRelocation(kind);  // rope, jetpack, teleport
     default: return false;  // not tried
     }
@@ -603,9 +626,10 @@ void AIShotSearch::EvaluateTrial()
         const float tx = s.m_fTargetX - s.m_fShooterX, ty = s.m_fTargetY - s.m_fShooterY;
         if (info && info->m_fMaxRange > 0.0f) shape += std::sqrt(tx * tx + ty * ty) / info->m_fMaxRange * w[kRange];
     }
+    const PellumMan* man = PellumMan::GetInstance();
+    if (IsSetDown(kind)) ScoreSetDown();
     // The hits.
     int32_t enemyHits = 0, friendlyHits = 0, barrels = 0, crates = 0, sentries = 0;
-    const PellumMan* man = PellumMan::GetInstance();
     const Pellum* phantom = man ? man->GetPhantom() : nullptr;
     for (const AIShotTrial::Hit& hit : m_Record.m_aHits) {
         if (!hit.pEntity) continue;
@@ -667,6 +691,39 @@ void AIShotSearch::EvaluateTrial()
     s.m_fScoreError = (Draw() < 0.5f ? -r : r) * w[kScoreError];
     s.m_fScore *= 1.0f + s.m_fScoreError;
     Consider();
+}
+
+// A sentry gun scores each enemy it would see from the node and faces the last of them; an
+// electromagnet scores the creatures within 20 of the node when they are all enemies (pulled, mode
+// 0) or all others, the computer's own creature among them (pushed, mode 1).
+void AIShotSearch::ScoreSetDown()
+{
+    const float* w = GetWeights();
+    AIShot& s = m_Trial;
+    const PellumMan* man = PellumMan::GetInstance();
+    const Pellum* me = Shooter();
+    const float at[3] = {s.m_fShooterX, s.m_fShooterY, 0.0f};
+    float enemies = 0.0f, others = 0.0f;
+    for (uint32_t i = 0; man && i < PellumMan::kMaxPellums; ++i) {
+        Pellum* p = man->GetPellum(i);
+        if (!InPlay(p)) continue;
+        const bool enemy = p != me && Enemies(me, p);
+        if (s.m_nKind == 23) {
+            if (enemy && SentryGun::CanSeeFrom(at, p)) {
+                s.m_fCreatureScore += w[kSentryGun];
+                s.m_nFacing = p->GetPosition()[0] > at[0] ? 1 : 0;
+            }
+            continue;
+        }
+        const float dx = p->GetPosition()[0] - at[0], dy = p->GetPosition()[1] - at[1];
+        const float d2 = dx * dx + dy * dy;
+        if (d2 < kMagnetReach2) (enemy ? enemies : others) += 1.0f - d2 / kMagnetReach2;
+    }
+    if (s.m_nKind != 36) return;
+    float value = 0.0f;
+    if (enemies > 0.0f && others == 0.0f) s.m_nMagnetMode = 0, value = enemies;
+    else if (others > 0.0f && enemies == 0.0f) s.m_nMagnetMode = 1, value = others;
+    s.m_fShapeScore += value * w[kElectromagnet];
 }
 
 void AIShotSearch::Consider()

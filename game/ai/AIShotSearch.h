@@ -45,6 +45,8 @@ public:
     // its default. Without the tuning service every record keeps the defaults.
     void LoadPersonalities();
     const float* GetWeights(int32_t personality) const;
+    // One weight of the personality set (as its file would set it).
+    void SetWeight(int32_t personality, uint32_t key, float value);
     // The weights of the computer team's personality.
     const float* GetWeights() const;
 
@@ -114,6 +116,8 @@ private:
     void SetupTrial();
     // True when the candidate's flight, and its knock-back, are over and it is scored.
     bool StepTrial();
+    // The sentry gun's and the electromagnet's own terms, where they are set down.
+    void ScoreSetDown();
     void Consider();
     Pellum* Shooter() const;
 
