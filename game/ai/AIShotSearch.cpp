@@ -89,6 +89,12 @@ bool InPlay(const Pellum* p)
 
 float Draw() { return LogicRandomFloat("AIShotSearch"); }
 uint32_t DrawU32() { return LogicRandomU32("AIShotSearch"); }
+// A draw of the computer player's own saved generator (the logic's while there is none).
+uint32_t OwnDrawU32()
+{
+    AIMan* ai = AIMan::GetInstance();
+    return ai ? ai->GetRandom().Next() : DrawU32();
+}
 
 }  // namespace
 
@@ -228,13 +234,17 @@ bool AIShotSearch::RandomNode(bool raised)
     return NodePoint(int32_t(DrawU32() % uint32_t(n)), raised);
 }
 
-bool AIShotSearch::RandomTarget()
+void AIShotSearch::AimAt(const Target& t)
 {
-    if (m_nTargets <= 0) return false;
-    const Target& t = m_aTargets[DrawU32() % uint32_t(m_nTargets)];
     m_Trial.m_fTargetX = t.fX, m_Trial.m_fTargetY = t.fY;
     const PellumMan* man = PellumMan::GetInstance();
     m_Trial.m_nTargetPellum = man ? man->GetPellumIndex(t.pPellum) : -1;
+}
+
+bool AIShotSearch::RandomTarget()
+{
+    if (m_nTargets <= 0) return false;
+    AimAt(m_aTargets[DrawU32() % uint32_t(m_nTargets)]);
     return true;
 }
 
@@ -329,20 +339,19 @@ bool AIShotSearch::NextCandidate(int32_t kind)
         }
         return false;
     case 6: case 21: case 35: case 17: case 20:  // strikes: one per target
+    case 30:                                     // super sheep: one per target, from the hand
         if (m_nCandidate >= m_nTargets) return false;
         StartCandidate(kind);
-        if (!NodePoint(0, false)) return false;
-        m_Trial.m_fTargetX = m_aTargets[m_nCandidate].fX, m_Trial.m_fTargetY = m_aTargets[m_nCandidate].fY;
-        m_Trial.m_nTargetPellum = PellumMan::GetInstance()->GetPellumIndex(m_aTargets[m_nCandidate].pPellum);
+        if (!NodePoint(0, kind == 30)) return false;
+        AimAt(m_aTargets[m_nCandidate]);
+        if (kind == 30) m_Trial.m_nFacing = int32_t(OwnDrawU32() & 1u);
         SetupTrial();
         return true;
     case 7: case 8:  // shotgun, Uzi: aimed straight from each node at each target
         for (; m_nCandidate < std::min(nodes * m_nTargets, kMaxStraightCandidates); ++m_nCandidate) {
             StartCandidate(kind);
-            const Target& t = m_aTargets[m_nCandidate % m_nTargets];
             if (!NodePoint(m_nCandidate / m_nTargets, true)) return false;
-            m_Trial.m_fTargetX = t.fX, m_Trial.m_fTargetY = t.fY;
-            m_Trial.m_nTargetPellum = PellumMan::GetInstance()->GetPellumIndex(t.pPellum);
+            AimAt(m_aTargets[m_nCandidate % m_nTargets]);
             if (AimStraight(&m_Trial)) {
                 SetupTrial();
                 return true;

@@ -110,6 +110,8 @@ private:
     bool NextRelocation(int32_t kind);
     void StartCandidate(int32_t kind);
     bool RandomNode(bool raised);
+    // The target's aim point and creature as the candidate's.
+    void AimAt(const Target& t);
     bool RandomTarget();
     float RandomAngle(int32_t kind) const;
     bool NodePoint(int32_t node, bool raised);

@@ -1,12 +1,14 @@
-// The shot search's weapons set down where the creature stands, scored without a flight: the
-// sentry gun on every node without a danger flag, by the enemies it would see from there and
-// facing them; the electromagnet on every node, by the creatures within 20 of it when they are
-// all enemies (pulled) or all others (pushed).
+// The shot search's candidates of single kinds. The weapons set down where the creature stands,
+// scored without a flight: the sentry gun on every node without a danger flag, by the enemies it
+// would see from there and facing them; the electromagnet on every node, by the creatures within
+// 20 of it when they are all enemies (pulled) or all others (pushed). The super sheep: one
+// flight a target from where the creature stands, its facing from the computer's own generator.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "game/actors/WeaponMan.h"
+#include "game/ai/AIMan.h"
 #include "game/ai/AIPositionEvaluator.h"
 #include "game/ai/AIShotSearch.h"
 #include "game/data/logic/TeamLogic.h"
@@ -17,8 +19,8 @@ namespace {
 constexpr float kGround = 60.0f;  // the top of the ground, world y
 
 // 1024 x 256 pixels at 0.5 units: ground up to y 60; the searching creature of team 0 at x 150,
-// its enemy at x 350; the sentry gun sees 130 far.
-class AISetDownCandidateTest : public ActorTest {
+// its enemies at x 350 and 20; the sentry gun sees 130 far.
+class AIShotKindTest : public ActorTest {
 protected:
     void SetUp() override
     {
@@ -26,11 +28,13 @@ protected:
         MakeLandscape(1024, 256);
         Paint(0, 136, 1024, 120, 255);
         m_land.FlushCellChanges();
-        Start({.teams = {1, 1}, .bRealPellums = true});
+        Start({.teams = {1, 2}, .bRealPellums = true});
         Man().SelectPellum(0);
         Man().GetPellum(0)->SetPositionXY(true, 150.0f, kGround);
         Man().GetPellum(1)->SetPositionXY(true, 350.0f, kGround);
-        for (int32_t kind : {23, 36}) TeamLogic::GetInstance()->m_State.teams[0].anAmmo[kind] = 5;
+        // The second enemy far off to the left.
+        Man().GetPellum(2)->SetPositionXY(true, 20.0f, kGround);
+        for (int32_t kind : {23, 30, 36}) TeamLogic::GetInstance()->m_State.teams[0].anAmmo[kind] = 5;
         g_pWeaponMan->m_fSentryRange = 130.0f;
         ASSERT_TRUE(Search().BuildTargetList(Man().GetPellum(0)));
         Search().ResetBestShot();
@@ -67,7 +71,7 @@ protected:
 
 // Node 0 stands beside the enemy and carries the creature flag: the sentry gun passes it by,
 // the electromagnet takes it too.
-TEST_F(AISetDownCandidateTest, TheSentryGunTriesTheSafeNodesAndTheMagnetEvery)
+TEST_F(AIShotKindTest, TheSentryGunTriesTheSafeNodesAndTheMagnetEvery)
 {
     AIPositionEvaluator& eval = *AIPositionEvaluator::GetInstance();
     eval.ResetToPosition(345.0f, kGround);
@@ -81,14 +85,15 @@ TEST_F(AISetDownCandidateTest, TheSentryGunTriesTheSafeNodesAndTheMagnetEvery)
 }
 
 // From 250 and 450 the enemy at 350 is 100 away, within the gun's 130: SentryGunScore (10) and
-// the gun turned to it; from 200 it is 150 away. The computer's own creature never counts.
-TEST_F(AISetDownCandidateTest, TheSentryGunScoresTheEnemiesItWouldSee)
+// the gun turned to it; from 140 the one at 20 is 120 away to the left; from 200 both are 150 or
+// more away. The computer's own creature, 10 or less away from 140, never counts.
+TEST_F(AIShotKindTest, TheSentryGunScoresTheEnemiesItWouldSee)
 {
     const struct {
         float x;
         float score;
         int32_t facing;
-    } cases[] = {{250.0f, 10.0f, 1}, {450.0f, 10.0f, 0}, {200.0f, 0.0f, 0}, {140.0f, 0.0f, 0}};
+    } cases[] = {{250.0f, 10.0f, 1}, {450.0f, 10.0f, 0}, {200.0f, 0.0f, 0}, {140.0f, 10.0f, 0}};
     for (const auto& c : cases) {
         const AIShot& s = Score(23, c.x, kGround);
         EXPECT_EQ(s.m_fCreatureScore, c.score) << c.x;
@@ -99,7 +104,7 @@ TEST_F(AISetDownCandidateTest, TheSentryGunScoresTheEnemiesItWouldSee)
 // With ElectromagnetScore 2: a creature 10 away counts 1 - 100 / 400 = 0.75, one 20 or more away
 // nothing. Only the enemy near: mode 0 and 0.75 x 2; only the computer's own creature: mode 1;
 // both near, or none: nothing.
-TEST_F(AISetDownCandidateTest, TheMagnetScoresTheCreaturesNearWhenTheyAreAllOfOneSide)
+TEST_F(AIShotKindTest, TheMagnetScoresTheCreaturesNearWhenTheyAreAllOfOneSide)
 {
     const struct {
         const char* what;
@@ -122,6 +127,34 @@ TEST_F(AISetDownCandidateTest, TheMagnetScoresTheCreaturesNearWhenTheyAreAllOfOn
         EXPECT_EQ(s.m_nMagnetMode, c.mode) << c.what;
         EXPECT_FLOAT_EQ(s.m_fShapeScore - without, 2.0f * c.value) << c.what;
     }
+}
+
+// One candidate a target, in the list's order, from node 0 raised to the hand (2.5) at the
+// target's aim point (raised by 5); each facing is a draw of the computer player's generator.
+TEST_F(AIShotKindTest, TheSuperSheepFliesOncePerTargetFromWhereTheCreatureStands)
+{
+    QimPtr<AIMan> ai(static_cast<AIMan*>(CreateTaskObject(CLSID_AIMan)));
+    AIPositionEvaluator::GetInstance()->ResetToPosition(150.0f, kGround);
+    ASSERT_TRUE(AIPositionEvaluator::GetInstance()->AddNode(250.0f, kGround, 1, 0));
+    ASSERT_TRUE(Search().BuildTargetList(Man().GetPellum(0)));
+    const uint32_t draws = ai->GetRandom().GetCount(), flights = Search().GetFlightCount();
+    ASSERT_FALSE(Search().BeginWeapon(30));
+    std::vector<AIShot> shots = {Search().GetTrialShot()};
+    while (!Search().StepWeapon(30) && shots.size() < 10) shots.push_back(Search().GetTrialShot());
+    ASSERT_EQ(shots.size(), 2u);
+    const float aimX[] = {350.0f, 20.0f};
+    for (size_t i = 0; i < shots.size(); ++i) {
+        EXPECT_EQ(shots[i].m_nKind, 30);
+        EXPECT_EQ(shots[i].m_nNode, 0);
+        EXPECT_EQ(shots[i].m_fShooterX, 150.0f);
+        EXPECT_EQ(shots[i].m_fShooterY, kGround + 2.5f);
+        EXPECT_EQ(shots[i].m_fTargetX, aimX[i]);
+        EXPECT_EQ(shots[i].m_fTargetY, kGround + 5.0f);
+        EXPECT_EQ(shots[i].m_nTargetPellum, int32_t(i) + 1);
+    }
+    EXPECT_EQ(ai->GetRandom().GetCount(), draws + 2) << "a facing drawn for each";
+    EXPECT_EQ(Search().GetFlightCount(), flights + 2);
+    ai = nullptr;
 }
 
 }  // namespace
