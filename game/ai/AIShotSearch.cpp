@@ -65,6 +65,13 @@ constexpr int32_t kCrateTargets = int32_t(std::size(kCrateLists) * CrateMan::kSl
 // the creature; the teleport lands this far above its target.
 constexpr float kRopeTargetRaise = 10.0f, kJetpackStartRaise = 10.0f, kTeleportTargetRaise = 3.0f;
 
+// In play, neither gone nor being removed.
+bool IsActiveCrate(const Crate* c) { return c && (c->GetCrateFlags() & (CF_IN_PLAY | CF_GONE | CF_REMOVING)) == CF_IN_PLAY; }
+// The boomerang aims at a crate for this many of its first candidates, and a crate it takes on
+// the way scores when it lies this far from the thrower.
+constexpr int32_t kCrateAims = 5;
+constexpr float kCrateCollectDistance = 80.0f;
+
 float Distance(const float* a, float x, float y)
 {
     const float dx = x - a[0], dy = y - a[1];
@@ -279,6 +286,23 @@ bool AIShotSearch::NextCandidate(int32_t kind)
             }
         }
         return false;
+    case 28:  // boomerang: random aims that reach a target or, for the first few, a crate
+        if (m_nFinished >= kMaxStraightCandidates || nodes <= 0 || m_nTargets <= 0) return false;
+        for (int32_t draw = 0; draw < kMaxDraws; ++draw) {
+            StartCandidate(kind);
+            m_Trial.m_bFollowUp = 1;
+            NodePoint(int32_t(OwnDrawU32() % uint32_t(nodes)), true);
+            m_Trial.m_nFacing = int32_t(OwnDrawU32() & 1u);
+            AimAt(m_aTargets[OwnDrawU32() % uint32_t(m_nTargets)]);
+            if (m_nCandidate < kCrateAims && PickRandomCrate(&m_Trial.m_fTargetX, &m_Trial.m_fTargetY))
+                m_Trial.m_nTargetPellum = -1;
+            m_Trial.m_fAngle = RandomAngle(kind);
+            if (SolveBallistic(&m_Trial)) {
+                SetupTrial();
+                return true;
+            }
+        }
+        return false;
     case 1: {  // homing missile
         if (m_nFinished >= 13) return false;
         StartCandidate(kind);
@@ -393,6 +417,24 @@ bool AIShotSearch::NextCandidate(int32_t kind)
     }
 }
 
+bool AIShotSearch::PickRandomCrate(float* pX, float* pY) const
+{
+    const Pellum* me = Shooter();
+    if (!me || !g_pCrateMan) return false;
+    const Crate* found[kCrateTargets];
+    uint32_t count = 0;
+    for (int32_t list : kCrateLists)
+        for (int32_t slot = 0; slot < int32_t(CrateMan::kSlots); ++slot) {
+            const Crate* c = g_pCrateMan->GetCrate(list, slot).get();
+            if (IsActiveCrate(c) && Distance(me->GetPosition(), c->GetPosition()[0], c->GetPosition()[1]) >= kRelocationDistance)
+                found[count++] = c;
+        }
+    if (count == 0) return false;
+    const Crate* c = found[OwnDrawU32() % count];
+    *pX = c->GetPosition()[0], *pY = c->GetPosition()[1];
+    return true;
+}
+
 bool AIShotSearch::NextRelocation(int32_t kind)
 {
     const Pellum* me = Shooter();
@@ -405,7 +447,7 @@ bool AIShotSearch::NextRelocation(int32_t kind)
     for (; m_nCandidate < kCrateTargets; ++m_nCandidate) {
         const int32_t list = m_nCandidate / int32_t(CrateMan::kSlots), slot = m_nCandidate % int32_t(CrateMan::kSlots);
         const QimPtr<Crate> crate = g_pCrateMan ? g_pCrateMan->GetCrate(kCrateLists[list], slot) : nullptr;
-        if (!crate || (crate->GetCrateFlags() & (CF_IN_PLAY | CF_GONE | CF_REMOVING)) != CF_IN_PLAY) continue;
+        if (!IsActiveCrate(crate.get())) continue;
         x = crate->GetPosition()[0], y = crate->GetPosition()[1];
         if (Distance(at, x, y) < kRelocationDistance) {
             AIDebugPrintf("Crate too close during relocation test\n");
@@ -637,6 +679,7 @@ void AIShotSearch::EvaluateTrial()
     }
     const PellumMan* man = PellumMan::GetInstance();
     if (IsSetDown(kind)) ScoreSetDown();
+    if (kind == 28) ScoreCrateTaken();
     // The hits.
     int32_t enemyHits = 0, friendlyHits = 0, barrels = 0, crates = 0, sentries = 0;
     const Pellum* phantom = man ? man->GetPhantom() : nullptr;
@@ -733,6 +776,27 @@ void AIShotSearch::ScoreSetDown()
     if (enemies > 0.0f && others == 0.0f) s.m_nMagnetMode = 0, value = enemies;
     else if (others > 0.0f && enemies == 0.0f) s.m_nMagnetMode = 1, value = others;
     s.m_fShapeScore += value * w[kElectromagnet];
+}
+
+// The first crate the boomerang hit, far from the thrower and from every place it could walk to,
+// is one it takes: CrateCollectScore, and a health crate also what it would heal.
+void AIShotSearch::ScoreCrateTaken()
+{
+    AIShot& s = m_Trial;
+    for (const AIShotTrial::Hit& hit : m_Record.m_aHits) {
+        if (!hit.pEntity || hit.pEntity->GetCollisionType() != kCollideCrate) continue;
+        const float* at = hit.pEntity->GetPosition();
+        const float dx = at[0] - s.m_fShooterX, dy = at[1] - s.m_fShooterY, dz = at[2];
+        if (std::sqrt(dx * dx + dy * dy + dz * dz) <= kCrateCollectDistance ||
+            AIPositionEvaluator::GetInstance()->IsNearNode(at[0], at[1]))
+            return;
+        s.m_fShapeScore += GetWeights()[kCrateCollect];
+        const Pellum* me = Shooter();
+        const int32_t health = me ? me->GetHealth() : 100;
+        if (static_cast<const Crate*>(hit.pEntity)->GetKind() == kCrateHealth && health < 100)
+            s.m_fShapeScore += float(100 - health);
+        return;
+    }
 }
 
 void AIShotSearch::Consider()

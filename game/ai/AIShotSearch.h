@@ -75,6 +75,9 @@ public:
     void ApplyAimError(AIShot* pShot);
     // The first target, in list order, in a clear line of sight from the point, and the distance.
     bool FindVisibleTarget(const float* pPoint, float* pDistance) const;
+    // A crate in play at least 80 from the computer's creature, drawn with the computer player's
+    // own generator from all there are; false when there is none.
+    bool PickRandomCrate(float* pX, float* pY) const;
 
     // The score of hitting a creature by the amount.
     float ScoreCreatureHit(bool friendly, const Pellum* pPellum, float amount) const;
@@ -120,6 +123,8 @@ private:
     bool StepTrial();
     // The sentry gun's and the electromagnet's own terms, where they are set down.
     void ScoreSetDown();
+    // The boomerang's term for a crate it takes on the way.
+    void ScoreCrateTaken();
     void Consider();
     Pellum* Shooter() const;
 
