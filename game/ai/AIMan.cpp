@@ -63,6 +63,8 @@ AIMan::AIMan()
     std::memset(m_State.m_aRandom, 0, sizeof m_State.m_aRandom);
     m_State.m_Best = AIShot{};
     m_State.m_Nodes = {};
+    m_State.m_Rope = {};
+    m_State.m_Path = {};
     m_Random.SetFixedOutput(false);
     m_Random.Seed(0);
     g_pAIMan = this;
@@ -603,6 +605,8 @@ uint32_t AIMan::SaveState(uint8_t* pBuffer)
     m_Random.SaveState(m_State.m_aRandom);
     m_State.m_Best = AIShotSearch::GetInstance()->GetBestShot();
     m_State.m_Nodes = AIPositionEvaluator::GetInstance()->m_Table;
+    m_State.m_Rope = AIRopeMan::GetInstance()->Save();
+    m_State.m_Path = AStarMan::GetInstance()->Save();
     WriteStateBlock(pBuffer, m_State);
     return sizeof(State) + BaseManager::SaveState(pBuffer + sizeof(State));
 }
@@ -613,6 +617,8 @@ uint32_t AIMan::LoadState(const uint8_t* pBuffer)
     m_Random.RestoreState(m_State.m_aRandom);
     AIShotSearch::GetInstance()->GetBestShot() = m_State.m_Best;
     AIPositionEvaluator::GetInstance()->m_Table = m_State.m_Nodes;
+    AIRopeMan::GetInstance()->Restore(m_State.m_Rope);
+    AStarMan::GetInstance()->Restore(m_State.m_Path);
     return sizeof(State) + BaseManager::LoadState(pBuffer + sizeof(State));
 }
 
@@ -646,6 +652,7 @@ bool AIMan::CheckState(const uint8_t* pBuffer)
     XRandom probe;
     if (probe.RestoreState(s.m_aRandom) != S_OK) return false;
     if (!AIPositionEvaluator::IsValidTable(s.m_Nodes)) return false;
+    if (!AIRopeMan::IsValid(s.m_Rope) || !AStarMan::IsValid(s.m_Path)) return false;
     if (s.m_Best.m_nKind < -1 || s.m_Best.m_nKind > kMaxKind || s.m_Best.m_nNode < 0 ||
         s.m_Best.m_nNode >= AIPositionEvaluator::kMaxNodes)
         return false;

@@ -4,8 +4,10 @@
 // the player manager like a human pad, so a computer turn records and replays like any other.
 #pragma once
 #include "game/ai/AIPositionEvaluator.h"
+#include "game/ai/AIRopeMan.h"
 #include "game/ai/AIShot.h"
 #include "game/ai/AIStateStack.h"
+#include "game/ai/AStarMan.h"
 #include "game/framework/BaseManager.h"
 #include "game/framework/input/PadState.h"
 #include "src/core/math/XRandom.h"
@@ -87,8 +89,11 @@ public:
         // What the plan still uses of the searches.
         AIShot m_Best;
         AIPositionEvaluator::Table m_Nodes;
+        // The moves under way: the rope plan and the jetpack's path.
+        AIRopeMan::Snapshot m_Rope;
+        AStarMan::Snapshot m_Path;
     };
-    static_assert(sizeof(State) == 1496);
+    static_assert(sizeof(State) == 1496 + 1096 + 1040);
 
     AIMan();
     ~AIMan();

@@ -17,6 +17,8 @@ namespace {
 
 constexpr int32_t kStepMs = 20;
 constexpr int32_t kFallMs = 50;
+// A saved step timer beyond this is no plan's: it would run off its 32 bits.
+constexpr int32_t kLongestSavedMs = 1 << 30;
 constexpr int32_t kRopeKind = 37;
 constexpr float kStraightUp = 90.0f;
 constexpr float kHangingDown = -1.5707964f;
@@ -89,6 +91,7 @@ void AIRopeMan::ResetCounters()
 void AIRopeMan::Reset()
 {
     m_Plan.Reset();
+    m_bRehearsing = false;
     ResetCounters();
 }
 
@@ -152,6 +155,7 @@ bool AIRopeMan::StartSearch(float startX, float startY, float targetX, float tar
     PadState::Clear(&phantom->m_Rec.m_Pad.v);
     ResetCounters();
     PushInitialPlan();
+    m_bRehearsing = true;
     return false;
 }
 
@@ -163,6 +167,7 @@ void AIRopeMan::FinishRehearsal()
         if (Pellum* phantom = man->GetPhantom()) PadState::Clear(&phantom->m_Rec.m_Pad.v);
     }
     m_Plan.Reset();
+    m_bRehearsing = false;
 }
 
 bool AIRopeMan::UpdateSearch(bool* pFound)
@@ -172,6 +177,7 @@ bool AIRopeMan::UpdateSearch(bool* pFound)
     Pellum* phantom = man ? man->GetPhantom() : nullptr;
     if (!phantom) {
         m_Plan.Reset();
+        m_bRehearsing = false;
         return true;
     }
     m_nSearchClock += kStepMs;
@@ -222,6 +228,7 @@ void AIRopeMan::RestorePlan()
     m_Params = m_Kept;
     ResetCounters();
     PushInitialPlan();
+    m_bRehearsing = false;
 }
 
 bool AIRopeMan::UpdatePlan()
@@ -236,13 +243,46 @@ bool AIRopeMan::UpdatePlan()
     return ended || m_Plan.IsEmpty();
 }
 
+AIRopeMan::Snapshot AIRopeMan::Save() const
+{
+    return {m_Plan, m_nPrevious, m_nStepTimer, m_nSearchClock, m_fPreviousSpeed, m_Params, m_Kept, m_bRehearsing ? 1 : 0};
+}
+
+void AIRopeMan::Restore(const Snapshot& s)
+{
+    m_Plan = s.m_Plan;
+    m_nPrevious = s.m_nPrevious, m_nStepTimer = s.m_nStepTimer, m_nSearchClock = s.m_nSearchClock;
+    m_fPreviousSpeed = s.m_fPreviousSpeed;
+    m_Params = s.m_Params, m_Kept = s.m_Kept;
+    m_bRehearsing = s.m_nRehearsing != 0;
+}
+
+bool AIRopeMan::IsValid(const Snapshot& s)
+{
+    const int32_t count = s.m_Plan.GetCount();
+    if (count < 0 || count > AIStateStack::kCapacity) return false;
+    for (int32_t at = 0; at > -count; --at) {
+        const int32_t code = *s.m_Plan.Peek(at);
+        if (code < ROPE_CANCEL || code > ROPE_TARZAN) return false;
+    }
+    if (s.m_nPrevious < -1 || s.m_nPrevious > ROPE_TARZAN) return false;
+    if (s.m_nStepTimer < 0 || s.m_nStepTimer > kLongestSavedMs) return false;
+    if (s.m_nSearchClock < 0 || s.m_nSearchClock > kSearchLimitMs + kStepMs) return false;
+    if (s.m_nRehearsing != 0 && s.m_nRehearsing != 1) return false;
+    const float values[] = {s.m_fPreviousSpeed,  s.m_Params.fSwingHeight, s.m_Params.fRoofHeight, s.m_Params.fStartX,
+                            s.m_Params.fStartY,  s.m_Params.fTargetX,     s.m_Params.fTargetY,    s.m_Kept.fSwingHeight,
+                            s.m_Kept.fRoofHeight, s.m_Kept.fStartX,       s.m_Kept.fStartY,       s.m_Kept.fTargetX,
+                            s.m_Kept.fTargetY};
+    return std::all_of(std::begin(values), std::end(values), [](float v) { return std::isfinite(v); });
+}
+
 bool AIRopeMan::GetRopeAimPoint(float* pX, float* pY) const
 {
     *pX = m_Params.fTargetX;
     *pY = m_Params.fRoofHeight;
     const PellumMan* man = PellumMan::GetInstance();
     const NinjaRope* rope = man ? man->GetNinjaRope() : nullptr;
-    if (!IsPlanUnderWay() || !rope) return false;
+    if (m_Plan.IsEmpty() || !rope) return false;
     float sx, sy, lx, ly;
     rope->GetSwingPoint(&sx, &sy);
     rope->GetLastPoint(&lx, &ly);

@@ -4,8 +4,10 @@
 // parameters, and the rope move replays the same codes on the real creature. One planner for
 // the whole run, made on first use.
 //
-// The plan is a stack of rope codes that act on the current creature's own pad state: while it
-// is under way (not empty) the computer player injects no pad and its creature reads none.
+// The plan is a stack of rope codes that act on the current creature's own pad state: while a
+// rope move has it under way the computer player injects no pad and its creature reads none. A
+// rehearsal's plan drives only the phantom, so the computer's pads keep reaching its creature
+// over the rehearsal's ticks.
 #pragma once
 #include <cstdint>
 
@@ -48,6 +50,16 @@ public:
         float fTargetX, fTargetY;
     };
 
+    // What a snapshot keeps of the planner: the plan with its counters, both sets of parameters
+    // and whether the plan is a rehearsal's (1) or a move's (0).
+    struct Snapshot {
+        AIStateStack m_Plan;
+        int32_t m_nPrevious, m_nStepTimer, m_nSearchClock;
+        float m_fPreviousSpeed;
+        Params m_Params, m_Kept;
+        int32_t m_nRehearsing;
+    };
+
     AIRopeMan(const AIRopeMan&) = delete;
     AIRopeMan& operator=(const AIRopeMan&) = delete;
 
@@ -79,11 +91,18 @@ public:
     bool ExecuteStep(Pellum* pPellum, NinjaRope* pRope);
 
     // The target x and the roof height over the target; true, so that the flying hook is
-    // steered at it, while a plan is under way and the target lies within 10 of the rope's
-    // swing point in x, or nearer to it than the rope's last point.
+    // steered at it, while a plan runs (a move's or a rehearsal's) and the target lies within 10
+    // of the rope's swing point in x, or nearer to it than the rope's last point.
     bool GetRopeAimPoint(float* pX, float* pY) const;
 
-    bool IsPlanUnderWay() const { return !m_Plan.IsEmpty(); }
+    // A rope move's plan runs on the real creature (a rehearsal's is none).
+    bool IsPlanUnderWay() const { return !m_Plan.IsEmpty() && !m_bRehearsing; }
+    bool IsRehearsing() const { return m_bRehearsing; }
+    Snapshot Save() const;
+    void Restore(const Snapshot& s);
+    // Every entry of the plan a rope code, the counters in their ranges (no timer near the end
+    // of its 32 bits), every parameter a number.
+    static bool IsValid(const Snapshot& s);
     const Params& GetParams() const { return m_Params; }
     const Params& GetKeptParams() const { return m_Kept; }
     int32_t GetSearchClock() const { return m_nSearchClock; }
@@ -104,6 +123,7 @@ private:
     float m_fPreviousSpeed = 0;  // the rope's swing speed at the last step
     Params m_Params = {};
     Params m_Kept = {};
+    bool m_bRehearsing = false;
 };
 
 // The planner once made, else null.

@@ -12,6 +12,7 @@
 #include "game/actors/weapon/Weapon.h"
 #include "game/actors/weapon/WeaponInfo.h"
 #include "game/actors/weapon/WeaponPicker.h"
+#include "game/actors/weapon/direct/SentryGun.h"
 #include "game/ai/AIDebugPrintf.h"
 #include "game/ai/AIMan.h"
 #include "game/ai/AIPositionEvaluator.h"
@@ -42,6 +43,12 @@ constexpr float kMeleeReach = 2.0f;
 
 // Kinds scored where they leave the creature or at once, without a flight.
 bool IsEvaluatedAtOnce(int32_t kind) { return kind == 34 || kind == 40 || kind == 42; }
+// Kinds set down on a node and scored there as a trial that hit nothing.
+bool IsSetDown(int32_t kind) { return kind == 23 || kind == 36; }
+// A node's flags above its crates are its dangers.
+constexpr uint32_t kCrateFlags = 7u;
+// The electromagnet counts the creatures whose squared distance is below this.
+constexpr float kMagnetReach2 = 400.0f;
 
 // The movement utilities' targets: crates and free spots at least this far from the creature,
 // the spots from this many draws of a surface point, each with this clearance.
@@ -57,6 +64,13 @@ constexpr int32_t kCrateTargets = int32_t(std::size(kCrateLists) * CrateMan::kSl
 // The rope hooks over a point this far above the target, and the jetpack starts this far above
 // the creature; the teleport lands this far above its target.
 constexpr float kRopeTargetRaise = 10.0f, kJetpackStartRaise = 10.0f, kTeleportTargetRaise = 3.0f;
+
+// In play, neither gone nor being removed.
+bool IsActiveCrate(const Crate* c) { return c && (c->GetCrateFlags() & (CF_IN_PLAY | CF_GONE | CF_REMOVING)) == CF_IN_PLAY; }
+// The boomerang aims at a crate for this many of its first candidates, and a crate it takes on
+// the way scores when it lies this far from the thrower.
+constexpr int32_t kCrateAims = 5;
+constexpr float kCrateCollectDistance = 80.0f;
 
 float Distance(const float* a, float x, float y)
 {
@@ -82,6 +96,12 @@ bool InPlay(const Pellum* p)
 
 float Draw() { return LogicRandomFloat("AIShotSearch"); }
 uint32_t DrawU32() { return LogicRandomU32("AIShotSearch"); }
+// A draw of the computer player's own saved generator (the logic's while there is none).
+uint32_t OwnDrawU32()
+{
+    AIMan* ai = AIMan::GetInstance();
+    return ai ? ai->GetRandom().Next() : DrawU32();
+}
 
 }  // namespace
 
@@ -118,6 +138,11 @@ void AIShotSearch::LoadPersonalities()
 const float* AIShotSearch::GetWeights(int32_t personality) const
 {
     return m_afWeights[personality >= 0 && personality < kPersonalities ? personality : 0];
+}
+
+void AIShotSearch::SetWeight(int32_t personality, uint32_t key, float value)
+{
+    if (personality >= 0 && personality < kPersonalities && key < kWeights) m_afWeights[personality][key] = value;
 }
 
 const float* AIShotSearch::GetWeights() const
@@ -174,6 +199,8 @@ bool AIShotSearch::StepWeapon(int32_t kind)
     if (m_Trial.m_nKind != kind) return true;  // no candidate prepared for the kind
     if (IsEvaluatedAtOnce(kind)) {
         EvaluateByPosition();
+    } else if (IsSetDown(kind)) {
+        EvaluateTrial();
     } else if (kind == 37 || kind == 39) {
         AIPathPlanner* planner = kind == 37 ? static_cast<AIPathPlanner*>(AIRopeMan::GetInstance()) : AStarMan::GetInstance();
         if (!StepPathPlanner(planner)) return false;
@@ -214,13 +241,17 @@ bool AIShotSearch::RandomNode(bool raised)
     return NodePoint(int32_t(DrawU32() % uint32_t(n)), raised);
 }
 
-bool AIShotSearch::RandomTarget()
+void AIShotSearch::AimAt(const Target& t)
 {
-    if (m_nTargets <= 0) return false;
-    const Target& t = m_aTargets[DrawU32() % uint32_t(m_nTargets)];
     m_Trial.m_fTargetX = t.fX, m_Trial.m_fTargetY = t.fY;
     const PellumMan* man = PellumMan::GetInstance();
     m_Trial.m_nTargetPellum = man ? man->GetPellumIndex(t.pPellum) : -1;
+}
+
+bool AIShotSearch::RandomTarget()
+{
+    if (m_nTargets <= 0) return false;
+    AimAt(m_aTargets[DrawU32() % uint32_t(m_nTargets)]);
     return true;
 }
 
@@ -248,6 +279,23 @@ bool AIShotSearch::NextCandidate(int32_t kind)
             StartCandidate(kind);
             if (!RandomNode(true) || !RandomTarget()) return false;
             m_Trial.m_nFacing = int32_t(DrawU32() & 1u);
+            m_Trial.m_fAngle = RandomAngle(kind);
+            if (SolveBallistic(&m_Trial)) {
+                SetupTrial();
+                return true;
+            }
+        }
+        return false;
+    case 28:  // boomerang: random aims that reach a target or, for the first few, a crate
+        if (m_nFinished >= kMaxStraightCandidates || nodes <= 0 || m_nTargets <= 0) return false;
+        for (int32_t draw = 0; draw < kMaxDraws; ++draw) {
+            StartCandidate(kind);
+            m_Trial.m_bFollowUp = 1;
+            NodePoint(int32_t(OwnDrawU32() % uint32_t(nodes)), true);
+            m_Trial.m_nFacing = int32_t(OwnDrawU32() & 1u);
+            AimAt(m_aTargets[OwnDrawU32() % uint32_t(m_nTargets)]);
+            if (m_nCandidate < kCrateAims && PickRandomCrate(&m_Trial.m_fTargetX, &m_Trial.m_fTargetY))
+                m_Trial.m_nTargetPellum = -1;
             m_Trial.m_fAngle = RandomAngle(kind);
             if (SolveBallistic(&m_Trial)) {
                 SetupTrial();
@@ -315,20 +363,19 @@ bool AIShotSearch::NextCandidate(int32_t kind)
         }
         return false;
     case 6: case 21: case 35: case 17: case 20:  // strikes: one per target
+    case 30:                                     // super sheep: one per target, from the hand
         if (m_nCandidate >= m_nTargets) return false;
         StartCandidate(kind);
-        if (!NodePoint(0, false)) return false;
-        m_Trial.m_fTargetX = m_aTargets[m_nCandidate].fX, m_Trial.m_fTargetY = m_aTargets[m_nCandidate].fY;
-        m_Trial.m_nTargetPellum = PellumMan::GetInstance()->GetPellumIndex(m_aTargets[m_nCandidate].pPellum);
+        if (!NodePoint(0, kind == 30)) return false;
+        AimAt(m_aTargets[m_nCandidate]);
+        if (kind == 30) m_Trial.m_nFacing = int32_t(OwnDrawU32() & 1u);
         SetupTrial();
         return true;
     case 7: case 8:  // shotgun, Uzi: aimed straight from each node at each target
         for (; m_nCandidate < std::min(nodes * m_nTargets, kMaxStraightCandidates); ++m_nCandidate) {
             StartCandidate(kind);
-            const Target& t = m_aTargets[m_nCandidate % m_nTargets];
             if (!NodePoint(m_nCandidate / m_nTargets, true)) return false;
-            m_Trial.m_fTargetX = t.fX, m_Trial.m_fTargetY = t.fY;
-            m_Trial.m_nTargetPellum = PellumMan::GetInstance()->GetPellumIndex(t.pPellum);
+            AimAt(m_aTargets[m_nCandidate % m_nTargets]);
             if (AimStraight(&m_Trial)) {
                 SetupTrial();
                 return true;
@@ -356,9 +403,36 @@ bool AIShotSearch::NextCandidate(int32_t kind)
         m_Trial.m_uCrates = eval->GetNodeInfo(m_nCandidate).uFlags & 7u;
         return true;
     }
+    case 23: case 36:  // sentry gun on a node without danger, electromagnet on any node
+        for (; m_nCandidate < nodes; ++m_nCandidate) {
+            if (kind == 23 && (eval->GetNodeInfo(m_nCandidate).uFlags & ~kCrateFlags)) continue;
+            StartCandidate(kind);
+            NodePoint(m_nCandidate, false);
+            m_Record = AIShotTrial{};
+            return true;
+        }
+        return false;
     case 37: case 39: case 40: return NextRelocation(kind);  // rope, jetpack, teleport
     default: return false;  // not tried
     }
+}
+
+bool AIShotSearch::PickRandomCrate(float* pX, float* pY) const
+{
+    const Pellum* me = Shooter();
+    if (!me || !g_pCrateMan) return false;
+    const Crate* found[kCrateTargets];
+    uint32_t count = 0;
+    for (int32_t list : kCrateLists)
+        for (int32_t slot = 0; slot < int32_t(CrateMan::kSlots); ++slot) {
+            const Crate* c = g_pCrateMan->GetCrate(list, slot).get();
+            if (IsActiveCrate(c) && Distance(me->GetPosition(), c->GetPosition()[0], c->GetPosition()[1]) >= kRelocationDistance)
+                found[count++] = c;
+        }
+    if (count == 0) return false;
+    const Crate* c = found[OwnDrawU32() % count];
+    *pX = c->GetPosition()[0], *pY = c->GetPosition()[1];
+    return true;
 }
 
 bool AIShotSearch::NextRelocation(int32_t kind)
@@ -373,7 +447,7 @@ bool AIShotSearch::NextRelocation(int32_t kind)
     for (; m_nCandidate < kCrateTargets; ++m_nCandidate) {
         const int32_t list = m_nCandidate / int32_t(CrateMan::kSlots), slot = m_nCandidate % int32_t(CrateMan::kSlots);
         const QimPtr<Crate> crate = g_pCrateMan ? g_pCrateMan->GetCrate(kCrateLists[list], slot) : nullptr;
-        if (!crate || (crate->GetCrateFlags() & (CF_IN_PLAY | CF_GONE | CF_REMOVING)) != CF_IN_PLAY) continue;
+        if (!IsActiveCrate(crate.get())) continue;
         x = crate->GetPosition()[0], y = crate->GetPosition()[1];
         if (Distance(at, x, y) < kRelocationDistance) {
             AIDebugPrintf("Crate too close during relocation test\n");
@@ -603,9 +677,11 @@ void AIShotSearch::EvaluateTrial()
         const float tx = s.m_fTargetX - s.m_fShooterX, ty = s.m_fTargetY - s.m_fShooterY;
         if (info && info->m_fMaxRange > 0.0f) shape += std::sqrt(tx * tx + ty * ty) / info->m_fMaxRange * w[kRange];
     }
+    const PellumMan* man = PellumMan::GetInstance();
+    if (IsSetDown(kind)) ScoreSetDown();
+    if (kind == 28) ScoreCrateTaken();
     // The hits.
     int32_t enemyHits = 0, friendlyHits = 0, barrels = 0, crates = 0, sentries = 0;
-    const PellumMan* man = PellumMan::GetInstance();
     const Pellum* phantom = man ? man->GetPhantom() : nullptr;
     for (const AIShotTrial::Hit& hit : m_Record.m_aHits) {
         if (!hit.pEntity) continue;
@@ -667,6 +743,60 @@ void AIShotSearch::EvaluateTrial()
     s.m_fScoreError = (Draw() < 0.5f ? -r : r) * w[kScoreError];
     s.m_fScore *= 1.0f + s.m_fScoreError;
     Consider();
+}
+
+// A sentry gun scores each enemy it would see from the node and faces the last of them; an
+// electromagnet scores the creatures within 20 of the node when they are all enemies (pulled, mode
+// 0) or all others, the computer's own creature among them (pushed, mode 1).
+void AIShotSearch::ScoreSetDown()
+{
+    const float* w = GetWeights();
+    AIShot& s = m_Trial;
+    const PellumMan* man = PellumMan::GetInstance();
+    const Pellum* me = Shooter();
+    const float at[3] = {s.m_fShooterX, s.m_fShooterY, 0.0f};
+    float enemies = 0.0f, others = 0.0f;
+    for (uint32_t i = 0; man && i < PellumMan::kMaxPellums; ++i) {
+        Pellum* p = man->GetPellum(i);
+        if (!InPlay(p)) continue;
+        const bool enemy = p != me && Enemies(me, p);
+        if (s.m_nKind == 23) {
+            if (enemy && SentryGun::CanSeeFrom(at, p)) {
+                s.m_fCreatureScore += w[kSentryGun];
+                s.m_nFacing = p->GetPosition()[0] > at[0] ? 1 : 0;
+            }
+            continue;
+        }
+        const float dx = p->GetPosition()[0] - at[0], dy = p->GetPosition()[1] - at[1];
+        const float d2 = dx * dx + dy * dy;
+        if (d2 < kMagnetReach2) (enemy ? enemies : others) += 1.0f - d2 / kMagnetReach2;
+    }
+    if (s.m_nKind != 36) return;
+    float value = 0.0f;
+    if (enemies > 0.0f && others == 0.0f) s.m_nMagnetMode = 0, value = enemies;
+    else if (others > 0.0f && enemies == 0.0f) s.m_nMagnetMode = 1, value = others;
+    s.m_fShapeScore += value * w[kElectromagnet];
+}
+
+// The first crate the boomerang hit, far from the thrower and from every place it could walk to,
+// is one it takes: CrateCollectScore, and a health crate also what it would heal.
+void AIShotSearch::ScoreCrateTaken()
+{
+    AIShot& s = m_Trial;
+    for (const AIShotTrial::Hit& hit : m_Record.m_aHits) {
+        if (!hit.pEntity || hit.pEntity->GetCollisionType() != kCollideCrate) continue;
+        const float* at = hit.pEntity->GetPosition();
+        const float dx = at[0] - s.m_fShooterX, dy = at[1] - s.m_fShooterY, dz = at[2];
+        if (std::sqrt(dx * dx + dy * dy + dz * dz) <= kCrateCollectDistance ||
+            AIPositionEvaluator::GetInstance()->IsNearNode(at[0], at[1]))
+            return;
+        s.m_fShapeScore += GetWeights()[kCrateCollect];
+        const Pellum* me = Shooter();
+        const int32_t health = me ? me->GetHealth() : 100;
+        if (static_cast<const Crate*>(hit.pEntity)->GetKind() == kCrateHealth && health < 100)
+            s.m_fShapeScore += float(100 - health);
+        return;
+    }
 }
 
 void AIShotSearch::Consider()

@@ -45,6 +45,8 @@ public:
     // its default. Without the tuning service every record keeps the defaults.
     void LoadPersonalities();
     const float* GetWeights(int32_t personality) const;
+    // One weight of the personality set (as its file would set it).
+    void SetWeight(int32_t personality, uint32_t key, float value);
     // The weights of the computer team's personality.
     const float* GetWeights() const;
 
@@ -73,6 +75,9 @@ public:
     void ApplyAimError(AIShot* pShot);
     // The first target, in list order, in a clear line of sight from the point, and the distance.
     bool FindVisibleTarget(const float* pPoint, float* pDistance) const;
+    // A crate in play at least 80 from the computer's creature, drawn with the computer player's
+    // own generator from all there are; false when there is none.
+    bool PickRandomCrate(float* pX, float* pY) const;
 
     // The score of hitting a creature by the amount.
     float ScoreCreatureHit(bool friendly, const Pellum* pPellum, float amount) const;
@@ -108,12 +113,18 @@ private:
     bool NextRelocation(int32_t kind);
     void StartCandidate(int32_t kind);
     bool RandomNode(bool raised);
+    // The target's aim point and creature as the candidate's.
+    void AimAt(const Target& t);
     bool RandomTarget();
     float RandomAngle(int32_t kind) const;
     bool NodePoint(int32_t node, bool raised);
     void SetupTrial();
     // True when the candidate's flight, and its knock-back, are over and it is scored.
     bool StepTrial();
+    // The sentry gun's and the electromagnet's own terms, where they are set down.
+    void ScoreSetDown();
+    // The boomerang's term for a crate it takes on the way.
+    void ScoreCrateTaken();
     void Consider();
     Pellum* Shooter() const;
 

@@ -211,3 +211,21 @@ bool AStarMan::StorePath()
     m_fGoalX = m_fSearchGoalX, m_fGoalY = m_fSearchGoalY;
     return true;
 }
+
+void AStarMan::Restore(const Snapshot& s)
+{
+    m_Path = s.m_Path;
+    m_nGoal = s.m_nGoal;
+    m_fGoalX = s.m_fGoalX, m_fGoalY = s.m_fGoalY;
+}
+
+bool AStarMan::IsValid(const Snapshot& s)
+{
+    const int32_t count = s.m_Path.GetCount();
+    if (count < 0 || count > kLongestPath) return false;
+    for (int32_t at = 0; at > -count; --at) {
+        const int32_t cell = *s.m_Path.Peek(at);
+        if (cell < 0 || cell >= kMaxNodes) return false;
+    }
+    return s.m_nGoal >= 0 && s.m_nGoal < kMaxNodes && std::isfinite(s.m_fGoalX) && std::isfinite(s.m_fGoalY);
+}

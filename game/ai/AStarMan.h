@@ -32,6 +32,14 @@ public:
         int32_t nGuess;   // h: the column and row distance to the goal
     };
 
+    // What a snapshot keeps of the finder: the kept path and its goal (a search under way is
+    // none of it).
+    struct Snapshot {
+        AIStateStack m_Path;
+        int32_t m_nGoal;
+        float m_fGoalX, m_fGoalY;
+    };
+
     AStarMan(const AStarMan&) = delete;
     AStarMan& operator=(const AStarMan&) = delete;
 
@@ -57,6 +65,12 @@ public:
     const Node& GetNode(int32_t index) const { return m_aNodes[index]; }
     const AStarOpenList& GetOpenList() const { return m_Open; }
     int32_t GetNodeCount() const { return m_nNodes; }
+
+    Snapshot Save() const { return {m_Path, m_nGoal, m_fGoalX, m_fGoalY}; }
+    void Restore(const Snapshot& s);
+    // A path of at most 40 cells, every cell and the goal an index of the node table, the goal
+    // point a number.
+    static bool IsValid(const Snapshot& s);
 
     // Cell indices pushed by the path, the start cell on top, and the kept path's goal: the
     // searches of later candidates leave them as they are.

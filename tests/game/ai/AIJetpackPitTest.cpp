@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <vector>
 
 #include "game/actors/crates/Crate.h"
 #include "game/actors/crates/CrateMan.h"
@@ -14,6 +16,7 @@
 #include "game/ai/AIShotSearch.h"
 #include "game/ai/AStarMan.h"
 #include "game/framework/AppLink.h"
+#include "game/match/GameSnapshot.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
 #include "tests/game/actors/ActorTest.h"
@@ -134,6 +137,54 @@ TEST_F(AIJetpackPitTurnTest, TheComputerFliesOutOfThePitToTheCrate)
     EXPECT_GT(highest, 80.0f) << "out of the pit";
     EXPECT_NE(m_pCrate->GetCrateFlags() & 0xD, 1u) << "the crate taken";
     EXPECT_NEAR(me.GetPosition()[0], crateX, 8.0f);
+}
+
+// A snapshot of the match and of the computer player in the middle of the flight, restored
+// after the finder has been reset: the rest of the path is flown as it was flown from the
+// snapshot the first time, tick for tick (the creature's point, the computer's buttons, the
+// plan's and the path's lengths).
+TEST_F(AIJetpackPitTurnTest, ASnapshotInTheMiddleOfTheFlightReplaysAlike)
+{
+    ActorWorld& world = *m_world;
+    AStarMan& finder = *AStarMan::GetInstance();
+    const Pellum& me = *world.Pellums().GetPellum(0);
+    const auto idle = [](uint32_t) { return RawPadState{}; };
+    const auto tick = [&] {
+        m_ai->Update(0);
+        world.Play(idle, 1);
+    };
+    for (int32_t t = 0; t < 3000 && !(m_ai->GetPlan().Peek(0) == MOVE_JETPACK && finder.m_Path.GetCount() <= 6); ++t) tick();
+    ASSERT_EQ(m_ai->GetPlan().Peek(0), MOVE_JETPACK);
+    ASSERT_GE(finder.m_Path.GetCount(), 3);
+    constexpr uint8_t kFlags = kSnapshotChecksums | kSnapshotGroup2;
+    GameSnapshot snapshot;
+    m_ai->Update(0);
+    ASSERT_EQ(snapshot.Capture(kFlags, 0), S_OK);
+    world.Play(idle, 1);
+    ASSERT_TRUE(snapshot.IsComplete());
+    std::vector<uint8_t> ai(m_ai->GetStateSize());
+    ASSERT_EQ(m_ai->SaveState(ai.data()), ai.size());
+    const auto rest = [&] {
+        std::vector<uint32_t> trace;
+        for (int32_t t = 0; t < 1000 && !finder.m_Path.IsEmpty(); ++t) {
+            tick();
+            const float* p = me.GetPosition();
+            trace.insert(trace.end(), {std::bit_cast<uint32_t>(p[0]), std::bit_cast<uint32_t>(p[1]), m_ai->GetPad().uButtons,
+                                       uint32_t(m_ai->GetPlan().GetCount()), uint32_t(finder.m_Path.GetCount())});
+        }
+        return trace;
+    };
+    const std::vector<uint32_t> first = rest();
+    EXPECT_GT(me.GetPosition()[1], 80.0f) << "the path flown out of the pit";
+
+    finder.Reset();
+    ASSERT_EQ(snapshot.Restore(kFlags, 0), S_OK);
+    world.Play(idle, 1);
+    ASSERT_EQ(snapshot.GetResult(), S_OK);
+    ASSERT_TRUE(m_ai->CheckState(ai.data()));
+    ASSERT_EQ(m_ai->LoadState(ai.data()), ai.size());
+    EXPECT_GE(finder.m_Path.GetCount(), 3) << "the path came back with the computer player's block";
+    EXPECT_EQ(rest(), first);
 }
 
 }  // namespace

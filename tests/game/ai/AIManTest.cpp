@@ -2,6 +2,9 @@
 // shoot at: each tick's pad buttons and pops, the turn's order, the walks, and the state block.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "game/actors/pellum/PellumMan.h"
@@ -10,6 +13,7 @@
 #include "game/ai/AIPositionEvaluator.h"
 #include "game/ai/AIRopeMan.h"
 #include "game/ai/AIShotSearch.h"
+#include "game/ai/AStarMan.h"
 #include "tests/game/GameTestTasks.h"
 #include "tests/game/actors/TestPellums.h"
 
@@ -310,6 +314,26 @@ TEST_F(AIManTest, TheStateBlockKeepsThePlanAndRefusesBadBlocks)
         {"node table count", [](S& s) { s.m_Nodes.nCount = 17; }},
         {"node's own parent", [](S& s) { s.m_Nodes.aNodes[1].nParent = 1; }},
         {"best shot's kind", [](S& s) { s.m_Best.m_nKind = 49; }},
+        {"rope code 12", [](S& s) { s.m_Rope.m_Plan.Push(12); }},
+        {"negative rope code", [](S& s) { s.m_Rope.m_Plan.Push(-1); }},
+        {"rope plan's top past the stack", [](S& s) { std::memset(static_cast<void*>(&s.m_Rope.m_Plan), 0x7F, sizeof s.m_Rope.m_Plan); }},
+        {"rope's last code -2", [](S& s) { s.m_Rope.m_nPrevious = -2; }},
+        {"negative rope step timer", [](S& s) { s.m_Rope.m_nStepTimer = -20; }},
+        {"rope step timer at its end", [](S& s) { s.m_Rope.m_nStepTimer = INT32_MAX - 10; }},
+        {"rehearsal clock past its limit", [](S& s) { s.m_Rope.m_nSearchClock = 30021; }},
+        {"rehearsal flag 2", [](S& s) { s.m_Rope.m_nRehearsing = 2; }},
+        {"swing height not a number", [](S& s) { s.m_Rope.m_Params.fSwingHeight = std::numeric_limits<float>::quiet_NaN(); }},
+        {"kept target infinite", [](S& s) { s.m_Rope.m_Kept.fTargetX = std::numeric_limits<float>::infinity(); }},
+        {"swing speed not a number", [](S& s) { s.m_Rope.m_fPreviousSpeed = std::numeric_limits<float>::quiet_NaN(); }},
+        {"path cell past the node table", [](S& s) { s.m_Path.m_Path.Push(AStarMan::kMaxNodes); }},
+        {"negative path cell", [](S& s) { s.m_Path.m_Path.Push(-1); }},
+        {"path of 41 cells", [](S& s) {
+             s.m_Path.m_Path.Reset();
+             for (int32_t i = 0; i < 41; ++i) s.m_Path.m_Path.Push(i);
+         }},
+        {"path's top past the stack", [](S& s) { std::memset(static_cast<void*>(&s.m_Path.m_Path), 0x7F, sizeof s.m_Path.m_Path); }},
+        {"goal past the node table", [](S& s) { s.m_Path.m_nGoal = AStarMan::kMaxNodes; }},
+        {"goal point not a number", [](S& s) { s.m_Path.m_fGoalY = std::numeric_limits<float>::quiet_NaN(); }},
     };
     for (const Case& c : cases) {
         S s = ReadStateBlock<S>(saved.data());
@@ -318,6 +342,38 @@ TEST_F(AIManTest, TheStateBlockKeepsThePlanAndRefusesBadBlocks)
         WriteStateBlock(bad.data(), s);
         EXPECT_FALSE(m_ai->CheckState(bad.data())) << c.what;
     }
+}
+
+// The moves under way travel with the plan: the rope plan with its counters and parameters,
+// and the jetpack's path with its goal, as a rope move and a flight left them.
+TEST_F(AIManTest, TheStateBlockKeepsTheRopePlanAndTheJetpackPath)
+{
+    AIRopeMan& rope = *AIRopeMan::GetInstance();
+    AStarMan& finder = *AStarMan::GetInstance();
+    PushAll({MOVE_ROPE});
+    for (int32_t code : {ROPE_CANCEL, ROPE_REEL_OUT, ROPE_SWING}) ASSERT_TRUE(rope.m_Plan.Push(code));
+    for (int32_t cell : {40, 24, 8}) ASSERT_TRUE(finder.m_Path.Push(cell));
+    finder.m_nGoal = 40, finder.m_fGoalX = 12.5f, finder.m_fGoalY = 30.25f;
+    std::vector<uint8_t> saved(m_ai->GetStateSize());
+    ASSERT_EQ(m_ai->SaveState(saved.data()), saved.size());
+    ASSERT_TRUE(m_ai->CheckState(saved.data()));
+    rope.Reset();
+    finder.Reset();
+    ASSERT_EQ(m_ai->LoadState(saved.data()), saved.size());
+    EXPECT_TRUE(rope.IsPlanUnderWay());
+    EXPECT_EQ(rope.m_Plan.GetCount(), 3);
+    EXPECT_EQ(rope.m_Plan.Peek(0), ROPE_SWING);
+    EXPECT_EQ(rope.m_Plan.Peek(-2), ROPE_CANCEL);
+    EXPECT_EQ(finder.m_Path.GetCount(), 3);
+    EXPECT_EQ(finder.m_Path.Peek(0), 8);
+    EXPECT_EQ(finder.m_nGoal, 40);
+    EXPECT_EQ(finder.m_fGoalX, 12.5f);
+    EXPECT_EQ(finder.m_fGoalY, 30.25f);
+    std::vector<uint8_t> again(saved.size());
+    m_ai->SaveState(again.data());
+    EXPECT_EQ(again, saved) << "saved back byte for byte";
+    rope.Reset();
+    finder.Reset();
 }
 
 TEST_F(AIManTest, ThePadRecordReachesOnlyTheComputersPlayers)
@@ -345,9 +401,14 @@ TEST_F(AIManTest, ThePadRecordReachesOnlyTheComputersPlayers)
     AIRopeMan::GetInstance()->m_Plan.Reset();
     m_ai->UpdatePlan();
     EXPECT_EQ(computer->GetRawPad().uButtons, 0u) << "released";
+    AIRopeMan::Snapshot rehearsal = AIRopeMan::GetInstance()->Save();
+    rehearsal.m_Plan.Push(ROPE_SWING);
+    rehearsal.m_nRehearsing = 1;
+    AIRopeMan::GetInstance()->Restore(rehearsal);
     PushAll({PAD_PRESS_LEFT});
     m_ai->UpdatePlan();
-    EXPECT_EQ(computer->GetRawPad().uButtons, uint32_t(kPadLeft));
+    EXPECT_EQ(computer->GetRawPad().uButtons, uint32_t(kPadLeft)) << "a rehearsal's plan drives only the phantom";
+    AIRopeMan::GetInstance()->Reset();
     EXPECT_EQ(computer->GetRawPad().uSource, kPadSourceComputer);
     EXPECT_EQ(computer->GetRawPad().uSerial, uint8_t(computer->m_uSerial));
     EXPECT_EQ(local->GetRawPad().uButtons, 0u) << "a local player takes no computer pads";

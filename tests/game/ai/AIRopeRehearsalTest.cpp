@@ -10,6 +10,7 @@
 #include "src/core/object/QimAlloc.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/framework/TaskMan.h"
+#include "game/world/WaterMan.h"
 #include "tests/game/actors/ActorTest.h"
 
 namespace {
@@ -358,6 +359,120 @@ TEST_F(AIRopeRehearsalTest, ACollisionWhileSwingingEndsTheRehearsal)
     EXPECT_TRUE(r.m_Plan.IsEmpty());
     EXPECT_EQ(phantom.m_bSuspended, 1);
     phantom.ClearFlags(PF_ROPE_TOUCHED);
+}
+
+// A phantom reeled down into the water ends the rehearsal, not found: a pit in the floor from
+// x 62 to 80 and from y 10 down to 0.5, filled to y 5, the target in it at x 68, y 4, which the
+// rope's end (2.5 over the creature's feet) reaches only with the creature below the water line
+// (y 7) at which it drowns. The same swing into the pit when dry is found.
+TEST_F(AIRopeRehearsalTest, ARehearsalThatEndsInTheWaterIsRejected)
+{
+    Paint(124, 492, 36, 19, 0);
+    m_land.FlushCellChanges();
+    m_world.reset();
+    Start({.teams = {1, 1}, .bWater = true, .bRealPellums = true});
+    TeamLogic::GetInstance()->m_State.teams[0].bComputer = 1;
+    TeamLogic::GetInstance()->m_State.teams[0].anAmmo[37] = 5;
+    TeamLogic::GetInstance()->m_State.teams[0].uTurnsTaken = 9;
+    Man().SelectPellum(0);
+    for (const auto& [level, drowns] : {std::pair{-20.0f, false}, {5.0f, true}}) {
+        SCOPED_TRACE(level);
+        WaterMan::GetInstance()->m_State.m_vLevel.y = level;
+        bool found = !drowns;
+        std::vector<int32_t> tops;
+        const int32_t steps = Rehearse(68.0f, 4.0f, &found, &tops);
+        EXPECT_EQ(found, !drowns);
+        EXPECT_LT(steps, 1500);
+        EXPECT_TRUE(AIRopeMan::GetInstance()->m_Plan.IsEmpty());
+        EXPECT_EQ(Man().GetPhantom()->m_bSuspended, 1) << "the phantom back asleep";
+        // Drowned while it reels down to the target; else it lets go there.
+        ASSERT_GE(tops.size(), 2u);
+        EXPECT_EQ(tops[tops.size() - 2], drowns ? ROPE_REEL_OUT : ROPE_RELEASE_CROSS);
+    }
+}
+
+// A snapshot taken in the middle of the rope move and restored after the planner has been
+// reset and has kept another swing: the rest of the move runs as it ran from the snapshot the
+// first time, code for code and step for step.
+TEST_F(AIRopeRehearsalTest, ASnapshotInTheMiddleOfTheRopeMoveReplaysAlike)
+{
+    bool found = false;
+    const int32_t rehearsed = Rehearse(60.5f, 30.0f, &found);
+    ASSERT_TRUE(found);
+    AIRopeMan& r = *AIRopeMan::GetInstance();
+    ASSERT_TRUE(r.StorePath());
+    r.Reset();
+
+    QimPtr<AIMan> ai(static_cast<AIMan*>(CreateTaskObject(CLSID_AIMan)));
+    ASSERT_TRUE(ai->GetPlan().Push(MOVE_ROPE));
+    NinjaRope& rope = *Man().GetGameRope();
+    uint32_t now = 1000;
+    const auto tick = [&] {
+        ai->UpdatePlan();
+        now += 20;
+        P().Update(now);
+        rope.Update(now);
+    };
+    for (int32_t i = 0; i < rehearsed / 2; ++i) tick();
+    ASSERT_TRUE(r.IsPlanUnderWay());
+    ASSERT_EQ(rope.GetRopeState(), NINJAROPE_ATTACHED) << "swinging";
+    TaskObject* tasks[] = {ai.get(), &P(), &rope};
+    std::vector<std::vector<uint8_t>> saved;
+    for (TaskObject* t : tasks) {
+        saved.emplace_back(t->GetStateSize());
+        ASSERT_EQ(t->SaveState(saved.back().data()), saved.back().size());
+        ASSERT_TRUE(t->CheckState(saved.back().data()));
+    }
+    const uint32_t at = now;
+    const auto rest = [&] {
+        std::vector<float> trace;
+        for (int32_t i = 0; i < 1500 && !ai->GetPlan().IsEmpty(); ++i) {
+            trace.push_back(float(r.m_Plan.Peek(0).value_or(-1)));
+            tick();
+            const float* p = P().GetPosition();
+            trace.insert(trace.end(), {p[0], p[1], float(P().m_Rec.m_Pad.v.uHeld)});
+        }
+        return trace;
+    };
+    const std::vector<float> first = rest();
+    ASSERT_TRUE(ai->GetPlan().IsEmpty());
+    EXPECT_FALSE(r.IsPlanUnderWay());
+
+    ASSERT_FALSE(r.StartSearch(70, kFloor, 100, 20));
+    ASSERT_TRUE(r.StorePath());
+    r.Reset();
+    Man().ResetSimulation();
+    for (size_t i = 0; i < std::size(tasks); ++i) {
+        ASSERT_EQ(tasks[i]->LoadState(saved[i].data()), saved[i].size());
+        tasks[i]->PostRestore();
+    }
+    now = at;
+    EXPECT_TRUE(r.IsPlanUnderWay()) << "the rope plan came back with the computer player's block";
+    EXPECT_EQ(r.GetKeptParams().fTargetX, 60.5f);
+    EXPECT_EQ(rest(), first);
+    ai = nullptr;
+}
+
+// A rehearsal drives only the phantom: over its ticks the computer player still hands its idle
+// pad to its players, and its creature reads pads.
+TEST_F(AIRopeRehearsalTest, TheRehearsalsTicksKeepThePadsFlowing)
+{
+    AIRopeMan& r = *AIRopeMan::GetInstance();
+    P().SetPositionXY(true, 60, kFloor);
+    ASSERT_FALSE(r.StartSearch(60, kFloor, 60.5f, 30.0f));
+    bool found = false;
+    ASSERT_FALSE(r.UpdateSearch(&found));
+    EXPECT_TRUE(r.IsRehearsing());
+    EXPECT_FALSE(r.IsPlanUnderWay()) << "no move under way";
+    P().m_Rec.m_Pad.v.uStamp = 7;
+    P().HandleInput(1000, kPadReadNormal, 0);
+    EXPECT_EQ(P().m_Rec.m_Pad.v.uStamp, 0u) << "the pad read";
+    for (int32_t i = 0; i < 1500 && !r.UpdateSearch(&found); ++i) {}
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(r.IsRehearsing());
+    r.RestorePlan();
+    EXPECT_TRUE(r.IsPlanUnderWay()) << "the move's plan is under way";
+    r.Reset();
 }
 
 }  // namespace

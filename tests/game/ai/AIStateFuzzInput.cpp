@@ -3,7 +3,9 @@
 #include "game/actors/pellum/PellumMan.h"
 #include "game/ai/AIMan.h"
 #include "game/ai/AIPositionEvaluator.h"
+#include "game/ai/AIRopeMan.h"
 #include "game/ai/AIShotSearch.h"
+#include "game/ai/AStarMan.h"
 #include "tests/game/StateBlockOverlay.h"
 #include "tests/game/actors/ActorFuzzWorld.h"
 #include "tests/game/actors/TestPellums.h"
@@ -19,14 +21,22 @@ void RunAIStateFuzzInput(const uint8_t* pData, size_t size)
         AIPositionEvaluator* eval = AIPositionEvaluator::GetInstance();
         eval->ResetToPosition(0, 0);
         AIShotSearch::GetInstance()->ResetBestShot();
-        switch (pick % 3) {
+        switch (pick % 5) {
         case 0: break;
         case 1: ai->StartTurn(); break;
-        default:
+        case 2:
             eval->AddNode(4.0f, 0.0f, 1, 0);
             eval->AddNode(8.0f, 0.0f, 4, 1);
             ai->GetPlan().Push(SHOT_WALK);
             AIShotSearch::GetInstance()->GetBestShot().m_nNode = 2;
+            break;
+        case 3:
+            ai->GetPlan().Push(MOVE_ROPE);
+            AIRopeMan::GetInstance()->RestorePlan();
+            break;
+        case 4:
+            for (int32_t cell : {3, 2, 1}) AStarMan::GetInstance()->m_Path.Push(cell);
+            ai->GetPlan().Push(MOVE_JETPACK);
             break;
         }
         if (OverlayStateBlock(*ai, rest, restSize))

@@ -194,6 +194,45 @@ TEST_F(AStarSearchTest, OnlyTurnsCostAndNeighboursComeRightLeftUpDown)
     }
 }
 
+// A node closed by a worse path is opened again when a better one reaches it. A wall over
+// column 9 in rows 8 and 9 stands between the start (13, 8) and the goal (1, 9): the fewest turns
+// are 3, left along row 8 to column 10, up, left along row 7 to column 1, down. At the start
+// (priority = turns + column and row distance) the cell below, (13, 9), ties with (12, 8) at 12
+// and, pushed later, rises past it; its row runs left with one turn to (10, 9), and up from there
+// is a second turn, so (10, 8) is first seen and closed with 2 turns and the parent (10, 9), its
+// own priority still 12. Only then is (12, 8) popped, the straight row 8 reaches (10, 8) with 0
+// turns, and the closed cell takes the new parent and is pushed again. Kept closed, it would
+// leave the path through row 9 with 4 turns.
+TEST_F(AStarSearchTest, AClosedCellIsReopenedWhenABetterPathReachesIt)
+{
+    MakeOpen(512, 256);
+    LandscapeMan man(&m_land);
+    Wall(9, 8, 9, 9);
+    Flush();
+    AStarMan& f = *AStarMan::GetInstance();
+    ASSERT_FALSE(f.StartSearch(X(13), Y(8), X(1), Y(9) - 4.0f));
+    const int32_t pivot = Cell(10, 8);
+    std::optional<AStarMan::Node> firstClosed;
+    bool found = false;
+    for (int32_t i = 0; i < 5000 && !f.UpdateSearch(&found); ++i)
+        if (!firstClosed && f.GetNode(pivot).nState == AStarMan::kClosed) firstClosed = f.GetNode(pivot);
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(firstClosed);
+    EXPECT_EQ(firstClosed->nTurns, 2);
+    EXPECT_EQ(firstClosed->nParent, Cell(10, 9));
+    EXPECT_EQ(f.GetNode(pivot).nTurns, 0);
+    EXPECT_EQ(f.GetNode(pivot).nParent, Cell(11, 8));
+    EXPECT_EQ(f.GetNode(Cell(1, 9)).nTurns, 3);
+    ASSERT_TRUE(f.StorePath());
+    std::vector<int32_t> expected = {Cell(13, 8), Cell(12, 8), Cell(11, 8), Cell(10, 8)};
+    for (int32_t c = 10; c >= 1; --c) expected.push_back(Cell(c, 7));
+    expected.push_back(Cell(1, 8));
+    expected.push_back(Cell(1, 9));
+    std::vector<int32_t> stored;
+    for (int32_t at = 0; at > -f.m_Path.GetCount(); --at) stored.push_back(*f.m_Path.Peek(at));
+    EXPECT_EQ(stored, expected);
+}
+
 // Cells under the water's margin are never entered; the sky row is free above a wall that
 // fills every land row; a goal cell with land in it is entered when the line from the
 // neighbour's centre to the goal point is clear.
