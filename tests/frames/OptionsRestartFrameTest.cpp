@@ -4,7 +4,10 @@
 // menu's options offer in a match, turned back there, is back as it was at the boot after that.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "game/data/setup/GameDataMan.h"
 #include "game/framework/SaveStore.h"
 #include "game/screens/options/GameOptionsScreen.h"
+#include "src/core/storage/XFileFolders.h"
 #include "tests/frames/FrameGallery.h"
 #include "tests/support/StorageTestFolders.h"
 
@@ -73,6 +77,31 @@ std::vector<std::string> TurnEverySwitch(GameRun& run)
     return ids;
 }
 
+// A writable folder of the test's own for its three boots: the other frame tests boot into the
+// shared one, and may do so while this test runs.
+class OwnWritableFolder {
+public:
+    OwnWritableFolder() : m_old(GetWritableFolder())
+    {
+        char pattern[] = "/tmp/qim_restart_XXXXXX";
+        const char* made = mkdtemp(pattern);
+        EXPECT_NE(made, nullptr);
+        m_folder = made ? made : "";
+        if (made) SetWritableFolder(m_folder);
+    }
+    ~OwnWritableFolder()
+    {
+        SetWritableFolder(m_old);
+        std::error_code ignored;
+        if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
+    }
+    OwnWritableFolder(const OwnWritableFolder&) = delete;
+    OwnWritableFolder& operator=(const OwnWritableFolder&) = delete;
+
+private:
+    std::string m_old, m_folder;
+};
+
 bool StoreFileHolds(const char* pKey)
 {
     return StorageTestFolders::ReadFile(SaveStore::GetInstance()->GetPath()).find(pKey) != std::string::npos;
@@ -80,6 +109,7 @@ bool StoreFileHolds(const char* pKey)
 
 TEST(OptionsRestart, TheSwitchesOutliveRestartsThroughTheShellsTermination)
 {
+    const OwnWritableFolder folder;
     Switches first;
     std::vector<std::string> turned;
     {
