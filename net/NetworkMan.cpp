@@ -333,6 +333,7 @@ tNetPlayer* NetworkMan::GetPlayerById(uint32_t id, bool includeDeparted) const
 
 tNetPlayer* NetworkMan::GetPlayerByColourIndex(int32_t index) const
 {
+    if (index < 0) return nullptr;  // -1 is "no colour yet", held by every unplaced player
     for (uint32_t i = 0; i < GetNumPlayers(); ++i)
         if (GetPlayer(i)->m_nColourIndex == index) return GetPlayer(i);
     return nullptr;

@@ -5,13 +5,25 @@
 #include "game/data/GameData.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
+#include "game/data/save/LandscapeSeedLink.h"
 #include "game/data/save/SaveData.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/match/input/PlayerMan.h"
+#include "game/screens/match/LandscapeScreen.h"
 #include "net/async/AsyncMatchLink.h"
 
 void LinkTheAsyncMatches()
 {
+    LandscapeSeedLink::s_pfnGetSeed = [](uint32_t* pSeed) {
+        const LandscapeScreen* screen = LandscapeScreen::GetInstance();
+        if (screen) *pSeed = screen->m_uSeed;
+        return screen != nullptr;
+    };
+    LandscapeSeedLink::s_pfnSetSeed = [](uint32_t seed) {
+        LandscapeScreen* screen = LandscapeScreen::GetInstance();
+        if (screen) screen->m_uSeed = seed;
+        return screen != nullptr;
+    };
     AsyncMatchLink::s_pfnSetupTurnBasedGame = [](uint32_t participants, const uint32_t* pSeed) {
         if (g_pGameDataMan) g_pGameDataMan->SetupTurnBasedGame(participants, pSeed);
     };

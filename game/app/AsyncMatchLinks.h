@@ -1,5 +1,6 @@
 // The asynchronous match code's calls up to the game: the match set-up, the match folder's
-// turn files, the standing of the match, the recorded pad states and the current creature.
+// turn files and the landscape screen's seed in them, the standing of the match, the recorded pad
+// states and the current creature.
 #pragma once
 
 void LinkTheAsyncMatches();

@@ -1,12 +1,14 @@
 #include "game/data/TeamData.h"
 
+#include "game/data/save/tNetStream.h"
+
 QIM_BEGIN_FIELDS(TeamData)
 QIM_FIELD(String, TeamName, m_TeamName)
 QIM_FIELD(String, TeamNameId, m_TeamNameId)
 QIM_ARRAY_FIELD(String, PellumNames, m_PellumNames)
-QIM_FIELD_EX(Ctr, DeathMatchRank, m_pDeathMatchRank, 0, &g_SubType_RankData, nullptr)
-QIM_FIELD_EX(Ctr, TotalMatchRank, m_pTotalMatchRank, 0, &g_SubType_RankData, nullptr)
-QIM_FIELD_EX(Ctr, NetworkRank, m_pNetworkRank, 0, &g_SubType_RankData, nullptr)
+QIM_FIELD_EX(Ctr, DeathMatchRank, m_pDeathMatchRank, tNetStream::kFieldMayBeEmpty, &g_SubType_RankData, nullptr)
+QIM_FIELD_EX(Ctr, TotalMatchRank, m_pTotalMatchRank, tNetStream::kFieldMayBeEmpty, &g_SubType_RankData, nullptr)
+QIM_FIELD_EX(Ctr, NetworkRank, m_pNetworkRank, tNetStream::kFieldMayBeEmpty, &g_SubType_RankData, nullptr)
 QIM_FIELD(Uint32, GraveStone, m_uGraveStone, 0)
 QIM_FIELD(String, sSpeechBank, m_sSpeechBank)
 QIM_FIELD(String, sSpeechBankPackage, m_sSpeechBankPackage)

@@ -404,12 +404,17 @@ TEST_F(FrameGallery, TheHelpBookSwapsALondonBackdrop)
     EXPECT_FALSE(theme.empty());
     for (const char* avoided : {"Arctic", "London", "Hawaii"}) EXPECT_NE(theme, avoided);
     // The walking page through its contents entry: its title, picture and two lines of text.
+    // The picture's sky (its texture's top rows, (120, 180, 235)) shows under the title.
     m_run.WithGame([] {
         if (auto* help = dynamic_cast<HelpScreen*>(FrontendMan::GetInstance()->GetCurrentScreen())) help->GotoPage(5);
     });
     for (int i = 0; i < 30; ++i) m_run.RunFrame();
+    const Frame walk = m_run.Grab();
+    const GalleryFrame walkEntry = {"front-end-help-walk.png", nullptr, 0.9, 1.0,
+                                    {{300, 140, {120, 180, 235}, "the walking picture's sky"}}};
+    for (const std::string& failure : CheckFrame(walkEntry, walk)) ADD_FAILURE() << failure;
     std::string why;
-    if (!SaveFrame(m_run.Grab(), std::string(QIM_FRAMES_DIR "/front-end-help-walk.png"), &why)) ADD_FAILURE() << why;
+    if (!SaveFrame(walk, std::string(QIM_FRAMES_DIR "/front-end-help-walk.png"), &why)) ADD_FAILURE() << why;
 }
 
 TEST_F(FrameGallery, TheFrontEndAimsTheCameraAtBootAndAfterAMatch)

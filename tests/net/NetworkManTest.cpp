@@ -280,6 +280,27 @@ TEST_F(NetworkManTest, ThePeerListOfJoinedRemotePlayersReachesMirrorSequencerAnd
     EXPECT_EQ(m_Man.GetResyncher()->GetSynchCount(), 2u);
 }
 
+TEST_F(NetworkManTest, APlayerIsFoundByTheColourIndexItHolds)
+{
+    Host();
+    tNetPlayer* ann = Admit("ann", 1, 2);
+    tNetPlayer* bob = Admit("bob", 2, 3);
+    ASSERT_NE(ann, nullptr);
+    ASSERT_NE(bob, nullptr);
+    tNetPlayer* lead = m_Man.GetPlayerById(64);
+    ASSERT_NE(lead, nullptr);
+    lead->m_nColourIndex = 2;
+    ann->m_nColourIndex = 0;
+    // bob holds no colour (-1): asking for -1 must not find him.
+    struct Case {
+        int32_t index;
+        const tNetPlayer* found;
+    } cases[] = {{0, ann}, {2, lead}, {1, nullptr}, {3, nullptr}, {-1, nullptr}, {99, nullptr}};
+    for (const Case& c : cases) EXPECT_EQ(m_Man.GetPlayerByColourIndex(c.index), c.found) << c.index;
+    bob->m_nColourIndex = 1;
+    EXPECT_EQ(m_Man.GetPlayerByColourIndex(1), bob);
+}
+
 TEST_F(NetworkManTest, TheTransportsConditionsEndTheSessionFirstHoldingWins)
 {
     struct Case {

@@ -7,6 +7,7 @@
 
 #include "game/data/GameDataClasses.h"
 #include "game/data/logic/TurnLogic.h"
+#include "game/data/save/LandscapeSeedLink.h"
 #include "game/data/save/tNetStream.h"
 #include "game/data/setup/DeviceQueries.h"
 #include "game/framework/SaveLocationTable.h"
@@ -185,12 +186,15 @@ uint32_t SaveTurnData(const char* pFolder)
 {
     // A snapshot whose restore was refused does not hold the match as it is.
     if (!s_TurnSnapshot.IsComplete() || QIM_FAILED(s_TurnSnapshot.GetResult())) return 0;
+    // The landscape screen's seed while it exists, else the generator's.
     const RandomLandscape* generator = RandomLandscape::GetInstance();
+    uint32_t seed = generator ? generator->m_uSeed : 0;
+    LandscapeSeedLink::GetSeed(&seed);
     const TurnLogic* turns = TurnLogic::GetInstance();
     const bool written =
         WriteFile(s_TurnSnapshot.GetLandscapeData(), s_TurnSnapshot.GetLandscapeSize(), kLandName, pFolder) &&
         WriteFile(s_TurnSnapshot.GetTaskStateData(), s_TurnSnapshot.GetTaskStateSize(), kSnapshotName, pFolder) &&
-        WriteWord(generator ? generator->m_uSeed : 0, kSeedName, pFolder) &&
+        WriteWord(seed, kSeedName, pFolder) &&
         WriteWord(turns ? turns->GetTurnCount() : 0, kTurnNumberName, pFolder);
     return written ? 1 : 0;
 }
@@ -221,6 +225,7 @@ uint32_t LoadTurnData(const char* pFolder)
         if (!s_TurnSnapshot.IsPending()) s_TurnSnapshot.m_uFlags &= ~kSnapshotComplete;
     }
     const uint32_t seed = LoadSeed(pFolder);
+    if (LandscapeSeedLink::SetSeed(seed)) return seed;
     if (RandomLandscape* generator = RandomLandscape::GetInstance()) generator->m_uSeed = seed;
     return seed;
 }

@@ -23,6 +23,8 @@ XContainer* SingleReference(const XFieldDescriptor* pField, XContainer* pObject)
     return static_cast<XContainer*>(value);
 }
 
+bool MayBeEmpty(const XFieldDescriptor* pField) { return (pField->GetFlags() & tNetStream::kFieldMayBeEmpty) != 0; }
+
 bool WritableString(const XString& s) { return std::memchr(s.c_str(), 0, s.GetLength()) == nullptr; }
 
 }  // namespace
@@ -128,6 +130,10 @@ bool tNetStream::Measure(XContainer* pObject, uint32_t depth, uint64_t* pSize) c
             } else {
                 XContainer* child = SingleReference(d, pObject);
                 uint64_t childSize = 0;
+                if (!child && MayBeEmpty(d)) {
+                    size += 1;
+                    continue;
+                }
                 if (!child) {
                     WriteDebugOutputF("container %s has no object in %s\n", cls->GetName(), d->GetName());
                     return false;
@@ -218,8 +224,10 @@ void tNetStream::Write(XContainer* pObject)
             } else if (k.eKind == Kind::kString) {
                 const XString& s = *static_cast<const XString*>(AsSingle(d)->GetAddress(pObject));
                 Put(s.c_str(), s.GetLength() + 1u);
+            } else if (XContainer* child = SingleReference(d, pObject)) {
+                Write(child);
             } else {
-                Write(SingleReference(d, pObject));
+                Put(&kNoObject, 1);
             }
             continue;
         }
@@ -301,6 +309,8 @@ bool tNetStream::ReadFields(XContainer* pObject, const FieldKind* pKinds, uint32
                 XString text;
                 if (!TakeString(&text)) return false;
                 *static_cast<XString*>(AsSingle(d)->GetAddress(pObject)) = text;
+            } else if (MayBeEmpty(d) && m_pRead != m_pReadEnd && *m_pRead == kNoObject) {
+                ++m_pRead;  // the fresh object's reference is already empty
             } else {
                 XContainer* child = nullptr;
                 if (!ReadObject(d, depth + 1, &child)) return false;

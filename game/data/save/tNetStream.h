@@ -7,6 +7,8 @@
 //                   bool/int8/uint8 1, int16/uint16 2, int32/uint32/float/enum/bitfield32 4,
 //                   uint64 8, string = characters + 0, container = a nested container,
 //                   XVector3f 12, XMatrix4f 64; an array is a 16-bit count then its elements.
+//                   A single reference that may be empty and holds no object is the one byte
+//                   kNoObject in place of a nested container (so no class takes that index).
 //                   Fields of any other kind take no bytes and keep their value on reading.
 //
 // The bytes come from files and peers, so the reader never trusts them: it stops at the end
@@ -27,7 +29,11 @@ class XString;
 
 class tNetStream {
 public:
-    static constexpr uint32_t kMaxClasses = 256;
+    static constexpr uint32_t kMaxClasses = 255;
+    static constexpr uint8_t kNoObject = 0xFF;
+    // The field flag (a bit the object model leaves free) of a single container reference
+    // that may hold no object; any other reference must hold one to be written or read.
+    static constexpr uint8_t kFieldMayBeEmpty = 0x10;
     static constexpr uint32_t kMaxArrayCount = 0xFFFF;
     // The outermost container is depth 1; the profile itself needs 3.
     static constexpr uint32_t kMaxDepth = 8;
@@ -46,7 +52,8 @@ public:
     // with theirs); 0 when the container cannot be written (see WriteContainer).
     uint32_t GetContainerSize(XContainer* pObject) const;
     // Makes the buffer hold exactly this one container. E_FAIL, with an empty buffer, for a
-    // null object, a class not in the list (at any depth), a null reference, an array of more
+    // null object, a class not in the list (at any depth), a null reference in a field that
+    // must hold an object, an array of more
     // than 65,535 elements or nesting past kMaxDepth (also without memory).
     HRESULT WriteContainer(XContainer* pObject);
     // The start of the buffer and the bytes written.

@@ -15,6 +15,7 @@
 #include "game/world/BaseMesh.h"
 #include "game/world/Camera.h"
 #include "game/world/CameraMan.h"
+#include "game/world/LandscapeMan.h"
 #include "game/world/background/BackgroundMan.h"
 #include "game/world/generator/RandomLandscape.h"
 #include "net/async/AsyncMatchMan.h"
@@ -297,6 +298,9 @@ void LandscapeScreen::ApplySeed(uint32_t value)
         m_uLoadedTheme = m_uTheme;
     }
     if (RandomLandscape* gen = Generator()) gen->Regenerate(m_uSeed, 1);
+    // The ground's contact friction by theme: the first theme's -1 takes away any body's own
+    // (a contact clamps the sum at 0, so bodies slide on it); every other theme adds 0.02.
+    if (g_pLandscapeMan) g_pLandscapeMan->m_fFriction = m_uTheme == 0 ? -1.0f : 0.02f;
     // The host's set-up, with this landscape in it, goes to the joined devices.
     NetworkMan* net = NetworkMan::GetInstance();
     if (!net || !net->TestFlag(kNetworkHost) || !game) return;

@@ -9,6 +9,7 @@
 #include "frontend/framework/PauseScreen.h"
 #include "frontend/framework/popups/PopupConfirmWindow.h"
 #include "frontend/framework/windows/ScrolledMenu.h"
+#include "frontend/modes/ModeSprites.h"
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/data/setup/GameDataMan.h"
@@ -95,7 +96,7 @@ bool IsAvoided(const char* pTheme)
 }
 
 constexpr uint8_t kSceneText = 23;
-constexpr int32_t kScenePicture = 24;
+constexpr uint8_t kScenePicture = 24;
 constexpr float kWrapWidth = 415.0f;
 constexpr uint32_t kTextColour = 0xFFFAFAFA;
 constexpr uint32_t kTextShadow = 0xFF000000;
@@ -110,7 +111,7 @@ void HelpPage::SetVisible(bool visible)
     const uint8_t shown = visible ? 1 : 0;
     if (pList) pList->m_bVisible = shown;
     if (pTitle) pTitle->m_bVisible = shown;
-    if (pPicture) pPicture->m_bVisible = shown;
+    if (pPicture) pPicture->SetVisible(visible);
     if (bodyKey.IsEmpty()) return;
     text.SetVisible(visible);
     if (visible) {
@@ -237,9 +238,12 @@ void HelpScreen::BuildContentPage(uint32_t page)
         XString body = p.bodyKey;
         p.text.SetText(body, 0, kWrapWidth);
     }
-    if (entry.pPicture && p.pList)
-        p.pPicture = StaticGraphics::Create("Picture", entry.pPicture, 0, 0, nullptr, 0, 0, {0.0f, 8.0f, 0.0f}, 123.0f,
-                                            57.0f, 0, p.pList.get(), kScenePicture);
+    if (entry.pPicture && p.pList) {
+        p.pPicture = ModeSprites::Make(entry.pPicture, kScenePicture, p.pList->GetMeshNode(), 1,
+                                       &ModeSprites::kWholeTexture, 1, {123.0f, 57.0f});
+        const XMath::XVector3f at = {0.0f, 8.0f, 0.0f};
+        if (p.pPicture) p.pPicture->SetPosition(&at, 0);
+    }
 }
 
 void HelpScreen::CreateModels()

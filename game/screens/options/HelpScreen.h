@@ -11,6 +11,7 @@
 
 #include "frontend/framework/BaseScreen.h"
 #include "frontend/framework/windows/TextLayout.h"
+#include "src/app/resources/XSpriteSetDescriptor.h"
 
 QIM_DECLARE_GUID(CLSID_HelpScreen);
 
@@ -22,7 +23,7 @@ struct HelpPage {
     QimPtr<ListBox> pList;
     QimPtr<BaseWindow> pSpacer;
     QimPtr<StaticText> pTitle;
-    QimPtr<StaticGraphics> pPicture;
+    QimPtr<XSpriteSetInstance> pPicture;  // one sprite showing the whole texture
     TextLayout text;
     XString bodyKey;
 

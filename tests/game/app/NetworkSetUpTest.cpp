@@ -126,12 +126,26 @@ TEST_F(NetworkSetUp, ATeamTravelsByItsPlayersKey)
     EXPECT_FALSE(man.GetPlayerGameData<TeamData>(3)) << "nothing published";
     EXPECT_FALSE(man.GetPlayerGameData<TeamData>(9)) << "no such player";
     EXPECT_FALSE(man.GetPlayerGameData<GameData>(7)) << "a team is no match set-up";
-    // A team that cannot be written (a missing rank record) leaves the published one.
+    // A team that cannot be written (a zero byte inside its name) leaves the published one.
     QimPtr<TeamData> broken = CreateDataObject<TeamData>();
-    broken->SetTeamName(XString("Broken"));
+    broken->SetTeamName(XString("Bro\0ken", 7));
     man.SendGameDataToPlayer(7, broken);
     EXPECT_EQ(players[1].GetMirror()->GetVersion(), 1u);
     EXPECT_STREQ(man.GetPlayerGameData<TeamData>(7)->GetTeamName().c_str(), "Blues");
+    // A team without rank records travels, and arrives without them.
+    QimPtr<TeamData> rankless = CreateDataObject<TeamData>();
+    rankless->SetTeamName(XString("Rankless"));
+    rankless->SetAlliedGroup(3);
+    ASSERT_EQ(rankless->GetTotalMatchRank(), nullptr);
+    man.SendGameDataToPlayer(7, rankless);
+    EXPECT_EQ(players[1].GetMirror()->GetVersion(), 2u);
+    const QimPtr<TeamData> arrived = man.GetPlayerGameData<TeamData>(7);
+    ASSERT_TRUE(arrived);
+    EXPECT_STREQ(arrived->GetTeamName().c_str(), "Rankless");
+    EXPECT_EQ(arrived->GetAlliedGroup(), 3u);
+    EXPECT_EQ(arrived->GetDeathMatchRank(), nullptr);
+    EXPECT_EQ(arrived->GetTotalMatchRank(), nullptr);
+    EXPECT_EQ(arrived->GetNetworkRank(), nullptr);
     man.SetPlayersForTests({});
 }
 

@@ -1,6 +1,7 @@
 // The field lists of the nine data classes, created by class id, against a table transcribed
 // by hand from the classes' documented fields: name, position, flags (0x08 single, 0x09
-// array), type code, sub-type and declared default.
+// array, 0x18 a single reference the stream may carry empty), type code, sub-type and declared
+// default.
 #include <cstring>
 #include <vector>
 
@@ -42,9 +43,9 @@ const std::vector<ClassRow>& Expected()
          {{"TeamName", 0x08, S, nullptr, 0},
           {"TeamNameId", 0x08, S, nullptr, 0},
           {"PellumNames", 0x09, S, nullptr, 0},
-          {"DeathMatchRank", 0x08, C, "RankData", 0},
-          {"TotalMatchRank", 0x08, C, "RankData", 0},
-          {"NetworkRank", 0x08, C, "RankData", 0},
+          {"DeathMatchRank", 0x18, C, "RankData", 0},
+          {"TotalMatchRank", 0x18, C, "RankData", 0},
+          {"NetworkRank", 0x18, C, "RankData", 0},
           {"GraveStone", 0x08, U32, nullptr, 0},
           {"sSpeechBank", 0x08, S, nullptr, 0},
           {"sSpeechBankPackage", 0x08, S, nullptr, 0},

@@ -91,6 +91,23 @@ TEST_F(Collisions, TheActivePartIsExactlyTheEnabledUnfrozenRecords)
     }
 }
 
+// The ground's friction (set by theme when a landscape is applied) adds to the body's own,
+// the sum clamped into 0 to 1: -1 leaves the tangent untouched, 0.02 damps it by 0.04.
+TEST_F(Collisions, TheGroundsFrictionAddsToTheBodysOwn)
+{
+    ASSERT_EQ(g_pLandscapeMan, m_landMan.get());
+    RecordingBody* a = Body(kCollideRound, 1, 10, 30);
+    const float up[3] = {0, 1, 0};
+    for (auto [friction, tangent] : {std::pair{-1.0f, 3.0f}, std::pair{0.02f, 2.88f}, std::pair{2.0f, 0.0f}}) {
+        SCOPED_TRACE(friction);
+        m_landMan->m_fFriction = friction;
+        a->SetVelocityXY(3, -10);
+        Coll().ResolveContact(a, nullptr, up);
+        EXPECT_FLOAT_EQ(a->GetVelocity()[0], tangent);
+        EXPECT_FLOAT_EQ(a->GetVelocity()[1], 5.0f);
+    }
+}
+
 TEST_F(Collisions, LandscapeBounceAndPushExchange)
 {
     RecordingBody* a = Body(kCollideRound, 1, 10, 30);

@@ -188,6 +188,72 @@ TEST_F(ContainerStreamTest, HandWrittenProfileReadsAndWritesBack)
     EXPECT_EQ(Written(profile), bytes);
 }
 
+// A team may have no rank records (a set-up's teams made without them): each empty record is
+// the one byte 0xFF where a rank record would stand, and reads back as no record.
+TEST_F(ContainerStreamTest, ATeamWithoutRankRecordsTravelsAndArrivesWithoutThem)
+{
+    QimPtr<TeamData> team = NewData<TeamData>();
+    team->SetTeamName("T");
+    team->SetPlayerID(16);
+    team->SetPellumsHealth(100);
+    team->SetVictoryDance(255);
+    team->SetNumPellums(4);
+    Bytes e{0x01};
+    Text(e, "T");
+    Text(e, "");
+    Le(e, 0, 2);
+    e.insert(e.end(), {0xFF, 0xFF, 0xFF});
+    Le(e, 0, 4);  // gravestone
+    Text(e, "");
+    Text(e, "");
+    for (uint32_t v : {0u, 16u, 100u}) Le(e, v, 4);  // control, player, health
+    Le(e, 0, 1);   // artillery
+    Le(e, 0, 4);   // challenge
+    Le(e, 0, 8);   // challenges completed
+    Le(e, 0, 4);   // war zone
+    Le(e, 0, 8);   // war zones completed
+    for (uint32_t v : {255u, 0u, 0u, 0u, 0u, 0u}) Le(e, v, 4);  // dance, fort, group, helmet, skin, tutorial
+    Le(e, 0, 1);  // affiliation
+    Le(e, 4, 4);
+    Le(e, 0, 1);
+    ASSERT_EQ(e.size(), 82u);
+    EXPECT_EQ(Written(team), e);
+    EXPECT_EQ(m_stream.GetContainerSize(team), 81u);
+
+    // Read over a team that had all three records: none is left.
+    QimPtr<TeamData> there = PopulatedTeam(3);
+    ASSERT_NE(there->GetNetworkRank(), nullptr);
+    m_stream.SetReadPointer(e.data(), e.size());
+    ASSERT_EQ(m_stream.RereadContainer(there), S_OK);
+    EXPECT_EQ(m_stream.GetReadPointer(), e.data() + e.size());
+    EXPECT_EQ(there->GetDeathMatchRank(), nullptr);
+    EXPECT_EQ(there->GetTotalMatchRank(), nullptr);
+    EXPECT_EQ(there->GetNetworkRank(), nullptr);
+    EXPECT_EQ(there->GetPlayerID(), 16u);
+    EXPECT_EQ(DeepDifference(team, there), "");
+
+    // One record of three, inside a profile: each rank record costs its 24 bytes and index.
+    QimPtr<TeamData> one = PopulatedTeam(5);
+    const uint32_t full = m_stream.GetContainerSize(one);
+    one->SetDeathMatchRank(nullptr);
+    one->SetNetworkRank(nullptr);
+    EXPECT_EQ(m_stream.GetContainerSize(one), full - 2u * 25u + 2u);
+    QimPtr<SaveGameData> profile = PopulatedProfile();
+    profile->m_Team.Append(one);
+    const Bytes bytes = Written(profile);
+    XContainer* made = nullptr;
+    m_stream.SetReadPointer(bytes.data(), bytes.size());
+    ASSERT_EQ(m_stream.ReadContainer(&made), S_OK);
+    QimPtr<XContainer> hold;
+    hold.Attach(made);
+    EXPECT_EQ(DeepDifference(profile, made), "");
+    const auto* arrived = static_cast<SaveGameData*>(made);
+    const TeamData* last = arrived->m_Team[arrived->m_Team.GetCount() - 1];
+    EXPECT_EQ(last->GetDeathMatchRank(), nullptr);
+    ASSERT_NE(last->GetTotalMatchRank(), nullptr);
+    EXPECT_EQ(last->GetNetworkRank(), nullptr);
+}
+
 TEST_F(ContainerStreamTest, ReadingReplacesArraysAndKeepsUnstreamedFields)
 {
     QimPtr<SaveGameData> three = NewData<SaveGameData>();
@@ -299,15 +365,16 @@ TEST_F(ContainerStreamTest, WriterRefusesWhatTheFormatCannotCarry)
     NextLink(loop)->m_Children.Remove(0, 1);
 }
 
-TEST_F(ContainerStreamTest, RegistrationRefusesUnknownIdsAndThe257thClass)
+// The 256th class would take the index of the empty reference.
+TEST_F(ContainerStreamTest, RegistrationRefusesUnknownIdsAndThe256thClass)
 {
     tNetStream stream;
     const GUID unknown = {0x01020304, 0x0506, 0x0708, {9, 10, 11, 12, 13, 14, 15, 16}};
     EXPECT_EQ(stream.RegisterContainerClass(unknown), E_FAIL);
     EXPECT_EQ(stream.GetClassCount(), 0u);
-    for (uint32_t i = 0; i < 256; ++i) ASSERT_EQ(stream.RegisterContainerClass(CLSID_RankData), S_OK);
+    for (uint32_t i = 0; i < 255; ++i) ASSERT_EQ(stream.RegisterContainerClass(CLSID_RankData), S_OK);
     EXPECT_EQ(stream.RegisterContainerClass(CLSID_RankData), E_FAIL);
-    EXPECT_EQ(stream.GetClassCount(), 256u);
+    EXPECT_EQ(stream.GetClassCount(), 255u);
 }
 
 // Each damaged block fails, leaves the target as it was and the read cursor where it stood.
@@ -339,6 +406,9 @@ TEST_F(ContainerStreamTest, ReaderRefusesDamagedBlocksAndLeavesTheTargetUntouche
 
     refused(Bytes{0x08}, "index at the class count");
     refused(Bytes{0xFF}, "index 255");
+    // Only a rank record may be empty: not the profile's trophies, nor a scheme's name.
+    refused(Bytes{0x00, 0x00, 0x00, 0x00, 0x00, 0xFF}, "empty trophy reference");
+    refused(Bytes{0x02, 0xFF}, "empty scheme name");
     // The first team's place holds a class index past the list.
     Bytes badNested{0x00, 0x01, 0x00, 0x09};
     refused(badNested, "nested index past the list");

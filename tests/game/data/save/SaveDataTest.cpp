@@ -14,6 +14,8 @@
 #include "game/framework/DeviceInfo.h"
 #include "game/framework/SaveLocationTable.h"
 #include "game/match/GameSnapshot.h"
+#include "game/screens/match/LandscapeScreen.h"
+#include "game/world/generator/RandomLandscape.h"
 #include "game/world/LandscapeMan.h"
 #include "tests/net/async/AsyncMatchScope.h"
 #include "src/core/storage/XReplacingFile.h"
@@ -364,6 +366,48 @@ TEST_F(TurnDataTest, AnyFailedTurnWriteGivesZero)
     EXPECT_EQ(SaveData::SaveTurnData("AsyncSnapshots/m1"), 1u);
     EXPECT_EQ(SaveData::LoadTurnNumber("AsyncSnapshots/m1"), 0u);
     EXPECT_EQ(SaveData::LoadTurnNumber(nullptr), 0u);
+}
+
+// An asynchronous turn carries the landscape screen's seed while that screen exists (the
+// generator's otherwise), and loading the turn gives the stored seed back to the screen.
+TEST_F(TurnDataTest, AnAsynchronousTurnCarriesTheLandscapeScreensSeed)
+{
+    AsyncMatchScope match;
+    match.PlayAsActive(true);
+    const char* folder = "AsyncSnapshots/m2";
+    std::filesystem::create_directories(Path(folder));
+    QimPtr<RandomLandscape> generator =
+        static_cast<RandomLandscape*>(CreateTask(CLSID_RandomLandscape));
+    ASSERT_TRUE(generator);
+    generator->m_uSeed = 4444;
+    SaveData::DeleteSeed(folder, false);
+    Tick();
+    {
+        QimPtr<LandscapeScreen> screen = static_cast<LandscapeScreen*>(CreateTaskObject(CLSID_LandscapeScreen));
+        ASSERT_TRUE(screen);
+        ASSERT_EQ(LandscapeScreen::GetInstance(), screen.get());
+        screen->m_uSeed = 123456789;
+        ASSERT_EQ(SaveData::SaveTurnData(folder), 1u);
+        EXPECT_EQ(FileBytes(std::string(folder) + "/seeddata"), Magic() + std::string("\x15\xCD\x5B\x07", 4));
+        EXPECT_EQ(SaveData::LoadSeed(folder), 123456789u);
+
+        const uint32_t stored = 987654321;  // 0x3ADE68B1
+        ASSERT_TRUE(SaveData::WriteFile(&stored, 4, "seeddata", folder));
+        screen->m_uSeed = 1;
+        EXPECT_EQ(SaveData::LoadTurnData(folder), stored);
+        EXPECT_EQ(screen->m_uSeed, stored);
+        EXPECT_EQ(generator->m_uSeed, 4444u) << "the screen takes the seed, not the generator";
+    }
+    // Without the screen the generator's seed travels and comes back.
+    ASSERT_EQ(LandscapeScreen::GetInstance(), nullptr);
+    Tick();
+    SaveData::DeleteSeed(folder, false);
+    Tick();
+    ASSERT_EQ(SaveData::SaveTurnData(folder), 1u);
+    EXPECT_EQ(SaveData::LoadSeed(folder), 4444u);
+    generator->m_uSeed = 0;
+    EXPECT_EQ(SaveData::LoadTurnData(folder), 4444u);
+    EXPECT_EQ(generator->m_uSeed, 4444u);
 }
 
 }  // namespace

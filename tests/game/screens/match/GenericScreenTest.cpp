@@ -150,6 +150,38 @@ TEST_F(MessageScreen, ATapAnswersOnlyAfterTheFingerWasSeenDown)
     }
 }
 
+// A message longer than its box rolls, and a finger may drag its text: letting go after a drag
+// leaves the message unanswered, while the same finger put down and lifted without moving is a
+// tap. The touch starts at the middle of the screen (inside the text's box) and a drag moves it
+// 51 units up, past the 30 a drag needs.
+TEST_F(MessageScreen, LettingGoAfterATextDragLeavesTheMessageUnanswered)
+{
+    std::string text = "Line 1";
+    for (int i = 2; i <= 30; ++i) text += "\\nLine " + std::to_string(i);
+    Add("GameLogic", text.c_str());
+    m_screen->Update(0);
+    ASSERT_NE(m_screen->GetMessageWindow(), nullptr);
+    const TextLayout& block = m_screen->GetMessageWindow()->GetTextBlock();
+    ASSERT_GT(block.GetLineCount(), block.GetMaxVisibleLines()) << "a rolling text";
+    auto step = [&](uint32_t held, uint32_t released, int8_t y) {
+        m_pad.pad.aAnalogue[4] = 0;
+        m_pad.pad.aAnalogue[5] = y;
+        Pad(held, released);
+        m_screen->Update(0);
+    };
+    for (bool drag : {true, false}) {
+        SCOPED_TRACE(drag ? "dragged" : "tapped");
+        step(kFinger, 0, 0);
+        EXPECT_TRUE(block.IsTracking());
+        step(kFinger, 0, drag ? 48 : 0);
+        EXPECT_EQ(block.IsDragging(), drag);
+        step(0, GenericScreen::kTouchReleased, drag ? 48 : 0);
+        EXPECT_EQ(m_screen->TakeResult("GameLogic"), drag ? 0 : 1);
+        EXPECT_FALSE(block.IsDragging());
+        EXPECT_TRUE(m_screen->IsShowingMessage()) << "still up until its owner takes it away";
+    }
+}
+
 TEST_F(MessageScreen, TheResultBelongsToTheNewestMessageOnly)
 {
     Add("Net", "one");

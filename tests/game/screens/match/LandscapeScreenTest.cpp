@@ -14,6 +14,7 @@
 #include "game/framework/SaveStore.h"
 #include "game/screens/match/GenericScreen.h"
 #include "game/screens/match/LandscapeScreen.h"
+#include "game/world/LandscapeMan.h"
 #include "game/world/generator/RandomLandscape.h"
 #include "net/NetworkLink.h"
 #include "net/NetworkMan.h"
@@ -22,6 +23,7 @@
 #include "src/app/AppRandom.h"
 #include "tests/frontend/ScreenTest.h"
 #include "tests/game/screens/FrontEndScreenTest.h"
+#include "tests/game/world/TestLandscape.h"
 
 namespace {
 
@@ -229,6 +231,22 @@ TEST_F(LandscapeScreenTest, SeedsAreAppliedInRangeWithTheirStyle)
         m_screen->ApplySeed(value);
         EXPECT_EQ(m_screen->m_uSeed, applied);
         EXPECT_EQ(m_gen->m_uSeed, applied);
+    }
+}
+
+// Each applied landscape sets the ground's contact friction of its theme: -1 on the first (so
+// nothing rubs on it), 0.02 on every other.
+TEST_F(LandscapeScreenTest, AnAppliedLandscapeSetsItsThemesGroundFriction)
+{
+    Open();
+    TestLandscape ground;
+    LandscapeMan man(&ground);
+    for (auto [theme, friction] : {std::pair{1u, 0.02f}, std::pair{0u, -1.0f}, std::pair{13u, 0.02f}}) {
+        SCOPED_TRACE(theme);
+        man.m_fFriction = 5.0f;
+        m_screen->m_uTheme = theme;
+        m_screen->ApplySeed(8);
+        EXPECT_EQ(man.m_fFriction, friction);
     }
 }
 

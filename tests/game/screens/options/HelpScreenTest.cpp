@@ -100,6 +100,37 @@ TEST_F(HelpBook, OnlyThePageAndItsNeighboursAreOnShow)
     }
 }
 
+// A page's picture is one sprite showing its whole texture, 123 x 57 at (0, 8) on the page's
+// list, in layer 24, shown with its page; pages without a picture and a missing picture have none.
+TEST_F(HelpBook, APagesPictureIsOneSpriteOfTheWholeTextureShownWithItsPage)
+{
+    ASSERT_EQ(LoadMemory("pictures", KindBundle({NewSheet("tutorial_pellummove").get(), NewSheet("tutorial_jump").get()})),
+              S_OK);
+    HelpScreen* help = Open();
+    ASSERT_TRUE(help);
+    for (uint32_t page : {0u, 1u, 2u, 7u, 8u}) EXPECT_FALSE(help->m_aPages[page].pPicture) << page;
+    for (uint32_t page : {5u, 6u}) {
+        SCOPED_TRACE(page);
+        XSpriteSetInstance* picture = help->m_aPages[page].pPicture.get();
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(picture->GetSpriteCount(), 1u);
+        EXPECT_EQ(picture->GetEnableArray()[0], 1);
+        EXPECT_EQ(picture->GetFrameCoordArray()[0].x, 0.0f);
+        EXPECT_EQ(picture->GetFrameCoordArray()[0].y, 0.0f);
+        EXPECT_EQ(picture->GetFrameSizeArray()[0].x, 1.0f);
+        EXPECT_EQ(picture->GetFrameSizeArray()[0].y, 1.0f);
+        EXPECT_EQ(picture->GetSizeArray()[0].x, 123.0f);
+        EXPECT_EQ(picture->GetSizeArray()[0].y, 57.0f);
+        EXPECT_EQ(picture->GetPosition()->x, 0.0f);
+        EXPECT_EQ(picture->GetPosition()->y, 8.0f);
+        EXPECT_EQ(picture->GetParent(), help->m_aPages[page].pList->GetMeshNode());
+    }
+    Visit(help, 5);
+    EXPECT_TRUE(help->m_aPages[5].pPicture->IsVisible());
+    Visit(help, 0);
+    EXPECT_FALSE(help->m_aPages[5].pPicture->IsVisible()) << "two pages away";
+}
+
 TEST_F(HelpBook, EachContentPageCountsOnceAndTheSectionsNever)
 {
     HelpScreen* help = Open();
