@@ -30,105 +30,42 @@
 #include "game/screens/match/LandscapeScreen.h"
 #include "game/screens/match/ResultsScreen.h"
 #include "game/screens/match/StatsScreen.h"
-#include "game/screens/menus/AttractScreen.h"
-#include "src/app/input/XTouchQueue.h"
-#include "src/core/storage/XFileFolders.h"
 #include "tests/frames/FrameGallery.h"
+#include "tests/frames/FrontEndRoad.h"
 #include "tests/frames/WindowTree.h"
 
 namespace {
 
-constexpr uint32_t kFrameLimit = 1500;
-// Frames for a fired callback to open its screen and for the screen to be drawn a while.
-constexpr int kScreenFrames = 30;
-constexpr int kAfterTapFrames = 4;
 // The landscape screen's Start, in the centred touch space it tests fingers in.
 constexpr float kLandscapeStartX = 211.0f, kLandscapeStartY = -115.0f;
+constexpr int kScreenFrames = 30;
 
-class MainRoadFrame : public testing::Test {
+class MainRoadFrame : public FrontEndRoad {
 protected:
-    // Frames until the screen of the class is on show; false when it is not within the limit.
-    bool RunToScreen(const char* pName)
-    {
-        for (uint32_t i = 0; i < kFrameLimit; ++i) {
-            std::string now;
-            run.WithGame([&] { now = ShownScreenName(); });
-            if (now == pName) return true;
-            run.RunFrame();
-        }
-        return false;
-    }
-
-    // The screen on show drawn a while, its frame saved and its tree compared with the kept one.
-    void Look(const char* pName)
-    {
-        SCOPED_TRACE(pName);
-        for (int i = 0; i < kScreenFrames; ++i) run.RunFrame();
-        std::string why;
-        const Frame frame = run.Grab();
-        ASSERT_TRUE(SaveFrame(frame, std::string(QIM_FRAMES_DIR "/main-road-") + pName + ".png", &why)) << why;
-        EXPECT_GT(NonBlackShare(frame), 0.5);
-        std::string tree;
-        run.WithGame([&] { tree = DumpShownScreen(); });
-        ExpectWindowTree(tree, std::string("main-road/") + pName);
-    }
-
-    // The tap, and the frames in which the front-end manager runs what it fired.
-    void Tap(const char* pId, int after = kAfterTapFrames)
-    {
-        std::string why;
-        ASSERT_TRUE(TapShownWindow(run, pId, &why)) << why;
-        for (int i = 0; i < after; ++i) run.RunFrame();
-    }
-
-
-    GameRun run;
+    MainRoadFrame() : FrontEndRoad("main-road") {}
 };
 
 TEST_F(MainRoadFrame, FromTheTitleThroughAWonMatchToTheSavedProfileAndTheSetUpAgain)
 {
     namespace fs = std::filesystem;
-    fs::create_directories(QIM_FRAMES_DIR);
-    // The test's own save folder, emptied: the game starts as on its first start.
-    std::error_code ignored;
-    fs::remove_all(GetWritableFolder(), ignored);
-    fs::create_directories(GetWritableFolder(), ignored);
+    const std::string human = "Hedgerow";
     std::string why;
     if (!run.Boot(QIM_GAME_FOLDER, &why)) GTEST_SKIP() << why;
-    ASSERT_TRUE(AtFrontEnd("Construction")(run, &why)) << why;
-    // The profile as the first start makes it, with the built-in computer teams, and one team of
-    // the player's own, the current one.
+    ASSERT_TRUE(StartOnTitle(human.c_str(), &why)) << why;
+    // The profile as the first start makes it, with the built-in computer teams, and the
+    // player's team.
     std::string savegame;
-    const std::string human = "Hedgerow";
     uint32_t humans = 0;
     run.WithGame([&] {
         savegame = std::string(SaveLocationTable::GetInstance()->GetSavePath()) + "/savegame";
-        SaveGameData* profile = g_pGameDataMan->GetSaveGameData();
-        const uint32_t n = g_pGameDataMan->CreateNewTeam();
-        if (n >= profile->m_Team.GetCount()) return;
-        profile->m_Team[n]->SetTeamName(XString(human.c_str()));
-        profile->SetCurrentTeamIndex(n);
+        const SaveGameData* profile = g_pGameDataMan->GetSaveGameData();
         for (uint32_t i = 0; i < profile->m_Team.GetCount(); ++i) humans += profile->m_Team[i]->GetControl() == 0;
     });
     ASSERT_EQ(humans, 1u);
+    std::error_code ignored;
     fs::remove(savegame, ignored);
-
-    // The title, once it has contacted the server, takes a tap anywhere.
-    bool contacting = true;
-    for (uint32_t i = 0; i < kFrameLimit && contacting; ++i) {
-        run.RunFrame();
-        run.WithGame([&] {
-            auto* title = dynamic_cast<AttractScreen*>(ShownScreen());
-            contacting = title && title->m_bContacting;
-        });
-    }
-    ASSERT_FALSE(contacting);
-    ASSERT_TRUE(RunToScreen("AttractScreen"));
     Look("title");
-    QueueTouchBegan(1, 160.0f, 240.0f);
-    run.RunFrame();
-    QueueTouchEnded(1);
-    ASSERT_TRUE(RunToScreen("StartScreen"));
+    ASSERT_TRUE(TapTitle(&why)) << why;
     Look("main-menu");
     Tap("Play");
     ASSERT_TRUE(RunToScreen("PlayScreen"));

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -152,10 +153,13 @@ void ExpectWindowTree(const std::string& tree, const std::string& name)
 {
     const std::string path = std::string(QIM_WINDOW_TREES_DIR "/") + name + ".txt";
     if (std::getenv("QIM_REWRITE_WINDOW_TREES")) {
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << tree;
-        EXPECT_TRUE(static_cast<bool>(out)) << "could not write " << path;
-        std::printf("rewrote %s\n", path.c_str());
+        out.close();
+        if (out) std::printf("rewrote %s\n", path.c_str());
+        else ADD_FAILURE() << "could not write " << path;
         return;
     }
     bool found = false;

@@ -1,0 +1,40 @@
+// A road through the front end as a player walks it in the headless game: the game started as
+// on its first start (the test's own save folder emptied) with one team of the player's own
+// added to the profile, the title's tap, then taps on windows by id, each screen on the road
+// looked at: its frame saved beside the gallery's and its window tree compared with the one
+// kept for the road.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/frames/GameRun.h"
+
+class FrontEndRoad : public testing::Test {
+protected:
+    static constexpr uint32_t kFrameLimit = 1500;
+    // Frames for the front-end manager to run what a tap fired.
+    static constexpr int kAfterTapFrames = 4;
+
+    // The road's name: its frames are "<road>-<screen>.png", its trees "<road>/<screen>.txt".
+    // The test's own save folder is emptied, so the game boots as on its first start.
+    explicit FrontEndRoad(const char* pRoad);
+
+    // After the boot: the front end, the player's team of that name added to the profile as its
+    // current team, and the title once it takes a tap; false with the reason when the game does
+    // not get there.
+    bool StartOnTitle(const char* pTeamName, std::string* pWhy);
+    // The title tapped: the main menu on show.
+    bool TapTitle(std::string* pWhy);
+    // Frames until the screen of the class is on show; false when it is not within the limit.
+    bool RunToScreen(const char* pName);
+    // The screen on show drawn a while, its frame saved and its tree compared with the kept one.
+    void Look(const char* pScreen);
+    // The window tapped by id, and the frames that run what the tap fired.
+    void Tap(const char* pId, int after = kAfterTapFrames);
+
+    GameRun run;
+
+private:
+    std::string m_road;
+};
