@@ -13,8 +13,6 @@
 
 namespace {
 
-// Frames the screen on show is drawn before it is looked at.
-constexpr int kScreenFrames = 30;
 // The title takes a tap anywhere: the middle of the screen, in portrait points.
 constexpr float kTitleTapX = 160.0f, kTitleTapY = 240.0f;
 
@@ -83,10 +81,10 @@ bool FrontEndRoad::RunToScreen(const char* pName)
     return false;
 }
 
-void FrontEndRoad::Look(const char* pScreen)
+void FrontEndRoad::Look(const char* pScreen, int frames)
 {
     SCOPED_TRACE(pScreen);
-    for (int i = 0; i < kScreenFrames; ++i) run.RunFrame();
+    for (int i = 0; i < frames; ++i) run.RunFrame();
     std::string why;
     const Frame frame = run.Grab();
     ASSERT_TRUE(SaveFrame(frame, std::string(QIM_FRAMES_DIR "/") + m_road + "-" + pScreen + ".png", &why)) << why;

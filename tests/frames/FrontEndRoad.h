@@ -15,6 +15,8 @@ protected:
     static constexpr uint32_t kFrameLimit = 1500;
     // Frames for the front-end manager to run what a tap fired.
     static constexpr int kAfterTapFrames = 4;
+    // Frames a screen is drawn before it is looked at.
+    static constexpr int kScreenFrames = 30;
 
     // The road's name: its frames are "<road>-<screen>.png", its trees "<road>/<screen>.txt".
     // The test's own save folder is emptied, so the game boots as on its first start.
@@ -28,8 +30,9 @@ protected:
     bool TapTitle(std::string* pWhy);
     // Frames until the screen of the class is on show; false when it is not within the limit.
     bool RunToScreen(const char* pName);
-    // The screen on show drawn a while, its frame saved and its tree compared with the kept one.
-    void Look(const char* pScreen);
+    // The screen on show drawn for that many frames, its frame saved and its tree compared with
+    // the kept one.
+    void Look(const char* pScreen, int frames = kScreenFrames);
     // The window tapped by id, and the frames that run what the tap fired.
     void Tap(const char* pId, int after = kAfterTapFrames);
 

@@ -38,7 +38,6 @@ namespace {
 
 // The landscape screen's Start, in the centred touch space it tests fingers in.
 constexpr float kLandscapeStartX = 211.0f, kLandscapeStartY = -115.0f;
-constexpr int kScreenFrames = 30;
 
 class MainRoadFrame : public FrontEndRoad {
 protected:

@@ -19,6 +19,7 @@
 #include "frontend/framework/windows/StaticText.h"
 #include "frontend/framework/windows/WindowBox.h"
 #include "frontend/modes/ShopIcon.h"
+#include "frontend/modes/StaticWeaponEdit.h"
 #include "src/app/input/XTouchQueue.h"
 
 namespace {
@@ -27,6 +28,9 @@ namespace {
 // the landscape x is the point's y, the landscape y its x. The screen tests a
 // finger 15 units above where it lies, so the finger goes down that much lower.
 constexpr float kHalfWidth = 240.0f, kHalfHeight = 136.0f;
+// The page slider's dots: 21 units above the bottom edge, 28 apart up to ten pages and 11.2
+// apart (2 lower) from eleven, centred on the screen.
+constexpr float kDotY = 21.0f - kHalfHeight;
 
 void Line(std::string* pOut, int depth, const std::string& text)
 {
@@ -37,7 +41,8 @@ void Line(std::string* pOut, int depth, const std::string& text)
 
 std::string Quoted(const char* pText) { return std::string("\"") + pText + "\""; }
 
-// What the window shows of its own: its text, title or picture.
+// What the window shows of its own: its text, title or picture, a shop icon's price and
+// state, a weapon editor's padlock or its ammunition and delay.
 std::string Shows(BaseWindow* w)
 {
     if (auto* t = dynamic_cast<EditMenuItem*>(w)) return " text " + Quoted(t->m_Text.c_str()) + " value " + Quoted(t->m_Value.c_str());
@@ -48,6 +53,11 @@ std::string Shows(BaseWindow* w)
     if (auto* g = dynamic_cast<StaticGraphics*>(w)) return " picture " + Quoted(g->m_Resource.c_str());
     if (auto* s = dynamic_cast<ShopIcon*>(w))
         return " price " + Quoted(s->m_ShownPrice.c_str()) + (s->m_bSold ? " sold" : "") + (s->m_bLocked ? " locked" : "");
+    if (auto* e = dynamic_cast<StaticWeaponEdit*>(w)) {
+        if (e->m_bLocked) return " locked";
+        return " ammo " + std::to_string(e->m_pAmmo ? *e->m_pAmmo : 0) + " delay " +
+               std::to_string(e->m_pDelay ? *e->m_pDelay : 0);
+    }
     return "";
 }
 
@@ -218,4 +228,30 @@ bool TapShownWindow(GameRun& run, const char* pId, std::string* pWhy)
 void TapLayoutPoint(GameRun& run, float x, float y)
 {
     Touch(run, x, y, [] {});
+}
+
+bool TapPageDot(GameRun& run, uint32_t page, std::string* pWhy)
+{
+    uint32_t pages = 0;
+    run.WithGame([&] {
+        if (const BaseScreen* screen = ShownScreen()) pages = screen->m_uReachablePages;
+    });
+    if (page >= pages) {
+        *pWhy = "the " + ShownScreenName() + " reaches " + std::to_string(pages) + " pages, not page " + std::to_string(page);
+        return false;
+    }
+    const bool small = pages > 10;
+    const float spacing = small ? 11.2f : 28.0f;
+    const float x = (static_cast<float>(page) - static_cast<float>(pages - 1) / 2.0f) * spacing;
+    const float y = kDotY - (small ? 2.0f : 0.0f) - BaseScreen::kHitLift;
+    Touch(run, x, y, [] {});
+    // The lift reaches the screen's touch step in the frame after.
+    run.RunFrame();
+    uint32_t shown = 0;
+    run.WithGame([&] {
+        if (const BaseScreen* screen = ShownScreen()) shown = screen->m_uCurrentPage;
+    });
+    if (shown == page) return true;
+    *pWhy = "the dot of page " + std::to_string(page) + " left the " + ShownScreenName() + " on page " + std::to_string(shown);
+    return false;
 }

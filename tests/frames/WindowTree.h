@@ -1,8 +1,9 @@
 // The screen on show as a road through the front end walks it: its window trees written out as
-// text (one line a window: class, id, whether it is visible and takes touches, and its text or
-// picture), compared with a tree kept beside the tests, and its windows tapped by id through
+// text (one line a window: class, id, whether it is visible and takes touches, and what it
+// shows: its text or picture, a shop icon's price, a weapon editor's values), compared with a tree kept beside the tests, and its windows tapped by id through
 // the touch queue, as a finger taps them.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "tests/frames/GameRun.h"
@@ -33,6 +34,9 @@ std::string DiffLines(const std::string& expected, const std::string& actual);
 // is held two frames, and lifts with a frame. False with the reason when no such window takes a tap, or when
 // the finger lands on another window's hot spot.
 bool TapShownWindow(GameRun& run, const char* pId, std::string* pWhy);
+// Taps the dot of that page on the screen's page slider; false with the reason when the
+// screen does not show the page after it.
+bool TapPageDot(GameRun& run, uint32_t page, std::string* pWhy);
 // A finger down at the point of the centred touch space the screens test (x right, y up, in
 // layout units), held a frame, and lifted.
 void TapLayoutPoint(GameRun& run, float x, float y);
