@@ -153,8 +153,8 @@ std::string DiffLines(const std::string& expected, const std::string& actual)
     size_t i = 0, j = 0;
     while (i < a.size() || j < b.size()) {
         if (i < a.size() && j < b.size() && a[i] == b[j]) out += "  " + a[i++] + "\n", ++j;
-        else if (j < b.size() && (i == a.size() || common[i][j + 1] >= common[i + 1][j])) out += "+ " + b[j++] + "\n";
-        else out += "- " + a[i++] + "\n";
+        else if (i < a.size() && (j == b.size() || common[i + 1][j] >= common[i][j + 1])) out += "- " + a[i++] + "\n";
+        else out += "+ " + b[j++] + "\n";
     }
     return out;
 }

@@ -27,7 +27,8 @@ std::string DumpShownScreen();
 // changed on purpose), and the test notes it.
 void ExpectWindowTree(const std::string& tree, const std::string& name);
 // The lines of two texts as a listing of their difference: common lines with two spaces, lines
-// only in the first with "-", lines only in the second with "+"; empty when they are the same.
+// only in the first with "-", lines only in the second with "+" (where a line was changed, the
+// old one first); empty when they are the same.
 std::string DiffLines(const std::string& expected, const std::string& actual);
 
 // Taps the window of that id at the centre of its main hot spot: the finger goes down there,
