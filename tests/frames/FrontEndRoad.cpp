@@ -5,6 +5,8 @@
 #include "game/data/SaveGameData.h"
 #include "game/data/TeamData.h"
 #include "game/data/setup/GameDataMan.h"
+#include "game/framework/SaveLocationTable.h"
+#include "game/framework/services/UserDefaults.h"
 #include "game/screens/menus/AttractScreen.h"
 #include "src/app/input/XTouchQueue.h"
 #include "src/core/storage/XFileFolders.h"
@@ -18,13 +20,29 @@ constexpr float kTitleTapX = 160.0f, kTitleTapY = 240.0f;
 
 }  // namespace
 
-FrontEndRoad::FrontEndRoad(const char* pRoad) : m_road(pRoad)
+RoadSaveFolder::RoadSaveFolder(const std::string& road) : m_old(GetWritableFolder())
 {
     namespace fs = std::filesystem;
+    const std::string folder = m_old + "/front-end-roads/" + road;
     std::error_code ignored;
-    fs::create_directories(QIM_FRAMES_DIR, ignored);
-    fs::remove_all(GetWritableFolder(), ignored);
-    fs::create_directories(GetWritableFolder(), ignored);
+    fs::remove_all(folder, ignored);
+    fs::create_directories(folder, ignored);
+    SetWritableFolder(folder);
+    SaveLocationTable::Reset();
+    UserDefaults::ResetStandard();
+}
+
+RoadSaveFolder::~RoadSaveFolder()
+{
+    SetWritableFolder(m_old);
+    SaveLocationTable::Reset();
+    UserDefaults::ResetStandard();
+}
+
+FrontEndRoad::FrontEndRoad(const char* pRoad) : RoadSaveFolder(pRoad), m_road(pRoad)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(QIM_FRAMES_DIR, ignored);
 }
 
 bool FrontEndRoad::StartOnTitle(const char* pTeamName, std::string* pWhy)

@@ -1,6 +1,6 @@
 // A road through the front end as a player walks it in the headless game: the game started as
-// on its first start (the test's own save folder emptied) with one team of the player's own
-// added to the profile, the title's tap, then taps on windows by id, each screen on the road
+// on its first start (in a save folder of the road's own, emptied) with one team of the
+// player's own added to the profile, the title's tap, then taps on windows by id, each screen on the road
 // looked at: its frame saved beside the gallery's and its window tree compared with the one
 // kept for the road.
 #pragma once
@@ -10,7 +10,20 @@
 
 #include "tests/frames/GameRun.h"
 
-class FrontEndRoad : public testing::Test {
+// The writable folder while a road runs: "front-end-roads/<road>" under the one the test was
+// given (the gallery's tests share that one, at the same time under CTest), emptied; the
+// services that keep the folder's files start over in it, and again in the old folder after.
+// A base, so that the road's game is ended before the folder goes back.
+class RoadSaveFolder {
+protected:
+    explicit RoadSaveFolder(const std::string& road);
+    ~RoadSaveFolder();
+
+private:
+    std::string m_old;
+};
+
+class FrontEndRoad : public testing::Test, private RoadSaveFolder {
 protected:
     static constexpr uint32_t kFrameLimit = 1500;
     // Frames for the front-end manager to run what a tap fired.
@@ -19,7 +32,6 @@ protected:
     static constexpr int kScreenFrames = 30;
 
     // The road's name: its frames are "<road>-<screen>.png", its trees "<road>/<screen>.txt".
-    // The test's own save folder is emptied, so the game boots as on its first start.
     explicit FrontEndRoad(const char* pRoad);
 
     // After the boot: the front end, the player's team of that name added to the profile as its
