@@ -136,7 +136,8 @@ TEST_F(MainRoadFrame, FromTheTitleThroughAWonMatchToTheSavedProfileAndTheSetUpAg
         if (g_pStatsMan) g_pStatsMan->ShowEndOfMatchStats();
         if (const ResultsScreen* results = ResultsScreen::GetInstance()) {
             headline = results->m_ResultText.c_str();
-            expected = TextMan::ReplaceParam(g_pTextMan->GetText("Text.MatchWinner").c_str(), "TeamName", human.c_str()).c_str();
+            expected = TextMan::ReplaceParam(g_pTextMan->GetText("Text.MatchWinner").c_str(), "TeamName", human.c_str())
+                           .c_str();
         }
     });
     ASSERT_TRUE(RunToScreen("ResultsScreen"));

@@ -25,8 +25,9 @@
 namespace {
 
 // Layout units (480 x 272, y up, from the centre) to the portrait points of the touch queue:
-// the landscape x is the point's y, the landscape y its x. The screen tests a
-// finger 15 units above where it lies, so the finger goes down that much lower.
+// the landscape x is the point's y from the left edge, the landscape y its x from the bottom
+// edge. The screen tests a finger 15 units above where it lies, so the finger goes down that
+// much lower.
 constexpr float kHalfWidth = 240.0f, kHalfHeight = 136.0f;
 // The page slider's dots: 21 units above the bottom edge, 28 apart up to ten pages and 11.2
 // apart (2 lower) from eleven, centred on the screen.
@@ -45,14 +46,16 @@ std::string Quoted(const char* pText) { return std::string("\"") + pText + "\"";
 // state, a weapon editor's padlock or its ammunition and delay.
 std::string Shows(BaseWindow* w)
 {
-    if (auto* t = dynamic_cast<EditMenuItem*>(w)) return " text " + Quoted(t->m_Text.c_str()) + " value " + Quoted(t->m_Value.c_str());
+    if (auto* t = dynamic_cast<EditMenuItem*>(w))
+        return " text " + Quoted(t->m_Text.c_str()) + " value " + Quoted(t->m_Value.c_str());
     if (auto* t = dynamic_cast<TextMenuItem*>(w)) return " text " + Quoted(t->m_Text.c_str());
     if (auto* t = dynamic_cast<StaticText*>(w)) return " text " + Quoted(t->m_Text.c_str());
     if (auto* p = dynamic_cast<PopupWindow*>(w)) return " text " + Quoted(p->m_Text.c_str());
     if (auto* b = dynamic_cast<WindowBox*>(w)) return " title " + Quoted(b->m_Title.c_str());
     if (auto* g = dynamic_cast<StaticGraphics*>(w)) return " picture " + Quoted(g->m_Resource.c_str());
     if (auto* s = dynamic_cast<ShopIcon*>(w))
-        return " price " + Quoted(s->m_ShownPrice.c_str()) + (s->m_bSold ? " sold" : "") + (s->m_bLocked ? " locked" : "");
+        return " price " + Quoted(s->m_ShownPrice.c_str()) + (s->m_bSold ? " sold" : "") +
+               (s->m_bLocked ? " locked" : "");
     if (auto* e = dynamic_cast<StaticWeaponEdit*>(w)) {
         if (e->m_bLocked) return " locked";
         return " ammo " + std::to_string(e->m_pAmmo ? *e->m_pAmmo : 0) + " delay " +
@@ -64,8 +67,8 @@ std::string Shows(BaseWindow* w)
 void DumpWindow(BaseWindow* w, int depth, std::string* pOut)
 {
     Line(pOut, depth,
-         std::string(w->GetClass()->GetName()) + " " + Quoted(w->m_Id.c_str()) + (w->IsVisible() ? " shown" : " hidden") +
-             (w->m_bEnabled ? "" : " off") + Shows(w));
+         std::string(w->GetClass()->GetName()) + " " + Quoted(w->m_Id.c_str()) +
+             (w->IsVisible() ? " shown" : " hidden") + (w->m_bEnabled ? "" : " off") + Shows(w));
     for (uint32_t i = 0; i < w->GetChildCount(); ++i) DumpWindow(w->GetChild(static_cast<int32_t>(i)), depth + 1, pOut);
 }
 
@@ -107,7 +110,8 @@ constexpr float kAcross[] = {0.0f, -0.5f, 0.5f, -0.75f, 0.75f, -0.25f, 0.25f};
 WindowHotSpot* HitOnScreen(BaseScreen* pScreen, float x, float y)
 {
     if (pScreen->m_pModalWindow) return pScreen->m_pModalWindow->HitTestTree(nullptr, x, y, nullptr);
-    WindowHotSpot* hit = pScreen->m_pOverlayRoot ? pScreen->m_pOverlayRoot->HitTestTree(nullptr, x, y, nullptr) : nullptr;
+    WindowHotSpot* hit =
+        pScreen->m_pOverlayRoot ? pScreen->m_pOverlayRoot->HitTestTree(nullptr, x, y, nullptr) : nullptr;
     return hit ? hit : pScreen->m_pPageRoot ? pScreen->m_pPageRoot->HitTestTree(nullptr, x, y, nullptr) : nullptr;
 }
 
@@ -218,8 +222,8 @@ bool TapShownWindow(GameRun& run, const char* pId, std::string* pWhy)
     });
     if (pressed != pId) {
         *pWhy = std::string("the finger for \"") + pId + "\" at (" + std::to_string(x) + ", " + std::to_string(y) +
-                ") landed at (" + std::to_string(landedX) + ", " + std::to_string(landedY) + ") and pressed \"" + pressed +
-                "\" on the " + ShownScreenName();
+                ") landed at (" + std::to_string(landedX) + ", " + std::to_string(landedY) + ") and pressed \"" +
+                pressed + "\" on the " + ShownScreenName();
         return false;
     }
     return true;
@@ -237,7 +241,8 @@ bool TapPageDot(GameRun& run, uint32_t page, std::string* pWhy)
         if (const BaseScreen* screen = ShownScreen()) pages = screen->m_uReachablePages;
     });
     if (page >= pages) {
-        *pWhy = "the " + ShownScreenName() + " reaches " + std::to_string(pages) + " pages, not page " + std::to_string(page);
+        *pWhy = "the " + ShownScreenName() + " reaches " + std::to_string(pages) + " pages, not page " +
+                std::to_string(page);
         return false;
     }
     const bool small = pages > 10;
@@ -252,6 +257,7 @@ bool TapPageDot(GameRun& run, uint32_t page, std::string* pWhy)
         if (const BaseScreen* screen = ShownScreen()) shown = screen->m_uCurrentPage;
     });
     if (shown == page) return true;
-    *pWhy = "the dot of page " + std::to_string(page) + " left the " + ShownScreenName() + " on page " + std::to_string(shown);
+    *pWhy = "the dot of page " + std::to_string(page) + " left the " + ShownScreenName() + " on page " +
+            std::to_string(shown);
     return false;
 }

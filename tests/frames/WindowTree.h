@@ -1,7 +1,8 @@
 // The screen on show as a road through the front end walks it: its window trees written out as
 // text (one line a window: class, id, whether it is visible and takes touches, and what it
-// shows: its text or picture, a shop icon's price, a weapon editor's values), compared with a tree kept beside the tests, and its windows tapped by id through
-// the touch queue, as a finger taps them.
+// shows: its text or picture, a shop icon's price, a weapon editor's values), compared with a
+// tree kept beside the tests, and its windows tapped by id through the touch queue, as a finger
+// taps them.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -32,7 +32,8 @@ TEST(WindowTree, ATreeUnlikeTheKeptOneOrWithNoneKeptFails)
     // Rewriting would replace the kept tree with this one.
     if (std::getenv("QIM_REWRITE_WINDOW_TREES")) GTEST_SKIP() << "the kept trees are being rewritten";
     // The title's kept tree without its second root and prompt: the listing names both lines.
-    EXPECT_NONFATAL_FAILURE(ExpectWindowTree("screen AttractScreen page 0 of 1\nRootWindow \"\" shown\n", "main-road/title"),
+    EXPECT_NONFATAL_FAILURE(
+        ExpectWindowTree("screen AttractScreen page 0 of 1\nRootWindow \"\" shown\n", "main-road/title"),
                             "  RootWindow \"\" shown\n- RootWindow \"\" shown\n-   StaticText \"PressStart\"");
     EXPECT_NONFATAL_FAILURE(ExpectWindowTree("screen none\n", "no-such-road/no-such-screen"), "no kept tree");
 }
