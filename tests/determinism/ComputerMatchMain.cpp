@@ -15,17 +15,11 @@
 #include <ctime>
 
 #include "bench/HeapCount.h"
-#include "game/app/GameModule.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/framework/TaskMan.h"
-#include "src/app/AppModule.h"
 #include "src/app/TaskKinds.h"
-#include "src/core/math/XMathModule.h"
-#include "src/core/object/QimCoreModule.h"
-#include "src/core/object/QimEngine.h"
-#include "src/core/serial/XCtrModule.h"
-#include "src/scene/SceneModule.h"
 #include "tests/determinism/ComputerMatch.h"
+#include "tests/determinism/MatchEngine.h"
 #include "tests/game/InputRoot.h"
 #include "tests/game/physics/RecordingBody.h"
 
@@ -119,20 +113,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s [--cap-minutes M], M game minutes above 0 up to 1440\n", argv[0]);
         return 2;
     }
-    QueueBaseModuleClasses();
-    RegisterBaseUnit();
-    QueueMathModuleClasses();
-    RegisterMathUnit();
-    QueueCtrModuleClasses();
-    RegisterCtrUnit();
-    QueueAppModuleClasses();
-    RegisterAppUnit();
-    QueueSceneModuleClasses();
-    RegisterSceneUnit();
-    QueueGameModuleClasses();
-    QimClass::QueueRegistration(InputRoot::GetClassObject());
-    QimClass::QueueRegistration(RecordingBody::GetClassObject());
-    if (QIM_FAILED(QimInitialise(0))) return 1;
+    if (!StartMatchEngine({InputRoot::GetClassObject(), RecordingBody::GetClassObject()})) return 1;
     const int result = Play(capTicks);
     QimShutdown();
     return result;

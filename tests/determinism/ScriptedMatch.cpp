@@ -11,22 +11,16 @@
 #include <cstdio>
 #include <vector>
 
-#include "game/app/GameModule.h"
 #include "game/data/setup/GameDataMan.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/framework/BaseEntity.h"
 #include "game/framework/TaskMan.h"
 #include "game/match/GameSnapshot.h"
-#include "src/app/AppModule.h"
 #include "src/app/AppRandom.h"
 #include "src/app/TaskKinds.h"
 #include "src/core/math/XMath.h"
-#include "src/core/math/XMathModule.h"
-#include "src/core/object/QimCoreModule.h"
-#include "src/core/object/QimEngine.h"
-#include "src/core/serial/XCtrModule.h"
-#include "src/scene/SceneModule.h"
 #include "tests/determinism/GeneratedLandscape.h"
+#include "tests/determinism/MatchEngine.h"
 #include "tests/game/actors/ActorScenarios.h"
 #include "tests/game/physics/RecordingBody.h"
 #include "tests/game/world/TestLandscape.h"
@@ -109,21 +103,8 @@ bool PrintScenario(const char* pName, uint32_t height, ScenarioRun (*pfnPlay)(Te
 
 int main()
 {
-    QueueBaseModuleClasses();
-    RegisterBaseUnit();
-    QueueMathModuleClasses();
-    RegisterMathUnit();
-    QueueCtrModuleClasses();
-    RegisterCtrUnit();
-    QueueAppModuleClasses();
-    RegisterAppUnit();
-    QueueSceneModuleClasses();
-    RegisterSceneUnit();
-    QueueGameModuleClasses();
-    QimClass::QueueRegistration(ScriptedTask::GetClassObject());
-    QimClass::QueueRegistration(ScriptedTurnMatch::RootClass());
-    QimClass::QueueRegistration(RecordingBody::GetClassObject());
-    if (QIM_FAILED(QimInitialise(0))) return 1;
+    if (!StartMatchEngine({ScriptedTask::GetClassObject(), ScriptedTurnMatch::RootClass(), RecordingBody::GetClassObject()}))
+        return 1;
     {
         QimPtr<BaseTask> man = CreateTask(CLSID_TaskMan);
         SeedLogicRandom(20261227);
