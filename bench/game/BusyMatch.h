@@ -10,10 +10,7 @@
 
 #include "game/app/GameFlow.h"
 #include "game/app/GameLogic.h"
-#include "game/data/GameData.h"
-#include "game/data/SchemeData.h"
 #include "game/data/logic/TurnLogic.h"
-#include "game/data/setup/GameDataMan.h"
 #include "src/app/input/XTouchQueue.h"
 #include "tests/frames/GameRun.h"
 
@@ -29,17 +26,7 @@ struct BusyMatch {
             Fail(why);
             return;
         }
-        run->WithGame([] {
-            g_pGameDataMan->SetupComputerTeams(4, 0, 0);
-            GameData* game = g_pGameDataMan->GetGameData();
-            game->SetNumLandscapeBarrels(0);
-            if (SchemeData* scheme = g_pGameDataMan->GetCurrentScheme()) scheme->SetCratesPerTurn(0);
-            game->SetThemeName(XString("Sport"));
-            game->SetLevelType(kLevelTypeImageFile);
-            game->SetLevelFile(XString("Island"));
-            g_pGameFlow->RequestTransition(kFlowRequestToMatch);
-        });
-        if (!run->RunToState(kGameFlowMatch, 600)) {
+        if (!run->StartIslandMatch(4, 0, 0)) {
             Fail("the match did not start");
             return;
         }

@@ -10,10 +10,7 @@
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/app/GameFlow.h"
-#include "game/data/GameData.h"
-#include "game/data/SchemeData.h"
 #include "game/data/logic/TurnLogic.h"
-#include "game/data/setup/GameDataMan.h"
 #include "game/app/GameLogic.h"
 #include "src/app/input/XTouchQueue.h"
 #include "tests/frames/FrameGallery.h"
@@ -39,17 +36,7 @@ TEST(ComputerMatchFrame, TwoComputerTeamsFireAtEachOther)
     std::string why;
     if (!run.Boot(QIM_GAME_FOLDER, &why)) GTEST_SKIP() << why;
     ASSERT_TRUE(run.RunToState(kGameFlowFrontEnd, 600));
-    run.WithGame([&] {
-        g_pGameDataMan->SetupComputerTeams(0, 2, 1);
-        GameData* game = g_pGameDataMan->GetGameData();
-        game->SetNumLandscapeBarrels(0);
-        if (SchemeData* scheme = g_pGameDataMan->GetCurrentScheme()) scheme->SetCratesPerTurn(0);
-        game->SetThemeName(XString("Sport"));
-        game->SetLevelType(kLevelTypeImageFile);
-        game->SetLevelFile(XString("Island"));
-        g_pGameFlow->RequestTransition(kFlowRequestToMatch);
-    });
-    ASSERT_TRUE(run.RunToState(kGameFlowMatch, 600));
+    ASSERT_TRUE(run.StartIslandMatch(0, 2, 1));
     int32_t start = -1, now = -1;
     bool shotSaved = false, hurtSaved = false;
     uint32_t turn = 0;

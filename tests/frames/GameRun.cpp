@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "game/app/GameFlow.h"
+#include "game/data/GameData.h"
+#include "game/data/SchemeData.h"
+#include "game/data/setup/GameDataMan.h"
 #include "platform/shell/EngineEntry.h"
 #include "src/XSOGLES/XglApi.h"
 #include "src/core/storage/XFileFolders.h"
@@ -51,6 +54,21 @@ bool GameRun::RunToState(uint32_t state, uint32_t limit)
         if (i == limit) return false;
         RunFrame();
     }
+}
+
+bool GameRun::StartIslandMatch(uint32_t people, uint32_t computers, int32_t control, uint32_t limit)
+{
+    WithGame([&] {
+        g_pGameDataMan->SetupComputerTeams(people, computers, control);
+        GameData* game = g_pGameDataMan->GetGameData();
+        game->SetNumLandscapeBarrels(0);
+        if (SchemeData* scheme = g_pGameDataMan->GetCurrentScheme()) scheme->SetCratesPerTurn(0);
+        game->SetThemeName(XString("Sport"));
+        game->SetLevelType(kLevelTypeImageFile);
+        game->SetLevelFile(XString("Island"));
+        g_pGameFlow->RequestTransition(kFlowRequestToMatch);
+    });
+    return RunToState(kGameFlowMatch, limit);
 }
 
 Frame GameRun::Grab() const

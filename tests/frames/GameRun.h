@@ -35,6 +35,10 @@ public:
     uint32_t FrameCount() const { return m_pView ? m_pView->GetFrameCount() : 0; }
     // Frames until the game flow is in the state; false when it is not within the limit.
     bool RunToState(uint32_t state, uint32_t limit);
+    // From the front end into a match of SetupComputerTeams' teams for the counts and control, on
+    // the "Sport" theme's "Island" picture with no barrels and no crates; false when the match
+    // has not started within the limit of frames.
+    bool StartIslandMatch(uint32_t people, uint32_t computers, int32_t control, uint32_t limit = 600);
     // The game's state is the logic thread's: reach it with the logic lock held.
     template <class F>
     void WithGame(F fn)
