@@ -737,6 +737,7 @@ void Pellum::HandleStateInput()
         HandleAimInput();
         HandleFireButton();
         break;
+    case PELLUM_STATE_WALKING: HandleFireButton(); break;
     case PELLUM_STATE_TARGETING: HandleTargetingInput(); break;
     case PELLUM_STATE_FALLING: {
         const int32_t kind = GetWeaponKind();

@@ -7,6 +7,7 @@
 
 #include "game/actors/WeaponMan.h"
 #include "game/actors/pellum/Gravestone.h"
+#include "game/actors/pellum/NinjaRope.h"
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/weapon/direct/UziRound.h"
@@ -140,6 +141,9 @@ void Pellum::AddDamage(int32_t amount, int32_t flags)
         if (cur != this) PlaySpeech(kBlame[LogicRandomBelow(3, "Hit")], -1, 1);
         if (!trial) tutorial->RecordDamage(applied);
     }
+    // A hurt swinger lets go of the rope.
+    if (scaled >= 100 && PellumMan::IsCurrentPellum(this))
+        if (NinjaRope* rope = man ? man->GetNinjaRope() : nullptr; rope && rope->GetRopeState() != NINJAROPE_IDLE) rope->Detach();
 }
 
 void Pellum::ApplyPendingDamage()

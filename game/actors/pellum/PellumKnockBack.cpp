@@ -5,12 +5,15 @@
 
 #include "game/actors/WeaponMan.h"
 #include "game/actors/crates/Crate.h"
+#include "game/actors/crates/CrateMan.h"
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumGround.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/actors/weapon/direct/BlowTorchRound.h"
+#include "game/actors/weapon/direct/MeleeRound.h"
 #include "game/data/logic/TurnLogic.h"
 #include "game/hud/BaseTutorial.h"
+#include "game/match/physics/CollisionMan.h"
 #include "game/world/BaseMesh.h"
 #include "game/world/particles/BaseParticleEffect.h"
 #include "src/app/AppRandom.h"
@@ -24,12 +27,35 @@ constexpr float kTenDegrees = 0.17453294f;
 
 float Length2(const float* v) { return v[0] * v[0] + v[1] * v[1] + v[2] * v[2]; }
 
+// A collected crate leaves a gap: the crates and mines in play lying on it (overlapping and
+// higher) wake to fall into it. Crates already on their way out stay as they are.
+void WakeThoseOnTop(CollidableEntity& collected)
+{
+    const CollisionRecord* base = collected.GetCollisionRecord();
+    if (!base) return;
+    const float y = collected.GetPosition()[1];
+    auto wake = [&](CollidableEntity& e) {
+        const CollisionRecord* rec = &e != &collected ? e.GetCollisionRecord() : nullptr;
+        if (rec && rec->bEnabled && e.GetPosition()[1] > y && CollisionMan::RecordsOverlap(*rec, *base)) e.SetResting(false);
+    };
+    if (const CrateMan* crates = CrateMan::GetInstance())
+        for (int32_t row : {kCrateWeapon, kCrateUtility, kCrateHealth})
+            for (int32_t slot = 0; slot < int32_t(CrateMan::kSlots); ++slot)
+                if (QimPtr<Crate> c = crates->GetCrate(row, slot); c && (c->GetCrateFlags() & (CF_IN_PLAY | CF_REMOVING)) == CF_IN_PLAY)
+                    wake(*c);
+    if (const WeaponMan* weapons = WeaponMan::GetInstance())
+        for (uint32_t n = 0; n < WeaponMan::kMaxMines; ++n)
+            if (Round* mine = weapons->GetMine(n); mine && mine->IsInPlay()) wake(*mine);
+}
+
 }  // namespace
 
 void Pellum::Blast(const float* pImpulse, bool withActivity)
 {
     Record& r = m_Rec;
     if (!(r.m_uFlags.v & PF_ACTIVE) || r.m_uState.v == PELLUM_STATE_KAMIKAZE) return;
+    if (r.m_uState.v == PELLUM_STATE_FIRE_PUNCH)
+        if (FirePunchRound* fist = FirePunchRound::InPool()) fist->Stop();
     if (r.m_uState.v == PELLUM_STATE_BLOWTORCH)
         if (BlowTorchRound* torch = BlowTorchRound::InPool()) torch->Stop();
     if (r.m_uState.v & (PELLUM_STATE_SKIPPING | PELLUM_STATE_SURRENDERING | PELLUM_STATE_JETPACK |
@@ -189,12 +215,7 @@ void Pellum::UpdateAirborne()
     if (!(r.m_uFlags.v & PF_FALLING_FAR) && r.m_fFallStartY.v - y > t.fMinFallDamageHeight) {
         if (!(r.m_uFlags.v & PF_CHUTE_CLOSED_BY_FIRE) && r.m_nUtilityKind.v == WeaponKind::Parachute) {
             OpenParachute();
-            WeaponMan* weapons = WeaponMan::GetInstance();
-            for (int32_t kind : {int32_t(WeaponKind::Dynamite), int32_t(WeaponKind::Mine), int32_t(WeaponKind::Bazooka)})
-                if (weapons && weapons->CanUseWeapon(kind)) {
-                    SelectWeapon(kind);
-                    break;
-                }
+            HoldDropWeapon();
             return;
         }
         StopBodyClip();
@@ -254,7 +275,13 @@ void Pellum::OnCollide(CollidableEntity* pOther, const float* v)
         if (crate && PellumMan::IsCurrentPellum(this) && (BaseTutorial::GetInstance() || GetPendingDamage() < 1)) {
             const TurnLogic* turn = TurnLogic::GetInstance();
             const uint32_t ts = turn ? turn->GetState() : 0;
-            if (!turn || (ts >= 4 && ts <= 8) || ts == 10) CollectCrate(dynamic_cast<Crate*>(pOther), true);
+            if (!turn || (ts >= 4 && ts <= 8) || ts == 10) {
+                Crate* collected = dynamic_cast<Crate*>(pOther);
+                // Only a barrel stops the creature.
+                if (!collected || collected->GetKind() != kCrateBarrel) SetVelocity(v);
+                WakeThoseOnTop(*pOther);
+                CollectCrate(collected, true);
+            }
         }
     } else if (v[1] < -kEps) {
         const float s = Length2(v);

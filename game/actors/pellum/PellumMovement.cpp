@@ -8,6 +8,7 @@
 #include "game/actors/pellum/Pellum.h"
 #include "game/actors/pellum/PellumGround.h"
 #include "game/actors/pellum/PellumMan.h"
+#include "game/actors/weapon/animals/SheepRound.h"
 #include "game/data/SchemeData.h"
 #include "game/data/logic/TeamLogic.h"
 #include "game/data/setup/GameDataMan.h"
@@ -33,8 +34,21 @@ constexpr float kClimbLimit = 6.2f;
 constexpr float kWallProbe = 2.2f;
 constexpr int32_t kSlideTicksMax = 150;
 constexpr float kUphillSlope = 0.367f;
+// Kinds fired from a jump.
+constexpr uint64_t kJumpFireKinds =
+    WeaponKind::Set({WeaponKind::Dynamite, WeaponKind::FirePunch, WeaponKind::DragonBall, WeaponKind::Mine, WeaponKind::Sheep,
+                     WeaponKind::Kamikaze, WeaponKind::SuperSheep, WeaponKind::BuffaloOfLies, WeaponKind::Electromagnet});
 
 const Pellum* AsPellum(const CollidableEntity* pEntity) { return dynamic_cast<const Pellum*>(pEntity); }
+
+// The sheep in its flight takes the pad: the creature stays where it is.
+bool IsSheepSteered()
+{
+    const WeaponMan* weapons = g_pWeaponMan;
+    const Round* sheep = weapons ? weapons->GetPoolRound(WeaponMan::kSheep) : nullptr;
+    return sheep && weapons->GetActiveRound() == sheep &&
+           static_cast<const SheepRound*>(sheep)->GetBlock().m_eSheepState == eSheepFlying;
+}
 
 }  // namespace
 
@@ -160,7 +174,7 @@ void Pellum::EndSkipOrSurrender()
 bool Pellum::CheckStartWalk()
 {
     Record& r = m_Rec;
-    if (GetPendingDamage() > 0 && (r.m_uFlags.v & PF_TURN_SPOILED)) return false;
+    if ((GetPendingDamage() > 0 && (r.m_uFlags.v & PF_TURN_SPOILED)) || IsSheepSteered()) return false;
     const uint32_t held = r.m_Pad.v.uHeld;
     const bool one = ((held & kPadLeft) != 0) != ((held & kPadRight) != 0);
     const float aim = r.m_fAimAngle.v;
@@ -383,6 +397,19 @@ void Pellum::HandleJumpInput()
         const tNetPlayer* turn = NetworkMan::IsMatchOpen() ? NetworkMan::GetInstance()->GetTurnPlayer() : nullptr;
         const bool local = !NetworkMan::IsMatchOpen() || (turn && turn->GetFlag(kNetPlayerLocal));
         if (!IsAIControlled() && local) TrackEvent("game", "backflip", pChosenBy);
+    }
+    // The weapons that need no aim go off from the jump at a fresh press.
+    Weapon* w = g_pWeaponMan ? g_pWeaponMan->m_pWeapon.get() : nullptr;
+    if (w && WeaponKind::InSet(kJumpFireKinds, r.m_nWeaponKind.v) && (pad.uHeld & kPadFire) && !(r.m_uFlags.v & PF_FIRE_HELD)) {
+        w->FireInAir(true);
+        if (EndsInvisibility(w->m_nKind)) EndInvisibility();
+    }
+    switch (r.m_nUtilityKind.v) {
+    case WeaponKind::Rope: RopeFire(); break;
+    case WeaponKind::JetPack: JetpackFire(); break;
+    case WeaponKind::Parachute: ChuteFire(); break;
+    case WeaponKind::PneumaticDrill: DrillFire(); break;
+    default: break;
     }
 }
 

@@ -127,12 +127,7 @@ void Pellum::UpdateRopeAttach()
         }
         SetState(PELLUM_STATE_ON_ROPE);
         PutAwayHeldWeapon();
-        for (int32_t kind : {int32_t(K::Dynamite), int32_t(K::Mine), int32_t(K::Bazooka)}) {
-            if (g_pWeaponMan && !g_pWeaponMan->CanUseWeapon(kind)) continue;
-            if (g_pWeaponMan) g_pWeaponMan->SelectWeaponKind(kind);
-            SetWeaponAnims(kind);
-            break;
-        }
+        HoldDropWeapon();
         if (m_pBody) m_pBody->PlayAnim(m_aAnim[kAnimSwingNinjarope], BaseMesh::kModeLoop, false, 1.0f, 0);
         PlayMiscSound(kSoundRopeImpact, 1);
         break;

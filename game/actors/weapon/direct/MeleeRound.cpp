@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/actors/WeaponMan.h"
 #include "game/actors/pellum/PellumMan.h"
 #include "game/ai/AIShotTrial.h"
 #include "game/framework/TaskMan.h"
@@ -209,6 +210,11 @@ uint32_t FirePunchRound::Update(uint32_t now)
     const float* p = GetPosition();
     if (m_pFireEffect) m_pFireEffect->SetPosition(p[0], p[1], p[2] - kDrawnBehind);
     return 20;
+}
+
+FirePunchRound* FirePunchRound::InPool()
+{
+    return g_pWeaponMan ? static_cast<FirePunchRound*>(g_pWeaponMan->GetPoolRound(WeaponMan::kFirePunch)) : nullptr;
 }
 
 void FirePunchRound::Stop()

@@ -100,6 +100,8 @@ public:
     uint32_t GetStateSize() override { return sizeof(StruckState) + DirectFireRound::GetStateSize(); }
     void Launch(uint32_t time, const float* pPosition, bool ignoreFirer, bool subround) override;
 
+    // The weapon manager's fire punch, null without a manager.
+    static FirePunchRound* InPool();
     // The creature's rise is over: out of play, the flame left to burn out.
     void Stop();
     bool HasStruck() const { return m_Punch.m_bStruck != 0; }

@@ -122,6 +122,36 @@ TEST_F(PellumCratesTest, ACrateIsTakenOnContactOnlyByTheCurrentCreatureInItsTurn
     }
 }
 
+// The crate taken does not stop the creature: it goes on at its contact velocity. A crate
+// lying on the taken one (overlapping it and higher) wakes to fall into the gap; one that
+// overlaps it lower down, or one out of reach, sleeps on. Offsets in crate radii.
+TEST_F(PellumCratesTest, ATakenCrateLetsTheCreatureOnAndWakesTheCratesOnTop)
+{
+    const struct {
+        float dx, dy;
+        bool wakes;
+    } cases[] = {{0, 1, true}, {1.5f, 0.5f, true}, {1.5f, -1, false}, {3, 1, false}};
+    Pellum& p = Current();
+    p.SetHealth(100);
+    m_world->Turn().m_State.uState = 5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
+        Crate& taken = Drop(kCrateHealth);
+        Crate& other = Drop(kCrateWeapon);
+        const float radius = taken.GetCollisionRecord()->fRadius;
+        taken.PlaceAt(true, 60.0f, 20.0f);
+        other.PlaceAt(true, 60.0f + c.dx * radius, 20.0f + c.dy * radius);
+        p.SetVelocityXY(0, 0);
+        const float v[3] = {7.5f, -2.0f, 0};
+        p.OnCollide(&taken, v);
+        EXPECT_TRUE(taken.GetCrateFlags() & CF_REMOVING);
+        EXPECT_EQ(p.GetVelocity()[0], 7.5f);
+        EXPECT_EQ(p.GetVelocity()[1], -2.0f);
+        EXPECT_EQ(other.IsResting(), !c.wakes);
+        other.StartRemoval();
+    }
+}
+
 TEST_F(PellumCratesTest, InANetworkMatchOnlyTheTurnPlayersDeviceShowsTheText)
 {
     NetworkMan net;

@@ -141,11 +141,16 @@ TEST_F(PellumKnockBackTest, TheParachuteOpensByItselfPastTheFallDamageHeight)
     p.SetState(PELLUM_STATE_FALLING);
     p.SetResting(false);
     p.m_Rec.m_nUtilityKind.v = WeaponKind::Parachute;
-    p.m_Rec.m_nWeaponKind.v = WeaponKind::Bazooka;
+    p.m_Rec.m_nWeaponKind.v = p.m_Rec.m_nPrevWeaponKind.v = WeaponKind::Bazooka;
+    p.m_Rec.m_nFuseSetting.v = 5;
     uint32_t ticks = 0;
     while (!Logged(p, "OpenParachute") && ++ticks < 200) Tick(p, 1);
     EXPECT_GT(60.0f - p.GetPosition()[1], 40.0f);
+    // Held for dropping: the weapon and its clips change, not the choice the creature made.
     EXPECT_EQ(p.m_Rec.m_nWeaponKind.v, int32_t(WeaponKind::Dynamite));
+    EXPECT_EQ(p.m_Rec.m_nPrevWeaponKind.v, int32_t(WeaponKind::Bazooka));
+    EXPECT_EQ(p.m_Rec.m_nFuseSetting.v, 5);
+    EXPECT_EQ(p.m_Rec.m_nUtilityKind.v, int32_t(WeaponKind::Parachute));
     EXPECT_FALSE(p.GetFlags() & PF_FALLING_FAR);
     // Without a parachute the creature tumbles instead.
     Pellum& q = Stand(20);

@@ -196,6 +196,26 @@ TEST_F(PellumOnRopeTest, OneWeaponShotPerSelection)
     EXPECT_TRUE(m_world->m_hud.IsShown(15));
 }
 
+// The swinger lets go when a hurt of a point or more reaches it; no hurt, healing and another
+// creature's hurt leave it hanging.
+TEST_F(PellumOnRopeTest, AHurtSwingerLetsGoOfTheRope)
+{
+    Pellum& other = *m_world->Pellums().GetPellum(1);
+    const struct {
+        Pellum* victim;
+        int32_t amount;
+        bool letsGo;
+    } cases[] = {{&other, 10, false}, {&P(), 0, false}, {&P(), -5, false}, {&P(), 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.victim == &P() ? "swinger " : "other ") << c.amount);
+        ASSERT_EQ(P().GetStateWord(), PELLUM_STATE_ON_ROPE);
+        c.victim->AddDamage(c.amount, 0);
+        EXPECT_EQ(Rope().GetRopeState() == NINJAROPE_IDLE, c.letsGo);
+    }
+    Tick();
+    EXPECT_EQ(P().GetStateWord(), PELLUM_STATE_ROPE_FALLING);
+}
+
 struct StickCase {
     int8_t x, y;
     int32_t control;

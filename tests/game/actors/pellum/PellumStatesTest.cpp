@@ -90,6 +90,35 @@ TEST_F(PellumStatesTest, AFirePunchPushesTheSecondCreatureWithThePushChangedTwic
     EXPECT_EQ(P(2).GetPendingDamage(), 30);
 }
 
+// A blast ends the fire punch's rise and the blow torch it catches the creature in; a creature
+// blasted out of anything else leaves them in play.
+TEST_F(PellumStatesTest, ABlastStopsTheFirePunchAndTheBlowTorchItCatches)
+{
+    const struct {
+        uint32_t pool, state;
+        bool stops;
+    } cases[] = {
+        {WeaponMan::kFirePunch, PELLUM_STATE_FIRE_PUNCH, true},
+        {WeaponMan::kBlowTorch, PELLUM_STATE_BLOWTORCH, true},
+        {WeaponMan::kFirePunch, PELLUM_STATE_IDLE, false},
+        {WeaponMan::kBlowTorch, PELLUM_STATE_WALKING, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pool << " " << c.state);
+        Place(P(0), 20, 8, PELLUM_STATE_IDLE);
+        Round& round = *W().GetPoolRound(c.pool);
+        const float at[3] = {20, 10, 0};
+        round.Launch(m_now, at, true, false);
+        P(0).SetState(c.state);
+        ASSERT_TRUE(round.IsInPlay());
+        const float push[3] = {5, 5, 0};
+        P(0).Blast(push, false);
+        EXPECT_EQ(P(0).GetStateWord(), PELLUM_STATE_BLASTED);
+        EXPECT_EQ(round.IsInPlay(), !c.stops);
+        if (round.IsInPlay()) round.RemoveFromPlay();
+    }
+}
+
 struct RoofCase {
     float y;
     bool rises;
