@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "game/data/logic/TeamLogic.h"
 #include "game/data/logic/TurnLogic.h"
 #include "tests/game/InputRoot.h"
 #include "tests/game/actors/ActorWorld.h"
@@ -57,6 +58,14 @@ protected:
             p.SetPosition(at, true);
             std::memcpy(p.GetState().previous.v.v, at, sizeof at);
         }
+        return *m_world;
+    }
+    // The armed world with the first creature current and its team past every weapon's delay.
+    ActorWorld& StartArmedAndCurrent(float x0)
+    {
+        StartArmedOnGround(x0);
+        m_world->Pellums().SelectPellum(0);
+        TeamLogic::GetInstance()->m_State.teams[0].uTurnsTaken = 10;
         return *m_world;
     }
 

@@ -21,9 +21,7 @@ protected:
     void SetUp() override
     {
         ActorTest::SetUp();
-        StartArmedOnGround(40.0f);
-        m_world->Pellums().SelectPellum(0);
-        TeamLogic::GetInstance()->m_State.teams[0].uTurnsTaken = 10;  // past every weapon's delay
+        StartArmedAndCurrent(40.0f);
         Pellum& p = P();
         const float at[3] = {100.0f, kGround, 0};
         p.SetPosition(at, true);

@@ -29,9 +29,7 @@ protected:
     void SetUp() override
     {
         ActorTest::SetUp();
-        StartArmedOnGround(40.0f);
-        m_world->Pellums().SelectPellum(0);
-        TeamLogic::GetInstance()->m_State.teams[0].uTurnsTaken = 10;  // past every weapon's delay
+        StartArmedAndCurrent(40.0f);
         Park(P(0), 100.0f);
         P(0).SetState(PELLUM_STATE_IDLE);
         P(0).SetFlags(PF_ON_GROUND);
