@@ -14,6 +14,7 @@
 #include "game/ai/AIRopeMan.h"
 #include "game/ai/AIShotSearch.h"
 #include "game/ai/AStarMan.h"
+#include "game/framework/ActivityMan.h"
 #include "tests/game/GameTestTasks.h"
 #include "tests/game/actors/TestPellums.h"
 
@@ -95,6 +96,25 @@ TEST_F(AIManTest, WaitsPopOnTheirTick)
     m_pMe->m_Rec.m_uState.v = PELLUM_STATE_TARGETING;
     PushAll({WAIT_PELLUM_IDLE});
     EXPECT_EQ(RunToEmpty().size(), 1u) << "0x8 counts as idle";
+}
+
+// The safe wait needs a second free of activities: one that comes at tick 21 and goes before
+// tick 31 starts the count again, so the wait pops on tick 31 + 50 = 81.
+TEST_F(AIManTest, TheSafeWaitStartsAgainOnAnyActivity)
+{
+    QimPtr<ActivityMan> activities(static_cast<ActivityMan*>(CreateTaskObject(CLSID_ActivityMan)));
+    ASSERT_TRUE(activities);
+    activities->Init();
+    ASSERT_EQ(g_pActivityMan, activities.get());
+    PushAll({WAIT_SAFE});
+    int32_t id = -1, ticks = 0;
+    while (!m_ai->GetPlan().IsEmpty() && ticks < 200) {
+        if (ticks == 20) id = activities->AddActivity("Blast", 3, nullptr);
+        if (ticks == 30) activities->RemoveActivity(id);
+        m_ai->UpdatePlan();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 81);
 }
 
 TEST_F(AIManTest, AWalkHoldsLeftAcrossItsNodesAndSnapsOntoTheLast)
