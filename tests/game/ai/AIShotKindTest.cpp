@@ -11,6 +11,7 @@
 #include "game/actors/WeaponMan.h"
 #include "game/actors/crates/Crate.h"
 #include "game/actors/crates/CrateMan.h"
+#include "game/actors/weapon/Weapon.h"
 #include "game/ai/AIMan.h"
 #include "game/ai/AIPositionEvaluator.h"
 #include "game/ai/AIShotSearch.h"
@@ -246,6 +247,27 @@ TEST_F(AIShotKindTest, ABoomerangThatTakesACrateFarOffScoresIt)
         EXPECT_EQ(s.m_fShapeScore - without, c.score) << c.what;
         crate.SetCrateFlags(0);
     }
+}
+
+// The power-up holds fire (the computer's cross) from its first tick until the weapon's power
+// reaches the best shot's, then lets go and writes the shot's power into the weapon exactly.
+TEST_F(AIShotKindTest, ThePowerUpHoldsFireUntilThePowerAndWritesItExactly)
+{
+    QimPtr<AIMan> ai(static_cast<AIMan*>(CreateTaskObject(CLSID_AIMan)));
+    Weapon& weapon = *g_pWeaponMan->m_pWeapon;
+    Search().GetBestShot().m_fPower = 0.55f;
+    weapon.m_fPower = 0.0f;
+    ASSERT_TRUE(ai->GetPlan().Push(SHOT_POWERUP));
+    std::vector<uint32_t> held;
+    for (float power : {0.0f, 0.3f, 0.549f, 0.6f}) {
+        weapon.m_fPower = power;
+        ai->UpdatePlan();
+        held.push_back(ai->GetPad().uButtons & kPadFire);
+    }
+    EXPECT_EQ(held, (std::vector<uint32_t>{kPadFire, kPadFire, kPadFire, 0}));
+    EXPECT_TRUE(ai->GetPlan().IsEmpty());
+    EXPECT_EQ(weapon.m_fPower, 0.55f) << "the shot's power, not the overshoot";
+    ai = nullptr;
 }
 
 }  // namespace
