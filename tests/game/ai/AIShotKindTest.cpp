@@ -4,6 +4,7 @@
 // 20 of it when they are all enemies (pulled) or all others (pushed). The super sheep: one
 // flight a target from where the creature stands, its facing from the computer's own generator.
 // The boomerang: 21 flights, the first five at a crate far enough away, scoring a crate taken.
+// And two of the plan codes that carry the best shot out: the power-up and the aim's adjustment.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -267,6 +268,32 @@ TEST_F(AIShotKindTest, ThePowerUpHoldsFireUntilThePowerAndWritesItExactly)
     EXPECT_EQ(held, (std::vector<uint32_t>{kPadFire, kPadFire, kPadFire, 0}));
     EXPECT_TRUE(ai->GetPlan().IsEmpty());
     EXPECT_EQ(weapon.m_fPower, 0.55f) << "the shot's power, not the overshoot";
+    ai = nullptr;
+}
+
+// While the weapon fires the aim is taken again at the target creature where it now stands
+// (its aim point 3 up, from the creature's hand 2.5 up) with the aim code on top; once the weapon
+// has stopped, the adjustment ends.
+TEST_F(AIShotKindTest, TheAimIsAdjustedOnlyWhileTheWeaponFires)
+{
+    QimPtr<AIMan> ai(static_cast<AIMan*>(CreateTaskObject(CLSID_AIMan)));
+    Weapon& weapon = *g_pWeaponMan->m_pWeapon;
+    AIShot& shot = Search().GetBestShot();
+    shot.m_nTargetPellum = 1;
+    Man().GetPellum(1)->SetPositionXY(true, 300.0f, kGround);
+    weapon.m_nFireState = kWeaponFiring;
+    ASSERT_TRUE(ai->GetPlan().Push(SHOT_ADJUST_AIM));
+    ai->UpdatePlan();
+    ASSERT_EQ(ai->GetPlan().GetCount(), 2);
+    EXPECT_EQ(ai->GetPlan().Peek(0), SHOT_AIM);
+    EXPECT_EQ(shot.m_fShooterX, 150.0f);
+    EXPECT_EQ(shot.m_fShooterY, kGround + 2.5f);
+    EXPECT_EQ(shot.m_fTargetX, 300.0f);
+    EXPECT_EQ(shot.m_fTargetY, kGround + 3.0f);
+    ai->GetPlan().Pop(1);  // the aim done
+    weapon.m_nFireState = kWeaponReady;
+    ai->UpdatePlan();
+    EXPECT_TRUE(ai->GetPlan().IsEmpty());
     ai = nullptr;
 }
 
