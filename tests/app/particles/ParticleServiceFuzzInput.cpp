@@ -57,7 +57,9 @@ void Run(XParticleEmitter* d, const uint8_t* pData, size_t size)
         Require(service->GetParticleBytes() >= 0 &&
                 static_cast<uint32_t>(service->GetParticleBytes()) <= kParticleBudgetBytes);
         Require(service->GetLiveParticleCount() >= 0 && service->GetEmitterCount() >= 0);
-        Require(e->GetParticleCount() <= static_cast<int32_t>(e->GetDescription()->GetMaxParticles()));
+        // A description may ask for more than 2^31 particles: compared as the unsigned count it is.
+        Require(e->GetParticleCount() >= 0 &&
+                static_cast<uint32_t>(e->GetParticleCount()) <= e->GetDescription()->GetMaxParticles());
     }
     service->KillAllEmitters();
     service->Update(0);
